@@ -48,6 +48,11 @@ std::string Format(const std::string& format, const std::string& first, const st
 
 } // namespace
 
+std::shared_ptr<const DataContainers::CardViewResources> SharedCardViewResources() {
+    static const auto resources = std::make_shared<const DataContainers::CardViewResources>();
+    return resources;
+}
+
 void CardIconView::ItemChanged(ItemDataView*, Item, Item newItem) {
     const auto* card = As<CardServerData>(newItem);
     if (!card) {

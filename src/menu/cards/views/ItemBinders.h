@@ -28,6 +28,9 @@ class ChestServerData;
 
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 
+// The menu's one card presentation asset: its sprites and colours are authored, never written at run time.
+std::shared_ptr<const DataContainers::CardViewResources> SharedCardViewResources();
+
 class CardIconView : public ItemBinder {
 public:
     Engine::Ref<Engine::Image> _icon;

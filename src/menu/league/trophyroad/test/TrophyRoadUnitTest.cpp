@@ -1,10 +1,10 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
-#include "menu/shell/widgets/TimeViews.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
+#include "menu/shell/widgets/TimeViews.h"
 
 #include "app/CanvasController.h"
 #include "app/audio/UISound.h"
@@ -296,6 +296,8 @@ TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAccepting
     TrophyRoadItemPresenter* cell = Cell(5);
     ASSERT_NE(cell, nullptr);
     auto* reward = cell->gameObject().GetComponentInChildren<RewardItemView>(true);
+    ASSERT_NE(reward->_itemDataView.Get(), nullptr);
+    EXPECT_EQ(reward->_itemDataView->ItemData(), card1) << "the card is shown through the cell's item view";
     reward->ClaimRewardPressed();
     auto* card = Find<CardTrophyClaimWindowPresenter>();
     ASSERT_NE(card, nullptr);
