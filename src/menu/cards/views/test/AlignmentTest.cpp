@@ -1,4 +1,5 @@
 #include "menu/cards/views/Alignment.h"
+#include "menu/cards/views/ItemDataView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -103,6 +104,26 @@ TEST_F(AlignmentTest, SettingTheSameTargetTwiceNotifiesOnce) {
     binder->SetTarget(&target);
     EXPECT_EQ(told, 1);
     binder->TargetTransformObservation().Unsubscribe({&counter, &Counter::Changed});
+}
+
+TEST_F(AlignmentTest, ALayoutPanelTakesItsTargetsSizeOnlyOnAWholePixelChange) {
+    auto* panel = card.AddComponent<VT::View::BaseItemView>();
+    panel->TargetTransform = &target;
+    struct Case {
+        float width, height, shownWidth, shownHeight;
+    };
+    for (const Case& c : {Case{100.4F, 100.0F, 100.0F, 100.0F}, Case{100.0F, 100.9F, 100.0F, 100.0F},
+                          Case{101.0F, 100.0F, 101.0F, 100.0F}, Case{101.0F, 99.5F, 101.0F, 99.5F}}) {
+        target.setSizeDelta({c.width, c.height});
+        panel->AlignmentSize();
+        EXPECT_FLOAT_EQ(cardRect.sizeDelta().x, c.shownWidth) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(cardRect.sizeDelta().y, c.shownHeight) << c.width << "x" << c.height;
+    }
+    target.setLocalScale({2, 2, 1});
+    panel->AlignmentPosition();
+    panel->AlignmentScale();
+    EXPECT_TRUE(Aligned());
+    EXPECT_EQ(cardRect.localScale(), (Engine::Vector3{2, 2, 1}));
 }
 
 } // namespace
