@@ -222,5 +222,33 @@ TEST_F(CardFillingAnimationTest, AFirstCardAlreadyInTheProfileCountsAsNew) {
     EXPECT_EQ(events, (std::vector<std::string>{"ready skipped", "new skipped"}));
 }
 
+TEST_F(CardFillingAnimationTest, TheFullFlashIsForABarThatStartsAtMostFull) {
+    filling->_fullSprite = Sprite("full");
+    // 10 of 10 starts full and still flashes; 11 of 10 starts past it and does not.
+    for (auto [copies, flashes] : {std::pair{9, 1}, std::pair{10, 1}, std::pair{11, 0}}) {
+        Own({{"fire", copies, 2}});
+        view->SetData(Card("fire"));
+        played.clear();
+        filling->Initialize(2, false);
+        filling->PlayAnimation();
+        Frames(30);
+        EXPECT_EQ(played[CardFillingAnimation::PlayFillingImageFlashScale], flashes) << copies;
+        EXPECT_EQ(fill->sprite()->name(), "ready fill") << "below the maximum the full sprite is not used";
+    }
+}
+
+TEST_F(CardFillingAnimationTest, OnTheMaximumLevelAFullBarTakesTheFullSpriteAndIsNeverReady) {
+    filling->_fullSprite = Sprite("full");
+    // At the top level 5 more copies fit: 2 of the reward are surplus.
+    Own({{"fire", 3, 3}});
+    view->SetData(Card("fire"));
+    filling->Initialize(4, false);
+    EXPECT_EQ(coins->text(), "+20");
+    filling->Skip();
+    EXPECT_EQ(label->text(), "5/5");
+    EXPECT_EQ(fill->sprite()->name(), "full");
+    EXPECT_TRUE(events.empty()) << "no ready announcement on the maximum level";
+}
+
 } // namespace
 } // namespace VT::CardViewsTesting
