@@ -14,11 +14,14 @@
 #include "data/records/CardUpgradeServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "profile/model/CardModels.h"
+
+#include <algorithm>
 
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 namespace {
@@ -369,6 +372,84 @@ void ItemTitleAndCountView::UpdateCount(std::int32_t count) {
 void ItemTitleAndCountView::Redraw() {
     if (_hasKey) {
         SetText(_text, Format(_format, Localization::GetText(_key), std::to_string(_count)));
+    }
+}
+
+void SkinIconView::ItemChanged(ItemDataView*, Item, Item newItem) {
+    if (!newItem) {
+        return;
+    }
+    if (auto meta = MetaRegistryData::GetSkinCardMetaById(newItem->Id)) {
+        SetSprite(_icon, meta->Icon);
+    }
+}
+
+void SkinItemIconView::ItemChanged(ItemDataView*, Item, Item newItem) {
+    if (!newItem) {
+        return;
+    }
+    auto meta = MetaRegistryData::GetSkinCardMetaById(newItem->Id);
+    if (Engine::Image* icon = _icon.Get(); icon && meta) {
+        icon->setSprite(meta->Icon);
+        icon->setPreserveAspect(true);
+    }
+}
+
+void SkinItemGemView::ItemChanged(ItemDataView*, Item, Item newItem) {
+    const auto* skin = As<DataContainers::Customization::SkinServerData>(newItem);
+    Engine::Image* gem = _gem.Get();
+    if (!skin || !gem || !_resources) {
+        return;
+    }
+    auto sprite = _resources->GetGemSpriteForRarity(skin->GetRarity());
+    gem->gameObject().SetActive(sprite != nullptr);
+    gem->setSprite(std::move(sprite));
+}
+
+void SkinItemRarityTextView::Start() {
+    ItemBinder::Start();
+    Localization::OnLanguageChange() += {this, &SkinItemRarityTextView::Redraw};
+}
+
+void SkinItemRarityTextView::OnDestroy() {
+    Localization::OnLanguageChange() -= {this, &SkinItemRarityTextView::Redraw};
+    ItemBinder::OnDestroy();
+}
+
+void SkinItemRarityTextView::ItemChanged(ItemDataView*, Item, Item newItem) {
+    if (const auto* skin = As<DataContainers::Customization::SkinServerData>(newItem)) {
+        _hasRarity = true;
+        _rarity = skin->GetRarity();
+        Redraw();
+    }
+}
+
+void SkinItemRarityTextView::Redraw() {
+    Engine::Text* text = _rarityText.Get();
+    if (!_hasRarity || !text) {
+        return;
+    }
+    text->setText(LocalizationEnumTexts::GetSkinCardRarityStringValue(_rarity));
+    if (_resources) {
+        const int cardRarity = std::max(static_cast<int>(_rarity) - 1, 0);
+        text->setColor(_resources->GetColorForRarity(static_cast<DataContainers::CardRarity>(cardRarity)));
+    }
+}
+
+void AvatarIconView::ItemChanged(ItemDataView*, Item, Item newItem) {
+    if (const auto* avatar = As<DataContainers::AvatarServerData>(newItem)) {
+        SetSprite(_avatar, avatar->Meta.Icon);
+    }
+}
+
+void AvatarItemIconView::ItemChanged(ItemDataView*, Item, Item newItem) {
+    if (!newItem) {
+        return;
+    }
+    auto avatar = RegistryData::GetDataById<DataContainers::AvatarServerData>(newItem->Id);
+    if (Engine::Image* icon = _icon.Get(); icon && avatar) {
+        icon->setSprite(avatar->Meta.Icon);
+        icon->setPreserveAspect(true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 // The binders of the item view: each draws one aspect of the shown item and redraws when it changes.
 
+#include "data/meta/SkinServerData.h"
 #include "data/profile/DailyOfferData.h"
 #include "menu/cards/views/ItemDataView.h"
 
@@ -23,6 +24,7 @@ using TweenControllerClasses::TweenController;
 namespace DataContainers {
 class CardViewResources;
 class ChestServerData;
+class SkinCardViewResources;
 } // namespace DataContainers
 } // namespace VT
 
@@ -262,6 +264,77 @@ private:
 
     std::string _key;
     bool _hasKey = false;
+};
+
+class SkinIconView : public ItemBinder {
+public:
+    Engine::Ref<Engine::Image> _icon;
+
+protected:
+    void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
+};
+
+class SkinItemIconView : public ItemBinder {
+public:
+    SkinItemIconView() : ItemBinder(true) {}
+
+    Engine::Ref<Engine::Image> _icon;
+
+protected:
+    void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
+};
+
+// Shown only when the skin's rarity has a gem.
+class SkinItemGemView : public ItemBinder {
+public:
+    SkinItemGemView() : ItemBinder(true) {}
+
+    Engine::Ref<Engine::Image> _gem;
+    std::shared_ptr<const DataContainers::SkinCardViewResources> _resources;
+
+protected:
+    void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
+};
+
+// The skin rarity's name, coloured one card rarity lower (Basic as Common; Mythic, beyond the card rarities,
+// white).
+class SkinItemRarityTextView : public ItemBinder {
+public:
+    SkinItemRarityTextView() : ItemBinder(true) {}
+
+    Engine::Ref<Engine::Text> _rarityText;
+    std::shared_ptr<const DataContainers::CardViewResources> _resources;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
+
+private:
+    void Redraw();
+
+    bool _hasRarity = false;
+    DataContainers::Customization::SkinRarity _rarity = DataContainers::Customization::SkinRarity::Basic;
+};
+
+class AvatarIconView : public ItemBinder {
+public:
+    AvatarIconView() : ItemBinder(true) {}
+
+    Engine::Ref<Engine::Image> _avatar;
+
+protected:
+    void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
+};
+
+class AvatarItemIconView : public ItemBinder {
+public:
+    AvatarItemIconView() : ItemBinder(true) {}
+
+    Engine::Ref<Engine::Image> _icon;
+
+protected:
+    void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
 };
 
 // The card level of the owned model: max-level text with the gradient at the rarity's maximum, else the

@@ -4,6 +4,8 @@
 
 #include "data/localization/Localization.h"
 #include "data/meta/CurrencyServerData.h"
+#include "data/meta/LocalizationEnumTexts.h"
+#include "data/meta/SkinServerData.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -134,6 +136,31 @@ TEST_F(ItemDataViewTest, CurrencyCountsShowOnlyGoldAndGemsAndKeepACountSetEarly)
     auto* moved = NewText("Moved");
     count->CountText(moved);
     EXPECT_EQ(moved->text(), "<sprite=0> 25") << "a new text element gets the composed text at once";
+}
+
+TEST_F(ItemDataViewTest, ASkinsRarityTextTakesTheColourOfTheCardRarityBelowIt) {
+    resources->CommonTextColor = {0.1F, 0.1F, 0.1F, 1};
+    resources->RareTextColor = {0.2F, 0.2F, 0.2F, 1};
+    resources->LegendaryTextColor = {0.4F, 0.4F, 0.4F, 1};
+    auto* rarity = Binder<SkinItemRarityTextView>();
+    rarity->_rarityText = NewText("Rarity");
+    rarity->_resources = resources;
+    Frames(1);
+    using DataContainers::Customization::SkinRarity;
+    struct Case {
+        SkinRarity rarity;
+        Engine::Color color;
+    };
+    for (const Case& c :
+         {Case{SkinRarity::Basic, {0.1F, 0.1F, 0.1F, 1}}, Case{SkinRarity::Common, {0.1F, 0.1F, 0.1F, 1}},
+          Case{SkinRarity::Rare, {0.2F, 0.2F, 0.2F, 1}}, Case{SkinRarity::Legendary, {0.4F, 0.4F, 0.4F, 1}},
+          Case{SkinRarity::Mythic, {1, 1, 1, 1}}}) {
+        auto skin = std::make_shared<DataContainers::Customization::SkinServerData>();
+        skin->SetRarity(c.rarity);
+        view->SetData(skin);
+        EXPECT_EQ(rarity->_rarityText->color(), c.color) << static_cast<int>(c.rarity);
+        EXPECT_EQ(rarity->_rarityText->text(), LocalizationEnumTexts::GetSkinCardRarityStringValue(c.rarity));
+    }
 }
 
 struct CardBinderTest : ItemDataViewTest {
