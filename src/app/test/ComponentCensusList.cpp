@@ -206,6 +206,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"AlternationView", "small shared view behaviours: nothing in the program places it yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
         {"AspectRatioFitter", "an engine component no object of the program uses yet"},
+        {"AvatarIconView", "item view binders: the card screens' item templates (collection, card information, "
+                           "rewards) are not built yet"},
+        {"AvatarItemIconView", "item view binders: the card screens' item templates (collection, card information, "
+                               "rewards) are not built yet"},
         {"BackgroundSizeController", "small shared view behaviours: nothing in the program places it yet"},
         {"BaseBehaviour", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
@@ -361,6 +365,14 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SetRatioSettings", "screen ratio adaptation: nothing in the program places it yet"},
         {"SetRenderModeToOverlayAfterPPTOS", "consent gate: nothing in the program places it yet"},
         {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},
+        {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                         "are not built yet"},
+        {"SkinItemGemView", "item view binders: the card screens' item templates (collection, card information, "
+                            "rewards) are not built yet"},
+        {"SkinItemIconView", "item view binders: the card screens' item templates (collection, card information, "
+                             "rewards) are not built yet"},
+        {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
+                                   "rewards) are not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging", "base tween animations, per-frame appliers and small animation components: nothing in "
                                 "the program places it yet"},
