@@ -407,9 +407,10 @@ void CardSelectedView::DoFadeAlpha(bool selected) {
     KillFade();
     _fade = Engine::Tweens::FadeTo(*group, target, _settings->SetAlphaDuration);
     Engine::Ref<CardSelectedView> self(this);
+    // A completed tween is over: it is only forgotten.
     _fade->OnComplete([self] {
         if (CardSelectedView* view = self.Get()) {
-            view->KillFade();
+            view->_fade = nullptr;
         }
     });
 }

@@ -116,7 +116,8 @@ TEST_F(CardViewsFixture, TheDeckStripWinsUpToThirdPlaceAndOffersACopyOfOthersDec
     auto* field = strip.AddComponent<View::CardsField>();
     field->_cardsGroup =
         static_cast<Engine::RectTransform*>(&Engine::CreateUIObject("Cards", &strip.transform()).transform());
-    for (int i = 0; i < 2; ++i) {
+    // One slot more than the deck holds: it keeps what it showed.
+    for (int i = 0; i < 3; ++i) {
         Engine::GameObject& cell = Engine::CreateUIObject("Slot", field->_cardsGroup.Get());
         Engine::CreateUIObject("Rarity", &cell.transform());
         NewText("ManaText", &cell.transform());
@@ -145,6 +146,7 @@ TEST_F(CardViewsFixture, TheDeckStripWinsUpToThirdPlaceAndOffersACopyOfOthersDec
     EXPECT_EQ(copies, 1) << "one handler however often it was filled";
     const Engine::Transform* second = field->_cardsGroup->GetChild(1);
     EXPECT_EQ(second->Find("ManaText")->GetComponent<Engine::Text>()->text(), "2");
+    EXPECT_EQ(field->_cardsGroup->GetChild(2)->Find("ManaText")->GetComponent<Engine::Text>()->text(), "");
     EXPECT_EQ(field->OwnerNickname(), "Ann");
 }
 
@@ -231,6 +233,58 @@ TEST_F(CardViewsFixture, TheNewLabelFollowsTheOwnedCardAndItsCollectionBadge) {
     Own({{"fire", 1, 0}});
     EXPECT_FALSE(label->_labelBackground->activeSelf());
     EXPECT_EQ(badges->Count(), 0U);
+}
+
+TEST_F(CardViewsFixture, ASelectedTileGlowsWiderOutsideTheDeckAndFadesToTheSelectedAlpha) {
+    auto settings = std::make_shared<DataContainers::CardViewSettings>();
+    settings->SelectedAlpha = 1.0F;
+    settings->UnselectedAlpha = 0.4F;
+    settings->SetAlphaDuration = 0.2F;
+    settings->CardBackgroundAnchorMinRange_Middle = {0.1F, 0.1F};
+    settings->CardBackgroundAnchorMinRange_Large = {0.2F, 0.2F};
+    resources->CommonBorderGlow = Sprite("common glow");
+    resources->RareBorderGlow = Sprite("rare glow");
+    data.ActiveCardsIds = std::vector<std::string>{"fire"};
+    Own({{"fire", 1, 0}});
+
+    Engine::GameObject& tile = Engine::CreateUIObject("Tile");
+    auto* view = tile.AddComponent<ItemDataView>();
+    auto* selected = tile.AddComponent<CardSelectedView>();
+    selected->_settings = settings;
+    selected->_resources = resources;
+    selected->_canvasGroup = tile.AddComponent<Engine::CanvasGroup>();
+    selected->_glow = Engine::CreateUIObject("Glow", &tile.transform()).AddComponent<Engine::Image>();
+    selected->_glow->rectTransform()->setAnchorMin({0.5F, 0.5F});
+    Engine::GameObject& mark = Engine::CreateUIObject("Mark");
+    mark.SetActive(false);
+    selected->_selectedObjects.emplace_back(&mark);
+    std::vector<std::string> sounds;
+    selected->_onUnlockedSelected.AddListener([&] { sounds.push_back("unlocked"); });
+    selected->_onLockedSelected.AddListener([&] { sounds.push_back("locked"); });
+    Frames(1);
+
+    struct Case {
+        std::string card;
+        float anchor;
+        std::string sound, glow;
+    };
+    for (const Case& c : {Case{"fire", 0.4F, "unlocked", "common glow"}, Case{"ice", 0.3F, "locked", "rare glow"}}) {
+        view->SetData(Card(c.card));
+        selected->SetAlpha(0.4F);
+        sounds.clear();
+        selected->PlaySelectSound();
+        selected->Select();
+        EXPECT_TRUE(mark.activeSelf());
+        EXPECT_FLOAT_EQ(selected->_glow->rectTransform()->anchorMin().x, c.anchor) << c.card;
+        EXPECT_EQ(selected->_glow->sprite()->name(), c.glow);
+        Frames(5);
+        EXPECT_FLOAT_EQ(selected->_canvasGroup->alpha(), 1.0F) << c.card;
+        EXPECT_FALSE(selected->IsFading()) << "the finished fade is forgotten";
+        EXPECT_EQ(sounds, (std::vector<std::string>{c.sound}));
+        selected->Unselected();
+        EXPECT_FALSE(mark.activeSelf());
+        EXPECT_FLOAT_EQ(selected->_canvasGroup->alpha(), 1.0F) << "unselecting leaves the alpha";
+    }
 }
 
 } // namespace
