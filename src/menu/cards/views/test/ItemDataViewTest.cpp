@@ -163,6 +163,27 @@ TEST_F(ItemDataViewTest, ASkinsRarityTextTakesTheColourOfTheCardRarityBelowIt) {
     }
 }
 
+TEST_F(ItemDataViewTest, RarityTextsAreColouredOnlyWhenAskedAndShadowsShowOnlyWithTheirSprite) {
+    resources->RareTextColor = {1, 0, 0, 1};
+    for (bool colored : {false, true}) {
+        auto* rarity = Binder<CardRarityTextView>();
+        rarity->_rarityText = NewText("Rarity");
+        rarity->_resources = resources;
+        rarity->_colorText = colored;
+        view->SetData(Card("fire"));
+        view->SetData(Card("ice"));
+        EXPECT_EQ(rarity->_rarityText->color(), colored ? Engine::Color(1, 0, 0, 1) : Engine::Color(1, 1, 1, 1));
+    }
+    auto* icon = Binder<CurrencyItemIconView>();
+    icon->_shadow = Engine::CreateUIObject("Shadow").AddComponent<Engine::Image>();
+    for (bool withShadow : {true, false}) {
+        auto currency = std::make_shared<DataContainers::CurrencyServerData>();
+        currency->ShadowSprite = withShadow ? Sprite("shadow") : nullptr;
+        view->SetData(currency);
+        EXPECT_EQ(icon->_shadow->enabled(), withShadow);
+    }
+}
+
 struct CardBinderTest : ItemDataViewTest {
     CardBinder* binder = Binder<CardBinder>();
     CardLevelView* level = nullptr;
