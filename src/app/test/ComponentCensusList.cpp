@@ -33,6 +33,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ChainLightningProjectileModel",
          {"match/spells/catalogue/ChainLightning.cpp: ChainLightningProjectileModel::BuildTemplate"}},
         {"ChainLightningView", {"match/spells/catalogue/ChainLightningView.cpp: ChainLightningView::BuildOn"}},
+        {"ChestLeagueItemRewardsView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"ClaimSkinCell", {"menu/league/trophyroad/TrophyClaim.cpp: CellInfoFactoryContainer::Create"}},
         {"ConicAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ConicAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildCone"}},
@@ -77,6 +78,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"IcePathProjectileView", {"match/scene/SpellViews.cpp: IcePath"}},
         {"IcePrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"InvisibilityAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
+        {"ItemTitleView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"JustLava", {"match/arena/ArenaZone.cpp: ArenaZone::RegisterTemplate"}},
         {"LaserShotAbility", {"match/spells/area/BeamSpellTemplates.cpp: BuildLaserShot"}},
         {"LaserShotAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
@@ -131,6 +133,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PrisonModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
+        {"ProfileCardView", {"menu/cards/views/ResultCardHook.cpp: CardOf"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -199,12 +202,23 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
+        {"ACardCountView", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: nothing in the program places it yet"},
+        {"AlignmentAlpha", "the collection's card tiles and their factory, not built yet"},
+        {"AlignmentBinder", "the collection's card tiles and their factory, not built yet"},
+        {"AlignmentController", "the collection's card tiles and their factory, not built yet"},
+        {"AlignmentPosition", "the collection's card tiles and their factory, not built yet"},
+        {"AlignmentSize", "the collection's card tiles and their factory, not built yet"},
         {"AlternationView", "small shared view behaviours: nothing in the program places it yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
         {"AspectRatioFitter", "an engine component no object of the program uses yet"},
+        {"AvatarIconView", "item view binders: the card screens' item templates (collection, card information, "
+                           "rewards) are not built yet"},
+        {"AvatarItemIconView", "item view binders: the card screens' item templates (collection, card information, "
+                               "rewards) are not built yet"},
         {"BackgroundSizeController", "small shared view behaviours: nothing in the program places it yet"},
         {"BaseBehaviour", "wait conditions and delayed actions: nothing in the program places it yet"},
+        {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
         {"BeaconSocketProcessor", "push socket client and reconnection: nothing in the program places it yet"},
         {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},
         {"BenchmarkTimer", "game modes: nothing in the program places it yet"},
@@ -222,6 +236,38 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                      "nothing in the program places it yet"},
         {"CanvasGroupAlphaTween", "base tween animations, per-frame appliers and small animation components: nothing "
                                   "in the program places it yet"},
+        {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                        "are not built yet"},
+        {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                       "are not built yet"},
+        {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
+        {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
+                                 "rewards) are not built yet"},
+        {"CardControlView", "the collection's card tiles and their factory, not built yet"},
+        {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
+        {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
+                                "rewards) are not built yet"},
+        {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
+        {"CardLevelView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                          "are not built yet"},
+        {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                         "are not built yet"},
+        {"CardMottoView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                          "are not built yet"},
+        {"CardNameView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                         "are not built yet"},
+        {"CardNewLabelView", "the collection's card tiles and their factory, not built yet"},
+        {"CardPanelHoldersView", "the collection's card tiles and their factory, not built yet"},
+        {"CardRarityGemView", "item view binders: the card screens' item templates (collection, card information, "
+                              "rewards) are not built yet"},
+        {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
+                               "rewards) are not built yet"},
+        {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
+        {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
+                                  "rewards) are not built yet"},
+        {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
+        {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
+        {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: nothing in the program places it yet"},
         {"ChangeScaleController", "button behaviours: nothing in the program places it yet"},
         {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
@@ -230,6 +276,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
                            "balances, nothing in the program places it yet"},
         {"CollisionDetector", "spell utilities: nothing in the program places it yet"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
+        {"CurrencyItemCountView", "item view binders: the card screens' item templates (collection, card information, "
+                                  "rewards) are not built yet"},
         {"CustomToggleHelper", "button behaviours: nothing in the program places it yet"},
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
@@ -264,6 +312,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Initializer", "staged initialisation of networked components: nothing in the program places it yet"},
         {"InputField", "an engine component no object of the program uses yet"},
         {"ItemPresenter", "to be placed by the store window, not built yet"},
+        {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
+                                  "rewards) are not built yet"},
         {"LayoutElement", "an engine component no object of the program uses yet"},
         {"LeagueButtonClickBehavior", "button behaviours: nothing in the program places it yet"},
         {"LeagueCheat", "league panel: nothing in the program places it yet"},
@@ -323,6 +373,14 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SetRatioSettings", "screen ratio adaptation: nothing in the program places it yet"},
         {"SetRenderModeToOverlayAfterPPTOS", "consent gate: nothing in the program places it yet"},
         {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},
+        {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                         "are not built yet"},
+        {"SkinItemGemView", "item view binders: the card screens' item templates (collection, card information, "
+                            "rewards) are not built yet"},
+        {"SkinItemIconView", "item view binders: the card screens' item templates (collection, card information, "
+                             "rewards) are not built yet"},
+        {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
+                                   "rewards) are not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging", "base tween animations, per-frame appliers and small animation components: nothing in "
                                 "the program places it yet"},

@@ -39,6 +39,10 @@ struct ResultsMenuHooks {
                        const std::string& marker)>
         CopyDeck;
 
+    // Draws a result screen's card slot with the menu's compact card view: the slot's object, the card and its
+    // level (0 is level 1). A tap on the drawn card reaches the slot's ResultCardView::Click.
+    std::function<void(Engine::GameObject& slot, const std::string& cardId, std::int32_t level)> DrawResultCard;
+
     // The game-over sequence has woken with its rewards window (none in the hard tutorial): the menu's
     // queues wait while they exist.
     std::function<void(Engine::GameObject& gameOverWindow, Engine::GameObject* rewardsWindow)> GameOverOpened;

@@ -11,6 +11,7 @@
 #include "match/results/ResultsMenuHooks.h"
 #include "match/scene/MatchScene.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/cards/views/ResultCardHook.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -46,7 +47,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -58,6 +59,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> Interfac
     {"ui_tap_button", "event:/SOUND/base/ui_tap_button"},
     {"ui_menu_app", "event:/SOUND/base/ui_menu_app"},
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
+    {"count_cards", "event:/SOUND/base/count_cards"},
 }};
 
 // The maps' own battle music, as their sound data names it.
@@ -145,6 +147,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     MainMenu::InstallMatchResultsHooks();
+    MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {

@@ -32,6 +32,9 @@ void ResultCardView::SetData(const std::string& cardId, std::int32_t level) {
     _cardId = cardId;
     _level = level;
     _hasCard = true;
+    if (const auto& draw = ResultsMenuHooks::Current().DrawResultCard) {
+        draw(gameObject(), cardId, level);
+    }
 }
 
 void BattleDeckView::Start() {

@@ -15,8 +15,8 @@
 
 namespace VT {
 
-// One card slot of a result deck as the result screens see it: the card and level shown; the menu's card
-// view draws from it. A tap comes in through Click.
+// One card slot of a result deck as the result screens see it: the card and level shown, drawn by the menu's
+// compact card view through the results hooks. A tap comes in through Click.
 class ResultCardView : public Engine::MonoBehaviour {
 public:
     Engine::Event<void(ResultCardView* card)> OnCardClick;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/cards/views/CompactCardViews.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,15 +61,18 @@ public:
     virtual void PlayOpenCard(int index) = 0;
 };
 
-// The card's own picture comes from the card screens' binders, which are not built: the view keeps the card.
-class LeagueCardView : public Engine::MonoBehaviour, public ILeagueCardView {
+// The card's own picture comes from the card setters beside it, which its base hands the card to.
+class LeagueCardView : public MainMenuClasses::View::CardViewClasses::CardView, public ILeagueCardView {
 public:
     Engine::Ref<Engine::RectTransform> _contentHolder;
     std::vector<Engine::Ref<Engine::Image>> _chainImages;
     std::vector<Engine::Ref<Engine::Image>> _glowImages;
     Engine::Ref<ImageColorChanger> _imageColorChanger;
 
-    void Init(std::shared_ptr<DataContainers::CardServerData> card) override { _card = std::move(card); }
+    void Init(std::shared_ptr<DataContainers::CardServerData> card) override {
+        _card = card;
+        CardView::Init(std::move(card));
+    }
     Engine::Event<void()>& OnButtonClicked() override { return _onButtonClicked; }
     void OnClicked() { _onButtonClicked.Invoke(); }
     void Block() override;

@@ -1,5 +1,8 @@
 #include "menu/league/leagues/LeaguesUnit.h"
 
+#include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/ItemBinders.h"
+
 #include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "engine/animation/Animator.h"
@@ -153,6 +156,14 @@ void BuildLeagueCard(Engine::GameObject& root) {
         view->_chainImages.emplace_back(
             Engine::CreateUIChild(chains, "Chain" + std::to_string(i)).AddComponent<Engine::Image>());
     }
+    // The card's picture: its icon, mana cost and border, drawn by the setters from the view's card.
+    namespace CardViewClasses = MainMenuClasses::View::CardViewClasses;
+    root.AddComponent<CardViewClasses::CardIconSetter>()->_icon =
+        Engine::CreateUIChild(content, "Icon").AddComponent<Engine::Image>();
+    root.AddComponent<CardViewClasses::CardManaSetter>()->_manaText = AddText(content, "Mana");
+    auto* border = root.AddComponent<CardViewClasses::CardBorderSetter>();
+    border->_border = Engine::CreateUIChild(content, "Border").AddComponent<Engine::Image>();
+    border->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
     root.AddComponent<LeagueCardViewPresenter>();
     OnClick(content, view, &LeagueCardView::OnClicked);
 }

@@ -530,13 +530,19 @@ void LeagueRewardHintView::ShowChestData(const std::shared_ptr<DataContainers::C
     if (!chest) {
         return;
     }
-    if (Engine::Image* image = _chestImage.Get()) {
-        image->setSprite(chest->Sprite);
+    if (auto* rewards = _chestView.Get()) {
+        rewards->SetData(rankIndex);
     }
-    if (Engine::Text* name = _chestName.Get()) {
-        name->setText(Localization::GetText(chest->FriendlyName));
+    if (auto* view = _dataView.Get()) {
+        view->SetData(chest);
     }
-    DrawContents(ApproximateLeagueChestContents(*chest, rankIndex));
+}
+
+void LeagueRewardHintView::SetData(const std::shared_ptr<DataContainers::ChestServerData>& chest,
+                                   std::int32_t leagueStage, std::int32_t) {
+    if (chest) {
+        DrawContents(ApproximateLeagueChestContents(*chest, leagueStage));
+    }
 }
 
 void LeagueRewardHintView::Hide() {

@@ -11,6 +11,8 @@
 #include "engine/di/Inject.h"
 #include "engine/math/Vector2.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -511,7 +513,11 @@ struct LeagueChestContents {
 };
 LeagueChestContents ApproximateLeagueChestContents(const DataContainers::ChestServerData& chest, std::int32_t stage);
 
-class LeagueRewardHintView : public Engine::MonoBehaviour, public ILeagueRewardHintView {
+// Draws the chest through its item view; the approximate contents come back through the chest preview's
+// presenter interface, which the hint itself serves until the chest preview is built.
+class LeagueRewardHintView : public Engine::MonoBehaviour,
+                             public ILeagueRewardHintView,
+                             public MainMenuClasses::View::BaseItemClasses::IApproximateLootboxRewardsPresenter {
 public:
     static constexpr float Offset = 90.0F;
     static constexpr float Duration = 0.2F;
@@ -526,8 +532,8 @@ public:
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<Engine::RectTransform> _rectTransform;
     Engine::Vector2 _hintPosition{0.0F, 0.0F};
-    Engine::Ref<Engine::Image> _chestImage;
-    Engine::Ref<Engine::Text> _chestName;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _dataView;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ChestLeagueItemRewardsView> _chestView;
     Engine::Ref<Engine::Text> _goldText;
     Engine::Ref<Engine::GameObject> _goldContainer;
     std::vector<CardsByRarity> _cards;
@@ -535,6 +541,8 @@ public:
     void SetTransform(ILeagueInfoRewardItemView& itemView) override;
     void ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest, std::int32_t rankIndex) override;
     void Hide() override;
+    void SetData(const std::shared_ptr<DataContainers::ChestServerData>& chest, std::int32_t leagueStage,
+                 std::int32_t goldDeviation) override;
     // The chest and the stage whose contents the hint shows.
     const std::shared_ptr<DataContainers::ChestServerData>& Chest() const { return _chest; }
     std::int32_t StageIndex() const { return _stageIndex; }

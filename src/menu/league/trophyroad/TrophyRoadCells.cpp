@@ -163,6 +163,9 @@ std::string RewardItemView::AmountFormat(TrophyRoadRewardType type) {
 
 void RewardItemView::SetItemData(const std::shared_ptr<Identified>& record, const ITrophyRoadRewardData&) {
     _shownRecord = record;
+    if (auto* view = _itemDataView.Get()) {
+        view->ItemData(record);
+    }
 }
 
 void RewardItemView::SetActiveRewardsContent(TrophyRoadRewardType type) {

@@ -6,6 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
@@ -136,6 +137,7 @@ public:
     // "<sprite=1> {0}" and the like: the amount text of a reward type.
     static std::string AmountFormat(TrophyRoadRewardType type);
 
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _itemDataView;
     Engine::Ref<Engine::CanvasGroup> _itemDataViewHolder;
     Engine::Ref<Engine::CanvasGroup> _skinItemHolder;
     Engine::Ref<Engine::GameObject> _defaultContent;

@@ -16,6 +16,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
@@ -35,6 +37,8 @@
 namespace VT::MainMenu {
 
 namespace {
+
+namespace BaseItemClasses = MainMenuClasses::View::BaseItemClasses;
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -93,7 +97,19 @@ void BuildRewardItem(Engine::GameObject& root) {
     root.AddComponent<RewardItemModel>();
     auto* view = root.AddComponent<RewardItemView>();
     root.AddComponent<RewardItemPresenter>();
-    view->_itemDataViewHolder = Engine::CreateUIChild(root, "ItemView").AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& item = Engine::CreateUIChild(root, "ItemView");
+    view->_itemDataViewHolder = item.AddComponent<Engine::CanvasGroup>();
+    // The reward's record is drawn by the item view's binders: a card's icon and border, a chest's or a
+    // currency's picture, an avatar's icon.
+    view->_itemDataView = item.AddComponent<BaseItemClasses::ItemDataView>();
+    Engine::Image* picture = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    item.AddComponent<BaseItemClasses::CardIconView>()->_icon = picture;
+    item.AddComponent<BaseItemClasses::ChestItemIconView>()->_icon = picture;
+    item.AddComponent<BaseItemClasses::CurrencyItemIconView>()->_icon = picture;
+    auto* border = item.AddComponent<BaseItemClasses::CardBorderView>();
+    border->_border = Engine::CreateUIChild(item, "Border").AddComponent<Engine::Image>();
+    border->_borderType = BaseItemClasses::CardBorderView::BorderType::Small;
+    border->_resources = BaseItemClasses::SharedCardViewResources();
     view->_skinItemHolder = Engine::CreateUIChild(root, "SkinView").AddComponent<Engine::CanvasGroup>();
     view->_defaultContent = &Engine::CreateUIChild(root, "DefaultContent");
     view->_cardContent = &Engine::CreateUIChild(root, "CardContent");
@@ -188,8 +204,15 @@ void BuildLeagueRewardHint(Engine::GameObject& root) {
     view->_canvasGroup = root.AddComponent<Engine::CanvasGroup>();
     view->_rectTransform = &Engine::RectOf(root);
     root.AddComponent<Engine::Image>();
-    view->_chestImage = Engine::CreateUIChild(root, "Chest").AddComponent<Engine::Image>();
-    view->_chestName = AddText(root, "Name");
+    // The chest's item view and binders: its picture, its name and its approximate contents.
+    view->_dataView = root.AddComponent<BaseItemClasses::ItemDataView>();
+    auto* icon = root.AddComponent<BaseItemClasses::ChestItemIconView>();
+    icon->_icon = Engine::CreateUIChild(root, "Chest").AddComponent<Engine::Image>();
+    auto* title = root.AddComponent<BaseItemClasses::ItemTitleView>();
+    title->_titleText = AddText(root, "Name");
+    auto* contents = root.AddComponent<BaseItemClasses::ChestLeagueItemRewardsView>();
+    contents->_presenter = view;
+    view->_chestView = contents;
     Engine::GameObject& gold = Engine::CreateUIChild(root, "Gold");
     view->_goldContainer = &gold;
     view->_goldText = AddText(gold, "Count");

@@ -76,8 +76,8 @@ void ScrollRectEx::OnEndDrag(PointerEventData& eventData) {
 
 void ScrollRectEx::LateUpdate() {
     ScrollRect::LateUpdate();
-    if (IsUpdateCalls && UpdateCalls) {
-        UpdateCalls();
+    if (IsUpdateCalls) {
+        UpdateCalls.Invoke();
     }
     _blocker = Engine::Input::touchCount() == 2;
 }

@@ -5,8 +5,6 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/ScrollRect.h"
 
-#include <functional>
-
 namespace VT {
 
 // The scroll rect of the menu's lists: publishes its drag events, hands drags across its direction to the
@@ -23,8 +21,9 @@ public:
     Engine::Event<void(Engine::PointerEventData&)> EndDrag;
 
     bool IsUpdateCalls = true;
-    // Called once a frame after the list's own late update while IsUpdateCalls.
-    std::function<void()> UpdateCalls;
+    // Called once a frame after the list's own late update while IsUpdateCalls (the floating card views that
+    // follow their placeholders in the list).
+    Engine::Event<void()> UpdateCalls;
 
     bool CanSwipe() const { return _canSwipe; }
     void setCanSwipe(bool value) { _canSwipe = value; }

@@ -1339,6 +1339,15 @@ TEST_F(LeagueWindowTest, ACellsCardsAreChainedUntilItsLeagueAndOpen007SecondsApa
     for (const auto& card : gold->_spellsView->Cards()) {
         EXPECT_EQ(card->UnlockedInLeague(), 3);
     }
+    // Each card view draws its card through the setters beside it.
+    for (std::size_t i = 0; i < presenters.size(); ++i) {
+        const auto* weapon =
+            dynamic_cast<const DataContainers::WeaponCardServerData*>(gold->_spellsView->Cards()[i].get());
+        ASSERT_NE(weapon, nullptr);
+        const Engine::Transform* mana = presenters[i]->transform().Find("Content/Mana");
+        ASSERT_NE(mana, nullptr);
+        EXPECT_EQ(mana->GetComponent<Engine::Text>()->text(), std::to_string(weapon->ManaCost()));
+    }
     for (const auto& presenter : presenters) {
         EXPECT_TRUE(presenter->Run()) << "locked below its league";
     }
@@ -1548,6 +1557,8 @@ TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilThe
         return drawn.Find(std::string(name) + "/Count")->gameObject().GetComponent<Engine::Text>()->text();
     };
     const auto& chest = *hint->Chest();
+    // The chest's picture and contents binders catch up before their first frame.
+    Frames(1);
     EXPECT_EQ(line("Chest").GetComponent<Engine::Image>()->sprite(), chest.Sprite);
     EXPECT_EQ(line("Name").GetComponent<Engine::Text>()->text(), Localization::GetText(chest.FriendlyName));
     const auto& gold = *chest.SoftCurrencyAmountPerLevel;

@@ -304,6 +304,8 @@ TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAccepting
     TrophyRoadItemPresenter* cell = Cell(5);
     ASSERT_NE(cell, nullptr);
     auto* reward = cell->gameObject().GetComponentInChildren<RewardItemView>(true);
+    ASSERT_NE(reward->_itemDataView.Get(), nullptr);
+    EXPECT_EQ(reward->_itemDataView->ItemData(), card1) << "the card is shown through the cell's item view";
     reward->ClaimRewardPressed();
     auto* card = Find<CardTrophyClaimWindowPresenter>();
     ASSERT_NE(card, nullptr);
