@@ -16,6 +16,7 @@
 #include "menu/league/play/SearchFeedback.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/play/PlayViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -53,6 +54,9 @@ Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupVi
     Engine::GameObject& window = Place(Engine::CreateUIChild(area, "GameModePopup"), {0.0F, 0.0F}, {1000.0F, 800.0F});
     view = window.AddComponent<GameModePopupView>();
     window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    // The mode popup is written as a presenter too: the presenter registry keeps it on its stack.
+    window.AddComponent<Shell::RegisteringWindowPresenter>()->_window = &window;
+    window.AddComponent<Shell::WindowRecorderPresenter>()->_isPopupWindow = true;
     float x = -220.0F;
     for (const char* mode : {"Duel", "Team"}) {
         Engine::GameObject& button = Place(Engine::CreateUIChild(window, mode), {x, 0.0F}, {400.0F, 300.0F});
