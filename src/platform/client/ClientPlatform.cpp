@@ -25,6 +25,7 @@
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
@@ -60,6 +61,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 11> Interfac
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
 }};
 
+// The home screen's ambience: a loop, ended by its cue.
+constexpr std::string_view MenuAmbiencePath = "event:/SOUND/base/ui_menu_ambience_loop";
+
 // The maps' own battle music, as their sound data names it.
 constexpr std::array<std::string_view, 8> MapBattleMusic = {
     "event:/MUSIC/battle_castle",         "event:/MUSIC/battle_dragon_peak",    "event:/MUSIC/battle_sunken_ruins",
@@ -89,6 +93,7 @@ void RegisterMusicEvents() {
         Engine::AudioSystem::RegisterEvent({.path = std::string(path), .length = 0.5F});
     }
     Engine::AudioSystem::RegisterEvent({.path = "event:/SOUND/base/ui_load_screen_loop", .fadeOut = 0.5F});
+    Engine::AudioSystem::RegisterEvent({.path = std::string(MenuAmbiencePath), .fadeOut = 0.5F});
 }
 
 } // namespace
@@ -103,6 +108,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         for (auto [id, path] : InterfaceSounds) {
             sounds->_audioEvents.push_back({std::string(id), AudioEvent(std::string(path))});
         }
+        sounds->_audioEvents.push_back(
+            {std::string(Shell::MenuAmbienceLoop), AudioEvent(std::string(MenuAmbiencePath))});
         root.AddComponent<SoundManager>();
         RegisterMusicEvents();
         root.AddComponent<AdaptiveMusicSystem>();
