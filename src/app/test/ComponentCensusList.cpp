@@ -25,6 +25,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"BlizzardEffects", {"match/scene/ArenaDressing.cpp: AddBlizzardDress"}},
         {"BlizzardShapeThickness", {"match/scene/ArenaContent.cpp: BuildStorm"}},
         {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
+        {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -54,7 +55,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
-        {"ExtendedButton", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"FakeEndBattleCoinsPanelView", {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight"}},
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
@@ -185,6 +185,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TrophyRoadFriendView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
         {"VerticalLayoutGroup", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},
+        {"WindowEnabler", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"ZoneDecreasingAudioHandler", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
     };
     return list;
