@@ -25,8 +25,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"BlizzardEffects", {"match/scene/ArenaDressing.cpp: AddBlizzardDress"}},
         {"BlizzardShapeThickness", {"match/scene/ArenaContent.cpp: BuildStorm"}},
         {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
+        {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
-        {"CanvasScaler", {"core/lifetime/ResetUtility.cpp: CreateResetScreen"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"ChainLightningAggressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
@@ -56,7 +56,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
-        {"ExtendedButton", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"FakeEndBattleCoinsPanelView", {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight"}},
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
@@ -195,6 +194,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"VerticalLayoutGroup", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},
         {"WindProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
+        {"WindowEnabler", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"ZoneDecreasingAudioHandler", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
     };
     return list;
@@ -211,7 +211,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"AlignmentSize", "the collection's card tiles and their factory, not built yet"},
         {"AlternationView", "small shared view behaviours: nothing in the program places it yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
-        {"AspectRatioFitter", "an engine component no object of the program uses yet"},
         {"AvatarIconView", "item view binders: the card screens' item templates (collection, card information, "
                            "rewards) are not built yet"},
         {"AvatarItemIconView", "item view binders: the card screens' item templates (collection, card information, "
@@ -227,10 +226,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BuildVersion", "status and build models: nothing in the program places it yet"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker", "button behaviours: nothing in the program places it yet"},
-        {"ButtonClickBehavior", "button behaviours: nothing in the program places it yet"},
         {"ButtonDisabler",
          "match connection dialogs and connectivity-gated buttons: nothing in the program places it yet"},
-        {"ButtonFontChangeBehavior", "button behaviours: nothing in the program places it yet"},
         {"ButtonSpriteSwapBehavior", "button behaviours: nothing in the program places it yet"},
         {"CanvasGroupAlphaChanging", "base tween animations, per-frame appliers and small animation components: "
                                      "nothing in the program places it yet"},
@@ -284,7 +281,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
         {"DialogWindowPptosHelper", "consent gate: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
-        {"EnableDisableEvents", "small shared view behaviours: nothing in the program places it yet"},
         {"ExampleBehavior", "deep observation example: nothing in the program places it yet"},
         {"FPSMeter", "small scene behaviours: nothing in the program places it yet"},
         {"FadingAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
@@ -293,8 +289,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FillingImageAnchorController", "small shared view behaviours: nothing in the program places it yet"},
         {"FrameRateController", "session, settings and model stores: nothing in the program places it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},
-        {"HomeScreenSoundSwitch",
-         "home screen show animation, sounds, highlight and tips: nothing in the program places it yet"},
         {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},
         {"ImageAlphaChanging", "base tween animations, per-frame appliers and small animation components: nothing in "
                                "the program places it yet"},
@@ -349,13 +343,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteredWindow", "window registry and stack: nothing in the program places it yet"},
         {"RegisteringPanel", "window screen-time and touch analytics: nothing in the program places it yet"},
         {"RegisteringPanelsHolder", "window screen-time and touch analytics: nothing in the program places it yet"},
-        {"RegisteringWindowPresenter", "window registry and stack: nothing in the program places it yet"},
         {"RemainTimeView", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"RootCertificatesLoader", "tls root store and certificate verification: nothing in the program places it yet"},
         {"Sample", "small shared view behaviours: nothing in the program places it yet"},
         {"ScalableGridCellSize", "aligned grid layout and scalable cell size: nothing in the program places it yet"},
-        {"ScreenRatioChecker", "screen ratio adaptation: nothing in the program places it yet"},
-        {"ScreenRatioController", "screen ratio adaptation: nothing in the program places it yet"},
         {"ScreenUtility", "to be placed by the quest looks and tip bubble, not built yet"},
         {"ScrollButtonsInstaller",
          "scroll buttons and recycled scroll list presenter: nothing in the program places it yet"},
@@ -369,8 +360,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ScrollRectEx", "to be placed by the alignment components, not built yet"},
         {"ScrollableWindowInstaller",
          "scroll buttons and recycled scroll list presenter: nothing in the program places it yet"},
-        {"SetCanvasScalerSettings", "screen ratio adaptation: nothing in the program places it yet"},
-        {"SetRatioSettings", "screen ratio adaptation: nothing in the program places it yet"},
         {"SetRenderModeToOverlayAfterPPTOS", "consent gate: nothing in the program places it yet"},
         {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},
         {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -409,10 +398,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"VideoPlayer", "an engine component no object of the program uses yet"},
         {"WaitPermissionsBeforeLoading", "permissions and push registration: nothing in the program places it yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
-        {"WindowEnabler", "window animators and overlay: nothing in the program places it yet"},
         {"WindowMoving", "base tween animations, per-frame appliers and small animation components: nothing in the "
                          "program places it yet"},
-        {"WindowRecorderPresenter", "window registry and stack: nothing in the program places it yet"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},
         {"ZoomGestureHandler", "pinch zoom gesture and virtual-axis joystick: nothing in the program places it yet"},
     };

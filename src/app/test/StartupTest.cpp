@@ -45,12 +45,14 @@
 #include "engine/core/Transform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -73,6 +75,7 @@
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
+#include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/match/SpectateWindow.h"
@@ -85,10 +88,14 @@
 #include "menu/services/SquadService.h"
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/play/PlayViews.h"
+#include "menu/shell/widgets/ScreenRatioController.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -523,6 +530,98 @@ TEST_F(StartupTest, AReportWithAStayQuitsOnlyAfterItsTimeInTheMainMenu) {
     EXPECT_TRUE(Engine::Application::IsQuitRequested());
     EXPECT_EQ(report.ExitCode, 0);
 }
+
+// The menu of a returning player, as the client's start-up builds it.
+struct MenuPlacementTest : StartupTest {
+    void ToTheMenu() {
+        Returning();
+        ToTheLoadedMenu();
+    }
+    template <class T> static T& Only() {
+        std::vector<T*> found = Engine::Object::FindObjectsOfType<T>(true);
+        EXPECT_EQ(found.size(), 1u);
+        if (found.empty()) {
+            throw std::runtime_error("no such component in the menu");
+        }
+        return *found.front();
+    }
+};
+
+// The mode popup is on the presenter registry's stack while it is open, as a pop-up, and leaves it when closed.
+TEST_F(MenuPlacementTest, TheModePopupOpensAndClosesOnThePresenterRegistry) {
+    ToTheMenu();
+    auto& registry = Only<Shell::WindowRegisterManagerPresenter>();
+    auto seen = std::make_shared<std::vector<std::string>>();
+    registry.OnWindowOpened() += [seen](Engine::GameObject* window, bool popup) {
+        seen->push_back("opened " + window->name() + (popup ? " pop-up" : ""));
+    };
+    registry.OnWindowClosed() += [seen](Engine::GameObject* window, bool popup) {
+        seen->push_back("closed " + window->name() + (popup ? " pop-up" : ""));
+    };
+    Only<MainMenu::GameModePopupPresenter>().OpenWindow();
+    Frames(1);
+    ASSERT_NE(registry.GetCurrentOpenedWindow(), nullptr);
+    EXPECT_EQ(registry.GetCurrentOpenedWindow()->Window()->name(), "GameModePopup");
+    Shell::RegisteringPanelController::Instance()->CloseAllWindows();
+    ASSERT_TRUE(Until([&] { return !registry.IsHaveOpenedWindow(); }, 10));
+    EXPECT_EQ(*seen, (std::vector<std::string>{"opened GameModePopup pop-up", "closed GameModePopup pop-up"}));
+}
+
+// The home screen loops the menu's ambience while it is there: the loop is on its loop sounds and plays, and it
+// leaves them and ends with the home screen's ambience.
+TEST_F(MenuPlacementTest, TheHomeScreenLoopsTheMenusAmbienceWhileItIsThere) {
+    constexpr std::string_view ambience = "event:/SOUND/base/ui_menu_ambience_loop";
+    ToTheMenu();
+    auto& sounds = Only<Shell::HomeScreenSoundView>();
+    EXPECT_EQ(sounds._loopSounds, std::vector<std::string>{"ui_menu_ambience_loop"});
+    EXPECT_TRUE(Engine::AudioSystem::IsPlaying(ambience));
+    Only<Shell::HomeScreenSoundSwitch>().gameObject().SetActive(false);
+    EXPECT_TRUE(sounds._loopSounds.empty());
+    GameSeconds(1);
+    EXPECT_FALSE(Engine::AudioSystem::IsPlaying(ambience));
+}
+
+// A screen the client starts on, and how the menu meets it.
+struct ScreenCase {
+    int Width, Height;
+    Engine::Vector2 Reference;
+    float Match;
+    bool Wide;
+};
+
+struct ScreenRatioTest : MenuPlacementTest, ::testing::WithParamInterface<ScreenCase> {
+    ~ScreenRatioTest() override { Engine::Screen::SetResolution(1920, 1080); }
+};
+
+// The menu's canvas scales by width only on screens narrower than its 1920 x 1080 design by more than 0.01, its
+// backdrop follows the screen's ratio, and the backdrop's frame takes the wide variant only on screens wider than
+// the design by more than 0.03.
+TEST_P(ScreenRatioTest, TheMenuFollowsTheScreensRatio) {
+    const ScreenCase& screen = GetParam();
+    Engine::Screen::SetResolution(screen.Width, screen.Height);
+    ToTheMenu();
+    auto* scaler = Only<SetCanvasScalerSettings>().GetComponent<Engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->uiScaleMode(), Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler->referenceResolution().x, screen.Reference.x);
+    EXPECT_EQ(scaler->referenceResolution().y, screen.Reference.y);
+    EXPECT_EQ(scaler->matchWidthOrHeight(), screen.Match);
+    EXPECT_NEAR(Only<Engine::AspectRatioFitter>().aspectRatio(),
+                static_cast<float>(screen.Width) / static_cast<float>(screen.Height), 1e-4F);
+    Engine::Transform& backdrop = Only<ScreenRatioChecker>().transform();
+    ASSERT_NE(backdrop.Find("WideFrame"), nullptr);
+    EXPECT_EQ(backdrop.Find("WideFrame")->gameObject().activeSelf(), screen.Wide);
+    EXPECT_EQ(backdrop.Find("NarrowFrame")->gameObject().activeSelf(), !screen.Wide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenRatioTest,
+                         ::testing::Values(ScreenCase{2048, 1536, {1920.0F, 1440.0F}, 0.0F, false},
+                                           ScreenCase{1900, 1075, {1920.0F, 1086.0F}, 0.0F, false},
+                                           ScreenCase{1910, 1080, {1920.0F, 1080.0F}, 1.0F, false},
+                                           ScreenCase{1920, 1080, {1920.0F, 1080.0F}, 1.0F, false},
+                                           ScreenCase{1950, 1080, {1920.0F, 1080.0F}, 1.0F, false},
+                                           ScreenCase{1955, 1080, {1920.0F, 1080.0F}, 1.0F, true},
+                                           ScreenCase{2340, 1080, {1920.0F, 1080.0F}, 1.0F, true}));
 
 // Storage the client cannot reach holds the start-up before its first step; the demo's report names that check.
 // The loading screen carries the battle loading view's instance, the one the duel lobby waits on: its first child

@@ -43,6 +43,7 @@
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shell/widgets/DragThresholdUtil.h"
+#include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/shell/widgets/TimeViews.h"
 
 #include <string>
@@ -124,7 +125,21 @@ void BuildDialog(Engine::GameObject& root) {
     dialog->_canvasGroup = group;
     dialog->_blur = &blur;
     root.AddComponent<RegisteringWindow>()->_isPopupWindow = true;
-    root.AddComponent<StateEventDispatcher>();
+    auto* states = root.AddComponent<StateEventDispatcher>();
+    // A hiding dialog takes no more taps on its close and blocker; each show switches them on.
+    auto* enabler = root.AddComponent<WindowEnabler>();
+    enabler->_componentLists = {blocker.GetComponent<Engine::Button>(), close.GetComponent<Engine::Button>()};
+    const Engine::Ref<WindowEnabler> target(enabler);
+    states->AddOnStateEnterEvent("ShowWindow", [target] {
+        if (WindowEnabler* live = target.Get()) {
+            live->EnableWindow();
+        }
+    });
+    states->AddOnStateEnterEvent("HideWindow", [target] {
+        if (WindowEnabler* live = target.Get()) {
+            live->DisableWindow();
+        }
+    });
     auto* animator = root.AddComponent<PopupWindowAnimator>();
     animator->_window = &root.transform();
     animator->_canvasGroup = group;
@@ -135,10 +150,15 @@ void BuildButton(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* view = root.AddComponent<TextButton>();
     view->_background = root.AddComponent<Engine::Image>();
-    root.AddComponent<VT::ExtendedButton>();
-    root.AddComponent<ButtonSizeChangeBehavior>()->_settings =
-        Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
+    auto* button = root.AddComponent<VT::ExtendedButton>();
+    const auto settings = Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
+    root.AddComponent<ButtonSizeChangeBehavior>()->_settings = settings;
     view->_caption = AddText(root, "Caption");
+    // The caption dims with the press like the button.
+    auto* font = root.AddComponent<ButtonFontChangeBehavior>();
+    font->_extendedButton = button;
+    font->_buttonText = view->_caption;
+    font->SetSettings(settings);
     Engine::GameObject& glow = Engine::CreateUIChild(root, "Glow");
     glow.SetActive(false);
     view->_glow = &glow;
@@ -235,6 +255,48 @@ void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
     holder.AddComponent<BadConnectionWindowView>();
 }
 
+// The menu is laid out for 1920 x 1080 and scales by height; the ratio controller turns that to by width on
+// screens narrower than the design.
+void AddScreenRatioScaling(Engine::GameObject& menuCanvas) {
+    auto* scaler = menuCanvas.GetComponent<Engine::CanvasScaler>();
+    if (!scaler) {
+        scaler = menuCanvas.AddComponent<Engine::CanvasScaler>();
+    }
+    scaler->setUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->setReferenceResolution({1920.0F, 1080.0F});
+    scaler->setMatchWidthOrHeight(1.0F);
+    menuCanvas.AddComponent<SetCanvasScalerSettings>();
+}
+
+// The backdrop behind every menu screen covers the screen at its own ratio; its frame has a variant for
+// screens wider than the design and one for the others.
+void AddMenuBackdrop(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& backdrop = Engine::CreateUIChild(menuCanvas, "MenuBackdrop");
+    backdrop.transform().SetAsFirstSibling();
+    auto* image = backdrop.AddComponent<Engine::Image>();
+    image->setColor({0.08F, 0.09F, 0.16F, 1.0F});
+    image->setRaycastTarget(false);
+    auto* fitter = backdrop.AddComponent<Engine::AspectRatioFitter>();
+    fitter->setAspectMode(Engine::AspectRatioFitter::AspectMode::EnvelopeParent);
+    backdrop.AddComponent<SetRatioSettings>()->_aspectRationFitter = fitter;
+    Engine::GameObject& wide = Engine::CreateUIChild(backdrop, "WideFrame");
+    Engine::GameObject& narrow = Engine::CreateUIChild(backdrop, "NarrowFrame");
+    auto* checker = backdrop.AddComponent<ScreenRatioChecker>();
+    const auto show = [](Engine::GameObject& shown, Engine::GameObject& hidden) {
+        return
+            [shownRef = Engine::Ref<Engine::GameObject>(&shown), hiddenRef = Engine::Ref<Engine::GameObject>(&hidden)] {
+                if (Engine::GameObject* live = hiddenRef.Get()) {
+                    live->SetActive(false);
+                }
+                if (Engine::GameObject* live = shownRef.Get()) {
+                    live->SetActive(true);
+                }
+            };
+    };
+    checker->_currentRatioLargerThanReferenceRatio = show(wide, narrow);
+    checker->_currentRatioLessThanReferenceRatio = show(narrow, wide);
+}
+
 } // namespace
 
 void RegisterDialogTemplates() {
@@ -257,6 +319,10 @@ void AddDialogLayer(Engine::GameObject& dialogLayer) {
     dialogLayer.AddComponent<GlobalTouchCounter>();
     dialogLayer.AddComponent<BanNotificationSystem>();
     AddBlackOverlay(dialogLayer);
+    // Decided once for the run, before any menu canvas starts; a soft reset takes it with the layer.
+    if (!ScreenRatioController::Instance()) {
+        Engine::GameObject::Create("ScreenRatioController").AddComponent<ScreenRatioController>();
+    }
 }
 
 void AddMenuShell(Engine::GameObject& menuCanvas) {
@@ -272,6 +338,8 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
         menuCanvas.AddComponent<Engine::CanvasGroup>();
     }
     menuCanvas.AddComponent<CanvasRaycastController>();
+    AddScreenRatioScaling(menuCanvas);
+    AddMenuBackdrop(menuCanvas);
     menuCanvas.AddComponent<RegisteringPanelController>();
     menuCanvas.AddComponent<GameplayWindowsManager>();
     auto* windows = menuCanvas.AddComponent<RegisteringPanelControllerAccess>();

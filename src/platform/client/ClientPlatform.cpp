@@ -26,6 +26,7 @@
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
@@ -62,6 +63,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> Interfac
     {"count_cards", "event:/SOUND/base/count_cards"},
 }};
 
+// The home screen's ambience: a loop, ended by its cue.
+constexpr std::string_view MenuAmbiencePath = "event:/SOUND/base/ui_menu_ambience_loop";
+
 // The maps' own battle music, as their sound data names it.
 constexpr std::array<std::string_view, 8> MapBattleMusic = {
     "event:/MUSIC/battle_castle",         "event:/MUSIC/battle_dragon_peak",    "event:/MUSIC/battle_sunken_ruins",
@@ -91,6 +95,7 @@ void RegisterMusicEvents() {
         Engine::AudioSystem::RegisterEvent({.path = std::string(path), .length = 0.5F});
     }
     Engine::AudioSystem::RegisterEvent({.path = "event:/SOUND/base/ui_load_screen_loop", .fadeOut = 0.5F});
+    Engine::AudioSystem::RegisterEvent({.path = std::string(MenuAmbiencePath), .fadeOut = 0.5F});
 }
 
 } // namespace
@@ -105,6 +110,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         for (auto [id, path] : InterfaceSounds) {
             sounds->_audioEvents.push_back({std::string(id), AudioEvent(std::string(path))});
         }
+        sounds->_audioEvents.push_back(
+            {std::string(Shell::MenuAmbienceLoop), AudioEvent(std::string(MenuAmbiencePath))});
         root.AddComponent<SoundManager>();
         RegisterMusicEvents();
         root.AddComponent<AdaptiveMusicSystem>();

@@ -1,9 +1,12 @@
 #include "menu/shell/home/HomeScreenInstaller.h"
 
+#include "core/scene/ExtendedButton.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
@@ -21,6 +25,7 @@
 #include "menu/shell/home/MenuHints.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/home/QuestTipWindow.h"
+#include "menu/shell/widgets/ButtonBehaviours.h"
 
 #include <string>
 #include <tuple>
@@ -29,6 +34,8 @@
 namespace VT::Shell {
 
 namespace {
+
+constexpr std::string_view HubButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
 
 constexpr int ChestSlots = 4;
 
@@ -55,12 +62,17 @@ Engine::GameObject& HubButton(Engine::GameObject& parent, const std::string& nam
     Engine::RectTransform& rect = Engine::RectOf(object);
     rect.setAnchoredPosition(position);
     rect.setSizeDelta({130.0F, 130.0F});
-    object.AddComponent<Engine::Image>();
-    object.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<HomeScreenView>(&view), press] {
+    auto* image = object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<VT::ExtendedButton>();
+    button->onClick().AddListener([view = Engine::Ref<HomeScreenView>(&view), press] {
         if (HomeScreenView* live = view.Get()) {
             (live->*press)();
         }
     });
+    // Its icon shrinks and dims while pressed.
+    auto* feel = object.AddComponent<ButtonClickBehavior>();
+    feel->_settings = Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(HubButtonSettingsPath);
+    feel->_targetList.push_back({image});
     return object;
 }
 
@@ -74,6 +86,37 @@ template <class View, class Presenter> Presenter& AddHint(Engine::GameObject& pa
     view->_canvasGroup = group;
     view->_text = Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>();
     return *object.AddComponent<Presenter>();
+}
+
+// The menu's ambience loop: on the home screen's loop sounds while the home screen is there, so it plays while
+// nothing covers it and is silenced for good once a match is being placed.
+void AddAmbienceLoop(Engine::GameObject& home, HomeScreenSoundPresenter& sounds) {
+    Engine::GameObject& ambience = Engine::CreateUIChild(home, "Ambience");
+    auto* soundSwitch = ambience.AddComponent<HomeScreenSoundSwitch>();
+    soundSwitch->_soundId = std::string(MenuAmbienceLoop);
+    const Engine::Ref<HomeScreenSoundPresenter> presenter(&sounds);
+    soundSwitch->_onSoundPlay.AddListener([presenter](const std::string& id) {
+        if (HomeScreenSoundPresenter* live = presenter.Get()) {
+            live->AddLoopSound(id);
+        }
+    });
+    soundSwitch->_onSoundStop.AddListener([presenter](const std::string& id) {
+        if (HomeScreenSoundPresenter* live = presenter.Get()) {
+            live->RemoveLoopSound(id);
+        }
+    });
+    auto* events = ambience.AddComponent<EnableDisableEvents>();
+    const Engine::Ref<HomeScreenSoundSwitch> target(soundSwitch);
+    events->OnEnableAction.AddListener([target] {
+        if (HomeScreenSoundSwitch* live = target.Get()) {
+            live->SwitchSound(true);
+        }
+    });
+    events->OnDisableAction.AddListener([target] {
+        if (HomeScreenSoundSwitch* live = target.Get()) {
+            live->SwitchSound(false);
+        }
+    });
 }
 
 } // namespace
@@ -199,7 +242,8 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     home.AddComponent<SwipePageTimer>();
     home.AddComponent<SwipePageTouchCounter>();
     home.AddComponent<HomeScreenSoundView>();
-    home.AddComponent<HomeScreenSoundPresenter>();
+    auto* soundPresenter = home.AddComponent<HomeScreenSoundPresenter>();
+    AddAmbienceLoop(home, *soundPresenter);
     auto* highlight = home.AddComponent<HomeScreenHighlightView>();
     highlight->_playButtonRect = &Engine::RectOf(play);
     highlight->_modeButtonRect = &Engine::RectOf(mode);

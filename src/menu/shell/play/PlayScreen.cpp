@@ -17,6 +17,7 @@
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/play/PlayViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -63,6 +64,9 @@ Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupVi
     auto* strength = blur.AddComponent<Shell::BlurChanging>();
     strength->_image = blur.AddComponent<Engine::Image>();
     view->_backgroundBlur = strength;
+    // The mode popup is written as a presenter too: the presenter registry keeps it on its stack.
+    window.AddComponent<Shell::RegisteringWindowPresenter>()->_window = &window;
+    window.AddComponent<Shell::WindowRecorderPresenter>()->_isPopupWindow = true;
     float x = -220.0F;
     for (const char* mode : {"Duel", "Team"}) {
         Engine::GameObject& button = Place(Engine::CreateUIChild(window, mode), {x, 0.0F}, {400.0F, 300.0F});

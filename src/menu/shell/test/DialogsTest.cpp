@@ -1,3 +1,4 @@
+#include "core/scene/ExtendedButton.h"
 #include "menu/shell/BackButtonListener.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/DialogWindowContent.h"
@@ -234,6 +235,45 @@ TEST_F(DialogsTest, TheBackKeyPressesTheOnlyButtonOfADialogWithoutCloseButton) {
         Seconds(1.1);
     }
     EXPECT_EQ(Engine::AndroidActivity::movedToBackCount(), 0) << "a closable dialog took every press";
+}
+
+// Once a dialog starts hiding, its close and blocker take no more taps.
+TEST_F(DialogsTest, AHidingDialogTakesNoMoreTapsOnItsCloseAndBlocker) {
+    MenuLoaded();
+    auto* dialog = static_cast<DialogWindow*>(Builder().Show());
+    Frames(2);
+    ASSERT_TRUE(dialog->Opened());
+    auto* close = dialog->_closeButton->GetComponent<Engine::Button>();
+    auto* blocker = dialog->_blockerButton->GetComponent<Engine::Button>();
+    EXPECT_TRUE(close->enabled());
+    EXPECT_TRUE(blocker->enabled());
+    dialog->ForceHideWindow();
+    EXPECT_FALSE(close->enabled());
+    EXPECT_FALSE(blocker->enabled());
+}
+
+// A dialog button's caption dims with the shared press feel while the button is pressed.
+TEST_F(DialogsTest, ADialogButtonsCaptionDimsWhilePressed) {
+    // The press feel is the game's own data.
+    struct GameData {
+        GameData() { Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources"); }
+        ~GameData() {
+            Engine::Resources::UnloadAll();
+            Engine::Resources::SetRoot({});
+        }
+    } data;
+    MenuLoaded();
+    auto* dialog = static_cast<DialogWindow*>(
+        Builder().SetButton("OK", DialogWindowButtonType::Green, Record("pressed"), true).Show());
+    Frames(2);
+    auto* button = dialog->_buttonsRoot->gameObject().GetComponentInChildren<ExtendedButton>();
+    ASSERT_NE(button, nullptr);
+    Engine::Text* caption = button->GetComponent<TextButton>()->Caption();
+    EXPECT_EQ(Engine::Color32(caption->color()), (Engine::Color32{255, 255, 255, 255}));
+    button->ExecuteButton(ExtendedButtonSelectionState::Pressed);
+    EXPECT_EQ(Engine::Color32(caption->color()), (Engine::Color32{210, 210, 210, 255}));
+    button->ExecuteButton(ExtendedButtonSelectionState::Normal);
+    EXPECT_EQ(Engine::Color32(caption->color()), (Engine::Color32{255, 255, 255, 255}));
 }
 
 TEST_F(DialogsTest, AForceCloseClosesThroughTheSystemOnceAndDestroysOneDelayLater) {

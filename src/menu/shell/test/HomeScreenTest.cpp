@@ -1,4 +1,5 @@
 #include "menu/shell/home/HomeScreen.h"
+#include "core/scene/ExtendedButton.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
@@ -224,6 +225,23 @@ struct HomeScreenHubTest : HomeScreenTest {
     }
     static std::vector<std::string>& Requests() { return UnbuiltMenuWindows::Instance()->Requests; }
 };
+
+// A hub button's icon shrinks and dims from the shared press feel while pressed and comes back once released.
+TEST_F(HomeScreenHubTest, AHubButtonsIconShrinksAndDimsWhilePressed) {
+    Engine::GameObject* object = Engine::GameObject::Find("StoreButton");
+    ASSERT_NE(object, nullptr);
+    auto* button = object->GetComponent<ExtendedButton>();
+    ASSERT_NE(button, nullptr);
+    Engine::Image* icon = object->GetComponent<Engine::Image>();
+    button->OnPointerDownEvent.Invoke();
+    Seconds(0.2);
+    EXPECT_NEAR(icon->transform().localScale().x, 0.94F, 1e-3F);
+    EXPECT_EQ(Engine::Color32(icon->color()), (Engine::Color32{200, 200, 200, 255}));
+    button->OnPointerUpEvent.Invoke();
+    Seconds(0.2);
+    EXPECT_NEAR(icon->transform().localScale().x, 1.0F, 1e-3F);
+    EXPECT_EQ(Engine::Color32(icon->color()), (Engine::Color32{255, 255, 255, 255}));
+}
 
 TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePlayersOwnProfile) {
     // The leagues unit's window, which takes the slot while it lives.
