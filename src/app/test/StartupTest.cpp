@@ -3,6 +3,7 @@
 #include "app/ApplicationStageTransitionBase.h"
 #include "app/Aviarist.h"
 #include "app/BattleLoadingView.h"
+#include "app/BuildInfoView.h"
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
@@ -13,6 +14,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/LoadingObserver.h"
+#include "app/LoadingShineController.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "app/PptosVersionObserver.h"
@@ -52,6 +54,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/spectator/ObserverControl.h"
@@ -549,6 +552,67 @@ TEST_F(StartupTest, TheLoadingScreenCarriesTheBattleLoadingViewWhoseFirstChildSh
         << Step();
     EXPECT_TRUE(shown);
     ASSERT_TRUE(Until([&] { return content() && !content()->activeInHierarchy(); }));
+}
+
+// The build line under `parent` (the loading screen's or the menu canvas's).
+static Engine::Text* BuildInfoUnder(std::string_view parent) {
+    for (BuildInfoView* view : Engine::Object::FindObjectsOfType<BuildInfoView>(true)) {
+        Engine::Transform* above = view->transform().parent();
+        if (above && above->gameObject().name() == parent) {
+            return view->BuildInfoText.Get();
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineOnEachScreen) {
+    Returning();
+    resources.Write(std::string(TipsDataPath) + ".json",
+                    R"({"$type": "VT.DataContainers.TipsData, VT.DataContainer", "PriorityTips": [], )"
+                    R"("StandartTips": [{"Condition": 0, "GameMode": 0, "Level": 0, "Text": "LDSCR_TXT_TIP_07"}]})");
+    Engine::PlayerPrefs::SetString(std::string(TipsView::LastSeenTipKey), "LDSCR_TXT_TIP_03");
+    Start();
+    const auto expectedLine = [] {
+        const RequestManager* requests = ServiceManager::GetRequestManager();
+        return (requests ? requests->Settings().ApplicationVersion : std::string()) + " player-1";
+    };
+    std::set<float> shineLefts;
+    std::string loadingLine;
+    std::string tipShown;
+    ASSERT_TRUE(Until([&] {
+        if (auto* shine = Engine::Object::FindObjectOfType<LoadingShineController>();
+            shine && shine->isActiveAndEnabled()) {
+            shineLefts.insert(shine->LoadingShiningImage->anchorMin().x);
+        }
+        if (Engine::Text* line = BuildInfoUnder("Screen"); line && !line->text().empty()) {
+            loadingLine = line->text();
+        }
+        if (auto* tips = Engine::Object::FindObjectOfType<TipsView>(true); tips && tipShown.empty()) {
+            tipShown = tips->TipsText->text();
+        }
+        return Application::Instance() && Application::Instance()->IsLoaded();
+    })) << "stopped in "
+        << Step();
+    EXPECT_GE(shineLefts.size(), 3U) << "the shine sweeps while the screen is up";
+    for (float left : shineLefts) {
+        EXPECT_GE(left, -1.0F);
+        EXPECT_LE(left, 1.0F);
+    }
+    EXPECT_EQ(tipShown, "LDSCR_TXT_TIP: LDSCR_TXT_TIP_03") << "the last tip seen, at once";
+    EXPECT_EQ(loadingLine, expectedLine());
+
+    // A drawn tip comes from the built-in tips and is remembered for the next start.
+    auto* tips = Engine::Object::FindObjectOfType<TipsView>(true);
+    ASSERT_NE(tips, nullptr);
+    tips->SetTip(static_cast<std::int32_t>(GameModeType::Deathmatch));
+    EXPECT_EQ(tips->TipsText->text(), "LDSCR_TXT_TIP: LDSCR_TXT_TIP_07");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(std::string(TipsView::LastSeenTipKey)), "LDSCR_TXT_TIP_07");
+
+    Engine::Text* menuLine = BuildInfoUnder("MainMenuCanvas");
+    ASSERT_NE(menuLine, nullptr);
+    GameSeconds(1);
+    EXPECT_EQ(menuLine->text(), expectedLine());
+    EXPECT_FLOAT_EQ(menuLine->color().a, 1.0F) << "faded in";
 }
 
 TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
