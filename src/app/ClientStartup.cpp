@@ -27,6 +27,7 @@
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/StartupReport.h"
+#include "app/StatusModels.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/TweenController.h"
@@ -237,6 +238,8 @@ void CreateLoadingScreens() {
     }
     AddLoadingBarShine(screen);
     AddBuildInfo(screen);
+    Engine::GameObject& number = Engine::CreateUIObject("BuildVersion", &screen.transform());
+    number.AddComponent<BuildVersion>()->VersionLabel = number.AddComponent<Engine::Text>();
     RegisterBattleLoadingViewTemplate();
     screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>()->WayToTemplate = BattleLoadingViewTemplate;
     screens.AddComponent<GameLogoController>();
@@ -419,6 +422,8 @@ void CreateClientFirstScene() {
     Engine::GameObject::Create("PPToSPopUpInvoker").AddComponent<PPToSPopUpInvoker>();
     UniversalPPToS::Assemble(Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName)));
     Engine::GameObject::Create("PermissionAsker").AddComponent<PermissionAsker>();
+    // Recorded again after each soft reset, which clears the step and rebuilds this scene.
+    Engine::GameObject::Create("FrameRateController").AddComponent<FrameRateController>();
     CreateLoadingScreens();
     Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
 }

@@ -203,7 +203,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},
         {"BenchmarkTimer", "game modes: nothing in the program places it yet"},
         {"BlurChanging", "blurred background: nothing in the program places it yet"},
-        {"BuildVersion", "status and build models: nothing in the program places it yet"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker", "button behaviours: nothing in the program places it yet"},
         {"ButtonClickBehavior", "button behaviours: nothing in the program places it yet"},
@@ -231,7 +230,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FadingAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                             "program places it yet"},
         {"FillingImageAnchorController", "small shared view behaviours: nothing in the program places it yet"},
-        {"FrameRateController", "session, settings and model stores: nothing in the program places it yet"},
         {"GlobalProjectileAbility", "global projectile: nothing in the program places it yet"},
         {"GlobalProjectileModel", "global projectile: nothing in the program places it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},

@@ -23,6 +23,7 @@
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/StartupReport.h"
+#include "app/StatusModels.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
@@ -579,7 +580,11 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     std::set<float> shineLefts;
     std::string loadingLine;
     std::string tipShown;
+    std::string buildNumber;
     ASSERT_TRUE(Until([&] {
+        if (auto* number = Engine::Object::FindObjectOfType<BuildVersion>(); number && buildNumber.empty()) {
+            buildNumber = number->VersionLabel->text();
+        }
         if (auto* shine = Engine::Object::FindObjectOfType<LoadingShineController>();
             shine && shine->isActiveAndEnabled()) {
             shineLefts.insert(shine->LoadingShiningImage->anchorMin().x);
@@ -600,6 +605,7 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     }
     EXPECT_EQ(tipShown, "LDSCR_TXT_TIP: LDSCR_TXT_TIP_03") << "the last tip seen, at once";
     EXPECT_EQ(loadingLine, expectedLine());
+    EXPECT_EQ(buildNumber, "2676");
 
     // A drawn tip comes from the built-in tips and is remembered for the next start.
     auto* tips = Engine::Object::FindObjectOfType<TipsView>(true);
@@ -613,6 +619,14 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     GameSeconds(1);
     EXPECT_EQ(menuLine->text(), expectedLine());
     EXPECT_FLOAT_EQ(menuLine->color().a, 1.0F) << "faded in";
+}
+
+TEST_F(StartupTest, TheFirstSceneRecordsThePhysicsStepTheMatchScalesItsImpulsesBy) {
+    Returning();
+    Start();
+    Frames(2);
+    EXPECT_GT(FrameRateController::DefaultFixedDeltaTime(), 0.0F);
+    EXPECT_FLOAT_EQ(FrameRateController::DefaultFixedDeltaTime(), Engine::Time::fixedDeltaTime());
 }
 
 TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
