@@ -206,8 +206,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker", "button behaviours: nothing in the program places it yet"},
         {"ButtonClickBehavior", "button behaviours: nothing in the program places it yet"},
-        {"ButtonDisabler",
-         "match connection dialogs and connectivity-gated buttons: nothing in the program places it yet"},
         {"ButtonFontChangeBehavior", "button behaviours: nothing in the program places it yet"},
         {"ButtonSpriteSwapBehavior", "button behaviours: nothing in the program places it yet"},
         {"CanvasGroupAlphaChanging", "base tween animations, per-frame appliers and small animation components: "

@@ -1028,6 +1028,35 @@ TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopens
     EXPECT_EQ(client.State().Value(), WebSocketClientState::Closed);
 }
 
+TEST_F(StartupTest, TheMenusSocialButtonsAreShutWhileThePushSocketIsDownAndOpenAgainWhenItReopens) {
+    Returning();
+    ToTheLoadedMenu();
+    std::vector<Engine::Button*> gated;
+    for (const char* name : {"GuildsButton", "SquadButton", "FriendsButton"}) {
+        Engine::GameObject* object = Engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        gated.push_back(object->GetComponent<Engine::Button>());
+    }
+    Engine::Button* store = Engine::GameObject::Find("StoreButton")->GetComponent<Engine::Button>();
+    const auto interactable = [&] {
+        std::vector<bool> states;
+        for (Engine::Button* button : gated) {
+            states.push_back(button->interactable());
+        }
+        return states;
+    };
+    ASSERT_TRUE(Until([&] { return OpenSocketOf(accounts->Session()).has_value(); }));
+    EXPECT_EQ(interactable(), std::vector<bool>(3, true));
+
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    ASSERT_TRUE(backend.DropSocket());
+    ASSERT_TRUE(Until([&] { return interactable() == std::vector<bool>(3, false); })) << "shut while it is down";
+    EXPECT_TRUE(store->interactable()) << "a button that is not gated";
+
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return interactable() == std::vector<bool>(3, true); })) << "open again once it reopens";
+}
+
 TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInternetIsDown) {
     Returning();
     Start();

@@ -1,5 +1,6 @@
 #include "menu/shell/home/HomeScreenInstaller.h"
 
+#include "app/MatchConnectionDialogs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
@@ -23,6 +24,7 @@
 #include "menu/shell/home/QuestTipWindow.h"
 
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -119,6 +121,10 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     for (const auto& [name, press] : row) {
         Engine::GameObject& button = HubButton(content, name, {x, 470.0F}, *hub, press);
         x += 160.0F;
+        // The windows that live on the push socket stay shut while the backend is out of reach.
+        if (const std::string_view id = name; id == "GuildsButton" || id == "SquadButton" || id == "FriendsButton") {
+            button.AddComponent<ButtonDisabler>()->_button = button.GetComponent<Engine::Button>();
+        }
         if (std::string(name) == "StoreButton") {
             AddBadge(button, MenuNotificationKey::SHOP);
             auto* glow = Engine::CreateUIChild(button, "Glow").AddComponent<Engine::Image>();
