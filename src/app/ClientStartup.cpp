@@ -64,6 +64,7 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/bans/ProfileBanService.h"
@@ -226,6 +227,9 @@ void CreateLoadingScreens() {
     Engine::GameObject& screen = Engine::GameObject::Create("Screen");
     screen.SetActive(false);
     screen.transform().SetParent(&screens.transform(), false);
+    // Drawn through the camera until a consent is stored, then over everything.
+    screen.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    screen.AddComponent<SetRenderModeToOverlayAfterPPTOS>();
     using S = ApplicationStage;
     for (auto [from, to] : {std::pair{S::Initialization, S::Ready}, std::pair{S::Ready, S::MainMenu},
                             std::pair{S::Ready, S::LocalBattle}, std::pair{S::Ready, S::RemoteBattle},

@@ -307,7 +307,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "scroll buttons and recycled scroll list presenter: nothing in the program places it yet"},
         {"SetCanvasScalerSettings", "screen ratio adaptation: nothing in the program places it yet"},
         {"SetRatioSettings", "screen ratio adaptation: nothing in the program places it yet"},
-        {"SetRenderModeToOverlayAfterPPTOS", "consent gate: nothing in the program places it yet"},
         {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging", "base tween animations, per-frame appliers and small animation components: nothing in "

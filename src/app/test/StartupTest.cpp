@@ -581,7 +581,11 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     std::string loadingLine;
     std::string tipShown;
     std::string buildNumber;
+    std::optional<Engine::RenderMode> shownMode;
     ASSERT_TRUE(Until([&] {
+        if (auto* screen = Engine::Object::FindObjectOfType<SetRenderModeToOverlayAfterPPTOS>()) {
+            shownMode = screen->gameObject().GetComponent<Engine::Canvas>()->renderMode();
+        }
         if (auto* number = Engine::Object::FindObjectOfType<BuildVersion>(); number && buildNumber.empty()) {
             buildNumber = number->VersionLabel->text();
         }
@@ -606,6 +610,7 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     EXPECT_EQ(tipShown, "LDSCR_TXT_TIP: LDSCR_TXT_TIP_03") << "the last tip seen, at once";
     EXPECT_EQ(loadingLine, expectedLine());
     EXPECT_EQ(buildNumber, "2676");
+    EXPECT_EQ(shownMode, Engine::RenderMode::ScreenSpaceOverlay) << "over everything once a consent is stored";
 
     // A drawn tip comes from the built-in tips and is remembered for the next start.
     auto* tips = Engine::Object::FindObjectOfType<TipsView>(true);
