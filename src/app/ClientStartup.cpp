@@ -245,7 +245,16 @@ void CreateLoadingScreens() {
     Engine::GameObject& number = Engine::CreateUIObject("BuildVersion", &screen.transform());
     number.AddComponent<BuildVersion>()->VersionLabel = number.AddComponent<Engine::Text>();
     RegisterBattleLoadingViewTemplate();
-    screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>()->WayToTemplate = BattleLoadingViewTemplate;
+    // The template comes from the build's resources: loaded only once the device's storage is known usable.
+    auto* loader = screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>();
+    loader->WayToTemplate = BattleLoadingViewTemplate;
+    loader->setEnabled(false);
+    screens.AddComponent<WaitPermissionsBeforeLoading>()->OnStart +=
+        [loader = Engine::Ref<Model::WaitAndInstantiateTemplateIntoSelf>(loader)] {
+            if (Model::WaitAndInstantiateTemplateIntoSelf* live = loader.Get()) {
+                live->setEnabled(true);
+            }
+        };
     screens.AddComponent<GameLogoController>();
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(screens);
 }

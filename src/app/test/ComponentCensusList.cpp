@@ -332,7 +332,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TutorialLeaveMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"VideoPlayer", "an engine component no object of the program uses yet"},
-        {"WaitPermissionsBeforeLoading", "permissions and push registration: nothing in the program places it yet"},
         {"WindProjectileModel", "small specialised projectiles: nothing in the program places it yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowEnabler", "window animators and overlay: nothing in the program places it yet"},

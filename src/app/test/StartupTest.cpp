@@ -38,6 +38,7 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
@@ -646,6 +647,9 @@ TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFir
                                 "group, preferences and built-in resources) (still there after 10 s)");
     EXPECT_TRUE(trace.empty()) << "no step started";
     EXPECT_TRUE(Engine::Application::IsQuitRequested());
+    auto* battleScreen = Engine::Object::FindObjectOfType<Model::WaitAndInstantiateTemplateIntoSelf>(true);
+    ASSERT_NE(battleScreen, nullptr);
+    EXPECT_FALSE(battleScreen->enabled()) << "the loading screen's template waits for the storage check";
 }
 
 // The registry's trophy road listens for pushed rescale messages once the profile is there, and the
