@@ -108,6 +108,13 @@ void RegisterBattleLoadingViewTemplate() {
         view->Background = child(content, "Background").AddComponent<Engine::Image>();
         view->LocationText = child(content, "Location").AddComponent<Engine::Text>();
         view->GameModeText = child(content, "GameMode").AddComponent<Engine::Text>();
+        // Its fields are set before it wakes: it shows the last tip seen when enabled.
+        Engine::GameObject& tipLine = child(content, "Tips");
+        tipLine.SetActive(false);
+        auto* tips = tipLine.AddComponent<TipsView>();
+        tips->TipsText = tipLine.AddComponent<Engine::Text>();
+        tips->TipsData = Engine::Resources::Load<DataContainers::TipsData>(TipsDataPath);
+        tipLine.SetActive(true);
     });
 }
 

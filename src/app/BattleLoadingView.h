@@ -34,6 +34,7 @@ class ProfileModel;
 // screen, so its first child is active exactly while that screen is up: the duel lobby waits for it to close.
 inline constexpr const char* BattleLoadingViewTemplate = "Templates/BattleLoadingView";
 void RegisterBattleLoadingViewTemplate();
+inline constexpr const char* TipsDataPath = "DataContainers/Application/View/TipsData";
 
 // Follows the matchmaking state of the application holder, applying it at once and moving to each new
 // holder; when stopped it calls the handler once more with None.

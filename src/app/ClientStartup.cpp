@@ -4,6 +4,7 @@
 #include "app/Aviarist.h"
 #include "app/BattleLoadingView.h"
 #include "app/Bootloader.h"
+#include "app/BuildInfoView.h"
 #include "app/BundleLoader.h"
 #include "app/CanvasController.h"
 #include "app/ClientAudio.h"
@@ -16,6 +17,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/LoadingObserver.h"
+#include "app/LoadingShineController.h"
 #include "app/LoadingView.h"
 #include "app/MainMenuLoader.h"
 #include "app/MatchConnectionDialogs.h"
@@ -25,8 +27,10 @@
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/StartupReport.h"
+#include "app/StatusModels.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
+#include "app/TweenController.h"
 #include "app/UniversalPPToS.h"
 #include "app/settings/GlobalSettings.h"
 #include "backend/client/BackendSettings.h"
@@ -59,7 +63,10 @@
 #include "engine/time/MainThreadQueue.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
@@ -176,6 +183,28 @@ private:
     std::unique_ptr<ServerTime> _serverTime;
 };
 
+// The build version and the player's id, in a corner of a screen.
+void AddBuildInfo(Engine::GameObject& screen) {
+    Engine::GameObject& line = Engine::CreateUIObject("BuildInfo", &screen.transform());
+    auto* view = line.AddComponent<BuildInfoView>();
+    view->BuildInfoText = line.AddComponent<Engine::Text>();
+}
+
+// The shine over the loading bar: sweeps while the screen is up.
+void AddLoadingBarShine(Engine::GameObject& screen) {
+    Engine::GameObject& band = Engine::CreateUIObject("LoadingShine", &screen.transform());
+    auto* tweens = band.AddComponent<TweenController>();
+    auto* shine = band.AddComponent<LoadingShineController>();
+    shine->Tweens = tweens;
+    shine->LoadingShiningImage = band.GetComponent<Engine::RectTransform>();
+    TweenControllerClasses::TweenAnimation& sweep = tweens->Add(LoadingShineController::ShineAnimation);
+    sweep.m_Type = TweenControllerClasses::TweenAnimationType::FloatChanging;
+    sweep.m_FloatTargetValue = 1.0F;
+    sweep.m_DurationValue = 1.5F;
+    sweep.m_Ease = Engine::Ease::Linear;
+    sweep.m_FloatEvent.AddListener({shine, &LoadingShineController::AnimatingLoadingShine});
+}
+
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is; the menu
 // layer's shell on top.
 void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
@@ -185,6 +214,7 @@ void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
         addShell(canvas);
     }
     canvas.AddComponent<MainMenuLoader>();
+    AddBuildInfo(canvas);
     canvas.AddComponent<ForcedDeletionWindowSystem>();
     canvas.AddComponent<PptosVersionObserver>();
 }
@@ -197,6 +227,9 @@ void CreateLoadingScreens() {
     Engine::GameObject& screen = Engine::GameObject::Create("Screen");
     screen.SetActive(false);
     screen.transform().SetParent(&screens.transform(), false);
+    // Drawn through the camera until a consent is stored, then over everything.
+    screen.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+    screen.AddComponent<SetRenderModeToOverlayAfterPPTOS>();
     using S = ApplicationStage;
     for (auto [from, to] : {std::pair{S::Initialization, S::Ready}, std::pair{S::Ready, S::MainMenu},
                             std::pair{S::Ready, S::LocalBattle}, std::pair{S::Ready, S::RemoteBattle},
@@ -207,8 +240,21 @@ void CreateLoadingScreens() {
         view->To = to;
         view->View = &screen;
     }
+    AddLoadingBarShine(screen);
+    AddBuildInfo(screen);
+    Engine::GameObject& number = Engine::CreateUIObject("BuildVersion", &screen.transform());
+    number.AddComponent<BuildVersion>()->VersionLabel = number.AddComponent<Engine::Text>();
     RegisterBattleLoadingViewTemplate();
-    screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>()->WayToTemplate = BattleLoadingViewTemplate;
+    // The template comes from the build's resources: loaded only once the device's storage is known usable.
+    auto* loader = screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>();
+    loader->WayToTemplate = BattleLoadingViewTemplate;
+    loader->setEnabled(false);
+    screens.AddComponent<WaitPermissionsBeforeLoading>()->OnStart +=
+        [loader = Engine::Ref<Model::WaitAndInstantiateTemplateIntoSelf>(loader)] {
+            if (Model::WaitAndInstantiateTemplateIntoSelf* live = loader.Get()) {
+                live->setEnabled(true);
+            }
+        };
     screens.AddComponent<GameLogoController>();
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(screens);
 }
@@ -389,6 +435,8 @@ void CreateClientFirstScene() {
     Engine::GameObject::Create("PPToSPopUpInvoker").AddComponent<PPToSPopUpInvoker>();
     UniversalPPToS::Assemble(Engine::GameObject::Create(std::string(UniversalPPToS::ObjectName)));
     Engine::GameObject::Create("PermissionAsker").AddComponent<PermissionAsker>();
+    // Recorded again after each soft reset, which clears the step and rebuilds this scene.
+    Engine::GameObject::Create("FrameRateController").AddComponent<FrameRateController>();
     CreateLoadingScreens();
     Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
 }

@@ -222,12 +222,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},
         {"BenchmarkTimer", "game modes: nothing in the program places it yet"},
         {"BlurChanging", "blurred background: nothing in the program places it yet"},
-        {"BuildInfoView", "loading screens: nothing in the program places it yet"},
-        {"BuildVersion", "status and build models: nothing in the program places it yet"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker", "button behaviours: nothing in the program places it yet"},
-        {"ButtonDisabler",
-         "match connection dialogs and connectivity-gated buttons: nothing in the program places it yet"},
         {"ButtonSpriteSwapBehavior", "button behaviours: nothing in the program places it yet"},
         {"CanvasGroupAlphaChanging", "base tween animations, per-frame appliers and small animation components: "
                                      "nothing in the program places it yet"},
@@ -287,7 +283,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                             "program places it yet"},
         {"FakeTokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"FillingImageAnchorController", "small shared view behaviours: nothing in the program places it yet"},
-        {"FrameRateController", "session, settings and model stores: nothing in the program places it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},
         {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},
         {"ImageAlphaChanging", "base tween animations, per-frame appliers and small animation components: nothing in "
@@ -314,7 +309,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"LerpSyncTransform", "avatar physics state and position smoothing: nothing in the program places it yet"},
         {"LoadingDisabler",
          "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
-        {"LoadingShineController", "loading screens: nothing in the program places it yet"},
         {"LoadingSpinner", "small shared view behaviours: nothing in the program places it yet"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
         {"Localizator", "localized text components: nothing in the program places it yet"},
@@ -360,7 +354,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ScrollRectEx", "to be placed by the alignment components, not built yet"},
         {"ScrollableWindowInstaller",
          "scroll buttons and recycled scroll list presenter: nothing in the program places it yet"},
-        {"SetRenderModeToOverlayAfterPPTOS", "consent gate: nothing in the program places it yet"},
         {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},
         {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
@@ -387,7 +380,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TextFitter", "small shared view behaviours: nothing in the program places it yet"},
         {"TextLabel", "nothing in the program makes it yet"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
-        {"TipsView", "battle loading screen and tips: nothing in the program places it yet"},
         {"TokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
         {"ToggleGroup", "an engine component no object of the program uses yet"},
@@ -396,7 +388,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TutorialLeaveMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"VideoPlayer", "an engine component no object of the program uses yet"},
-        {"WaitPermissionsBeforeLoading", "permissions and push registration: nothing in the program places it yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowMoving", "base tween animations, per-frame appliers and small animation components: nothing in the "
                          "program places it yet"},

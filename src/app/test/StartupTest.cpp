@@ -3,6 +3,7 @@
 #include "app/ApplicationStageTransitionBase.h"
 #include "app/Aviarist.h"
 #include "app/BattleLoadingView.h"
+#include "app/BuildInfoView.h"
 #include "app/BundleLoader.h"
 #include "app/ClientStartup.h"
 #include "app/ConnectionListeners.h"
@@ -13,6 +14,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/InitializationToReady.h"
 #include "app/LoadingObserver.h"
+#include "app/LoadingShineController.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "app/PptosVersionObserver.h"
@@ -21,6 +23,7 @@
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
 #include "app/StartupReport.h"
+#include "app/StatusModels.h"
 #include "app/Telemetry.h"
 #include "app/TelemetryService.h"
 #include "app/UniversalPPToS.h"
@@ -35,6 +38,7 @@
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
+#include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
@@ -54,6 +58,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/spectator/ObserverControl.h"
@@ -650,6 +655,85 @@ TEST_F(StartupTest, TheLoadingScreenCarriesTheBattleLoadingViewWhoseFirstChildSh
     ASSERT_TRUE(Until([&] { return content() && !content()->activeInHierarchy(); }));
 }
 
+// The build line under `parent` (the loading screen's or the menu canvas's).
+static Engine::Text* BuildInfoUnder(std::string_view parent) {
+    for (BuildInfoView* view : Engine::Object::FindObjectsOfType<BuildInfoView>(true)) {
+        Engine::Transform* above = view->transform().parent();
+        if (above && above->gameObject().name() == parent) {
+            return view->BuildInfoText.Get();
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineOnEachScreen) {
+    Returning();
+    resources.Write(std::string(TipsDataPath) + ".json",
+                    R"({"$type": "VT.DataContainers.TipsData, VT.DataContainer", "PriorityTips": [], )"
+                    R"("StandartTips": [{"Condition": 0, "GameMode": 0, "Level": 0, "Text": "LDSCR_TXT_TIP_07"}]})");
+    Engine::PlayerPrefs::SetString(std::string(TipsView::LastSeenTipKey), "LDSCR_TXT_TIP_03");
+    Start();
+    const auto expectedLine = [] {
+        const RequestManager* requests = ServiceManager::GetRequestManager();
+        return (requests ? requests->Settings().ApplicationVersion : std::string()) + " player-1";
+    };
+    std::set<float> shineLefts;
+    std::string loadingLine;
+    std::string tipShown;
+    std::string buildNumber;
+    std::optional<Engine::RenderMode> shownMode;
+    ASSERT_TRUE(Until([&] {
+        if (auto* screen = Engine::Object::FindObjectOfType<SetRenderModeToOverlayAfterPPTOS>()) {
+            shownMode = screen->gameObject().GetComponent<Engine::Canvas>()->renderMode();
+        }
+        if (auto* number = Engine::Object::FindObjectOfType<BuildVersion>(); number && buildNumber.empty()) {
+            buildNumber = number->VersionLabel->text();
+        }
+        if (auto* shine = Engine::Object::FindObjectOfType<LoadingShineController>();
+            shine && shine->isActiveAndEnabled()) {
+            shineLefts.insert(shine->LoadingShiningImage->anchorMin().x);
+        }
+        if (Engine::Text* line = BuildInfoUnder("Screen"); line && !line->text().empty()) {
+            loadingLine = line->text();
+        }
+        if (auto* tips = Engine::Object::FindObjectOfType<TipsView>(true); tips && tipShown.empty()) {
+            tipShown = tips->TipsText->text();
+        }
+        return Application::Instance() && Application::Instance()->IsLoaded();
+    })) << "stopped in "
+        << Step();
+    EXPECT_GE(shineLefts.size(), 3U) << "the shine sweeps while the screen is up";
+    for (float left : shineLefts) {
+        EXPECT_GE(left, -1.0F);
+        EXPECT_LE(left, 1.0F);
+    }
+    EXPECT_EQ(tipShown, "LDSCR_TXT_TIP: LDSCR_TXT_TIP_03") << "the last tip seen, at once";
+    EXPECT_EQ(loadingLine, expectedLine());
+    EXPECT_EQ(buildNumber, "2676");
+    EXPECT_EQ(shownMode, Engine::RenderMode::ScreenSpaceOverlay) << "over everything once a consent is stored";
+
+    // A drawn tip comes from the built-in tips and is remembered for the next start.
+    auto* tips = Engine::Object::FindObjectOfType<TipsView>(true);
+    ASSERT_NE(tips, nullptr);
+    tips->SetTip(static_cast<std::int32_t>(GameModeType::Deathmatch));
+    EXPECT_EQ(tips->TipsText->text(), "LDSCR_TXT_TIP: LDSCR_TXT_TIP_07");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(std::string(TipsView::LastSeenTipKey)), "LDSCR_TXT_TIP_07");
+
+    Engine::Text* menuLine = BuildInfoUnder("MainMenuCanvas");
+    ASSERT_NE(menuLine, nullptr);
+    GameSeconds(1);
+    EXPECT_EQ(menuLine->text(), expectedLine());
+    EXPECT_FLOAT_EQ(menuLine->color().a, 1.0F) << "faded in";
+}
+
+TEST_F(StartupTest, TheFirstSceneRecordsThePhysicsStepTheMatchScalesItsImpulsesBy) {
+    Returning();
+    Start();
+    Frames(2);
+    EXPECT_GT(FrameRateController::DefaultFixedDeltaTime(), 0.0F);
+    EXPECT_FLOAT_EQ(FrameRateController::DefaultFixedDeltaTime(), Engine::Time::fixedDeltaTime());
+}
+
 TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFirstStep) {
     Returning();
     // The audio mixing group the storage check reaches first is gone.
@@ -662,6 +746,9 @@ TEST_F(StartupTest, TheReportNamesTheStorageCheckThatHoldsTheStartUpBeforeItsFir
                                 "group, preferences and built-in resources) (still there after 10 s)");
     EXPECT_TRUE(trace.empty()) << "no step started";
     EXPECT_TRUE(Engine::Application::IsQuitRequested());
+    auto* battleScreen = Engine::Object::FindObjectOfType<Model::WaitAndInstantiateTemplateIntoSelf>(true);
+    ASSERT_NE(battleScreen, nullptr);
+    EXPECT_FALSE(battleScreen->enabled()) << "the loading screen's template waits for the storage check";
 }
 
 // The registry's trophy road listens for pushed rescale messages once the profile is there, and the
@@ -1047,6 +1134,35 @@ TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopens
     EXPECT_EQ(Count("GET", socket), attempts) << "no reopening once authority is lost";
     EXPECT_EQ(backend.OpenSocketCount(), 0u);
     EXPECT_EQ(client.State().Value(), WebSocketClientState::Closed);
+}
+
+TEST_F(StartupTest, TheMenusSocialButtonsAreShutWhileThePushSocketIsDownAndOpenAgainWhenItReopens) {
+    Returning();
+    ToTheLoadedMenu();
+    std::vector<Engine::Button*> gated;
+    for (const char* name : {"GuildsButton", "SquadButton", "FriendsButton"}) {
+        Engine::GameObject* object = Engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr) << name;
+        gated.push_back(object->GetComponent<Engine::Button>());
+    }
+    Engine::Button* store = Engine::GameObject::Find("StoreButton")->GetComponent<Engine::Button>();
+    const auto interactable = [&] {
+        std::vector<bool> states;
+        for (Engine::Button* button : gated) {
+            states.push_back(button->interactable());
+        }
+        return states;
+    };
+    ASSERT_TRUE(Until([&] { return OpenSocketOf(accounts->Session()).has_value(); }));
+    EXPECT_EQ(interactable(), std::vector<bool>(3, true));
+
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    ASSERT_TRUE(backend.DropSocket());
+    ASSERT_TRUE(Until([&] { return interactable() == std::vector<bool>(3, false); })) << "shut while it is down";
+    EXPECT_TRUE(store->interactable()) << "a button that is not gated";
+
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return interactable() == std::vector<bool>(3, true); })) << "open again once it reopens";
 }
 
 TEST_F(StartupTest, TheTechnicalWindowsShowTheReconnectionSpinnerWhileTheInternetIsDown) {

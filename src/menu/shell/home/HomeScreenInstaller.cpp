@@ -1,5 +1,6 @@
 #include "menu/shell/home/HomeScreenInstaller.h"
 
+#include "app/MatchConnectionDialogs.h"
 #include "core/scene/ExtendedButton.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,7 @@
 #include "menu/shell/widgets/ButtonBehaviours.h"
 
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -162,6 +164,10 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     for (const auto& [name, press] : row) {
         Engine::GameObject& button = HubButton(content, name, {x, 470.0F}, *hub, press);
         x += 160.0F;
+        // The windows that live on the push socket stay shut while the backend is out of reach.
+        if (const std::string_view id = name; id == "GuildsButton" || id == "SquadButton" || id == "FriendsButton") {
+            button.AddComponent<ButtonDisabler>()->_button = button.GetComponent<Engine::Button>();
+        }
         if (std::string(name) == "StoreButton") {
             AddBadge(button, MenuNotificationKey::SHOP);
             auto* glow = Engine::CreateUIChild(button, "Glow").AddComponent<Engine::Image>();
