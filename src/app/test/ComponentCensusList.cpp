@@ -221,7 +221,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BeaconSocketProcessor", "push socket client and reconnection: nothing in the program places it yet"},
         {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},
         {"BenchmarkTimer", "game modes: nothing in the program places it yet"},
-        {"BlurChanging", "blurred background: nothing in the program places it yet"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker", "button behaviours: nothing in the program places it yet"},
         {"ButtonSpriteSwapBehavior", "button behaviours: nothing in the program places it yet"},
@@ -373,7 +372,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SwipeScroll",
          "scroll rect extensions, magnetic paging and drag routing: nothing in the program places it yet"},
         {"SyncRigidbody", "rigid-body synchronisation: nothing in the program places it yet"},
-        {"TakeTexture", "blurred background: nothing in the program places it yet"},
         {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"TextAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                           "program places it yet"},
