@@ -9,13 +9,16 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Input.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
 #include "match/arena/PrisonPlacement.h"
+#include "match/bots/creatures/Wander.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/scene/ArenaDressing.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -99,14 +102,6 @@ struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
                 });
             },
             400));
-        // The lizards' breath stops any projectile flying into it: out of the way of these shots.
-        server->World->Run([] {
-            for (Engine::SphereCollider* area : Engine::Object::FindObjectsOfType<Engine::SphereCollider>()) {
-                if (area->gameObject().name() == "BreathArea") {
-                    area->gameObject().SetActive(false);
-                }
-            }
-        });
         Step(20);
     }
 
@@ -218,6 +213,38 @@ TEST_F(DeckSpellsSceneTest, AManaTotemIsConsumedByTheNextCardWhoseHitDealsThirty
     Step(4);
     EXPECT_FALSE(HasModifier("u1", ManaTotemModifier)) << "the card used consumed it";
     EXPECT_EQ(*hits, (std::vector<int>{DamageOf(Fireball), Gameplay::Abilities::ManaTotemAbilityModel::ExtraDamage}));
+}
+
+// A creature's breath is a trigger volume, no wall: a fireball shot across it flies on and strikes the enemy
+// behind it.
+TEST_F(DeckSpellsSceneTest, AFireballFliesThroughALizardsBreathAndStrikesTheEnemyBehindIt) {
+    // One lizard held still on the server beside the line of fire, its breath across it.
+    const Vector3 breathCentre = server->World->Run([] {
+        for (Engine::SphereCollider* area : Engine::Object::FindObjectsOfType<Engine::SphereCollider>()) {
+            if (area->gameObject().name() != MatchScene::BreathAreaName) {
+                continue;
+            }
+            Engine::GameObject& lizard = area->transform().parent()->gameObject();
+            if (auto* agent = lizard.GetComponent<Engine::NavMeshAgent>()) {
+                agent->setEnabled(false);
+            }
+            if (auto* wander = lizard.GetComponent<Wander>()) {
+                wander->setEnabled(false);
+            }
+            lizard.transform().setPosition({-3.0F - MatchScene::BreathRadius, 0, -0.5F});
+            lizard.transform().setRotation(Engine::Quaternion::LookRotation(Vector3::right));
+            return area->transform().position();
+        }
+        return Vector3{1000, 0, 1000};
+    });
+    ASSERT_LT(Vector3::Distance(breathCentre, {-3, 0, -0.5F}), 0.1F) << "no lizard's breath on the arena";
+    Place("u1", {-3, 0, -4});
+    Place("u2", {-3, 0, 3});
+    Step(5);
+    const auto hits = HitsOnU2();
+    CastFromU1(Fireball, {-3, 0, 3});
+    ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
+    EXPECT_EQ(hits->front(), DamageOf(Fireball));
 }
 
 // The wave's rings reach the enemy around the caster: damage once, its purgeable buff gone, thrown away.

@@ -225,6 +225,10 @@ void ProjectileModel::HandleContact(Engine::Collider& other) {
         return;
     }
     if (!agent || !agent->IsAlive()) {
+        // A trigger volume with no unit behind it (a creature's breath, a capture zone) is flown through.
+        if (!agent && other.isTrigger()) {
+            return;
+        }
         OnHitBlocker();
         return;
     }
