@@ -331,7 +331,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "in the program places it yet"},
         {"ParticleColorSetter", "small shared view behaviours: nothing in the program places it yet"},
         {"ParticleSystemSimulate", "small shared view behaviours: nothing in the program places it yet"},
-        {"ProjectileComponentsEnabler", "projectile components enabler: nothing in the program places it yet"},
         {"RectTransformScalingAnimationHelper", "small shared view behaviours: nothing in the program places it yet"},
         {"RegisteredWindow", "window registry and stack: nothing in the program places it yet"},
         {"RegisteringPanel", "window screen-time and touch analytics: nothing in the program places it yet"},
@@ -371,7 +370,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "forced deletion and expired-build dialogs: nothing in the program places it yet"},
         {"SwipeScroll",
          "scroll rect extensions, magnetic paging and drag routing: nothing in the program places it yet"},
-        {"SyncRigidbody", "rigid-body synchronisation: nothing in the program places it yet"},
         {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"TextAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                           "program places it yet"},

@@ -879,8 +879,12 @@ void AbilitiesBehaviour::AimCancel(const std::string& id) {
     if (isServer()) {
         OnAbilityAimCancelEvent.Invoke(id);
         SendRpc(&AbilitiesBehaviour::RpcAimCancel, id);
-    } else {
+    } else if (isClient()) {
         SendCommand(&AbilitiesBehaviour::CmdAimCancel, id);
+    } else {
+        // Off the network (taken off by its server, or its client gone) there is no server to ask: the
+        // aim is dropped here.
+        OnAbilityAimCancelEvent.Invoke(id);
     }
 }
 

@@ -9,13 +9,18 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/Quaternion.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Input.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
 #include "match/arena/PrisonPlacement.h"
+#include "match/arena/SyncRigidbody.h"
+#include "match/bots/creatures/Wander.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/scene/ArenaDressing.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -25,6 +30,7 @@
 #include "match/spells/area/ModifierSpells.h"
 #include "match/spells/area/PrisonAbility.h"
 #include "match/spells/projectiles/GlobalProjectile.h"
+#include "match/spells/projectiles/ProjectileModel.h"
 #include "match/spells/projectiles/SmallProjectiles.h"
 
 #include <gtest/gtest.h>
@@ -99,14 +105,6 @@ struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
                 });
             },
             400));
-        // The lizards' breath stops any projectile flying into it: out of the way of these shots.
-        server->World->Run([] {
-            for (Engine::SphereCollider* area : Engine::Object::FindObjectsOfType<Engine::SphereCollider>()) {
-                if (area->gameObject().name() == "BreathArea") {
-                    area->gameObject().SetActive(false);
-                }
-            }
-        });
         Step(20);
     }
 
@@ -218,6 +216,111 @@ TEST_F(DeckSpellsSceneTest, AManaTotemIsConsumedByTheNextCardWhoseHitDealsThirty
     Step(4);
     EXPECT_FALSE(HasModifier("u1", ManaTotemModifier)) << "the card used consumed it";
     EXPECT_EQ(*hits, (std::vector<int>{DamageOf(Fireball), Gameplay::Abilities::ManaTotemAbilityModel::ExtraDamage}));
+}
+
+// A creature's breath is a trigger volume, no wall: a fireball shot across it flies on and strikes the enemy
+// behind it.
+TEST_F(DeckSpellsSceneTest, AFireballFliesThroughALizardsBreathAndStrikesTheEnemyBehindIt) {
+    // One lizard held still on the server beside the line of fire, its breath across it.
+    const Vector3 breathCentre = server->World->Run([] {
+        for (Engine::SphereCollider* area : Engine::Object::FindObjectsOfType<Engine::SphereCollider>()) {
+            if (area->gameObject().name() != MatchScene::BreathAreaName) {
+                continue;
+            }
+            Engine::GameObject& lizard = area->transform().parent()->gameObject();
+            if (auto* agent = lizard.GetComponent<Engine::NavMeshAgent>()) {
+                agent->setEnabled(false);
+            }
+            if (auto* wander = lizard.GetComponent<Wander>()) {
+                wander->setEnabled(false);
+            }
+            lizard.transform().setPosition({-3.0F - MatchScene::BreathRadius, 0, -0.5F});
+            lizard.transform().setRotation(Engine::Quaternion::LookRotation(Vector3::right));
+            return area->transform().position();
+        }
+        return Vector3{1000, 0, 1000};
+    });
+    ASSERT_LT(Vector3::Distance(breathCentre, {-3, 0, -0.5F}), 0.1F) << "no lizard's breath on the arena";
+    Place("u1", {-3, 0, -4});
+    Place("u2", {-3, 0, 3});
+    Step(5);
+    const auto hits = HitsOnU2();
+    CastFromU1(Fireball, {-3, 0, 3});
+    ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
+    EXPECT_EQ(hits->front(), DamageOf(Fireball));
+}
+
+// Each shot switches the projectile's body, collider and stream on before its launch velocity, so it flies at
+// the card's speed on every peer; at the end of its flight they go off, and 3 s later it is parked aside.
+TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOffAndParkedAfterItsHit) {
+    struct Look {
+        bool Found = false;
+        float Speed = 0;
+        float CardSpeed = 0;
+        bool Streamed = false;
+        bool Touchable = false;
+        Vector3 Position;
+    };
+    // u1's fireball on the peer: the one in flight, or with mine set, the one last seen there.
+    auto look = [&](ScenePeer* peer, Engine::GameObject** mine) {
+        return peer->World->Run([&] {
+            Look seen;
+            for (auto* model : Engine::Object::FindObjectsOfType<Gameplay::Abilities::ProjectileModel>()) {
+                const Gameplay::Abilities::AbilityModel* spell = model->Ability();
+                const bool wanted = *mine ? &model->gameObject() == *mine
+                                          : model->enabled() && spell && spell->DataId.Get() == Fireball;
+                if (!wanted) {
+                    continue;
+                }
+                *mine = &model->gameObject();
+                const auto* body = model->GetComponent<Engine::Rigidbody>();
+                const auto* sync = model->GetComponent<SyncRigidbody>();
+                const auto* box = model->GetComponent<Engine::BoxCollider>();
+                seen = {true,
+                        body ? body->velocity().magnitude() : 0.0F,
+                        model->ProjectileVelocity(),
+                        sync && sync->enabled(),
+                        box && box->enabled(),
+                        model->transform().position()};
+            }
+            return seen;
+        });
+    };
+    Place("u1", {-3, 0, -4});
+    Place("u2", {-3, 0, 3});
+    Step(5);
+    const auto hits = HitsOnU2();
+    CastFromU1(Fireball, {-3, 0, 3});
+    std::vector<Engine::GameObject*> fireballs(3, nullptr);
+    const std::vector<ScenePeer*> peers{server, c1, c2};
+    ASSERT_TRUE(StepUntil([&] { return look(server, &fireballs[0]).Found; }, 40)) << "no fireball in flight";
+    Step(1);
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        const Look flying = look(peers[i], &fireballs[i]);
+        ASSERT_TRUE(flying.Found) << i;
+        EXPECT_GT(flying.CardSpeed, 1.0F) << i;
+        EXPECT_NEAR(flying.Speed, flying.CardSpeed, 0.01F) << i << ": the shot keeps the card's speed";
+        EXPECT_TRUE(flying.Streamed && flying.Touchable) << i;
+    }
+    ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
+    Step(1);
+    std::vector<Look> ended;
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        ended.push_back(look(peers[i], &fireballs[i]));
+        EXPECT_FALSE(ended[i].Streamed || ended[i].Touchable) << i << ": switched off at the end of the flight";
+        EXPECT_EQ(ended[i].Speed, 0.0F) << i;
+    }
+    // Frames of 0.05 s: just short of the park delay it is where it ended, just past it 300 to the side.
+    Step(56);
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        EXPECT_LT(Vector3::Distance(look(peers[i], &fireballs[i]).Position, ended[i].Position), 0.01F) << i;
+    }
+    Step(4);
+    for (std::size_t i = 0; i < peers.size(); ++i) {
+        const Vector3 parked = look(peers[i], &fireballs[i]).Position;
+        EXPECT_NEAR(parked.x - ended[i].Position.x, 300.0F, 0.01F) << i;
+        EXPECT_NEAR(parked.z, ended[i].Position.z, 0.01F) << i;
+    }
 }
 
 // The wave's rings reach the enemy around the caster: damage once, its purgeable buff gone, thrown away.

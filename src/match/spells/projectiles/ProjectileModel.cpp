@@ -21,6 +21,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/PropsPusher.h"
+#include "match/spells/projectiles/ProjectileComponentsEnabler.h"
 
 #include <cmath>
 #include <limits>
@@ -80,6 +81,7 @@ Engine::Task<> ProjectileModel::StartUp() {
     _collider = gameObject().GetComponent<Engine::BoxCollider>();
     _rigidBody = gameObject().GetComponent<Engine::Rigidbody>();
     _authority = gameObject().GetComponent<AuthorityOverUserId>();
+    _componentsEnabler = gameObject().GetComponent<ProjectileComponentsEnabler>();
     Engine::WaitWhile unresolved([this] { return Ability() == nullptr || Data() == nullptr; });
     co_await unresolved;
     ChangeOwnership(*Ability());
@@ -156,6 +158,13 @@ void ProjectileModel::Prepare(AbilityModel& ability, Vector3 position, Vector3 d
     if (Engine::Rigidbody* body = _rigidBody.Get()) {
         body->setPosition(position);
         body->setRotation(transform().rotation());
+    }
+    // Switching on zeroes the body's velocity, and its synchroniser tells the clients the resting state at
+    // the launch point: both before the launch velocity, which the clients then take from the shot.
+    if (ProjectileComponentsEnabler* enabler = _componentsEnabler.Get(); enabler && isServer()) {
+        enabler->SetComponentsEnabled(true, false);
+    }
+    if (Engine::Rigidbody* body = _rigidBody.Get()) {
         body->setVelocity(transform().forward() * ProjectileVelocity());
     }
     _hit = false;
@@ -225,6 +234,10 @@ void ProjectileModel::HandleContact(Engine::Collider& other) {
         return;
     }
     if (!agent || !agent->IsAlive()) {
+        // A trigger volume with no unit behind it (a creature's breath, a capture zone) is flown through.
+        if (!agent && other.isTrigger()) {
+            return;
+        }
         OnHitBlocker();
         return;
     }
@@ -429,6 +442,9 @@ Engine::Task<> ProjectileModel::DestroyRoutine(bool explode) {
         collider->setEnabled(false);
     }
     setEnabled(false);
+    if (ProjectileComponentsEnabler* enabler = _componentsEnabler.Get(); enabler && isServer()) {
+        enabler->SetComponentsEnabled(false, false);
+    }
     CommonDestroy(explode);
     if (!_hit) {
         VT::Player* owner = Owner();

@@ -36,6 +36,8 @@ class ModifiersBehaviour;
 
 namespace VT::Gameplay::Abilities {
 
+class ProjectileComponentsEnabler;
+
 class ProjectileModel : public PooledProjectileModel, public Engine::ITriggerCallbacks {
     VT_NETWORK_CLASS(ProjectileModel);
 
@@ -130,6 +132,8 @@ private:
     Engine::Ref<AuthorityOverUserId> _authority;
     Engine::Ref<Engine::BoxCollider> _collider;
     Engine::Ref<Engine::Rigidbody> _rigidBody;
+    // The template's switch of body, collider and synchroniser, if it has one.
+    Engine::Ref<ProjectileComponentsEnabler> _componentsEnabler;
     Engine::Vector3 _startPosition;
     bool _initialized = false;
     bool _hit = false;

@@ -6,6 +6,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "match/arena/SyncRigidbody.h"
 #include "match/session/AuthorityOverUserId.h"
 #include "match/spells/CollisionDetector.h"
 #include "match/spells/projectiles/ArcaneBoltAbility.h"
@@ -16,6 +17,7 @@
 #include "match/spells/projectiles/IcePathProjectileModel.h"
 #include "match/spells/projectiles/NeedlesAbility.h"
 #include "match/spells/projectiles/PooledProjectileAbility.h"
+#include "match/spells/projectiles/ProjectileComponentsEnabler.h"
 #include "match/spells/projectiles/ProjectileModel.h"
 #include "match/spells/projectiles/ShrapnelAbilityModel.h"
 #include "match/spells/projectiles/SmallProjectiles.h"
@@ -40,6 +42,10 @@ template <class T> void FlyingProjectile(Engine::GameObject& root) {
     auto* box = root.AddComponent<Engine::BoxCollider>();
     box->setIsTrigger(true);
     box->setSize(BoltBox);
+    // The server streams the body to the clients during a flight; the model switches body, collider and
+    // stream on at each launch and off at its end.
+    root.AddComponent<SyncRigidbody>();
+    root.AddComponent<ProjectileComponentsEnabler>();
     root.AddComponent<AuthorityOverUserId>();
     root.AddComponent<T>();
 }

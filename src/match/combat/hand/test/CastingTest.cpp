@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/VisibilityController.h"
@@ -456,6 +458,21 @@ TEST_F(CastingTest, AimingACardIsRelayedToTheServerAndEveryClient) {
     const std::string s = server->Name();
     EXPECT_EQ(heard,
               (std::vector<std::string>{s + " 200002 aim", s + " 200002 cancel", "u2 200002 aim", "u2 200002 cancel"}));
+}
+
+// A server-owned avatar taken off the network (a bot at the match's end) still drops its aim on the server,
+// without sending a command to itself.
+TEST_F(CastingTest, AnAvatarTakenOffTheNetworkCancelsItsAimLocally) {
+    ScriptedHand* hand = HandIn(*server, "u1");
+    std::vector<std::string> cancels;
+    Engine::LogCapture log;
+    OnServer([&] {
+        hand->OnAbilityAimCancelEvent.Subscribe([&cancels](std::string id) { cancels.push_back(id); });
+        server->Server()->UnSpawn(u1->gameObject());
+        hand->AimCancel("200002");
+    });
+    EXPECT_EQ(cancels, std::vector<std::string>{"200002"});
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "CmdAimCancel"));
 }
 
 // A hand-aimed cast names the client's selected unit; the server's selector keeps it only when it holds.
