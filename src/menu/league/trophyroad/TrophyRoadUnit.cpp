@@ -82,12 +82,16 @@ void BuildRewardItem(Engine::GameObject& root) {
     // The reward's record is drawn by the item view's binders: a card's icon and border, a chest's or a
     // currency's picture, an avatar's icon.
     view->_itemDataView = item.AddComponent<BaseItemClasses::ItemDataView>();
+    // Pictures only: a tap on the cell goes through them to its claim button.
     Engine::Image* picture = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    picture->setRaycastTarget(false);
     item.AddComponent<BaseItemClasses::CardIconView>()->_icon = picture;
     item.AddComponent<BaseItemClasses::ChestItemIconView>()->_icon = picture;
     item.AddComponent<BaseItemClasses::CurrencyItemIconView>()->_icon = picture;
     auto* border = item.AddComponent<BaseItemClasses::CardBorderView>();
-    border->_border = Engine::CreateUIChild(item, "Border").AddComponent<Engine::Image>();
+    Engine::Image* frame = Engine::CreateUIChild(item, "Border").AddComponent<Engine::Image>();
+    frame->setRaycastTarget(false);
+    border->_border = frame;
     border->_borderType = BaseItemClasses::CardBorderView::BorderType::Small;
     border->_resources = BaseItemClasses::SharedCardViewResources();
     view->_skinItemHolder = Engine::CreateUIChild(root, "SkinView").AddComponent<Engine::CanvasGroup>();
