@@ -168,7 +168,9 @@ IapRoutes::IapRoutes(TestBackend& backend, std::string storePublicKeyPem) : _sta
         if (!checked.OrderId) {
             return IapReply(200, R"({"status": "invalid"})");
         }
-        // Paid until consumed, for its owner only; a consumed purchase is never granted again.
+        // Paid until consumed, for its owner only; a consumed purchase is never granted again. A repeat verify
+        // before the consume answers "paid" again on purpose: a client that died between its verify and its saved
+        // credit verifies again at its next start and must still be granted.
         const std::string player = request.Header("X-Profile-Id").value_or("");
         const auto entry = state->Purchases.try_emplace(*checked.OrderId, Purchase{PurchaseState::Paid, player}).first;
         if (entry->second.Owner != player) {

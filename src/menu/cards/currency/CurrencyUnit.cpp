@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/ExcessCards.h"
@@ -22,42 +23,24 @@ constexpr const char* GemElement = "Prefabs/Menu/Currency/GemElement";
 constexpr const char* GoldElement = "Prefabs/Menu/Currency/GoldElement";
 constexpr const char* QuestPointElement = "Prefabs/Menu/Currency/QuestPointElement";
 
-Engine::GameObject& Pin(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 size) {
-    Engine::RectTransform& rect = Engine::RectOf(object);
-    rect.setAnchorMin(anchor);
-    rect.setAnchorMax(anchor);
-    rect.setPivot(anchor);
-    rect.setAnchoredPosition({0.0F, 0.0F});
-    rect.setSizeDelta(size);
-    return object;
-}
-
-Engine::GameObject& Stretch(Engine::GameObject& object) {
-    Engine::RectTransform& rect = Engine::RectOf(object);
-    rect.setAnchorMin({0.0F, 0.0F});
-    rect.setAnchorMax({1.0F, 1.0F});
-    rect.setSizeDelta({0.0F, 0.0F});
-    rect.setAnchoredPosition({0.0F, 0.0F});
-    return object;
-}
-
 void BuildElement(Engine::GameObject& root) {
     root.AddComponent<Engine::Image>()->setRaycastTarget(false);
 }
 
 // A counter's text, its icon (where the currency lands) and the shine over it.
 template <class Counter> Counter& AddCounter(Engine::GameObject& parent, std::string name, Engine::Vector2 anchor) {
-    Engine::GameObject& object = Pin(Engine::CreateUIChild(parent, std::move(name)), anchor, {260.0F, 90.0F});
+    Engine::GameObject& object =
+        Engine::PinToParent(Engine::CreateUIChild(parent, std::move(name)), anchor, {260.0F, 90.0F});
     auto* counter = object.AddComponent<Counter>();
     counter->_text = Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>();
-    Engine::GameObject& icon = Pin(Engine::CreateUIChild(object, "Icon"), {0.0F, 0.5F}, {80.0F, 80.0F});
+    Engine::GameObject& icon = Engine::PinToParent(Engine::CreateUIChild(object, "Icon"), {0.0F, 0.5F}, {80.0F, 80.0F});
     icon.AddComponent<Engine::Image>()->setRaycastTarget(false);
     counter->_iconTransform = &Engine::RectOf(icon);
     return *counter;
 }
 
 Engine::Image* AddShine(Engine::GameObject& counter) {
-    auto* shine = Stretch(Engine::CreateUIChild(counter, "Shine")).AddComponent<Engine::Image>();
+    auto* shine = Engine::StretchOverParent(Engine::CreateUIChild(counter, "Shine")).AddComponent<Engine::Image>();
     shine->setColor(Engine::Color(1, 1, 1, 0));
     shine->setRaycastTarget(false);
     return shine;
@@ -81,9 +64,9 @@ void RegisterCurrencyElementTemplates() {
 }
 
 Engine::GameObject& AddCurrencyFlights(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& root = Stretch(Engine::CreateUIChild(menuCanvas, "CurrencyFlights"));
+    Engine::GameObject& root = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "CurrencyFlights"));
     // The flight first: the counters follow its landings when they start.
-    Engine::GameObject& flights = Stretch(Engine::CreateUIChild(root, "BuyCurrencyAnimation"));
+    Engine::GameObject& flights = Engine::StretchOverParent(Engine::CreateUIChild(root, "BuyCurrencyAnimation"));
     auto* animation = flights.AddComponent<BuyCurrencyAnimation>();
     UseElements(*animation);
     auto& gold = AddCounter<FakeCoinsPanelView>(root, "FakeCoinsPanel", {0.5F, 1.0F});

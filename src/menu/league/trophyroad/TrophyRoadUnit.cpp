@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
@@ -53,27 +54,6 @@ template <class Target> void OnClick(Engine::GameObject& object, Target* target,
     });
 }
 
-// Pins a control to a point of its parent (0..1 on each axis), at the given size.
-Engine::GameObject& Pin(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 size) {
-    Engine::RectTransform& rect = Engine::RectOf(object);
-    rect.setAnchorMin(anchor);
-    rect.setAnchorMax(anchor);
-    rect.setPivot(anchor);
-    rect.setAnchoredPosition({0.0F, 0.0F});
-    rect.setSizeDelta(size);
-    return object;
-}
-
-// Makes the object cover its parent.
-Engine::GameObject& Stretch(Engine::GameObject& object) {
-    Engine::RectTransform& rect = Engine::RectOf(object);
-    rect.setAnchorMin({0.0F, 0.0F});
-    rect.setAnchorMax({1.0F, 1.0F});
-    rect.setSizeDelta({0.0F, 0.0F});
-    rect.setAnchoredPosition({0.0F, 0.0F});
-    return object;
-}
-
 // A horizontal scroll over a viewport and its content.
 Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
     Engine::RectTransform* rect = &Engine::RectOf(object);
@@ -102,12 +82,16 @@ void BuildRewardItem(Engine::GameObject& root) {
     // The reward's record is drawn by the item view's binders: a card's icon and border, a chest's or a
     // currency's picture, an avatar's icon.
     view->_itemDataView = item.AddComponent<BaseItemClasses::ItemDataView>();
+    // Pictures only: a tap on the cell goes through them to its claim button.
     Engine::Image* picture = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    picture->setRaycastTarget(false);
     item.AddComponent<BaseItemClasses::CardIconView>()->_icon = picture;
     item.AddComponent<BaseItemClasses::ChestItemIconView>()->_icon = picture;
     item.AddComponent<BaseItemClasses::CurrencyItemIconView>()->_icon = picture;
     auto* border = item.AddComponent<BaseItemClasses::CardBorderView>();
-    border->_border = Engine::CreateUIChild(item, "Border").AddComponent<Engine::Image>();
+    Engine::Image* frame = Engine::CreateUIChild(item, "Border").AddComponent<Engine::Image>();
+    frame->setRaycastTarget(false);
+    border->_border = frame;
     border->_borderType = BaseItemClasses::CardBorderView::BorderType::Small;
     border->_resources = BaseItemClasses::SharedCardViewResources();
     view->_skinItemHolder = Engine::CreateUIChild(root, "SkinView").AddComponent<Engine::CanvasGroup>();
@@ -399,13 +383,13 @@ void RegisterTrophyRoadTemplates() {
 
 Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     RegisterTrophyRoadTemplates();
-    Engine::GameObject& unit = Stretch(Engine::CreateUIChild(menuCanvas, "TrophyRoad"));
+    Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "TrophyRoad"));
     auto* helper = unit.AddComponent<TrophyRoadHelper>();
     auto* accessor = unit.AddComponent<TrophyRoadAccessor>();
     auto* customization = unit.AddComponent<Customization::CustomizationHelper>();
 
     // The window's holder stays awake (its presenter starts the auto-open); the shown part is the window.
-    Engine::GameObject& holder = Stretch(Engine::CreateUIChild(unit, "TrophyRoadWindow"));
+    Engine::GameObject& holder = Engine::StretchOverParent(Engine::CreateUIChild(unit, "TrophyRoadWindow"));
     auto* model = holder.AddComponent<TrophyRoadWindowModel>();
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
@@ -420,7 +404,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     holder.AddComponent<TrophyClaimPresenter>();
     holder.AddComponent<TrophyClaimView>();
 
-    Engine::GameObject& window = Stretch(Engine::CreateUIChild(holder, "Window"));
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     view->_window = &window;
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
@@ -439,18 +423,21 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     view->_infinityTrophyRoadScrollView = road;
 
     // The window's own controls sit at its edges, clear of the road's cells.
-    Engine::GameObject& scrollButton = Pin(Engine::CreateUIChild(window, "ScrollButton"), {1.0F, 0.0F}, {160, 160});
+    Engine::GameObject& scrollButton =
+        Engine::PinToParent(Engine::CreateUIChild(window, "ScrollButton"), {1.0F, 0.0F}, {160, 160});
     road->_scrollButtonHolder = scrollButton.AddComponent<Engine::CanvasGroup>();
     scrollButton.AddComponent<Engine::Image>();
     view->_scrollButton = scrollButton.AddComponent<Engine::Button>();
 
-    Engine::GameObject& count = Pin(Engine::CreateUIChild(window, "RewardsCount"), {0.0F, 1.0F}, {240, 100});
+    Engine::GameObject& count =
+        Engine::PinToParent(Engine::CreateUIChild(window, "RewardsCount"), {0.0F, 1.0F}, {240, 100});
     view->_countTextHolder = &count;
     view->_rewardsCount = AddText(count, "Count");
-    Engine::GameObject& seasonReset = Pin(Engine::CreateUIChild(window, "SeasonReset"), {0.5F, 1.0F}, {400, 100});
+    Engine::GameObject& seasonReset =
+        Engine::PinToParent(Engine::CreateUIChild(window, "SeasonReset"), {0.5F, 1.0F}, {400, 100});
     view->_seasonResetTextHolder = &seasonReset;
     seasonText->_remainText = AddText(seasonReset, "Time");
-    OnClick(Pin(Engine::CreateUIChild(window, "Close"), {1.0F, 1.0F}, {120, 120}), presenter,
+    OnClick(Engine::PinToParent(Engine::CreateUIChild(window, "Close"), {1.0F, 1.0F}, {120, 120}), presenter,
             &TrophyRoadWindowPresenter::Close);
     window.SetActive(false);
 
@@ -496,7 +483,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     seasonView->_newRatingProgress = &Engine::RectOf(Engine::CreateUIChild(seasonWindow, "NewRating"));
     // The rating icons fly within the content, from beside the previous rating to the new one; the content
     // slides left at the end, the previous season's block and the arrows fading out.
-    Engine::GameObject& seasonContent = Stretch(Engine::CreateUIChild(seasonWindow, "Content"));
+    Engine::GameObject& seasonContent = Engine::StretchOverParent(Engine::CreateUIChild(seasonWindow, "Content"));
     seasonView->_contentRect = &Engine::RectOf(seasonContent);
     Engine::GameObject& previous = Engine::CreateUIChild(seasonContent, "PreviousSeason");
     seasonView->_leftGroup = previous.AddComponent<Engine::CanvasGroup>();
@@ -517,9 +504,9 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
         Engine::CreateUIChild(newSeason, "PromotionEmitter").AddComponent<Engine::ParticleSystem>();
     seasonView->_blastEmitter = Engine::CreateUIChild(newSeason, "BlastEmitter").AddComponent<Engine::ParticleSystem>();
     seasonView->_iconPivot =
-        &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconPivot"), {0.3F, 0.5F}, {0, 0}));
+        &Engine::RectOf(Engine::PinToParent(Engine::CreateUIChild(seasonContent, "IconPivot"), {0.3F, 0.5F}, {0, 0}));
     seasonView->_iconTarget =
-        &Engine::RectOf(Pin(Engine::CreateUIChild(seasonContent, "IconTarget"), {0.7F, 0.5F}, {0, 0}));
+        &Engine::RectOf(Engine::PinToParent(Engine::CreateUIChild(seasonContent, "IconTarget"), {0.7F, 0.5F}, {0, 0}));
     OnClick(Engine::CreateUIChild(seasonWindow, "Close"), seasonView, &SeasonResultWindowView::CloseClick);
     seasonWindow.SetActive(false);
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
+
+namespace Engine {
+
+// Pins an interface object to a point of its parent (0..1 on each axis), at the given size.
+inline GameObject& PinToParent(GameObject& object, Vector2 anchor, Vector2 size) {
+    RectTransform& rect = RectOf(object);
+    rect.setAnchorMin(anchor);
+    rect.setAnchorMax(anchor);
+    rect.setPivot(anchor);
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    rect.setSizeDelta(size);
+    return object;
+}
+
+// Makes an interface object cover its parent.
+inline GameObject& StretchOverParent(GameObject& object) {
+    RectTransform& rect = RectOf(object);
+    rect.setAnchorMin({0.0F, 0.0F});
+    rect.setAnchorMax({1.0F, 1.0F});
+    rect.setSizeDelta({0.0F, 0.0F});
+    rect.setAnchoredPosition({0.0F, 0.0F});
+    return object;
+}
+
+} // namespace Engine
