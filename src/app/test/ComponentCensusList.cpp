@@ -5,7 +5,6 @@ namespace VT::Census {
 const std::map<std::string, Made>& MadeElsewhere() {
     static const std::map<std::string, Made> list = {
         {"AOEAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
-        {"AbilityView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildRoots"}},
         {"ActiveStatusAggressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"AggressiveLeapAbility", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"Arcane", {"match/spells/catalogue/ArcaneMissiles.cpp: Arcane::BuildTemplate"}},

@@ -4,6 +4,8 @@
 
 #include "testing/match/scene/DeckBackend.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -20,6 +22,7 @@
 #include "match/bots/creatures/Wander.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/scene/ArenaDressing.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
@@ -403,6 +406,42 @@ TEST_F(DeckSpellsSceneTest, AStandingPrisonTellsThePlacementToKeepTheNextPrisonA
     const Vector3 next =
         server->World->Run([&] { return PrisonCollisionDetector::Instance()->GetPositionForPrison(at); });
     EXPECT_GE(std::hypot(next.x - at.x, next.z - at.z), 2 * PrisonPositionScorerSorter::PrisonRadius);
+}
+
+// A fireball's cast shows on every client: the caster's cast animation and its cast sound, heard once each.
+TEST_F(DeckSpellsSceneTest, AFireballsCastPlaysTheCastersCastAnimationAndCastSoundOnEveryClient) {
+    constexpr const char* CastSound = "event:/PLAYER/ability/fireball/cast";
+    Place("u1", {-3, 0, -3});
+    Place("u2", {3, 0, 3});
+    Step(5);
+    // Whether the client has shown u1's avatar in the fireball's cast pose since the cast.
+    const auto posing = [](ScenePeer& peer) {
+        return peer.World->Run([] {
+            const auto* animator = AvatarOf("u1")->GetComponent<PlayerAnimator>();
+            const Engine::Animator* controller = animator ? animator->Animator() : nullptr;
+            return controller &&
+                   controller->GetCurrentAnimatorStateInfo(controller->GetLayerIndex("Cast")).IsName("Cast_Projectile");
+        });
+    };
+    const auto heard = [&](ScenePeer& peer) {
+        return peer.World->Run([] { return Engine::AudioSystem::Recorder().Played(CastSound); });
+    };
+    const int heardBefore[] = {heard(*c1), heard(*c2)};
+    ASSERT_FALSE(posing(*c2));
+    CastFromU1(Fireball, {3, 0, 3});
+    bool posed[] = {false, false};
+    StepUntil(
+        [&] {
+            posed[0] = posed[0] || posing(*c1);
+            posed[1] = posed[1] || posing(*c2);
+            return posed[0] && posed[1];
+        },
+        40);
+    EXPECT_TRUE(posed[0]) << "the caster's own client";
+    EXPECT_TRUE(posed[1]) << "the other client";
+    Step(10);
+    EXPECT_EQ(heard(*c1) - heardBefore[0], 1) << "the caster's own client";
+    EXPECT_EQ(heard(*c2) - heardBefore[1], 1) << "the other client";
 }
 
 } // namespace

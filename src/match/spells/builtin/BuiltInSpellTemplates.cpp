@@ -5,6 +5,7 @@
 #include "match/spells/area/SelfAndAreaSpellTemplates.h"
 #include "match/spells/area/TrapAndTurretSpellTemplates.h"
 #include "match/spells/builtin/BotSpellParts.h"
+#include "match/spells/builtin/SpellCastViews.h"
 #include "match/spells/catalogue/HomingSpellTemplates.h"
 #include "match/spells/catalogue/PlacedSpellTemplates.h"
 #include "match/spells/projectiles/ProjectileSpellTemplates.h"
@@ -20,6 +21,8 @@ void RegisterBuiltInSpellTemplates() {
     RegisterBeamSpellTemplates();
     RegisterSelfAndAreaSpellTemplates();
     RegisterTrapAndTurretSpellTemplates();
+    // Each castable spell shows its cast on the clients.
+    RegisterSpellCastViews();
     // Last: it completes the templates registered above.
     RegisterBotSpellParts();
 }

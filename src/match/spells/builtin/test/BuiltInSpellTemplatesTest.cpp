@@ -7,8 +7,10 @@
 #include "engine/log/Log.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/time/Clock.h"
+#include "match/spells/AbilityView.h"
 #include "match/spells/area/EvocationAbility.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
+#include "match/spells/builtin/SpellCastViews.h"
 #include "match/spells/catalogue/Lightning.h"
 #include "match/spells/catalogue/MirrorProjectileTimer.h"
 
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -34,6 +37,53 @@ const std::set<std::string> CardsWithoutSpell = {
     "200047_Hoofstomp Templates/Abilities/Hoofstomp", "200049_MysteryOfEnigma Templates/Abilities/MysteryOfEnigma",
     "200059_Puppet Templates/Abilities/Puppet",
 };
+
+nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+// Each built-in card's spell template by card file, but those of the cards without a spell.
+std::map<std::string, std::string> CardSpellTemplates() {
+    std::map<std::string, std::string> templates;
+    const std::filesystem::path cards =
+        std::filesystem::path(VT_SOURCE_DIR) / "resources" / "DataContainers" / "Server" / "Cards";
+    for (const auto& entry : std::filesystem::directory_iterator(cards)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        const std::string path = ReadJson(entry.path()).value("AbilityBehaviourPrefabPath", std::string());
+        const std::string card = entry.path().stem().string();
+        if (!path.empty() && !CardsWithoutSpell.contains(card + " " + path)) {
+            templates[card] = path;
+        }
+    }
+    return templates;
+}
+
+TEST(BuiltInSpellTemplatesTest, EveryBuiltInCardsSpellCarriesOneCastViewWhoseSoundTheClientKnows) {
+    const nlohmann::json sounds =
+        ReadJson(std::filesystem::path(VT_SOURCE_DIR) / "resources" / "Match" / "GameplaySounds.json");
+    ASSERT_FALSE(sounds.is_discarded());
+    std::set<std::string> events;
+    for (const nlohmann::json& event : sounds.at("Events")) {
+        events.insert(event.value("EventPath", std::string()));
+    }
+    Engine::World world(std::make_shared<Engine::ManualClock>(), "server");
+    world.Run([&] {
+        RegisterBuiltInSpellTemplates();
+        const std::map<std::string, std::string> cards = CardSpellTemplates();
+        ASSERT_FALSE(cards.empty());
+        for (const auto& [card, path] : cards) {
+            Engine::GameObject* spell = Engine::Object::Instantiate(path);
+            ASSERT_NE(spell, nullptr) << card;
+            const std::vector<AbilityView*> views = spell->GetComponents<AbilityView>();
+            ASSERT_EQ(views.size(), 1U) << card << " " << path;
+            EXPECT_TRUE(events.contains(views[0]->_castSoundEvent)) << card << ": " << views[0]->_castSoundEvent;
+            Engine::Object::Destroy(spell);
+        }
+    });
+}
 
 TEST(BuiltInSpellTemplatesTest, EveryBuiltInCardsSpellIsRegisteredForTheNetwork) {
     const Engine::LogCapture log;
