@@ -67,6 +67,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
@@ -186,8 +187,12 @@ private:
 // The build version and the player's id, in a corner of a screen.
 void AddBuildInfo(Engine::GameObject& screen) {
     Engine::GameObject& line = Engine::CreateUIObject("BuildInfo", &screen.transform());
+    Engine::PinToParent(line, {0.0F, 0.0F}, {600.0F, 40.0F});
     auto* view = line.AddComponent<BuildInfoView>();
-    view->BuildInfoText = line.AddComponent<Engine::Text>();
+    auto* text = line.AddComponent<Engine::Text>();
+    // A label only: taps go through it to the screen below.
+    text->setRaycastTarget(false);
+    view->BuildInfoText = text;
 }
 
 // The shine over the loading bar: sweeps while the screen is up.
@@ -243,7 +248,10 @@ void CreateLoadingScreens() {
     AddLoadingBarShine(screen);
     AddBuildInfo(screen);
     Engine::GameObject& number = Engine::CreateUIObject("BuildVersion", &screen.transform());
-    number.AddComponent<BuildVersion>()->VersionLabel = number.AddComponent<Engine::Text>();
+    Engine::PinToParent(number, {1.0F, 0.0F}, {300.0F, 40.0F});
+    auto* label = number.AddComponent<Engine::Text>();
+    label->setRaycastTarget(false);
+    number.AddComponent<BuildVersion>()->VersionLabel = label;
     RegisterBattleLoadingViewTemplate();
     // The template comes from the build's resources: loaded only once the device's storage is known usable.
     auto* loader = screen.AddComponent<Model::WaitAndInstantiateTemplateIntoSelf>();
