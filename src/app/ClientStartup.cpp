@@ -229,9 +229,8 @@ void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
 void CreateLoadingScreens() {
     Engine::GameObject& screens = Engine::GameObject::Create(InitialLoadingViewName);
     // The screen the views show, hidden until a transition shows it.
-    Engine::GameObject& screen = Engine::GameObject::Create("Screen");
+    Engine::GameObject& screen = Engine::CreateUIObject("Screen", &screens.transform());
     screen.SetActive(false);
-    screen.transform().SetParent(&screens.transform(), false);
     // Drawn through the camera until a consent is stored, then over everything.
     screen.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::ScreenSpaceCamera);
     screen.AddComponent<SetRenderModeToOverlayAfterPPTOS>();
