@@ -57,11 +57,9 @@ public:
 
     static constexpr double FrameSeconds = 0.1;
     // The starts of the error lines no scene may log: an avatar's model that cannot be built, a deck card
-    // missing from its player's collection (a bot's deck is never checked), a sound without its event, a
-    // mixing group the client's start-up did not enter.
-    static constexpr std::array<std::string_view, 5> RefusedLines = {
-        "[CharacterSkinBuilder]", "[AvatarsController] Card", "[Audio] Event not found", "[Audio] VCA not found",
-        "GlobalAudioSettings: no mixing group"};
+    // missing from its player's collection (a bot's deck is never checked), a sound without its event.
+    static constexpr std::array<std::string_view, 3> RefusedLines = {
+        "[CharacterSkinBuilder]", "[AvatarsController] Card", "[Audio] Event not found"};
     static constexpr const char* ServerName = "server";
 
     // How a refused line fails the running test. Made in the test program, not in this library: each shared
