@@ -222,23 +222,30 @@ void PlayerAudio::InvokeAbilitySoundEvent(const std::string& soundEventId) {
 }
 
 bool PlayerAudio::AcceptsAbilitySound(const std::string& path) const {
-    // Only the cast and impact sounds of the sender's own spells: what the views of its hand send.
+    // Only the cast and impact sounds of the sender's own spells: what the views of its hand and of its
+    // offered super card send.
     const Gameplay::Model::AbilitiesBehaviour* hand = Gameplay::Model::AbilitiesOf(GetComponent<Player>());
     if (path.empty() || !hand) {
         return false;
     }
-    for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
-        const Gameplay::Abilities::AbilityModel* spell = hand->AbilityAt(static_cast<int>(slot));
+    const auto sends = [&path](const Gameplay::Abilities::AbilityModel* spell) {
         if (!spell) {
-            continue;
+            return false;
         }
         for (const auto* view : spell->gameObject().GetComponents<Gameplay::Abilities::AbilityView>()) {
             if (view->_castSoundEvent == path || view->_impactSound == path) {
                 return true;
             }
         }
+        return false;
+    };
+    for (std::size_t slot = 0; slot < hand->Abilities.Count(); ++slot) {
+        if (sends(hand->AbilityAt(static_cast<int>(slot)))) {
+            return true;
+        }
     }
-    return false;
+    const auto* offer = GetComponent<Gameplay::Model::ASuperAbilityOffer>();
+    return offer && sends(offer->OfferedAbility());
 }
 
 bool PlayerAudio::AcceptsSound(const std::string& soundId) const {

@@ -1,5 +1,6 @@
 #include "testing/match/scene/SceneMatch.h"
 
+#include "app/ClientAudio.h"
 #include "app/DedicatedServer.h"
 #include "app/ServerCommandLine.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
@@ -128,6 +129,8 @@ ScenePeer& SceneMatch::Server(const std::vector<std::string>& args, Network netw
 ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network network) {
     ScenePeer& client = Make(userId);
     client.Started = client.World->Run([&] {
+        // The client's start-up enters its mixing groups before the first scene.
+        RegisterClientAudioGroups();
         DataContainers::ProfileData data;
         data.UserId = userId;
         data.Nickname = userId;

@@ -16,12 +16,14 @@
 #include "engine/core/Object.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "match/spells/AbilityView.h"
 #include "match/spells/area/RootsAbility.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +151,34 @@ TEST_F(PlayerAudioSceneTest, TheServerRelaysOnlyTheCastAndImpactSoundsOfTheSende
         EXPECT_EQ(Heard(*first, path), 2) << path;
         EXPECT_EQ(Heard(*second, path), 1) << path << ": the owner ignores the relayed copy";
     }
+}
+
+// The crystals' offered super card is cast beside the hand: its sounds are the sender's own too. The pooled
+// cards carry no sounds of their own yet, so the offered one is given a cast sound on the server.
+TEST_F(PlayerAudioSceneTest, TheOfferedSuperCardsCastIsRelayedToTheOtherClient) {
+    const std::string cast = "event:/PLAYER/ability/megaburst/cast";
+    ASSERT_TRUE(On(*server, [&] {
+        auto* crystals = AvatarOf("u1")->GetComponent<ObjectiveCrystals>();
+        crystals->OnActivateAbility("200046");
+        Gameplay::Abilities::AbilityModel* offered = crystals->CurrentAbility();
+        if (!offered) {
+            return false;
+        }
+        auto* view = offered->GetComponent<Gameplay::Abilities::AbilityView>();
+        if (!view) {
+            view = offered->gameObject().AddComponent<Gameplay::Abilities::AbilityView>();
+        }
+        view->_castSoundEvent = cast;
+        return true;
+    }));
+    Step(5);
+    On(*first, [&] { Engine::AudioSystem::RegisterEvent({.path = cast, .length = 1.0F}); });
+    On(*second, [&] { Engine::AudioSystem::RegisterEvent({.path = cast, .length = 1.0F}); });
+    const std::uint32_t before = Refused("u1");
+    On(*first, [&] { AudioOf("u1")->InvokeAbilitySoundEvent(cast); });
+    Step(10);
+    EXPECT_EQ(Refused("u1"), before);
+    EXPECT_EQ(Heard(*second, cast.c_str()), 1) << cast;
 }
 
 // A cast of the roots is heard once on each client: the caster's at once, the other's through the server.
