@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplateSteps.h"
 #include "match/spells/AbilityView.h"
+#include "match/spells/area/AroundAbilityView.h"
+#include "match/spells/area/ConicAbilityView.h"
+#include "match/spells/area/PowerStompAbilityView.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 
 #include <cctype>
@@ -86,6 +89,19 @@ std::string CastSoundEventOf(std::string_view spellTemplate) {
     return "event:/PLAYER/ability/" + name + "/cast";
 }
 
+namespace {
+
+// Spells whose own view plays their cast sound: a second one from the cast view would play it twice.
+bool PlaysItsOwnCastSound(Engine::GameObject& root) {
+    const auto* around = root.GetComponent<AroundAbilityView>();
+    const auto* conic = root.GetComponent<ConicAbilityView>();
+    const auto* stomp = root.GetComponent<PowerStompAbilityView>();
+    return (around && !around->_castSound.empty()) || (conic && !conic->_castSound.empty()) ||
+           (stomp && !stomp->_castSoundId.empty());
+}
+
+} // namespace
+
 void RegisterSpellCastViews() {
     for (const std::string& path : CastableSpellTemplates()) {
         Engine::ExtendObjectTemplate(path, [sound = CastSoundEventOf(path)](Engine::GameObject& root) {
@@ -94,7 +110,7 @@ void RegisterSpellCastViews() {
             if (!view) {
                 view = root.AddComponent<AbilityView>();
             }
-            if (view->_castSoundEvent.empty()) {
+            if (view->_castSoundEvent.empty() && !PlaysItsOwnCastSound(root)) {
                 view->_castSoundEvent = sound;
             }
         });

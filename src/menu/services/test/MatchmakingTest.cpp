@@ -255,7 +255,13 @@ TEST_F(MatchmakingTest, TheSearchRequestCarriesTheModeVersionsAndPings) {
         matchmaking->Search();
         ASSERT_TRUE(RunUntil(St::SearchRequested));
         ASSERT_EQ(Requests("POST"), 1U);
-        const BackendRequest request = backend.Requests().back();
+        // The search itself: the latency report may come after it.
+        BackendRequest request;
+        for (const BackendRequest& sent : backend.Requests()) {
+            if (sent.Method == "POST" && sent.Target == "/match/v1") {
+                request = sent;
+            }
+        }
         EXPECT_EQ(request.Header("X-Profile-Id"), "user-1");
         EXPECT_EQ(request.Header("X-Match-Placement"), std::nullopt);
         const std::string expected = std::string(R"({"matchType":")") + type +

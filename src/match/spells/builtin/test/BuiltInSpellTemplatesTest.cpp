@@ -8,7 +8,10 @@
 #include "engine/net/NetworkIdentity.h"
 #include "engine/time/Clock.h"
 #include "match/spells/AbilityView.h"
+#include "match/spells/area/AroundAbilityView.h"
+#include "match/spells/area/ConicAbilityView.h"
 #include "match/spells/area/EvocationAbility.h"
+#include "match/spells/area/PowerStompAbilityView.h"
 #include "match/spells/area/TrapAndTurretTemplatePaths.h"
 #include "match/spells/builtin/SpellCastViews.h"
 #include "match/spells/catalogue/Lightning.h"
@@ -79,7 +82,19 @@ TEST(BuiltInSpellTemplatesTest, EveryBuiltInCardsSpellCarriesOneCastViewWhoseSou
             ASSERT_NE(spell, nullptr) << card;
             const std::vector<AbilityView*> views = spell->GetComponents<AbilityView>();
             ASSERT_EQ(views.size(), 1U) << card << " " << path;
-            EXPECT_TRUE(events.contains(views[0]->_castSoundEvent)) << card << ": " << views[0]->_castSoundEvent;
+            // A spell whose own view plays the cast sound leaves the cast view silent.
+            const auto* around = spell->GetComponent<AroundAbilityView>();
+            const auto* conic = spell->GetComponent<ConicAbilityView>();
+            const auto* stomp = spell->GetComponent<PowerStompAbilityView>();
+            const std::string own = around  ? around->_castSound
+                                    : conic ? conic->_castSound
+                                    : stomp ? stomp->_castSoundId
+                                            : std::string();
+            if (own.empty()) {
+                EXPECT_TRUE(events.contains(views[0]->_castSoundEvent)) << card << ": " << views[0]->_castSoundEvent;
+            } else {
+                EXPECT_EQ(views[0]->_castSoundEvent, "") << card << " plays " << own << " itself";
+            }
             Engine::Object::Destroy(spell);
         }
     });
