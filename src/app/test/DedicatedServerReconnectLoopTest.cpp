@@ -193,12 +193,15 @@ struct ReconnectLoopTest : Testing::SourceResources, Testing::AppFixture {
         return lines;
     }
     // The most connects of the loop that ENet accepted within any span of the window's length.
+    // A socket sees its connection a few frames after the server admitted it, so a window's first connect may be
+    // seen late while the next window's first is seen at once: the count leaves that lag out of the window.
+    static constexpr double ObservationLag = 5 * FrameTime;
     std::size_t MostConnectsInAWindow() const {
         const double window = served->ConnectWindow / 1000.0;
         std::size_t most = 0;
         for (double start : loopConnects) {
             most = std::max<std::size_t>(most, std::count_if(loopConnects.begin(), loopConnects.end(), [&](double at) {
-                                             return at >= start && at < start + window - FrameTime / 2;
+                                             return at >= start && at < start + window - ObservationLag;
                                          }));
         }
         return most;
