@@ -9,6 +9,10 @@ VT_NETWORK_DESCRIBE(LerpSyncTransform, Engine::NetworkBehaviour) {
     t.SyncVar("_position", &LerpSyncTransform::_position);
 }
 
+void LerpSyncTransform::OnStartServer() {
+    _position = transform().position();
+}
+
 void LerpSyncTransform::Update() {
     if (isServer()) {
         if (_position.Get() != transform().position()) {

@@ -19,6 +19,9 @@ public:
     Engine::SyncVar<Engine::Vector3> _position;
 
 protected:
+    // The spawn's state carries the object's position, not the default: a client placed at the spawn would
+    // otherwise jump to the origin until the first update.
+    void OnStartServer() override;
     void Update() override;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
@@ -83,6 +84,26 @@ TEST_F(LerpSyncTransformTest, ANearTargetIsGlidedToAndAFarOneJumpedTo) {
     Hold(false);
     harness->Step(1);
     EXPECT_EQ(OnClient(), Engine::Vector3(3.1F, 0, 0)) << "1.8 would remain: beyond the snap distance";
+}
+
+// An object the server spawns while a client is there: its copy appears where the server has it and stays,
+// every frame, until the server moves it.
+TEST_F(LerpSyncTransformTest, AnObjectSpawnedBesideAClientAppearsWhereTheServerHasItNotAtTheOrigin) {
+    Start();
+    const Engine::Vector3 at{5, 0, 2};
+    std::uint32_t spawned = 0;
+    server->Run([&] {
+        Engine::GameObject* made = Engine::Object::Instantiate(LerpTemplate, at, Engine::Quaternion::identity);
+        server->Server()->Spawn(*made);
+        spawned = made->GetComponent<LerpSyncTransform>()->netId();
+    });
+    const auto copy = [&] { return client->FindNetObject<LerpSyncTransform>(spawned); };
+    ASSERT_TRUE(harness->StepUntil([&] { return client->Run([&] { return copy() != nullptr; }); }));
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(client->Run([&] { return copy()->transform().position(); }), at);
+        harness->Step(1);
+    }
 }
 
 TEST_F(LerpSyncTransformTest, AClientConvergesAfterLosingAnUpdate) {
