@@ -304,7 +304,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"LayoutElement", "an engine component no object of the program uses yet"},
         {"LeagueButtonClickBehavior", "button behaviours: nothing in the program places it yet"},
         {"LeagueCheat", "league panel: nothing in the program places it yet"},
-        {"LerpSyncTransform", "avatar physics state and position smoothing: nothing in the program places it yet"},
         {"LoadingDisabler",
          "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
         {"LoadingSpinner", "small shared view behaviours: nothing in the program places it yet"},

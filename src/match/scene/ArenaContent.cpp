@@ -72,6 +72,7 @@
 #include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameModeTeam.h"
+#include "match/session/LerpSyncTransform.h"
 #include "match/session/ScorePoint.h"
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/DamageAgent.h"
@@ -530,7 +531,8 @@ Engine::GameObject& Part(Engine::GameObject& parent, const char* name, bool acti
 }
 
 // A training dummy on each training place, parked out of play until the tutorial shows it. Its damage agent is
-// not alive while parked (the zone leaves it alone, no one aims at it): showing it makes it alive.
+// not alive while parked (the zone leaves it alone, no one aims at it): showing it makes it alive. The server
+// owns where it stands: a client's copy, which parks itself again when it starts, follows the server's.
 void BuildTrainingDummies(const ArenaLayout* layout, unsigned& sceneId) {
     if (!layout) {
         return;
@@ -546,6 +548,7 @@ void BuildTrainingDummies(const ArenaLayout* layout, unsigned& sceneId) {
         agent->RemainHealth = dummy->hp;
         agent->Alive = false;
         root.AddComponent<Gameplay::Model::ModifiersBehaviour>();
+        root.AddComponent<LerpSyncTransform>();
         dummy->_model = &Part(root, "Model", true);
         dummy->_deathModel = &Part(root, "BrokenModel", false);
         dummy->_arrow = &Part(root, "Arrow", true);

@@ -19,6 +19,7 @@
 #include "match/arena/ArenaLayout.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/HealthPackView.h"
+#include "match/arena/Maneken.h"
 #include "match/arena/PickableObjective.h"
 #include "match/arena/Prop.h"
 #include "match/arena/RingHexSystemModel.h"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -416,6 +418,41 @@ TEST_F(ArenaObjectsSceneTest, TheFlockMovesAndTheWaterShocksOnTheClientWhileTheS
     }
     EXPECT_GE(spots.size(), 3U) << "20 s hold several moves of 3 to 5 s";
     EXPECT_TRUE(shocked) << "the water shocks within 20 s (4 to 9 s apart)";
+}
+
+// The training dummies' places are the server's: a client's copy stands where the server's does while parked, and
+// goes to its place when the server shows it.
+TEST_F(ArenaObjectsSceneTest, ATrainingDummysClientCopyStandsWhereTheServersDoesParkedAndShown) {
+    Play("FFA", "hex_castle_ready", 9626, 1);
+    const auto places = [](ScenePeer& peer) {
+        return peer.World->Run([] {
+            std::map<std::uint32_t, Engine::Vector3> at;
+            for (const Maneken* dummy : Engine::Object::FindObjectsOfType<Maneken>()) {
+                at[dummy->netId()] = dummy->transform().position();
+            }
+            return at;
+        });
+    };
+    const auto apart = [&](std::uint32_t netId) {
+        return Engine::Vector3::Distance(places(*server).at(netId), places(*client).at(netId));
+    };
+    Step(5);
+    const std::map<std::uint32_t, Engine::Vector3> parked = places(*server);
+    ASSERT_FALSE(parked.empty());
+    ASSERT_EQ(places(*client).size(), parked.size());
+    for (const auto& [netId, at] : parked) {
+        EXPECT_LT(apart(netId), 0.01F) << "dummy " << netId << " parked at " << at.x << ", " << at.z;
+    }
+    const std::uint32_t shown = parked.begin()->first;
+    server->World->Run([&] {
+        for (Maneken* dummy : Engine::Object::FindObjectsOfType<Maneken>()) {
+            if (dummy->netId() == shown) {
+                dummy->Show();
+            }
+        }
+    });
+    ASSERT_TRUE(StepUntil([&] { return apart(shown) < 0.01F; }, 20)) << apart(shown);
+    EXPECT_NEAR(places(*client).at(shown).x, parked.at(shown).x + Maneken::ParkingOffset, 0.01F);
 }
 
 } // namespace
