@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace VT {
 namespace {
 
@@ -84,6 +87,26 @@ TEST_F(LerpSyncTransformTest, ANearTargetIsGlidedToAndAFarOneJumpedTo) {
     Hold(false);
     harness->Step(1);
     EXPECT_EQ(OnClient(), Engine::Vector3(3.1F, 0, 0)) << "1.8 would remain: beyond the snap distance";
+}
+
+// The snap distance bounds what is glided: a remaining distance of exactly that much is still glided.
+TEST_F(LerpSyncTransformTest, ARemainingDistanceUpToTheSnapDistanceIsGlidedAndBeyondItJumped) {
+    Start();
+    Hold(true);
+    MoveTo({2, 0, 0});
+    // Half the way from the origin leaves exactly 1.
+    for (const auto& [snap, jumps] :
+         std::vector<std::pair<float, bool>>{{0.99F, true}, {1.0F, false}, {1.01F, false}}) {
+        SCOPED_TRACE(snap);
+        client->Run([&] {
+            auto* copy = client->FindNetObject<LerpSyncTransform>(netId);
+            copy->transform().setPosition(Engine::Vector3::zero);
+            copy->_lerpRate = 0.5F;
+            copy->_snapDistance = snap;
+        });
+        harness->Step(1);
+        EXPECT_EQ(OnClient(), jumps ? Engine::Vector3(2, 0, 0) : Engine::Vector3(1, 0, 0));
+    }
 }
 
 // An object the server spawns while a client is there: its copy appears where the server has it and stays,
