@@ -215,7 +215,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"AvatarItemIconView", "item view binders: the card screens' item templates (collection, card information, "
                                "rewards) are not built yet"},
         {"BackgroundSizeController", "small shared view behaviours: nothing in the program places it yet"},
-        {"BaseBehaviour", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
         {"BeaconSocketProcessor", "push socket client and reconnection: nothing in the program places it yet"},
         {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},

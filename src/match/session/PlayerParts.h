@@ -3,6 +3,7 @@
 // The parts of the avatar object that the avatar itself reads. The subsystems that own them (the damage
 // pipeline, the bot controller, the match HUD) derive their components from these.
 
+#include "core/commands/BaseBehaviour.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
@@ -123,7 +124,7 @@ protected:
 };
 
 // Dresses the avatar's model: a skin per slot ("Body", "Stuff").
-class ARendererManager : public Engine::MonoBehaviour {
+class ARendererManager : public BaseBehaviour {
 public:
     // Raised with the root of the rig each time the model sets up a new one, and on the model's first frame with
     // the rig it has then (none before a body is built).
