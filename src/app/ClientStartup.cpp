@@ -37,6 +37,7 @@
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/BeaconSocketProcessor.h"
 #include "backend/push/PushServices.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/ServerTimeInformer.h"
@@ -112,6 +113,8 @@ void RegisterPersistent(std::string_view path, std::function<void(Engine::GameOb
 // handler when it wakes), the backend host holder feeding both, the profile holder and its persistence.
 void BuildClients(Engine::GameObject& root) {
     root.AddComponent<WebSocketClient>(MakeWebSocketConnectionFactory(DefaultRootStore()));
+    // After the client, which it makes reachable as the push socket of the whole run.
+    root.AddComponent<BeaconSocketProcessor>();
     root.AddComponent<WebSocketHandler>();
     // Reopens a dropped push socket; its holder points it at the client and stops it once authority is lost.
     root.AddComponent<WebSocketReconnect>();

@@ -216,7 +216,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                "rewards) are not built yet"},
         {"BackgroundSizeController", "small shared view behaviours: nothing in the program places it yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
-        {"BeaconSocketProcessor", "push socket client and reconnection: nothing in the program places it yet"},
         {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},
         {"BenchmarkTimer", "game modes: nothing in the program places it yet"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},

@@ -33,6 +33,7 @@
 #include "backend/client/RequestManager.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/BeaconSocketProcessor.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "backend/push/Subscriptions.h"
 #include "backend/push/WebSocketClient.h"
@@ -1106,6 +1107,8 @@ TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopens
     ASSERT_NE(clients, nullptr);
     ASSERT_NE(clients->WebSocketReconnect(), nullptr);
     ASSERT_NE(clients->WebSocketClient(), nullptr);
+    ASSERT_NE(BeaconSocketProcessor::Instance(), nullptr);
+    EXPECT_EQ(BeaconSocketProcessor::Instance()->Client(), clients->WebSocketClient()) << "the holder's push client";
     ASSERT_TRUE(EnvironmentSingleton::Instance() && EnvironmentSingleton::Instance()->Telemetry());
     Telemetry& telemetry = *EnvironmentSingleton::Instance()->Telemetry();
     WebSocketClient& client = *clients->WebSocketClient();
