@@ -370,7 +370,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TextAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                           "program places it yet"},
         {"TextFitter", "small shared view behaviours: nothing in the program places it yet"},
-        {"TextLabel", "nothing in the program makes it yet"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
         {"TokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},

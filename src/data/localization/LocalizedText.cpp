@@ -22,7 +22,7 @@ void LocalizedText::SetText(std::string text) {
 }
 
 void LocalizedText::Awake() {
-    _label = GetComponent<TextLabel>();
+    _label = GetComponent<Engine::Text>();
     Localization::OnLanguageChange() += Handler(this, &LocalizedText::OnSetLanguage);
     OnSetLanguage();
 }
@@ -46,7 +46,7 @@ void Localizator::OnDestroy() {
 
 void Localizator::OnSetLanguage() {
     for (TextLoc& entry : TextList) {
-        if (TextLabel* label = entry.Text.Get()) {
+        if (Engine::Text* label = entry.Text.Get()) {
             label->setText(Localization::GetKeyExists(entry.Key) ? Localization::GetText(entry.Key) : entry.Key);
         }
     }

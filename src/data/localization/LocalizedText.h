@@ -8,22 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 #include <vector>
 
 namespace VT {
-
-// The text label the components fill: a stand-in until the engine's UI layer provides its own text
-// component, which then takes this one's place.
-class TextLabel : public Engine::Component {
-public:
-    const std::string& text() const { return _text; }
-    void setText(std::string text) { _text = std::move(text); }
-
-private:
-    std::string _text;
-};
 
 // Fills the label on its own object with the text of one key (the key itself when it has none).
 class LocalizedText : public Engine::Component {
@@ -43,7 +33,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    Engine::Ref<TextLabel> _label;
+    Engine::Ref<Engine::Text> _label;
 };
 
 // Fills several labels, each from its key.
@@ -51,7 +41,7 @@ class Localizator : public Engine::Component {
 public:
     struct TextLoc {
         std::string Key;
-        Engine::Ref<TextLabel> Text;
+        Engine::Ref<Engine::Text> Text;
     };
 
     explicit Localizator(std::vector<TextLoc> textList) : TextList(std::move(textList)) {}

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,20 @@ struct LocalizedTextTest : Testing::LocalizationFixture {
     LocalizedTextTest() { Start(); }
     void Frames(int count = 1) { runtime.RunFrames(count, 0.02); }
 
-    TextLabel& Label(const char* name) {
+    Engine::Text& Label(const char* name) {
         auto& object = Engine::GameObject::Create(name);
-        return *object.AddComponent<TextLabel>();
+        return *object.AddComponent<Engine::Text>();
     }
 };
 
 TEST_F(LocalizedTextTest, ALocalizedTextFollowsTheLanguage) {
-    TextLabel& label = Label("title");
+    Engine::Text& label = Label("title");
     auto* text = label.gameObject().AddComponent<LocalizedText>("HELLO");
     EXPECT_EQ(label.text(), "Hello");
     Localization::SetLanguage("Russian");
     EXPECT_EQ(text->Text(), "Привет");
 
-    TextLabel& missing = Label("missing");
+    Engine::Text& missing = Label("missing");
     missing.gameObject().AddComponent<LocalizedText>("UI_NOT_THERE");
     EXPECT_EQ(missing.text(), "UI_NOT_THERE");
 
@@ -45,8 +46,8 @@ TEST_F(LocalizedTextTest, ALocalizedTextFollowsTheLanguage) {
 }
 
 TEST_F(LocalizedTextTest, ALocalizatorFillsEachLabelAndSkipsDestroyedOnes) {
-    TextLabel& first = Label("first");
-    TextLabel& second = Label("second");
+    Engine::Text& first = Label("first");
+    Engine::Text& second = Label("second");
     auto& holder = Engine::GameObject::Create("holder");
     holder.AddComponent<Localizator>(std::vector<Localizator::TextLoc>{{"HELLO", &first}, {"UI_NOT_THERE", &second}});
     EXPECT_EQ(first.text(), "Hello");
