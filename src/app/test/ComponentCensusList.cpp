@@ -216,8 +216,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                "rewards) are not built yet"},
         {"BackgroundSizeController", "small shared view behaviours: nothing in the program places it yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
-        {"BenchmarkGameMode", "game modes: nothing in the program places it yet"},
-        {"BenchmarkTimer", "game modes: nothing in the program places it yet"},
+        {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
+                              "shares the dragon peak's scene path)"},
+        {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
+                           "shares the dragon peak's scene path)"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker", "button behaviours: nothing in the program places it yet"},
         {"ButtonSpriteSwapBehavior", "button behaviours: nothing in the program places it yet"},
@@ -263,7 +265,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
                        "nothing in the program places it yet"},
         {"CoinsPanelView", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the "
                            "balances, nothing in the program places it yet"},
-        {"CollisionDetector", "spell utilities: nothing in the program places it yet"},
+        {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: nothing in the program places it yet"},
         {"CurrencyItemCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
@@ -274,7 +276,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DialogWindowPptosHelper", "consent gate: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
         {"ExampleBehavior", "deep observation example: nothing in the program places it yet"},
-        {"FPSMeter", "small scene behaviours: nothing in the program places it yet"},
+        {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
         {"FadingAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                             "program places it yet"},
         {"FakeTokensPanelView", "to be placed by the daily quests window, not built yet"},
@@ -294,7 +296,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"InfinityShortProfileScrollView", "to be placed by the friend list row, not built yet"},
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: nothing in the program places it yet"},
-        {"Initializer", "staged initialisation of networked components: nothing in the program places it yet"},
+        {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"InputField", "an engine component no object of the program uses yet"},
         {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
