@@ -46,8 +46,17 @@ void IAPSystem::Unsubscribe() {
     _store = nullptr;
 }
 
+bool IAPSystem::IsBuying(const std::string& id) const {
+    return std::find(_buying.begin(), _buying.end(), id) != _buying.end();
+}
+
 void IAPSystem::OnAPDataRestoreStarted(const std::string& id) {
     KLogger::Log("OnAPDataRestoreStarted: " + id);
+    // The in-app store credits a purchase of this run through the same pending-purchase run: the buy's own
+    // result tells its end, so its restore is not a second purchase.
+    if (IsBuying(id)) {
+        return;
+    }
     _openRestores.push_back(id);
     _onRestoreStarted.Invoke(id);
     _onActive.Invoke(true);
@@ -55,7 +64,7 @@ void IAPSystem::OnAPDataRestoreStarted(const std::string& id) {
 
 void IAPSystem::OnAPDataRestoreCompleted(const std::string& id) {
     KLogger::Log("OnAPDataRestoreCompleted: " + id);
-    if (id.empty()) {
+    if (id.empty() || IsBuying(id)) {
         return;
     }
     if (auto found = std::find(_openRestores.begin(), _openRestores.end(), id); found != _openRestores.end()) {
@@ -109,8 +118,12 @@ void IAPSystem::Purchase(std::shared_ptr<DataContainers::IStoreBundleData> bundl
     auto steps = std::make_shared<Requests::TransactionStatusSender>(sender);
     Engine::Ref<IAPSystem> self(this);
     const std::string id = bundle->GetId();
+    _buying.push_back(id);
     auto finished = [self, id](bool success) {
         if (IAPSystem* live = self.Get()) {
+            if (auto found = std::find(live->_buying.begin(), live->_buying.end(), id); found != live->_buying.end()) {
+                live->_buying.erase(found);
+            }
             live->Finish(id, success);
         }
     };

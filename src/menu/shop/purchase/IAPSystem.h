@@ -51,6 +51,7 @@ private:
     void OnAPDataRestoreCompleted(const std::string& id);
     void OnAPDataPurchaseFailing(const Model::APData::Result& result);
     void Finish(const std::string& id, bool success);
+    bool IsBuying(const std::string& id) const;
 
     Engine::Event<void(bool)> _onActive;
     Engine::Event<void(const std::string& id, IAPBuyState state)> _onCompleted;
@@ -59,6 +60,8 @@ private:
     Engine::Ref<Model::APData> _store;
     // Restores the in-app store started and has not completed: a run that ends leaves them failed.
     std::vector<std::string> _openRestores;
+    // Bundles whose purchase this run started and whose result has not come.
+    std::vector<std::string> _buying;
 };
 
 class ProductInformer : public Engine::MonoBehaviour, public IProductInformer {

@@ -48,6 +48,7 @@ void StoreDataHandlerModel::Construct(IRegistryDataAdapter& registryDataAdapter,
     _registryDataAdapter = &registryDataAdapter;
     _storeBundleDataContainer = &storeBundleDataContainer;
     const auto data = GetData();
+    _storeData = data;
     if (!data) {
         KLogger::LogWarning("StoreDataHandlerModel: the registry holds no store data");
         return;
@@ -73,8 +74,11 @@ void StoreDataHandlerModel::Construct(IRegistryDataAdapter& registryDataAdapter,
 }
 
 void StoreDataHandlerModel::OnDestroy() {
-    const auto data = _storeBundleDataContainer ? GetData() : nullptr;
-    if (!data) {
+    // The registry may be gone before the menu: the records put in are the ones taken out. A catalogue that a
+    // soft reset replaced holds none of them.
+    const auto data = std::exchange(_storeData, nullptr);
+    if (!data || !_storeBundleDataContainer ||
+        _storeBundleDataContainer != &DataContainers::StoreBundleDataContainer::Instance()) {
         return;
     }
     for (const auto* list : {&data->GetChestsList(), &data->GetGemsList(), &data->GetGoldList()}) {

@@ -69,6 +69,7 @@ protected:
 private:
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     DataContainers::IStoreBundleDataContainer* _storeBundleDataContainer = nullptr;
+    std::shared_ptr<DataContainers::Meta::Store::IStoreServerData> _storeData;
 };
 
 class IStoreBundleModel {
