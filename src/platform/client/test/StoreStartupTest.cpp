@@ -21,9 +21,12 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Selectable.h"
 #include "menu/services/APData.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -792,6 +795,55 @@ TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAs
     EXPECT_EQ(Gems(), before + 500) << "credited once";
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "and saved";
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+}
+
+// Taps a button of the running menu by its object's name.
+bool Tap(const std::string& name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
+    if (!button) {
+        return false;
+    }
+    button->onClick().Invoke();
+    return true;
+}
+
+TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheStoreOutlastsClosingTheOtherWindows) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gold_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
+                    R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "UI_SHOP_INAPP_TXT_GOLD", "PriceType": 1})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
+                          R"( "Monet": 20})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* view = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return view->IsOpened(); })) << "the hub's store button opens the store";
+    const auto& isStore = *Shell::RegisteringPanelControllerAccess::IsStoreWindow;
+    ASSERT_TRUE(isStore);
+    EXPECT_TRUE(isStore(view));
+    Engine::Object::FindObjectOfType<Shell::RegisteringPanelControllerAccess>()->CloseAllWindowWithoutStore();
+    runtime->RunFrames(1, 0.02);
+    EXPECT_TRUE(view->IsOpened()) << "closing all windows but the store leaves it open";
+
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
+    ASSERT_TRUE(Tap("bundle_gold_1"));
+    ASSERT_TRUE(Tap("BuyButton")) << "the gold pack opens its buy window";
+    ASSERT_TRUE(Until([&] {
+        const auto& profile = Profile::Instance()->CurrentProfile();
+        return profile && profile->Gems() == 40 && nlohmann::json::parse(profiles->Member("Monet")) == 1020;
+    })) << "60 gems for 1000 gold, saved";
+    EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), 40);
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
 }
 
 } // namespace
