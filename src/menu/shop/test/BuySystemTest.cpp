@@ -129,6 +129,22 @@ TEST_F(BuySystemTest, EachOutcomeRaisesItsEventsInOrderAndLeavesTheShopIdle) {
          },
          {"active", "complete gems Failed", "inactive"},
          {}},
+        {"a completion whose id only begins with the one in flight",
+         [](BuySystemTest& t) {
+             t.buy->Buy("gems");
+             t.iap.completed.Invoke("gemsx", IAPBuyState::Success);
+             t.iap.completed.Invoke("gems", IAPBuyState::Failed);
+         },
+         {"active", "complete gems Failed", "inactive"},
+         {}},
+        {"a restore of the purchase in flight",
+         [](BuySystemTest& t) {
+             t.buy->Buy("gems");
+             t.iap.restoreStarted.Invoke("gems");
+             t.iap.completed.Invoke("gems", IAPBuyState::Success);
+         },
+         {"active", "complete gems Success", "completed true gems", "inactive"},
+         {"3"}},
         {"a restore of an earlier run's purchase",
          [](BuySystemTest& t) {
              t.iap.restoreStarted.Invoke("gems");

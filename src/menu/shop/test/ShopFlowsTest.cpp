@@ -1,12 +1,16 @@
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/shop/test/ShopDoubles.h"
 
 #include "app/DialogWindowSystem.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/meta/StoreServerData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
 #include "engine/ui/UiChild.h"
@@ -19,7 +23,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,8 +53,12 @@ struct StoreDataDouble final : DataContainers::Meta::Store::IStoreServerData {
 
 struct RegistryDouble final : RegistryDataAdapter {
     std::shared_ptr<StoreDataDouble> store = std::make_shared<StoreDataDouble>();
+    std::map<std::string, std::shared_ptr<Identified>, std::less<>> records;
     std::shared_ptr<DataContainers::Meta::Store::IStoreServerData> GetStoreServerData() override { return store; }
-    std::shared_ptr<Identified> GetDataById(std::string_view, RecordKind) override { return nullptr; }
+    std::shared_ptr<Identified> GetDataById(std::string_view id, RecordKind) override {
+        auto found = records.find(id);
+        return found == records.end() ? nullptr : found->second;
+    }
 };
 
 struct QuickBuyDouble final : Shell::IQuickBuyHintPresenter {
@@ -230,6 +240,38 @@ TEST_F(ShopFlowsTest, AFailedGoldPurchaseIsReportedDropsItsRequestAndStillReache
     EXPECT_TRUE(GoldBundles().empty());
     EXPECT_EQ(others, std::vector<std::string>{id + "Failed"});
     EXPECT_FALSE(buy->IsActive());
+}
+
+TEST_F(ShopFlowsTest, TheAnalyticsOfferTypeFollowsTheSingleItemsRecord) {
+    auto gold = std::make_shared<DataContainers::CurrencyServerData>();
+    gold->PriceType = PriceType::Gold;
+    auto gem = std::make_shared<DataContainers::CurrencyServerData>();
+    gem->PriceType = PriceType::Gem;
+    registry.records = {{"card", std::make_shared<DataContainers::CardServerData>()},
+                        {"chest", std::make_shared<DataContainers::ChestServerData>()},
+                        {"gold", gold},
+                        {"gem", gem}};
+    auto* analytics = unit.AddComponent<BuySystemAnalytics>();
+    analytics->SetRegistryDataAdapter(registry);
+    struct Case {
+        std::vector<std::pair<std::string, int>> items;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        {{{"card", 1}}, "card"},
+        {{{"chest", 1}}, "lootbox"},
+        {{{"gold", 500}}, "gold"},
+        {{{"gem", 80}}, "ruby"},
+        {{{"skin", 1}}, "server"},
+        {{{"gem", 80}, {"gold", 5}}, "server"},
+        {{{"gem", 80}, {"gem", 5}}, "server"},
+        {{}, "server"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.type + " of " + std::to_string(each.items.size()));
+        auto bundle = Bundle("b", PriceType::Gem, 1, each.items);
+        EXPECT_EQ(analytics->OfferType(*bundle), each.type);
+    }
 }
 
 // A buy window of the given item presenter on its own object, over a tile's bundle model.
@@ -478,7 +520,7 @@ TEST_F(StoreTest, TheBestGemTileIsTheSmallestThatCoversTheNeedElseTheLargestAndT
 
 TEST_F(StoreTest, AGemTilesBonusIsShownApartFromItsBaseCount) {
     StoreSectionPresenter& gems = Section("GemSection");
-    gems.SetBundleList(Gems({1100, 600}));
+    gems.SetBundleList(Gems({1100, 600, 50, 60}));
     auto bonus = [](const std::string& id, int count) {
         auto record = std::make_shared<DataContainers::StoreBundleBonusData>();
         record->Id = id;
@@ -488,13 +530,65 @@ TEST_F(StoreTest, AGemTilesBonusIsShownApartFromItsBaseCount) {
         record->SetBonusList(DataContainers::NullableList<std::shared_ptr<DataContainers::BonusData>>{{entry}});
         return std::shared_ptr<DataContainers::IStoreBundleBonusData>(record);
     };
-    gems.SetItemBonuses(BonusList{bonus("gems0", 100), bonus("gems1", 0), bonus("nowhere", 5)});
+    gems.SetItemBonuses(
+        BonusList{bonus("gems0", 100), bonus("gems1", 0), bonus("nowhere", 5), bonus("gems2", 1), bonus("gems3", 2)});
     const auto& first = gems.GetItemPresenters()[0]->View();
     EXPECT_EQ(first.Counts, (std::vector<std::pair<std::string, int>>{{"gems_pack", 1000}}));
     EXPECT_EQ(first.Bonuses, (std::vector<std::pair<std::string, int>>{{"gems_pack", 100}}));
     const auto& second = gems.GetItemPresenters()[1]->View();
     EXPECT_EQ(second.Counts, (std::vector<std::pair<std::string, int>>{{"gems_pack", 600}})) << "a bonus of 0";
     EXPECT_TRUE(second.Bonuses.empty());
+    // A bonus of at least one unit shows.
+    EXPECT_EQ(gems.GetItemPresenters()[2]->View().Counts,
+              (std::vector<std::pair<std::string, int>>{{"gems_pack", 49}}));
+    EXPECT_EQ(gems.GetItemPresenters()[2]->View().Bonuses,
+              (std::vector<std::pair<std::string, int>>{{"gems_pack", 1}}));
+    EXPECT_EQ(gems.GetItemPresenters()[3]->View().Counts,
+              (std::vector<std::pair<std::string, int>>{{"gems_pack", 58}}));
+}
+
+TEST_F(StoreTest, ABundleModelAnswersForTheFirstOfEachItemAndNoneForAnAbsentOne) {
+    auto* model = Engine::CreateUIChild(unit, "Tile").AddComponent<StoreBundleModel>();
+    model->Construct(nullptr, &catalogue, nullptr);
+    model->SetData(Bundle("b", PriceType::Gem, 5, {{"x", 3}, {"y", 4}, {"x", 9}}));
+    EXPECT_EQ(model->GetAmount("x"), 3);
+    EXPECT_EQ(model->GetAmount("y"), 4);
+    EXPECT_EQ(model->GetAmount("z"), 0);
+    ASSERT_NE(model->GetItemData("y"), nullptr);
+    EXPECT_EQ(model->GetItemData("y")->GetCount(), 4);
+    EXPECT_EQ(model->GetItemData("z"), nullptr);
+    EXPECT_FALSE(model->IsPurchased());
+    MarkBought("b", false);
+    EXPECT_FALSE(model->IsPurchased()) << "a record that says not bought";
+    catalogue.RemoveBundle("b");
+    MarkBought("b", true);
+    EXPECT_TRUE(model->IsPurchased());
+}
+
+TEST_F(StoreTest, TheStoreDataIsInTheCatalogueWhileItsHandlerLivesWithTheBonusesOfItsGemPacks) {
+    RegistryDouble registry;
+    registry.store->chests = {Bundle("chest", PriceType::Gem, 250, {{"chest_ice", 1}})};
+    registry.store->gems = {Bundle("gems_a", PriceType::USD, 1, {{"gems_pack", 100}}, true),
+                            Bundle("gems_b", PriceType::USD, 2, {{"gems_pack", 550}}, true)};
+    registry.store->gold = {Bundle("gold", PriceType::Gem, 60, {{"gold_pack", 1000}})};
+    auto bonus = std::make_shared<DataContainers::StoreBundleBonusData>();
+    bonus->Id = "gems_b";
+    registry.store->bonuses = {bonus};
+    auto* handler = Engine::CreateUIChild(unit, "Data").AddComponent<StoreDataHandlerModel>();
+    handler->Construct(registry, catalogue);
+    for (const char* id : {"chest", "gems_a", "gems_b", "gold"}) {
+        EXPECT_NE(catalogue.GetItemData(id), nullptr) << id;
+    }
+    EXPECT_EQ(catalogue.GetBundleBonusData("gems_b"), bonus);
+    const BundleList gems = registry.store->gems;
+    const auto bonuses = handler->GetBonus(&gems);
+    ASSERT_TRUE(bonuses);
+    ASSERT_EQ(bonuses->size(), 1U) << "a pack without a bonus record is left out";
+    EXPECT_EQ(bonuses->front(), bonus);
+    EXPECT_FALSE(handler->GetBonus(nullptr));
+    Engine::Object::DestroyImmediate(&handler->gameObject());
+    EXPECT_TRUE(catalogue.GetAllItemData().empty());
+    EXPECT_EQ(catalogue.GetBundleBonusData("gems_b"), nullptr);
 }
 
 TEST_F(StoreTest, ASectionHandedItsOwnListRebuildsFromItAndAnotherListEmptiesThePrevious) {
@@ -510,6 +604,7 @@ TEST_F(StoreTest, ASectionHandedItsOwnListRebuildsFromItAndAnotherListEmptiesThe
     EXPECT_TRUE(list->empty()) << "the section keeps the caller's list, and replacing it empties it";
     ASSERT_EQ(section.GetItemPresenters().size(), 1U);
     EXPECT_EQ(section.GetItem("gems0"), next->front());
+    EXPECT_EQ(section.GetItem("gems1"), nullptr) << "only the section's own bundles";
     section.SetBundleList(nullptr);
     EXPECT_EQ(section.GetBundleList(), next) << "a missing list changes nothing";
 }
@@ -532,6 +627,85 @@ TEST_F(StoreTest, ALockedTileRunsItsBlockActionAndABoughtOneIgnoresLocking) {
     open->UnblockPurchase();
     open->BuyButtonPressed();
     EXPECT_EQ(bought, std::vector<std::string>{"gems0"});
+}
+
+struct InformerDouble final : IProductInformer {
+    Engine::Event<void(bool)> connected;
+    bool isConnected = false;
+    bool listed = true;
+    Engine::Event<void(bool)>& OnConnected() override { return connected; }
+    bool APDataIsConnected() const override { return isConnected; }
+    bool APDataIsNull() const override { return false; }
+    float GetPrice(const std::string& productId) const override {
+        if (!listed) {
+            throw std::invalid_argument("Product with id = " + productId + " is not found");
+        }
+        return 5.49F;
+    }
+    std::string GetIsoCode(const std::string& productId) const override {
+        if (!listed) {
+            throw std::invalid_argument("Product with id = " + productId + " is not found");
+        }
+        return "EUR";
+    }
+};
+
+TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAndAnUnlistedOneItsStoredPrice) {
+    InformerDouble informer;
+    auto* section = Engine::CreateUIChild(unit, "GemSection").AddComponent<StoreSectionPresenter>();
+    section->_makeTile = [&](Engine::GameObject& parent,
+                             const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+        Engine::GameObject& tile = Engine::CreateUIChild(parent, bundle->GetId());
+        auto* model = tile.AddComponent<StoreBundleModel>();
+        model->Construct(nullptr, &catalogue, &informer);
+        model->SetData(bundle);
+        auto* presenter = tile.AddComponent<StoreBundlePresenter>();
+        presenter->Construct(*model, nullptr);
+        return presenter;
+    };
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("pack", PriceType::USD, 3, {{"gems_pack", 80}}, true));
+    section->SetBundleList(list);
+    const StoreBundlePresenter::Face& face = section->GetItemPresenters()[0]->View();
+    EXPECT_FALSE(face.Initialized);
+    EXPECT_EQ(face.Price, "");
+    informer.isConnected = true;
+    informer.connected.Invoke(false);
+    EXPECT_FALSE(face.Initialized) << "a report of no connection is waited past";
+    informer.connected.Invoke(true);
+    EXPECT_TRUE(face.Initialized);
+    EXPECT_EQ(face.Price, "5.49 EUR");
+    EXPECT_EQ(face.Counts, (std::vector<std::pair<std::string, int>>{{"gems_pack", 80}}));
+
+    informer.listed = false;
+    Engine::LogCapture log;
+    section->SetBundleList(list);
+    EXPECT_EQ(section->GetItemPresenters()[0]->View().Price, "3 ") << "the stored price, no currency code";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Product with id = product.pack is not found"));
+}
+
+TEST_F(StoreTest, APriceInQuestPointsKeepsTheTilesLabel) {
+    StoreSectionPresenter& section = Section("ChestSection");
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("quest", PriceType::QuestPoint, 3, {{"chest", 1}}));
+    list->push_back(Bundle("gold", PriceType::Gold, 2.5F, {{"chest", 1}}));
+    Engine::LogCapture log;
+    section.SetBundleList(list);
+    EXPECT_EQ(section.GetItemPresenters()[0]->View().Price, "");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "quest point"));
+    EXPECT_EQ(section.GetItemPresenters()[1]->View().Price, "<sprite=1> 2.5");
+}
+
+TEST_F(StoreTest, TheStoreWindowTellsTheMenuWhichWindowIsTheStore) {
+    auto* view = Engine::CreateUIChild(unit, "StoreWindow").AddComponent<StoreWindowView>();
+    auto* other = Engine::CreateUIChild(unit, "Other").AddComponent<BuyWindowView>();
+    const auto& isStore = *Shell::RegisteringPanelControllerAccess::IsStoreWindow;
+    ASSERT_TRUE(isStore);
+    EXPECT_TRUE(isStore(view));
+    EXPECT_FALSE(isStore(other));
+    EXPECT_FALSE(isStore(nullptr));
+    Engine::Object::DestroyImmediate(&view->gameObject());
+    EXPECT_FALSE(*Shell::RegisteringPanelControllerAccess::IsStoreWindow) << "no store window, none is the store";
 }
 
 } // namespace
