@@ -198,7 +198,7 @@ float StoreBundleModel::GetPrice() const {
             return _productInformer->GetPrice(_storeBundleData->GetIapId());
         } catch (const std::exception& error) {
             // A product the store does not list shows the stored price.
-            KLogger::LogError(std::string("StoreBundleModel: ") + error.what());
+            KLogger::LogWarning(std::string("StoreBundleModel: ") + error.what());
         }
     }
     return _storeBundleData->GetPrice();
@@ -213,7 +213,7 @@ std::string StoreBundleModel::GetIsoCurrencyCode() const {
         try {
             return _productInformer->GetIsoCode(_storeBundleData->GetIapId());
         } catch (const std::exception& error) {
-            KLogger::LogError(std::string("StoreBundleModel: ") + error.what());
+            KLogger::LogWarning(std::string("StoreBundleModel: ") + error.what());
         }
     }
     return {};

@@ -573,7 +573,9 @@ TEST_F(StoreTest, TheStoreDataIsInTheCatalogueWhileItsHandlerLivesWithTheBonuses
     registry.store->gold = {Bundle("gold", PriceType::Gem, 60, {{"gold_pack", 1000}})};
     auto bonus = std::make_shared<DataContainers::StoreBundleBonusData>();
     bonus->Id = "gems_b";
-    registry.store->bonuses = {bonus};
+    auto stray = std::make_shared<DataContainers::StoreBundleBonusData>();
+    stray->Id = "gems_gone";
+    registry.store->bonuses = {bonus, stray};
     auto* handler = Engine::CreateUIChild(unit, "Data").AddComponent<StoreDataHandlerModel>();
     handler->Construct(registry, catalogue);
     for (const char* id : {"chest", "gems_a", "gems_b", "gold"}) {
@@ -589,6 +591,7 @@ TEST_F(StoreTest, TheStoreDataIsInTheCatalogueWhileItsHandlerLivesWithTheBonuses
     Engine::Object::DestroyImmediate(&handler->gameObject());
     EXPECT_TRUE(catalogue.GetAllItemData().empty());
     EXPECT_EQ(catalogue.GetBundleBonusData("gems_b"), nullptr);
+    EXPECT_EQ(catalogue.GetBundleBonusData("gems_gone"), nullptr);
 }
 
 TEST_F(StoreTest, ASectionHandedItsOwnListRebuildsFromItAndAnotherListEmptiesThePrevious) {
@@ -681,7 +684,7 @@ TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAnd
     Engine::LogCapture log;
     section->SetBundleList(list);
     EXPECT_EQ(section->GetItemPresenters()[0]->View().Price, "3 ") << "the stored price, no currency code";
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Product with id = product.pack is not found"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Product with id = product.pack is not found"));
 }
 
 TEST_F(StoreTest, APriceInQuestPointsKeepsTheTilesLabel) {
