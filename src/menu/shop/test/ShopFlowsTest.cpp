@@ -711,5 +711,66 @@ TEST_F(StoreTest, TheStoreWindowTellsTheMenuWhichWindowIsTheStore) {
     EXPECT_FALSE(*Shell::RegisteringPanelControllerAccess::IsStoreWindow) << "no store window, none is the store";
 }
 
+TEST_F(StoreTest, TheWindowBouncesTheBestGemPackTakesNoInputWhileBuyingAndItsAccessOpensItOnce) {
+    Testing::PlayerDouble player;
+    Testing::IAPDouble iap;
+    auto* buy = unit.AddComponent<BuySystem>();
+    buy->Construct(iap, player, catalogue);
+    RegistryDouble registry;
+    registry.store->gems = *Gems({100, 500, 1200});
+    auto* data = unit.AddComponent<StoreDataHandlerModel>();
+    data->Construct(registry, catalogue);
+    Engine::GameObject& window = Engine::CreateUIChild(unit, "StoreWindow");
+    auto* view = window.AddComponent<StoreWindowView>();
+    StoreSectionPresenter& daily = Section("DailyOfferSection");
+    StoreSectionPresenter& chests = Section("ChestSection");
+    StoreSectionPresenter& gold = Section("GoldSection");
+    StoreSectionPresenter& gems = Section("GemSection");
+    StoreSectionPresenter& customization = Section("CustomizationSection");
+    auto* presenter = unit.AddComponent<StoreWindowPresenter>();
+    presenter->Construct(*data, *view, *buy, catalogue, daily, chests, gold, gems);
+    auto* access = unit.AddComponent<StoreAccess>();
+    access->_presenter = presenter;
+    // The components go before the doubles they listen to.
+    struct Ender {
+        std::function<void()> end;
+        ~Ender() { end(); }
+    } ender{[&] {
+        Engine::Object::DestroyImmediate(presenter);
+        Engine::Object::DestroyImmediate(data);
+        Engine::Object::DestroyImmediate(buy);
+    }};
+    window.SetActive(false);
+    Frames(1);
+    ASSERT_EQ(gems.GetItemPresenters().size(), 3U) << "the window fills its gem section from the store data";
+
+    presenter->ShowGemsBundle(300);
+    EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::Gems));
+    EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 1);
+
+    // A purchase in flight holds every section but the customization one.
+    buy->Buy("gems0");
+    for (StoreSectionPresenter* section : {&daily, &chests, &gold, &gems}) {
+        EXPECT_TRUE(section->IsBlocked());
+    }
+    EXPECT_FALSE(customization.IsBlocked());
+    EXPECT_TRUE(view->Purchasing());
+    player.Answer(true, 0.0F);
+    EXPECT_FALSE(gems.IsBlocked());
+    EXPECT_FALSE(view->Purchasing());
+
+    int fullyOpen = 0;
+    access->StoreWindowFullyOpen([&] { ++fullyOpen; });
+    EXPECT_TRUE(view->IsOpened());
+    EXPECT_EQ(fullyOpen, 1);
+    view->HideWindow();
+    presenter->Open();
+    EXPECT_EQ(fullyOpen, 1) << "the handler ran once and went";
+    access->StoreWindowFullyOpen([&] { ++fullyOpen; });
+    EXPECT_EQ(fullyOpen, 2) << "an open store runs it at once";
+    access->ShowGold();
+    EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::Golds));
+}
+
 } // namespace
 } // namespace VT::Shop
