@@ -79,7 +79,12 @@ void MainMenuInstaller::InstallBindings() {
     }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         c.Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
-        c.Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
+        if (!_storeAccessOwner.Get()) {
+            c.Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
+        }
+    }
+    if (_storeAccessOwner.Get()) {
+        c.Bind<IStoreAccess>().FromInstance(*_storeAccess);
     }
     if (MainMenu::ITopSystemAccess* access = TopSystemAccess()) {
         c.Bind<MainMenu::ITopSystemAccess>().FromInstance(*access);

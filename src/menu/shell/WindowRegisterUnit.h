@@ -103,6 +103,7 @@ class RegisteringPanelControllerAccess;
 class GameplayWindowControllerAccess;
 class HomeScreenAccess;
 class UnbuiltMenuWindows;
+class IStoreAccess;
 
 // Binds the menu's access components to the main-menu module's interfaces, through which the menu's units
 // reach each other's screens.
@@ -127,9 +128,17 @@ public:
         return _topSystemAccess.Get() ? _topSystemAccessInterface : nullptr;
     }
 
+    // The store unit's access point, kept with the component that owns it; without it the stand-in answers.
+    void SetStoreAccess(Engine::MonoBehaviour& owner, IStoreAccess& access) {
+        _storeAccessOwner = &owner;
+        _storeAccess = &access;
+    }
+
     void InstallBindings() override;
 
 private:
+    Engine::Ref<Engine::MonoBehaviour> _storeAccessOwner;
+    IStoreAccess* _storeAccess = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _topSystemAccess;
     MainMenu::ITopSystemAccess* _topSystemAccessInterface = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
+#include "menu/shop/StoreUnit.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/Logging.h"
@@ -183,6 +184,8 @@ ClientLayers AssembleClientLayers() {
         // The leagues unit's buttons first, so that the trophy road's window, which opens by itself, covers them.
         MainMenu::AddLeagues(menuCanvas);
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
+        Shop::AddStore(menuCanvas);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.

@@ -197,20 +197,28 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
         Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
+    const bool store = _storeOwner.Get() != nullptr;
+    if (store) {
+        Container().Bind<IStoreWindowPresenter>().FromInstance(*_storeWindow);
+        Container().Bind<IPurchaseReporter>().FromInstance(*_purchaseReporter);
+        Container().Bind<IStoreWindowView>().FromInstance(*_storeWindowView);
+    }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
-        Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
+        if (!store) {
+            Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
+            Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
+            Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
+        }
         Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
         Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
-        Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
         Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
         Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
         Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
-        Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         Container()

@@ -200,6 +200,9 @@ class HomeScreenPresenter;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
 class GuildWindowPresenter;
+class IStoreWindowPresenter;
+class IStoreWindowView;
+class IPurchaseReporter;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -209,7 +212,23 @@ public:
     Engine::Ref<UnbuiltMenuWindows> _unbuiltWindows;
     Engine::Ref<QuestTipWindowPresenter> _questTipWindowPresenter;
     Engine::Ref<GuildWindowPresenter> _guildWindowPresenter;
+
+    // The store unit's window, window face and purchase reporter, which this library cannot name: kept with the
+    // component that owns them, for its lifetime. Without them the stand-ins answer.
+    void SetStore(Engine::MonoBehaviour& owner, IStoreWindowPresenter& window, IStoreWindowView& view,
+                  IPurchaseReporter& reporter) {
+        _storeOwner = &owner;
+        _storeWindow = &window;
+        _storeWindowView = &view;
+        _purchaseReporter = &reporter;
+    }
     void InstallBindings() override;
+
+private:
+    Engine::Ref<Engine::MonoBehaviour> _storeOwner;
+    IStoreWindowPresenter* _storeWindow = nullptr;
+    IStoreWindowView* _storeWindowView = nullptr;
+    IPurchaseReporter* _purchaseReporter = nullptr;
 };
 
 } // namespace VT::Shell

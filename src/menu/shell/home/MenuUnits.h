@@ -197,6 +197,22 @@ public:
     static void Current(ILeaderBoardsWindow* window);
 };
 
+// The chest opening window, as the menu's other units reach it: the chests unit's window holds the slot while
+// it lives.
+class IChestHarvestWindow {
+public:
+    virtual ~IChestHarvestWindow() = default;
+    virtual bool IsOpen() const = 0;
+    // Opens the chest the profile marks as being opened, when the connection is fine; otherwise nothing.
+    virtual void HarvestOpening() = 0;
+
+    static IChestHarvestWindow* Instance() { return *_instance; }
+    static void Instance(IChestHarvestWindow* window) { *_instance = window; }
+
+private:
+    static inline Engine::PerWorld<IChestHarvestWindow*> _instance;
+};
+
 // Stands in for what the home screen reaches of units not built yet: the store, customization, profile,
 // friends and squads windows; the faces of the collection, guild and quest tip windows; the daily quests,
 // community and settings windows' single instances; the chest panel and its slots, which

@@ -11,6 +11,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/Application.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
@@ -20,7 +21,12 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Selectable.h"
 #include "menu/services/APData.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -679,6 +685,165 @@ TEST_F(StoreStartupTest, TheLoginMendsWhatThePlayerWearsAndOwnsWhenTheGameDataNo
     const nlohmann::json customization = nlohmann::json::parse(profiles->Member("Customization"));
     EXPECT_TRUE(customization.value("SkinId", std::string()).empty());
     EXPECT_EQ(customization.value("RandomSkin", false), true);
+}
+
+// The road of the running client's shop: what its buy system and its platform-store side raise, in order.
+struct ShopRoad {
+    std::vector<std::string> Heard;
+    Shop::BuySystem* Buy = nullptr;
+};
+
+std::shared_ptr<ShopRoad> ListenToShop() {
+    auto road = std::make_shared<ShopRoad>();
+    road->Buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    auto* iap = Engine::Object::FindObjectOfType<Shop::IAPSystem>(true);
+    if (!road->Buy || !iap) {
+        ADD_FAILURE() << "the client's menu has no store unit";
+        return road;
+    }
+    road->Buy->OnComplete() += [road](const std::string& id, Shop::BuyState state) {
+        road->Heard.push_back(std::string("complete ") + id + " " + Shop::ToText(state));
+    };
+    road->Buy->OnPurchaseCompleted() += [road](bool success, const DataContainers::IStoreBundleData&) {
+        road->Heard.push_back(success ? "bought" : "not bought");
+    };
+    iap->OnActive() += [road](bool active) { road->Heard.push_back(active ? "store busy" : "store idle"); };
+    iap->OnFailed() += [road](Sdk::PurchaseFailureReason reason) {
+        road->Heard.push_back(std::string("failed ") + Sdk::ToText(reason));
+    };
+    iap->OnRestoreStarted() += [road](const std::string& id) { road->Heard.push_back("restore " + id); };
+    return road;
+}
+
+using Heard = std::vector<std::string>;
+
+TEST_F(StoreStartupTest, TheShopsGemPacksEndAsTheStoreAndTheBackendDecideAndLeaveTheShopIdle) {
+    sold.push_back(GemBundle("bundle_unlisted", "com.orvanta.voidtidevtg.purchases.gems10", 1000));
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        std::string bundle;
+        Heard heard;
+        std::int32_t credited;
+    };
+    const std::vector<Case> cases = {
+        {"bought", [] {}, "bundle_gems5", {"store busy", "complete bundle_gems5 Success", "bought", "store idle"}, 500},
+        {"cancelled",
+         [this] { store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Cancelled); },
+         "bundle_gems5",
+         {"store busy", "failed UserCancelled", "complete bundle_gems5 Failed", "store idle", "failed UserCancelled"},
+         0},
+        {"declined",
+         [this] { store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Failed); },
+         "bundle_gems5",
+         {"store busy", "failed PaymentDeclined", "complete bundle_gems5 Failed", "store idle",
+          "failed PaymentDeclined"},
+         0},
+        {"refunded: the backend finds the receipt not valid",
+         [this] {
+             iap->AddVerifyAnswer({200, R"({"status": "refunded"})"});
+         },
+         "bundle_gems5",
+         {"store busy", "complete bundle_gems5 Failed", "store idle"},
+         0},
+        {"a product the store does not list",
+         [] {},
+         "bundle_unlisted",
+         {"store busy", "complete bundle_unlisted Failed", "store idle"},
+         0},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        each.script();
+        const std::int32_t before = Gems();
+        const std::size_t unconfirmed = store.UnconfirmedCount();
+        road->Heard.clear();
+        road->Buy->Buy(each.bundle);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive(); }));
+        EXPECT_EQ(road->Heard, each.heard);
+        EXPECT_EQ(Gems(), before + each.credited);
+        EXPECT_EQ(store.UnconfirmedCount(), unconfirmed) << "no dialog was left open";
+    }
+    EXPECT_EQ(Count("/iap/v2/consume"), 1U) << "only the bought pack is consumed";
+}
+
+TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAsARestoreAfterARestart) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Pending);
+    road->Buy->Buy("bundle_gems5");
+    ASSERT_TRUE(Until([&] { return !road->Buy->IsActive(); }));
+    // The in-app store reports the deferral as a failure of no named reason after the buy has heard it.
+    EXPECT_EQ(road->Heard, (Heard{"store busy", "complete bundle_gems5 Failed", "store idle", "failed Unknown"}))
+        << "the shop is not left waiting";
+    EXPECT_EQ(Gems(), before);
+    End();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    ASSERT_TRUE(
+        Until([&] { return Count("/iap/v2/consume") == 1 && !road->Buy->IsActive() && StoredStatuses().empty(); }));
+    EXPECT_EQ(Gems(), before + 500) << "credited once";
+    EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "and saved";
+    EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+}
+
+// Taps a button of the running menu by its object's name.
+bool Tap(const std::string& name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
+    if (!button) {
+        return false;
+    }
+    button->onClick().Invoke();
+    return true;
+}
+
+TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheStoreOutlastsClosingTheOtherWindows) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gold_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
+                    R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "UI_SHOP_INAPP_TXT_GOLD", "PriceType": 1})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
+                          R"( "Monet": 20})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* view = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return view->IsOpened(); })) << "the hub's store button opens the store";
+    const auto& isStore = *Shell::RegisteringPanelControllerAccess::IsStoreWindow;
+    ASSERT_TRUE(isStore);
+    EXPECT_TRUE(isStore(view));
+    Engine::Object::FindObjectOfType<Shell::RegisteringPanelControllerAccess>()->CloseAllWindowWithoutStore();
+    runtime->RunFrames(1, 0.02);
+    EXPECT_TRUE(view->IsOpened()) << "closing all windows but the store leaves it open";
+
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
+    ASSERT_TRUE(Tap("bundle_gold_1"));
+    ASSERT_TRUE(Tap("BuyButton")) << "the gold pack opens its buy window";
+    ASSERT_TRUE(Until([&] {
+        const auto& profile = Profile::Instance()->CurrentProfile();
+        return profile && profile->Gems() == 40 && nlohmann::json::parse(profiles->Member("Monet")) == 1020;
+    })) << "60 gems for 1000 gold, saved";
+    EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), 40);
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
 }
 
 } // namespace

@@ -1,0 +1,193 @@
+#include "menu/shop/StoreUnit.h"
+
+#include "core/util/KLogger.h"
+#include "data/meta/StoreBundleDataContainer.h"
+#include "data/profile/StoreBundleData.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreWindow.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+namespace VT::Shop {
+
+namespace {
+
+struct BuyWindowParts {
+    BuyWindowPresenter* Presenter = nullptr;
+    BuyWindowModel* Model = nullptr;
+    BuyWindowView* View = nullptr;
+    ResultHandlerPresenter* Result = nullptr;
+    IBuyItemPresenter* Item = nullptr;
+};
+
+template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, const std::string& name) {
+    Engine::GameObject& window = Engine::CreateUIChild(unit, name);
+    window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    BuyWindowParts parts;
+    parts.View = window.AddComponent<BuyWindowView>();
+    parts.Model = window.AddComponent<BuyWindowModel>();
+    parts.Result = window.AddComponent<ResultHandlerPresenter>();
+    parts.Presenter = window.AddComponent<BuyWindowPresenter>();
+    parts.Item = window.AddComponent<TItem>();
+    auto* view = parts.View;
+    auto* buy = Engine::CreateUIChild(window, "BuyButton").AddComponent<Engine::Button>();
+    buy->onClick().AddListener([view = Engine::Ref<BuyWindowView>(view)] {
+        if (BuyWindowView* live = view.Get()) {
+            live->BuyButtonPressed();
+        }
+    });
+    auto* close = Engine::CreateUIChild(window, "CloseButton").AddComponent<Engine::Button>();
+    close->onClick().AddListener([view = Engine::Ref<BuyWindowView>(view)] {
+        if (BuyWindowView* live = view.Get()) {
+            live->CloseButtonPressed();
+        }
+    });
+    window.SetActive(false);
+    return parts;
+}
+
+void WireBuyWindow(const BuyWindowParts& parts, IBuySystem& buySystem, IPlayerClientDataAdapter& player,
+                   ILowCurrencyPresenter& lowCurrency) {
+    parts.Model->Construct(player);
+    parts.Result->Construct(*parts.Model, lowCurrency);
+    parts.Presenter->Construct(*parts.Item, buySystem, *parts.Result, *parts.Model, *parts.View);
+}
+
+} // namespace
+
+void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
+                          Shell::IQuickBuyHintPresenter& quickBuyHintPresenter) {
+    DataContainers::IStoreBundleDataContainer& catalogue = DataContainers::StoreBundleDataContainer::Instance();
+    BuySystem* buySystem = _buySystem.Get();
+    StoreWindowPresenter* window = _window.Get();
+    if (!buySystem || !window || !_iapSystem.Get() || !_windowView.Get()) {
+        KLogger::LogError("StoreUnit: the unit lacks its buy system or window");
+        return;
+    }
+    buySystem->Construct(*_iapSystem, playerClientDataAdapter, catalogue);
+    if (BuySystemAnalytics* analytics = _analytics.Get()) {
+        analytics->SetRegistryDataAdapter(registryDataAdapter);
+    }
+    _currencyGenerator->Construct(registryDataAdapter, catalogue);
+    _dataHandler->Construct(registryDataAdapter, catalogue);
+    window->Construct(*_dataHandler, *_windowView, *buySystem, catalogue, *_dailyOffers, *_chests, *_gold, *_gems);
+    _lowCurrency->Construct(playerClientDataAdapter, registryDataAdapter, *_currencyGenerator, *buySystem, *window,
+                            quickBuyHintPresenter);
+    for (BuyWindowPresenter* buyWindow : {_chestBuyWindow.Get(), _currencyBuyWindow.Get()}) {
+        if (!buyWindow) {
+            continue;
+        }
+        Engine::GameObject& object = buyWindow->gameObject();
+        BuyWindowParts parts;
+        parts.Presenter = buyWindow;
+        parts.Model = object.GetComponent<BuyWindowModel>();
+        parts.View = object.GetComponent<BuyWindowView>();
+        parts.Result = object.GetComponent<ResultHandlerPresenter>();
+        if (auto* chest = object.GetComponent<BuyChestPresenter>()) {
+            chest->Construct(*parts.View);
+            parts.Item = chest;
+        } else if (auto* currency = object.GetComponent<BuyCurrencyPresenter>()) {
+            currency->Construct(*buyWindow);
+            parts.Item = currency;
+        }
+        WireBuyWindow(parts, *buySystem, playerClientDataAdapter, *_lowCurrency);
+    }
+
+    // The tiles: a gem pack buys at once, gold and chests through their buy windows.
+    Engine::Ref<StoreUnit> self(this);
+    ProductInformer* informer = _productInformer.Get();
+    StoreDataHandlerModel* data = _dataHandler.Get();
+    const TileMaker makeTile = [self, informer, data](Engine::GameObject& section,
+                                                      const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+        StoreUnit* unit = self.Get();
+        if (!unit) {
+            return static_cast<StoreBundlePresenter*>(nullptr);
+        }
+        DataContainers::IStoreBundleDataContainer& bundles = DataContainers::StoreBundleDataContainer::Instance();
+        Engine::GameObject& tile = Engine::CreateUIChild(section, bundle->GetId());
+        tile.AddComponent<Engine::Image>();
+        auto* model = tile.AddComponent<StoreBundleModel>();
+        model->Construct(data, &bundles, informer);
+        model->SetData(bundle);
+        auto* presenter = tile.AddComponent<StoreBundlePresenter>();
+        StoreBuyController* controller = nullptr;
+        if (bundle->GetType() == DataContainers::StoreBundleType::Chest) {
+            auto* chest = tile.AddComponent<StoreWindowBundleBuyController>();
+            if (BuyWindowPresenter* chestWindow = unit->_chestBuyWindow.Get()) {
+                chest->SetWindow(*chestWindow);
+            }
+            controller = chest;
+        } else {
+            auto* currency = tile.AddComponent<StoreCurrencyBundleBuyController>();
+            currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get());
+            controller = currency;
+        }
+        controller->Construct(bundles, *presenter);
+        presenter->Construct(*model, controller);
+        tile.AddComponent<Engine::Button>()->onClick().AddListener(
+            [tileRef = Engine::Ref<StoreBundlePresenter>(presenter)] {
+                if (StoreBundlePresenter* live = tileRef.Get()) {
+                    live->BuyButtonPressed();
+                }
+            });
+        return presenter;
+    };
+    for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
+        section->_makeTile = makeTile;
+    }
+}
+
+Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& unitObject = Engine::CreateUIChild(menuCanvas, "StoreUnit");
+    auto* unit = unitObject.AddComponent<StoreUnit>();
+    unit->_iapSystem = unitObject.AddComponent<IAPSystem>();
+    unit->_productInformer = unitObject.AddComponent<ProductInformer>();
+    unit->_buySystem = unitObject.AddComponent<BuySystem>();
+    unit->_analytics = unitObject.AddComponent<BuySystemAnalytics>();
+    unit->_currencyGenerator = unitObject.AddComponent<CurrencyGenerator>();
+    unit->_lowCurrency = unitObject.AddComponent<LowCurrencyPresenter>();
+    unit->_dataHandler = unitObject.AddComponent<StoreDataHandlerModel>();
+    unit->_window = unitObject.AddComponent<StoreWindowPresenter>();
+    auto* access = unitObject.AddComponent<StoreAccess>();
+    access->_presenter = unit->_window;
+
+    Engine::GameObject& window = Engine::CreateUIChild(unitObject, "StoreWindow");
+    window.AddComponent<Shell::RegisteringWindow>();
+    unit->_windowView = window.AddComponent<StoreWindowView>();
+    auto* close = Engine::CreateUIChild(window, "Close").AddComponent<Engine::Button>();
+    close->onClick().AddListener([presenter = unit->_window] {
+        if (StoreWindowPresenter* live = presenter.Get()) {
+            live->Close();
+        }
+    });
+    unit->_dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection").AddComponent<StoreSectionPresenter>();
+    unit->_chests = Engine::CreateUIChild(window, "ChestSection").AddComponent<StoreSectionPresenter>();
+    unit->_gems = Engine::CreateUIChild(window, "GemSection").AddComponent<StoreSectionPresenter>();
+    unit->_gold = Engine::CreateUIChild(window, "GoldSection").AddComponent<StoreSectionPresenter>();
+    window.SetActive(false);
+
+    unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
+    unit->_currencyBuyWindow = AddBuyWindow<BuyCurrencyPresenter>(unitObject, "CurrencyBuyWindow").Presenter;
+
+    // The home screen and the menu's other units reach the store through the shell's installers.
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetStore(*unit, *unit->_window, *unit->_windowView, *unit->_buySystem);
+    } else {
+        KLogger::LogError("AddStore: the menu canvas has no home screen");
+    }
+    if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
+        menu->SetStoreAccess(*unit, *access);
+    }
+    return unitObject;
+}
+
+} // namespace VT::Shop

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "data/adapter/IRegistryDataAdapter.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "menu/shell/home/CoinPanel.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::Shop {
+
+class BuySystem;
+class BuySystemAnalytics;
+class IAPSystem;
+class ProductInformer;
+class CurrencyGenerator;
+class LowCurrencyPresenter;
+class StoreDataHandlerModel;
+class StoreWindowPresenter;
+class StoreWindowView;
+class StoreSectionPresenter;
+class StoreAccess;
+class BuyWindowPresenter;
+
+// The store unit's wiring: the menu's container hands it the profile, the registry and the quick-buy hint,
+// and it connects the unit's components to each other and to them.
+class StoreUnit : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(StoreUnit);
+
+public:
+    Engine::Ref<BuySystem> _buySystem;
+    Engine::Ref<BuySystemAnalytics> _analytics;
+    Engine::Ref<IAPSystem> _iapSystem;
+    Engine::Ref<ProductInformer> _productInformer;
+    Engine::Ref<CurrencyGenerator> _currencyGenerator;
+    Engine::Ref<LowCurrencyPresenter> _lowCurrency;
+    Engine::Ref<StoreDataHandlerModel> _dataHandler;
+    Engine::Ref<StoreWindowPresenter> _window;
+    Engine::Ref<StoreWindowView> _windowView;
+    Engine::Ref<StoreSectionPresenter> _dailyOffers;
+    Engine::Ref<StoreSectionPresenter> _chests;
+    Engine::Ref<StoreSectionPresenter> _gold;
+    Engine::Ref<StoreSectionPresenter> _gems;
+    Engine::Ref<BuyWindowPresenter> _chestBuyWindow;
+    Engine::Ref<BuyWindowPresenter> _currencyBuyWindow;
+
+    void Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
+                   Shell::IQuickBuyHintPresenter& quickBuyHintPresenter);
+};
+
+// The store unit on the main menu's canvas: the buy system with the platform-store side, the low-currency
+// dialogs, the store window with its sections, the chest and gold buy windows, and the access point; the home
+// screen's store button, coin panel, fireworks and hints reach it.
+Engine::GameObject& AddStore(Engine::GameObject& menuCanvas);
+
+} // namespace VT::Shop

@@ -1,0 +1,271 @@
+#pragma once
+
+// The modal buy window of an item sold for game currency: it shows the item and its price, buys through the buy
+// system, plays the item's success, and on a shortfall hands over to the low-currency dialogs; after a gold
+// top-up it buys again by itself. Also the tile controllers that open it or buy at once.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/HandlerList.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/store/StoreWindow.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace VT::DataContainers {
+class IStoreBundleDataContainer;
+}
+
+namespace VT::Shop {
+
+class ILowCurrencyPresenter;
+
+class IBuyItemPresenter {
+public:
+    virtual ~IBuyItemPresenter() = default;
+    virtual void CreateItem(IStoreBundleModel& model) = 0;
+    virtual void Prepare() = 0;
+    virtual void Success() = 0;
+    virtual void Fail() = 0;
+    virtual void Dispose() = 0;
+};
+
+class IBuyWindowModel {
+public:
+    virtual ~IBuyWindowModel() = default;
+    // Throws std::invalid_argument for a price type other than gold or gems.
+    virtual float CalculateRequiredAmount() const = 0;
+    virtual std::shared_ptr<DataContainers::IStoreBundleData> GetData() const = 0;
+    virtual void SetModel(IStoreBundleModel* model) = 0;
+    virtual IStoreBundleModel* GetModel() const = 0;
+};
+
+class IResultHandlerPresenter {
+public:
+    virtual ~IResultHandlerPresenter() = default;
+    virtual void NeedMore(std::function<void()> onSuccess, std::function<void()> onFail) = 0;
+    virtual void Success() = 0;
+};
+
+class IBuyWindowView {
+public:
+    virtual ~IBuyWindowView() = default;
+    virtual Engine::Event<void()>& OnClosed() = 0;
+    virtual Engine::Event<void()>& OnCloseButtonPressed() = 0;
+    virtual Engine::Event<void()>& OnBuyButtonPressed() = 0;
+    virtual void OpenWindow() = 0;
+    virtual void CloseWindow() = 0;
+    virtual void SetPrice(float price, DataContainers::PriceType priceType) = 0;
+};
+
+class IBuyWindowPresenter {
+public:
+    virtual ~IBuyWindowPresenter() = default;
+    virtual Engine::Event<void(const DataContainers::IStoreBundleData&)>& OnWindowClosed() = 0;
+    virtual void SetData(IStoreBundleModel* model) = 0;
+    virtual std::shared_ptr<DataContainers::IStoreBundleData> GetData() const = 0;
+    virtual IBuyItemPresenter* GetItemPresenter() const = 0;
+    virtual void Buy() = 0;
+    virtual void CloseWindow() = 0;
+    virtual void OpenWindow() = 0;
+    virtual bool IsOpened() const = 0;
+};
+
+class BuyWindowModel : public Engine::MonoBehaviour, public IBuyWindowModel {
+public:
+    void Construct(IPlayerClientDataAdapter& playerClientDataAdapter) {
+        _playerClientDataAdapter = &playerClientDataAdapter;
+    }
+    float CalculateRequiredAmount() const override;
+    std::shared_ptr<DataContainers::IStoreBundleData> GetData() const override;
+    void SetModel(IStoreBundleModel* model) override { _bundleModel = model; }
+    IStoreBundleModel* GetModel() const override { return _bundleModel; }
+
+private:
+    IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
+    IStoreBundleModel* _bundleModel = nullptr;
+};
+
+class ResultHandlerPresenter : public Engine::MonoBehaviour, public IResultHandlerPresenter {
+public:
+    void Construct(IBuyWindowModel& model, ILowCurrencyPresenter& lowCurrencyPresenter) {
+        _model = &model;
+        _lowCurrencyPresenter = &lowCurrencyPresenter;
+    }
+    void NeedMore(std::function<void()> onSuccess, std::function<void()> onFail) override;
+    void Success() override {}
+
+private:
+    IBuyWindowModel* _model = nullptr;
+    ILowCurrencyPresenter* _lowCurrencyPresenter = nullptr;
+};
+
+// The window's face; registered with the menu's windows while shown.
+class BuyWindowView : public Engine::MonoBehaviour, public IBuyWindowView, public Shell::IRegisteringWindow {
+public:
+    std::string _priceFormat;
+
+    Engine::Event<void()>& OnClosed() override { return _onClosed; }
+    Engine::Event<void()>& OnCloseButtonPressed() override { return _onCloseButtonPressed; }
+    Engine::Event<void()>& OnBuyButtonPressed() override { return _onBuyButtonPressed; }
+    void OpenWindow() override;
+    void CloseWindow() override;
+    // Throws std::out_of_range ("priceType") for a quest point price.
+    void SetPrice(float price, DataContainers::PriceType priceType) override;
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override { CloseWindow(); }
+
+    // The editor-wired ends: the hide's end, and the two buttons.
+    void WindowClosed() { _onClosed.Invoke(); }
+    void CloseButtonPressed() { _onCloseButtonPressed.Invoke(); }
+    void BuyButtonPressed() { _onBuyButtonPressed.Invoke(); }
+
+    const std::string& PriceText() const { return _priceText; }
+    bool GoldShown() const { return _goldShown; }
+    bool GemShown() const { return _gemShown; }
+
+private:
+    Engine::Event<void()> _onClosed;
+    Engine::Event<void()> _onCloseButtonPressed;
+    Engine::Event<void()> _onBuyButtonPressed;
+    std::string _priceText;
+    bool _goldShown = false;
+    bool _gemShown = false;
+};
+
+class BuyWindowPresenter : public Engine::MonoBehaviour, public IBuyWindowPresenter {
+public:
+    bool CanBeClosed = true;
+
+    void Construct(IBuyItemPresenter& buyItemPresenter, IBuySystem& buySystem,
+                   IResultHandlerPresenter& resultHandlerPresenter, IBuyWindowModel& model, IBuyWindowView& view);
+
+    Engine::Event<void(const DataContainers::IStoreBundleData&)>& OnWindowClosed() override { return _onWindowClosed; }
+    void SetData(IStoreBundleModel* model) override;
+    std::shared_ptr<DataContainers::IStoreBundleData> GetData() const override { return _model->GetData(); }
+    IBuyItemPresenter* GetItemPresenter() const override { return _buyItemPresenter; }
+    void Buy() override;
+    void CloseWindow() override;
+    void OpenWindow() override;
+    bool IsOpened() const override { return _isOpened; }
+    // A press is taken only while no purchase of the window is in flight.
+    bool IsBuying() const { return _buying; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void PurchaseComplete(const std::string& id, BuyState state);
+    void WindowClosed();
+
+    IBuyItemPresenter* _buyItemPresenter = nullptr;
+    IBuySystem* _buySystem = nullptr;
+    IResultHandlerPresenter* _resultHandlerPresenter = nullptr;
+    IBuyWindowModel* _model = nullptr;
+    IBuyWindowView* _view = nullptr;
+    Engine::Event<void(const DataContainers::IStoreBundleData&)> _onWindowClosed;
+    bool _isOpened = false;
+    bool _buying = false;
+};
+
+// A chest bought in the window opens in the chest harvest window once the window has closed.
+class BuyChestPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter {
+public:
+    void Construct(IBuyWindowView& buyWindowView);
+    void CreateItem(IStoreBundleModel& model) override;
+    void Prepare() override {}
+    void Success() override { _isPurchased = true; }
+    void Fail() override {}
+    void Dispose() override {}
+    bool IsPurchased() const { return _isPurchased; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void WindowClosed();
+
+    IBuyWindowView* _buyWindowView = nullptr;
+    std::shared_ptr<Identified> _chestServerData;
+    bool _isPurchased = false;
+};
+
+// Gold bought in the window flies from the tile to the counter; the window closes.
+class BuyCurrencyPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter {
+public:
+    void Construct(IBuyWindowPresenter& buyWindowPresenter) { _buyWindowPresenter = &buyWindowPresenter; }
+    void CreateItem(IStoreBundleModel& model) override;
+    void Prepare() override {}
+    void Success() override;
+    void Fail() override {}
+    void Dispose() override {}
+    void SetSpawnTransform(Engine::RectTransform* spawn) { _spawnTransform = spawn; }
+    int Count() const { return _count; }
+
+private:
+    IBuyWindowPresenter* _buyWindowPresenter = nullptr;
+    Engine::RectTransform* _spawnTransform = nullptr;
+    int _count = 0;
+};
+
+// The tile controllers: through a buy window (chests, cards, gold) or straight to the buy system (gem packs).
+class StoreBuyController : public Engine::MonoBehaviour, public IStoreBuyController {
+public:
+    void Construct(DataContainers::IStoreBundleDataContainer& storeBundleDataContainer,
+                   StoreBundlePresenter& storeBundlePresenter);
+    void Buy() override {}
+    void ItemBuyWindowClosedHandler(const DataContainers::IStoreBundleData& bundle);
+
+protected:
+    DataContainers::IStoreBundleDataContainer* _storeBundleDataContainer = nullptr;
+    Engine::Ref<StoreBundlePresenter> _storeBundlePresenter;
+};
+
+class StoreWindowBundleBuyController : public StoreBuyController {
+public:
+    void SetWindow(IBuyWindowPresenter& window);
+    void Buy() override;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    IBuyWindowPresenter* _buyWindowPresenter = nullptr;
+};
+
+class StoreCurrencyBundleBuyController : public StoreBuyController {
+public:
+    void SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow);
+    void Buy() override;
+    int PurchaseSounds() const { return _purchaseSounds; }
+    // The tile's buy view: what its flying gems start from and how the last purchase ended.
+    int InitialCount() const { return _initialCount; }
+    bool Restore() const { return _restore; }
+    int Successes() const { return _successes; }
+    int Failures() const { return _failures; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void PurchaseCompleteHandler(const std::string& id, BuyState state);
+    int GemBalance() const;
+
+    IBuySystem* _buySystem = nullptr;
+    IBuyWindowPresenter* _buyWindowPresenter = nullptr;
+    bool _autoBuy = true;
+    int _purchaseSounds = 0;
+    int _initialCount = 0;
+    bool _restore = false;
+    int _successes = 0;
+    int _failures = 0;
+};
+
+} // namespace VT::Shop
