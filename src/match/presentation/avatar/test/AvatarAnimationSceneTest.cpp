@@ -505,6 +505,9 @@ TEST_F(AvatarAnimationSceneTest, ADeathFallsTowardsItsDirectionOrToTheCentreBySp
             EXPECT_EQ(SetTriggers(), c.triggers) << c.ability << " " << static_cast<int>(c.reason);
         }
     });
+    // The client's health still shows points left: the death alone keeps the body from reacting.
+    Second();
+    EXPECT_FALSE(Reacts()) << "a hit after the death";
 }
 
 TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOnEveryClient) {
