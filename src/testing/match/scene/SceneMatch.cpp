@@ -136,8 +136,11 @@ ScenePeer& SceneMatch::MakeWorld(const std::string& name) {
 
 ScenePeer& SceneMatch::Make(const std::string& name) {
     ScenePeer& peer = MakeWorld(name);
-    // The client's start-up enters its mixing groups before the first scene, on a client and a local host alike.
-    peer.World->Run([] { RegisterClientAudioGroups(); });
+    // The client's start-up enters its mixing groups before the first scene, on a client and a local host alike;
+    // a dedicated server has none.
+    if (name != ServerName) {
+        peer.World->Run([] { RegisterClientAudioGroups(); });
+    }
     return peer;
 }
 

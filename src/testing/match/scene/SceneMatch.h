@@ -95,8 +95,9 @@ public:
     void SetSeed(int seed) { _seed = seed; }
     double Frame() const { return _frameSeconds; }
 
-    // A fresh world with the dedicated server's content registered, for someone at the device (a client, or a
-    // local host the test starts itself): the client's start-up has entered its mixing groups.
+    // A fresh world with the dedicated server's content registered. Unless it is named ServerName (a dedicated
+    // server the test starts itself), it is someone's device (a client, or a local host the test starts itself):
+    // the client's start-up has entered its mixing groups.
     ScenePeer& Make(const std::string& name);
     // The dedicated server, started from its command line.
     ScenePeer& Server(const std::vector<std::string>& args, Network network = Network::Loopback);
