@@ -424,6 +424,8 @@ void BuildStorm(const ArenaLayout* layout) {
         (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive())) {
         return;
     }
+    // Its thunder sounds where the strikes land.
+    Engine::AudioSystem::RegisterEvent({.path = BlizzardShapeThickness::ThunderEvent, .length = 1.0F});
     Engine::GameObject& storm = Engine::GameObject::Create("Blizzard");
     storm.transform().setPosition(level->LevelOffset);
     auto* emitter = storm.AddComponent<Engine::ParticleSystem>();

@@ -218,6 +218,18 @@ nlohmann::json LoadSceneData() {
     return ParseSceneData(asset->text());
 }
 
+// The arena a scene stands on: the scene data's entry for the scene's name (the last part of its path) in
+// "Arenas", else its "Arena", else the built-in one.
+std::string ArenaOf(const nlohmann::json& data, std::string_view scenePath) {
+    const std::string name(scenePath.substr(scenePath.rfind('/') + 1));
+    if (const auto arenas = data.find("Arenas"); arenas != data.end() && arenas->is_object()) {
+        if (const auto arena = arenas->find(name); arena != arenas->end() && arena->is_string()) {
+            return arena->get<std::string>();
+        }
+    }
+    return data.value("Arena", std::string(ArenaLoader::BuiltInArena));
+}
+
 // Sound ids and their event paths, from the list `key` of the resource "Match/GameplaySounds"
 // ({key: [{"Id", "EventPath"}]}): "Sounds" for the match, "AvatarSounds" for every avatar.
 std::vector<GameplaySounds::AudioSetting> SoundTable(const char* key = "Sounds") {
@@ -862,7 +874,7 @@ void BuildBattleScene(std::string_view scenePath) {
         Engine::GameObject::Create("WorldSystems").AddComponent<BattleWorldSystems>()->Make();
     }
     const nlohmann::json data = LoadSceneData();
-    const std::string arena = data.value("Arena", std::string(ArenaLoader::BuiltInArena));
+    const std::string arena = ArenaOf(data, scenePath);
     LevelConfigurator* level = ArenaLoader::Load(arena);
     if (!level) {
         KLogger::LogError("[MatchScene] The arena \"" + arena + "\" of " + std::string(scenePath) + " cannot be built");

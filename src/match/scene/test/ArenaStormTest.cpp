@@ -1,9 +1,20 @@
-// The arena content that depends on the arena's kind of zone: the snowstorm of a blizzard arena.
+// The arena content that depends on the arena's kind of zone: the snowstorm of a blizzard arena, and the frost on
+// the avatars that stand in its zone.
 #include "match/scene/ArenaContent.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/NetworkManager.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/profile/ProfileData.h"
 
 #include "core/net/NetworkPeers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/testing/WorldHarness.h"
 #include "match/arena/ArenaLayout.h"
@@ -11,12 +22,21 @@
 #include "match/arena/ArenaZone.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/BlizzardShapeThickness.h"
+#include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/presentation/arena-views/BlizzardEffects.h"
+#include "match/presentation/avatar/PlayerModelLinks.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/scene/ArenaViews.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerParts.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace VT {
@@ -85,6 +105,79 @@ TEST(ArenaStormTest, ABlizzardZoneIsAPlainHeightThatAClientDressesAndALavaZoneRa
             ASSERT_EQ(blizzard->_goEnableWithStartMove.size(), 1U);
             EXPECT_TRUE(blizzard->_goEnableWithStartMove.front()->activeSelf()) << "the snowfall";
         });
+    }
+}
+
+// A local host on a blizzard arena (the dedicated server plays only the lava and water arenas) frosts its avatar's
+// model while the closing zone holds it, at two units a second, and thaws it in the safe circle; on a lava arena the
+// zone leaves the model as it is.
+TEST(ArenaStormTest, ABlizzardArenasZoneFrostsTheHostsAvatarModelAndALavaArenasDoesNot) {
+    struct Case {
+        const char* scene;
+        bool frosts;
+    };
+    for (const Case& c : {Case{"dragon_peak_ready", true}, Case{"Hex_Castle_ready", false}}) {
+        SCOPED_TRACE(c.scene);
+        SceneMatchTest::SceneMatch match(0.05);
+        SceneMatchTest::ScenePeer& host = match.Make("host");
+        // The scene as the scene loader builds it when the client's start-up enters it.
+        host.World->Run([&] { ASSERT_TRUE(Engine::SceneManager::LoadScene(c.scene)); });
+        match.Step(1);
+        Application* application = host.World->Run([&] {
+            DataContainers::ProfileData data;
+            data.UserId = "u1";
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+            holder.AddComponent<Profile>()->CurrentProfile(profile);
+            auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+            made->NetworkManager->transportFactory = match.Loopback(host);
+            return made;
+        });
+        match.Step(2);
+        host.World->Run([&] { application->StartHost(false); });
+        // The frost on the host's own avatar: the view root's and the body's material's.
+        const auto frost = [&]() -> std::optional<std::pair<float, float>> {
+            return host.World->Run([]() -> std::optional<std::pair<float, float>> {
+                const Player* me = Player::My();
+                const auto* links = me && me->PlayerModelMover
+                                        ? me->PlayerModelMover->GetComponentInChildren<PlayerModelLinks>(true)
+                                        : nullptr;
+                const auto* renderer = me ? dynamic_cast<const RendererManager*>(me->RendererManager.Get()) : nullptr;
+                const RendererObject* body = renderer ? renderer->Part("Body") : nullptr;
+                if (!links || !body || !body->Material()) {
+                    return std::nullopt;
+                }
+                return std::pair{links->DamageMaskIntensity(),
+                                 body->Material()->GetFloat(std::string(RendererManager::DamageMaskIntensity))};
+            });
+        };
+        ASSERT_TRUE(match.StepUntil(
+            [&] { return frost() && host.World->Run([] { return LavaChecker::Instance() != nullptr; }); }, 1200));
+        EXPECT_EQ(host.World->Run([] { return LevelConfigurator::Instance()->BlueZone == BlueZoneType::BLIZZARD; }),
+                  c.frosts)
+            << "the arena's own data";
+        const auto safeCircle = [&](float radius) {
+            host.World->Run([radius] { LavaChecker::Instance()->Radius(radius); });
+        };
+        // The zone has started (its first height set its circle); the avatar waits on its spawn point, 14 m from the
+        // centre: a circle of 10 m leaves it in the zone.
+        match.Step(5);
+        safeCircle(10);
+        match.Step(5);
+        const float quarter = frost().value().first;
+        match.Step(10);
+        EXPECT_FLOAT_EQ(frost().value().first, c.frosts ? 1.0F : 0.0F);
+        EXPECT_FLOAT_EQ(frost().value().second, c.frosts ? 1.0F : 0.0F) << "on the skin's material";
+        if (c.frosts) {
+            EXPECT_GT(quarter, 0.3F) << "a quarter of a second in the storm";
+            EXPECT_LT(quarter, 0.7F);
+        }
+        safeCircle(20);
+        match.Step(15);
+        EXPECT_FLOAT_EQ(frost().value().first, 0.0F) << "thawed in the safe circle";
+        EXPECT_FLOAT_EQ(frost().value().second, 0.0F);
     }
 }
 

@@ -11,7 +11,6 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/combat/ModifiersBehaviour.h"
@@ -20,7 +19,6 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
-#include "match/spells/AbilityModel.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
 #include "match/spells/catalogue/LinkPullable.h"
@@ -42,24 +40,13 @@ using Gameplay::Abilities::LinkAbility;
 using Gameplay::Abilities::LinkPullable;
 using Gameplay::Abilities::LinkStatus;
 using Hand = Gameplay::Model::AbilitiesBehaviour;
+using SceneMatchTest::AvatarOf;
+using SceneMatchTest::HandOf;
 using SceneMatchTest::ScenePeer;
 
 constexpr const char* LinkCard = "200036";
 constexpr const char* GrappleCard = "200057";
 constexpr const char* AstralShift = "300001";
-
-Player* AvatarOf(const std::string& userId) {
-    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
-        if (player->UserId() == userId) {
-            return player;
-        }
-    }
-    return nullptr;
-}
-
-Hand* HandOf(const Player* player) {
-    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
-}
 
 struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
@@ -116,42 +103,6 @@ struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     Vector3 PositionOf(const std::string& userId) {
         return server->World->Run([&] { return AvatarOf(userId)->transform().position(); });
     }
-    // u1's hand slot holding the card, as its client sees it.
-    int SlotOf(const std::string& card) {
-        return c1->World->Run([&] {
-            const Hand* hand = HandOf(Player::My());
-            for (int slot = 0; hand && slot < Hand::HandSize; ++slot) {
-                const Gameplay::Abilities::AbilityModel* ability = hand->AbilityAt(slot);
-                if (ability && ability->DataId.Get() == card) {
-                    return slot;
-                }
-            }
-            return -1;
-        });
-    }
-    // u1 casts the card at the point through its own hand, with the mana for it; the server first brings the
-    // card into the hand's first slot when the deal left it out.
-    void CastFromU1(const std::string& card, Vector3 target) {
-        server->World->Run([&] {
-            Hand* hand = HandOf(AvatarOf("u1"));
-            for (int index = 0; index < static_cast<int>(hand->Abilities.Count()); ++index) {
-                if (index >= Hand::HandSize && hand->AbilityAt(index)->DataId.Get() == card) {
-                    hand->SwapTwoAbilities(index, 0);
-                }
-            }
-        });
-        ASSERT_TRUE(StepUntil([&] { return SlotOf(card) >= 0; }, 40)) << card;
-        for (ScenePeer* peer : {server, c1}) {
-            peer->World->Run([peer, this] {
-                Player* player = peer == server ? AvatarOf("u1") : Player::My();
-                auto* mana = dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
-                mana->CurrentMana(mana->MaxMana);
-            });
-        }
-        Step(2);
-        const int slot = SlotOf(card);
-        ASSERT_TRUE(c1->World->Run([&] { return HandOf(Player::My())->Attack(target, slot, false); })) << card;
-    }
     // The server's spell of u1 for the card.
     template <typename Spell> Spell* SpellOfU1(const std::string& card) {
         return server->World->Run([&]() -> Spell* {
@@ -201,7 +152,7 @@ TEST_F(AvatarPullsSceneTest, ALinkCatchesAnotherPlayerAndDragsItInFrontOfTheCast
     Place("u1", {0, 0, 0});
     Place("u2", {0, 0, 6});
     Step(5);
-    CastFromU1(LinkCard, {0, 0, 6});
+    ASSERT_TRUE(CastFrom(*server, *c1, LinkCard, {0, 0, 6}));
     auto* spell = SpellOfU1<LinkAbility>(LinkCard);
     ASSERT_NE(spell, nullptr);
     ASSERT_TRUE(StepUntil(
@@ -227,7 +178,7 @@ TEST_F(AvatarPullsSceneTest, AGrappleOnAnotherPlayerPullsItsCasterToTheHook) {
     Place("u1", {0, 0, 0});
     Place("u2", {0, 0, 6});
     Step(5);
-    CastFromU1(GrappleCard, {0, 0, 6});
+    ASSERT_TRUE(CastFrom(*server, *c1, GrappleCard, {0, 0, 6}));
     auto* spell = SpellOfU1<GrappleAbility>(GrappleCard);
     ASSERT_NE(spell, nullptr);
     ASSERT_TRUE(StepUntil(

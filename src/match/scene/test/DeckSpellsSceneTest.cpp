@@ -15,7 +15,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Input.h"
-#include "match/arena/ManaBehaviour.h"
 #include "match/arena/Movement.h"
 #include "match/arena/PrisonPlacement.h"
 #include "match/arena/SyncRigidbody.h"
@@ -48,6 +47,8 @@ namespace {
 
 using Engine::Vector3;
 using Hand = Gameplay::Model::AbilitiesBehaviour;
+using SceneMatchTest::AvatarOf;
+using SceneMatchTest::HandOf;
 using SceneMatchTest::ScenePeer;
 
 constexpr const char* WindBlast = "200064";
@@ -58,19 +59,6 @@ constexpr const char* Prison = "200030";
 constexpr const char* Fireball = "200002";
 constexpr const char* ManaTotemModifier = "300079";
 constexpr const char* HasteModifier = "300013";
-
-Player* AvatarOf(const std::string& userId) {
-    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
-        if (player->UserId() == userId) {
-            return player;
-        }
-    }
-    return nullptr;
-}
-
-Hand* HandOf(const Player* player) {
-    return player ? dynamic_cast<Hand*>(player->AbilitiesBehaviour.Get()) : nullptr;
-}
 
 Gameplay::Model::ModifiersBehaviour* ModifiersOf(const std::string& userId) {
     return dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf(userId)->ModifiersBehaviour.Get());
@@ -130,41 +118,6 @@ struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     bool HasModifier(const std::string& userId, const char* modifier) {
         return server->World->Run([&] { return ModifiersOf(userId)->IsModifierActive(modifier); });
     }
-    int SlotOf(const std::string& card) {
-        return c1->World->Run([&] {
-            const Hand* hand = HandOf(Player::My());
-            for (int slot = 0; hand && slot < Hand::HandSize; ++slot) {
-                const Gameplay::Abilities::AbilityModel* ability = hand->AbilityAt(slot);
-                if (ability && ability->DataId.Get() == card) {
-                    return slot;
-                }
-            }
-            return -1;
-        });
-    }
-    // u1 casts the card at the point through its own hand, with the mana for it; the server first brings the
-    // card into the hand when the deal left it out.
-    void CastFromU1(const std::string& card, Vector3 target) {
-        server->World->Run([&] {
-            Hand* hand = HandOf(AvatarOf("u1"));
-            for (int index = 0; index < static_cast<int>(hand->Abilities.Count()); ++index) {
-                if (index >= Hand::HandSize && hand->AbilityAt(index)->DataId.Get() == card) {
-                    hand->SwapTwoAbilities(index, 0);
-                }
-            }
-        });
-        ASSERT_TRUE(StepUntil([&] { return SlotOf(card) >= 0; }, 40)) << card;
-        for (ScenePeer* peer : {server, c1}) {
-            peer->World->Run([peer, this] {
-                Player* player = peer == server ? AvatarOf("u1") : Player::My();
-                auto* mana = dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get());
-                mana->CurrentMana(mana->MaxMana);
-            });
-        }
-        Step(2);
-        const int slot = SlotOf(card);
-        ASSERT_TRUE(c1->World->Run([&] { return HandOf(Player::My())->Attack(target, slot, false); })) << card;
-    }
     // What u1's spell of the card deals a player.
     int DamageOf(const std::string& card) {
         auto* spell = SpellOfU1<Gameplay::Abilities::AbilityModel>(card);
@@ -188,7 +141,7 @@ TEST_F(DeckSpellsSceneTest, AWindBlastStrikesAndPushesTheEnemyInItsPathOnceAndFl
     Place("u2", {-3, 0, 2});
     Step(5);
     const auto hits = HitsOnU2();
-    CastFromU1(WindBlast, {-3, 0, 6});
+    ASSERT_TRUE(CastFrom(*server, *c1, WindBlast, {-3, 0, 6}));
     ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the gust never struck u2";
     const Vector3 struck = PositionOf("u2");
     const bool flying = server->World->Run([] {
@@ -210,11 +163,11 @@ TEST_F(DeckSpellsSceneTest, AManaTotemIsConsumedByTheNextCardWhoseHitDealsThirty
     Place("u1", {-3, 0, -3});
     Place("u2", {-3, 0, 2});
     Step(5);
-    CastFromU1(ManaTotem, PositionOf("u1"));
+    ASSERT_TRUE(CastFrom(*server, *c1, ManaTotem, PositionOf("u1")));
     ASSERT_TRUE(StepUntil([&] { return HasModifier("u1", ManaTotemModifier); }, 40));
     Step(10);
     const auto hits = HitsOnU2();
-    CastFromU1(Fireball, {-3, 0, 2});
+    ASSERT_TRUE(CastFrom(*server, *c1, Fireball, {-3, 0, 2}));
     ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
     Step(4);
     EXPECT_FALSE(HasModifier("u1", ManaTotemModifier)) << "the card used consumed it";
@@ -248,7 +201,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesThroughALizardsBreathAndStrikesTheEnem
     Place("u2", {-3, 0, 3});
     Step(5);
     const auto hits = HitsOnU2();
-    CastFromU1(Fireball, {-3, 0, 3});
+    ASSERT_TRUE(CastFrom(*server, *c1, Fireball, {-3, 0, 3}));
     ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
     EXPECT_EQ(hits->front(), DamageOf(Fireball));
 }
@@ -293,7 +246,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOff
     Place("u2", {-3, 0, 3});
     Step(5);
     const auto hits = HitsOnU2();
-    CastFromU1(Fireball, {-3, 0, 3});
+    ASSERT_TRUE(CastFrom(*server, *c1, Fireball, {-3, 0, 3}));
     std::vector<Engine::GameObject*> fireballs(3, nullptr);
     const std::vector<ScenePeer*> peers{server, c1, c2};
     ASSERT_TRUE(StepUntil([&] { return look(server, &fireballs[0]).Found; }, 40)) << "no fireball in flight";
@@ -335,7 +288,7 @@ TEST_F(DeckSpellsSceneTest, APurifyingWaveStripsDamagesAndThrowsBackTheEnemyItRe
     Step(2);
     ASSERT_TRUE(HasModifier("u2", HasteModifier));
     const auto hits = HitsOnU2();
-    CastFromU1(PurifyingWave, PositionOf("u1"));
+    ASSERT_TRUE(CastFrom(*server, *c1, PurifyingWave, PositionOf("u1")));
     ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "no ring reached u2";
     Step(2);
     EXPECT_FALSE(HasModifier("u2", HasteModifier));
@@ -350,7 +303,7 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
     Place("u1", {0, 0, -6});
     Place("u2", {9, 0, 9});
     Step(5);
-    CastFromU1(SteeredBolt, {0, 0, 6});
+    ASSERT_TRUE(CastFrom(*server, *c1, SteeredBolt, {0, 0, 6}));
     auto* spell = SpellOfU1<Gameplay::Abilities::GlobalProjectileAbility>(SteeredBolt);
     ASSERT_NE(spell, nullptr);
     ASSERT_TRUE(
@@ -387,7 +340,7 @@ TEST_F(DeckSpellsSceneTest, AStandingPrisonTellsThePlacementToKeepTheNextPrisonA
     Place("u1", {0, 0, -4});
     Place("u2", {0, 0, 0});
     Step(5);
-    CastFromU1(Prison, {0, 0, 2});
+    ASSERT_TRUE(CastFrom(*server, *c1, Prison, {0, 0, 2}));
     const auto standing = [&] {
         return server->World->Run([]() -> const APrison* {
             for (const auto& prison : APrison::Prisons()) {
@@ -428,7 +381,7 @@ TEST_F(DeckSpellsSceneTest, AFireballsCastPlaysTheCastersCastAnimationAndCastSou
     };
     const int heardBefore[] = {heard(*c1), heard(*c2)};
     ASSERT_FALSE(posing(*c2));
-    CastFromU1(Fireball, {3, 0, 3});
+    ASSERT_TRUE(CastFrom(*server, *c1, Fireball, {3, 0, 3}));
     bool posed[] = {false, false};
     StepUntil(
         [&] {

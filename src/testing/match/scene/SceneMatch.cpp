@@ -13,9 +13,13 @@
 #include "engine/time/Clock.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/UdpTransport.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/scene/MatchScene.h"
+#include "match/session/Player.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
+#include "match/spells/AbilityModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -36,6 +40,19 @@ std::chrono::nanoseconds ThreadCpuTime() {
 }
 
 } // namespace
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+Gameplay::Model::AbilitiesBehaviour* HandOf(const Player* player) {
+    return player ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(player->AbilitiesBehaviour.Get()) : nullptr;
+}
 
 SceneMatch::SceneMatch(double frameSeconds, RefusedReport report) : _frameSeconds(frameSeconds), _report(report) {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
@@ -107,7 +124,7 @@ int SceneMatch::FreeUdpPort() {
     return bound ? ntohs(address.sin_port) : 0;
 }
 
-ScenePeer& SceneMatch::Make(const std::string& name) {
+ScenePeer& SceneMatch::MakeWorld(const std::string& name) {
     auto peer = std::make_unique<ScenePeer>();
     peer->Name = name;
     peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name, _seed);
@@ -117,8 +134,18 @@ ScenePeer& SceneMatch::Make(const std::string& name) {
     return *_peers.back();
 }
 
+ScenePeer& SceneMatch::Make(const std::string& name) {
+    ScenePeer& peer = MakeWorld(name);
+    // The client's start-up enters its mixing groups before the first scene, on a client and a local host alike;
+    // a dedicated server has none.
+    if (name != ServerName) {
+        peer.World->Run([] { RegisterClientAudioGroups(); });
+    }
+    return peer;
+}
+
 ScenePeer& SceneMatch::Server(const std::vector<std::string>& args, Network network) {
-    ScenePeer& server = Make(ServerName);
+    ScenePeer& server = MakeWorld(ServerName);
     server.Started = server.World->Run([&] {
         return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine,
                                       network == Network::Udp ? Udp(server) : Loopback(server));
@@ -129,8 +156,6 @@ ScenePeer& SceneMatch::Server(const std::vector<std::string>& args, Network netw
 ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network network) {
     ScenePeer& client = Make(userId);
     client.Started = client.World->Run([&] {
-        // The client's start-up enters its mixing groups before the first scene.
-        RegisterClientAudioGroups();
         DataContainers::ProfileData data;
         data.UserId = userId;
         data.Nickname = userId;
@@ -201,6 +226,51 @@ bool SceneMatch::StartWithBots(ScenePeer& server, int bots, int frames) {
         session->IsForceStartGame = true;
     });
     return StepUntil([&] { return StateOn(server) == GameSessionState::InProgress; }, frames);
+}
+
+int SceneMatch::SlotOf(ScenePeer& client, const std::string& card) {
+    return client.World->Run([&] {
+        using Hand = Gameplay::Model::AbilitiesBehaviour;
+        const Hand* hand = HandOf(Player::My());
+        for (int slot = 0; hand && slot < Hand::HandSize; ++slot) {
+            const Gameplay::Abilities::AbilityModel* ability = hand->AbilityAt(slot);
+            if (ability && ability->DataId.Get() == card) {
+                return slot;
+            }
+        }
+        return -1;
+    });
+}
+
+bool SceneMatch::CastFrom(ScenePeer& server, ScenePeer& client, const std::string& card, Engine::Vector3 target) {
+    using Hand = Gameplay::Model::AbilitiesBehaviour;
+    // A client's world is named after its user.
+    const std::string& userId = client.Name;
+    server.World->Run([&] {
+        Hand* hand = HandOf(AvatarOf(userId));
+        for (int index = 0; hand && index < static_cast<int>(hand->Abilities.Count()); ++index) {
+            if (index >= Hand::HandSize && hand->AbilityAt(index)->DataId.Get() == card) {
+                hand->SwapTwoAbilities(index, 0);
+            }
+        }
+    });
+    if (!StepUntil([&] { return SlotOf(client, card) >= 0; }, 40)) {
+        return false;
+    }
+    for (ScenePeer* peer : {&server, &client}) {
+        peer->World->Run([&] {
+            Player* player = peer == &server ? AvatarOf(userId) : Player::My();
+            if (auto* mana = player ? dynamic_cast<ManaBehaviour*>(player->ManaBehaviour.Get()) : nullptr) {
+                mana->CurrentMana(mana->MaxMana);
+            }
+        });
+    }
+    Step(2);
+    const int slot = SlotOf(client, card);
+    return slot >= 0 && client.World->Run([&] {
+        Hand* hand = HandOf(Player::My());
+        return hand && hand->Attack(target, slot, false);
+    });
 }
 
 GameSessionState SceneMatch::StateOn(ScenePeer& peer) {

@@ -8,6 +8,7 @@
 // fails the running test.
 
 #include "engine/core/World.h"
+#include "engine/math/Vector3.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/transport/LoopbackTransport.h"
 #include "match/session/GameSession.h"
@@ -30,7 +31,18 @@ class CountingTransport;
 class UdpTransport;
 } // namespace Engine
 
+namespace VT {
+class Player;
+namespace Gameplay::Model {
+class AbilitiesBehaviour;
+}
+} // namespace VT
+
 namespace VT::SceneMatchTest {
+
+// In the current world: the avatar of the user, and the hand of an avatar (null when there is none).
+Player* AvatarOf(const std::string& userId);
+Gameplay::Model::AbilitiesBehaviour* HandOf(const Player* player);
 
 struct ScenePeer {
     std::string Name;
@@ -57,9 +69,11 @@ public:
 
     static constexpr double FrameSeconds = 0.1;
     // The starts of the error lines no scene may log: an avatar's model that cannot be built, a deck card
-    // missing from its player's collection (a bot's deck is never checked), a sound without its event.
-    static constexpr std::array<std::string_view, 3> RefusedLines = {
-        "[CharacterSkinBuilder]", "[AvatarsController] Card", "[Audio] Event not found"};
+    // missing from its player's collection (a bot's deck is never checked), a sound without its event, a
+    // mixing group the client's start-up did not enter.
+    static constexpr std::array<std::string_view, 5> RefusedLines = {
+        "[CharacterSkinBuilder]", "[AvatarsController] Card", "[Audio] Event not found", "[Audio] VCA not found",
+        "GlobalAudioSettings: no mixing group"};
     static constexpr const char* ServerName = "server";
 
     // How a refused line fails the running test. Made in the test program, not in this library: each shared
@@ -81,7 +95,9 @@ public:
     void SetSeed(int seed) { _seed = seed; }
     double Frame() const { return _frameSeconds; }
 
-    // A fresh world with the dedicated server's content registered.
+    // A fresh world with the dedicated server's content registered. Unless it is named ServerName (a dedicated
+    // server the test starts itself), it is someone's device (a client, or a local host the test starts itself):
+    // the client's start-up has entered its mixing groups.
     ScenePeer& Make(const std::string& name);
     // The dedicated server, started from its command line.
     ScenePeer& Server(const std::vector<std::string>& args, Network network = Network::Loopback);
@@ -108,6 +124,13 @@ public:
     // Frames stepped since the match was made.
     int Frames() const { return _frames; }
 
+    // The slot of the client's own hand that holds the card, as the client sees it; -1 when it is not in hand.
+    static int SlotOf(ScenePeer& client, const std::string& card);
+    // The client's player casts the card at the point through its own hand, with the mana for it; the server
+    // first brings the card into the hand when the deal left it out. False when the card never reached the
+    // client's hand or the hand refused the cast.
+    bool CastFrom(ScenePeer& server, ScenePeer& client, const std::string& card, Engine::Vector3 target);
+
 protected:
     virtual void Observe(ScenePeer&) {}
     // The loopback transport a peer's connection runs on, before it is counted: a test may put a reader of
@@ -117,6 +140,9 @@ protected:
     }
 
 private:
+    // A fresh world with the dedicated server's content registered, and nothing more.
+    ScenePeer& MakeWorld(const std::string& name);
+
     Engine::LoopbackNetwork _network;
     std::vector<std::unique_ptr<ScenePeer>> _peers;
     int _frames = 0;

@@ -408,6 +408,68 @@ TEST_F(JoystickSceneTest, TheReloadCountdownShowsOnlyWhileCardsAreQueued) {
     EXPECT_TRUE(StepUntil([&] { return !shown(); }, 200));
 }
 
+// A card that has to wait longer than half a second for its slot first lets the old card grow and fade out over
+// half a second; a shorter wait shows it at once.
+TEST_F(JoystickSceneTest, OnlyACardWaitingOverHalfASecondFadesTheOldCardOutFirst) {
+    const auto settled = [&] {
+        return client->World->Run([] {
+            return !Button(0).IsMoving &&
+                   JoystickGroup::Instance()->GetComponent<JoystickGroupView>()->CooldownTimer() == 0;
+        });
+    };
+    const auto shown = [&] { return client->World->Run([] { return Button(0).ShownCardId(); }); };
+    for (const auto& [wait, fades] : {std::pair{0.4F, false}, {0.5F, false}, {0.6F, true}}) {
+        SCOPED_TRACE(wait);
+        ASSERT_TRUE(StepUntil(settled, 200));
+        FillMana();
+        const std::string old = shown();
+        const std::uint32_t cast = ServerHand().front();
+        ASSERT_TRUE(client->World->Run([] {
+            return HandOf(Player::My())->Attack(Player::My()->transform().position() + Vector3{0, 0, 3}, 0, false);
+        }));
+        // The client stands still once the server has taken the cast and while it deals the next card, so that
+        // the card arrives to exactly the wait of the queue: one card queued at that reload time, and frames that
+        // take no time until it is there.
+        const auto spent = [&] {
+            return server->World->Run(
+                [] { return ManaOf(AvatarOf("u1")).CurrentMana() < ManaOf(AvatarOf("u1")).MaxMana; });
+        };
+        ASSERT_TRUE(StepUntil(spent, 40));
+        client->Frozen = true;
+        ASSERT_TRUE(StepUntil([&] { return ServerHand().front() != cast; }, 40));
+        Step(1);
+        const float reload = client->World->Run([wait] {
+            auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+            const float built = view->CooldownTime;
+            view->CooldownTime = wait;
+            view->GetWaitTime();
+            return built;
+        });
+        client->Frozen = false;
+        SetFrame(0);
+        const bool arrived = StepUntil([&] { return client->World->Run([] { return Button(0).IsMoving; }); }, 10);
+        SetFrame(0.05);
+        ASSERT_TRUE(arrived);
+        client->World->Run([&] {
+            EXPECT_FLOAT_EQ(Button(0).CooldownTimer(), wait);
+            EXPECT_EQ(Button(0).Fading(), fades);
+            JoystickGroup::Instance()->GetComponent<JoystickGroupView>()->CooldownTime = reload;
+        });
+        EXPECT_EQ(shown() == old, fades) << "the old card stays while it fades";
+        if (fades) {
+            // Half a second of fade, in frames the clock takes whole.
+            for (const float frame : {0.2F, 0.2F, 0.05F}) {
+                SetFrame(frame);
+                Step(1);
+            }
+            SetFrame(0.05);
+            EXPECT_EQ(shown(), old) << "0.45 s into the fade";
+            Step(2);
+            EXPECT_NE(shown(), old) << "0.55 s: the new card";
+        }
+    }
+}
+
 struct LateDeckTest : JoystickSceneTest {
     LateDeckTest() { backend->HoldBack = true; }
 };

@@ -8,17 +8,24 @@
 #include "data/records/BotRecords.h"
 #include "data/records/DamageReason.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Rigidbody.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
 #include "match/arena/MovementStateModel.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/arena/PlayerLavaBehaviour.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/flow/chat/TauntsManager.h"
+#include "match/presentation/avatar/MovementView.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -41,6 +48,7 @@ using Engine::Vector3;
 using SceneMatchTest::ScenePeer;
 
 constexpr double FrameTime = 0.05;
+constexpr const char* BodyDropSound = "event:/PLAYER/avatar/BodyDrop";
 
 // The peer's avatar of the user.
 Player* AvatarOf(const std::string& userId) {
@@ -135,6 +143,21 @@ struct AvatarAnimationSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
                 animator->ResetTrigger(trigger);
             }
             return reacted;
+        });
+    }
+    // A push on u1's avatar as the first client receives it, this much above the avatar's threshold; whether it
+    // played the knock-back.
+    bool Pushes(float over) {
+        return On(*first, [over] {
+            Player* avatar = AvatarOf("u1");
+            const float threshold = avatar->GetComponent<Movement>()->PlayerMovementData.IsPushedForceMagnitude;
+            avatar->GetComponent<PlayerForceController>()->OnImpulse.Invoke(Vector3{threshold + over, 0, 0}, "");
+            Engine::Animator* animator = ModelAnimator("u1");
+            const bool pushed = animator->IsTriggerSet("PushDamage");
+            for (const char* trigger : {"PushDamage", "DamageFront", "DamageBack", "DamageLeft", "DamageRight"}) {
+                animator->ResetTrigger(trigger);
+            }
+            return pushed;
         });
     }
     // Frames of these lengths on every world.
@@ -442,19 +465,10 @@ TEST_F(AvatarAnimationSceneTest, AHitsReactionFollowsItsSpellAndReason) {
 
 // A push stronger than the avatar's threshold plays the knock-back and stands for the next hit's reaction.
 TEST_F(AvatarAnimationSceneTest, APushAboveTheThresholdPlaysTheKnockBackInPlaceOfTheNextHit) {
-    const auto push = [&](float over) {
-        return On(*first, [over] {
-            Player* avatar = AvatarOf("u1");
-            const float threshold = avatar->GetComponent<Movement>()->PlayerMovementData.IsPushedForceMagnitude;
-            avatar->GetComponent<PlayerForceController>()->OnImpulse.Invoke(Vector3{threshold + over, 0, 0}, "");
-            const Triggers set = SetTriggers();
-            return std::find(set.begin(), set.end(), "PushDamage") != set.end();
-        });
-    };
-    EXPECT_FALSE(push(0)) << "at the threshold";
+    EXPECT_FALSE(Pushes(0)) << "at the threshold";
     EXPECT_TRUE(Reacts()) << "a push at the threshold stands for nothing";
     Second();
-    EXPECT_TRUE(push(1));
+    EXPECT_TRUE(Pushes(1));
     EXPECT_FALSE(Reacts()) << "the hit after the knock-back";
     EXPECT_TRUE(Reacts()) << "the one after that";
 }
@@ -491,6 +505,9 @@ TEST_F(AvatarAnimationSceneTest, ADeathFallsTowardsItsDirectionOrToTheCentreBySp
             EXPECT_EQ(SetTriggers(), c.triggers) << c.ability << " " << static_cast<int>(c.reason);
         }
     });
+    // The client's health still shows points left: the death alone keeps the body from reacting.
+    Second();
+    EXPECT_FALSE(Reacts()) << "a hit after the death";
 }
 
 TEST_F(AvatarAnimationSceneTest, FearAndControlDisablingStatusesHoldTheirPosesOnEveryClient) {
@@ -565,6 +582,182 @@ TEST_F(AvatarAnimationSceneTest, TheVictoryPoseWaitsForTheFearToEndAndCyclesThro
         Step(2);
         EXPECT_EQ(pose(), (firstPose - 1 + step) % 3 + 1) << step;
     }
+}
+
+// A hit or a push plays on an avatar with a point of health left, and not on one with none.
+TEST_F(AvatarAnimationSceneTest, AnAvatarWithOnePointOfHealthReactsToAHitOrAPushAndOneWithNoneDoesNot) {
+    const auto health = [&](std::int32_t points) {
+        On(*first, [points] {
+            dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->RemainHealth = points;
+        });
+    };
+    for (const std::int32_t points : {0, 1, 2}) {
+        Second();
+        health(points);
+        EXPECT_EQ(Reacts(), points >= 1) << points << " points: the hit";
+    }
+    // A knock-back stands for the next hit, not for the next push.
+    for (const std::int32_t points : {0, 1, 2}) {
+        health(points);
+        EXPECT_EQ(Pushes(1), points >= 1) << points << " points: the push";
+    }
+}
+
+// The other client shows a disconnected player's avatar in its idle pose once the player has been away longer than
+// 15 s, and takes it out of the pose as soon as the player is back.
+TEST_F(AvatarAnimationSceneTest, ADisconnectedPlayersAvatarTakesItsIdlePoseOnlyAfterMoreThanFifteenSeconds) {
+    const auto posed = [&] { return On(*second, [] { return ModelAnimator("u1")->GetBool("IdleDisconnect"); }); };
+    On(*second, [] { AvatarOf("u1")->SetIsConnected(false); });
+    // Quarter-second frames add up to whole seconds exactly.
+    for (int second = 0; second < 14; ++second) {
+        Second();
+    }
+    Frames({0.25, 0.25, 0.25});
+    EXPECT_FALSE(posed()) << "14.75 s away";
+    Frames({0.25});
+    EXPECT_FALSE(posed()) << "15 s away";
+    Frames({0.25});
+    EXPECT_TRUE(posed()) << "15.25 s away";
+    On(*second, [] { AvatarOf("u1")->SetIsConnected(true); });
+    Frames({0.05});
+    EXPECT_FALSE(posed()) << "back";
+}
+
+// The lava pose holds while the avatar stands in the zone during the fight, and only then.
+TEST_F(AvatarAnimationSceneTest, TheLavaPoseHoldsWhileTheAvatarStandsInTheZoneDuringTheFight) {
+    const auto stand = [&](bool inZone, GameSessionState state) {
+        return On(*first, [inZone, state] {
+            Player* avatar = AvatarOf("u1");
+            avatar->GetComponent<PlayerLavaBehaviour>()->RpcLavaStateChange(avatar->netId(), inZone);
+            GameSession::Instance()->State = state;
+        });
+    };
+    const auto posed = [&] { return On(*first, [] { return ModelAnimator("u1")->GetBool("DamageLavaTaken"); }); };
+    const struct {
+        bool inZone;
+        GameSessionState state;
+        bool posed;
+    } cases[] = {{true, GameSessionState::InProgress, true},
+                 {false, GameSessionState::InProgress, false},
+                 {true, GameSessionState::PreFinished, false},
+                 {true, GameSessionState::InProgress, true}};
+    for (const auto& c : cases) {
+        stand(c.inZone, c.state);
+        Frames({0.05});
+        EXPECT_EQ(posed(), c.posed) << "in the zone " << c.inZone << ", state " << static_cast<int>(c.state);
+    }
+}
+
+// Aiming, the run animation, death and a fight that is not running are activity: while any holds, the other
+// client's view of the avatar never fidgets.
+TEST_F(AvatarAnimationSceneTest, AnAvatarThatAimsRunsIsDeadOrWaitsOutsideTheFightNeverFidgets) {
+    const struct {
+        const char* name;
+        void (*hold)(Player& avatar, bool on);
+    } cases[] = {
+        {"aiming", [](Player& avatar, bool on) { avatar.GetComponent<Movement>()->SetIsAiming(on); }},
+        {"running", [](Player& avatar, bool on) { avatar.GetComponent<MovementView>()->IsRunAnimation = on; }},
+        {"dead", [](Player& avatar,
+                    bool on) { dynamic_cast<Gameplay::Model::DamageAgent*>(avatar.DamageAgent.Get())->Alive = !on; }},
+        {"outside the fight",
+         [](Player&, bool on) {
+             GameSession::Instance()->State = on ? GameSessionState::PreFinished : GameSessionState::InProgress;
+         }},
+    };
+    const auto waiting = [&] {
+        return On(*second, [] { return ModelAnimator("u1")->GetBool("IdleInactivityDisable"); });
+    };
+    for (const auto& c : cases) {
+        On(*second, [&] { c.hold(*AvatarOf("u1"), true); });
+        for (int second = 0; second < 11; ++second) {
+            Second();
+        }
+        EXPECT_TRUE(waiting()) << c.name << ": 11 s without a fidget";
+        On(*second, [&] { c.hold(*AvatarOf("u1"), false); });
+    }
+    for (int second = 0; second < 11; ++second) {
+        Second();
+    }
+    EXPECT_FALSE(waiting()) << "idle again, it fidgets";
+}
+
+// After a death the body-drop sound plays once the model's root or its head is below 0.4 m.
+TEST_F(AvatarAnimationSceneTest, TheBodyDropSoundsOnceTheModelsRootOrHeadComesBelowFourTenthsOfAMetre) {
+    const struct {
+        float root;
+        float head;
+        bool drops;
+    } cases[] = {
+        {0.41F, 0.41F, false}, {0.4F, 0.41F, false}, {0.39F, 0.41F, true}, {0.41F, 0.4F, false}, {0.41F, 0.39F, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.root) + " " + std::to_string(c.head));
+        const auto hold = [&] {
+            On(*first, [&] {
+                auto* renderer = dynamic_cast<RendererManager*>(AvatarOf("u1")->RendererManager.Get());
+                for (auto [bone, y] : {std::pair{renderer->RootM(), c.root}, std::pair{renderer->Head(), c.head}}) {
+                    // Held where the case puts it: the ragdoll's fall does not move it, and out of the rig's
+                    // hierarchy its height is not rounded through the parents' transforms.
+                    if (auto* body = bone->GetComponent<Engine::Rigidbody>()) {
+                        body->setIsKinematic(true);
+                        body->setUseGravity(false);
+                    }
+                    bone->SetParent(nullptr);
+                    const Vector3 at = bone->position();
+                    bone->setPosition({at.x, y, at.z});
+                    ASSERT_EQ(bone->position().y, y) << "the bone stands exactly at the case's height";
+                }
+            });
+        };
+        const int before = On(*first, [] { return Engine::AudioSystem::Recorder().Played(BodyDropSound); });
+        hold();
+        On(*first, [] {
+            Gameplay::Model::DeathData death;
+            death.Reason = DamageReason::Weapon;
+            death.TargetId = AvatarOf("u1")->AsNetId();
+            dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->OnDied.Invoke(death);
+        });
+        for (int frame = 0; frame < 5; ++frame) {
+            hold();
+            Frames({0.05});
+        }
+        EXPECT_EQ(On(*first, [] { return Engine::AudioSystem::Recorder().Played(BodyDropSound); }) - before,
+                  c.drops ? 1 : 0);
+    }
+}
+
+// Keeps its body at a speed until the frame's tasks resume: the physics and the movement have had their turn.
+class Drift : public Engine::MonoBehaviour {
+public:
+    float Speed = 0;
+
+protected:
+    void Update() override { GetComponent<Engine::Rigidbody>()->setVelocity({Speed, 0, 0}); }
+};
+
+// The victory waits until the avatar's body moves slower than 0.05 m/s, then holds the body still: the server's,
+// whose body the physics moves.
+TEST_F(AvatarAnimationSceneTest, TheVictoryWaitsUntilTheBodyIsSlowerThanFiveHundredthsOfAMetreASecond) {
+    const auto held = [&] {
+        return On(*server, [] { return AvatarOf("u1")->GetComponent<Engine::Rigidbody>()->isKinematic(); });
+    };
+    const auto drift = [&](float speed) {
+        On(*server, [speed] {
+            Engine::GameObject& avatar = AvatarOf("u1")->gameObject();
+            auto* drifting = avatar.GetComponent<Drift>();
+            (drifting ? drifting : avatar.AddComponent<Drift>())->Speed = speed;
+            ASSERT_EQ(Vector3(speed, 0, 0).magnitude(), speed);
+        });
+        Step(5);
+    };
+    drift(0.06F);
+    ASSERT_FALSE(held());
+    On(*server, [] { AvatarOf("u1")->OnPlayerWin.Invoke(); });
+    Step(5);
+    EXPECT_FALSE(held()) << "at 0.06";
+    drift(0.05F);
+    EXPECT_FALSE(held()) << "at 0.05";
+    drift(0.04F);
+    EXPECT_TRUE(held()) << "at 0.04";
 }
 
 TEST_F(AvatarAnimationSceneTest, ATauntingAvatarCannotMoveCastOrSwingOnTheDedicatedServerForItsFirstSecond) {
