@@ -232,6 +232,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
                        "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
+        {"CardBuyAnimation",
          "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
