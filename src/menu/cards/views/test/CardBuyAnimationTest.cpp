@@ -170,7 +170,28 @@ struct CardBuyAnimationTest : CardViewsFixture {
 
 TEST_F(CardBuyAnimationTest, TheCeremonyRunsItsStepsInOrderAndCountsEveryCopy) {
     EXPECT_TRUE(ArrowLoops()) << "the arrow loops from the start";
-    Purchase(10);
+    countView->SetBind(false);
+    ceremony->Init(10, Card("fire"), countView);
+    std::vector<Engine::CanvasGroup*> copies;
+    for (int i = 0; i < holder->childCount(); ++i) {
+        copies.push_back(holder->GetChild(i)->gameObject().GetComponent<Engine::CanvasGroup>());
+    }
+    Record(counterTexts, counter->text());
+    ceremony->Play();
+    const Engine::Vector3 home = card->position();
+    bool left = false;
+    for (int i = 0; i < 200 && finished == 0; ++i) {
+        Frames(1);
+        Record(counterTexts, counter->text());
+        Record(ownedTexts, owned->text());
+        if (!left && Engine::Vector3::Distance(card->position(), home) > 0.001F) {
+            left = true;
+            for (Engine::CanvasGroup* copy : copies) {
+                EXPECT_FLOAT_EQ(copy->alpha(), 0.0F) << "the card moves aside once every copy has landed";
+            }
+        }
+    }
+    EXPECT_TRUE(left);
 
     ASSERT_EQ(finished, 1);
     EXPECT_EQ(Sounds(), 5) << "one sound per copy view";
@@ -259,6 +280,14 @@ TEST_F(CardBuyAnimationTest, TheCopiesLeftRoundHalvesToEvenOverTheCountTime) {
               (std::vector<std::string>{"4/2", "4/2", "5/2", "5/2", "6/2", "7/2", "7/2", "8/2"}));
     EXPECT_EQ(left.back(), "x0");
     EXPECT_EQ(had.back(), "8/2");
+}
+
+TEST_F(CardBuyAnimationTest, WithoutACountTimeEveryCopyArrivesAtOnce) {
+    ceremony->_duplicateMovingDuration = 0.0F;
+    Purchase(4);
+    ASSERT_EQ(finished, 1);
+    EXPECT_EQ(counterTexts.back(), "x0");
+    EXPECT_EQ(owned->text(), "7/2");
 }
 
 TEST_F(CardBuyAnimationTest, WithoutAProfileTheOwnedCountShowsOnlyTheCopiesArrived) {

@@ -77,15 +77,16 @@ struct ItemMovingViewTest : ::testing::Test {
 };
 
 TEST_F(ItemMovingViewTest, AMoveEndsOnceTheTileIsWithinTheArrivalDistance) {
-    // Standing still, the distance alone decides.
+    // Standing still, the distance alone decides; at the origin the offsets are exact.
     moving->_moveSpeed = 0.0F;
+    layer.transform().setPosition({0.0F, 0.0F, 0.0F});
     struct Case {
         float offset;
         bool ends;
     };
     for (const Case& c : {Case{0.049F, true}, Case{0.05F, false}, Case{0.051F, false}, Case{0.0F, true}}) {
-        tile.transform().setPosition({100.0F, 0.0F, 0.0F});
-        target.transform().setPosition({100.0F + c.offset, 0.0F, 0.0F});
+        tile.transform().setPosition({0.0F, 0.0F, 0.0F});
+        target.transform().setPosition({c.offset, 0.0F, 0.0F});
         started = ended = 0;
         moving->Move(&target.transform(), false);
         runtime.RunFrames(1, 0.05);
