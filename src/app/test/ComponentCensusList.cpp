@@ -232,13 +232,18 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
                        "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
+        {"CardBuyAnimation",
+         "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
         {"CardControlView", "the collection's card tiles and their factory, not built yet"},
         {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
+        {"CardFadingView", "the collection's card tiles and their factory, not built yet"},
         {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
+        {"CardHintingAnimation", "the collection's card tiles and their factory, not built yet"},
+        {"CardLegendaryAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardLevelView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                           "are not built yet"},
         {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -253,6 +258,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
                               "rewards) are not built yet"},
         {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                "rewards) are not built yet"},
+        {"CardReadyForUpgradeAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
         {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
@@ -287,6 +293,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                "the program places it yet"},
         {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},
         {"ImageSequenceRecorder", "screen sequence recorder: nothing in the program places it yet"},
+        {"ImageShiningView", "the collection's card tiles and their factory, not built yet"},
         {"ImageUIBrightnessAnimationHelper", "small shared view behaviours: nothing in the program places it yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
         {"InfinityClanInfoScrollView", "to be placed by the clan search tab, not built yet"},
@@ -298,6 +305,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "staged initialisation of networked components: nothing in the program places it yet"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"InputField", "an engine component no object of the program uses yet"},
+        {"ItemMovingView", "the collection's card tiles and their factory, not built yet"},
         {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},

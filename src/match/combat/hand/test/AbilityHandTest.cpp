@@ -80,11 +80,46 @@ TEST_F(AbilityHandTest, RemovingACardDestroysItsSpellAndClearingTheDeckDestroysT
         return std::any_of(spells.begin(), spells.end(), [&](TestSpell* spell) { return spell->netId() == removed; });
     })) << "gone on the other client too";
 
+    // The first slot is a slot like the others.
+    const std::string first = CardsOn(*server, "u1").front();
+    OnServer([&] { deck->CardsIds.Remove(first); });
+    harness->Step(3);
+    expected.erase(expected.begin());
+    EXPECT_EQ(CardsOn(*server, "u1"), expected);
+
     OnServer([&] { deck->CardsIds.Clear(); });
     harness->Step(3);
     EXPECT_TRUE(HandOn(*server, "u1").empty());
     EXPECT_TRUE(HandOn(*c1, "u1").empty());
     EXPECT_EQ(c2->Run([] { return Engine::Object::FindObjectsOfType<TestSpell>().size(); }), 8U) << "u2's spells";
+}
+
+TEST_F(AbilityHandTest, ASlotOrASwapOutsideTheListFindsNothingAndChangesNothing) {
+    StartHand();
+    ScriptedHand* hand = HandIn(*server, "u1");
+    const std::vector<std::uint32_t> cards = HandOn(*server, "u1");
+    ASSERT_EQ(cards.size(), 8U);
+    OnServer([&] {
+        EXPECT_EQ(hand->AbilityAt(-1), nullptr);
+        EXPECT_NE(hand->AbilityAt(0), nullptr);
+        EXPECT_NE(hand->AbilityAt(7), nullptr);
+        EXPECT_EQ(hand->AbilityAt(8), nullptr);
+        EXPECT_EQ(hand->AbilityAt(9), nullptr);
+    });
+    struct Case {
+        int one, two;
+        bool swaps;
+    };
+    for (const Case& c : {Case{-1, 0, false}, Case{0, -1, false}, Case{8, 0, false}, Case{0, 8, false},
+                          Case{9, 0, false}, Case{0, 9, false}, Case{7, 0, true}, Case{0, 7, true}}) {
+        const std::vector<std::uint32_t> before = HandOn(*server, "u1");
+        OnServer([&] { hand->SwapTwoAbilities(c.one, c.two); });
+        std::vector<std::uint32_t> expected = before;
+        if (c.swaps) {
+            std::swap(expected[static_cast<std::size_t>(c.one)], expected[static_cast<std::size_t>(c.two)]);
+        }
+        EXPECT_EQ(HandOn(*server, "u1"), expected) << c.one << " <-> " << c.two;
+    }
 }
 
 TEST_F(AbilityHandTest, ACardNamedTwiceMakesOneSpellExceptInTheLocalTutorial) {

@@ -10,6 +10,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/combat/VisibilityController.h"
 #include "match/combat/hand/MeleeBehaviourModel.h"
+#include "match/session/AttackStateModel.h"
 #include "match/session/SessionServices.h"
 #include "match/spells/AbilitySelector.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,13 @@ TEST_F(CastingTest, AnAttemptIsRefusedWhileDeadOrSwingingAndItsUseEndsAtOnceWith
          },
          true},
         {"a stun", [&] { Apply(u1, "stun"); }, true},
+        {"attacks blocked by a spell",
+         [&] {
+             c1->Run([&] {
+                 AvatarIn(*c1, "u1")->GetComponent<Gameplay::Model::AttackStateModel>()->IsBlockedByAbility = true;
+             });
+         },
+         false},
         {"death",
          [&] {
              OnServer([&] {
@@ -168,6 +177,11 @@ TEST_F(CastingTest, AnAttemptIsRefusedWhileDeadOrSwingingAndItsUseEndsAtOnceWith
         EXPECT_EQ(ManaOf(u1), mana) << c.Name;
         EXPECT_FALSE(IsCastingOnC1()) << c.Name << ": a refused use leaves no cast under way";
         Remove(u1, "stun");
+        c1->Run([&] {
+            if (auto* avatar = AvatarIn(*c1, "u1")) {
+                avatar->GetComponent<Gameplay::Model::AttackStateModel>()->IsBlockedByAbility = false;
+            }
+        });
         Place("u2", {0, 0, 5});
         harness->Step(3);
     }
@@ -226,6 +240,22 @@ TEST_F(CastingTest, TheServerRechecksEveryCastCommand) {
              Forge(SpellId(u2, 0), {0, 0, 4}, 0);
          },
          false, false},
+        {"a target off every arena",
+         [&] {
+             Forge(SpellId(u1, 0), {std::numeric_limits<float>::quiet_NaN(), 0, 4}, 0);
+         },
+         false, false},
+        // Last: the caster stays dead.
+        {"a dead caster",
+         [&] {
+             OnServer([&] {
+                 AgentOf(u2)->AttackOther(u1->AsNetId(), 5000, "100001", DamageReason::Weapon, "Card", {}, 0, {}, false,
+                                          false);
+             });
+             harness->Step(3);
+             Forge(SpellId(u1, 0), {0, 0, 4}, 0);
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         harness->Step(8);

@@ -1596,6 +1596,17 @@ TEST_F(LeagueInfoWindowTest, AChestTapShowsItsHintForTheLeaguesLastStageUntilThe
     EXPECT_EQ(Part("Hints").gameObject().GetComponentsInChildren<LeagueRewardHintView>(true).size(), 0U);
 }
 
+TEST(LeagueInfoOrderTest, ChestsGoByIdentifierStrictly) {
+    struct Case {
+        std::string a, b;
+        bool before;
+    };
+    for (const Case& c :
+         {Case{"chest_1", "chest_2", true}, Case{"chest_2", "chest_2", false}, Case{"chest_3", "chest_2", false}}) {
+        EXPECT_EQ(RewardComparer({c.a, nullptr, 0}, {c.b, nullptr, 0}), c.before) << c.a << " / " << c.b;
+    }
+}
+
 // The battle window's appear animations over tweens its scene gives: a fade of 0.1 s per id and, for the
 // ids played as sequences, an anchors move of 0.1 s.
 struct AppearAnimationTest : LeaguesUnitTest {
