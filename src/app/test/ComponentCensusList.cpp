@@ -351,7 +351,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ScrollRectEx", "to be placed by the alignment components, not built yet"},
         {"ScrollableWindowInstaller",
          "scroll buttons and recycled scroll list presenter: nothing in the program places it yet"},
-        {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},
         {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"SkinItemGemView", "item view binders: the card screens' item templates (collection, card information, "
@@ -364,7 +363,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SpriteAlphaChanging", "base tween animations, per-frame appliers and small animation components: nothing in "
                                 "the program places it yet"},
         {"StateChanger", "to be placed by the adaptive music system, not built yet"},
-        {"StoreItemBouncingAnimation", "to be placed by the chest slot presenter and view, not built yet"},
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: nothing in the program places it yet"},
         {"SwipeScroll",

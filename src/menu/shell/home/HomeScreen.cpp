@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -197,6 +198,7 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
         Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
+    Container().Bind<ILootboxBounceAnimation>().To<StoreItemBouncingAnimation>().FromComponentOnAsker();
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
         Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
