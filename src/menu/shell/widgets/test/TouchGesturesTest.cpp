@@ -1,6 +1,7 @@
 #include "menu/shell/widgets/TouchGestures.h"
 
 #include "data/records/ViewRecords.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
@@ -52,6 +53,42 @@ TEST_F(TouchGesturesTest, APinchEmitsAZoomStepEachTimeTheChangePassesTheThreshol
     Input::EndTouch(0);
     Input::EndTouch(1);
     driver.Frames();
+}
+
+TEST_F(TouchGesturesTest, AChangeOfExactlyTheThresholdEmitsAStepAndTheAccumulatorStartsAgain) {
+    struct Case {
+        float spreadPerFrame;
+        std::vector<float> deltas; // over four frames, threshold 10 and speed 0.01
+    };
+    for (const Case& c : {Case{5.0F, {0.1F, 0.1F}}, Case{4.0F, {0.12F}}, Case{-5.0F, {-0.1F, -0.1F}},
+                          Case{10.0F, {0.1F, 0.1F, 0.1F, 0.1F}}}) {
+        auto* zoom = Element("Podium", {400, 400}).AddComponent<ZoomGestureHandler>();
+        zoom->GestureData = std::make_shared<DataContainers::PodiumGestureData>();
+        zoom->GestureData->Threshold = 10;
+        zoom->GestureData->ZoomSpeed = 0.01F;
+        std::vector<float> deltas;
+        zoom->OnDeltaChanged.Subscribe([&](float delta) { deltas.push_back(delta); });
+        Engine::PointerEventData drag;
+        zoom->OnBeginDrag(drag);
+        Input::BeginTouch(0, {900, 540});
+        Input::BeginTouch(1, {1000, 540});
+        driver.Frames();
+        for (int frame = 1; frame <= 4; ++frame) {
+            const float half = c.spreadPerFrame / 2.0F * static_cast<float>(frame);
+            Input::MoveTouch(0, {900.0F - half, 540});
+            Input::MoveTouch(1, {1000.0F + half, 540});
+            driver.Frames();
+        }
+        ASSERT_EQ(deltas.size(), c.deltas.size()) << c.spreadPerFrame;
+        for (std::size_t i = 0; i < deltas.size(); ++i) {
+            EXPECT_NEAR(deltas[i], c.deltas[i], 1e-5F) << c.spreadPerFrame;
+        }
+        zoom->OnEndDrag(drag);
+        Input::EndTouch(0);
+        Input::EndTouch(1);
+        driver.Frames();
+        Engine::Object::DestroyImmediate(&zoom->gameObject());
+    }
 }
 
 struct JoystickTest : TouchGesturesTest {
