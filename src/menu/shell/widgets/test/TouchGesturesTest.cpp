@@ -131,6 +131,43 @@ TEST_F(JoystickTest, AStaticBaseClampsTheKnobToItsRange) {
     }
 }
 
+TEST_F(JoystickTest, OnlyTheHeldAxesAreRegisteredAndFollowThePointer) {
+    Make(true, 1.0F);
+    using A = MovementJoystick::Axes;
+    struct Case {
+        A axes;
+        Vector2 pressKnob; // an axis not held leaves the knob at the middle on a press
+        Vector2 dragKnob;  // and at 0 on a drag
+        bool horizontal;
+        bool vertical;
+    };
+    for (const Case& c : {Case{A::Both, {0.9F, 0.8F}, {0.9F, 0.8F}, true, true},
+                          Case{A::Horizontal, {0.9F, 0.5F}, {0.9F, 0.0F}, true, false},
+                          Case{A::Vertical, {0.5F, 0.8F}, {0.0F, 0.8F}, false, true},
+                          Case{A::None, {0.5F, 0.5F}, {0.0F, 0.0F}, false, false}}) {
+        const int id = static_cast<int>(c.axes);
+        stick->SetMovementAxes(c.axes);
+        EXPECT_EQ(Engine::VirtualAxes::AxisExists("Horizontal"), c.horizontal) << id;
+        EXPECT_EQ(Engine::VirtualAxes::AxisExists("Vertical"), c.vertical) << id;
+        auto press = At(0.9F, 0.8F);
+        stick->OnPointerDown(press);
+        EXPECT_NEAR(stick->MovementJoystickAnchor().x, c.pressKnob.x, 1e-5F) << id;
+        EXPECT_NEAR(stick->MovementJoystickAnchor().y, c.pressKnob.y, 1e-5F) << id;
+        if (c.horizontal) {
+            EXPECT_NEAR(Axes().x, 0.4F, 1e-5F) << id;
+        }
+        if (c.vertical) {
+            EXPECT_NEAR(Axes().y, 0.3F, 1e-5F) << id;
+        }
+        auto drag = At(0.9F, 0.8F);
+        stick->OnDrag(drag);
+        EXPECT_NEAR(stick->MovementJoystickAnchor().x, c.dragKnob.x, 1e-5F) << id;
+        EXPECT_NEAR(stick->MovementJoystickAnchor().y, c.dragKnob.y, 1e-5F) << id;
+        auto release = At(0.9F, 0.8F);
+        stick->OnPointerUp(release);
+    }
+}
+
 TEST_F(JoystickTest, AMovingBaseCentresUnderThePressAndFollowsTheDrag) {
     Make(false, 0.25F);
     auto press = At(0.3F, 0.7F);
