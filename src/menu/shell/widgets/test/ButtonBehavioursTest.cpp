@@ -2,17 +2,18 @@
 #include "core/scene/ExtendedButton.h"
 #include "data/records/ViewRecords.h"
 #include "engine/resources/Resources.h"
-#include "testing/TempDir.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "testing/SoftReset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -161,8 +162,9 @@ TEST_F(PressFeelTest, TheClickBehaviourShrinksAndTintsItsImagesAndRestoresOnlyPr
 
 TEST_F(PressFeelTest, ThePressedStateIsForwardedOnlyAfterTheWait) {
     Engine::Testing::TempDir data;
-    data.Write("DataContainers/Application/PlayerApplicationData.json",
-               R"({"$type": "VT.DataContainers.PlayerApplicationData, VT.DataContainer", "StoreItem_PressedWaitTime": 0.5})");
+    data.Write(
+        "DataContainers/Application/PlayerApplicationData.json",
+        R"({"$type": "VT.DataContainers.PlayerApplicationData, VT.DataContainer", "StoreItem_PressedWaitTime": 0.5})");
     Engine::Resources::SetRoot(data.Path().string());
     Testing::SimulateSoftReset();
     auto* invoker = Engine::GameObject::Create("Item").AddComponent<ButtonChangeStateInvoker>();
@@ -177,6 +179,15 @@ TEST_F(PressFeelTest, ThePressedStateIsForwardedOnlyAfterTheWait) {
     invoker->OnButtonStateChanged(State::Normal);
     driver.Frames(60);
     EXPECT_EQ(forwarded, (std::vector<State>{State::Normal})) << "released after 0.2 s";
+
+    // Quarter-second frames land on the end of the wait exactly: the press is forwarded in that frame.
+    forwarded.clear();
+    invoker->OnButtonStateChanged(State::Pressed);
+    runtime.RunFrames(1, 0.25);
+    EXPECT_TRUE(forwarded.empty());
+    runtime.RunFrames(1, 0.25);
+    EXPECT_EQ(forwarded, (std::vector<State>{State::Pressed}));
+    invoker->OnButtonStateChanged(State::Normal);
 
     forwarded.clear();
     invoker->OnButtonStateChanged(State::Pressed);
@@ -217,12 +228,15 @@ TEST_F(PressFeelTest, TheFontBehaviourIgnoresStatesPastDisabled) {
     go.SetActive(true);
     driver.Frames();
     EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{1, 2, 3, 255}));
-    font->OnButtonStateChanged(ExtendedButtonSelectionState::Pressed);
-    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{4, 5, 6, 255}));
-    font->OnButtonStateChanged(static_cast<ExtendedButtonSelectionState>(4));
-    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{4, 5, 6, 255}));
-    font->OnButtonStateChanged(ExtendedButtonSelectionState::Disabled);
-    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{1, 2, 3, 255}));
+    // The states in turn: a value outside Normal 0 to Disabled 3 leaves the colour as it is.
+    const Engine::Color32 normal{1, 2, 3, 255};
+    const Engine::Color32 pressed{4, 5, 6, 255};
+    const std::pair<int, Engine::Color32> steps[] = {{2, pressed},  {4, pressed}, {0, normal},  {2, pressed},
+                                                     {-1, pressed}, {3, normal},  {2, pressed}, {1, normal}};
+    for (const auto& [state, color] : steps) {
+        font->OnButtonStateChanged(static_cast<ExtendedButtonSelectionState>(state));
+        EXPECT_EQ(Engine::Color32(label->color()), color) << state;
+    }
 }
 
 } // namespace
