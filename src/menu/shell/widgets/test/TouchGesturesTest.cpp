@@ -144,7 +144,8 @@ TEST_F(JoystickTest, OnlyTheHeldAxesAreRegisteredAndFollowThePointer) {
     for (const Case& c : {Case{A::Both, {0.9F, 0.8F}, {0.9F, 0.8F}, true, true},
                           Case{A::Horizontal, {0.9F, 0.5F}, {0.9F, 0.0F}, true, false},
                           Case{A::Vertical, {0.5F, 0.8F}, {0.0F, 0.8F}, false, true},
-                          Case{A::None, {0.5F, 0.5F}, {0.0F, 0.0F}, false, false}}) {
+                          Case{A::None, {0.5F, 0.5F}, {0.0F, 0.0F}, false, false},
+                          Case{A::Horizontal, {0.9F, 0.5F}, {0.9F, 0.0F}, true, false}}) {
         const int id = static_cast<int>(c.axes);
         stick->SetMovementAxes(c.axes);
         EXPECT_EQ(Engine::VirtualAxes::AxisExists("Horizontal"), c.horizontal) << id;
