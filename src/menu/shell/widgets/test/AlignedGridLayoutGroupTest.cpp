@@ -73,6 +73,8 @@ TEST_F(AlignedGridLayoutGroupTest, ColumnsFillFirstAndLowerCornersStartAtTheBott
         Grid::Corner corner;
         Engine::TextAnchor alignment;
         std::vector<Vector2> places;
+        Vector2 cell{100.0F, 100.0F};
+        Vector2 spacing{0.0F, 0.0F};
     };
     const std::vector<Case> cases{
         {"two rows filled column by column, the last column centred on its own",
@@ -103,6 +105,15 @@ TEST_F(AlignedGridLayoutGroupTest, ColumnsFillFirstAndLowerCornersStartAtTheBott
          Grid::Corner::UpperLeft,
          Engine::TextAnchor::UpperLeft,
          {{0, 0}, {100, 0}, {200, 0}, {0, 100}, {100, 100}}},
+        {"tall cells: three columns fit but one row, which the alignment centres",
+         Grid::Constraint::Flexible,
+         2,
+         Grid::Axis::Horizontal,
+         Grid::Corner::UpperLeft,
+         Engine::TextAnchor::MiddleLeft,
+         {{0, 75}, {100, 75}, {200, 75}, {0, 345}, {100, 345}},
+         {100.0F, 250.0F},
+         {0.0F, 20.0F}},
     };
     for (const Case& c : cases) {
         children.clear();
@@ -110,6 +121,8 @@ TEST_F(AlignedGridLayoutGroupTest, ColumnsFillFirstAndLowerCornersStartAtTheBott
         grid->setConstraint(c.constraint);
         grid->setConstraintCount(c.count);
         grid->setStartAxis(c.axis);
+        grid->setCellSize(c.cell);
+        grid->setSpacing(c.spacing);
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(static_cast<Engine::RectTransform&>(go->transform()));
         EXPECT_EQ(Places(), c.places) << c.name;
         Engine::Object::DestroyImmediate(go);
@@ -198,6 +211,13 @@ TEST_F(AlignedGridLayoutGroupTest, TheScalableCellSizeCountsItsLinesByTheConstra
         {"as many as fit: three", Grid::Constraint::Flexible, 6, true, false, false, {130.0F, 100.0F}},
         {"four columns of six: two rows", Grid::Constraint::FixedColumnCount, 6, false, true, false, {100.0F, 195.0F}},
         {"four rows of six", Grid::Constraint::FixedRowCount, 6, false, true, false, {100.0F, 92.5F}},
+        {"no active cell: no rows, the height stays",
+         Grid::Constraint::FixedColumnCount,
+         0,
+         false,
+         true,
+         false,
+         {100.0F, 100.0F}},
     };
     for (const Case& c : cases) {
         children.clear();
