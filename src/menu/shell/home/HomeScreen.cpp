@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -203,6 +204,7 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IPurchaseReporter>().FromInstance(*_purchaseReporter);
         Container().Bind<IStoreWindowView>().FromInstance(*_storeWindowView);
     }
+    Container().Bind<ILootboxBounceAnimation>().To<StoreItemBouncingAnimation>().FromComponentOnAsker();
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         if (!store) {
             Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);

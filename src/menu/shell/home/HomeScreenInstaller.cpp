@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/WindowRegisterUnit.h"
@@ -134,6 +135,15 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     for (int i = 0; i < ChestSlots; ++i) {
         Engine::GameObject& slot = Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i));
         view->_chestTransforms.emplace_back(&Engine::RectOf(slot));
+        // The slot's chest draws the eye with a double dip of the whole slot.
+        auto* bounce = slot.AddComponent<StoreItemBouncingAnimation>();
+        bounce->_initialScale = 1.0F;
+        bounce->_downscalingValue = 0.9F;
+        bounce->_downscalingDuration = 0.1F;
+        bounce->_startScaleValue = 1.0F;
+        bounce->_startScaleDuration = 0.1F;
+        bounce->_downscaling2Value = 0.95F;
+        bounce->_downscaling2Duration = 0.08F;
         AddHint<YellowHintView, LootboxHintPresenter>(slot, "Hint")._lootboxPresenter =
             &unbuilt->ChestSlots[static_cast<std::size_t>(i)];
     }

@@ -15,6 +15,7 @@
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/SearchFeedback.h"
 #include "menu/league/play/StartMatchModel.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowRegisterUnit.h"
@@ -157,6 +158,19 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     StateButton(button, "Unready", view->_onCanUnreadyState, clicked(&PlayButtonView::HandleUnreadyButtonClick));
     StateButton(button, "Play", view->_onCanPlayState, clicked(&PlayButtonView::HandlePlayButtonClick));
     StateButton(button, "Cancel", view->_onCanCancelState, clicked(&PlayButtonView::HandleCancelButtonClick));
+    // A band of light sweeps across the button while it offers a search: from off its left edge, brightening
+    // to its middle and fading out past its right edge, then a pause.
+    Engine::GameObject& shine = Place(Engine::CreateUIChild(button, "Shine"), {-240.0F, 0.0F}, {60.0F, 160.0F});
+    auto* shineImage = shine.AddComponent<Engine::Image>();
+    shineImage->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    shineImage->setRaycastTarget(false);
+    auto* shining = button.AddComponent<Shell::ShiningAnimationView>();
+    shining->_shiningImage = shineImage;
+    shining->_completeMovePosition = {{-240.0F, 0.0F}, {60.0F, 160.0F}, 0.0F, 0.0F};
+    shining->_movePositionList = {{{0.0F, 0.0F}, {90.0F, 160.0F}, 0.8F, 0.35F},
+                                  {{240.0F, 0.0F}, {60.0F, 160.0F}, 0.0F, 0.35F}};
+    shining->_intervalTime = 1.5F;
+    view->_shiningAnimation = shining;
     Engine::GameObject& found = Engine::CreateUIChild(button, "MatchFound");
     found.SetActive(false);
     view->_onMatchFoundState += [target = Engine::Ref<Engine::GameObject>(&found)](bool value) {

@@ -1,4 +1,5 @@
 #include "menu/shell/BaseTweenAnimations.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/test/ShellFixture.h"
 
 #include "engine/core/GameObject.h"
@@ -103,6 +104,31 @@ TEST_F(BaseTweenAnimationsTest, ABounceWithoutAListBouncesItsOwnRectangle) {
     EXPECT_NEAR(rect->localScale().x, 0.8F, 0.03F);
     Seconds(0.35);
     EXPECT_FLOAT_EQ(rect->localScale().x, 1.0F);
+}
+
+TEST_F(BaseTweenAnimationsTest, ABouncesHighlightFlashesWithTheFirstDipAndTheSecondRiseAndEndsOut) {
+    Engine::GameObject& item = Engine::GameObject::Create("Item");
+    item.AddComponent<Engine::RectTransform>();
+    auto* bounce = item.AddComponent<StoreItemBouncingAnimation>();
+    auto* highlight = Engine::CreateUIChild(item, "Highlight").AddComponent<Engine::Image>();
+    highlight->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    bounce->_highlight = highlight;
+    bounce->_highlightTiming = 0.1F;
+    bounce->_initialScale = 1.0F;
+    bounce->_downscalingValue = 0.8F;
+    bounce->_downscalingDuration = 0.1F;
+    bounce->_startScaleValue = 1.0F;
+    bounce->_startScaleDuration = 0.1F;
+    bounce->_downscaling2Value = 0.9F;
+    bounce->_downscaling2Duration = 0.1F;
+    bounce->PlayAnimation();
+    // The highlight's alpha at the end of each step: down, up, down again (no flash), up, the fade out.
+    for (const float alpha : {0.7F, 0.0F, 0.0F, 0.7F, 0.0F}) {
+        Seconds(0.1);
+        EXPECT_NEAR(highlight->color().a, alpha, 0.05F);
+    }
+    Seconds(0.2);
+    EXPECT_EQ(highlight->color().a, 0.0F);
 }
 
 TEST_F(BaseTweenAnimationsTest, TheShineSweepsItsMovesAndStopReturnsItToTheStart) {

@@ -3,6 +3,7 @@
 #include "data/profile/StoreBundleData.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
@@ -24,6 +25,7 @@
 #include "engine/core/Object.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/di/Inject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +34,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,46 @@ TEST_F(HomeScreenTest, ANewHighlightStopsTheRunningOneWhereItStandsAndTheFlashEn
 }
 
 // The registry's amount of open windows, as the test sets it.
+// A chest view on a slot, as the chests unit places it: it reaches the bounce through the home screen's container.
+struct SlotBounceAsker : Engine::MonoBehaviour, Engine::IInjectable {
+    VT_INJECTABLE(SlotBounceAsker);
+
+public:
+    void Construct(ILootboxBounceAnimation& bounce) { Bounce = &bounce; }
+    ILootboxBounceAnimation* Bounce = nullptr;
+};
+
+TEST_F(HomeScreenTest, AChestViewBouncesItsOwnSlotTwiceThroughTheHomeScreensBinding) {
+    MenuLoaded();
+    Seconds(0.5);
+    ASSERT_TRUE(Presenter().IsAnimationComplete());
+    Engine::RectTransform& first = *View()._chestTransforms[0].Get();
+    Engine::RectTransform& second = *View()._chestTransforms[1].Get();
+    auto* asker = first.gameObject().AddComponent<SlotBounceAsker>();
+    ASSERT_TRUE(Engine::Object::FindObjectOfType<Engine::SceneContext>()->Container()->Inject(*asker));
+    ASSERT_NE(asker->Bounce, nullptr);
+
+    asker->Bounce->PlayAnimation();
+    // The scale over the bounce: down to 0.9, back to full size, a shallower dip to 0.95, back.
+    float deepest = 1.0F;
+    float secondDip = 1.0F;
+    bool recovered = false;
+    for (int frame = 0; frame < 25; ++frame) {
+        Frames(1);
+        const float scale = first.localScale().x;
+        if (!recovered) {
+            deepest = std::min(deepest, scale);
+            recovered = deepest < 0.95F && scale > 0.999F;
+        } else {
+            secondDip = std::min(secondDip, scale);
+        }
+        EXPECT_EQ(second.localScale().x, 1.0F) << "only the asker's slot";
+    }
+    EXPECT_NEAR(deepest, 0.9F, 1e-3F);
+    EXPECT_NEAR(secondDip, 0.95F, 1e-3F);
+    EXPECT_EQ(first.localScale().x, 1.0F);
+}
+
 struct Amounts final : IRegisteringPanelControllerAccess {
     Engine::Event<void()> tryChange;
     Engine::Event<void(int)> amount;

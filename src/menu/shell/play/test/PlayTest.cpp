@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/render/Material.h"
@@ -27,6 +28,7 @@
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/session/PlayerController.h"
@@ -62,6 +64,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -69,6 +72,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace VT {
 namespace {
@@ -361,6 +365,44 @@ TEST_F(PlayTest, CancelSendsTheDeleteAndTheMenusOtherButtonsWarnWhileASearchRuns
     other->TryFFAPlay();
     ASSERT_TRUE(Until([&] { return Searches().size() == 2; }));
     EXPECT_NE(Searches().back().Body.find(R"("matchType":"TUTORIAL1x5")"), std::string::npos) << Searches().back().Body;
+}
+
+TEST_F(PlayTest, ThePlayButtonShinesWhileItOffersASearchAndTheShineRestsAtItsStartWhileOneRuns) {
+    StartReturning();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    Frames(2);
+    Engine::GameObject* button = Engine::GameObject::Find("PlayButton");
+    ASSERT_NE(button, nullptr);
+    Engine::Transform* shineNode = button->transform().Find("Shine");
+    ASSERT_NE(shineNode, nullptr);
+    Engine::GameObject* shine = &shineNode->gameObject();
+    const auto* image = shine->GetComponent<Engine::Image>();
+    const auto& rect = static_cast<const Engine::RectTransform&>(shine->transform());
+    // One sweep and its pause: the band crosses the button and lights up on the way.
+    const auto sweep = [&] {
+        float right = -1000.0F;
+        float brightest = 0.0F;
+        for (int frame = 0; frame < static_cast<int>(2.3 / FrameTime); ++frame) {
+            Frames(1);
+            right = std::max(right, rect.localPosition().x);
+            brightest = std::max(brightest, image->color().a);
+        }
+        return std::pair{right, brightest};
+    };
+    const auto [right, brightest] = sweep();
+    EXPECT_GT(right, 200.0F);
+    EXPECT_GT(brightest, 0.5F);
+
+    Engine::PointerDriver pointer(runtime, FrameTime);
+    pointer.TapOn(*ButtonPart("Play"));
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    Frames(30);
+    EXPECT_EQ(rect.localPosition().x, -240.0F) << "back at its start while the search runs";
+    EXPECT_EQ(image->color().a, 0.0F);
+
+    pointer.TapOn(*ButtonPart("Cancel"));
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::None; }));
+    EXPECT_GT(sweep().first, 200.0F) << "sweeping again once the button offers a search";
 }
 
 TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {

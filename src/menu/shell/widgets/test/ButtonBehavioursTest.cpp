@@ -1,18 +1,20 @@
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "core/scene/ExtendedButton.h"
 #include "data/records/ViewRecords.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
-#include "testing/TempDir.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "testing/SoftReset.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -161,8 +163,9 @@ TEST_F(PressFeelTest, TheClickBehaviourShrinksAndTintsItsImagesAndRestoresOnlyPr
 
 TEST_F(PressFeelTest, ThePressedStateIsForwardedOnlyAfterTheWait) {
     Engine::Testing::TempDir data;
-    data.Write("DataContainers/Application/PlayerApplicationData.json",
-               R"({"$type": "VT.DataContainers.PlayerApplicationData, VT.DataContainer", "StoreItem_PressedWaitTime": 0.5})");
+    data.Write(
+        "DataContainers/Application/PlayerApplicationData.json",
+        R"({"$type": "VT.DataContainers.PlayerApplicationData, VT.DataContainer", "StoreItem_PressedWaitTime": 0.5})");
     Engine::Resources::SetRoot(data.Path().string());
     Testing::SimulateSoftReset();
     auto* invoker = Engine::GameObject::Create("Item").AddComponent<ButtonChangeStateInvoker>();
@@ -178,6 +181,15 @@ TEST_F(PressFeelTest, ThePressedStateIsForwardedOnlyAfterTheWait) {
     driver.Frames(60);
     EXPECT_EQ(forwarded, (std::vector<State>{State::Normal})) << "released after 0.2 s";
 
+    // Quarter-second frames land on the end of the wait exactly: the press is forwarded in that frame.
+    forwarded.clear();
+    invoker->OnButtonStateChanged(State::Pressed);
+    runtime.RunFrames(1, 0.25);
+    EXPECT_TRUE(forwarded.empty());
+    runtime.RunFrames(1, 0.25);
+    EXPECT_EQ(forwarded, (std::vector<State>{State::Pressed}));
+    invoker->OnButtonStateChanged(State::Normal);
+
     forwarded.clear();
     invoker->OnButtonStateChanged(State::Pressed);
     driver.Frames(29);
@@ -188,6 +200,61 @@ TEST_F(PressFeelTest, ThePressedStateIsForwardedOnlyAfterTheWait) {
     invoker->OnButtonStateChanged(State::Normal);
     EXPECT_EQ(forwarded, (std::vector<State>{State::Pressed, State::Normal}));
     Testing::SimulateSoftReset();
+}
+
+TEST_F(ButtonBehavioursTest, WithoutItsSettingsAssetTheButtonKeepsItsSizeAndStillReportsItsPresses) {
+    Make();
+    behaviour->_settings = nullptr;
+    button->OnPointerDownEvent.Invoke();
+    driver.Frames(10);
+    button->OnPointerExitEvent.Invoke();
+    button->OnPointerUpEvent.Invoke();
+    driver.Frames(10);
+    EXPECT_EQ(Scale(), 1.0F);
+    EXPECT_EQ(log, (std::vector<std::string>{"pressed", "unpressed"}));
+}
+
+TEST_F(PressFeelTest, TheSpriteSwapShowsEachStatesSpriteAndLeavesItForOtherValues) {
+    Engine::GameObject& go = Element("Button", {200, 100});
+    go.SetActive(false);
+    auto* button = go.AddComponent<ExtendedButton>();
+    auto* swap = go.AddComponent<ButtonSpriteSwapBehavior>();
+    auto* icon = Element("Icon", {50, 50}, &go.transform()).AddComponent<Engine::Image>();
+    const char* names[] = {"normal", "highlighted", "pressed", "disabled"};
+    std::vector<std::shared_ptr<Engine::Sprite>> sprites;
+    for (const char* name : names) {
+        sprites.push_back(Engine::Sprite::Create(name, {10.0F, 10.0F}));
+    }
+    // An entry whose image is missing is passed over.
+    swap->_settingsLists = {{icon, sprites[0], sprites[1], sprites[2], sprites[3]},
+                            {nullptr, sprites[0], sprites[1], sprites[2], sprites[3]}};
+    go.SetActive(true);
+    driver.Frames();
+    EXPECT_EQ(icon->sprite(), sprites[0]) << "normal from the start";
+    const std::pair<int, const char*> steps[] = {{2, "pressed"},      {4, "pressed"},  {1, "highlighted"},
+                                                 {-1, "highlighted"}, {3, "disabled"}, {0, "normal"}};
+    for (const auto& [state, name] : steps) {
+        button->OnButtonStateChanged.Invoke(static_cast<ExtendedButtonSelectionState>(state));
+        ASSERT_NE(icon->sprite(), nullptr) << state;
+        EXPECT_EQ(icon->sprite()->name(), name) << state;
+    }
+}
+
+TEST_F(PressFeelTest, TheFontBehaviourGivesTheButtonItsSpriteStatesWithOrWithoutALabel) {
+    Engine::GameObject& go = Element("Button", {200, 100});
+    auto* image = go.AddComponent<Engine::Image>();
+    auto* button = go.AddComponent<ExtendedButton>();
+    auto* font = go.AddComponent<ButtonFontChangeBehavior>();
+    font->_extendedButton = button;
+    auto& sprites = settings->ButtonSpriteSettings;
+    sprites.PressedSprite = Engine::Sprite::Create("pressed", {10.0F, 10.0F});
+    sprites.DisabledSprite = Engine::Sprite::Create("disabled", {10.0F, 10.0F});
+    sprites.HighlightedSprite = Engine::Sprite::Create("highlighted", {10.0F, 10.0F});
+    font->SetSettings(settings);
+    EXPECT_EQ(button->spriteState().pressedSprite, sprites.PressedSprite);
+    EXPECT_EQ(button->spriteState().highlightedSprite, sprites.HighlightedSprite);
+    EXPECT_EQ(button->spriteState().disabledSprite, sprites.DisabledSprite);
+    EXPECT_EQ(image->sprite(), sprites.DisabledSprite) << "the asset has no normal sprite";
 }
 
 TEST(SwitchBehaviours, OnOffButtonsAndTogglesRaiseTheirEvents) {
@@ -217,12 +284,15 @@ TEST_F(PressFeelTest, TheFontBehaviourIgnoresStatesPastDisabled) {
     go.SetActive(true);
     driver.Frames();
     EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{1, 2, 3, 255}));
-    font->OnButtonStateChanged(ExtendedButtonSelectionState::Pressed);
-    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{4, 5, 6, 255}));
-    font->OnButtonStateChanged(static_cast<ExtendedButtonSelectionState>(4));
-    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{4, 5, 6, 255}));
-    font->OnButtonStateChanged(ExtendedButtonSelectionState::Disabled);
-    EXPECT_EQ(Engine::Color32(label->color()), (Engine::Color32{1, 2, 3, 255}));
+    // The states in turn: a value outside Normal 0 to Disabled 3 leaves the colour as it is.
+    const Engine::Color32 normal{1, 2, 3, 255};
+    const Engine::Color32 pressed{4, 5, 6, 255};
+    const std::pair<int, Engine::Color32> steps[] = {{2, pressed},  {4, pressed}, {0, normal},  {2, pressed},
+                                                     {-1, pressed}, {3, normal},  {2, pressed}, {1, normal}};
+    for (const auto& [state, color] : steps) {
+        font->OnButtonStateChanged(static_cast<ExtendedButtonSelectionState>(state));
+        EXPECT_EQ(Engine::Color32(label->color()), color) << state;
+    }
 }
 
 } // namespace

@@ -43,6 +43,18 @@ TEST_F(TimeViewsTest, ACountdownReportsEachSecondAndCompletesWhenItRunsOut) {
     EXPECT_EQ(log.size(), 5U);
 }
 
+// Quarter-second frames land exactly on the whole seconds.
+TEST_F(TimeViewsTest, ACountdownStepsInTheFrameThatCompletesItsSecond) {
+    auto* timer = Engine::GameObject::Create("Timer").AddComponent<TimerPresenter>();
+    std::vector<int> log;
+    timer->OnTimeChanged += [&](TimeSpan t) { log.push_back(static_cast<int>(t.TotalSeconds())); };
+    timer->Run(TimeSpan::FromSeconds(3));
+    runtime.RunFrames(3, 0.25);
+    EXPECT_EQ(log, std::vector<int>{3});
+    runtime.RunFrames(1, 0.25);
+    EXPECT_EQ(log, (std::vector<int>{3, 2}));
+}
+
 TEST_F(TimeViewsTest, RemainingTimeRendersOnlyWhenItsMagnitudesPartChanges) {
     auto* presenter = Engine::GameObject::Create("Remain").AddComponent<RemainTimePresenter>();
     RecordingView view;
@@ -53,13 +65,19 @@ TEST_F(TimeViewsTest, RemainingTimeRendersOnlyWhenItsMagnitudesPartChanges) {
         bool renders;
         RemainTimeState state;
     };
-    for (const Step& s : {Step{Span(2, 5, 10), true, RemainTimeState::GreaterDay},
-                          Step{Span(2, 5, 9), false, RemainTimeState::GreaterDay},
-                          Step{Span(2, 4, 59), true, RemainTimeState::GreaterDay},
-                          Step{Span(0, 3, 10, 5), true, RemainTimeState::GreaterHour},
-                          Step{Span(0, 3, 10, 4), false, RemainTimeState::GreaterHour},
-                          Step{Span(0, 0, 59, 59), true, RemainTimeState::Less},
-                          Step{Span(0, 0, 59, 59), true, RemainTimeState::Less}}) {
+    for (const Step& s :
+         {Step{Span(2, 5, 10), true, RemainTimeState::GreaterDay},
+          Step{Span(2, 5, 9), false, RemainTimeState::GreaterDay},
+          Step{Span(2, 4, 59), true, RemainTimeState::GreaterDay},
+          Step{Span(0, 3, 10, 5), true, RemainTimeState::GreaterHour},
+          Step{Span(0, 3, 10, 4), false, RemainTimeState::GreaterHour},
+          Step{Span(0, 0, 59, 59), true, RemainTimeState::Less}, Step{Span(0, 0, 59, 59), true, RemainTimeState::Less},
+          // A whole day still counts in days, a whole hour in hours.
+          Step{Span(1, 0, 0), true, RemainTimeState::GreaterDay},
+          Step{Span(0, 23, 59), true, RemainTimeState::GreaterHour},
+          Step{Span(0, 1, 0), true, RemainTimeState::GreaterHour},
+          Step{Span(0, 1, 0, 30), false, RemainTimeState::GreaterHour},
+          Step{Span(0, 0, 59, 59), true, RemainTimeState::Less}}) {
         const std::size_t before = view.shown.size();
         presenter->UpdateRemainTime(s.t);
         EXPECT_EQ(view.shown.size() - before, s.renders ? 1U : 0U) << s.t.TotalSeconds();
@@ -115,6 +133,26 @@ TEST_F(TimeViewsTest, TheCooldownLetsOneActionThroughPerPeriod) {
     EXPECT_EQ(actions, 2);
 }
 
+TEST_F(TimeViewsTest, AnActionIsRefusedUntilTheCooldownHasPassedAndAnElementComesHomeOnlyAfterItsTime) {
+    auto* tracker = Engine::GameObject::Create("Cooldown").AddComponent<CooldownTracker>();
+    tracker->_cooldownTime = 2.0F;
+    Engine::GameObject& home = Element("Home", {100, 100});
+    Engine::GameObject& away = Element("Away", {100, 100});
+    Engine::GameObject& badge = Element("Badge", {10, 10}, &home.transform());
+    auto* displacer = badge.AddComponent<TemporalDisplacer>();
+    displacer->_destination = &away.transform();
+    displacer->_secondsToShow = 2.0F;
+    tracker->ResetTimer();
+    displacer->Displace();
+    // Quarter-second frames: the eighth ends exactly at the end of both times.
+    runtime.RunFrames(8, 0.25);
+    EXPECT_FALSE(tracker->IsReady()) << "the cooldown has only just run out";
+    EXPECT_FALSE(displacer->atHome()) << "its time has only just run out";
+    runtime.RunFrames(1, 0.25);
+    EXPECT_TRUE(tracker->IsReady());
+    EXPECT_TRUE(displacer->atHome());
+}
+
 TEST_F(TimeViewsTest, TheDisplacerShowsItsElementAwayForAWhileThenPutsItBack) {
     Engine::GameObject& home = Element("Home", {100, 100});
     Engine::GameObject& away = Element("Away", {100, 100});
@@ -166,12 +204,12 @@ TEST_F(TimeSpanTextViewTest, PastExactlySevenDaysTheSkippingViewShowsWeekOrMore)
         const char* prefix;
         const char* text;
     };
-    for (const Case& c : {Case{Span(7, 0, 0), true, "", "1 week ago"},
-                          Case{Span(7, 0, 0, 1), true, "", "A week ago or more"},
-                          Case{Span(8, 0, 0), false, "", "1 week, 1 day ago"},
-                          Case{Span(0, 0, 3), true, "Last seen", "Last seen\n3 min ago"},
-                          Case{Span(0, 0, 0, 10), false, "Last seen", "Last seen\njust now"},
-                          Case{Span(9, 0, 0), true, "Last seen", "Last seen\na week ago or more"}}) {
+    for (const Case& c :
+         {Case{Span(7, 0, 0), true, "", "1 week ago"}, Case{Span(7, 0, 0, 1), true, "", "A week ago or more"},
+          Case{Span(8, 0, 0), false, "", "1 week, 1 day ago"},
+          Case{Span(0, 0, 3), true, "Last seen", "Last seen\n3 min ago"},
+          Case{Span(0, 0, 0, 10), false, "Last seen", "Last seen\njust now"},
+          Case{Span(9, 0, 0), true, "Last seen", "Last seen\na week ago or more"}}) {
         EXPECT_EQ(TimeSpanTextView::AgeText(c.age, c.skip, c.prefix), c.text) << c.text;
     }
 }

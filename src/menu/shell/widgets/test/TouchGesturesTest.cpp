@@ -1,6 +1,7 @@
 #include "menu/shell/widgets/TouchGestures.h"
 
 #include "data/records/ViewRecords.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
@@ -54,6 +55,42 @@ TEST_F(TouchGesturesTest, APinchEmitsAZoomStepEachTimeTheChangePassesTheThreshol
     driver.Frames();
 }
 
+TEST_F(TouchGesturesTest, AChangeOfExactlyTheThresholdEmitsAStepAndTheAccumulatorStartsAgain) {
+    struct Case {
+        float spreadPerFrame;
+        std::vector<float> deltas; // over four frames, threshold 10 and speed 0.01
+    };
+    for (const Case& c : {Case{5.0F, {0.1F, 0.1F}}, Case{4.0F, {0.12F}}, Case{-5.0F, {-0.1F, -0.1F}},
+                          Case{10.0F, {0.1F, 0.1F, 0.1F, 0.1F}}}) {
+        auto* zoom = Element("Podium", {400, 400}).AddComponent<ZoomGestureHandler>();
+        zoom->GestureData = std::make_shared<DataContainers::PodiumGestureData>();
+        zoom->GestureData->Threshold = 10;
+        zoom->GestureData->ZoomSpeed = 0.01F;
+        std::vector<float> deltas;
+        zoom->OnDeltaChanged.Subscribe([&](float delta) { deltas.push_back(delta); });
+        Engine::PointerEventData drag;
+        zoom->OnBeginDrag(drag);
+        Input::BeginTouch(0, {900, 540});
+        Input::BeginTouch(1, {1000, 540});
+        driver.Frames();
+        for (int frame = 1; frame <= 4; ++frame) {
+            const float half = c.spreadPerFrame / 2.0F * static_cast<float>(frame);
+            Input::MoveTouch(0, {900.0F - half, 540});
+            Input::MoveTouch(1, {1000.0F + half, 540});
+            driver.Frames();
+        }
+        ASSERT_EQ(deltas.size(), c.deltas.size()) << c.spreadPerFrame;
+        for (std::size_t i = 0; i < deltas.size(); ++i) {
+            EXPECT_NEAR(deltas[i], c.deltas[i], 1e-5F) << c.spreadPerFrame;
+        }
+        zoom->OnEndDrag(drag);
+        Input::EndTouch(0);
+        Input::EndTouch(1);
+        driver.Frames();
+        Engine::Object::DestroyImmediate(&zoom->gameObject());
+    }
+}
+
 struct JoystickTest : TouchGesturesTest {
     Engine::GameObject& area = Element("Stick", {200, 200});
     MovementJoystick* stick = nullptr;
@@ -91,6 +128,44 @@ TEST_F(JoystickTest, AStaticBaseClampsTheKnobToItsRange) {
         auto release = At(c.x, 0.5F);
         stick->OnPointerUp(release);
         EXPECT_EQ(Axes(), Vector2(0, 0)) << "a release centres the stick";
+    }
+}
+
+TEST_F(JoystickTest, OnlyTheHeldAxesAreRegisteredAndFollowThePointer) {
+    Make(true, 1.0F);
+    using A = MovementJoystick::Axes;
+    struct Case {
+        A axes;
+        Vector2 pressKnob; // an axis not held leaves the knob at the middle on a press
+        Vector2 dragKnob;  // and at 0 on a drag
+        bool horizontal;
+        bool vertical;
+    };
+    for (const Case& c : {Case{A::Both, {0.9F, 0.8F}, {0.9F, 0.8F}, true, true},
+                          Case{A::Horizontal, {0.9F, 0.5F}, {0.9F, 0.0F}, true, false},
+                          Case{A::Vertical, {0.5F, 0.8F}, {0.0F, 0.8F}, false, true},
+                          Case{A::None, {0.5F, 0.5F}, {0.0F, 0.0F}, false, false},
+                          Case{A::Horizontal, {0.9F, 0.5F}, {0.9F, 0.0F}, true, false}}) {
+        const int id = static_cast<int>(c.axes);
+        stick->SetMovementAxes(c.axes);
+        EXPECT_EQ(Engine::VirtualAxes::AxisExists("Horizontal"), c.horizontal) << id;
+        EXPECT_EQ(Engine::VirtualAxes::AxisExists("Vertical"), c.vertical) << id;
+        auto press = At(0.9F, 0.8F);
+        stick->OnPointerDown(press);
+        EXPECT_NEAR(stick->MovementJoystickAnchor().x, c.pressKnob.x, 1e-5F) << id;
+        EXPECT_NEAR(stick->MovementJoystickAnchor().y, c.pressKnob.y, 1e-5F) << id;
+        if (c.horizontal) {
+            EXPECT_NEAR(Axes().x, 0.4F, 1e-5F) << id;
+        }
+        if (c.vertical) {
+            EXPECT_NEAR(Axes().y, 0.3F, 1e-5F) << id;
+        }
+        auto drag = At(0.9F, 0.8F);
+        stick->OnDrag(drag);
+        EXPECT_NEAR(stick->MovementJoystickAnchor().x, c.dragKnob.x, 1e-5F) << id;
+        EXPECT_NEAR(stick->MovementJoystickAnchor().y, c.dragKnob.y, 1e-5F) << id;
+        auto release = At(0.9F, 0.8F);
+        stick->OnPointerUp(release);
     }
 }
 
