@@ -383,6 +383,7 @@ void CollectionsWindow::Swap(CardSlot* slot) {
         slots->PrepareForSwap(false);
     }
     auto change = std::make_shared<Requests::CollectionChangeActiveCardRequest>();
+    std::shared_ptr<AsyncOperation<bool>> result;
     CardUIModel* old = slot->SelectedCard();
     if (old) {
         change->FromId = old->Id();
@@ -391,14 +392,7 @@ void CollectionsWindow::Swap(CardSlot* slot) {
     if (_profile && _profile->HardTutorialIsActive() && _tutorialSystem) {
         _tutorialSystem->AddRequest(change);
     } else {
-        auto result = change->Execute();
-        StartCoroutine(
-            [](Engine::Ref<CollectionsWindow> window, std::shared_ptr<AsyncOperation<bool>> outcome) -> Engine::Task<> {
-                co_await *outcome;
-                if (!outcome->Data() && window) {
-                    window->SwapRefused();
-                }
-            }(this, result));
+        result = change->Execute();
     }
     slot->PopCard();
     if (CardsListContainer* grid = _cardsListTable.Get()) {
@@ -416,6 +410,16 @@ void CollectionsWindow::Swap(CardSlot* slot) {
     OnCardSwapped.Invoke();
     _onActiveCardsChanged.Invoke(slots ? slots->GetCardIds() : std::vector<std::string>{});
     _onCardSwappedEvent.Invoke();
+    if (result) {
+        // Watched once the slots show the swap, so that a refusal puts them back however soon it comes.
+        StartCoroutine(
+            [](Engine::Ref<CollectionsWindow> window, std::shared_ptr<AsyncOperation<bool>> outcome) -> Engine::Task<> {
+                co_await *outcome;
+                if (!outcome->Data() && window) {
+                    window->SwapRefused();
+                }
+            }(this, result));
+    }
 }
 
 void CollectionsWindow::SwapRefused() {

@@ -46,6 +46,7 @@ class CardSlot;
 class SlotsHolder;
 using MainMenuClasses::View::BaseItemClasses::CardCreator;
 using MainMenuClasses::View::BaseItemClasses::CardsListContainer;
+using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 using MainMenuClasses::View::BaseItemClasses::SortMode;
 
 class CollectionsWindow : public AFocusable, public ICardsMana, public Shell::ICollectionsWindowContent {

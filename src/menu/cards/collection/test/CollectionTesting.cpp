@@ -93,6 +93,29 @@ void CollectionFixture::Decks(const std::vector<std::vector<std::string>>& decks
     Apply();
 }
 
+void CollectionFixture::Leagues(const std::vector<std::string>& guids) const {
+    std::string refs;
+    for (std::size_t i = 0; i < guids.size(); ++i) {
+        const std::string path = "DataContainers/Server/TrophyRoad/Leagues/" + guids[i];
+        const int low = static_cast<int>(i) * 100;
+        Asset(path, "VT.DataContainers.TrophyRoad.NewLeagueServerData",
+              "\"GUID\": \"" + guids[i] + "\", \"Number\": " + std::to_string(i) +
+                  ", \"Stages\": [{\"X1\": " + std::to_string(low) + ", \"X2\": " + std::to_string(low + 99) + "}]");
+        Asset("DataContainers/Server/TrophyRoad/Meta/" + guids[i], "VT.DataContainers.TrophyRoad.LeagueMetaData",
+              "\"Id\": \"" + guids[i] + "\", \"NameId\": \"" + guids[i] + "\"");
+        refs += (refs.empty() ? "" : ", ") + std::string("{\"$ref\": \"") + path + "\"}";
+    }
+    Asset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "VT.DataContainers.TrophyRoad.TrophyRoadServerData",
+          "\"StandartLeagues\": [" + refs + "]");
+}
+
+void CollectionFixture::PlayerLeague(int number) {
+    DataContainers::LeagueData league;
+    league.Number = number;
+    data.LeagueData = league;
+    Apply();
+}
+
 std::vector<std::string> CollectionFixture::Ran() const {
     std::vector<std::string> names;
     for (const auto& operation : queue.ran) {

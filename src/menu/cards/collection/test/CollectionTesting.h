@@ -63,6 +63,9 @@ struct CollectionFixture : MetaTest::MetaFixture {
     void Own(const std::vector<std::tuple<std::string, int, int>>& cards);
     // Five decks, `active` the active one; deck i holds decks[i].
     void Decks(const std::vector<std::vector<std::string>>& decks, int active = 0, std::vector<bool> locked = {});
+    // The trophy road's leagues in order, numbered from 0, each with one stage.
+    void Leagues(const std::vector<std::string>& guids) const;
+    void PlayerLeague(int number);
     void Apply() { profile->UpdateFrom(data); }
     void Frames(int count, double dt = 0.05) { runtime.RunFrames(count, dt); }
     std::vector<std::string> Ran() const;
