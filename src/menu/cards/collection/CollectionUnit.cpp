@@ -183,4 +183,20 @@ CopyDeckWindow& AddCopyDeckWindow(Engine::GameObject& menuCanvas) {
     return *window;
 }
 
+void AddCollectionUnit(Engine::GameObject& menuCanvas) {
+    AddCollectionsWindow(menuCanvas);
+    AddCopyDeckWindow(menuCanvas);
+}
+
+bool OpenCopyDeck(const std::vector<std::string>& deck, const std::string& ownerName, const std::string& source,
+                  const std::string& copyFrom) {
+    CopyDeckWindow* window = CopyDeckWindow::Instance();
+    if (!window) {
+        return false;
+    }
+    window->SetDeckView(deck, ownerName, source, copyFrom);
+    window->Open();
+    return true;
+}
+
 } // namespace VT::MainMenu

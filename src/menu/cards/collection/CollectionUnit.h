@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace Engine {
 class GameObject;
 }
@@ -16,7 +19,11 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas);
 // The copy-deck window on the menu's canvas: six card views and a lock marker per deck slot.
 CopyDeckWindow& AddCopyDeckWindow(Engine::GameObject& menuCanvas);
 
-// The results window's copy button opens the copy-deck window on the deck shown.
-void InstallCopyDeckHook();
+// Both windows on the menu's canvas, the collection first.
+void AddCollectionUnit(Engine::GameObject& menuCanvas);
+
+// Opens the copy-deck window on a deck; false when the menu has none.
+bool OpenCopyDeck(const std::vector<std::string>& deck, const std::string& ownerName, const std::string& source,
+                  const std::string& copyFrom);
 
 } // namespace VT::MainMenu

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/tween/Ease.h"
@@ -197,9 +198,12 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IHomeScreenHighlightPresenter>().To<HomeScreenHighlightPresenter>().AsSingle();
         Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
+    // The collection's registered window, over the cards unit's window on the menu canvas.
+    if (auto* collections = Engine::Object::FindObjectOfType<CollectionsWindowView>(true)) {
+        Container().Bind<ICollectionsWindowView>().FromInstance(*collections);
+    }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
-        Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
         Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
