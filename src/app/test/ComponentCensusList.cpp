@@ -131,7 +131,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PrisonModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
-        {"ProfileCardView", {"menu/cards/views/ResultCardHook.cpp: CardOf"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -234,7 +233,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
-        {"CardControlView", "the collection's card tiles and their factory, not built yet"},
         {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
@@ -254,6 +252,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                "rewards) are not built yet"},
         {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
+        {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
+        {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
         {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
@@ -348,7 +348,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ScrollController", "to be placed by the item information window, not built yet"},
         {"ScrollRectChildrenVisibilityTrigger",
          "scroll rect extensions, magnetic paging and drag routing: nothing in the program places it yet"},
-        {"ScrollRectEx", "to be placed by the alignment components, not built yet"},
         {"ScrollableWindowInstaller",
          "scroll buttons and recycled scroll list presenter: nothing in the program places it yet"},
         {"ShiningAnimationView", "to be placed by the chest slot animations, not built yet"},

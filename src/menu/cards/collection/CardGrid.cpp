@@ -10,9 +10,12 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CardTileStates.h"
 #include "menu/cards/views/ItemDataView.h"
 
 #include <unicode/coll.h>
@@ -497,6 +500,18 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     object.transform().setPosition(placeholder.transform().position());
     auto* view = object.AddComponent<ItemDataView>();
     auto* control = object.AddComponent<CardControlView>();
+    // The tile's look for the player and a coming-soon card's days.
+    auto* mode = object.AddComponent<CardModeView>();
+    mode->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
+    mode->_fill = Engine::CreateUIChild(object, "Fill").AddComponent<Engine::Image>();
+    mode->_chain = Engine::CreateUIChild(object, "Chain").AddComponent<Engine::Image>();
+    mode->_manaCount = Engine::CreateUIChild(object, "Mana").AddComponent<Engine::Text>();
+    mode->_level = Engine::CreateUIChild(object, "Level").AddComponent<Engine::Text>();
+    mode->_count = Engine::CreateUIChild(object, "Count").AddComponent<Engine::Text>();
+    mode->_unlockIn = Engine::CreateUIChild(object, "UnlockIn").AddComponent<Engine::Text>();
+    mode->_locked = Engine::CreateUIChild(object, "Locked").AddComponent<Engine::Text>();
+    object.AddComponent<CardComingSoonHandler>()->_daysText =
+        Engine::CreateUIChild(object, "Days").AddComponent<Engine::Text>();
     placeholder.OnCardServerDataChanged = [view](const CardUIModel::Record& record) { view->SetData(record); };
     placeholder.OnClick = [control](CardUIModel* clicked) { control->Select(clicked); };
     placeholder.On3dClick = [control](CardUIModel* clicked) { control->Select3d(clicked); };

@@ -85,6 +85,10 @@ void CollectionsWindow::Start() {
 }
 
 Engine::Task<> CollectionsWindow::Begin() {
+    // The menu may wake before the profile is loaded.
+    while (!Profile::Current()) {
+        co_await Engine::NextFrame();
+    }
     co_await Init(Profile::Current());
 }
 
