@@ -103,12 +103,28 @@ TEST_F(CardTileStatesTest, InTheHardTutorialOnlyATutorialCardIsNotFound) {
 }
 
 TEST_F(CardTileStatesTest, ALeagueOutsideTheListGivesTheLockedLookWithoutText) {
-    PlayerLeague(0);
-    Show("beyond");
-    EXPECT_EQ(mode->CurrentLook(), Look::Locked);
-    EXPECT_EQ(mode->_unlockIn->text(), "");
-    EXPECT_EQ(mode->_locked->text(), "");
-    EXPECT_TRUE(log.Contains("unlocks in league 9, which is not in the league list"));
+    // Four leagues: indices 0 to 3 name one; -1 and 4 do not.
+    Localize(R"("UI_CARDS_COLLECTION_TXT_UNLOCKS": "Unlocks in", "UI_POPUP_LOCKED_TXT_BRONZE": "Bronze",)"
+             R"( "UI_POPUP_LOCKED_TXT_PLATINUM": "Platinum")");
+    const struct {
+        int index;
+        std::string locked;
+    } cases[] = {{-1, ""}, {0, "Bronze"}, {3, "Platinum"}, {4, ""}};
+    for (const auto& c : cases) {
+        const std::string id = "at" + std::to_string(c.index);
+        Weapon(id, 0, 1, R"("UnlockedInLeague": )" + std::to_string(c.index));
+    }
+    Reload();
+    PlayerLeague(-2);
+    for (const auto& c : cases) {
+        Show("at" + std::to_string(c.index));
+        EXPECT_EQ(mode->CurrentLook(), Look::Locked) << c.index;
+        EXPECT_EQ(mode->_locked->text(), c.locked) << c.index;
+        EXPECT_EQ(mode->_unlockIn->text(), c.locked.empty() ? "" : "Unlocks in") << c.index;
+        EXPECT_EQ(log.Contains("unlocks in league " + std::to_string(c.index) + ", which is not in the league list"),
+                  c.locked.empty())
+            << c.index;
+    }
 }
 
 TEST_F(CardTileStatesTest, ReceivingTheCardTurnsTheTileOwnedOnce) {
