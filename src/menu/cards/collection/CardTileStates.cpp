@@ -213,8 +213,8 @@ void CardModeView::LockedUntilLeague() {
     auto road = MetaRegistryData::TrophyRoadServerData();
     const auto* leagues = road ? &road->GetAllLeaguesExceptTutorial() : nullptr;
     if (!leagues || index < 0 || static_cast<std::size_t>(index) >= leagues->size() || !(*leagues)[index]) {
-        KLogger::LogError("GAME_LOG: CardModeView: the card " + _card->Id + " unlocks in league " +
-                          std::to_string(index) + ", which is not in the league list");
+        KLogger::LogWarning("GAME_LOG: CardModeView: the card " + _card->Id + " unlocks in league " +
+                            std::to_string(index) + ", which is not in the league list");
         SetText(_unlockIn, "");
         SetText(_locked, "");
         return;

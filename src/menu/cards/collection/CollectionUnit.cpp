@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CardTileStates.h"
@@ -117,6 +118,17 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
         .Selecting3d = [selector](ItemDataView* view) { selector->Selecting3d(view); },
         .Unselecting3d = [selector] { selector->Unselecting3d(); },
     };
+    Engine::GameObject& buttonsObject = Engine::CreateUIChild(object, "CardButtons");
+    // On the window, awake while its buttons are hidden.
+    auto* buttons = object.AddComponent<CardButtonsController>();
+    buttons->_cardSelectorController = selector;
+    buttons->_buttonsHolder = &buttonsObject;
+    buttons->_infoButton = &Engine::CreateUIChild(buttonsObject, "InfoButton");
+    buttons->_upgradeButton = &Engine::CreateUIChild(buttonsObject, "UpgradeButton");
+    buttons->_upgradeBtnText = AddText(*buttons->_upgradeButton, "Price");
+    buttons->_upgradeBtnTextFormat = "UI_CARDS_INFO_BTN_UPGRADE";
+    buttons->_useButton = &Engine::CreateUIChild(buttonsObject, "UseButton");
+    buttonsObject.SetActive(false);
     user->OnUsed += {slots, &SlotsHolder::CardUsed};
     user->OnCanceled += {slots, &SlotsHolder::UseCancelled};
     for (IFocusable* focusable :
