@@ -220,7 +220,8 @@ const std::string& CardUIModel::Id() const {
 
 void CardUIModel::SetButtonInteractable(bool value) {
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->setBlocksRaycasts(!value);
+        // Off, the press goes through the card to what lies under it (a deck slot).
+        group->setBlocksRaycasts(value);
     }
 }
 

@@ -47,9 +47,8 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(false);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0);
+    group->setBlocksRaycasts(false);
     object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
-    auto* blocker = object.AddComponent<Engine::CanvasGroup>();
-    (void)blocker;
 
     Engine::GameObject& scrollObject = Engine::CreateUIChild(object, "Scroll");
     auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
@@ -80,7 +79,11 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     auto* creator = object.AddComponent<CardCreator>();
     creator->_cardListViewTransform = &views.transform();
     auto* window = object.AddComponent<CollectionsWindow>();
+    // Over everything, taking every press while a hard press shows a card's stats.
+    auto* blocker = Engine::CreateUIChild(object, "Blocker").AddComponent<Engine::CanvasGroup>();
+    blocker->setBlocksRaycasts(false);
     window->_blocker = blocker;
+    window->_windowGroup = group;
     window->_scrollRect = scroll;
     window->_cardsListTable = grid;
     window->_slotsHolder = slots;
@@ -177,10 +180,12 @@ CopyDeckWindow& AddCopyDeckWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(false);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0);
+    group->setBlocksRaycasts(false);
     auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &object.transform();
     animator->_canvasGroup = group;
     auto* window = object.AddComponent<CopyDeckWindow>();
+    window->_windowGroup = group;
     window->_nicknameText = AddText(object, "Owner");
     for (int i = 0; i < DeckSize; ++i) {
         window->_cards.push_back(

@@ -134,6 +134,9 @@ void CollectionsWindow::Opened(bool value) {
         return;
     }
     _opened = value;
+    if (Engine::CanvasGroup* group = _windowGroup.Get()) {
+        group->setBlocksRaycasts(value);
+    }
     if (!value) {
         Close();
         return;

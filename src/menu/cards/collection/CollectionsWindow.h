@@ -57,6 +57,8 @@ public:
     // Where a swap's request goes while the hard tutorial runs.
     ITutorialSystemAccess* _tutorialSystem = nullptr;
     Engine::Ref<Engine::CanvasGroup> _blocker;
+    // The window's own group: it takes pointer input only while the window is open.
+    Engine::Ref<Engine::CanvasGroup> _windowGroup;
     Engine::Ref<ScrollRectEx> _scrollRect;
     Engine::Ref<CardsListContainer> _cardsListTable;
     Engine::Ref<SlotsHolder> _slotsHolder;

@@ -8,6 +8,7 @@
 #include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "menu/cards/collection/CollectionTexts.h"
@@ -132,6 +133,9 @@ void CopyDeckWindow::Open() {
         _animator->ShowWindow();
     }
     _isOpen = true;
+    if (Engine::CanvasGroup* group = _windowGroup.Get()) {
+        group->setBlocksRaycasts(true);
+    }
     auto profile = Profile::Current();
     if (!profile) {
         return;
@@ -149,6 +153,9 @@ void CopyDeckWindow::HideWindow() {
         _animator->HideWindow();
     }
     _isOpen = false;
+    if (Engine::CanvasGroup* group = _windowGroup.Get()) {
+        group->setBlocksRaycasts(false);
+    }
 }
 
 void CopyDeckWindow::CopyButtonPressed(int index) {

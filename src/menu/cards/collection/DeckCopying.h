@@ -18,6 +18,7 @@
 class ProfileCardView;
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
 class Text;
 } // namespace Engine
@@ -58,6 +59,8 @@ public:
     static CopyDeckWindow* Instance() { return _instance->Get(); }
     static constexpr const char* OwnerFont = "<font=\"NotoSans\\ASCII\\NotoSans-Bold SDF\">{0}</font>";
 
+    // The window's own group: it takes pointer input only while the window is open.
+    Engine::Ref<Engine::CanvasGroup> _windowGroup;
     Engine::Ref<Engine::Text> _nicknameText;
     std::vector<ProfileCardView*> _cards;
     Engine::Event<void()> _onCopyDeckEvent;
