@@ -131,7 +131,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PrisonModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
-        {"ProfileCardView", {"menu/cards/views/ResultCardHook.cpp: CardOf"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -240,7 +239,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
-        {"CardControlView", "the collection's card tiles and their factory, not built yet"},
         {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
@@ -264,6 +262,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                "rewards) are not built yet"},
         {"CardReadyForUpgradeAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
+        {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
+        {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
         {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
@@ -374,8 +374,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ScrollController", "to be placed by the item information window, not built yet"},
         {"ScrollRectChildrenVisibilityTrigger",
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
-        {"ScrollRectEx", "the menu lists' scroll rect: to be placed by the collection window's card list and the daily "
-                         "quests window's rows, not built yet"},
         {"ScrollableWindowInstaller", "recycled scroll list presenter: to be placed with the customization information "
                                       "window's scroll controller, not built yet"},
         {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -398,9 +396,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TextAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"TextFitter", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
-        {"TokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
         {"ToggleGroup", "an engine component no object of the program uses yet"},
+        {"TokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"TomeAppearPropertiesController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"TomeMaterialProperties",

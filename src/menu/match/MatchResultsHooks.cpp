@@ -3,6 +3,7 @@
 #include "backend/client/ServiceManager.h"
 #include "engine/core/GameObject.h"
 #include "match/results/ResultsMenuHooks.h"
+#include "menu/cards/collection/CollectionUnit.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/services/ClanService.h"
@@ -38,6 +39,8 @@ void InstallMatchResultsHooks() {
     hooks.ResultWindowOpened = [](Engine::GameObject& resultWindow) {
         *Shell::EndOfMatchWindows::GameOverResultWindow = &resultWindow;
     };
+    // The copy button of a result bar opens the copy-deck window on that player's deck.
+    hooks.CopyDeck = &OpenCopyDeck;
     hooks.HasReportProcessor = [] { return MatchReportProcessor::Instance() != nullptr; };
     hooks.WindowHolder = []() -> Engine::GameObject* {
         const MatchReportProcessor* processor = MatchReportProcessor::Instance();

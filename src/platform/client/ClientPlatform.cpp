@@ -10,6 +10,7 @@
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/scene/MatchScene.h"
+#include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/cards/views/ResultCardHook.h"
 #include "menu/league/leagues/BattleWindowRating.h"
@@ -186,6 +187,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddTrophyRoad(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
+        // The collection and deck editor behind the hub's collection button, and the copy-deck window.
+        MainMenu::AddCollectionUnit(menuCanvas);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.

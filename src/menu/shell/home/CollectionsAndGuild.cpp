@@ -1,6 +1,8 @@
 #include "menu/shell/home/CollectionsAndGuild.h"
 
 #include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/di/DiContainer.h"
 #include "engine/math/Vector3.h"
 #include "menu/shell/WarningWindow.h"
@@ -9,6 +11,37 @@
 #include <string>
 
 namespace VT::Shell {
+
+void CollectionsWindowView::Awake() {
+    _animator = gameObject().GetComponent<IWindowAnimator>();
+}
+
+void CollectionsWindowView::ShowWindow() {
+    if (_animator) {
+        _animator->ShowWindow();
+    }
+    if (_window) {
+        _window->Opened(true);
+    }
+}
+
+void CollectionsWindowView::ShowWindowImmediately() {
+    if (_animator) {
+        _animator->ShowWindowImmediately();
+    }
+    if (_window) {
+        _window->Opened(true);
+    }
+}
+
+void CollectionsWindowView::HideWindow() {
+    if (_animator) {
+        _animator->HideWindow();
+    }
+    if (_window) {
+        _window->Opened(false);
+    }
+}
 
 void CollectionsWindowPresenter::Open() {
     if (_view) {
@@ -49,8 +82,9 @@ void CollectionsTipPresenter::HighlightUpgradableCard() {
     _window->Open();
     if (card) {
         _windowShownAction = [cardId = card->Id] {
-            if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
-                windows->CollectionsWindow.HighlightUpgradeableCard(cardId);
+            auto* view = Engine::Object::FindObjectOfType<CollectionsWindowView>(true);
+            if (view && view->_window) {
+                view->_window->HighlightUpgradeableCard(cardId);
             }
         };
         _window->Open();

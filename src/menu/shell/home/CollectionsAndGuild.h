@@ -5,12 +5,40 @@
 #include "engine/di/IDisposable.h"
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
+#include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <functional>
+#include <string>
 
 namespace VT::Shell {
+
+// The collection window's content as its registered window and the tip reach it (the cards unit's).
+class ICollectionsWindowContent {
+public:
+    virtual ~ICollectionsWindowContent() = default;
+    virtual void Opened(bool value) = 0;
+    virtual void HighlightUpgradeableCard(const std::string& cardId) = 0;
+};
+
+// The registered window of the collection screen: the animator's show or hide, then the content follows.
+class CollectionsWindowView : public Engine::MonoBehaviour, public ICollectionsWindowView, public IRegisteringWindow {
+public:
+    ICollectionsWindowContent* _window = nullptr;
+
+    bool CanBeHided() const override { return true; }
+    void ShowWindow() override;
+    void ShowWindowImmediately() override;
+    void HideWindow() override;
+
+protected:
+    void Awake() override;
+
+private:
+    IWindowAnimator* _animator = nullptr;
+};
 
 // Opens and closes the collection window; what shows once it is open is the tip presenter's.
 class CollectionsWindowPresenter : public Engine::MonoBehaviour,

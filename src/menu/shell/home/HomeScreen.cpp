@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/audio/UISound.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/tween/Ease.h"
@@ -205,13 +206,16 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IStoreWindowView>().FromInstance(*_storeWindowView);
     }
     Container().Bind<ILootboxBounceAnimation>().To<StoreItemBouncingAnimation>().FromComponentOnAsker();
+    // The collection's registered window, over the cards unit's window on the menu canvas.
+    if (auto* collections = Engine::Object::FindObjectOfType<CollectionsWindowView>(true)) {
+        Container().Bind<ICollectionsWindowView>().FromInstance(*collections);
+    }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         if (!store) {
             Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
             Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
             Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
         }
-        Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
         Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);

@@ -214,7 +214,7 @@ private:
 };
 
 // Stands in for what the home screen reaches of units not built yet: the store, customization, profile,
-// friends and squads windows; the faces of the collection, guild and quest tip windows; the daily quests,
+// friends and squads windows; the faces of the guild and quest tip windows; the daily quests,
 // community and settings windows' single instances; the chest panel and its slots, which
 // have no chests until the chests unit is; and the event sources of the menu hints (daily quests, daily
 // and special offers, the store window, the amulet chest panel), which raise nothing until their units
@@ -237,17 +237,6 @@ public:
             }
         }
     } StoreWindow{this};
-    // The collection window's face and content (the item and card screens unit's).
-    struct Collections final : ICollectionsWindowView {
-        explicit Collections(UnbuiltMenuWindows* owner) : Owner(owner) {}
-        UnbuiltMenuWindows* Owner;
-        void ShowWindow() override { Owner->Record("Collections.ShowWindow"); }
-        void ShowWindowImmediately() override { Owner->Record("Collections.ShowWindowImmediately"); }
-        void HideWindow() override { Owner->Record("Collections.HideWindow"); }
-        void HighlightUpgradeableCard(const std::string& cardId) {
-            Owner->Record("Collections.HighlightUpgradeableCard " + cardId);
-        }
-    } CollectionsWindow{this};
     struct Customization final : ICustomizationWindowPresenter {
         explicit Customization(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/test/CollectionsWindowDouble.h"
 #include "menu/shell/test/ShellFixture.h"
 
 #include "app/CanvasController.h"
@@ -37,6 +38,7 @@ struct MenuFixture : ShellFixture {
             canvas = &Engine::GameObject::Create("MainMenuCanvas");
             canvas->AddComponent<CanvasController>();
             AddMenuShell(*canvas);
+            CollectionsWindowDouble::Add(*canvas);
             auto* bindings = canvas->AddComponent<GameModePopupDoubleInstaller>();
             bindings->Popup = &popup;
             canvas->GetComponent<Engine::SceneContext>()->AddInstaller(*bindings);

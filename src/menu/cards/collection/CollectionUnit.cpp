@@ -1,0 +1,219 @@
+#include "menu/cards/collection/CollectionUnit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CardButtons.h"
+#include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CardTileStates.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
+#include "menu/cards/collection/Decks.h"
+#include "menu/cards/views/CompactCardViews.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
+
+#include <string>
+
+namespace VT::MainMenu {
+
+namespace {
+
+constexpr int DeckSize = 6;
+constexpr int DeckCount = 5;
+
+using MainMenuClasses::View::BaseItemClasses::CardsContainer;
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+CardsContainer* AddSection(Engine::GameObject& grid, const std::string& name) {
+    return Engine::CreateUIChild(grid, name).AddComponent<CardsContainer>();
+}
+
+} // namespace
+
+CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& object = Engine::CreateUIObject("CollectionsWindow", &menuCanvas.transform());
+    // Built whole before it wakes: the window hooks its scroll rect and slots when it does.
+    object.SetActive(false);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(object, "Scroll");
+    auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
+    Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
+    auto* grid = content.AddComponent<CardsListContainer>();
+    grid->_selectedCardForSwap = AddSection(content, "SelectedCardForSwap");
+    grid->_unlockedCardsPage = AddSection(content, "UnlockedCards");
+    grid->_comingSoonCardsPage = AddSection(content, "ComingSoonCards");
+    grid->_lockedCardsPage = AddSection(content, "LockedCards");
+    Engine::GameObject& views = Engine::CreateUIChild(object, "CardViews");
+
+    Engine::GameObject& deck = Engine::CreateUIChild(object, "Deck");
+    auto* slots = deck.AddComponent<SlotsHolder>();
+    for (int i = 0; i < DeckSize; ++i) {
+        Engine::GameObject& slotObject = Engine::CreateUIChild(deck, "Slot" + std::to_string(i));
+        auto* slot = slotObject.AddComponent<CardSlot>();
+        slot->_cardHolder = &Engine::CreateUIChild(slotObject, "CardHolder").transform();
+        Engine::GameObject& light = Engine::CreateUIChild(slotObject, "Illumination");
+        light.SetActive(false);
+        slot->_illumination = &light;
+        Engine::GameObject& shadow = Engine::CreateUIChild(slotObject, "Shadow");
+        shadow.SetActive(false);
+        slot->_shadow = &shadow;
+        slots->_selectedCardSlots.push_back(slot);
+    }
+    slots->Bind();
+
+    auto* creator = object.AddComponent<CardCreator>();
+    creator->_cardListViewTransform = &views.transform();
+    auto* window = object.AddComponent<CollectionsWindow>();
+    // Over everything, taking every press while a hard press shows a card's stats.
+    auto* blocker = Engine::CreateUIChild(object, "Blocker").AddComponent<Engine::CanvasGroup>();
+    blocker->setBlocksRaycasts(false);
+    window->_blocker = blocker;
+    window->_windowGroup = group;
+    window->_scrollRect = scroll;
+    window->_cardsListTable = grid;
+    window->_slotsHolder = slots;
+    window->_cardListView = &views.transform();
+    window->_sortModeText = AddText(object, "SortButtonLabel");
+    window->_foundCardText = AddText(object, "FoundCards");
+    if (auto* tutorial = menuCanvas.GetComponent<TutorialSystemAccess>()) {
+        window->_tutorialSystem = tutorial;
+    }
+
+    auto* focus = object.AddComponent<FocusingToCardController>();
+    focus->_scrollRectTransform = &Engine::RectOf(scrollObject);
+    focus->_scrollRectContentTransform = &Engine::RectOf(content);
+    window->_focusingToCardController = focus;
+
+    Engine::GameObject& panelObject = Engine::CreateUIChild(object, "CardInfoPanel");
+    auto* panel = panelObject.AddComponent<CardInfoPanel>();
+    panel->_nameText = AddText(panelObject, "Name");
+    panel->_descriptionText = AddText(panelObject, "Description");
+    panel->_rarityText = AddText(panelObject, "Rarity");
+    panel->_categoryText = AddText(panelObject, "Category");
+    panel->_aimingText = AddText(panelObject, "Aiming");
+    panelObject.SetActive(false);
+
+    auto* user = object.AddComponent<CardUser>();
+    auto* selector = object.AddComponent<CardSelectorController>();
+    selector->_collectionsWindow = window;
+    selector->_cardUser = user;
+    selector->_cardInfoPanel = panel;
+    user->_collectionsWindow = window;
+    user->_cardSelectorController = selector;
+    window->_cardSelectorController = selector;
+    creator->_cardSelectorController = {
+        .Selecting = [selector](ItemDataView* view) { selector->Selecting(view); },
+        .Selecting3d = [selector](ItemDataView* view) { selector->Selecting3d(view); },
+        .Unselecting3d = [selector] { selector->Unselecting3d(); },
+    };
+    Engine::GameObject& buttonsObject = Engine::CreateUIChild(object, "CardButtons");
+    // On the window, awake while its buttons are hidden.
+    auto* buttons = object.AddComponent<CardButtonsController>();
+    buttons->_cardSelectorController = selector;
+    buttons->_buttonsHolder = &buttonsObject;
+    buttons->_infoButton = &Engine::CreateUIChild(buttonsObject, "InfoButton");
+    buttons->_upgradeButton = &Engine::CreateUIChild(buttonsObject, "UpgradeButton");
+    buttons->_upgradeBtnText = AddText(*buttons->_upgradeButton, "Price");
+    buttons->_upgradeBtnTextFormat = "UI_CARDS_INFO_BTN_UPGRADE";
+    buttons->_useButton = &Engine::CreateUIChild(buttonsObject, "UseButton");
+    buttonsObject.SetActive(false);
+    user->OnUsed += {slots, &SlotsHolder::CardUsed};
+    user->OnCanceled += {slots, &SlotsHolder::UseCancelled};
+    for (IFocusable* focusable :
+         {static_cast<IFocusable*>(window), static_cast<IFocusable*>(selector), static_cast<IFocusable*>(user)}) {
+        focus->Serve(*focusable);
+    }
+
+    Engine::GameObject& nameObject = Engine::CreateUIChild(deck, "DeckName");
+    auto* names = nameObject.AddComponent<CardSetNameController>();
+    names->_field = AddText(nameObject, "Field");
+    Engine::GameObject& confirm = Engine::CreateUIChild(nameObject, "Confirm");
+    names->_confirmButton = &confirm;
+    names->_confirmImage = confirm.AddComponent<Engine::Image>();
+
+    Engine::GameObject& tabsObject = Engine::CreateUIChild(deck, "DeckTabs");
+    auto* tabs = tabsObject.AddComponent<CardsSetsController>();
+    tabs->_slotsHolder = slots;
+    tabs->_collectionsWindow = window;
+    tabs->_cardSetNameController = names;
+    for (int i = 0; i < DeckCount; ++i) {
+        Engine::GameObject& tab = Engine::CreateUIChild(tabsObject, "Tab" + std::to_string(i));
+        tabs->_cardSetObjectsArray.push_back({
+            .OffImage = &Engine::CreateUIChild(tab, "OffImage"),
+            .OnImage = &Engine::CreateUIChild(tab, "OnImage"),
+            .OffText = &Engine::CreateUIChild(tab, "OffText"),
+            .OnText = &Engine::CreateUIChild(tab, "OnText"),
+            .LockedImage = &Engine::CreateUIChild(tab, "LockedImage"),
+        });
+    }
+
+    Engine::GameObject& manaObject = Engine::CreateUIChild(deck, "ManaAverage");
+    auto* mana = manaObject.AddComponent<ManaAverageView>();
+    mana->_averageText = AddText(manaObject, "Average");
+    mana->_fill = Engine::CreateUIChild(manaObject, "Fill").AddComponent<Engine::Image>();
+    mana->Listen(*window);
+    mana->Listen(*tabs);
+
+    // The registered window the home screen's collection presenter opens.
+    object.AddComponent<Shell::CollectionsWindowView>()->_window = window;
+    object.SetActive(true);
+    return *window;
+}
+
+CopyDeckWindow& AddCopyDeckWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& object = Engine::CreateUIObject("CopyDeckWindow", &menuCanvas.transform());
+    object.SetActive(false);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &object.transform();
+    animator->_canvasGroup = group;
+    auto* window = object.AddComponent<CopyDeckWindow>();
+    window->_windowGroup = group;
+    window->_nicknameText = AddText(object, "Owner");
+    for (int i = 0; i < DeckSize; ++i) {
+        window->_cards.push_back(
+            Engine::CreateUIChild(object, "Card" + std::to_string(i)).AddComponent<ProfileCardView>());
+    }
+    for (int i = 0; i < DeckCount; ++i) {
+        Engine::GameObject& marker = Engine::CreateUIChild(object, "Lock" + std::to_string(i));
+        marker.SetActive(false);
+        window->_lockedContent.emplace_back(&marker);
+    }
+    object.SetActive(true);
+    return *window;
+}
+
+void AddCollectionUnit(Engine::GameObject& menuCanvas) {
+    AddCollectionsWindow(menuCanvas);
+    AddCopyDeckWindow(menuCanvas);
+}
+
+bool OpenCopyDeck(const std::vector<std::string>& deck, const std::string& ownerName, const std::string& source,
+                  const std::string& copyFrom) {
+    CopyDeckWindow* window = CopyDeckWindow::Instance();
+    if (!window) {
+        return false;
+    }
+    window->SetDeckView(deck, ownerName, source, copyFrom);
+    window->Open();
+    return true;
+}
+
+} // namespace VT::MainMenu

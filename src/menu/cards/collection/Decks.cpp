@@ -1,0 +1,545 @@
+#include "menu/cards/collection/Decks.h"
+
+#include "core/util/KLogger.h"
+#include "data/backend/AsyncOperation.h"
+#include "data/localization/Localization.h"
+#include "data/records/CardServerData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/collection/CollectionTexts.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "profile/model/CardModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/operations/CardOperations.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace VT::MainMenu {
+
+namespace {
+
+void Show(const Engine::Ref<Engine::GameObject>& object, bool value) {
+    if (Engine::GameObject* target = object.Get()) {
+        target->SetActive(value);
+    }
+}
+
+std::int32_t UnlockLevel() {
+    const auto settings = RecordsRegistryData::PlayerCardsSettings();
+    return settings ? settings->CardSetsUnlockedLevel : 0;
+}
+
+} // namespace
+
+// ---- slots ----
+
+void CardSlot::SetCard(CardUIModel* card) {
+    _card = card;
+    if (!card) {
+        return;
+    }
+    card->transform().SetParent(_cardHolder ? _cardHolder.Get() : &transform(), false);
+    card->transform().setLocalScale({1, 1, 1});
+    card->transform().SetAsLastSibling();
+    card->InActiveSlot(true);
+    Show(_shadow, true);
+}
+
+CardUIModel* CardSlot::PopCard() {
+    CardUIModel* card = std::exchange(_card, nullptr);
+    Show(_shadow, false);
+    return card;
+}
+
+void CardSlot::Clear() {
+    if (_card) {
+        Engine::Object::Destroy(&_card->gameObject());
+    }
+    _card = nullptr;
+    Show(_shadow, false);
+}
+
+void CardSlot::StartIllumination() {
+    Show(_illumination, true);
+}
+
+void CardSlot::StopIllumination() {
+    Show(_illumination, false);
+}
+
+bool CardSlot::Illuminated() const {
+    return _illumination && _illumination->activeSelf();
+}
+
+void CardSlot::Press() {
+    if (Interactable && OnSelect) {
+        OnSelect(this);
+    }
+}
+
+void SlotsHolder::Bind() {
+    for (CardSlot* slot : _selectedCardSlots) {
+        slot->OnSelect = [this](CardSlot* pressed) { OnSlotSelect.Invoke(pressed); };
+    }
+}
+
+CardSlot* SlotsHolder::GetSlotByIndex(int index) const {
+    return index >= 0 && index < static_cast<int>(_selectedCardSlots.size()) ? _selectedCardSlots[index] : nullptr;
+}
+
+CardSlot* SlotsHolder::GetFirstEmptySlot() const {
+    for (CardSlot* slot : _selectedCardSlots) {
+        if (!slot->SelectedCard()) {
+            return slot;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SlotsHolder::GetCardIds() const {
+    std::vector<std::string> ids;
+    for (CardSlot* slot : _selectedCardSlots) {
+        if (CardUIModel* card = slot->SelectedCard()) {
+            ids.push_back(card->Id());
+        }
+    }
+    return ids;
+}
+
+void SlotsHolder::PrepareForSwap(bool value) {
+    for (CardSlot* slot : _selectedCardSlots) {
+        if (CardUIModel* card = slot->SelectedCard()) {
+            card->SetButtonInteractable(!value);
+        }
+    }
+}
+
+void SlotsHolder::SetBattleDeckState(BattleDeckState state) {
+    _state = state;
+    for (const auto& object : _battleDeckDefaultObjects) {
+        Show(object, state == BattleDeckState::Default);
+    }
+    for (const auto& object : _battleDeckReadyForUpgradeObjects) {
+        Show(object, state == BattleDeckState::ReadyForSwap);
+    }
+}
+
+void SlotsHolder::StartSlotsIllumination() {
+    for (CardSlot* slot : _selectedCardSlots) {
+        slot->StartIllumination();
+    }
+}
+
+void SlotsHolder::StopSlotsIllumination() {
+    for (CardSlot* slot : _selectedCardSlots) {
+        slot->StopIllumination();
+    }
+}
+
+void SlotsHolder::CardUsed() {
+    SetBattleDeckState(BattleDeckState::ReadyForSwap);
+    StartSlotsIllumination();
+    PrepareForSwap(true);
+}
+
+void SlotsHolder::UseCancelled() {
+    StopSlotsIllumination();
+    PrepareForSwap(false);
+    OnSwapCancelled.Invoke();
+}
+
+// ---- mana ----
+
+double ManaAverage(const std::vector<std::string>& ids) {
+    if (ids.empty()) {
+        return 0;
+    }
+    double sum = 0;
+    for (const std::string& id : ids) {
+        if (id.empty()) {
+            continue;
+        }
+        if (auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id)) {
+            sum += card->ManaCost();
+        }
+    }
+    // One decimal, the midpoint to even.
+    const double tenths = sum * 10 / static_cast<double>(ids.size());
+    return std::nearbyint(tenths) / 10;
+}
+
+std::string ManaAverageText(double average) {
+    const long tenths = std::lround(average * 10);
+    if (tenths == 0) {
+        return {};
+    }
+    const long whole = tenths / 10;
+    const long part = std::labs(tenths % 10);
+    std::string text = whole != 0 ? std::to_string(whole) : (tenths < 0 ? "-" : "");
+    if (part != 0) {
+        text += "." + std::to_string(part);
+    }
+    return text;
+}
+
+void ManaAverageView::Listen(ICardsMana& source) {
+    _sources.push_back(&source);
+    source.OnActiveCardsChanged() += {this, &ManaAverageView::RecalculateMana};
+}
+
+void ManaAverageView::Start() {
+    if (auto profile = VT::Profile::Current()) {
+        RecalculateMana(profile->ActiveCardsIds().Value());
+    }
+}
+
+void ManaAverageView::OnDestroy() {
+    for (ICardsMana* source : _sources) {
+        source->OnActiveCardsChanged() -= {this, &ManaAverageView::RecalculateMana};
+    }
+    _sources.clear();
+}
+
+void ManaAverageView::RecalculateMana(const std::vector<std::string>& ids) {
+    const double average = ManaAverage(ids);
+    if (Engine::Text* text = _averageText.Get()) {
+        text->setText(ManaAverageText(average));
+    }
+    if (Engine::Image* fill = _fill.Get()) {
+        fill->setFillAmount(static_cast<float>(average / 10));
+    }
+}
+
+// ---- deck name ----
+
+void CardSetNameController::SetCardSet(int index) {
+    DeactivateBtn();
+    auto profile = VT::Profile::Current();
+    if (!profile || index < 0 || index >= static_cast<int>(profile->ActiveCardsSet().size())) {
+        return;
+    }
+    const auto& set = profile->ActiveCardsSet()[index];
+    _currentCardSetName = set ? set->Name : std::string();
+    if (Engine::Text* field = _field.Get()) {
+        field->setText(_currentCardSetName);
+    }
+}
+
+void CardSetNameController::DeactivateBtn() {
+    if (Engine::Text* field = _field.Get()) {
+        field->setText(_currentCardSetName);
+    }
+    Show(_confirmButton, false);
+}
+
+void CardSetNameController::OnSelect() {
+    Show(_confirmButton, true);
+}
+
+bool CardSetNameController::Validate(const std::string& text, int index, char added) {
+    return !_nameFilter || _nameFilter->Validate(text, index, added);
+}
+
+namespace {
+
+bool Accepted(std::int32_t result) {
+    return result == static_cast<std::int32_t>(INameFilter::FilterResult::Valid) ||
+           result == static_cast<std::int32_t>(INameFilter::FilterResult::EqualToProfileName);
+}
+
+} // namespace
+
+void CardSetNameController::OnTextChanged(const std::string& text) {
+    const bool accepted = !_nameFilter || Accepted(_nameFilter->Test(text));
+    if (Engine::Image* image = _confirmImage.Get()) {
+        Engine::Color color = image->color();
+        color.a = accepted ? 1.0F : 0.6F;
+        image->setColor(color);
+    }
+}
+
+void CardSetNameController::OnConfirmButtonClick() {
+    Engine::Text* field = _field.Get();
+    const std::string text = field ? field->text() : std::string();
+    const std::int32_t result = _nameFilter ? _nameFilter->Test(text) : 0;
+    if (!Accepted(result)) {
+        if (field) {
+            field->setText(_currentCardSetName);
+        }
+        Detail::ShowToast(Localization::GetText(_nameFilter->FilterResultToLocKey(result)), "ChangeCardSetName");
+        return;
+    }
+    _currentCardSetName = text;
+    ChangeCardSetNameRequest(text);
+    DeactivateBtn();
+}
+
+void CardSetNameController::ChangeCardSetNameRequest(const std::string& name) {
+    auto profile = VT::Profile::Current();
+    if (!profile) {
+        return;
+    }
+    auto rename = std::make_shared<Requests::CollectionChangeCardSetNameRequest>();
+    rename->Index = profile->ActiveSetIndex().Value();
+    rename->CardSetName = name;
+    rename->Execute();
+}
+
+void CardSetNameController::OnCardsCopied() {
+    auto profile = VT::Profile::Current();
+    if (!profile) {
+        return;
+    }
+    const int index = profile->ActiveSetIndex().Value();
+    if (index >= 0 && index < static_cast<int>(profile->ActiveCardsSet().size()) && profile->ActiveCardsSet()[index]) {
+        _currentCardSetName = profile->ActiveCardsSet()[index]->Name;
+    }
+    if (Engine::Text* field = _field.Get()) {
+        field->setText(_currentCardSetName);
+    }
+}
+
+void CardSetNameController::ChangeCardSetNameForTutorial() {
+    if (Engine::Text* field = _field.Get()) {
+        field->setText(Detail::FormatArgs(Localization::GetText("UI_CARDS_COLLECTION_TXT_DEFAULT_NAME"), {"1"}));
+    }
+}
+
+// ---- deck tabs ----
+
+std::shared_ptr<ProfileModel> CardsSetsController::Profile() const {
+    return VT::Profile::Current();
+}
+
+void CardsSetsController::Awake() {
+    if (CollectionsWindow* window = _collectionsWindow.Get()) {
+        window->OnInitialized = [this](const std::shared_ptr<ProfileModel>& profile) { Init(profile); };
+        window->OnSettedCopiedDeck += {this, &CardsSetsController::UpdateActiveCardsSet};
+    }
+}
+
+void CardsSetsController::Start() {
+    StartCoroutine(WaitForProfile());
+}
+
+Engine::Task<> CardsSetsController::WaitForProfile() {
+    while (!Profile()) {
+        co_await Engine::NextFrame();
+    }
+    _subscribed = Profile();
+    _subscribed->ActiveSetIndex().OnChanged() += {this, &CardsSetsController::ActiveSetIndexChanged};
+    _subscribed->Level().OnChanged() += {this, &CardsSetsController::PlayerLevelChanged};
+    const std::int32_t level = _subscribed->Level().Value();
+    PlayerLevelChanged(level, level);
+}
+
+void CardsSetsController::OnDestroy() {
+    if (CollectionsWindow* window = _collectionsWindow.Get()) {
+        window->OnInitialized = nullptr;
+        window->OnSettedCopiedDeck -= {this, &CardsSetsController::UpdateActiveCardsSet};
+    }
+    if (_subscribed) {
+        _subscribed->ActiveSetIndex().OnChanged() -= {this, &CardsSetsController::ActiveSetIndexChanged};
+        _subscribed->Level().OnChanged() -= {this, &CardsSetsController::PlayerLevelChanged};
+    }
+}
+
+void CardsSetsController::Init(const std::shared_ptr<ProfileModel>& profile) {
+    if (profile) {
+        UpdateSet(profile->ActiveSetIndex().Value());
+    }
+}
+
+void CardsSetsController::ActiveSetIndexChanged(std::int32_t, std::int32_t newValue) {
+    if (newValue != _currentUISet) {
+        UpdateSet(newValue);
+    }
+}
+
+void CardsSetsController::SetCardSet(int setId) {
+    _onPlaySound.Invoke();
+    if (setId == _lastSetIndex) {
+        return;
+    }
+    auto profile = Profile();
+    if (!profile) {
+        return;
+    }
+    const auto& sets = profile->ActiveCardsSet();
+    if (setId >= 0 && setId < static_cast<int>(sets.size()) && sets[setId] && sets[setId]->Locked) {
+        Detail::ShowToast(Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
+                                             {std::to_string(UnlockLevel() + 1)}),
+                          "CardsSetsController");
+        return;
+    }
+    _lastSetIndex = setId;
+    if (CardSetNameController* names = _cardSetNameController.Get()) {
+        names->SetCardSet(setId);
+    }
+    auto request = std::make_shared<Requests::CollectionChangeActiveCardSetRequest>();
+    request->Index = setId;
+    _lastRequest = std::move(request);
+    if (!_sending) {
+        _sendTask = StartCoroutine(Send());
+    }
+}
+
+Engine::Task<> CardsSetsController::Send() {
+    _sending = true;
+    while (_lastRequest) {
+        auto request = std::exchange(_lastRequest, nullptr);
+        auto result = request->Execute();
+        co_await *result;
+    }
+    _sending = false;
+}
+
+void CardsSetsController::UpdateSet(int setId) {
+    auto profile = Profile();
+    if (!profile) {
+        return;
+    }
+    const auto& sets = profile->ActiveCardsSet();
+    for (std::size_t i = 0; i < _cardSetObjectsArray.size(); ++i) {
+        const SetObjects& tab = _cardSetObjectsArray[i];
+        const bool locked = i < sets.size() && sets[i] && sets[i]->Locked;
+        const bool current = static_cast<int>(i) == setId;
+        Show(tab.OffImage, !locked && !current);
+        Show(tab.OffText, !locked && !current);
+        Show(tab.OnImage, !locked && current);
+        Show(tab.OnText, !locked && current);
+        Show(tab.LockedImage, locked);
+    }
+    if (CardSetNameController* names = _cardSetNameController.Get()) {
+        names->SetCardSet(setId);
+    }
+    SelectSet(setId);
+}
+
+void CardsSetsController::SelectSet(int index) {
+    if (index == _currentUISet) {
+        return;
+    }
+    auto profile = Profile();
+    if (_currentUISet < 0 || !profile) {
+        ChangeActiveSet(index, false);
+        return;
+    }
+    ChangeActiveSet(index, !CompareSets(_currentUISet, profile->ActiveSetIndex().Value()));
+}
+
+bool CardsSetsController::CompareSets(int index0, int index1) const {
+    auto profile = Profile();
+    if (!profile) {
+        return false;
+    }
+    const auto& sets = profile->ActiveCardsSet();
+    const auto valid = [&sets](int i) { return i >= 0 && i < static_cast<int>(sets.size()) && sets[i]; };
+    if (!valid(index0) || !valid(index1)) {
+        return false;
+    }
+    const std::vector<std::string> a = sets[index0]->Cards.value_or(std::vector<std::string>{});
+    const std::vector<std::string> b = sets[index1]->Cards.value_or(std::vector<std::string>{});
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (const std::string& id : a) {
+        if (std::ranges::find(b, id) == b.end()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CardsSetsController::ChangeActiveSet(int setIndex, bool sort) {
+    _currentUISet = setIndex;
+    CollectionsWindow* window = _collectionsWindow.Get();
+    SlotsHolder* slots = _slotsHolder.Get();
+    auto profile = Profile();
+    if (!window || !slots || !profile) {
+        return;
+    }
+    for (CardSlot* slot : slots->SelectedCardSlots()) {
+        if (CardUIModel* card = slot->PopCard()) {
+            window->AddCardToUnlockedCards(card);
+        }
+    }
+    const auto& sets = profile->ActiveCardsSet();
+    if (setIndex >= 0 && setIndex < static_cast<int>(sets.size()) && sets[setIndex]) {
+        for (const std::string& id : sets[setIndex]->Cards.value_or(std::vector<std::string>{})) {
+            CardUIModel* card = window->PopFromUnlockedCards(id);
+            CardSlot* slot = card ? slots->GetFirstEmptySlot() : nullptr;
+            if (!card || !slot) {
+                KLogger::LogError("GAME_LOG: Cannot set card to slot: " + id);
+                if (card) {
+                    window->AddCardToUnlockedCards(card);
+                }
+                continue;
+            }
+            slot->SetCard(card);
+            card->Move(slot->_cardHolder ? slot->_cardHolder.Get() : &slot->transform(), true);
+        }
+    }
+    if (sort) {
+        window->Sort(true, true, false);
+    }
+    OnSetsChanged.Invoke(setIndex);
+    _onActiveCardsChanged.Invoke(slots->GetCardIds());
+    window->SetDefaultState();
+}
+
+void CardsSetsController::UpdateActiveCardsSet() {
+    if (auto profile = Profile()) {
+        ChangeActiveSet(profile->ActiveSetIndex().Value(), true);
+    }
+}
+
+void CardsSetsController::NextSet() {
+    auto profile = Profile();
+    if (!profile) {
+        return;
+    }
+    const int count = static_cast<int>(profile->ActiveCardsSet().size());
+    if (count == 0) {
+        return;
+    }
+    const int active = profile->ActiveSetIndex().Value();
+    const int next = (active + 1) % count;
+    ChangeActiveSet(next, !CompareSets(next, active));
+}
+
+void CardsSetsController::PlayerLevelChanged(std::int32_t, std::int32_t newLevel) {
+    auto profile = Profile();
+    if (!profile) {
+        return;
+    }
+    const bool locked = newLevel < UnlockLevel();
+    const auto& sets = profile->ActiveCardsSet();
+    for (int index : {3, 4}) {
+        if (index >= static_cast<int>(sets.size()) || !sets[index] || sets[index]->Locked == locked) {
+            continue;
+        }
+        auto lock = std::make_shared<Requests::CollectionChangeCardSetLockedRequest>();
+        lock->Index = index;
+        lock->Locked = locked;
+        lock->OnComplete = [self = Engine::Ref<CardsSetsController>(this)] {
+            auto current = VT::Profile::Current();
+            if (self && current) {
+                self->UpdateSet(current->ActiveSetIndex().Value());
+            }
+        };
+        lock->Execute();
+    }
+}
+
+} // namespace VT::MainMenu

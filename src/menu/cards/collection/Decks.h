@@ -1,0 +1,195 @@
+#pragma once
+
+// The decks on the collection screen: the slots of the shown deck, the tabs that switch decks (one switch in
+// flight, the latest choice only), the deck's name field and the average-mana gauge.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "menu/cards/collection/Focus.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Image;
+class Text;
+class Transform;
+} // namespace Engine
+
+namespace VT {
+class ProfileModel;
+}
+namespace VT::Requests {
+class CollectionChangeActiveCardSetRequest;
+}
+namespace VT::MainMenuClasses::View::BaseItemClasses {
+class CardUIModel;
+}
+
+namespace VT::MainMenu {
+
+class CollectionsWindow;
+using MainMenuClasses::View::BaseItemClasses::CardUIModel;
+
+class CardSlot : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Transform> _cardHolder;
+    Engine::Ref<Engine::GameObject> _illumination;
+    Engine::Ref<Engine::GameObject> _shadow;
+    std::function<void(CardSlot*)> OnSelect;
+    bool Interactable = true;
+
+    CardUIModel* SelectedCard() const { return _card; }
+    void SetCard(CardUIModel* card);
+    CardUIModel* PopCard();
+    void Clear();
+    void StartIllumination();
+    void StopIllumination();
+    bool Illuminated() const;
+    // A press on the slot.
+    void Press();
+
+private:
+    CardUIModel* _card = nullptr;
+};
+
+class SlotsHolder : public Engine::MonoBehaviour {
+public:
+    enum class BattleDeckState : std::int32_t { Default = 0, ReadyForSwap = 1 };
+
+    std::vector<CardSlot*> _selectedCardSlots;
+    std::vector<Engine::Ref<Engine::GameObject>> _battleDeckDefaultObjects;
+    std::vector<Engine::Ref<Engine::GameObject>> _battleDeckReadyForUpgradeObjects;
+    Engine::Event<void(CardSlot*)> OnSlotSelect;
+    Engine::Event<void()> OnSwapCancelled;
+
+    const std::vector<CardSlot*>& SelectedCardSlots() const { return _selectedCardSlots; }
+    // Wires the slots' presses; called once the slots are set.
+    void Bind();
+    CardSlot* GetSlotByIndex(int index) const;
+    CardSlot* GetFirstEmptySlot() const;
+    std::vector<std::string> GetCardIds() const;
+    void PrepareForSwap(bool value);
+    void SetBattleDeckState(BattleDeckState state);
+    BattleDeckState State() const { return _state; }
+    void StartSlotsIllumination();
+    void StopSlotsIllumination();
+    // The use of a card started or was cancelled (the card-use component's events).
+    void CardUsed();
+    void UseCancelled();
+
+private:
+    BattleDeckState _state = BattleDeckState::Default;
+};
+
+// The sum of the spell cards' mana over the ids, divided by the number of all ids (empty ones too), to one
+// decimal with the midpoint to even; 0 without ids.
+double ManaAverage(const std::vector<std::string>& ids);
+// "#.#": 3 shows "3", 0.5 ".5", 0 nothing.
+std::string ManaAverageText(double average);
+
+class ManaAverageView : public Engine::MonoBehaviour {
+public:
+    std::vector<ICardsMana*> _sources;
+    Engine::Ref<Engine::Text> _averageText;
+    Engine::Ref<Engine::Image> _fill;
+
+    void Listen(ICardsMana& source);
+    void RecalculateMana(const std::vector<std::string>& ids);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
+
+// The per-character check and the whole-text test of a name (the settings window's filter, not built yet).
+class INameFilter {
+public:
+    enum class FilterResult : std::int32_t { Valid = 0, EqualToProfileName = 4 };
+    virtual ~INameFilter() = default;
+    virtual bool Validate(const std::string& text, int index, char added) = 0;
+    // 0 Valid, 4 EqualToProfileName; any other value rejects the text.
+    virtual std::int32_t Test(const std::string& text) = 0;
+    virtual std::string FilterResultToLocKey(std::int32_t result) = 0;
+};
+
+class CardSetNameController : public Engine::MonoBehaviour {
+public:
+    INameFilter* _nameFilter = nullptr;
+    Engine::Ref<Engine::Text> _field;
+    Engine::Ref<Engine::GameObject> _confirmButton;
+    Engine::Ref<Engine::Image> _confirmImage;
+
+    const std::string& CurrentName() const { return _currentCardSetName; }
+    void SetCardSet(int index);
+    void OnCardsCopied();
+    void OnSelect();
+    void OnTextChanged(const std::string& text);
+    // The filter's per-character check; every character without a filter.
+    bool Validate(const std::string& text, int index, char added);
+    void OnConfirmButtonClick();
+    void ChangeCardSetNameRequest(const std::string& name);
+    void DeactivateBtn();
+    void ChangeCardSetNameForTutorial();
+
+private:
+    std::string _currentCardSetName;
+};
+
+class CardsSetsController : public Engine::MonoBehaviour, public ICardsMana {
+public:
+    struct SetObjects {
+        Engine::Ref<Engine::GameObject> OffImage, OnImage, OffText, OnText, LockedImage;
+    };
+
+    std::vector<SetObjects> _cardSetObjectsArray;
+    Engine::Event<void()> _onPlaySound;
+    Engine::Ref<SlotsHolder> _slotsHolder;
+    Engine::Ref<CollectionsWindow> _collectionsWindow;
+    Engine::Ref<CardSetNameController> _cardSetNameController;
+    Engine::Event<void(int)> OnSetsChanged;
+
+    Engine::Event<void(const std::vector<std::string>&)>& OnActiveCardsChanged() override {
+        return _onActiveCardsChanged;
+    }
+    int CurrentUISet() const { return _currentUISet; }
+
+    void Init(const std::shared_ptr<ProfileModel>& profile);
+    void SetCardSet(int setId);
+    void UpdateSet(int setId);
+    void SelectSet(int index);
+    void ChangeActiveSet(int setIndex, bool sort);
+    void UpdateActiveCardsSet();
+    void NextSet();
+    bool CompareSets(int index0, int index1) const;
+    void PlayerLevelChanged(std::int32_t oldLevel, std::int32_t newLevel);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> WaitForProfile();
+    Engine::Task<> Send();
+    void ActiveSetIndexChanged(std::int32_t oldValue, std::int32_t newValue);
+    void Initialized(const std::shared_ptr<ProfileModel>& profile) { Init(profile); }
+    std::shared_ptr<ProfileModel> Profile() const;
+
+    int _currentUISet = -1;
+    int _lastSetIndex = -1;
+    std::shared_ptr<Requests::CollectionChangeActiveCardSetRequest> _lastRequest;
+    Engine::TaskHandle _sendTask;
+    bool _sending = false;
+    std::shared_ptr<ProfileModel> _subscribed;
+    Engine::Event<void(const std::vector<std::string>&)> _onActiveCardsChanged;
+};
+
+} // namespace VT::MainMenu

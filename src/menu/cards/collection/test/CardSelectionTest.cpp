@@ -1,0 +1,194 @@
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/Decks.h"
+#include "menu/cards/collection/test/CollectionTesting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/WarningWindow.h"
+#include "profile/operations/CardOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu {
+namespace {
+
+// Taps and hard presses on the collection's card views, as the client builds the window.
+struct CardSelectionTest : CollectionTesting::CollectionFixture {
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    Shell::WarningWindow* warnings = nullptr;
+    CollectionsWindow* window = nullptr;
+    CardSelectorController* selector = nullptr;
+    CardUser* user = nullptr;
+    int lockedSounds = 0;
+
+    CardSelectionTest() {
+        Leagues({"bronze", "silver", "gold"});
+        Localize(R"("UI_CARDS_COLLECTION_TXT_UNLOCKS": "Unlocks in", "UI_POPUP_LOCKED_TXT_GOLD": "Gold")");
+        Weapon("own", 0, 1, R"("UnlockedInLeague": 0)");
+        Weapon("spare", 0, 1, R"("UnlockedInLeague": 0)");
+        Weapon("later", 0, 1, R"("UnlockedInLeague": 2)");
+        Weapon("reach", 0, 1, R"("UnlockedInLeague": 1)");
+        Weapon("tutorial", 0, 1, R"("UnlockedInLeague": 2, "IsTutorialCard": true)");
+        Weapon("soon", 0, 1, R"("IsComingSoon": true)");
+        Shell::RegisterWarningTemplates();
+        warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
+        Own({{"own", 1, 0}, {"spare", 1, 0}});
+        Decks({{"own"}});
+        PlayerLeague(1);
+    }
+    void Open() {
+        window = &AddCollectionsWindow(canvas);
+        selector = canvas.GetComponentInChildren<CardSelectorController>(true);
+        user = canvas.GetComponentInChildren<CardUser>(true);
+        window->_onSelectLockedCard += [this] { ++lockedSounds; };
+        Frames(2);
+    }
+    MainMenuClasses::View::BaseItemClasses::ItemDataView* View(const std::string& id) const {
+        return window->Creator()->GetCardModelView(id)->View;
+    }
+    void Tap(const std::string& id) { window->Creator()->GetCardModelView(id)->Model->Tap(); }
+    bool Warned() const { return !warnings->CanShowWarning("Unlocks in Gold"); }
+};
+
+TEST_F(CardSelectionTest, ATapSelectsOnlyWhatThePlayerMayChoose) {
+    const struct {
+        const char* id;
+        int tutorialStage;
+        bool selected;
+        bool warned;
+        int lockedSounds;
+    } cases[] = {
+        {"own", 10, true, false, 0},   {"reach", 10, true, false, 0},    {"later", 10, false, true, 1},
+        {"soon", 10, false, false, 1}, {"tutorial", 1, false, false, 0}, {"later", 1, false, true, 1},
+    };
+    for (const auto& c : cases) {
+        data.Tutorial_Big_State = c.tutorialStage;
+        Apply();
+        Open();
+        warnings->DestroyNotification();
+        Tap(c.id);
+        EXPECT_EQ(selector->SelectedCardView() != nullptr, c.selected) << c.id << " " << c.tutorialStage;
+        EXPECT_EQ(Warned(), c.warned) << c.id << " " << c.tutorialStage;
+        EXPECT_EQ(lockedSounds, c.lockedSounds) << c.id << " " << c.tutorialStage;
+        Engine::Object::DestroyImmediate(&window->gameObject());
+        lockedSounds = 0;
+    }
+}
+
+TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClearsTheSelection) {
+    Open();
+    Tap("spare");
+    EXPECT_EQ(selector->SelectedCardView(), View("spare"));
+    Tap("spare");
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
+
+    Tap("spare");
+    user->UseCard();
+    Frames(1);
+    EXPECT_EQ(window->UsedCard, window->Creator()->GetCardModelView("spare")->Model);
+    EXPECT_EQ(selector->SelectedCardView(), nullptr) << "a used card drops the selection";
+    EXPECT_TRUE(window->Slots()->GetSlotByIndex(0)->Illuminated());
+    Tap("reach");
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
+    // A press on a slot swaps the card in.
+    window->Slots()->GetSlotByIndex(1)->Press();
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"own", "spare"}));
+    EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());
+    EXPECT_EQ(user->UsedCard(), nullptr);
+}
+
+TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
+    Open();
+    Tap("spare");
+    user->UseCard();
+    Frames(1);
+    window->OnPointerDown();
+    EXPECT_EQ(window->UsedCard, nullptr);
+    EXPECT_NE(window->CardsListTable()->GetUnlockedCard("spare"), nullptr);
+    EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());
+}
+
+TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHardTutorial) {
+    Localize(
+        R"("NAME_reach": "Reach", "UI_CARDS_COLLECTION_TXT_UNLOCKS": "Unlocks in", "UI_POPUP_LOCKED_TXT_GOLD": "Gold")");
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    window->Creator()->GetCardModelView("reach")->Model->HardPress();
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    EXPECT_EQ(panel->_nameText->text(), "Reach");
+    window->Creator()->GetCardModelView("reach")->Model->PointerUp();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+
+    window->Creator()->GetCardModelView("later")->Model->HardPress();
+    EXPECT_FALSE(panel->gameObject().activeSelf()) << "a card of a later league only warns";
+    EXPECT_TRUE(Warned());
+
+    data.Tutorial_Big_State = 1;
+    Apply();
+    window->Creator()->GetCardModelView("reach")->Model->HardPress();
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+}
+
+TEST_F(CardSelectionTest, ThePanelOpensOnTheSideAwayFromTheCard) {
+    const struct {
+        ScreenArea area;
+        bool left;
+    } cases[] = {{ScreenArea::TopLeft, false},
+                 {ScreenArea::TopRight, true},
+                 {ScreenArea::BottomLeft, false},
+                 {ScreenArea::BottomRight, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CardInfoPanel::UsesLeftHolder(c.area), c.left) << static_cast<int>(c.area);
+    }
+}
+
+TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceedsAtOnce) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    auto& scroll = *focus->_scrollRectTransform;
+    scroll.setSizeDelta({100, 100});
+    focus->_topBound = 0;
+    focus->_deltaFromBottomBound = 0;
+    Engine::GameObject& inView = Engine::CreateUIChild(scroll.gameObject(), "InView");
+    Engine::RectOf(inView).setAnchoredPosition({0, -50});
+    Engine::GameObject& below = Engine::CreateUIChild(scroll.gameObject(), "Below");
+    Engine::RectOf(below).setAnchoredPosition({0, -500});
+
+    focus->Focusing(&Engine::RectOf(inView));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true}));
+    focus->Focusing(&Engine::RectOf(below));
+    Frames(1);
+    EXPECT_TRUE(focus->Scrolling());
+    window->FocusBeginDrag();
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(focus->Scrolling());
+}
+
+TEST_F(CardSelectionTest, TheSingleChoiceGroupUnselectsEveryOtherSelectorEvenWhenChoosingTheSameAgain) {
+    Engine::GameObject& root = Engine::CreateUIChild(canvas, "Group");
+    auto* group = root.AddComponent<CardSelectionGroup>();
+    std::vector<CardSelector*> selectors;
+    std::vector<std::string> events;
+    for (int i = 0; i < 3; ++i) {
+        auto* selector = Engine::CreateUIChild(root, "S" + std::to_string(i)).AddComponent<CardSelector>();
+        selector->OnSelected += [&events, i](CardSelector*) { events.push_back("+" + std::to_string(i)); };
+        selector->OnUnselected += [&events, i](CardSelector*) { events.push_back("-" + std::to_string(i)); };
+        group->AddCard(selector);
+        selectors.push_back(selector);
+    }
+    selectors[1]->ClickHandler();
+    selectors[1]->ClickHandler();
+    EXPECT_EQ(events, (std::vector<std::string>{"-0", "-2", "+1", "-0", "-2", "+1"}));
+}
+
+} // namespace
+} // namespace VT::MainMenu

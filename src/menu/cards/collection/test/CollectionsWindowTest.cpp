@@ -1,0 +1,241 @@
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/collection/Decks.h"
+#include "menu/cards/collection/test/CollectionTesting.h"
+
+#include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "profile/operations/CardOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu {
+namespace {
+
+using MainMenuClasses::View::BaseItemClasses::CardsContainer;
+using MainMenuClasses::View::BaseItemClasses::CardUIModel;
+
+struct RecordingTutorial : ITutorialSystemAccess {
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> requests;
+    void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) override {
+        requests.push_back(std::move(request));
+    }
+};
+
+// The collection window as the client builds it on the menu canvas, over cards written per case.
+struct CollectionsWindowTest : CollectionTesting::CollectionFixture {
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    Shell::MenuNotificationSystem* badges =
+        Engine::CreateUIChild(canvas, "Badges").AddComponent<Shell::MenuNotificationSystem>();
+    CollectionsWindow* window = nullptr;
+
+    CollectionsWindowTest() {
+        Asset("DataContainers/Server/UpgradeCardBalance", "VT.DataContainers.CardUpgradeServerData",
+              R"("CommonCount": [0, 2, 4], "RareCount": [0, 2, 4], "EpicCount": [0, 2], "LegendaryCount": [0, 2])");
+        for (int i = 1; i <= 8; ++i) {
+            Weapon("c" + std::to_string(i), 0, i);
+        }
+    }
+    void Open() {
+        window = &AddCollectionsWindow(canvas);
+        Frames(2);
+    }
+    std::vector<std::string> SlotIds() const { return window->Slots()->GetCardIds(); }
+    static std::vector<std::string> Ids(const CardsContainer* section) {
+        std::vector<std::string> ids;
+        for (const CardUIModel* card : section->CardList()) {
+            ids.push_back(card->Id());
+        }
+        std::ranges::sort(ids);
+        return ids;
+    }
+    std::vector<std::string> SavedDeck() const { return data.ActiveCardsIds.value_or(std::vector<std::string>{}); }
+    // Takes an unlocked card for use, as the use button does.
+    void Use(const std::string& id) {
+        CardUIModel* card = window->PopFromUnlockedCards(id);
+        window->AddCardToForSwap(card);
+        window->UsedCard = card;
+    }
+    int CollectionBadges() const { return static_cast<int>(badges->Count()); }
+};
+
+TEST_F(CollectionsWindowTest, InitSortsEveryCardIntoItsSectionOrSlotAndCountsTheFoundOnes) {
+    Weapon("hidden", 0, 1, R"("Hide": true)");
+    Weapon("soon", 0, 1, R"("IsComingSoon": true)");
+    Weapon("hiddenSoon", 0, 1, R"("IsComingSoon": true, "Hide": true)");
+    Own({{"c1", 1, 0},
+         {"c2", 1, 0},
+         {"c3", 1, 0},
+         {"c4", 1, 0},
+         {"c5", 1, 0},
+         {"c6", 1, 0},
+         {"c7", 1, 0},
+         {"hidden", 1, 0}});
+    // A seventh deck card has no slot: it stays in the grid.
+    Decks({{"c1", "c2", "c3", "c4", "c5", "c6", "c7"}});
+    Open();
+    EXPECT_TRUE(window->Initialized());
+    EXPECT_EQ(SlotIds(), (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6"}));
+    auto* grid = window->CardsListTable();
+    EXPECT_EQ(Ids(grid->UnlockedCardsPage()), (std::vector<std::string>{"c7"}));
+    EXPECT_EQ(Ids(grid->LockedCardsPage()), (std::vector<std::string>{"c8"}));
+    EXPECT_EQ(Ids(grid->ComingSoonCardsPage()), (std::vector<std::string>{"hiddenSoon", "soon"}));
+    EXPECT_FALSE(window->Creator()->GetCardModelView("hidden")) << "a hidden card is never shown";
+    EXPECT_EQ(window->_foundCardText->text(), "7/8") << "hidden and coming-soon cards count in neither number";
+}
+
+TEST_F(CollectionsWindowTest, InitReplacesAComingSoonDeckCardOnlyWhenAnOwnedCardIsLeftOutsideTheDeck) {
+    Weapon("soon", 0, 1, R"("IsComingSoon": true)");
+    const struct {
+        std::vector<std::tuple<std::string, int, int>> owned;
+        std::vector<std::string> saved;
+    } cases[] = {
+        {{{"c1", 1, 0}, {"c2", 1, 0}}, {"c1", "c2"}},
+        // Nothing to put in its place: the card stays and no request names an empty card.
+        {{{"c1", 1, 0}}, {"c1", "soon"}},
+    };
+    for (const auto& c : cases) {
+        Own(c.owned);
+        Decks({{"c1", "soon"}});
+        queue.ran.clear();
+        Open();
+        EXPECT_EQ(SavedDeck(), c.saved);
+        for (const auto& operation : queue.ran) {
+            if (auto* change = dynamic_cast<Requests::CollectionChangeActiveCardRequest*>(operation.get())) {
+                EXPECT_FALSE(change->ToId.empty());
+            }
+        }
+        Engine::Object::DestroyImmediate(&window->gameObject());
+    }
+}
+
+TEST_F(CollectionsWindowTest, TheBadgeCountsEachUpgradableCardOnceAndNoneAtTheMaximumLevel) {
+    // Common: 2 copies take level 0 to 1, 4 take it to 2, the last level.
+    Own({{"c1", 1, 0}, {"c2", 2, 0}, {"c3", 9, 2}});
+    Decks({{"c1"}});
+    Open();
+    EXPECT_EQ(CollectionBadges(), 1) << "c2 only; c3 is at its maximum level";
+    Own({{"c1", 2, 0}, {"c2", 3, 0}, {"c3", 9, 2}});
+    EXPECT_EQ(CollectionBadges(), 2) << "more copies of c2 add nothing";
+    Own({{"c1", 2, 0}, {"c2", 3, 2}, {"c3", 9, 2}});
+    EXPECT_EQ(CollectionBadges(), 1) << "c2 reached its maximum level";
+    Own({{"c1", 1, 0}, {"c2", 3, 2}, {"c3", 9, 2}});
+    EXPECT_EQ(CollectionBadges(), 0);
+}
+
+TEST_F(CollectionsWindowTest, ASwapSavesTheSlotsOldCardAsFromAndNoneForAnEmptySlot) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    Use("c2");
+    window->Swap(window->Slots()->GetSlotByIndex(1));
+    EXPECT_EQ(SlotIds(), (std::vector<std::string>{"c1", "c2"}));
+    EXPECT_EQ(SavedDeck(), (std::vector<std::string>{"c1", "c2"}));
+    auto* empty = dynamic_cast<Requests::CollectionChangeActiveCardRequest*>(queue.ran.back().get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_FALSE(empty->FromId.has_value());
+
+    Use("c3");
+    window->Swap(window->Slots()->GetSlotByIndex(0));
+    EXPECT_EQ(SlotIds(), (std::vector<std::string>{"c3", "c2"}));
+    EXPECT_EQ(SavedDeck(), (std::vector<std::string>{"c3", "c2"}));
+    auto* filled = dynamic_cast<Requests::CollectionChangeActiveCardRequest*>(queue.ran.back().get());
+    EXPECT_EQ(filled->FromId, "c1");
+    EXPECT_EQ(Ids(window->CardsListTable()->UnlockedCardsPage()), (std::vector<std::string>{"c1"}));
+    EXPECT_EQ(window->UsedCard, nullptr);
+}
+
+TEST_F(CollectionsWindowTest, ARefusedSwapPutsTheSlotsBackToTheSavedDeck) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}});
+    Decks({{"c1", "c2"}});
+    Open();
+    queue.refuse = true;
+    Use("c3");
+    window->Swap(window->Slots()->GetSlotByIndex(0));
+    Frames(2);
+    EXPECT_EQ(SavedDeck(), (std::vector<std::string>{"c1", "c2"}));
+    EXPECT_EQ(SlotIds(), SavedDeck());
+    EXPECT_EQ(Ids(window->CardsListTable()->UnlockedCardsPage()), (std::vector<std::string>{"c3"}));
+
+    Use("c3");
+    window->Swap(window->Slots()->GetSlotByIndex(2));
+    Frames(2);
+    EXPECT_EQ(SlotIds(), SavedDeck()) << "a refused swap into an empty slot is taken back too";
+}
+
+TEST_F(CollectionsWindowTest, DuringTheHardTutorialASwapChangesTheSlotsAndItsRequestWaitsForTheTutorial) {
+    RecordingTutorial tutorial;
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    data.Tutorial_Big_State = 1;
+    Apply();
+    Open();
+    window->_tutorialSystem = &tutorial;
+    queue.ran.clear();
+    Use("c2");
+    window->Swap(window->Slots()->GetSlotByIndex(0));
+    EXPECT_EQ(SlotIds(), (std::vector<std::string>{"c2"}));
+    EXPECT_TRUE(queue.ran.empty());
+    ASSERT_EQ(tutorial.requests.size(), 1U);
+    EXPECT_EQ(dynamic_cast<Requests::CollectionChangeActiveCardRequest&>(*tutorial.requests[0]).ToId, "c2");
+}
+
+TEST_F(CollectionsWindowTest, TheSortButtonCyclesFiveOrdersAndSavesEach) {
+    Localize(R"("UI_CARDS_COLLECTION_BTN_SORTRARITY": "Rarity", "UI_CARDS_COLLECTION_BTN_SORTLEAGUE": "League",)"
+             R"( "UI_CARDS_COLLECTION_BTN_SORTMANA": "Mana", "UI_CARDS_COLLECTION_BTN_SORTCATEGORY": "Category",)"
+             R"( "UI_CARDS_COLLECTION_BTN_SORTAIMING": "Aiming")");
+    Own({{"c1", 1, 0}});
+    Decks({{"c1"}});
+    data.CollectionSortModeId = 3;
+    Apply();
+    Open();
+    EXPECT_EQ(window->_sortModeText->text(), "Category");
+    std::vector<int> saved;
+    std::vector<std::string> labels;
+    for (int i = 0; i < 6; ++i) {
+        window->Sort();
+        saved.push_back(data.CollectionSortModeId);
+        labels.push_back(window->_sortModeText->text());
+    }
+    EXPECT_EQ(saved, (std::vector<int>{4, 0, 1, 2, 3, 4}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Aiming", "Rarity", "League", "Mana", "Category", "Aiming"}));
+}
+
+TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName) {
+    Weapon("x", 0, 1, R"("Category": 1)");
+    Weapon("y", 0, 1, R"("Category": 1)");
+    root.Write("Localization/Russian.json", R"({"Culture": "en-US", "NAME_x": "Zebra", "NAME_y": "Apple"})");
+    Localize(R"("NAME_x": "Apple", "NAME_y": "Zebra")");
+    Localization::SetLanguage("English");
+    const struct {
+        int mode;
+        std::vector<std::string> after;
+    } cases[] = {{3, {"y", "x"}}, {2, {"x", "y"}}};
+    for (const auto& c : cases) {
+        Own({{"x", 1, 0}, {"y", 1, 0}});
+        Decks({{}});
+        data.CollectionSortModeId = c.mode;
+        Apply();
+        Open();
+        Localization::SetLanguage("Russian");
+        std::vector<std::string> order;
+        for (const CardUIModel* card : window->CardsListTable()->UnlockedCardsPage()->CardList()) {
+            order.push_back(card->Id());
+        }
+        EXPECT_EQ(order, c.after) << c.mode;
+        Engine::Object::DestroyImmediate(&window->gameObject());
+        Localization::SetLanguage("English");
+    }
+}
+
+} // namespace
+} // namespace VT::MainMenu

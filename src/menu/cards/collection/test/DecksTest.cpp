@@ -1,0 +1,142 @@
+#include "menu/cards/collection/Decks.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/test/CollectionTesting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/WarningWindow.h"
+#include "profile/operations/CardOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu {
+namespace {
+
+struct DecksTest : CollectionTesting::CollectionFixture {
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    CollectionsWindow* window = nullptr;
+    CardsSetsController* tabs = nullptr;
+
+    DecksTest() {
+        for (int i = 1; i <= 8; ++i) {
+            Weapon("c" + std::to_string(i), 0, i);
+        }
+        Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}, {"c4", 1, 0}, {"c5", 1, 0}, {"c6", 1, 0}});
+        Decks({{"c1", "c2"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}});
+    }
+    void Open() {
+        window = &AddCollectionsWindow(canvas);
+        tabs = canvas.GetComponentInChildren<CardsSetsController>(true);
+        Frames(2);
+    }
+    std::vector<int> SentSwitches() const {
+        std::vector<int> sent;
+        for (const auto& operation : queue.ran) {
+            if (auto* change = dynamic_cast<Requests::CollectionChangeActiveCardSetRequest*>(operation.get())) {
+                sent.push_back(change->Index);
+            }
+        }
+        return sent;
+    }
+};
+
+TEST_F(DecksTest, QuickTabsSendOneSwitchAtATimeAndOnlyTheLatestAfterIt) {
+    Open();
+    queue.hold = true;
+    tabs->SetCardSet(1);
+    tabs->SetCardSet(2);
+    tabs->SetCardSet(3);
+    Frames(1);
+    EXPECT_EQ(queue.held.size(), 1U) << "one switch in flight";
+    queue.hold = false;
+    queue.Release();
+    Frames(2);
+    EXPECT_EQ(SentSwitches(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(data.ActiveSetIndex, 3);
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c6"})) << "the slots follow the profile";
+    tabs->SetCardSet(3);
+    Frames(1);
+    EXPECT_EQ(SentSwitches(), (std::vector<int>{1, 3})) << "the deck already asked for sends nothing";
+}
+
+TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 5)");
+    const struct {
+        int level;
+        bool locked;
+    } cases[] = {{4, true}, {5, false}, {6, false}};
+    for (const auto& c : cases) {
+        Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, !c.locked, !c.locked});
+        data.Level = c.level;
+        Apply();
+        Open();
+        ASSERT_EQ(profile->ActiveCardsSet().size(), 5U);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(profile->ActiveCardsSet()[i]->Locked, i >= 3 && c.locked) << "level " << c.level << " deck " << i;
+        }
+        Engine::Object::DestroyImmediate(&window->gameObject());
+    }
+}
+
+TEST_F(DecksTest, ALockedTabShowsTheUnlockLevelPlusOneAndSendsNothing) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 7)");
+    Localize(R"("UI_PROFILE_DECK_TXT_LOCKED": "From level {0}")");
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
+    data.Level = 1;
+    Apply();
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, true, true});
+    Open();
+    queue.ran.clear();
+    tabs->SetCardSet(3);
+    Frames(1);
+    EXPECT_TRUE(SentSwitches().empty());
+    EXPECT_FALSE(warnings->CanShowWarning("From level 8"));
+}
+
+TEST_F(DecksTest, TheManaAverageRoundsToOneDecimalHalfToEvenAndCountsEveryId) {
+    const struct {
+        std::vector<std::string> ids;
+        std::string text;
+        float fill;
+    } cases[] = {
+        {{"c1", "c2", "c3", "c3", "c4", "c5"}, "3", 0.3F},
+        {{"c1", "c2", "c2", "c3", "c3", "c4"}, "2.5", 0.25F},
+        // An empty id counts in the divisor: 6 / 4.
+        {{"c1", "c2", "c3", ""}, "1.5", 0.15F},
+        // 1.25 and 1.75: the midpoints go to the even tenth.
+        {{"c1", "c1", "c1", "c2"}, "1.2", 0.12F},
+        {{"c1", "c2", "c2", "c2"}, "1.8", 0.18F},
+        {{"c1", "", ""}, ".3", 0.03F},
+        {{}, "", 0.0F},
+        {{"", "unknown"}, "", 0.0F},
+    };
+    Open();
+    auto* view = canvas.GetComponentInChildren<ManaAverageView>(true);
+    for (const auto& c : cases) {
+        view->RecalculateMana(c.ids);
+        EXPECT_EQ(view->_averageText->text(), c.text) << c.ids.size();
+        EXPECT_NEAR(view->_fill->fillAmount(), c.fill, 1e-6);
+    }
+}
+
+TEST_F(DecksTest, TheGaugeFollowsTheDeckShownAndASwapInIt) {
+    Decks({{"c1", "c2"}, {"c5", "c6"}});
+    Open();
+    auto* view = canvas.GetComponentInChildren<ManaAverageView>(true);
+    EXPECT_EQ(view->_averageText->text(), "1.5");
+    tabs->SetCardSet(1);
+    Frames(2);
+    EXPECT_EQ(view->_averageText->text(), "5.5");
+}
+
+} // namespace
+} // namespace VT::MainMenu
