@@ -321,7 +321,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation", "base tween animations, per-frame appliers and small animation components: nothing in the "
                             "program places it yet"},
-        {"NewCardsWindow", "to be placed with the chest opening's card reward item, not built yet"},
         {"ObjectEnabler", "small shared view behaviours: nothing in the program places it yet"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
         {"OnOffButton", "button behaviours: nothing in the program places it yet"},

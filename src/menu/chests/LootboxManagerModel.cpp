@@ -8,6 +8,8 @@
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/ChestModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/ChestSlotOperations.h"
 
 #include <utility>
@@ -18,22 +20,41 @@ void LootboxManagerModel::Construct(IPlayerClientDataAdapter& playerClientDataAd
                                     ITutorialSystemAccess& tutorialSystemAccess) {
     _playerClientDataAdapter = &playerClientDataAdapter;
     _tutorialSystemAccess = &tutorialSystemAccess;
-    auto& chests = _playerClientDataAdapter->Chests();
-    chests.OnElementAdded() += {this, &LootboxManagerModel::Added};
-    chests.OnElementRemoved() += {this, &LootboxManagerModel::Removed};
-    chests.OnCollectionCleared() += {this, &LootboxManagerModel::Cleared};
-    _playerClientDataAdapter->CurrentChestKeys().OnChanged() += {this, &LootboxManagerModel::KeysChanged};
+    // The facade reads the current profile: the subscriptions move with it.
+    if (Profile* holder = Profile::Instance()) {
+        _holder = holder;
+        holder->OnCurrentProfileChanged += {this, &LootboxManagerModel::ProfileChanged};
+    }
+    Follow(Profile::Current());
+}
+
+void LootboxManagerModel::ProfileChanged(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel> newProfile) {
+    Follow(std::move(newProfile));
+}
+
+void LootboxManagerModel::Follow(std::shared_ptr<ProfileModel> model) {
+    if (_followed) {
+        auto& chests = _followed->Chests();
+        chests.OnElementAdded() -= {this, &LootboxManagerModel::Added};
+        chests.OnElementRemoved() -= {this, &LootboxManagerModel::Removed};
+        chests.OnCollectionCleared() -= {this, &LootboxManagerModel::Cleared};
+        _followed->CurrentChestKeys().OnChanged() -= {this, &LootboxManagerModel::KeysChanged};
+    }
+    _followed = std::move(model);
+    if (_followed) {
+        auto& chests = _followed->Chests();
+        chests.OnElementAdded() += {this, &LootboxManagerModel::Added};
+        chests.OnElementRemoved() += {this, &LootboxManagerModel::Removed};
+        chests.OnCollectionCleared() += {this, &LootboxManagerModel::Cleared};
+        _followed->CurrentChestKeys().OnChanged() += {this, &LootboxManagerModel::KeysChanged};
+    }
 }
 
 void LootboxManagerModel::OnDestroy() {
-    if (!_playerClientDataAdapter) {
-        return;
+    if (Profile* holder = _holder.Get()) {
+        holder->OnCurrentProfileChanged -= {this, &LootboxManagerModel::ProfileChanged};
     }
-    auto& chests = _playerClientDataAdapter->Chests();
-    chests.OnElementAdded() -= {this, &LootboxManagerModel::Added};
-    chests.OnElementRemoved() -= {this, &LootboxManagerModel::Removed};
-    chests.OnCollectionCleared() -= {this, &LootboxManagerModel::Cleared};
-    _playerClientDataAdapter->CurrentChestKeys().OnChanged() -= {this, &LootboxManagerModel::KeysChanged};
+    Follow(nullptr);
 }
 
 void LootboxManagerModel::KeysChanged(std::int32_t oldValue, std::int32_t newValue) {

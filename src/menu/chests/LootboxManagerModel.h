@@ -7,6 +7,7 @@
 #include "core/util/DateTime.h"
 #include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 
@@ -18,6 +19,8 @@
 
 namespace VT {
 template <class T> class AsyncOperation;
+class Profile;
+class ProfileModel;
 class IPlayerClientDataAdapter;
 class IRegistryDataAdapter;
 class IServerTimeInformer;
@@ -81,8 +84,12 @@ private:
     void Removed(ChestPtr chest) { _onLootboxRemoved.Invoke(std::move(chest)); }
     void Cleared() { _onLootboxCollectionCleared.Invoke(); }
     void KeysChanged(std::int32_t oldValue, std::int32_t newValue);
+    void ProfileChanged(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
+    void Follow(std::shared_ptr<ProfileModel> model);
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
+    Engine::Ref<Profile> _holder;
+    std::shared_ptr<ProfileModel> _followed;
     ITutorialSystemAccess* _tutorialSystemAccess = nullptr;
     Engine::Event<void(ChestPtr)> _onLootboxAdded;
     Engine::Event<void(ChestPtr)> _onLootboxRemoved;
