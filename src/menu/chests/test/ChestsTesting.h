@@ -60,7 +60,7 @@ private:
 };
 
 // The pop-up queue: keeps what is added; the test hands out the turns.
-class FakeWaitingWindows final : public Shell::IWaitingWindowsManager {
+class FakeWaitingWindows final : public Engine::MonoBehaviour, public Shell::IWaitingWindowsManager {
 public:
     std::vector<Shell::IWaitingWindow*> Added;
     std::deque<Shell::IWaitingWindow*> Waiting;
@@ -95,7 +95,7 @@ struct ChestsFixture : ::testing::Test {
     Engine::LogCapture log;
     std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
     DataContainers::ProfileData record;
-    FakeWaitingWindows popups;
+    FakeWaitingWindows* popups = nullptr;
 
     struct Queue final : Requests::IProfileOperationQueue {
         std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> Executed;
@@ -131,6 +131,8 @@ struct ChestsFixture : ::testing::Test {
               R"("Id": "400001", "GUID": "tome_adept", "UnlockingDuration": 3600)");
         Asset("DataContainers/Server/Chests/400002", "ChestServerData",
               R"("Id": "400002", "GUID": "tome_amulet", "UnlockingDuration": 3600)");
+        Asset("DataContainers/Server/ChestControllerData", "ChestControllerData",
+              R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 2)");
         Engine::Resources::SetRoot(root.Path().string());
         RegistryData::Holder();
         VT::Testing::SimulateSoftReset();
@@ -145,7 +147,8 @@ struct ChestsFixture : ::testing::Test {
         Telemetry* telemetry = environment.AddComponent<Telemetry>();
         telemetry->InternetConnectionProbe.Value(&internet);
         environment.AddComponent<EnvironmentSingleton>();
-        Shell::WaitingWindowsManager::Instance(&popups);
+        popups = Engine::GameObject::Create("Popups").AddComponent<FakeWaitingWindows>();
+        Shell::WaitingWindowsManager::Instance(popups);
     }
     ~ChestsFixture() override {
         Shell::WaitingWindowsManager::Instance(nullptr);
@@ -198,7 +201,6 @@ struct ChestsFixture : ::testing::Test {
             while (!queue.Pending.empty()) {
                 auto entry = std::move(queue.Pending.front());
                 queue.Pending.pop_front();
-                Requests::Testing::OperationRuntime run;
                 auto done = std::make_shared<bool>(false);
                 auto ended = std::make_shared<bool>(false);
                 std::optional<Engine::Task<>> sequence =
