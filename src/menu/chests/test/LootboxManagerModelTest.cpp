@@ -98,8 +98,8 @@ TEST_F(LootboxManagerModelTest, KeysAreCollectedForExactlyOneCycle) {
     auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
     model->Construct(*manager, *RegistryDataAdapter::Instance());
     ASSERT_EQ(model->GetCycleNeedKeyCount(), 4);
-    for (const auto& [keys, collected] : {std::pair{3, false}, std::pair{4, true}, std::pair{7, true},
-                                          std::pair{8, false}}) {
+    for (const auto& [keys, collected] :
+         {std::pair{3, false}, std::pair{4, true}, std::pair{7, true}, std::pair{8, false}}) {
         EXPECT_EQ(model->KeysIsCollected(keys), collected) << keys;
     }
     auto* unbalanced = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
