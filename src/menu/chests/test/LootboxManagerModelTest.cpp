@@ -109,6 +109,18 @@ TEST_F(LootboxManagerModelTest, KeysAreCollectedForExactlyOneCycle) {
     }
 }
 
+TEST_F(LootboxManagerModelTest, TheSlotNamesItsChestKindFromTheRecord) {
+    AddSlotChest(Chest("known", 0, 0, {}));
+    AddSlotChest(Chest("unknown", 0, 0, {}, "499999"));
+    auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
+    model->Construct(*manager, *RegistryDataAdapter::Instance());
+    EXPECT_EQ(model->GetLootboxType(), "") << "an empty slot";
+    model->SetData(ProfileChest("known"));
+    EXPECT_EQ(model->GetLootboxType(), "tome_adept");
+    model->SetData(ProfileChest("unknown"));
+    EXPECT_EQ(model->GetLootboxType(), "");
+}
+
 struct LootboxUnlockerTest : ChestsFixture {
     LootboxUnlocker* unlocker = nullptr;
     std::vector<std::string> sent;
