@@ -300,7 +300,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                             "program places it yet"},
         {"FakeTokensPanelView", "to be placed by the daily quests window, not built yet"},
         {"FillingImageAnchorController", "small shared view behaviours: nothing in the program places it yet"},
-        {"BaseRewardItem", "the base of the chest opening's reward pages: only its kinds are placed"},
         {"FromToIntegerText", "counting text of the reward pages: no page template drives it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},
         {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},

@@ -114,6 +114,12 @@ Engine::Task<> TomeController::MoveTome() {
     co_await Engine::WaitForSeconds(0.3F);
 }
 
+void ContentWindowAnimator::SetShown(bool shown) {
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(shown);
+    }
+}
+
 void ChestHarvestWindowAnimations::Awake() {
     _tweenController = gameObject().GetComponent<TweenController>();
 }
@@ -259,6 +265,9 @@ void ChestHarvestWindow::ChestChanged(std::shared_ptr<Models::ChestModel> oldChe
         return;
     }
     _rewardQueue.clear();
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(true);
+    }
     _chestServerData = RegistryData::GetDataById<DataContainers::ChestServerData>(newChest->Id);
     BuildPages(*newChest);
     if (_setOpeningChest) {
@@ -367,6 +376,10 @@ Engine::Task<> ChestHarvestWindow::CloseSequence() {
     OnWindowClosed.Invoke();
     _onWindowClosed.Invoke();
     _isOpen = false;
+    Engine::GameObject* content = _content.Get();
+    if (content && !_chestObservation.Value()) {
+        content->SetActive(false);
+    }
 }
 
 void ChestHarvestWindow::OnClick() {

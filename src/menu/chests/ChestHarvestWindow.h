@@ -13,6 +13,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/RegisteringPanelController.h"
 
 #include <cstdint>
@@ -115,6 +116,19 @@ private:
     bool _beams = false;
 };
 
+// Shows a window's content on show and takes it away on hide, so that a closed window catches no taps.
+class ContentWindowAnimator : public Engine::MonoBehaviour, public Shell::IWindowAnimator {
+public:
+    Engine::Ref<Engine::GameObject> _content;
+
+    void ShowWindow() override { SetShown(true); }
+    void ShowWindowImmediately() override { SetShown(true); }
+    void HideWindow() override { SetShown(false); }
+
+private:
+    void SetShown(bool shown);
+};
+
 // What other screens call to open a chest they handed out.
 class IChestHarvest {
 public:
@@ -126,7 +140,8 @@ class ChestHarvestWindow : public Engine::MonoBehaviour, public Shell::IRegister
 public:
     static ChestHarvestWindow* Instance() { return _instance->Get(); }
 
-    // Scene references.
+    // Scene references. The content (the tap area, the tome, the pages) is active only while a chest is shown.
+    Engine::Ref<Engine::GameObject> _content;
     Engine::Ref<Engine::Transform> _rewardHolder;
     std::string _gemPageTemplate;
     std::string _goldPageTemplate;

@@ -182,11 +182,14 @@ void BuildTile(Engine::GameObject& root) {
     view->_locked = &Engine::CreateUIChild(root, "Locked");
 }
 
-void BuildLoginRewardWindow(Engine::GameObject& root) {
-    AddRect(root);
-    root.AddComponent<LoginRewards::LoginRewardWindowModel>();
-    auto* view = root.AddComponent<LoginRewards::LoginRewardWindowView>();
-    root.AddComponent<LoginRewards::LoginRewardWindowPresenter>();
+void BuildLoginRewardWindow(Engine::GameObject& window) {
+    AddRect(window);
+    // What the window shows comes with its turn in the pop-up queue.
+    Engine::GameObject& root = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
+    window.AddComponent<ContentWindowAnimator>()->_content = &root;
+    window.AddComponent<LoginRewards::LoginRewardWindowModel>();
+    auto* view = window.AddComponent<LoginRewards::LoginRewardWindowView>();
+    window.AddComponent<LoginRewards::LoginRewardWindowPresenter>();
     // Six small holders and the big one: a seven-day campaign.
     for (int slot = 0; slot < 6; ++slot) {
         view->_smallItemHolders.emplace_back(&Engine::CreateUIChild(root, "Small" + std::to_string(slot)).transform());
@@ -200,6 +203,7 @@ void BuildLoginRewardWindow(Engine::GameObject& root) {
     OnClick(close, view, &LoginRewards::LoginRewardWindowView::CloseClicked);
     view->_closeButton = &close;
     close.SetActive(false);
+    root.SetActive(false);
 }
 
 LoginRewards::LoginRewardWindowPresenter* MakeLoginRewardWindow(LoginRewards::RewardList rewards) {
@@ -244,33 +248,39 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     manager->Construct(PlayerClientDataAdapter::Instance(), tutorial);
     unit.AddComponent<LootboxManagerModelAdapter>()->Construct(*manager);
 
-    // The opening window: the tome and the backdrop on its own object, the pages under the reward holder.
+    // The opening window: the tome and the backdrop on its own object, the pages under the reward holder, all
+    // in its content, which is there only while a chest is shown.
     Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestHarvestWindow"));
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
     auto* tome = windowObject.AddComponent<TomeController>();
-    tome->_tomeMesh = &Engine::CreateUIChild(windowObject, "Tome");
+    tome->_tomeMesh = &Engine::CreateUIChild(content, "Tome");
     tome->_tomeMesh.Get()->SetActive(false);
     auto* animations = windowObject.AddComponent<ChestHarvestWindowAnimations>();
-    animations->_blurBackground = &Engine::CreateUIChild(windowObject, "Blur");
+    animations->_blurBackground = &Engine::CreateUIChild(content, "Blur");
     animations->_blurBackground.Get()->SetActive(false);
     auto* window = windowObject.AddComponent<ChestHarvestWindow>();
     window->Construct(*manager, tutorial);
+    window->_content = &content;
     window->_gemPageTemplate = ChestTemplates::GemPage;
     window->_goldPageTemplate = ChestTemplates::GoldPage;
     window->_cardPageTemplate = ChestTemplates::CardPage;
     window->_resultPageTemplate = ChestTemplates::ResultPage;
-    window->_rewardHolder = &Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Rewards")).transform();
-    window->_leftCardCount = AddText(windowObject, "LeftCardCount");
-    OnClick(Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "TapArea")), window,
-            &ChestHarvestWindow::OnClick);
+    OnClick(Engine::StretchOverParent(Engine::CreateUIChild(content, "TapArea")), window, &ChestHarvestWindow::OnClick);
+    window->_rewardHolder = &Engine::StretchOverParent(Engine::CreateUIChild(content, "Rewards")).transform();
+    window->_leftCardCount = AddText(content, "LeftCardCount");
+    content.SetActive(false);
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);
 
     // The cards just received, one card page at a time.
     Engine::GameObject& newCards = Engine::StretchOverParent(Engine::CreateUIChild(unit, "NewCardsWindow"));
+    Engine::GameObject& cardsContent = Engine::StretchOverParent(Engine::CreateUIChild(newCards, "Content"));
+    newCards.AddComponent<ContentWindowAnimator>()->_content = &cardsContent;
     auto* cards = newCards.AddComponent<NewCardsWindow>();
     cards->_cardsItemTemplate = ChestTemplates::CardPage;
-    cards->_cardsHolder = &Engine::StretchOverParent(Engine::CreateUIChild(newCards, "Cards")).transform();
-    OnClick(Engine::StretchOverParent(Engine::CreateUIChild(newCards, "TapArea")), cards, &NewCardsWindow::Skip);
+    OnClick(Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "TapArea")), cards, &NewCardsWindow::Skip);
+    cards->_cardsHolder = &Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "Cards")).transform();
+    cardsContent.SetActive(false);
 
     // The login reward manager; its windows come under the holder.
     Engine::GameObject& loginManager = Engine::StretchOverParent(Engine::CreateUIChild(unit, "LoginRewardManager"));

@@ -205,7 +205,6 @@ Engine::Task<> LoginRewardWindowView::QueueAfterWelcome() {
 
 void LoginRewardWindowView::ShowWindow() {
     _shown = true;
-    gameObject().SetActive(true);
     if (auto* animator = gameObject().GetComponent<Shell::IWindowAnimator>()) {
         animator->ShowWindow();
     }

@@ -82,10 +82,19 @@ TEST_F(LootboxRewardsTest, CardsShowAsCountsAndLegendaryAsAChanceUnlessExact) {
     EXPECT_EQ(Line(R::Legendary), "12%") << "12.5 rounds to even";
     EXPECT_TRUE(Shown(R::Legendary));
 
+    presenter->SetData(Kind({100}, {3.4F, 1.0F, 0.3F, 0.0F}), 0);
+    EXPECT_EQ(Line(R::Legendary), "0%");
+    EXPECT_FALSE(Shown(R::Legendary)) << "no chance at all";
+
     presenter->_legendaryExact = true;
     presenter->SetData(Kind({100}, {3.4F, 1.0F, 0.3F, 0.125F}), 0);
     EXPECT_EQ(Line(R::Legendary), "0");
     EXPECT_FALSE(Shown(R::Legendary));
+
+    auto noLevels = Kind({100}, {});
+    noLevels->CardsAquiringParametersPerLevel->clear();
+    EXPECT_TRUE(ApproximateLootboxRewardsModel::CardsChance(*noLevels, 0).empty());
+    EXPECT_TRUE(ApproximateLootboxRewardsModel::CardsCount(*noLevels, 2).empty());
 }
 
 TEST_F(LootboxRewardsTest, ExpectedCountsBetweenWholesShowTheLowerAndOthersRound) {
@@ -113,6 +122,13 @@ TEST_F(LootboxRewardsTest, TheExactPreviewCountsTheRolledCardsByRarity) {
         EXPECT_FLOAT_EQ(line.CanvasGroup.Get()->alpha(), rarity == R::Epic ? 1.0F : 0.5F);
     }
     EXPECT_EQ(dimming->_goldText.Get()->text(), "70");
+    EXPECT_FLOAT_EQ(dimming->_goldCanvasGroup.Get()->alpha(), 1.0F);
+
+    // No chest: nothing at all, dimmed.
+    exact->SetData(nullptr);
+    EXPECT_EQ(dimming->_goldText.Get()->text(), "0");
+    EXPECT_FLOAT_EQ(dimming->_goldCanvasGroup.Get()->alpha(), 0.5F);
+    EXPECT_EQ(dimming->_cards[static_cast<int>(R::Epic)].Text.Get()->text(), "0");
 }
 
 } // namespace
