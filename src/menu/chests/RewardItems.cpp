@@ -332,7 +332,7 @@ void ResultRewardItem::Initialize(const Models::ChestModel& chest, TomeControlle
             }
         }
     }
-    if (chest.SoftCurrencyAmount >= 0) {
+    if (chest.SoftCurrencyAmount > 0) {
         if (Engine::GameObject* entry = add(_goldItemTemplate)) {
             if (auto* item = entry->GetComponent<ResultCurrencyItem>()) {
                 item->Initialize(chest.SoftCurrencyAmount);

@@ -1,6 +1,7 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "profile/operations/ChestOperations.h"
 
@@ -270,6 +271,35 @@ TEST_F(ChestHarvestWindowTest, ACardWithoutRecordLeavesItsEntryEmptyAndTheOpenin
     Turn();
     Turn();
     EXPECT_EQ(Harvests(), 1U);
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox::Testing
+
+namespace VT::MainMenu::Lootbox::Testing {
+namespace {
+
+TEST_F(ChestsFixture, TheCountingTextRoundsHalvesToEvenClampsItsProgressAndTellsEachNewValue) {
+    Engine::GameObject& object = Engine::CreateUIObject("Counter");
+    auto* label = object.AddComponent<Engine::Text>();
+    auto* counter = object.AddComponent<FromToIntegerText>();
+    counter->_text = label;
+    counter->From = 0;
+    counter->To = 10;
+    std::vector<int> told;
+    counter->ValueChanged += [&told](int value) { told.push_back(value); };
+    const struct {
+        float progress;
+        const char* text;
+        float stored;
+    } steps[] = {{0.25F, "2", 0.25F}, {0.25F, "2", 0.25F}, {0.35F, "4", 0.35F}, {1.7F, "10", 1.0F}, {-0.5F, "0", 0.0F}};
+    for (const auto& step : steps) {
+        counter->Progress = step.progress;
+        counter->Refresh();
+        EXPECT_EQ(label->text(), step.text) << step.progress;
+        EXPECT_FLOAT_EQ(counter->Progress, step.stored);
+    }
+    EXPECT_EQ(told, (std::vector<int>{2, 4, 10, 0})) << "an unchanged value is not told again";
 }
 
 } // namespace
