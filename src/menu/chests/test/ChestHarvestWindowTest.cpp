@@ -71,6 +71,54 @@ TEST_F(ChestHarvestWindowTest, AChestWithoutRewardsShowsOnlyTheResultAndItsTapHi
     EXPECT_EQ(std::count(tome->Triggers().begin(), tome->Triggers().end(), "HideLeftCardCount"), 1);
 }
 
+TEST_F(ChestHarvestWindowTest, OneGemAndOneGoldEachGetTheirPageAndTheCountHidesAtTheLastRewardPage) {
+    Open(Chest("c1", 1, 1, {}));
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gems 1", "gold 1", "result"}));
+    ASSERT_EQ(window->LeftCardCount(), 2);
+    auto hidden = [this] { return std::count(tome->Triggers().begin(), tome->Triggers().end(), "HideLeftCardCount"); };
+    Turn();
+    EXPECT_EQ(window->LeftCardCount(), 1) << "from 2 the count goes down";
+    EXPECT_EQ(hidden(), 0);
+    Turn();
+    EXPECT_EQ(window->LeftCardCount(), 1);
+    EXPECT_EQ(hidden(), 1) << "at 1 the count is hidden instead";
+}
+
+TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
+    // The chest kind takes an hour: unlocked a second early, on time, and a second late.
+    const struct {
+        const char* unlockedAt;
+        bool slot;
+        bool boosted;
+    } cases[] = {{"2024-06-01T10:59:59Z", true, true},
+                 {"2024-06-01T11:00:00Z", true, false},
+                 {"2024-06-01T11:00:01Z", true, false},
+                 {"2024-06-01T10:59:59Z", false, false}};
+    int boosted = 0;
+    window->_onBoostedTome += [&boosted] { ++boosted; };
+    int round = 0;
+    for (const auto& c : cases) {
+        DataContainers::ChestData chest = Chest("c" + std::to_string(round++), 1, 0, {});
+        chest.AcquiredAt = "2024-06-01T10:00:00Z";
+        chest.UnlockedAt = c.unlockedAt;
+        const int before = boosted;
+        if (c.slot) {
+            AddSlotChest(chest);
+        } else {
+            AddBoughtChest(chest);
+        }
+        window->Harvest(ProfileChest(chest.GUID), c.slot ? ChestType::Common : ChestType::Bought);
+        Settle(1);
+        Seconds(1.0);
+        Turn();
+        Turn();
+        Turn();
+        Settle();
+        EXPECT_EQ(boosted - before, c.boosted ? 1 : 0) << c.unlockedAt << (c.slot ? " slot" : " bought");
+        EXPECT_FALSE(window->IsOpen());
+    }
+}
+
 TEST_F(ChestHarvestWindowTest, TapsAreIgnoredForHalfASecondAfterTheWindowAppearsAndAfterEachPageChange) {
     AddSlotChest(Chest("c1", 3, 100, {}));
     window->Harvest(ProfileChest("c1"), ChestType::Common);
@@ -139,6 +187,8 @@ TEST_F(ChestHarvestWindowTest, TheTapAfterTheResultHarvestsOnceWithTheWindowsTyp
     EXPECT_EQ(harvested, 1);
     EXPECT_EQ(amulet, 0) << "only the amulet tome";
     EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->_rewardHolder.Get()->childCount(), 0) << "every page goes with the close";
+    EXPECT_FALSE(window->_content.Get()->activeSelf()) << "a closed window catches no taps";
     window->OnClick();
     Seconds(1.0);
     EXPECT_EQ(Harvests(), 1U) << "a tap on the closed window does nothing";
@@ -186,6 +236,7 @@ TEST_F(ChestHarvestWindowTest, APushReconnectStartsTheOpeningOverFromItsFirstPag
     window->Harvest(chest, ChestType::Common);
     Seconds(1.5);
     EXPECT_EQ(window->QueuedPages(), 3U) << "gems, gold and the result again";
+    EXPECT_TRUE(window->_content.Get()->activeSelf()) << "the old opening's close leaves the new one shown";
     EXPECT_EQ(window->LeftCardCount(), 2);
 }
 
