@@ -13,6 +13,7 @@
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/cards/views/ResultCardHook.h"
+#include "menu/chests/ChestsUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
@@ -191,6 +192,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddCollectionUnit(menuCanvas);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
+        // The chests: the opening window with its recovery, the new-cards window and the login rewards.
+        MainMenu::Lootbox::AddChests(menuCanvas);
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.

@@ -1,5 +1,7 @@
 #include "menu/league/trophyroad/LeagueInfo.h"
 
+#include "menu/chests/LootboxRewards.h"
+
 #include "core/util/CollectionExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
@@ -444,41 +446,17 @@ void LeagueRewardHintView::SetTransform(ILeagueInfoRewardItemView& itemView) {
 }
 
 LeagueChestContents ApproximateLeagueChestContents(const DataContainers::ChestServerData& chest, std::int32_t stage) {
+    using Model = Lootbox::ApproximateLootboxRewardsModel;
+    // The chest previews' rule, at the given stage and without the gold spread.
     LeagueChestContents contents;
-    // Values by stage stay at the last one past the end; a stage below the first reads the first.
-    const int index = std::max(stage, 0);
-    if (chest.SoftCurrencyAmountPerLevel && !chest.SoftCurrencyAmountPerLevel->empty()) {
-        contents.Gold = ListExtensions::TryGetElementById(*chest.SoftCurrencyAmountPerLevel, index);
-    }
-    if (!chest.CardsAquiringParametersPerLevel || chest.CardsAquiringParametersPerLevel->empty()) {
-        return contents;
-    }
-    const auto& parameters = ListExtensions::TryGetElementById(*chest.CardsAquiringParametersPerLevel, index);
-    if (!parameters.PackedRarityProbabilityDistibution) {
-        return contents;
-    }
-    const auto& distribution = *parameters.PackedRarityProbabilityDistibution;
-    for (std::size_t k = 0; k < distribution.size(); ++k) {
-        const auto rarity = static_cast<DataContainers::CardRarity>(k);
-        const float x = distribution[k];
+    contents.Gold = Model::GoldCount(chest, stage, false);
+    for (const auto& [rarity, x] : Model::CardsChance(chest, stage)) {
         if (rarity == DataContainers::CardRarity::Legendary) {
             contents.LegendaryChance = static_cast<std::int32_t>(std::nearbyint(x * 100.0F));
             contents.LegendaryPossible = x > 0.0F;
             continue;
         }
-        // Fractions between whole counts show the lower count; whole counts and counts above 3 round
-        // (halves to even).
-        std::int32_t count = 0;
-        if (x < 1.0F) {
-            count = 0;
-        } else if (x > 1.0F && x < 2.0F) {
-            count = 1;
-        } else if (x > 2.0F && x < 3.0F) {
-            count = 2;
-        } else {
-            count = static_cast<std::int32_t>(std::nearbyint(x));
-        }
-        contents.Cards.emplace_back(rarity, count);
+        contents.Cards.emplace_back(rarity, Model::CardCount(x));
     }
     return contents;
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
@@ -402,7 +403,12 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     holder.AddComponent<InfinityTrophyRoadScrollPresenter>();
     holder.AddComponent<InfinityTrophyRoadMapScrollPresenter>();
     holder.AddComponent<TrophyClaimPresenter>();
-    holder.AddComponent<TrophyClaimView>();
+    // A claimed tome was recorded as the opening chest: the recovery offers it.
+    holder.AddComponent<TrophyClaimView>()->_tomeHarvest = [] {
+        if (Lootbox::CheckContinueChestHarvest* check = Lootbox::CheckContinueChestHarvest::Instance()) {
+            check->CheckOpeningChest();
+        }
+    };
 
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     view->_window = &window;

@@ -1,0 +1,524 @@
+#include "menu/chests/ChestHarvestWindow.h"
+
+#include "app/Telemetry.h"
+#include "app/TweenController.h"
+#include "app/settings/GlobalGraphicsSettings.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/util/KLogger.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/chests/LootboxManagerModel.h"
+#include "menu/chests/RewardItems.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "profile/model/CardModels.h"
+#include "profile/model/ChestModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/operations/ChestOperations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace VT::MainMenu::Lootbox {
+
+namespace {
+
+bool ConnectionFine() {
+    EnvironmentSingleton* environment = EnvironmentSingleton::InstanceObservation().Value();
+    Telemetry* telemetry = environment ? environment->Telemetry() : nullptr;
+    return telemetry && telemetry->IsConnectionFine();
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+std::shared_ptr<Requests::SetOpeningChestId> Record(const std::string& guid, DataContainers::ChestType type) {
+    auto request = std::make_shared<Requests::SetOpeningChestId>();
+    request->NewChestGUID = guid;
+    request->NewChestType = type;
+    return request;
+}
+
+} // namespace
+
+void TomeController::TomesData::SetVisible(bool visible) {
+    for (const auto& object : Object) {
+        if (Engine::GameObject* shown = object.Get()) {
+            shown->SetActive(visible);
+        }
+    }
+}
+
+void TomeController::Awake() {
+    _tweenController = gameObject().GetComponent<TweenController>();
+}
+
+void TomeController::SetTome(const DataContainers::ChestServerData* record) {
+    if (Engine::GameObject* mesh = _tomeMesh.Get()) {
+        mesh->SetActive(true);
+    }
+    for (TomesData& look : _tomesDataArray) {
+        look.SetVisible(false);
+    }
+    _shownLook.clear();
+    if (_tomesDataArray.empty()) {
+        return;
+    }
+    auto found = std::find_if(_tomesDataArray.begin(), _tomesDataArray.end(),
+                              [record](const TomesData& look) { return record && look.Id == record->GUID; });
+    if (found == _tomesDataArray.end()) {
+        TomesData& first = _tomesDataArray.front();
+        first.SetVisible(true);
+        _shownLook = first.Id;
+        KLogger::LogError("GAME_LOG: Cannot find tome object. Temporally using " + first.Id);
+        return;
+    }
+    found->SetVisible(true);
+    _shownLook = found->Id;
+    _tint = found->TomeColor;
+}
+
+void TomeController::Play(const std::string& id) {
+    _triggers.push_back(id);
+    Engine::Animator* animator = _animator.Get();
+    if (animator && animator->isInitialized()) {
+        animator->SetTrigger(id);
+    }
+}
+
+void TomeController::Hide() {
+    if (Engine::GameObject* mesh = _tomeMesh.Get()) {
+        mesh->SetActive(false);
+    }
+}
+
+void TomeController::ResetTome() {
+    PlayTween(_tweenController, _played, "ResetMoveTome");
+}
+
+Engine::Task<> TomeController::MoveTome() {
+    PlayTween(_tweenController, _played, "MoveTome");
+    PlayTween(_tweenController, _played, "ScaleTome");
+    co_await Engine::WaitForSeconds(0.3F);
+}
+
+void ContentWindowAnimator::SetShown(bool shown) {
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(shown);
+    }
+}
+
+void ChestHarvestWindowAnimations::Awake() {
+    _tweenController = gameObject().GetComponent<TweenController>();
+}
+
+void ChestHarvestWindowAnimations::Tween(const std::string& id) {
+    PlayTween(_tweenController, _played, id);
+}
+
+Engine::Task<> ChestHarvestWindowAnimations::ShowWindow() {
+    _legendaryCardPlayed = false;
+    if (Engine::GameObject* blur = _blurBackground.Get()) {
+        blur->SetActive(true);
+    }
+    Tween("WindowInit");
+    Tween("Deactive");
+    Tween("WindowAppear");
+    co_await Engine::WaitForSeconds(_showTime);
+    Tween("Active");
+    _beams = true;
+}
+
+Engine::Task<> ChestHarvestWindowAnimations::CloseWindow() {
+    Tween("Deactive");
+    Tween("WindowHide");
+    co_await Engine::WaitForSeconds(_closeTime);
+    _vignette = false;
+    Tween("WindowDeactive");
+    Tween("HideLegendaryCardVignette");
+    if (Engine::GameObject* blur = _blurBackground.Get()) {
+        blur->SetActive(false);
+    }
+    _beams = false;
+}
+
+void ChestHarvestWindowAnimations::PlayLegendaryCardVignette() {
+    _legendaryCardPlayed = true;
+    _vignette = true;
+    Tween("ShowLegendaryCardVignette");
+    Tween("AppearLegendaryCardVignette");
+    Tween("LegendaryCardVignette");
+}
+
+void ChestHarvestWindowAnimations::StopLegendaryCardVignette() {
+    if (!_legendaryCardPlayed) {
+        return;
+    }
+    _vignette = false;
+    Tween("DisappearLegendaryCardVignette");
+}
+
+void ChestHarvestWindow::Awake() {
+    if (_instance->Get() && _instance->Get() != this) {
+        KLogger::LogError("ChestHarvestWindow singleton duplication in " + gameObject().name());
+    } else {
+        *_instance = this;
+    }
+    _tomeController = gameObject().GetComponent<TomeController>();
+    _animations = gameObject().GetComponent<ChestHarvestWindowAnimations>();
+}
+
+void ChestHarvestWindow::Start() {
+    _chestObservation.SubscribeOnChanged({this, &ChestHarvestWindow::ChestChanged});
+    StartCoroutine(FollowPushSocket());
+}
+
+void ChestHarvestWindow::OnDestroy() {
+    if (_instance->Get() == this) {
+        *_instance = nullptr;
+    }
+    if (_pushClient && _pushOwner.Get()) {
+        _pushClient->OnConnectionOpened -= {this, &ChestHarvestWindow::PushConnectionOpened};
+    }
+    _chestObservation.UnsubscribeOnChanged({this, &ChestHarvestWindow::ChestChanged});
+}
+
+Engine::Task<> ChestHarvestWindow::FollowPushSocket() {
+    Engine::WaitUntil profile([] { return Profile::Current() != nullptr; });
+    co_await profile;
+    WebSocketHandler* handler = WebSocketHandler::Instance();
+    if (handler && handler->Client()) {
+        _pushClient = handler->Client();
+        _pushOwner = handler;
+        _pushClient->OnConnectionOpened += {this, &ChestHarvestWindow::PushConnectionOpened};
+    }
+}
+
+void ChestHarvestWindow::PushConnectionOpened() {
+    // The opening starts over from its first page.
+    if (const auto& chest = _chestObservation.Value()) {
+        ChestChanged(chest, chest);
+    }
+}
+
+void ChestHarvestWindow::Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) {
+    if (!chest) {
+        return;
+    }
+    if (ConnectionFine()) {
+        Harvest(std::move(chest), type, true);
+        return;
+    }
+    // Offline the chest is only recorded; the recovery opens it once the connection returns.
+    Record(chest->GUID, type)->Execute();
+}
+
+void ChestHarvestWindow::Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type,
+                                 bool setOpeningChest) {
+    auto profile = Profile::Current();
+    if (!profile || !chest) {
+        return;
+    }
+    const std::string& recorded = profile->OpeningChest().GUID;
+    if (!recorded.empty() && recorded != chest->GUID) {
+        if (setOpeningChest && !profile->IsOpeningChest(chest->GUID)) {
+            // Opened after the one recorded.
+            Record(chest->GUID, type)->Execute();
+        }
+        return;
+    }
+    _setOpeningChest = setOpeningChest;
+    _chestType = type;
+    _isOpen = true;
+    _chestObservation.Value(std::move(chest));
+}
+
+void ChestHarvestWindow::HarvestOpening() {
+    auto profile = Profile::Current();
+    if (!profile || !ConnectionFine()) {
+        return;
+    }
+    const Models::OpeningChestModel& opening = profile->OpeningChest();
+    if (auto chest = profile->GetChest(opening.GUID)) {
+        Harvest(std::move(chest), opening.Type, false);
+    }
+}
+
+void ChestHarvestWindow::ChestChanged(std::shared_ptr<Models::ChestModel> oldChest,
+                                      std::shared_ptr<Models::ChestModel> newChest) {
+    if (oldChest) {
+        StartCoroutine(CloseSequence());
+    }
+    if (!newChest) {
+        return;
+    }
+    _rewardQueue.clear();
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(true);
+    }
+    _chestServerData = RegistryData::GetDataById<DataContainers::ChestServerData>(newChest->Id);
+    BuildPages(*newChest);
+    if (_setOpeningChest) {
+        auto record = Record(newChest->GUID, _chestType);
+        auto profile = Profile::Current();
+        if (profile && profile->HardTutorialIsActive() && _tutorialSystemAccess) {
+            _tutorialSystemAccess->AddRequest(record);
+        } else {
+            record->Execute();
+        }
+    }
+    _isPlaying = false;
+    _currentState.clear();
+    StartCoroutine(OpenSequence());
+    SetLeftCardCount(static_cast<std::int32_t>(_rewardQueue.size()) - 1);
+}
+
+void ChestHarvestWindow::BuildPages(const Models::ChestModel& chest) {
+    Engine::Transform* holder = _rewardHolder.Get() ? _rewardHolder.Get() : &transform();
+    auto make = [holder](const std::string& path) { return Engine::Object::Instantiate(path, holder, false); };
+    auto currency = [&](const std::string& path, std::int32_t amount) {
+        Engine::GameObject* page = make(path);
+        if (auto* item = page ? page->GetComponent<CurrencyRewardItem>() : nullptr) {
+            item->Initialize(amount);
+            _rewardQueue.emplace_back(item);
+        }
+    };
+    if (chest.HardCurrencyAmount >= 1) {
+        currency(_gemPageTemplate, chest.HardCurrencyAmount);
+    }
+    if (chest.SoftCurrencyAmount >= 1) {
+        currency(_goldPageTemplate, chest.SoftCurrencyAmount);
+    }
+    for (const auto& card : chest.Cards()) {
+        if (!card) {
+            continue;
+        }
+        auto record = RegistryData::GetDataById<DataContainers::CardServerData>(card->Id);
+        if (!record) {
+            // Nothing to show for it; the result page leaves its entry empty.
+            KLogger::LogWarning("GAME_LOG: Chest card without a record: " + card->Id);
+            continue;
+        }
+        Engine::GameObject* page = make(_cardPageTemplate);
+        if (auto* item = page ? page->GetComponent<CardsRewardItem>() : nullptr) {
+            item->Initialize(card->Count, record, false);
+            if (_animations) {
+                item->OnLegendaryCardAppeared +=
+                    {_animations, &ChestHarvestWindowAnimations::PlayLegendaryCardVignette};
+            }
+            _rewardQueue.emplace_back(item);
+        }
+    }
+    Engine::GameObject* result = make(_resultPageTemplate);
+    if (auto* item = result ? result->GetComponent<ResultRewardItem>() : nullptr) {
+        item->Initialize(chest, _tomeController);
+        if (_animations) {
+            item->OnResultsWindowAppeared += {_animations, &ChestHarvestWindowAnimations::StopLegendaryCardVignette};
+        }
+        _rewardQueue.emplace_back(item);
+    }
+}
+
+Engine::Task<> ChestHarvestWindow::OpenSequence() {
+    if (_tomeController) {
+        _tomeController->Play("Stop");
+    }
+    Engine::WaitUntil closed([this] { return !_isWindowClosing; });
+    co_await closed;
+    if (_tomeController) {
+        _tomeController->SetTome(_chestServerData.get());
+    }
+    _onTomeSpawnEvent.Invoke();
+    _onTomeIdlePlayEvent.Invoke();
+    if (_animations) {
+        co_await _animations->ShowWindow();
+    }
+    if (_tomeController) {
+        _tomeController->Play("Open");
+    }
+    Block();
+    _isWindowShowingFinished = true;
+}
+
+Engine::Task<> ChestHarvestWindow::CloseSequence() {
+    _isWindowClosing = true;
+    _chestServerData.reset();
+    if (Engine::Transform* holder = _rewardHolder.Get()) {
+        for (int i = holder->childCount() - 1; i >= 0; --i) {
+            Engine::Object::Destroy(&holder->GetChild(i)->gameObject());
+        }
+    }
+    _currentRewardItem = nullptr;
+    if (BuyCurrencyAnimation* flight = BuyCurrencyAnimation::Instance()) {
+        flight->Skip = false;
+    }
+    _onTomeIdleStopEvent.Invoke();
+    if (_animations) {
+        co_await _animations->CloseWindow();
+    }
+    _isWindowClosing = false;
+    _isWindowShowingFinished = false;
+    if (_tomeController) {
+        _tomeController->Hide();
+    }
+    OnWindowClosed.Invoke();
+    _onWindowClosed.Invoke();
+    _isOpen = false;
+    Engine::GameObject* content = _content.Get();
+    if (content && !_chestObservation.Value()) {
+        content->SetActive(false);
+    }
+}
+
+void ChestHarvestWindow::OnClick() {
+    if (_isWindowClosing || !_isWindowShowingFinished || Blocked) {
+        return;
+    }
+    if (!_isPlaying) {
+        if (_currentState == "Open" && _tomeController) {
+            _tomeController->Play("SkipOpen");
+        }
+        _playTask = StartCoroutine(Play());
+    } else if (CanTap) {
+        SkipCurrent();
+    }
+}
+
+void ChestHarvestWindow::SkipCurrent() {
+    _isPlaying = false;
+    if (BaseRewardItem* page = _currentRewardItem.Get()) {
+        page->Skip();
+    }
+    if (_currentState != "OpenedIdle" && _tomeController) {
+        _tomeController->Play("Skip");
+    }
+    if (_playTask.IsRunning()) {
+        StopCoroutine(_playTask);
+    }
+}
+
+Engine::Task<> ChestHarvestWindow::Play() {
+    if (!_rewardQueue.empty()) {
+        Block();
+        if (BaseRewardItem* current = _currentRewardItem.Get()) {
+            current->Hide();
+        }
+        _currentRewardItem = _rewardQueue.front();
+        _rewardQueue.pop_front();
+        if (LeftCardCount() >= 2) {
+            SetLeftCardCount(LeftCardCount() - 1);
+        } else if (_tomeController) {
+            _tomeController->Play("HideLeftCardCount");
+        }
+        if (_tomeController) {
+            _tomeController->Play("ChangePage");
+        }
+        if (!_rewardQueue.empty()) {
+            _onTomeOpenEvent.Invoke();
+        } else {
+            _onTomeOpenReviewEvent.Invoke();
+        }
+        _isPlaying = true;
+        BaseRewardItem* page = _currentRewardItem.Get();
+        if (page) {
+            const auto& chest = _chestObservation.Value();
+            OnRewardItemShowed.Invoke(chest ? chest->Id : std::string(), *page);
+            co_await page->Show();
+        }
+        _isPlaying = false;
+    } else {
+        TakeRewards();
+    }
+    if (GlobalGraphicsSettings::IsWeakDevice()) {
+        FullSkip();
+    }
+}
+
+void ChestHarvestWindow::TakeRewards() {
+    std::shared_ptr<Models::ChestModel> chest = _chestObservation.Value();
+    if (!chest) {
+        return;
+    }
+    if (OnChestHarvestAnimationComplete) {
+        OnChestHarvestAnimationComplete(chest);
+    }
+    if (_lootboxManagerModel) {
+        _lootboxManagerModel->LootboxHarvest(chest, _chestType);
+    }
+    const TimeSpan boost = chest->FullChestUnlockDuration() - (chest->UnlockedAt - chest->AcquiredAt);
+    bool slotChest = false;
+    if (auto profile = Profile::Current()) {
+        for (const auto& slot : profile->Chests().Value()) {
+            slotChest = slotChest || (slot && SameIgnoringCase(slot->GUID, chest->GUID));
+        }
+    }
+    if (boost > TimeSpan::Zero() && slotChest) {
+        _onBoostedTome.Invoke();
+    }
+    const bool amulet = SameIgnoringCase(chest->Id, "400002");
+    _chestObservation.Value(nullptr);
+    if (amulet) {
+        _onHarvestAmuletTome.Invoke();
+    }
+    _onHarvested.Invoke();
+}
+
+void ChestHarvestWindow::FullSkip() {
+    if (_isWindowClosing || !_isWindowShowingFinished || Blocked || _rewardQueue.empty()) {
+        return;
+    }
+    if (_isPlaying) {
+        SkipCurrent();
+    } else if (_currentState == "Open" && _tomeController) {
+        _tomeController->Play("SkipOpen");
+    }
+    if (BaseRewardItem* current = _currentRewardItem.Get()) {
+        current->Hide();
+    }
+    while (_rewardQueue.size() > 1) {
+        _currentRewardItem = _rewardQueue.front();
+        _rewardQueue.pop_front();
+        if (BaseRewardItem* page = _currentRewardItem.Get()) {
+            page->Skip();
+        }
+    }
+    _playTask = StartCoroutine(Play());
+}
+
+void ChestHarvestWindow::Block() {
+    Blocked = true;
+    if (_blockTask.IsRunning()) {
+        StopCoroutine(_blockTask);
+    }
+    _blockTask = StartCoroutine(BlockTaps());
+}
+
+Engine::Task<> ChestHarvestWindow::BlockTaps() {
+    co_await Engine::WaitForSeconds(_blockSkipTime);
+    Blocked = false;
+}
+
+std::int32_t ChestHarvestWindow::LeftCardCount() const {
+    return _leftCardCountValue;
+}
+
+void ChestHarvestWindow::SetLeftCardCount(std::int32_t count) {
+    _leftCardCountValue = count;
+    if (Engine::Text* label = _leftCardCount.Get()) {
+        label->setText(std::to_string(count));
+    }
+}
+
+} // namespace VT::MainMenu::Lootbox

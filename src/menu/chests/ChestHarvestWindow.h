@@ -1,0 +1,235 @@
+#pragma once
+
+// The chest opening window: the tome comes up, turns one reward page per tap and, at the tap after the
+// result page, asks the chest model to harvest the chest. The chest is recorded as the profile's opening
+// chest when its opening starts, so an opening cut off by a quit or a lost connection is replayed.
+
+#include "core/observables/ObservableValue.h"
+#include "data/profile/ChestData.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/RegisteringPanelController.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Animator;
+class GameObject;
+class Text;
+class Transform;
+} // namespace Engine
+
+namespace VT::TweenControllerClasses {
+class TweenController;
+}
+
+namespace VT {
+using TweenControllerClasses::TweenController;
+class WebSocketClient;
+namespace Models {
+class ChestModel;
+}
+namespace DataContainers {
+class ChestServerData;
+}
+} // namespace VT
+
+namespace VT::MainMenu {
+class ITutorialSystemAccess;
+}
+
+namespace VT::MainMenu::Lootbox {
+
+class BaseRewardItem;
+class ILootboxManagerModel;
+
+// The 3D tome: one look per chest kind, driven by named animation triggers.
+class TomeController : public Engine::MonoBehaviour {
+public:
+    struct TomesData {
+        std::string Id;
+        Engine::Color TomeColor{1.0F, 1.0F, 1.0F, 1.0F};
+        std::vector<Engine::Ref<Engine::GameObject>> Object;
+        void SetVisible(bool visible);
+    };
+
+    std::vector<TomesData> _tomesDataArray;
+    Engine::Ref<Engine::GameObject> _tomeMesh;
+    Engine::Ref<Engine::Animator> _animator;
+
+    void SetTome(const DataContainers::ChestServerData* record);
+    void Play(const std::string& id);
+    void Hide();
+    void ResetTome();
+    Engine::Task<> MoveTome();
+    // The triggers fired, in order; the look shown and its tint.
+    const std::vector<std::string>& Triggers() const { return _triggers; }
+    const std::string& ShownLook() const { return _shownLook; }
+    const Engine::Color& Tint() const { return _tint; }
+
+protected:
+    void Awake() override;
+
+private:
+    TweenController* _tweenController = nullptr;
+    std::vector<std::string> _triggers;
+    std::vector<std::string> _played;
+    std::string _shownLook;
+    Engine::Color _tint{1.0F, 1.0F, 1.0F, 1.0F};
+};
+
+// The blurred backdrop and beams coming up and going, and the legendary card's vignette.
+class ChestHarvestWindowAnimations : public Engine::MonoBehaviour {
+public:
+    float _showTime = 0.4F;
+    float _closeTime = 0.3F;
+    Engine::Ref<Engine::GameObject> _blurBackground;
+
+    Engine::Task<> ShowWindow();
+    Engine::Task<> CloseWindow();
+    void PlayLegendaryCardVignette();
+    void StopLegendaryCardVignette();
+    const std::vector<std::string>& PlayedTweens() const { return _played; }
+    bool BeamsRunning() const { return _beams; }
+
+protected:
+    void Awake() override;
+
+private:
+    void Tween(const std::string& id);
+
+    TweenController* _tweenController = nullptr;
+    std::vector<std::string> _played;
+    bool _legendaryCardPlayed = false;
+    bool _vignette = false;
+    bool _beams = false;
+};
+
+// Shows a window's content on show and takes it away on hide, so that a closed window catches no taps.
+class ContentWindowAnimator : public Engine::MonoBehaviour, public Shell::IWindowAnimator {
+public:
+    Engine::Ref<Engine::GameObject> _content;
+
+    void ShowWindow() override { SetShown(true); }
+    void ShowWindowImmediately() override { SetShown(true); }
+    void HideWindow() override { SetShown(false); }
+
+private:
+    void SetShown(bool shown);
+};
+
+// What other screens call to open a chest they handed out.
+class IChestHarvest {
+public:
+    virtual ~IChestHarvest() = default;
+    virtual void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) = 0;
+};
+
+class ChestHarvestWindow : public Engine::MonoBehaviour, public Shell::IRegisteringWindow, public IChestHarvest {
+public:
+    static ChestHarvestWindow* Instance() { return _instance->Get(); }
+
+    // Scene references. The content (the tap area, the tome, the pages) is active only while a chest is shown.
+    Engine::Ref<Engine::GameObject> _content;
+    Engine::Ref<Engine::Transform> _rewardHolder;
+    std::string _gemPageTemplate;
+    std::string _goldPageTemplate;
+    std::string _cardPageTemplate;
+    std::string _resultPageTemplate;
+    Engine::Ref<Engine::Text> _leftCardCount;
+    float _blockSkipTime = 0.5F;
+    Engine::Event<void()> _onTomeSpawnEvent;
+    Engine::Event<void()> _onTomeOpenEvent;
+    Engine::Event<void()> _onTomeOpenReviewEvent;
+    Engine::Event<void()> _onTomeIdlePlayEvent;
+    Engine::Event<void()> _onTomeIdleStopEvent;
+    Engine::Event<void()> _onHarvested;
+    Engine::Event<void()> _onBoostedTome;
+    Engine::Event<void()> _onHarvestAmuletTome;
+    Engine::Event<void()> _onWindowClosed;
+
+    void Construct(ILootboxManagerModel& lootboxManagerModel, ITutorialSystemAccess& tutorialSystemAccess) {
+        _lootboxManagerModel = &lootboxManagerModel;
+        _tutorialSystemAccess = &tutorialSystemAccess;
+    }
+
+    void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) override;
+    void HarvestOpening();
+    void OnClick();
+    void FullSkip();
+    void SetCurrentState(std::string state) { _currentState = std::move(state); }
+
+    bool Blocked = true;
+    bool CanTap = true;
+    bool IsOpen() const { return _isOpen; }
+    ObservableValue<std::shared_ptr<Models::ChestModel>>& ChestObservation() { return _chestObservation; }
+    Engine::Event<void(const std::string&, BaseRewardItem&)> OnRewardItemShowed;
+    Engine::Event<void()> OnWindowClosed;
+    std::function<void(const std::shared_ptr<Models::ChestModel>&)> OnChestHarvestAnimationComplete;
+
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override {}
+
+    // Read back for the scene's label and for tests.
+    std::int32_t LeftCardCount() const;
+    bool IsShowingFinished() const { return _isWindowShowingFinished; }
+    bool IsClosing() const { return _isWindowClosing; }
+    BaseRewardItem* CurrentRewardItem() const { return _currentRewardItem.Get(); }
+    std::size_t QueuedPages() const { return _rewardQueue.size(); }
+    DataContainers::ChestType ChestType() const { return _chestType; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type, bool setOpeningChest);
+    void ChestChanged(std::shared_ptr<Models::ChestModel> oldChest, std::shared_ptr<Models::ChestModel> newChest);
+    void BuildPages(const Models::ChestModel& chest);
+    Engine::Task<> OpenSequence();
+    Engine::Task<> CloseSequence();
+    Engine::Task<> Play();
+    Engine::Task<> BlockTaps();
+    Engine::Task<> FollowPushSocket();
+    void Block();
+    void TakeRewards();
+    void SkipCurrent();
+    void SetLeftCardCount(std::int32_t count);
+    void PushConnectionOpened();
+
+    static inline Engine::PerWorld<Engine::Ref<ChestHarvestWindow>> _instance;
+    ILootboxManagerModel* _lootboxManagerModel = nullptr;
+    ITutorialSystemAccess* _tutorialSystemAccess = nullptr;
+    TomeController* _tomeController = nullptr;
+    ChestHarvestWindowAnimations* _animations = nullptr;
+    ObservableValue<std::shared_ptr<Models::ChestModel>> _chestObservation{nullptr};
+    std::shared_ptr<DataContainers::ChestServerData> _chestServerData;
+    DataContainers::ChestType _chestType = DataContainers::ChestType::Common;
+    bool _setOpeningChest = true;
+    std::deque<Engine::Ref<BaseRewardItem>> _rewardQueue;
+    Engine::Ref<BaseRewardItem> _currentRewardItem;
+    bool _isPlaying = false;
+    std::string _currentState;
+    bool _isOpen = false;
+    bool _isWindowClosing = false;
+    bool _isWindowShowingFinished = false;
+    std::int32_t _leftCardCountValue = 0;
+    Engine::TaskHandle _playTask;
+    Engine::TaskHandle _blockTask;
+    Engine::Ref<Engine::Component> _pushOwner;
+    WebSocketClient* _pushClient = nullptr;
+};
+
+} // namespace VT::MainMenu::Lootbox

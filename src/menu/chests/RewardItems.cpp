@@ -1,0 +1,404 @@
+#include "menu/chests/RewardItems.h"
+
+#include "app/TweenController.h"
+#include "app/audio/UISound.h"
+#include "core/util/KLogger.h"
+#include "core/util/TextFormat.h"
+#include "data/localization/Localization.h"
+#include "data/meta/CurrencyServerData.h"
+#include "data/meta/LocalizationEnumTexts.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "profile/model/CardModels.h"
+#include "profile/model/ChestModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace VT::MainMenu::Lootbox {
+
+namespace {
+
+// Layout timings of the pages' sequences, in seconds.
+constexpr float AppearTime = 0.3F;
+constexpr float MoveTime = 0.2F;
+constexpr float ContentTime = 0.3F;
+constexpr float CoverTurnTime = 0.4F;
+constexpr float CardPause = 1.2F;
+constexpr float FlightDestroyTime = 0.08F;
+
+std::string Formatted(const std::string& format, std::int32_t value) {
+    return TryFormatValues(format, value).value_or(std::to_string(value));
+}
+
+void SetText(const Engine::Ref<Engine::Text>& label, std::string text) {
+    if (Engine::Text* shown = label.Get()) {
+        shown->setText(std::move(text));
+    }
+}
+
+void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
+    if (Engine::GameObject* shown = object.Get()) {
+        shown->SetActive(active);
+    }
+}
+
+void Sound(const std::string& id) {
+    if (UISound* sounds = UISound::Instance()) {
+        sounds->Play(id);
+    }
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string RarityName(DataContainers::CardRarity rarity) {
+    switch (rarity) {
+    case DataContainers::CardRarity::Rare:
+        return "rare";
+    case DataContainers::CardRarity::Epic:
+        return "epic";
+    case DataContainers::CardRarity::Legendary:
+        return "legendary";
+    default:
+        return "common";
+    }
+}
+
+} // namespace
+
+void PlayTween(TweenController* controller, std::vector<std::string>& played, const std::string& id) {
+    played.push_back(id);
+    if (!controller) {
+        return;
+    }
+    const bool present = std::any_of(controller->m_Animations.begin(), controller->m_Animations.end(),
+                                     [&id](const TweenController::Animation& a) { return a.Id == id; });
+    if (present) {
+        controller->StartPlay(id);
+    }
+}
+
+void BaseRewardItem::Awake() {
+    _tweenController = gameObject().GetComponent<TweenController>();
+}
+
+void BaseRewardItem::Tween(const std::string& id) {
+    PlayTween(_tweenController, _played, id);
+}
+
+Engine::Task<> BaseRewardItem::Show() {
+    auto ended = std::make_shared<bool>(false);
+    _hidden = false;
+    _showTask = StartCoroutine(RunShow(ended));
+    Engine::WaitUntil done([this, ended] { return *ended || !_showTask.IsRunning(); });
+    co_await done;
+}
+
+Engine::Task<> BaseRewardItem::RunShow(std::shared_ptr<bool> ended) {
+    co_await ShowRoutine();
+    *ended = true;
+}
+
+void BaseRewardItem::Skip() {
+    if (_showTask.IsRunning()) {
+        StopCoroutine(_showTask);
+    }
+}
+
+void BaseRewardItem::Hide() {
+    Tween("Hide");
+    _hidden = true;
+}
+
+void CurrencyRewardItem::Initialize(std::int32_t amount) {
+    SetText(_rewardCountLabel, Formatted(_countLabelFormat, amount));
+    _addedCount = amount;
+}
+
+void CurrencyRewardItem::PlayRaritySound() {
+    Sound(std::string("tome_turnover_") + (_priceType == DataContainers::PriceType::Gem ? "gems" : "gold"));
+}
+
+Engine::Task<> CurrencyRewardItem::ShowRoutine() {
+    std::int32_t startBalance = 0;
+    if (auto profile = Profile::Current()) {
+        startBalance =
+            _priceType == DataContainers::PriceType::Gem ? profile->Gems().Value() : profile->Monet().Value();
+    }
+    PlayRaritySound();
+    Tween("MoveCard");
+    Tween("AppearReward");
+    Tween("Scaling");
+    co_await Engine::WaitForSeconds(AppearTime);
+    Tween("MoveCard1");
+    co_await Engine::WaitForSeconds(MoveTime);
+    Tween("MoveContent");
+    Tween("AppearContent");
+    co_await Engine::WaitForSeconds(ContentTime);
+    Launch(startBalance);
+}
+
+void CurrencyRewardItem::Launch(std::int32_t startBalance) {
+    BuyCurrencyAnimation* flight = BuyCurrencyAnimation::Instance();
+    if (!flight) {
+        return;
+    }
+    // The flight's counter steps through balance + k × amount ÷ n for each landing k of n icons.
+    DataContainers::CurrencyServerData currency;
+    currency.Id = _priceType == DataContainers::PriceType::Gem ? "gems" : "gold";
+    currency.PriceType = _priceType;
+    currency.ShardCount = MaxFlyingIcons;
+    Engine::Transform* from = _fromPosition.Get() ? _fromPosition.Get() : &transform();
+    const Engine::Vector3 start = from->position();
+    BuyCurrencyAnimation::CurrencyAnimationParams params =
+        flight->CreateAnimation({start.x, start.y}, currency, startBalance, std::max(_addedCount, 1));
+    params.delay = 0.0F;
+    params.speed = 1.0F;
+    params.destroyTime = FlightDestroyTime;
+    params.ShineImg = nullptr;
+    auto landed = params.onEndFly;
+    Engine::Ref<CurrencyRewardItem> self = this;
+    params.onEndFly = [landed, self] {
+        if (landed) {
+            landed();
+        }
+        if (CurrencyRewardItem* item = self.Get()) {
+            item->_onItemFinished.Invoke();
+        }
+    };
+    flight->Animate(std::move(params), false);
+}
+
+void CurrencyRewardItem::Skip() {
+    if (BuyCurrencyAnimation* flight = BuyCurrencyAnimation::Instance()) {
+        flight->Skip = true;
+    }
+    BaseRewardItem::Skip();
+}
+
+void CardsRewardItem::Initialize(std::int32_t amount, std::shared_ptr<DataContainers::CardServerData> card,
+                                 bool alreadyAdded) {
+    _cardServerData = std::move(card);
+    if (!_cardServerData) {
+        return;
+    }
+    _cardRarity = _cardServerData->Rarity();
+    std::int32_t owned = 0;
+    if (auto profile = Profile::Current()) {
+        owned = profile->GetCardCount(_cardServerData->Id);
+    }
+    _fillFrom = alreadyAdded ? owned - amount : owned;
+    _fillTo = _fillFrom + amount;
+    const std::string name = Localization::GetText(_cardServerData->NameId());
+    SetText(_nameText, TryFormatValues(_titleFormat, name, amount).value_or(_titleFormat));
+    SetText(_rarityText, TryFormatValues(_rarityFormat, static_cast<std::int32_t>(_cardRarity),
+                                         LocalizationEnumTexts::GetCardRarityStringValue(_cardRarity))
+                             .value_or(_rarityFormat));
+    SetActive(_cardSparks, _cardRarity != DataContainers::CardRarity::Common);
+}
+
+void CardsRewardItem::PlayRaritySound() {
+    Sound("tome_turnover_" + Lower(RarityName(_cardRarity)));
+}
+
+void CardsRewardItem::RotateCard() {
+    if (_cardRarity == DataContainers::CardRarity::Legendary) {
+        SetActive(_legendaryCardCharge, true);
+        Tween("RotateLegendaryCover");
+    } else {
+        Tween("RotateCover");
+    }
+}
+
+Engine::Task<> CardsRewardItem::ShowRoutine() {
+    const bool rich =
+        _cardRarity == DataContainers::CardRarity::Epic || _cardRarity == DataContainers::CardRarity::Legendary;
+    Tween("CardBackGlow");
+    Tween("CardBackEpicLegRotate");
+    Tween("CardBackEpicLegendaryGlow");
+    if (rich) {
+        PlayRaritySound();
+    }
+    for (const char* id : {"MoveCard", "Appear", "MoveCover", "AppearCover", "ScalingCover"}) {
+        Tween(id);
+    }
+    co_await Engine::WaitForSeconds(AppearTime);
+    RotateCard();
+    co_await Engine::WaitForSeconds(CoverTurnTime);
+    if (!rich) {
+        PlayRaritySound();
+    }
+    Tween("RotateCard");
+    co_await Engine::WaitForSeconds(MoveTime);
+    Tween("MoveCard1");
+    co_await Engine::WaitForSeconds(MoveTime);
+    Tween("MoveContent");
+    Tween("AppearContent");
+    co_await Engine::WaitForSeconds(ContentTime);
+    SetActive(_cardSparks, true);
+    if (_cardRarity == DataContainers::CardRarity::Legendary) {
+        OnLegendaryCardAppeared.Invoke();
+    }
+    _fillFinished = true;
+    co_await Engine::WaitForSeconds(CardPause);
+}
+
+void CardsRewardItem::Skip() {
+    BaseRewardItem::Skip();
+    SetActive(_cardView, true);
+    _fillFinished = true;
+    if (_cardRarity == DataContainers::CardRarity::Legendary) {
+        SetActive(_legendaryCardCharge, false);
+        OnLegendaryCardAppeared.Invoke();
+    }
+}
+
+void ResultCurrencyItem::Initialize(std::int32_t value) {
+    _value = value;
+    SetText(_countLabel, Formatted(_format, value));
+}
+
+void ResultCardItem::Initialize(std::int32_t count, std::shared_ptr<DataContainers::CardServerData> card) {
+    _card = std::move(card);
+    if (!_card) {
+        KLogger::LogException(std::runtime_error("[RESULT_CARD_ITEM] CardServerData is null"));
+        return;
+    }
+    SetText(_countLabel, Formatted(_format, count));
+    auto profile = Profile::Current();
+    const bool owned = profile && profile->GetCard(_card->Id) != nullptr;
+    SetActive(_isNewContent, !owned);
+    SetActive(_rarityGlow, !owned);
+    SetActive(_upgradeReady, owned && profile->IsCanCardUpgrade(_card->Id, count));
+}
+
+bool ResultCardItem::IsNew() const {
+    return _isNewContent.Get() && _isNewContent.Get()->activeSelf();
+}
+
+bool ResultCardItem::IsUpgradeReady() const {
+    return _upgradeReady.Get() && _upgradeReady.Get()->activeSelf();
+}
+
+void ResultRewardPositions::SetTransforms(const std::vector<Engine::Transform*>& entries) {
+    for (std::size_t i = 0; i < entries.size() && i < _transforms.size(); ++i) {
+        Engine::Transform* slot = _transforms[i].Get();
+        if (!slot || !entries[i]) {
+            continue;
+        }
+        entries[i]->SetParent(slot->parent(), false);
+        entries[i]->setLocalPosition(slot->localPosition());
+        entries[i]->SetSiblingIndex(slot->GetSiblingIndex());
+    }
+}
+
+bool ResultRewardItem::CardRaritySort(const std::shared_ptr<DataContainers::CardServerData>& a,
+                                      const std::shared_ptr<DataContainers::CardServerData>& b) {
+    const int left = a ? static_cast<int>(a->Rarity()) : -1;
+    const int right = b ? static_cast<int>(b->Rarity()) : -1;
+    return left > right;
+}
+
+void ResultRewardItem::Initialize(const Models::ChestModel& chest, TomeController* tomeController) {
+    _tomeController = tomeController;
+    std::vector<Engine::Transform*> views;
+    auto add = [this, &views](const std::string& path) -> Engine::GameObject* {
+        Engine::GameObject* entry = Engine::Object::Instantiate(path, &transform(), false);
+        if (entry) {
+            _entries.emplace_back(entry);
+            views.push_back(&entry->transform());
+        }
+        return entry;
+    };
+    if (chest.HardCurrencyAmount > 0) {
+        if (Engine::GameObject* entry = add(_gemItemTemplate)) {
+            if (auto* item = entry->GetComponent<ResultCurrencyItem>()) {
+                item->Initialize(chest.HardCurrencyAmount);
+            }
+        }
+    }
+    if (chest.SoftCurrencyAmount > 0) {
+        if (Engine::GameObject* entry = add(_goldItemTemplate)) {
+            if (auto* item = entry->GetComponent<ResultCurrencyItem>()) {
+                item->Initialize(chest.SoftCurrencyAmount);
+            }
+        }
+    }
+    struct Card {
+        std::shared_ptr<DataContainers::CardServerData> Record;
+        std::int32_t Count = 0;
+    };
+    std::vector<Card> cards;
+    for (const auto& card : chest.Cards()) {
+        if (card) {
+            cards.push_back({RegistryData::GetDataById<DataContainers::CardServerData>(card->Id), card->Count});
+        }
+    }
+    std::stable_sort(cards.begin(), cards.end(),
+                     [](const Card& a, const Card& b) { return CardRaritySort(a.Record, b.Record); });
+    for (const Card& card : cards) {
+        if (Engine::GameObject* entry = add(_cardItemTemplate)) {
+            if (auto* item = entry->GetComponent<ResultCardItem>()) {
+                item->Initialize(card.Count, card.Record);
+            }
+        }
+    }
+    if (_resultRewardPositions.empty()) {
+        return;
+    }
+    // More entries than layouts take the largest one.
+    const std::size_t wanted = views.empty() ? 0 : views.size() - 1;
+    _layoutIndex = std::min(wanted, _resultRewardPositions.size() - 1);
+    _currentRewardPositions = _resultRewardPositions[_layoutIndex];
+    if (ResultRewardPositions* layout = _currentRewardPositions.Get()) {
+        layout->SetTransforms(views);
+    }
+}
+
+Engine::Task<> ResultRewardItem::ShowRoutine() {
+    OnResultsWindowAppeared.Invoke();
+    ResultRewardPositions* layout = _currentRewardPositions.Get();
+    if (layout && layout->TransformCount() >= MovingLayoutSlots) {
+        if (_tomeController) {
+            _tomeController->Play("Moving");
+        }
+        co_await Engine::WaitForSeconds(MovingPause);
+    }
+    Tween("Appear");
+    co_await Engine::WaitForSeconds(AppearTime);
+}
+
+void ResultRewardItem::Skip() {
+    BaseRewardItem::Skip();
+    Tween("AppearSkipped");
+}
+
+void FromToIntegerText::Refresh() {
+    Progress = std::clamp(Progress, 0.0F, 1.0F);
+    const auto value =
+        static_cast<std::int32_t>(std::nearbyint(static_cast<float>(From) + static_cast<float>(To - From) * Progress));
+    const std::string text = SecondParam.empty() ? TryFormatValues(_format, value).value_or(_format)
+                                                 : TryFormatValues(_format, value, SecondParam).value_or(_format);
+    SetText(_text, text);
+    if (!_lastValue || *_lastValue != value) {
+        ValueChanged.Invoke(value);
+    }
+    _lastValue = value;
+}
+
+} // namespace VT::MainMenu::Lootbox

@@ -1,0 +1,222 @@
+#pragma once
+
+// The pages the chest opening window turns: a gem page, a gold page, one page per card entry and the result
+// page with every reward together. Pages never change the profile: they measure what the chest gives
+// against the profile before the harvest.
+
+#include "data/profile/DailyOfferData.h"
+#include "data/records/CardServerData.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "menu/cards/currency/NewCardsWindow.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Text;
+class Transform;
+} // namespace Engine
+
+namespace VT::TweenControllerClasses {
+class TweenController;
+}
+
+namespace VT {
+using TweenControllerClasses::TweenController;
+namespace Models {
+class ChestModel;
+}
+} // namespace VT
+
+namespace VT::MainMenu::Lootbox {
+
+class TomeController;
+
+// Plays a named tween when the controller has it, and keeps the id in `played` either way (the scene may
+// leave an id without a preset).
+void PlayTween(TweenController* controller, std::vector<std::string>& played, const std::string& id);
+
+class BaseRewardItem : public Engine::MonoBehaviour {
+public:
+    // Runs the page's show to its end.
+    Engine::Task<> Show();
+    // Jumps the page to its end state: what its show had still to do is dropped.
+    virtual void Skip();
+    void Hide();
+    // The tween ids played, in order.
+    const std::vector<std::string>& PlayedTweens() const { return _played; }
+    bool IsHidden() const { return _hidden; }
+
+protected:
+    void Awake() override;
+    virtual Engine::Task<> ShowRoutine() { co_return; }
+    void Tween(const std::string& id);
+
+    TweenController* _tweenController = nullptr;
+
+private:
+    Engine::Task<> RunShow(std::shared_ptr<bool> ended);
+
+    Engine::TaskHandle _showTask;
+    std::vector<std::string> _played;
+    bool _hidden = false;
+};
+
+class CurrencyRewardItem : public BaseRewardItem {
+public:
+    static constexpr std::int32_t MaxFlyingIcons = 24;
+
+    Engine::Ref<Engine::Text> _rewardCountLabel;
+    std::string _countLabelFormat = "x{0}";
+    DataContainers::PriceType _priceType = DataContainers::PriceType::Gold;
+    Engine::Ref<Engine::Transform> _fromPosition;
+    Engine::Event<void()> _onItemFinished;
+
+    void Initialize(std::int32_t amount);
+    void PlayRaritySound();
+    void Skip() override;
+    std::int32_t AddedCount() const { return _addedCount; }
+
+protected:
+    Engine::Task<> ShowRoutine() override;
+
+private:
+    void Launch(std::int32_t startBalance);
+
+    std::int32_t _addedCount = 0;
+};
+
+class CardsRewardItem : public BaseRewardItem, public ICardsRewardItem {
+public:
+    Engine::Ref<Engine::Text> _nameText;
+    Engine::Ref<Engine::Text> _rarityText;
+    std::string _titleFormat;
+    std::string _rarityFormat;
+    Engine::Ref<Engine::GameObject> _cardView;
+    Engine::Ref<Engine::GameObject> _cardSparks;
+    Engine::Ref<Engine::GameObject> _legendaryCardCharge;
+    Engine::Event<void()> OnLegendaryCardAppeared;
+
+    void Initialize(std::int32_t amount, std::shared_ptr<DataContainers::CardServerData> card,
+                    bool alreadyAdded) override;
+    Engine::Task<> Show() override { return BaseRewardItem::Show(); }
+    void Skip() override;
+    void Hide() override { BaseRewardItem::Hide(); }
+    DataContainers::CardRarity CardRarity() const { return _cardRarity; }
+    const std::shared_ptr<DataContainers::CardServerData>& Card() const { return _cardServerData; }
+    void PlayRaritySound();
+    void RotateCard();
+    // The fill bar's range: owned copies to owned + amount (the new-cards window's cards are already owned).
+    std::int32_t FillFrom() const { return _fillFrom; }
+    std::int32_t FillTo() const { return _fillTo; }
+    bool FillFinished() const { return _fillFinished; }
+
+protected:
+    Engine::Task<> ShowRoutine() override;
+
+private:
+    std::shared_ptr<DataContainers::CardServerData> _cardServerData;
+    DataContainers::CardRarity _cardRarity = DataContainers::CardRarity::Common;
+    std::int32_t _fillFrom = 0;
+    std::int32_t _fillTo = 0;
+    bool _fillFinished = false;
+};
+
+class ResultCurrencyItem : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Text> _countLabel;
+    std::string _format = "x{0}";
+    DataContainers::PriceType _priceType = DataContainers::PriceType::Gold;
+
+    void Initialize(std::int32_t value);
+    std::int32_t Value() const { return _value; }
+
+private:
+    std::int32_t _value = 0;
+};
+
+class ResultCardItem : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Text> _countLabel;
+    std::string _format = "x{0}";
+    Engine::Ref<Engine::GameObject> _isNewContent;
+    Engine::Ref<Engine::GameObject> _upgradeReady;
+    Engine::Ref<Engine::GameObject> _rarityGlow;
+
+    void Initialize(std::int32_t count, std::shared_ptr<DataContainers::CardServerData> card);
+    const std::shared_ptr<DataContainers::CardServerData>& Card() const { return _card; }
+    bool IsNew() const;
+    bool IsUpgradeReady() const;
+
+private:
+    std::shared_ptr<DataContainers::CardServerData> _card;
+};
+
+// One layout of the result page: its slots in order.
+class ResultRewardPositions : public Engine::MonoBehaviour {
+public:
+    std::vector<Engine::Ref<Engine::Transform>> _transforms;
+
+    std::size_t TransformCount() const { return _transforms.size(); }
+    // Entry i takes slot i's place.
+    void SetTransforms(const std::vector<Engine::Transform*>& entries);
+};
+
+class ResultRewardItem : public BaseRewardItem {
+public:
+    static constexpr std::size_t MovingLayoutSlots = 6;
+    static constexpr float MovingPause = 0.75F;
+
+    std::string _goldItemTemplate;
+    std::string _gemItemTemplate;
+    std::string _cardItemTemplate;
+    std::vector<Engine::Ref<ResultRewardPositions>> _resultRewardPositions;
+    Engine::Event<void()> OnResultsWindowAppeared;
+
+    void Initialize(const Models::ChestModel& chest, TomeController* tomeController);
+    void Skip() override;
+    // Rarest first.
+    static bool CardRaritySort(const std::shared_ptr<DataContainers::CardServerData>& a,
+                               const std::shared_ptr<DataContainers::CardServerData>& b);
+    ResultRewardPositions* CurrentRewardPositions() const { return _currentRewardPositions.Get(); }
+    std::size_t CurrentLayoutIndex() const { return _layoutIndex; }
+    const std::vector<Engine::Ref<Engine::GameObject>>& Entries() const { return _entries; }
+
+protected:
+    Engine::Task<> ShowRoutine() override;
+
+private:
+    TomeController* _tomeController = nullptr;
+    Engine::Ref<ResultRewardPositions> _currentRewardPositions;
+    std::size_t _layoutIndex = 0;
+    std::vector<Engine::Ref<Engine::GameObject>> _entries;
+};
+
+// The number shown counts from From to To as Progress runs from 0 to 1.
+class FromToIntegerText : public Engine::MonoBehaviour {
+public:
+    std::int32_t From = 0;
+    std::int32_t To = 999;
+    float Progress = 0.0F;
+    std::string _format = "{0}";
+    std::string SecondParam;
+    Engine::Ref<Engine::Text> _text;
+    Engine::Event<void(std::int32_t)> ValueChanged;
+
+    void Refresh();
+
+protected:
+    void Update() override { Refresh(); }
+
+private:
+    std::optional<std::int32_t> _lastValue;
+};
+
+} // namespace VT::MainMenu::Lootbox

@@ -1,0 +1,357 @@
+#include "menu/chests/test/ChestsTesting.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "profile/operations/ChestOperations.h"
+
+#include <algorithm>
+
+namespace VT::MainMenu::Lootbox::Testing {
+namespace {
+
+using DataContainers::ChestType;
+
+struct ChestHarvestWindowTest : ChestsFixture {
+    ChestHarvestWindow* window = nullptr;
+    TomeController* tome = nullptr;
+
+    ChestHarvestWindowTest() {
+        Menu();
+        window = ChestHarvestWindow::Instance();
+        tome = window->gameObject().GetComponent<TomeController>();
+    }
+    // Harvests the slot chest and waits until the window has appeared and its first tap block is over.
+    void Open(const DataContainers::ChestData& chest, ChestType type = ChestType::Common) {
+        AddSlotChest(chest);
+        window->Harvest(ProfileChest(chest.GUID), type);
+        Settle(1);
+        Seconds(1.0);
+    }
+    std::vector<std::string> PageKinds() {
+        std::vector<std::string> kinds;
+        Engine::Transform* holder = window->_rewardHolder.Get();
+        for (int i = 0; i < holder->childCount(); ++i) {
+            Engine::GameObject& page = holder->GetChild(i)->gameObject();
+            if (auto* currency = page.GetComponent<CurrencyRewardItem>()) {
+                kinds.push_back((currency->_priceType == DataContainers::PriceType::Gem ? "gems " : "gold ") +
+                                std::to_string(currency->AddedCount()));
+            } else if (auto* card = page.GetComponent<CardsRewardItem>()) {
+                kinds.push_back("card " + (card->Card() ? card->Card()->Id : std::string("?")));
+            } else if (page.GetComponent<ResultRewardItem>()) {
+                kinds.push_back("result");
+            }
+        }
+        return kinds;
+    }
+    // Taps and lets the page play out.
+    void Turn(double seconds = 4.0) {
+        window->OnClick();
+        Seconds(seconds);
+    }
+    std::size_t Harvests() const { return Executed<Requests::PlayerHarvestChestRequest>().size(); }
+};
+
+TEST_F(ChestHarvestWindowTest, PagesComeGemsGoldThenCardsInListOrderAndTheResultLast) {
+    Open(Chest("c1", 3, 100, {{"202", 5}, {"201", 2}}));
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gems 3", "gold 100", "card 202", "card 201", "result"}));
+    EXPECT_EQ(window->LeftCardCount(), 4);
+    auto recorded = Executed<Requests::SetOpeningChestId>();
+    ASSERT_EQ(recorded.size(), 1U) << "the opening is recorded when it starts";
+    EXPECT_EQ(recorded[0]->NewChestGUID, "c1");
+    EXPECT_EQ(profile->OpeningChest().GUID, "c1");
+}
+
+TEST_F(ChestHarvestWindowTest, AChestWithoutRewardsShowsOnlyTheResultAndItsTapHidesTheCount) {
+    Open(Chest("c1", 0, 0, {}));
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"result"}));
+    EXPECT_EQ(window->LeftCardCount(), 0);
+    Turn();
+    EXPECT_EQ(std::count(tome->Triggers().begin(), tome->Triggers().end(), "HideLeftCardCount"), 1);
+}
+
+TEST_F(ChestHarvestWindowTest, OneGemAndOneGoldEachGetTheirPageAndTheCountHidesAtTheLastRewardPage) {
+    Open(Chest("c1", 1, 1, {}));
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gems 1", "gold 1", "result"}));
+    ASSERT_EQ(window->LeftCardCount(), 2);
+    auto hidden = [this] { return std::count(tome->Triggers().begin(), tome->Triggers().end(), "HideLeftCardCount"); };
+    Turn();
+    EXPECT_EQ(window->LeftCardCount(), 1) << "from 2 the count goes down";
+    EXPECT_EQ(hidden(), 0);
+    Turn();
+    EXPECT_EQ(window->LeftCardCount(), 1);
+    EXPECT_EQ(hidden(), 1) << "at 1 the count is hidden instead";
+}
+
+TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
+    // The chest kind takes an hour: unlocked a second early, on time, and a second late.
+    const struct {
+        const char* unlockedAt;
+        bool slot;
+        bool boosted;
+    } cases[] = {{"2024-06-01T10:59:59Z", true, true},
+                 {"2024-06-01T11:00:00Z", true, false},
+                 {"2024-06-01T11:00:01Z", true, false},
+                 {"2024-06-01T10:59:59Z", false, false}};
+    int boosted = 0;
+    window->_onBoostedTome += [&boosted] { ++boosted; };
+    int round = 0;
+    for (const auto& c : cases) {
+        DataContainers::ChestData chest = Chest("c" + std::to_string(round++), 1, 0, {});
+        chest.AcquiredAt = "2024-06-01T10:00:00Z";
+        chest.UnlockedAt = c.unlockedAt;
+        const int before = boosted;
+        if (c.slot) {
+            AddSlotChest(chest);
+        } else {
+            AddBoughtChest(chest);
+        }
+        window->Harvest(ProfileChest(chest.GUID), c.slot ? ChestType::Common : ChestType::Bought);
+        Settle(1);
+        Seconds(1.0);
+        Turn();
+        Turn();
+        Turn();
+        Settle();
+        EXPECT_EQ(boosted - before, c.boosted ? 1 : 0) << c.unlockedAt << (c.slot ? " slot" : " bought");
+        EXPECT_FALSE(window->IsOpen());
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, TapsAreIgnoredForHalfASecondAfterTheWindowAppearsAndAfterEachPageChange) {
+    AddSlotChest(Chest("c1", 3, 100, {}));
+    window->Harvest(ProfileChest("c1"), ChestType::Common);
+    // Appearing: the open sequence and its show animation.
+    Seconds(0.4);
+    window->OnClick();
+    EXPECT_EQ(window->CurrentRewardItem(), nullptr) << "taps before the window has appeared are ignored";
+    Frames(1);
+    ASSERT_TRUE(window->IsShowingFinished());
+    for (const auto& [wait, accepted] : {std::pair{0.46, false}, std::pair{0.06, true}}) {
+        Seconds(wait);
+        window->OnClick();
+        EXPECT_EQ(window->CurrentRewardItem() != nullptr, accepted) << "after another " << wait;
+    }
+    // After the first page change the block starts over.
+    BaseRewardItem* first = window->CurrentRewardItem();
+    Seconds(3.0);
+    Seconds(0.0);
+    window->OnClick();
+    BaseRewardItem* second = window->CurrentRewardItem();
+    EXPECT_NE(second, first);
+    Seconds(0.4);
+    window->OnClick();
+    EXPECT_EQ(window->CurrentRewardItem(), second) << "within the block after the page change";
+}
+
+TEST_F(ChestHarvestWindowTest, ATapDuringAPageSkipsItToItsEndAndTheNextTapTurns) {
+    Open(Chest("c1", 3, 100, {{"202", 1}}));
+    window->SetCurrentState("Open");
+    window->OnClick();
+    EXPECT_EQ(tome->Triggers().back(), "ChangePage");
+    EXPECT_NE(std::find(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen"), tome->Triggers().end())
+        << "the tome still opening skips its opening before the first page";
+    auto* gems = dynamic_cast<CurrencyRewardItem*>(window->CurrentRewardItem());
+    ASSERT_NE(gems, nullptr);
+    Seconds(0.55);
+    window->SetCurrentState("Page");
+    window->OnClick();
+    EXPECT_EQ(window->CurrentRewardItem(), gems) << "a skip does not turn";
+    EXPECT_EQ(tome->Triggers().back(), "Skip");
+    Seconds(0.55);
+    window->OnClick();
+    EXPECT_NE(window->CurrentRewardItem(), gems);
+    EXPECT_TRUE(gems->IsHidden());
+}
+
+TEST_F(ChestHarvestWindowTest, TheTapAfterTheResultHarvestsOnceWithTheWindowsTypeAndCloses) {
+    // A bought chest opens as Bought, from the bought chests.
+    AddBoughtChest(Chest("c1", 3, 0, {{"201", 1}}));
+    window->Harvest(ProfileChest("c1"), ChestType::Bought);
+    Settle(1);
+    Seconds(1.0);
+    Turn();
+    Turn();
+    Turn();
+    EXPECT_EQ(Harvests(), 0U) << "nothing is harvested before the rewards are taken";
+    int harvested = 0;
+    window->_onHarvested += [&harvested] { ++harvested; };
+    int amulet = 0;
+    window->_onHarvestAmuletTome += [&amulet] { ++amulet; };
+    Turn();
+    auto requests = Executed<Requests::PlayerHarvestChestRequest>();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0]->ChestGUID, "c1");
+    EXPECT_EQ(requests[0]->ChestType, ChestType::Bought);
+    EXPECT_EQ(harvested, 1);
+    EXPECT_EQ(amulet, 0) << "only the amulet tome";
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->_rewardHolder.Get()->childCount(), 0) << "every page goes with the close";
+    EXPECT_FALSE(window->_content.Get()->activeSelf()) << "a closed window catches no taps";
+    window->OnClick();
+    Seconds(1.0);
+    EXPECT_EQ(Harvests(), 1U) << "a tap on the closed window does nothing";
+    Settle();
+    EXPECT_EQ(ProfileChest("c1"), nullptr);
+    EXPECT_TRUE(profile->OpeningChest().GUID.empty()) << "the harvest clears the record";
+}
+
+TEST_F(ChestHarvestWindowTest, OfflineAHarvestOnlyRecordsTheChest) {
+    internet.StatusValue.Value(ConnectionStatus::No);
+    AddSlotChest(Chest("c1", 3, 0, {}));
+    window->Harvest(ProfileChest("c1"), ChestType::Gift);
+    Settle(1);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->ChestObservation().Value(), nullptr);
+    auto recorded = Executed<Requests::SetOpeningChestId>();
+    ASSERT_EQ(recorded.size(), 1U);
+    EXPECT_EQ(recorded[0]->NewChestGUID, "c1");
+    EXPECT_EQ(recorded[0]->NewChestType, ChestType::Gift);
+}
+
+TEST_F(ChestHarvestWindowTest, ASecondChestJoinsTheQueueOnceAndTheShownOneNeverQueuesBehindItself) {
+    Open(Chest("a", 3, 0, {}));
+    AddSlotChest(Chest("b", 0, 10, {}));
+    window->Harvest(ProfileChest("b"), ChestType::Common);
+    Settle(1);
+    window->Harvest(ProfileChest("b"), ChestType::Common);
+    window->Harvest(ProfileChest("a"), ChestType::Common);
+    Settle(1);
+    ASSERT_TRUE(profile->OpeningChestList().size() == 1U);
+    EXPECT_EQ(profile->OpeningChestList()[0]->GUID, "b");
+    EXPECT_EQ(profile->OpeningChest().GUID, "a");
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "a") << "the shown chest stays";
+}
+
+TEST_F(ChestHarvestWindowTest, APushReconnectStartsTheOpeningOverFromItsFirstPage) {
+    Open(Chest("c1", 3, 100, {}));
+    Turn();
+    Turn();
+    ASSERT_EQ(window->QueuedPages(), 1U);
+    window->ChestObservation().Value();
+    // The window's handler, as the push socket's connection-opened event calls it.
+    auto chest = window->ChestObservation().Value();
+    window->ChestObservation().Value(nullptr);
+    window->Harvest(chest, ChestType::Common);
+    Seconds(1.5);
+    EXPECT_EQ(window->QueuedPages(), 3U) << "gems, gold and the result again";
+    EXPECT_TRUE(window->_content.Get()->activeSelf()) << "the old opening's close leaves the new one shown";
+    EXPECT_EQ(window->LeftCardCount(), 2);
+}
+
+TEST_F(ChestHarvestWindowTest, FiveHundredGoldFlyAsTwentyFourIconsCountingUpToTheTotal) {
+    std::vector<int> counts;
+    BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&counts](int count, int) { counts.push_back(count); };
+    Open(Chest("c1", 0, 500, {}));
+    Turn(8.0);
+    ASSERT_EQ(counts.size(), 24U);
+    for (std::size_t k = 1; k <= counts.size(); ++k) {
+        EXPECT_EQ(counts[k - 1], 1000 + static_cast<int>(k) * 500 / 24) << k;
+    }
+    EXPECT_EQ(counts[0], 1020);
+    EXPECT_EQ(counts[1], 1041);
+    EXPECT_EQ(counts.back(), 1500);
+}
+
+TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEntryCount) {
+    const struct {
+        std::vector<std::pair<std::string, std::int32_t>> cards;
+        std::int32_t gems;
+        std::size_t layout;
+        bool moving;
+    } cases[] = {
+        {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}, 0, 3, false},
+        {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}, 2, 4, false},
+        {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}, {"201", 2}}, 2, 5, true},
+        // More entries than layouts take the largest.
+        {{{"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}}, 2, 7, true},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        const std::string guid = "c" + std::to_string(round++);
+        const std::size_t movingBefore = std::count(tome->Triggers().begin(), tome->Triggers().end(), "Moving");
+        Open(Chest(guid, c.gems, 0, c.cards));
+        auto* result = window->_rewardHolder.Get()
+                           ->GetChild(window->_rewardHolder.Get()->childCount() - 1)
+                           ->gameObject()
+                           .GetComponent<ResultRewardItem>();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->CurrentLayoutIndex(), c.layout) << guid;
+        std::vector<int> rarities;
+        for (const auto& entry : result->Entries()) {
+            if (auto* card = entry.Get()->GetComponent<ResultCardItem>()) {
+                rarities.push_back(static_cast<int>(card->Card()->Rarity()));
+            }
+        }
+        EXPECT_TRUE(std::is_sorted(rarities.rbegin(), rarities.rend())) << guid;
+        window->FullSkip();
+        Seconds(2.0);
+        const std::size_t moving = std::count(tome->Triggers().begin(), tome->Triggers().end(), "Moving");
+        EXPECT_EQ(moving - movingBefore, c.moving ? 1U : 0U) << guid;
+        Turn();
+        Settle();
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, NewAndUpgradeMarksMeasureAgainstTheProfileBeforeTheHarvest) {
+    auto& owned = record.CardsIds.emplace();
+    owned.emplace_back().Id = "202";
+    owned.back().Count = 1;
+    profile->UpdateFrom(record);
+    Open(Chest("c1", 0, 0, {{"201", 1}, {"202", 1}}));
+    auto* result = window->_rewardHolder.Get()
+                       ->GetChild(window->_rewardHolder.Get()->childCount() - 1)
+                       ->gameObject()
+                       .GetComponent<ResultRewardItem>();
+    ASSERT_EQ(result->Entries().size(), 2U);
+    auto* rare = result->Entries()[0].Get()->GetComponent<ResultCardItem>();
+    auto* common = result->Entries()[1].Get()->GetComponent<ResultCardItem>();
+    EXPECT_FALSE(rare->IsNew());
+    EXPECT_TRUE(rare->IsUpgradeReady()) << "1 owned + 1 reaches the 2 the next level asks";
+    EXPECT_TRUE(common->IsNew());
+    EXPECT_FALSE(common->IsUpgradeReady());
+}
+
+TEST_F(ChestHarvestWindowTest, ACardWithoutRecordLeavesItsEntryEmptyAndTheOpeningGoesOn) {
+    Open(Chest("c1", 0, 10, {{"999", 1}, {"201", 1}}));
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gold 10", "card 201", "result"}));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "[RESULT_CARD_ITEM] CardServerData is null"));
+    Turn();
+    Turn();
+    Turn();
+    Turn();
+    EXPECT_EQ(Harvests(), 1U);
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox::Testing
+
+namespace VT::MainMenu::Lootbox::Testing {
+namespace {
+
+TEST_F(ChestsFixture, TheCountingTextRoundsHalvesToEvenClampsItsProgressAndTellsEachNewValue) {
+    Engine::GameObject& object = Engine::CreateUIObject("Counter");
+    auto* label = object.AddComponent<Engine::Text>();
+    auto* counter = object.AddComponent<FromToIntegerText>();
+    counter->_text = label;
+    counter->From = 0;
+    counter->To = 10;
+    std::vector<int> told;
+    counter->ValueChanged += [&told](int value) { told.push_back(value); };
+    const struct {
+        float progress;
+        const char* text;
+        float stored;
+    } steps[] = {{0.25F, "2", 0.25F}, {0.25F, "2", 0.25F}, {0.35F, "4", 0.35F}, {1.7F, "10", 1.0F}, {-0.5F, "0", 0.0F}};
+    for (const auto& step : steps) {
+        counter->Progress = step.progress;
+        counter->Refresh();
+        EXPECT_EQ(label->text(), step.text) << step.progress;
+        EXPECT_FLOAT_EQ(counter->Progress, step.stored);
+    }
+    EXPECT_EQ(told, (std::vector<int>{2, 4, 10, 0})) << "an unchanged value is not told again";
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox::Testing

@@ -1,0 +1,203 @@
+#include "menu/chests/test/ChestsTesting.h"
+
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/backend/AsyncOperation.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "profile/operations/ChestOperations.h"
+#include "profile/operations/ChestSlotOperations.h"
+
+namespace VT::MainMenu::Lootbox::Testing {
+namespace {
+
+using DataContainers::ChestState;
+using DataContainers::ChestType;
+
+struct LootboxManagerModelTest : ChestsFixture {
+    LootboxManagerModel* manager = nullptr;
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> tutorialQueue;
+
+    LootboxManagerModelTest() {
+        manager = Menu().GetComponent<LootboxManagerModel>();
+        TutorialSystemAccess::AddTutorialRequest() = [this](std::shared_ptr<Requests::AUpdateProfileOperation> r) {
+            tutorialQueue.push_back(std::move(r));
+        };
+    }
+    ~LootboxManagerModelTest() override { TutorialSystemAccess::AddTutorialRequest() = nullptr; }
+
+    void Keys(std::int32_t keys) {
+        record.CurrentChestKeys = keys;
+        profile->UpdateFrom(record);
+    }
+    void HardTutorial(bool on) {
+        record.Tutorial_Big_State = on ? 1 : 3;
+        profile->UpdateFrom(record);
+    }
+};
+
+TEST_F(LootboxManagerModelTest, ArrivingKeysAreSpentOnceAndTheResetToZeroSpendsNothing) {
+    Keys(3);
+    EXPECT_EQ(Executed<Requests::PlayerSpendKeysRequest>().size(), 1U);
+    Keys(0);
+    Keys(0);
+    EXPECT_EQ(Executed<Requests::PlayerSpendKeysRequest>().size(), 1U) << "3 to 0 spends nothing";
+    Keys(2);
+    EXPECT_EQ(Executed<Requests::PlayerSpendKeysRequest>().size(), 2U);
+}
+
+TEST_F(LootboxManagerModelTest, ARequestCallsBackTheHandlersSubscribedWhenItWasMade) {
+    DataContainers::ChestData chest = Chest("c1", 0, 0, {});
+    chest.State = ChestState::NotAcquired;
+    AddSlotChest(chest);
+    int early = 0;
+    int late = 0;
+    manager->OnLootboxUnlocked() += [&early](ChestPtr) { ++early; };
+    manager->LootboxUnlock(ProfileChest("c1"), nullptr, false);
+    manager->OnLootboxUnlocked() += [&late](ChestPtr) { ++late; };
+    record.Gems = 1000;
+    profile->UpdateFrom(record);
+    Settle();
+    EXPECT_EQ(ProfileChest("c1")->GetState(), ChestState::Unlocked);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 0) << "added after the request";
+}
+
+TEST_F(LootboxManagerModelTest, InTheHardTutorialAcquireAndHarvestWaitForTheTutorialAndUnlockOnlyWhenItRecords) {
+    AddSlotChest(Chest("c1", 0, 0, {}));
+    HardTutorial(true);
+    manager->LootboxAcquire(ProfileChest("c1"));
+    manager->LootboxHarvest(ProfileChest("c1"), ChestType::Common);
+    manager->LootboxUnlock(ProfileChest("c1"), nullptr, false);
+    EXPECT_EQ(tutorialQueue.size(), 2U);
+    EXPECT_EQ(Executed<Requests::PlayerUnlockChestRequest>().size(), 1U) << "without recording: sent at once";
+    manager->LootboxUnlock(ProfileChest("c1"), nullptr, true);
+    ASSERT_EQ(tutorialQueue.size(), 3U);
+    auto queued = std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(tutorialQueue[2]);
+    ASSERT_NE(queued, nullptr);
+    EXPECT_TRUE(queued->SaveOpeningChest);
+    EXPECT_EQ(Executed<Requests::PlayerUnlockChestRequest>().size(), 1U);
+    EXPECT_EQ(Executed<Requests::PlayerHarvestChestRequest>().size(), 0U);
+
+    HardTutorial(false);
+    manager->LootboxHarvest(ProfileChest("c1"), ChestType::Common);
+    EXPECT_EQ(Executed<Requests::PlayerHarvestChestRequest>().size(), 1U);
+}
+
+TEST_F(LootboxManagerModelTest, OneAcquiredChestMakesTheSlotsBusy) {
+    EXPECT_FALSE(manager->CheckLootboxOpen()) << "no chests";
+    DataContainers::ChestData waiting = Chest("a", 0, 0, {});
+    waiting.State = ChestState::NotAcquired;
+    AddSlotChest(waiting);
+    EXPECT_FALSE(manager->CheckLootboxOpen());
+    DataContainers::ChestData unlocking = Chest("b", 0, 0, {});
+    unlocking.State = ChestState::Acquired;
+    AddSlotChest(unlocking);
+    EXPECT_TRUE(manager->CheckLootboxOpen());
+}
+
+TEST_F(LootboxManagerModelTest, KeysAreCollectedForExactlyOneCycle) {
+    auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
+    model->Construct(*manager, *RegistryDataAdapter::Instance());
+    ASSERT_EQ(model->GetCycleNeedKeyCount(), 4);
+    for (const auto& [keys, collected] :
+         {std::pair{3, false}, std::pair{4, true}, std::pair{7, true}, std::pair{8, false}}) {
+        EXPECT_EQ(model->KeysIsCollected(keys), collected) << keys;
+    }
+    auto* unbalanced = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
+    ASSERT_EQ(unbalanced->GetCycleNeedKeyCount(), 0);
+    for (int keys : {0, 1, 4}) {
+        EXPECT_FALSE(unbalanced->KeysIsCollected(keys)) << "need 0, keys " << keys;
+    }
+}
+
+TEST_F(LootboxManagerModelTest, TheSlotNamesItsChestKindFromTheRecord) {
+    AddSlotChest(Chest("known", 0, 0, {}));
+    AddSlotChest(Chest("unknown", 0, 0, {}, "499999"));
+    auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
+    model->Construct(*manager, *RegistryDataAdapter::Instance());
+    EXPECT_EQ(model->GetLootboxType(), "") << "an empty slot";
+    model->SetData(ProfileChest("known"));
+    EXPECT_EQ(model->GetLootboxType(), "tome_adept");
+    model->SetData(ProfileChest("unknown"));
+    EXPECT_EQ(model->GetLootboxType(), "");
+}
+
+struct LootboxUnlockerTest : ChestsFixture {
+    LootboxUnlocker* unlocker = nullptr;
+    std::vector<std::string> sent;
+    std::vector<std::shared_ptr<AsyncOperation<bool>>> results;
+    int completed = 0;
+
+    LootboxUnlockerTest() {
+        unlocker = Engine::GameObject::Create("Unlocker").AddComponent<LootboxUnlocker>();
+        unlocker->Construct(serverClock, [this](const std::string& guid) {
+            sent.push_back(guid);
+            results.push_back(std::make_shared<AsyncOperation<bool>>());
+            return results.back();
+        });
+    }
+    static DataContainers::ChestData Kill(const std::string& guid, ChestState state, int minutesLeft) {
+        DataContainers::ChestData chest = Chest(guid, 0, 0, {});
+        chest.State = state;
+        chest.AcquiredAt = "2024-06-01T10:00:00Z";
+        const int minutes = 12 * 60 + minutesLeft;
+        chest.UnlockedAt = "2024-06-01T" + std::to_string(minutes / 60) + ":" + (minutes % 60 < 10 ? "0" : "") +
+                           std::to_string(minutes % 60) + ":00Z";
+        return chest;
+    }
+    std::vector<ChestPtr> List(std::vector<DataContainers::ChestData> chests) {
+        for (auto& chest : chests) {
+            AddSlotChest(std::move(chest));
+        }
+        return profile->Chests().Value();
+    }
+    void Run(std::vector<ChestPtr> list) {
+        unlocker->UnlockProcess(std::move(list), [this] { ++completed; });
+    }
+};
+
+TEST_F(LootboxUnlockerTest, OnlyExpiredChestsAreUnlockedInListOrderOneAtATime) {
+    Run(List({Kill("open", ChestState::Unlocked, -5), Kill("due", ChestState::Acquired, 0),
+              Kill("later", ChestState::Acquired, 1), Kill("past", ChestState::Acquired, -1)}));
+    Frames(2);
+    EXPECT_EQ(sent, (std::vector<std::string>{"due"})) << "the time at zero is up; the next waits";
+    results[0]->CompleteWithData(true);
+    Frames(2);
+    EXPECT_EQ(sent, (std::vector<std::string>{"due", "past"}));
+    EXPECT_EQ(completed, 0);
+    // Refused: the operation ends without success, and the run still ends.
+    results[1]->CompleteWithData(false);
+    Frames(2);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(LootboxUnlockerTest, NothingIsSentBeforeTheServerTimeIsKnown) {
+    serverClock.initialized = false;
+    Run(List({Kill("due", ChestState::Acquired, -1)}));
+    Frames(3);
+    EXPECT_TRUE(sent.empty());
+    serverClock.initialized = true;
+    Frames(2);
+    EXPECT_EQ(sent.size(), 1U);
+}
+
+TEST_F(LootboxUnlockerTest, AnEmptyListCompletesOnceTheServerTimeIsKnown) {
+    Run({});
+    Frames(2);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(LootboxUnlockerTest, TheProfileUnlockOfAChestNoLongerUnlockableStillEndsTheWait) {
+    unlocker->Construct(serverClock, LootboxUnlocker::ProfileUnlock());
+    Run(List({Kill("due", ChestState::Acquired, -1)}));
+    Frames(2);
+    ASSERT_EQ(Executed<Requests::PlayerUnlockChestRequest>().size(), 1U);
+    // Another run unlocked it meanwhile: this run's request is refused.
+    record.Chests[0].State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    Settle();
+    EXPECT_EQ(completed, 1);
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox::Testing
