@@ -19,6 +19,12 @@ void CheckContinueChestHarvest::Awake() {
         return;
     }
     *_instance = this;
+    Shell::IChestHarvestWindow::Instance(this);
+}
+
+bool CheckContinueChestHarvest::IsOpen() const {
+    const ChestHarvestWindow* window = ChestHarvestWindow::Instance();
+    return window && window->IsOpen();
 }
 
 void CheckContinueChestHarvest::Start() {
@@ -47,6 +53,9 @@ Engine::Task<> CheckContinueChestHarvest::Begin() {
 void CheckContinueChestHarvest::OnDestroy() {
     if (_instance->Get() == this) {
         *_instance = nullptr;
+    }
+    if (Shell::IChestHarvestWindow::Instance() == this) {
+        Shell::IChestHarvestWindow::Instance(nullptr);
     }
     if (!_subscribed) {
         return;

@@ -11,6 +11,7 @@
 #include "engine/tasks/Task.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <memory>
 
@@ -30,13 +31,18 @@ class ILootboxManagerModel;
 
 class CheckContinueChestHarvest : public Engine::MonoBehaviour,
                                   public Shell::IWaitingWindow,
-                                  public Shell::IRegisteringWindow {
+                                  public Shell::IRegisteringWindow,
+                                  public Shell::IChestHarvestWindow {
 public:
     static CheckContinueChestHarvest* Instance() { return _instance->Get(); }
 
     void Construct(ILootboxManagerModel& lootboxManagerModel) { _lootboxManagerModel = &lootboxManagerModel; }
 
     void CheckOpeningChest();
+
+    // How the shop and the other menu units reach the opening window without knowing the chests unit.
+    bool IsOpen() const override;
+    void HarvestOpening() override { CheckOpeningChest(); }
 
     Shell::Priority Priority() const override { return Shell::Priority::CheckContinueChestHarvest; }
     bool Opened() const override { return _opened; }

@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Selectable.h"
+#include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/purchase/BuySystem.h"
@@ -844,6 +845,17 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
     })) << "60 gems for 1000 gold, saved";
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), 40);
     EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
+}
+
+TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
+    ASSERT_NE(harvest, nullptr) << "the buy window's chest would wait in the profile unopened";
+    EXPECT_EQ(harvest,
+              static_cast<Shell::IChestHarvestWindow*>(MainMenu::Lootbox::CheckContinueChestHarvest::Instance()));
+    EXPECT_FALSE(harvest->IsOpen());
 }
 
 } // namespace
