@@ -299,12 +299,13 @@ void AddSpellViewParts() {
             if (i < choice.ProjectileClasses.size() && choice.ProjectileClasses[i] == SteerableProjectileClass) {
                 RegisterSounds(path);
                 // Its loop also follows how hard its caster steers.
-                Engine::AudioSystem::RegisterEvent(
-                    {.path = SoundsOf(path).Loop,
-                     .length = 2.0F,
-                     .sustainPoint = 1.0F,
-                     .fadeOut = 0.3F,
-                     .parameters = {{"past", 0}, {SV::GlobalProjectileView::HomingParameter, 0}}});
+                Engine::AudioSystem::RegisterEvent({.path = SoundsOf(path).Loop,
+                                                    .length = 2.0F,
+                                                    .sustainPoint = 1.0F,
+                                                    .fadeOut = 0.3F,
+                                                    .parameters = {{"past", 0},
+                                                                   {SV::GlobalProjectileView::HomingParameter, 0},
+                                                                   {SV::GlobalProjectileView::YourAlienParameter, 0}}});
                 Engine::ExtendObjectTemplate(path, [path](Engine::GameObject& root) {
                     if (!root.GetComponent<View::AbilityColorOption>()) {
                         SteerableProjectile(root, path);

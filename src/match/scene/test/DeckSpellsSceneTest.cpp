@@ -303,6 +303,8 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
     Place("u1", {0, 0, -6});
     Place("u2", {9, 0, 9});
     Step(5);
+    // From the cast on, so that the loop's start on each client is heard too.
+    const Engine::LogCapture log;
     ASSERT_TRUE(CastFrom(*server, *c1, SteeredBolt, {0, 0, 6}));
     auto* spell = SpellOfU1<Gameplay::Abilities::GlobalProjectileAbility>(SteeredBolt);
     ASSERT_NE(spell, nullptr);
@@ -310,7 +312,6 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
         StepUntil([&] { return server->World->Run([&] { return spell->CurrentProjectile() != nullptr; }); }, 40));
     auto* bolt = server->World->Run([&] { return spell->CurrentProjectile(); });
     // u1's client plays the bolt's loop, the steering raising its homing.
-    const Engine::LogCapture log;
     const auto axis = [&](float value) {
         c1->World->Run([&] {
             std::shared_ptr<Engine::VirtualAxis> horizontal = Engine::VirtualAxes::Get("Horizontal");
