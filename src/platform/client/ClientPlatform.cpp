@@ -21,6 +21,7 @@
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -192,7 +193,10 @@ ClientLayers AssembleClientLayers() {
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };
-    layers.AddMatchmaking = AddApplicationControllers;
+    layers.AddMatchmaking = [](Engine::GameObject& application) {
+        AddApplicationControllers(application);
+        MainMenu::AddQuestTriggerSystem(application);
+    };
     layers.AddToTemplate = AddClientParts;
     layers.StartMatchRun = MatchDemoRun::Start;
     return layers;
