@@ -22,6 +22,7 @@
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/GameplayQuests.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -123,6 +124,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         MatchScene::SetClientSceneParts([] {
             Engine::GameObject::Create("LogSettings").AddComponent<LogSettings>();
             MainMenu::AddBattleCurrencyFlight();
+            // The player's own match events advance the daily quests on this client.
+            MainMenu::AddGameplayQuestParts();
             AddBattleMusicParts({.PlayAmbient =
                                      [] {
                                          if (GameplayMusic* ambience = GameplayMusic::Instance()) {
