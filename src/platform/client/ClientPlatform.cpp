@@ -21,6 +21,7 @@
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
 #include "menu/services/APData.h"
@@ -193,6 +194,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
+        // The daily quest day: the checks at start and at midnight, the gift countdown, the progress shown.
+        MainMenu::AddDailyQuestManager(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };

@@ -5,11 +5,12 @@
 
 #include "testing/MetaFixture.h"
 
+#include "app/Squad.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/ServerTimeInformer.h"
-#include "core/util/TimeUtils.h"
 #include "backend/push/WebSocketHandler.h"
+#include "core/util/TimeUtils.h"
 #include "data/files/IOUtils.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/GameModeType.h"
@@ -35,10 +36,9 @@
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/services/Friends.h"
-#include "app/Squad.h"
-#include "profile/daily/DailyQuestOperations.h"
 #include "menu/services/MatchmakingPushService.h"
 #include "menu/services/MenuServices.h"
+#include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
@@ -497,7 +497,10 @@ TEST_F(MatchReportProcessorTest, AProcessedReportFiresItsQuestTriggersOnce) {
         {"second place", "FFA", {{"me", 1}}, false, {"PLAY_FFA"}},
         {"third place", "FFA", {{"me", 2}}, false, {"PLAY_FFA"}},
         {"team without a squad", "TEAM3x3", {{"me", 0}, {"mate", 0}}, false, {}},
-        {"team with a squad mate", "TEAM3x3", {{"me", 0}, {"other", 0}, {"mate", 0}, {"mate2", 0}}, true,
+        {"team with a squad mate",
+         "TEAM3x3",
+         {{"me", 0}, {"other", 0}, {"mate", 0}, {"mate2", 0}},
+         true,
          {"TEAMBATTLE_PLAY_WITH_FRIEND"}},
         {"team, squad mates elsewhere", "TEAM3x3", {{"me", 0}, {"other", 0}}, true, {}},
     };

@@ -6,13 +6,16 @@
 #include "testing/MetaFixture.h"
 
 #include "backend/client/ServiceManager.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "backend/push/WebSocketHandler.h"
+#include "core/util/DateTime.h"
 #include "data/profile/DailyQuestData.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "menu/services/MatchmakingPushService.h"
 #include "menu/services/MenuServices.h"
 #include "profile/model/Profile.h"
@@ -20,6 +23,8 @@
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "testbackend/TestBackend.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +71,57 @@ struct ApplyingQueue final : Requests::IProfileOperationQueue {
     static Engine::Task<> Wrap(Engine::Task<> sequence, std::shared_ptr<bool> ended) {
         co_await std::move(sequence);
         *ended = true;
+    }
+};
+
+// A server clock the test sets, going on with the world's game time; its updates are raised by the test.
+struct ManualServerClock final : IServerTimeInformer {
+    DateTime setTo = DateTime(2026, 3, 10, 12, 0, 0);
+    double setAt = 0;
+    bool initialized = true;
+    Engine::Event<void()> updated;
+    void Set(DateTime now) {
+        setTo = now;
+        setAt = Engine::Time::timeAsDouble();
+    }
+    DateTime Now() const override { return setTo.AddSeconds(Engine::Time::timeAsDouble() - setAt); }
+    DateTime Tomorrow() const override { return Now().Date().Add(TimeSpan::FromDays(1)); }
+    DateTime UtcNow() const override { return Now(); }
+    bool IsInitialized() const override { return initialized; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+};
+
+// Keeps what Execute hands it; settled by the test, or at once with success while `settleAtOnce` holds.
+struct HoldingQueue final : Requests::IProfileOperationQueue {
+    std::vector<Requests::ProfileOperationQueue::Entry> held;
+    std::vector<std::string> handed;
+    bool settleAtOnce = false;
+
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback updated, Requests::PersistedCallback persisted) override {
+        handed.push_back(operation->ClassName());
+        held.push_back({std::move(operation), std::move(updated), std::move(persisted)});
+        if (settleAtOnce) {
+            Settle(held.size() - 1, true);
+        }
+    }
+    void Settle(std::size_t index, bool success) {
+        auto updated = std::move(held.at(index).ProfileUpdated);
+        if (updated) {
+            updated(success);
+        }
+    }
+    int Count(const std::string& className) const {
+        return static_cast<int>(std::count(handed.begin(), handed.end(), className));
+    }
+    template <class T> std::shared_ptr<T> Last() const {
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            if (auto typed = std::dynamic_pointer_cast<T>(it->Operation)) {
+                return typed;
+            }
+        }
+        return nullptr;
     }
 };
 
