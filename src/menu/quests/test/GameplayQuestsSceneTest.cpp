@@ -12,6 +12,7 @@
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Object.h"
+#include "engine/resources/Resources.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -22,6 +23,7 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "testing/SoftReset.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,11 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
     ScenePeer* second = nullptr;
     std::map<std::string, std::vector<Sent>> sent;
 
-    GameplayQuestsScene() : SceneMatch(FrameTime) {}
+    GameplayQuestsScene() : SceneMatch(FrameTime) {
+        // The built-in game data, not what a test of the menu side wrote before.
+        Engine::Resources::UnloadAll();
+        Testing::SimulateSoftReset();
+    }
 
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
 
