@@ -13,6 +13,7 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
+#include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -332,6 +333,50 @@ TEST_F(GameplayQuestsSceneTest, SurvivalCountsWholeSecondsOfPlayAndPositiveBuffs
         ASSERT_NE(Last("u1", "POSITIVE_MODIFIERS"), nullptr);
         EXPECT_EQ(Last("u1", "POSITIVE_MODIFIERS")->Count, b.expected) << b.lasted << " s";
     }
+}
+
+// The measured edges: a card hit counts towards the ten-second run only within ten seconds of the reference
+// hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an amount received.
+TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
+    Play("FFA", 9737);
+    const char* runs = "HIT_ENEMY_WITH_CARD_N_TIMES_10_SECONDS";
+    struct Hit {
+        double after;
+        int counted;
+    };
+    for (const Hit& h : {Hit{0, 0}, Hit{9.9375, 1}, Hit{10.0, 1}, Hit{10.0625, 1}, Hit{0.0625, 2}}) {
+        Step(static_cast<int>(std::lround(h.after / FrameTime)));
+        Deal(1, "200002");
+        EXPECT_EQ(CountOf("u1", runs), h.counted) << "after " << h.after << " s";
+    }
+    EXPECT_EQ(Last("u1", runs)->Value, 2);
+
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    On(*first, [me] {
+        for (float seconds : {0.9375F, 1.0F, 2.5F}) {
+            RuneSystem::OnRuneCapturing().Invoke(me, seconds);
+        }
+        auto* agent = MyAgent();
+        agent->DamageStatistic.Invoke(me, 0, 10, 10, false, "");
+        agent->DamageStatistic.Invoke(me, 0, 10, 9, false, "");
+        for (int amount : {0, 3}) {
+            Gameplay::Model::HealData heal;
+            heal.TargetId = me;
+            heal.HealAmountReceived = amount;
+            agent->OnHealReceived.Invoke(heal);
+        }
+    });
+    std::vector<int> captures;
+    for (const Sent& s : sent["u1"]) {
+        if (s.Key == "RUNE_CAPTURED_TIME") {
+            captures.push_back(s.Count);
+        }
+    }
+    EXPECT_EQ(captures, (std::vector<int>{1, 2}));
+    ASSERT_EQ(CountOf("u1", "BLOCK_DAMAGE"), 1);
+    EXPECT_EQ(Last("u1", "BLOCK_DAMAGE")->Count, 1);
+    ASSERT_EQ(CountOf("u1", "HEAL_HP"), 1);
+    EXPECT_EQ(Last("u1", "HEAL_HP")->Count, 3);
 }
 
 struct ModeCase {
