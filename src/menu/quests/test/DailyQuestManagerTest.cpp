@@ -241,6 +241,50 @@ TEST_F(DailyQuestManagerTest, OneAcquiringCountdownRunsForTheLastAcquiringGiftTh
     }
 }
 
+// A synchronisation restarts the countdown for acquiring gifts only; a removed gift's state starts nothing;
+// the countdown waits for the server clock.
+TEST_F(DailyQuestManagerTest, TheCountdownFollowsOnlyAcquiringGiftsOfTheListAndWaitsForTheClock) {
+    record.CurrentDailyGiftList.emplace();
+    for (const char* guid : {"acquiring", "waiting"}) {
+        auto& gift = record.CurrentDailyGiftList->emplace_back();
+        gift.GUID = guid;
+        gift.Id = "gift";
+    }
+    holding.settleAtOnce = true;
+    Start();
+    holding.settleAtOnce = false;
+    serverClock.Set(DateTime(2026, 3, 10, 12, 0, 0));
+    record.CurrentDailyGiftList->at(0).State = DataContainers::GiftState::Acquiring;
+    record.CurrentDailyGiftList->at(0).AcquiredAt = TimeUtils::UtcToInnerTime(serverClock.Now().AddSeconds(60));
+    profile->UpdateFrom(record);
+    serverClock.updated.Invoke();
+    ASSERT_NE(manager->AcquiringGift(), nullptr);
+    EXPECT_EQ(manager->AcquiringGift()->GUID, "acquiring") << "the gift after it is not acquiring";
+
+    // Gone from the list, a gift that turns acquiring is not followed.
+    const auto removed = profile->CurrentDailyGiftList().Value().at(1);
+    record.CurrentDailyGiftList->erase(record.CurrentDailyGiftList->begin() + 1);
+    profile->UpdateFrom(record);
+    DataContainers::DailyQuestGiftData data;
+    data.GUID = "waiting";
+    data.Id = "gift";
+    data.State = DataContainers::GiftState::Acquiring;
+    data.AcquiredAt = record.CurrentDailyGiftList->at(0).AcquiredAt;
+    removed->UpdateFrom(data);
+    EXPECT_EQ(manager->AcquiringGift()->GUID, "acquiring");
+
+    // Until the clock is known the countdown announces nothing.
+    std::vector<double> raised;
+    manager->GiftRemainedTimeChanged.Subscribe([&raised](TimeSpan left) { raised.push_back(left.TotalSeconds()); });
+    serverClock.initialized = false;
+    serverClock.updated.Invoke();
+    Quarters(8);
+    EXPECT_TRUE(raised.empty());
+    serverClock.initialized = true;
+    Quarters(1);
+    ASSERT_FALSE(raised.empty());
+}
+
 TEST_F(DailyQuestManagerTest, MenuProgressShowsAtOnceAndMatchProgressWhenTheMenuAsksForIt) {
     QuestRecord("menu", "X", 5, R"("GameMode": 0)");
     QuestRecord("ffa", "Y", 5, R"("GameMode": 2)");
