@@ -1,5 +1,6 @@
 #include "menu/match/MatchReportProcessor.h"
 
+#include "app/Squad.h"
 #include "backend/client/BackendServices.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTimeInformer.h"
@@ -25,6 +26,8 @@
 #include "match/session/GameplayFinishReport.h"
 #include "match/session/MatchResultDataModel.h"
 #include "menu/match/MatchReportWindow.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/services/Friends.h"
 #include "menu/services/MatchmakingPushService.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "profile/model/LeagueModel.h"
@@ -382,8 +385,36 @@ Engine::Task<> MatchReportProcessor::ProcessReports(ReportList reports) {
     }
 }
 
-void MatchReportProcessor::FireQuestTriggers(const Models::MatchPlayerModel&, const Models::MatchCompleteModel&) {
-    // The daily quests' trigger system is not part of this client: there is no trigger to fire.
+void MatchReportProcessor::FireQuestTriggers(const Models::MatchPlayerModel& player,
+                                             const Models::MatchCompleteModel& report) {
+    DailyQuestTriggerSystem* triggers = DailyQuestTriggerSystem::Instance();
+    if (!triggers) {
+        return;
+    }
+    if (!GameModeType::IsTeamBattle(report.GameMode)) {
+        triggers->ReceiveTrigger("PLAY_FFA", 1, false, false, -1);
+        if (player.Place == 0) {
+            // The first place counts for the top three as well; second and third place do not.
+            triggers->ReceiveTrigger("TOP1_FFA", 1, false, false, -1);
+            triggers->ReceiveTrigger("TOP3_FFA", 1, false, false, -1);
+        }
+        return;
+    }
+    const ProfileModel* profile = CurrentProfile();
+    const Squad* squad = Squad::Instance();
+    const SquadModel* current = squad ? squad->CurrentSquad() : nullptr;
+    if (!profile || !Friends::Instance() || !current) {
+        return;
+    }
+    for (const auto& other : report.Players()) {
+        if (!other || other->PlayerId == profile->UserId) {
+            continue;
+        }
+        if (std::find(current->Players.begin(), current->Players.end(), other->PlayerId) != current->Players.end()) {
+            triggers->ReceiveTrigger("TEAMBATTLE_PLAY_WITH_FRIEND", 1, false, true, -1);
+            return;
+        }
+    }
 }
 
 void MatchReportProcessor::LogMatchFinish(const Models::MatchPlayerModel& player,

@@ -23,6 +23,9 @@
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/GameplayQuests.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -125,6 +128,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         MatchScene::SetClientSceneParts([] {
             Engine::GameObject::Create("LogSettings").AddComponent<LogSettings>();
             MainMenu::AddBattleCurrencyFlight();
+            // The player's own match events advance the daily quests on this client.
+            MainMenu::AddGameplayQuestParts();
             AddBattleMusicParts({.PlayAmbient =
                                      [] {
                                          if (GameplayMusic* ambience = GameplayMusic::Instance()) {
@@ -198,10 +203,15 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
+        // The daily quest day: the checks at start and at midnight, the gift countdown, the progress shown.
+        MainMenu::AddDailyQuestManager(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };
-    layers.AddMatchmaking = AddApplicationControllers;
+    layers.AddMatchmaking = [](Engine::GameObject& application) {
+        AddApplicationControllers(application);
+        MainMenu::AddQuestTriggerSystem(application);
+    };
     layers.AddToTemplate = AddClientParts;
     layers.StartMatchRun = MatchDemoRun::Start;
     return layers;

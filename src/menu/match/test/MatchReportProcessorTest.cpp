@@ -5,11 +5,12 @@
 
 #include "testing/MetaFixture.h"
 
+#include "app/Squad.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/ServerTimeInformer.h"
-#include "core/util/TimeUtils.h"
 #include "backend/push/WebSocketHandler.h"
+#include "core/util/TimeUtils.h"
 #include "data/files/IOUtils.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/GameModeType.h"
@@ -33,8 +34,11 @@
 #include "match/session/GameplayFinishReport.h"
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/services/Friends.h"
 #include "menu/services/MatchmakingPushService.h"
 #include "menu/services/MenuServices.h"
+#include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
@@ -68,10 +72,16 @@ struct OperationQueue final : Requests::IProfileOperationQueue {
     std::vector<Queued> queued;
     // The analytics counters the processing writes, kept apart from the reports.
     std::vector<std::shared_ptr<Requests::UpdateAnalyticsDataRequest>> counters;
+    // The quests the report's triggers advanced, by GUID.
+    std::vector<std::string> progressed;
     void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
                             Requests::ProfileUpdatedCallback updated, Requests::PersistedCallback persisted) override {
         if (auto analytics = std::dynamic_pointer_cast<Requests::UpdateAnalyticsDataRequest>(operation)) {
             counters.push_back(analytics);
+            return;
+        }
+        if (auto progress = std::dynamic_pointer_cast<Requests::DailyQuestChangeProgressRequest>(operation)) {
+            progressed.push_back(progress->QuestGUID);
             return;
         }
         queued.push_back({std::dynamic_pointer_cast<PlayerProcessMatchReportRequest>(operation), std::move(updated),
@@ -450,6 +460,71 @@ TEST_F(MatchReportProcessorTest, TheRewardsWindowShowsOnlyWhileTheLastBattleIsYo
         if (window && window->RewardsWindow()) {
             Engine::Object::DestroyImmediate(&window->RewardsWindow()->gameObject());
         }
+    }
+}
+
+// A processed report sends its triggers once: a free-for-all its play and, for the first place only, the top
+// places; a team battle the friend trigger once when a squad mate played, nothing without a squad.
+TEST_F(MatchReportProcessorTest, AProcessedReportFiresItsQuestTriggersOnce) {
+    DataContainers::ProfileData data;
+    data.UserId = "me";
+    data.Tutorial_Big_State = 4;
+    data.LastProcessedMatchReportId = "r-last";
+    data.CurrentDailyQuestList.emplace();
+    for (const std::string trigger : {"PLAY_FFA", "TOP1_FFA", "TOP3_FFA", "TEAMBATTLE_PLAY_WITH_FRIEND"}) {
+        Asset("DataContainers/Server/DailyQuests/Quests/" + trigger, "VT.DataContainers.DailyQuestServerData",
+              "\"Id\": \"" + trigger + "\", \"Type\": 2, \"TriggerName\": \"" + trigger + "\", \"Easy\": [50]");
+        auto& quest = data.CurrentDailyQuestList->emplace_back();
+        quest.GUID = trigger;
+        quest.Id = trigger;
+    }
+    Reload();
+    Profile::Instance()->CurrentProfile()->UpdateFrom(data);
+    Engine::GameObject& application = Engine::GameObject::Create("Application");
+    MainMenu::AddQuestTriggerSystem(application);
+    Frames(2);
+    ASSERT_TRUE(MainMenu::DailyQuestTriggerSystem::Instance()->Started());
+
+    struct Case {
+        const char* name;
+        std::string type;
+        std::vector<Line> players;
+        bool squad;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"first place", "FFA", {{"me", 0}}, false, {"PLAY_FFA", "TOP1_FFA", "TOP3_FFA"}},
+        {"second place", "FFA", {{"me", 1}}, false, {"PLAY_FFA"}},
+        {"third place", "FFA", {{"me", 2}}, false, {"PLAY_FFA"}},
+        {"team without a squad", "TEAM3x3", {{"me", 0}, {"mate", 0}}, false, {}},
+        {"team with a squad mate",
+         "TEAM3x3",
+         {{"me", 0}, {"other", 0}, {"mate", 0}, {"mate2", 0}},
+         true,
+         {"TEAMBATTLE_PLAY_WITH_FRIEND"}},
+        {"team, squad mates elsewhere", "TEAM3x3", {{"me", 0}, {"other", 0}}, true, {}},
+    };
+    Engine::GameObject& services = Engine::GameObject::Create("Services");
+    Friends::AddComponent(services);
+    auto* squad = services.AddComponent<Squad>();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.squad) {
+            auto model = std::make_shared<SquadModel>();
+            model->Players = {"me", "mate", "mate2"};
+            squad->SetCurrentSquad(model, "me");
+        }
+        operations.progressed.clear();
+        Engine::Object::DestroyImmediate(&processor->gameObject());
+        processor = &MainMenu::AddMatchReportProcessor(Engine::CreateUIObject("MenuCanvas"));
+        Frames(1);
+        Unprocessed({Report("r-q-" + std::to_string(round++), c.type, true, c.players)});
+        processor->StartCoroutine(RunCheck());
+        ASSERT_TRUE(Until([&] { return operations.queued.size() == static_cast<std::size_t>(round); }));
+        operations.Save(operations.queued.size() - 1);
+        ASSERT_TRUE(Until([&] { return processor->HasChecked(); }));
+        EXPECT_EQ(operations.progressed, c.expected);
     }
 }
 

@@ -1,0 +1,411 @@
+// The in-match quest tracking in the battle scene as the executables build it: a dedicated server and two
+// human clients, each in its own world on the manual clock, the clients with the quest parts of their battle
+// scene. The local player's events are raised on its own client, as the match's networked calls raise them.
+#include "menu/quests/GameplayQuests.h"
+
+#include "testing/match/scene/SceneMatch.h"
+
+#include "data/meta/DailyQuestServerData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/records/CardServerData.h"
+#include "data/records/GameModeType.h"
+#include "data/records/ModifierServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/Object.h"
+#include "engine/resources/Resources.h"
+#include "match/arena/RuneSystem.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameMode.h"
+#include "match/session/GameSession.h"
+#include "match/session/MatchEventRecords.h"
+#include "match/session/Player.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
+#include "testing/SoftReset.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VT::QuestTest {
+namespace {
+
+using MainMenu::GameplayQuests;
+using SceneMatchTest::ScenePeer;
+
+// A binary fraction: sums of frames are exact, so a modifier's lifetime is exactly what the test steps.
+constexpr double FrameTime = 0.0625;
+
+struct Sent {
+    std::string Key;
+    int Count;
+    bool Team;
+    int Value;
+};
+
+Player* AvatarOf(const std::string& userId) {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->UserId() == userId) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+Gameplay::Model::DamageAgent* MyAgent() {
+    return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+}
+
+struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
+    ScenePeer* server = nullptr;
+    ScenePeer* first = nullptr;
+    ScenePeer* second = nullptr;
+    std::map<std::string, std::vector<Sent>> sent;
+
+    GameplayQuestsScene() : SceneMatch(FrameTime) {
+        // The built-in game data, not what a test of the menu side wrote before.
+        Engine::Resources::UnloadAll();
+        Testing::SimulateSoftReset();
+    }
+
+    template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
+
+    // The server of the mode, two clients; `beforeStart` runs on the first client before the fight starts.
+    void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr) {
+        server = &Server({"local", "-g", mode, "-m",
+                          std::string(mode) == "TEAM" ? "hex_castle_3x3_ready" : "hex_castle_ready", "-p",
+                          std::to_string(port)});
+        first = &Client("u1", port);
+        second = &Client("u2", port);
+        ASSERT_TRUE(server->Started && first->Started && second->Started);
+        for (ScenePeer* client : {first, second}) {
+            // The one function the client's start-up hands the battle scene.
+            On(*client, [] { MatchScene::SetClientSceneParts(MainMenu::AddGameplayQuestParts); });
+        }
+        for (ScenePeer* client : {first, second}) {
+            ASSERT_TRUE(StepUntil([&] { return On(*client, [] { return Player::My() != nullptr; }); }, 2000));
+        }
+        if (beforeStart) {
+            On(*first, beforeStart);
+        }
+        ASSERT_TRUE(StartWithBots(*server, 0));
+        Step(5);
+        for (ScenePeer* client : {first, second}) {
+            const std::string name = client->Name;
+            On(*client, [this, name] {
+                GameplayQuests* tracker = GameplayQuests::Current();
+                ASSERT_NE(tracker, nullptr);
+                tracker->SendGameplayTrigger.Subscribe([this, name](const std::string& key, int count, bool, bool team,
+                                                                    int value, const std::function<void()>&) {
+                    sent[name].push_back({key, count, team, value});
+                });
+            });
+        }
+    }
+    std::vector<std::string> Keys(const std::string& client) const {
+        std::vector<std::string> keys;
+        if (auto found = sent.find(client); found != sent.end()) {
+            for (const Sent& s : found->second) {
+                keys.push_back(s.Key);
+            }
+        }
+        return keys;
+    }
+    int CountOf(const std::string& client, const std::string& key) const {
+        int count = 0;
+        for (const std::string& k : Keys(client)) {
+            count += k == key ? 1 : 0;
+        }
+        return count;
+    }
+    const Sent* Last(const std::string& client, const std::string& key) const {
+        const Sent* last = nullptr;
+        if (auto found = sent.find(client); found != sent.end()) {
+            for (const Sent& s : found->second) {
+                if (s.Key == key) {
+                    last = &s;
+                }
+            }
+        }
+        return last;
+    }
+    std::uint32_t NetIdOf(ScenePeer& peer, const std::string& userId) {
+        return On(peer, [&] { return AvatarOf(userId)->AsNetId(); });
+    }
+    // The server's deck of the user: the hand the client then holds.
+    void DealDeck(const std::string& userId, const std::vector<std::string>& deck) {
+        On(*server, [&] {
+            auto* hand = Gameplay::Model::AbilitiesOf(AvatarOf(userId));
+            ASSERT_NE(hand, nullptr);
+            hand->SetDeck(deck);
+        });
+        Step(5);
+    }
+    // A hit of the local player's on u2, raised on u1's client.
+    void Deal(int reason, const std::string& ability, int damage = 10) {
+        const std::uint32_t target = NetIdOf(*first, "u2");
+        On(*first, [&] {
+            Gameplay::Model::AttackData hit;
+            hit.AttackerId = Player::My()->AsNetId();
+            hit.TargetId = target;
+            hit.DamageDealt = damage;
+            hit.DamageAttempted = damage;
+            hit.Reason = static_cast<decltype(hit.Reason)>(reason);
+            hit.AbilityId = ability;
+            MyAgent()->OnDamageDealt.Invoke(hit);
+        });
+    }
+};
+
+struct GameplayQuestsSceneTest : ::testing::Test, GameplayQuestsScene {};
+
+TEST_F(GameplayQuestsSceneTest, CastsNameTheirCardsManaAimingAndCategoryOnlyOnTheCastersClient) {
+    Play("FFA", 9731);
+    // Cards of the built-in data on each side of the mana edge.
+    std::map<int, std::string> byMana;
+    On(*first, [&] {
+        for (const auto& card : RegistryData::GetDataList<DataContainers::WeaponCardServerData>()) {
+            const auto classes = MetaRegistryData::DailyQuestGameplayServerData();
+            if (card && card->ManaCost() >= 3 && card->ManaCost() <= 6 && !byMana.contains(card->ManaCost()) &&
+                !(classes && classes->IsSuperSpell(card->Id))) {
+                byMana[card->ManaCost()] = card->Id;
+            }
+        }
+    });
+    struct Case {
+        int mana;
+        const char* expected;
+    };
+    for (const Case& c : {Case{3, "USE_CARD_WITH_MANA_LESS_THAN_4"}, Case{4, "USE_CARD_WITH_MANA_LESS_THAN_4"},
+                          Case{5, "USE_CARD_WITH_MANA_MORE_THAN_5"}, Case{6, "USE_CARD_WITH_MANA_MORE_THAN_5"}}) {
+        SCOPED_TRACE(c.mana);
+        ASSERT_TRUE(byMana.contains(c.mana));
+        sent.clear();
+        std::string aiming;
+        On(*first, [&] {
+            const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(byMana[c.mana]);
+            aiming = "USE_CARD_WITH_" +
+                     std::string(Engine::TypeOf<DataContainers::AimingType>().Enum()->NameOf(
+                         static_cast<std::int64_t>(card->AimingType()))) +
+                     "_AIMINGTYPE";
+            Player::My()->AbilitiesBehaviour->OnAbilityUse.Invoke(Player::My()->AsNetId(), card->Id, false);
+        });
+        std::vector<std::string> keys = Keys("u1");
+        ASSERT_EQ(keys.size(), 3U) << "aiming, category, mana; none of these cards is a super spell";
+        for (char& ch : aiming) {
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        EXPECT_EQ(keys[0], aiming);
+        EXPECT_EQ(keys[1].rfind("USE_CARD_WITH_", 0), 0U);
+        EXPECT_EQ(keys[1].substr(keys[1].size() - 9), "_CATEGORY");
+        EXPECT_EQ(keys[2], c.expected);
+        EXPECT_FALSE(Last("u1", c.expected)->Team) << "no team flag outside a Team match";
+    }
+    // Another player's cast, seen on this client, is not this player's.
+    sent.clear();
+    const std::uint32_t other = NetIdOf(*first, "u2");
+    On(*first, [&] { AvatarOf("u2")->AbilitiesBehaviour->OnAbilityUse.Invoke(other, byMana[4], false); });
+    EXPECT_TRUE(Keys("u1").empty());
+    EXPECT_TRUE(On(*server, [] { return GameplayQuests::Current() == nullptr; })) << "the server tracks nothing";
+}
+
+TEST_F(GameplayQuestsSceneTest, CardHitsCountRarityOncePerCastAndLockableCardsOncePerTargetUntilDealtAgain) {
+    Play("FFA", 9732);
+    DealDeck("u1", {"200002", "200003", "200005", "200007", "200014", "200026"});
+    // The rarity credit follows the hand: the first hit of a cast only.
+    std::string handCard;
+    On(*first, [&] {
+        auto* hand = Gameplay::Model::AbilitiesOf(Player::My());
+        Gameplay::Abilities::AbilityModel* ability = hand->AbilityAt(0);
+        handCard = ability ? ability->DataId.Get() : "";
+    });
+    ASSERT_FALSE(handCard.empty());
+    Deal(1, handCard);
+    Deal(1, handCard);
+    int rarity = 0;
+    for (const std::string& key : Keys("u1")) {
+        rarity += key.rfind("HIT_ENEMY_WITH_", 0) == 0 && key.ends_with("_CARD") && key != "HIT_ENEMY_WITH_ANY_CARD";
+    }
+    EXPECT_EQ(rarity, 1) << "two hits of one cast";
+    EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_ANY_CARD"), 2);
+    On(*first, [] { Gameplay::Model::AbilitiesOf(Player::My())->AbilityAt(0)->DamageCountedInQuest = false; });
+    Deal(1, handCard);
+    rarity = 0;
+    for (const std::string& key : Keys("u1")) {
+        rarity += key.rfind("HIT_ENEMY_WITH_", 0) == 0 && key.ends_with("_CARD") && key != "HIT_ENEMY_WITH_ANY_CARD";
+    }
+    EXPECT_EQ(rarity, 2) << "the next cast counts again";
+
+    // A lockable card hits the same target three times: one hit; dealt again as the next card, it counts again.
+    sent.clear();
+    for (int i = 0; i < 3; ++i) {
+        Deal(1, "200006");
+    }
+    EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_ANY_CARD"), 1);
+    On(*first, [] {
+        auto* hand = Gameplay::Model::AbilitiesOf(Player::My());
+        Gameplay::Abilities::AbilityModel* ability = hand->AbilityAt(0);
+        ability->DataId.Set("200006");
+        hand->EventOnNextAbilityChanged.Invoke(ability->netId());
+    });
+    Deal(1, "200006");
+    EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_ANY_CARD"), 2);
+}
+
+TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndSecondAndFifthOfTheHitsAtTheEnd) {
+    Play("FFA", 9733);
+    // Within the push interval of one victim: one push; every hit still counts for the end.
+    struct Step_ {
+        double after; // seconds stepped before the hit
+        int pushes;   // pushes counted after the hit
+    };
+    const std::vector<Step_> steps = {{0, 1}, {0.5, 1}, {0.5, 1}, {0.0625, 2}, {1.0, 2}};
+    for (const Step_& s : steps) {
+        if (s.after > 0) {
+            Step(static_cast<int>(std::lround(s.after / FrameTime)));
+        }
+        Deal(2, "zone", 7);
+        EXPECT_EQ(CountOf("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES"), s.pushes) << "after " << s.after;
+    }
+    EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES")->Value, 2);
+    EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE"), 5);
+    EXPECT_EQ(Last("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE")->Count, 7);
+    On(*first, [] { GameSession::Instance()->OnGameFinishedOnClient.Invoke(); });
+    ASSERT_NE(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr);
+    EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS")->Count, 1) << "five hits";
+    EXPECT_EQ(Last("u2", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr) << "no hits, nothing at the end";
+}
+
+TEST_F(GameplayQuestsSceneTest, SurvivalCountsWholeSecondsOfPlayAndPositiveBuffsRoundHalfToEven) {
+    Play("FFA", 9734);
+    struct Death {
+        double played;
+        int expected;
+    };
+    for (const Death& d : {Death{60.9, 60}, Death{61.0, 61}, Death{61.7, 61}}) {
+        On(*first, [&] {
+            GameSession* session = GameSession::Instance();
+            session->RemainGameDuration.Set(session->GetGameMode()->FullGameDuration() - static_cast<float>(d.played));
+            MyAgent()->OnDied.Invoke(Gameplay::Model::DeathData{});
+        });
+        ASSERT_NE(Last("u1", "SURVIVE"), nullptr);
+        EXPECT_EQ(Last("u1", "SURVIVE")->Count, d.expected) << d.played;
+    }
+
+    std::string positive;
+    On(*first, [&] {
+        for (const auto& modifier : RegistryData::GetDataList<DataContainers::ModifierServerData>()) {
+            if (modifier && modifier->IsPositive && modifier->Id != "300037" && modifier->Id != "300016") {
+                positive = modifier->Id;
+                break;
+            }
+        }
+    });
+    ASSERT_FALSE(positive.empty());
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    struct Buff {
+        double lasted;
+        int expected;
+    };
+    for (const Buff& b : {Buff{2.4375, 2}, Buff{2.5, 2}, Buff{2.5625, 3}, Buff{3.5, 4}}) {
+        On(*first, [&] {
+            auto* modifiers =
+                dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+            Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args;
+            args.Id = positive;
+            args.SenderId = me;
+            args.RecieverId = me;
+            modifiers->OnModifierActivate.Invoke(args);
+        });
+        Step(static_cast<int>(std::lround(b.lasted / FrameTime)));
+        On(*first, [&] {
+            auto* modifiers =
+                dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+            modifiers->OnModifierDeactivate.Invoke(me, me, positive, "", false, {});
+        });
+        ASSERT_NE(Last("u1", "POSITIVE_MODIFIERS"), nullptr);
+        EXPECT_EQ(Last("u1", "POSITIVE_MODIFIERS")->Count, b.expected) << b.lasted << " s";
+    }
+}
+
+// The measured edges: a card hit counts towards the ten-second run only within ten seconds of the reference
+// hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an amount received.
+TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
+    Play("FFA", 9737);
+    const char* runs = "HIT_ENEMY_WITH_CARD_N_TIMES_10_SECONDS";
+    struct Hit {
+        double after;
+        int counted;
+    };
+    for (const Hit& h : {Hit{0, 0}, Hit{9.9375, 1}, Hit{10.0, 1}, Hit{10.0625, 1}, Hit{0.0625, 2}}) {
+        Step(static_cast<int>(std::lround(h.after / FrameTime)));
+        Deal(1, "200002");
+        EXPECT_EQ(CountOf("u1", runs), h.counted) << "after " << h.after << " s";
+    }
+    EXPECT_EQ(Last("u1", runs)->Value, 2);
+
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    On(*first, [me] {
+        for (float seconds : {0.9375F, 1.0F, 2.5F}) {
+            RuneSystem::OnRuneCapturing().Invoke(me, seconds);
+        }
+        auto* agent = MyAgent();
+        agent->DamageStatistic.Invoke(me, 0, 10, 10, false, "");
+        agent->DamageStatistic.Invoke(me, 0, 10, 9, false, "");
+        for (int amount : {0, 3}) {
+            Gameplay::Model::HealData heal;
+            heal.TargetId = me;
+            heal.HealAmountReceived = amount;
+            agent->OnHealReceived.Invoke(heal);
+        }
+    });
+    std::vector<int> captures;
+    for (const Sent& s : sent["u1"]) {
+        if (s.Key == "RUNE_CAPTURED_TIME") {
+            captures.push_back(s.Count);
+        }
+    }
+    EXPECT_EQ(captures, (std::vector<int>{1, 2}));
+    ASSERT_EQ(CountOf("u1", "BLOCK_DAMAGE"), 1);
+    EXPECT_EQ(Last("u1", "BLOCK_DAMAGE")->Count, 1);
+    ASSERT_EQ(CountOf("u1", "HEAL_HP"), 1);
+    EXPECT_EQ(Last("u1", "HEAL_HP")->Count, 3);
+}
+
+struct ModeCase {
+    const char* mode;
+    int port;
+    bool team;
+};
+
+struct GameplayQuestsModeTest : ::testing::TestWithParam<ModeCase>, GameplayQuestsScene {};
+
+// Every trigger of a Team match carries the team flag, none of a free-for-all; a training match raises none.
+TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNothing) {
+    const ModeCase c = GetParam();
+    // The first client's match reads as training: its tracker stops before subscribing.
+    Play(c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); });
+    for (ScenePeer* client : {first, second}) {
+        On(*client,
+           [] { Player::My()->AbilitiesBehaviour->OnAbilityUse.Invoke(Player::My()->AsNetId(), "200045", false); });
+        On(*client, [] { MyAgent()->OnDied.Invoke(Gameplay::Model::DeathData{}); });
+    }
+    EXPECT_TRUE(Keys("u1").empty()) << "training";
+    ASSERT_FALSE(Keys("u2").empty());
+    for (const Sent& s : sent["u2"]) {
+        EXPECT_EQ(s.Team, c.team) << s.Key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GameplayQuestsModeTest,
+                         ::testing::Values(ModeCase{"FFA", 9735, false}, ModeCase{"TEAM", 9736, true}));
+
+} // namespace
+} // namespace VT::QuestTest
