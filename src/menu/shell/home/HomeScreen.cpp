@@ -207,10 +207,14 @@ void HomeScreenInstaller::InstallBindings() {
     }
     Container().Bind<ILootboxBounceAnimation>().To<StoreItemBouncingAnimation>().FromComponentOnAsker();
     // The collection's registered window, over the cards unit's window on the menu canvas.
-    if (auto* collections = Engine::Object::FindObjectOfType<CollectionsWindowView>(true)) {
+    auto* collections = Engine::Object::FindObjectOfType<CollectionsWindowView>(true);
+    if (collections) {
         Container().Bind<ICollectionsWindowView>().FromInstance(*collections);
     }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
+        if (!collections) {
+            Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
+        }
         if (!store) {
             Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
             Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
