@@ -681,6 +681,33 @@ TEST_F(AvatarAnimationSceneTest, AnAvatarThatAimsRunsIsDeadOrWaitsOutsideTheFigh
     EXPECT_FALSE(waiting()) << "idle again, it fidgets";
 }
 
+// The other client's view of an idle avatar fidgets only while its player is connected: away, it stands idle past
+// the 10 s edge without one.
+TEST_F(AvatarAnimationSceneTest, ADisconnectedPlayersAvatarNeverFidgetsAndAConnectedOneDoes) {
+    const auto waiting = [&] {
+        return On(*second, [] { return ModelAnimator("u1")->GetBool("IdleInactivityDisable"); });
+    };
+    for (const bool connected : {false, true, false}) {
+        // A frame of aiming while connected starts the count afresh and holds the fidgets off.
+        On(*second, [] {
+            Player* avatar = AvatarOf("u1");
+            avatar->SetIsConnected(true);
+            avatar->GetComponent<Movement>()->SetIsAiming(true);
+        });
+        Frames({0.05});
+        ASSERT_TRUE(waiting());
+        On(*second, [connected] {
+            Player* avatar = AvatarOf("u1");
+            avatar->GetComponent<Movement>()->SetIsAiming(false);
+            avatar->SetIsConnected(connected);
+        });
+        for (int second = 0; second < 11; ++second) {
+            Second();
+        }
+        EXPECT_EQ(waiting(), !connected) << (connected ? "connected" : "disconnected") << ", 11 s idle";
+    }
+}
+
 // After a death the body-drop sound plays once the model's root or its head is below 0.4 m.
 TEST_F(AvatarAnimationSceneTest, TheBodyDropSoundsOnceTheModelsRootOrHeadComesBelowFourTenthsOfAMetre) {
     const struct {
@@ -722,6 +749,37 @@ TEST_F(AvatarAnimationSceneTest, TheBodyDropSoundsOnceTheModelsRootOrHeadComesBe
         }
         EXPECT_EQ(On(*first, [] { return Engine::AudioSystem::Recorder().Played(BodyDropSound); }) - before,
                   c.drops ? 1 : 0);
+    }
+}
+
+// A knock-down plays the disappearance, with its death sound, 2.5 s after, and only on an avatar whose health is
+// then below zero.
+TEST_F(AvatarAnimationSceneTest, AKnockedDownAvatarDisappearsAfterTwoAndAHalfSecondsOnlyBelowZeroHealth) {
+    constexpr const char* DeathEffect = "event:/PLAYER/avatar/DeathEffect";
+    const auto played = [&] { return On(*first, [] { return Engine::AudioSystem::Recorder().Played(DeathEffect); }); };
+    const auto health = [&](std::int32_t points) {
+        On(*first, [points] {
+            dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->RemainHealth = points;
+        });
+    };
+    // The one case that disappears comes last: its model is gone after it.
+    for (const std::int32_t points : {1, 0, -1}) {
+        SCOPED_TRACE(std::to_string(points) + " points");
+        const int before = played();
+        health(1);
+        On(*first, [] {
+            Player* avatar = AvatarOf("u1");
+            dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get())
+                ->OnKnockDown.Invoke(Gameplay::Model::DeathData{.TargetId = avatar->AsNetId()});
+        });
+        Second();
+        Second();
+        // The health the wait ends on counts, not the health at the knock-down.
+        health(points);
+        Frames({0.25, 0.2});
+        EXPECT_EQ(played() - before, 0) << "2.45 s after the knock-down";
+        Frames({0.1});
+        EXPECT_EQ(played() - before, points < 0 ? 1 : 0) << "2.55 s after the knock-down";
     }
 }
 
