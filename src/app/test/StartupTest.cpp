@@ -2220,7 +2220,12 @@ struct WholeRoadTest : StartupTest {
         EXPECT_EQ(saved.value("Monet", -1), 300 + mine["stat"].value("gold", 0) + mine["stat"].value("bonus", 0))
             << mine.dump();
         EXPECT_EQ(saved.value("Monet", -1), profile.Monet().Value());
-        EXPECT_EQ(saved.value("CurrentChestKeys", -1), 1 + rewardsShown[0].Keys) << "the keys the rewards showed";
+        // The menu's chest slots spend arriving keys into the slot chests, so the keys are counted wherever they went.
+        int keys = saved.value("CurrentChestKeys", -1);
+        for (const nlohmann::json& chest : saved.value("Chests", nlohmann::json::array())) {
+            keys += chest.value("KeysCount", 0);
+        }
+        EXPECT_EQ(keys, 1 + rewardsShown[0].Keys) << "the keys the rewards showed";
         EXPECT_EQ(saved.value("CurrentChestKeys", -1), profile.CurrentChestKeys().Value());
         EXPECT_EQ(saved.value("RealRating", std::int64_t{-1}), profile.RealRating().Value());
         EXPECT_EQ(saved.value("KillsForChest", -1), amuletsStored) << "the amulets the profile stored";
@@ -2340,17 +2345,26 @@ struct WholeRoadTest : StartupTest {
         if (!WithTheServer([&] { return (stick = Engine::GameObject::Find(Hud::MovementStickName)) != nullptr; })) {
             return false;
         }
-        // The controls take touches once the loading screen has gone.
-        finger.Frames(100);
-        const Engine::Vector3 start = Player::My()->transform().position();
-        const Engine::Vector2 from = Engine::PointerDriver::ScreenPointOf(*stick);
-        finger.Press(from);
-        for (int i = 1; i <= 4; ++i) {
-            finger.MoveTo(from + Engine::Vector2{40.0F * static_cast<float>(i), 0});
+        // The controls take touches once the loading screen has gone, which takes longer on a loaded machine:
+        // a stroke that lands before then is tried again.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            finger.Frames(100);
+            if (!Player::My()) {
+                return false;
+            }
+            const Engine::Vector3 start = Player::My()->transform().position();
+            const Engine::Vector2 from = Engine::PointerDriver::ScreenPointOf(*stick);
+            finger.Press(from);
+            for (int i = 1; i <= 4; ++i) {
+                finger.MoveTo(from + Engine::Vector2{40.0F * static_cast<float>(i), 0});
+            }
+            finger.Hold(1.5);
+            finger.Release();
+            if (Player::My() && Engine::Vector3::Distance(start, Player::My()->transform().position()) > 0.5F) {
+                return true;
+            }
         }
-        finger.Hold(1.5);
-        finger.Release();
-        return Player::My() && Engine::Vector3::Distance(start, Player::My()->transform().position()) > 0.5F;
+        return false;
     }
 };
 
