@@ -462,8 +462,12 @@ bool CardsSetsController::CompareSets(int index0, int index1) const {
 }
 
 void CardsSetsController::ChangeActiveSet(int setIndex, bool sort) {
-    _currentUISet = setIndex;
     CollectionsWindow* window = _collectionsWindow.Get();
+    // A profile that arrives before the window is built changes nothing here: the build lays the deck out itself.
+    if (window && !window->Initialized()) {
+        return;
+    }
+    _currentUISet = setIndex;
     SlotsHolder* slots = _slotsHolder.Get();
     auto profile = Profile();
     if (!window || !slots || !profile) {
