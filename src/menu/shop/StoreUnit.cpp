@@ -10,8 +10,10 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/store/StoreWindow.h"
@@ -82,7 +84,8 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     window->Construct(*_dataHandler, *_windowView, *buySystem, catalogue, *_dailyOffers, *_chests, *_gold, *_gems);
     _lowCurrency->Construct(playerClientDataAdapter, registryDataAdapter, *_currencyGenerator, *buySystem, *window,
                             quickBuyHintPresenter);
-    for (BuyWindowPresenter* buyWindow : {_chestBuyWindow.Get(), _currencyBuyWindow.Get()}) {
+    for (BuyWindowPresenter* buyWindow :
+         {_chestBuyWindow.Get(), _currencyBuyWindow.Get(), _cardBuyWindow.Get(), _customizationBuyWindow.Get()}) {
         if (!buyWindow) {
             continue;
         }
@@ -98,6 +101,11 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         } else if (auto* currency = object.GetComponent<BuyCurrencyPresenter>()) {
             currency->Construct(*buyWindow);
             parts.Item = currency;
+        } else if (auto* card = object.GetComponent<BuyCardPresenter>()) {
+            card->Construct(*object.GetComponent<BuyCardView>());
+            parts.Item = card;
+        } else {
+            parts.Item = object.GetComponent<UnbuiltBuyCustomizationContent>();
         }
         WireBuyWindow(parts, *buySystem, playerClientDataAdapter, *_lowCurrency);
     }
@@ -120,13 +128,27 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         model->SetData(bundle);
         auto* presenter = tile.AddComponent<StoreBundlePresenter>();
         StoreBuyController* controller = nullptr;
-        if (bundle->GetType() == DataContainers::StoreBundleType::Chest) {
-            auto* chest = tile.AddComponent<StoreWindowBundleBuyController>();
-            if (BuyWindowPresenter* chestWindow = unit->_chestBuyWindow.Get()) {
-                chest->SetWindow(*chestWindow);
+        const auto windowed = [](StoreWindowBundleBuyController& windowController,
+                                 const Engine::Ref<BuyWindowPresenter>& buyWindow) {
+            if (BuyWindowPresenter* live = buyWindow.Get()) {
+                windowController.SetWindow(*live);
             }
-            controller = chest;
-        } else {
+            return &windowController;
+        };
+        switch (bundle->GetType()) {
+        case DataContainers::StoreBundleType::Chest:
+            controller = windowed(*tile.AddComponent<StoreChestBundleBuyController>(), unit->_chestBuyWindow);
+            break;
+        case DataContainers::StoreBundleType::Card:
+            controller = windowed(*tile.AddComponent<StoreCardBundleBuyController>(), unit->_cardBuyWindow);
+            break;
+        case DataContainers::StoreBundleType::Customization:
+            controller = windowed(*tile.AddComponent<StoreCustomizationBuyController>(), unit->_customizationBuyWindow);
+            break;
+        default:
+            break;
+        }
+        if (!controller) {
             auto* currency = tile.AddComponent<StoreCurrencyBundleBuyController>();
             currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get());
             controller = currency;
@@ -177,6 +199,11 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     unit->_currencyBuyWindow = AddBuyWindow<BuyCurrencyPresenter>(unitObject, "CurrencyBuyWindow").Presenter;
+    const BuyWindowParts card = AddBuyWindow<BuyCardPresenter>(unitObject, "CardBuyWindow");
+    AddCardBuyParts(card.Presenter->gameObject());
+    unit->_cardBuyWindow = card.Presenter;
+    unit->_customizationBuyWindow =
+        AddBuyWindow<UnbuiltBuyCustomizationContent>(unitObject, "CustomizationBuyWindow").Presenter;
 
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

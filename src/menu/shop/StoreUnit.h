@@ -47,14 +47,16 @@ public:
     Engine::Ref<StoreSectionPresenter> _gems;
     Engine::Ref<BuyWindowPresenter> _chestBuyWindow;
     Engine::Ref<BuyWindowPresenter> _currencyBuyWindow;
+    Engine::Ref<BuyWindowPresenter> _cardBuyWindow;
+    Engine::Ref<BuyWindowPresenter> _customizationBuyWindow;
 
     void Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
                    Shell::IQuickBuyHintPresenter& quickBuyHintPresenter);
 };
 
 // The store unit on the main menu's canvas: the buy system with the platform-store side, the low-currency
-// dialogs, the store window with its sections, the chest and gold buy windows, and the access point; the home
-// screen's store button, coin panel, fireworks and hints reach it.
+// dialogs, the store window with its sections, the chest, gold, card and customization buy windows, and the access
+// point; the home screen's store button, coin panel, fireworks and hints reach it.
 Engine::GameObject& AddStore(Engine::GameObject& menuCanvas);
 
 } // namespace VT::Shop

@@ -240,6 +240,11 @@ private:
     IBuyWindowPresenter* _buyWindowPresenter = nullptr;
 };
 
+// One per kind of window-bought tile, each given its own window by the store unit.
+class StoreCardBundleBuyController : public StoreWindowBundleBuyController {};
+class StoreChestBundleBuyController : public StoreWindowBundleBuyController {};
+class StoreCustomizationBuyController : public StoreWindowBundleBuyController {};
+
 class StoreCurrencyBundleBuyController : public StoreBuyController {
 public:
     void SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow);

@@ -1,0 +1,314 @@
+#include "menu/shop/purchase/BuyCardWindow.h"
+#include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/purchase/SpecialOfferBuy.h"
+#include "menu/shop/test/ShopDoubles.h"
+
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
+#include "data/meta/LocalizationEnumTexts.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/test/CardViewsTesting.h"
+#include "menu/shop/store/StoreWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::Shop {
+namespace {
+
+using MainMenuClasses::View::BaseItemClasses::CardCountView;
+
+// The bundle's item records, as the store data gives them.
+struct RecordsDouble final : IStoreDataHandlerModel {
+    std::map<std::string, std::shared_ptr<Identified>> records;
+    std::shared_ptr<DataContainers::Meta::Store::IStoreServerData> GetData() override { return nullptr; }
+    std::optional<BonusList> GetBonus(const BundleList*) override { return std::nullopt; }
+    std::vector<std::shared_ptr<Identified>> GetItemBalanceData(const DataContainers::ItemViewList& items) override {
+        std::vector<std::shared_ptr<Identified>> found;
+        for (const auto& item : items) {
+            const auto at = item ? records.find(item->GetItemId()) : records.end();
+            found.push_back(at == records.end() ? nullptr : at->second);
+        }
+        return found;
+    }
+};
+
+struct BuyCardWindowTest : CardViewsTesting::CardViewsFixture {
+    Testing::PlayerDouble player;
+    Testing::IAPDouble iap;
+    RecordsDouble records;
+    static DataContainers::StoreBundleDataContainer& catalogue() {
+        return DataContainers::StoreBundleDataContainer::Instance();
+    }
+    Engine::GameObject& unit = Engine::CreateUIObject("Shop");
+    BuySystem* buy = unit.AddComponent<BuySystem>();
+    Engine::GameObject& window = Engine::CreateUIChild(unit, "CardBuyWindow");
+    BuyWindowView* view = nullptr;
+    BuyWindowPresenter* presenter = nullptr;
+    BuyCardView* cardView = nullptr;
+    std::vector<std::string> sounds;
+    int finished = 0;
+
+    BuyCardWindowTest() {
+        catalogue().Dispose();
+        buy->Construct(iap, player, catalogue());
+        view = window.AddComponent<BuyWindowView>();
+        auto* model = window.AddComponent<BuyWindowModel>();
+        auto* result = window.AddComponent<ResultHandlerPresenter>();
+        presenter = window.AddComponent<BuyWindowPresenter>();
+        auto* item = window.AddComponent<BuyCardPresenter>();
+        Engine::CreateUIChild(window, "BuyButton");
+        AddCardBuyParts(window);
+        cardView = window.GetComponent<BuyCardView>();
+        model->Construct(player);
+        result->Construct(*model, lowCurrency);
+        item->Construct(*cardView);
+        presenter->Construct(*item, *buy, *result, *model, *view);
+        cardView->_onPlayBuySound.AddListener([this](std::string id) { sounds.push_back(std::move(id)); });
+        cardView->_onFinishAnimation.AddListener([this] { ++finished; });
+        records.records["fire"] = Card("fire");
+        records.records["ice"] = Card("ice");
+        Own({{"fire", 3, 0}, {"ice", 1, 0}});
+        Frames(1);
+    }
+    ~BuyCardWindowTest() override {
+        Engine::Object::DestroyImmediate(&unit);
+        catalogue().Dispose();
+    }
+
+    struct NoDialogs final : ILowCurrencyPresenter {
+        void ShowGoldNotification(int, const std::string&, std::function<void()>, std::function<void()>,
+                                  const std::string&) override {}
+        void ShowGemNotification(int, const std::string&, std::function<void()>) override {}
+    } lowCurrency;
+
+    StoreBundleModel& Offer(const std::string& cardId, int copies) {
+        auto bundle =
+            Testing::WorldFixture::Bundle("card_" + cardId, DataContainers::PriceType::Gold, 100, {{cardId, copies}});
+        bundle->SetType(DataContainers::StoreBundleType::Card);
+        catalogue().AddBundleData(bundle);
+        auto* model = Engine::CreateUIChild(unit, "Tile" + cardId).AddComponent<StoreBundleModel>();
+        model->Construct(&records, &catalogue(), nullptr);
+        model->SetData(bundle);
+        return *model;
+    }
+    std::string Text(const std::string& path) const {
+        Engine::Transform* found = window.transform().Find(path);
+        Engine::Text* text = found ? found->gameObject().GetComponent<Engine::Text>() : nullptr;
+        return text ? text->text() : "<none>";
+    }
+    bool Active(const std::string& path) const {
+        Engine::Transform* found = window.transform().Find(path);
+        return found && found->gameObject().activeSelf();
+    }
+    // The drawn card's owned count.
+    std::string Owned() const {
+        CardCountView* count = cardView->CountView();
+        return count && count->_countText.Get() ? count->_countText.Get()->text() : "<none>";
+    }
+    int Cards() const { return window.transform().Find("Card")->childCount(); }
+    // Frames until the ceremony ends (or the limit).
+    void UntilFinished(int limit = 300) {
+        for (int i = 0; i < limit && finished == 0; ++i) {
+            Frames(1);
+        }
+    }
+};
+
+TEST_F(BuyCardWindowTest, ABoughtCardPlaysTheCeremonyWithItsCountFrozenUntilTheLastCopyHasLanded) {
+    presenter->SetData(&Offer("fire", 10));
+    presenter->OpenWindow();
+    Frames(1);
+    EXPECT_EQ(Text("Title"), "NAME_fire");
+    EXPECT_EQ(Text("CardCount"), "x10");
+    EXPECT_EQ(Text("Rarity"), LocalizationEnumTexts::GetCardRarityStringValue(DataContainers::CardRarity::Common));
+    EXPECT_EQ(Text("CopiesLeft"), "x10");
+    EXPECT_EQ(Cards(), 1);
+    EXPECT_EQ(Owned(), "3/2");
+
+    view->BuyButtonPressed();
+    ASSERT_EQ(player.buys.size(), 1U);
+    // The store operation credits the copies before it answers: the card must not show them yet.
+    Own({{"fire", 13, 0}, {"ice", 1, 0}});
+    Frames(1);
+    EXPECT_EQ(Owned(), "3/2") << "the count waits for the ceremony";
+    player.Answer(true, 0);
+    EXPECT_EQ(sounds, std::vector<std::string>{"shop_buy_common"});
+    EXPECT_FALSE(Active("OkButton"));
+    UntilFinished();
+    ASSERT_EQ(finished, 1);
+    EXPECT_TRUE(Active("OkButton")) << "the ceremony ends with the OK button";
+    EXPECT_FALSE(Active("BuyButton"));
+    EXPECT_FALSE(Active("Checkmark"));
+    EXPECT_EQ(Text("CopiesLeft"), "x0");
+    EXPECT_EQ(Owned(), "13/2");
+    Own({{"fire", 15, 0}, {"ice", 1, 0}});
+    Frames(1);
+    EXPECT_EQ(Owned(), "15/2") << "after the ceremony the count follows the profile again";
+
+    // OK closes the window; the next card starts from a window as before a purchase.
+    Engine::Transform* ok = window.transform().Find("OkButton");
+    ok->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Frames(1);
+    EXPECT_FALSE(presenter->IsOpened());
+    presenter->SetData(&Offer("ice", 2));
+    presenter->OpenWindow();
+    Frames(1);
+    EXPECT_EQ(Cards(), 1) << "the last card went with the window";
+    EXPECT_TRUE(Active("BuyButton"));
+    EXPECT_FALSE(Active("OkButton"));
+    EXPECT_EQ(Text("CopiesLeft"), "x2");
+    view->BuyButtonPressed();
+    player.Answer(true, 0);
+    EXPECT_EQ(sounds.back(), "shop_buy_rare");
+}
+
+TEST_F(BuyCardWindowTest, AFailedPurchaseLetsTheCountFollowAtOnceAndKeepsTheWindowForAnotherPress) {
+    presenter->SetData(&Offer("fire", 10));
+    presenter->OpenWindow();
+    Frames(1);
+    view->BuyButtonPressed();
+    player.Answer(false, 0);
+    Own({{"fire", 4, 0}, {"ice", 1, 0}});
+    Frames(1);
+    EXPECT_EQ(Owned(), "4/2");
+    EXPECT_TRUE(presenter->IsOpened());
+    EXPECT_TRUE(Active("BuyButton"));
+    EXPECT_TRUE(sounds.empty());
+    view->BuyButtonPressed();
+    EXPECT_EQ(player.buys.size(), 1U) << "pressed again";
+}
+
+TEST_F(BuyCardWindowTest, ABundleWhoseFirstItemIsNoCardDrawsNothing) {
+    auto bundle = Testing::WorldFixture::Bundle("gold_pack", DataContainers::PriceType::Gem, 10, {{"unknown", 5}});
+    catalogue().AddBundleData(bundle);
+    auto* model = Engine::CreateUIChild(unit, "Tile").AddComponent<StoreBundleModel>();
+    model->Construct(&records, &catalogue(), nullptr);
+    model->SetData(bundle);
+    presenter->SetData(model);
+    Frames(1);
+    EXPECT_EQ(Cards(), 0);
+    EXPECT_EQ(view->PriceText(), "<sprite=0> 10");
+}
+
+// ---- the special offer's buy controller ----
+
+struct OfferViewDouble final : IStoreBundleBuyView {
+    std::vector<std::string> heard;
+    void InitView() override { heard.push_back("init"); }
+    void PrepareCurrencyAnimation(std::shared_ptr<DataContainers::CurrencyServerData> currency, int count,
+                                  int initialCount, bool restore) override {
+        heard.push_back("currency " + currency->Id + " " + std::to_string(count) + " from " +
+                        std::to_string(initialCount) + (restore ? " restored" : ""));
+    }
+    void PrepareChestAnimation(std::shared_ptr<DataContainers::ChestServerData> chest, bool restore) override {
+        heard.push_back("chest " + chest->Id + (restore ? " restored" : ""));
+    }
+    void PlaySuccessAnimation() override { heard.push_back("success"); }
+    void PlayFailedAnimation() override { heard.push_back("failed"); }
+};
+
+struct OfferTileDouble final : ISpecialOfferTile {
+    std::shared_ptr<DataContainers::IStoreBundleData> bundle;
+    std::vector<std::string>* heard = nullptr;
+    std::shared_ptr<DataContainers::IStoreBundleData> GetData() const override { return bundle; }
+    void PlayPurchaseAnimation() override { heard->push_back("tile bought"); }
+};
+
+struct BuySystemDouble final : IBuySystem {
+    Engine::Event<void(bool)> active;
+    Engine::Event<void(const std::string&, BuyState)> complete;
+    std::vector<std::string> bought;
+    Engine::Event<void(bool)>& OnActive() override { return active; }
+    Engine::Event<void(const std::string&, BuyState)>& OnComplete() override { return complete; }
+    void Buy(const std::string& id) override { bought.push_back(id); }
+};
+
+struct SpecialOfferBuyTest : Testing::WorldFixture {
+    Testing::PlayerDouble player;
+    BuySystemDouble buySystem;
+    RecordsDouble records;
+    OfferViewDouble view;
+    OfferTileDouble tile;
+    Engine::GameObject& object = Engine::GameObject::Create("Offer");
+    StoreBundleModel* model = object.AddComponent<StoreBundleModel>();
+    SpecialOfferBuyController* controller = object.AddComponent<SpecialOfferBuyController>();
+
+    SpecialOfferBuyTest() {
+        auto gems = std::make_shared<DataContainers::CurrencyServerData>();
+        gems->Id = "gems";
+        gems->PriceType = DataContainers::PriceType::Gem;
+        auto gold = std::make_shared<DataContainers::CurrencyServerData>();
+        gold->Id = "gold";
+        gold->PriceType = DataContainers::PriceType::Gold;
+        auto chest = std::make_shared<DataContainers::ChestServerData>();
+        chest->Id = "chest";
+        records.records = {{"gems", gems}, {"gold", gold}, {"chest", chest}};
+        // An unknown item between them is skipped; a card prepares nothing.
+        tile.bundle = Sell(Bundle("offer", DataContainers::PriceType::USD, 4.99F,
+                                  {{"gems", 300}, {"missing", 1}, {"gold", 2000}, {"chest", 1}}, true));
+        tile.heard = &view.heard;
+        model->Construct(&records, &DataContainers::StoreBundleDataContainer::Instance(), nullptr);
+        model->SetData(tile.bundle);
+        model->Initialize();
+        player.gems.Value(50);
+        player.gold.Value(700);
+        controller->Construct(buySystem, tile, *model, view, player);
+    }
+    ~SpecialOfferBuyTest() override { Engine::Object::DestroyImmediate(&object); }
+};
+
+TEST_F(SpecialOfferBuyTest, AnOfferPreparesItsItemsInOrderBeforeTheBuyAndARestoredOneAsAlreadyCredited) {
+    using Heard = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        bool pressed;
+        BuyState state;
+        Heard heard;
+    };
+    const std::vector<Case> cases = {
+        {"bought",
+         true,
+         BuyState::Success,
+         {"init", "currency gems 300 from 50", "currency gold 2000 from 700", "chest chest", "success", "tile bought"}},
+        {"failed",
+         true,
+         BuyState::Failed,
+         {"init", "currency gems 300 from 50", "currency gold 2000 from 700", "chest chest", "failed"}},
+        {"short",
+         true,
+         BuyState::Need,
+         {"init", "currency gems 300 from 50", "currency gold 2000 from 700", "chest chest"}},
+        {"restored: the balances hold the offer already",
+         false,
+         BuyState::Success,
+         {"init", "currency gems 300 from -250 restored", "currency gold 2000 from -1300 restored",
+          "chest chest restored", "success", "tile bought"}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        view.heard.clear();
+        buySystem.bought.clear();
+        if (each.pressed) {
+            controller->Buy();
+            EXPECT_EQ(buySystem.bought, std::vector<std::string>{"offer"});
+        }
+        buySystem.complete.Invoke("other", BuyState::Success);
+        buySystem.complete.Invoke("offer", each.state);
+        EXPECT_EQ(view.heard, each.heard);
+    }
+    view.heard.clear();
+    EXPECT_THROW(buySystem.complete.Invoke("offer", static_cast<BuyState>(7)), std::out_of_range);
+}
+
+} // namespace
+} // namespace VT::Shop
