@@ -253,8 +253,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
                        "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
-        {"CardBuyAnimation",
-         "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
         {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
@@ -413,6 +411,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                    "rewards) are not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
+        {"SpecialOfferBuyController", "the special offers' tiles, not built yet: it buys an offer from its tile"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"StackedLootboxRewardsView", "chest reward previews: to be placed by the store's chest offers, not built yet"},

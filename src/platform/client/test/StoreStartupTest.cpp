@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -856,6 +857,117 @@ TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
     EXPECT_EQ(harvest,
               static_cast<Shell::IChestHarvestWindow*>(MainMenu::Lootbox::CheckContinueChestHarvest::Instance()));
     EXPECT_FALSE(harvest->IsOpen());
+}
+
+// The stored document's member as JSON.
+nlohmann::json Stored(const ProfileRoutes& routes, const std::string& member) {
+    return nlohmann::json::parse(routes.Member(member));
+}
+
+TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHasClosedAndIsSavedOnce) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList":)"
+                    R"( ["bundle_chest_1"], "_gemList": [], "_goldList": []})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_chest_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_chest_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_CHEST", "PriceType": 0, "Price": 30, "IsIap": false, "Type": 2,)"
+                    R"( "_itemList": [{"ItemId": "400005", "Count": 1}]})");
+    resources.Write("DataContainers/Server/Chests/400005.json",
+                    R"({"$type": "VT.DataContainers.ChestServerData, VT.DataContainer", "Id": "400005",)"
+                    R"( "FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
+                    R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
+                    R"( "HardCurrencyContainProbability": 0, "CanContainCards": false})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
+                          R"( "Monet": 20})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
+    ASSERT_TRUE(Tap("bundle_chest_1"));
+    Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
+    ASSERT_NE(harvest, nullptr);
+
+    // The purchase's save fails once and is sent again.
+    backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
+    ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton")) << "the chest opens its buy window";
+    ASSERT_TRUE(Until([&] { return Stored(*profiles, "Gems") == 70 && !backend.Requests().empty(); }))
+        << profiles->Document();
+    EXPECT_FALSE(harvest->IsOpen()) << "the chest waits for the buy window to close";
+    ASSERT_TRUE(Tap("ChestBuyWindow/CloseButton"));
+    ASSERT_TRUE(Until([&] { return harvest->IsOpen(); })) << "the bought chest opens once its window is gone";
+    ASSERT_TRUE(Until([&] {
+        return Engine::Object::FindObjectOfType<Shop::BuySystem>(true) &&
+               !Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive();
+    }));
+    runtime->RunFrames(20, 0.05);
+    EXPECT_EQ(Stored(*profiles, "Gems"), 70) << "charged once";
+    EXPECT_EQ(Gems(), 70);
+    EXPECT_EQ(Stored(*profiles, "BoughtChests").size(), 1U) << profiles->Document();
+}
+
+TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFailingBetweenCreditsItOnce) {
+    resources.Write("DataContainers/Server/Cards/fire.json",
+                    R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": "fire",)"
+                    R"( "NameId": "NAME_fire", "Rarity": 0, "ManaCost": 2})");
+    resources.Write("DataContainers/Server/UpgradeCardBalance.json",
+                    R"({"$type": "VT.DataContainers.CardUpgradeServerData, VT.DataContainer",)"
+                    R"( "CommonCount": [0, 2, 4, 10], "CommonLimit": 4})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
+                          R"( "Monet": 500, "CardsIds": [{"Id": "fire", "Level": 0, "Count": 3}]})",
+                          3);
+    // A card offer, as the daily offers hand it to the store.
+    auto offer = std::make_shared<DataContainers::StoreBundleData>();
+    offer->Id = "card_fire";
+    offer->Type = DataContainers::StoreBundleType::Card;
+    offer->Price = 120;
+    offer->SetPriceType(DataContainers::PriceType::Gold);
+    auto copies = std::make_shared<DataContainers::ItemData>();
+    copies->ItemId = "fire";
+    copies->Count = 10;
+    offer->SetItemList(DataContainers::NullableList<std::shared_ptr<DataContainers::ItemData>>{{copies}});
+    sold.push_back(offer);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened(); }));
+    Engine::GameObject* section = Engine::GameObject::Find("DailyOfferSection");
+    ASSERT_NE(section, nullptr);
+    section->GetComponent<Shop::StoreSectionPresenter>()->SetBundleList(
+        std::make_shared<Shop::BundleList>(Shop::BundleList{offer}));
+    ASSERT_TRUE(Tap("card_fire"));
+    ASSERT_NE(Engine::GameObject::Find("CardBuyWindow/Card"), nullptr) << "the card opens its own window";
+    const auto count = [] {
+        Engine::GameObject* card = Engine::GameObject::Find("CardBuyWindow/Card/Count");
+        auto* text = card ? card->GetComponent<Engine::Text>() : nullptr;
+        return text ? text->text() : std::string("<none>");
+    };
+    EXPECT_EQ(count(), "3/2");
+
+    backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
+    ASSERT_TRUE(Tap("CardBuyWindow/BuyButton"));
+    std::vector<std::string> counts;
+    ASSERT_TRUE(Until([&] {
+        if (counts.empty() || counts.back() != count()) {
+            counts.push_back(count());
+        }
+        return Engine::GameObject::Find("CardBuyWindow/OkButton") != nullptr;
+    })) << "the ceremony ends with the OK button";
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), "3/2") << "the copies arrive with the ceremony, not with the profile";
+    EXPECT_GT(counts.size(), 2U) << "they are counted in one by one";
+    ASSERT_TRUE(Until([&] { return count() == "13/2"; }));
+    ASSERT_TRUE(Until([&] { return Stored(*profiles, "Monet") == 380; })) << profiles->Document();
+    ASSERT_TRUE(Tap("CardBuyWindow/OkButton"));
+    runtime->RunFrames(20, 0.05);
+    EXPECT_EQ(Engine::GameObject::Find("CardBuyWindow"), nullptr) << "OK closes the window";
+    EXPECT_EQ(Stored(*profiles, "Monet"), 380) << "charged once";
+    const nlohmann::json cards = Stored(*profiles, "CardsIds");
+    ASSERT_EQ(cards.size(), 1U) << cards.dump();
+    EXPECT_EQ(cards[0].value("Count", -1), 13) << "credited once";
 }
 
 } // namespace
