@@ -26,6 +26,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
+        {"CardBinder", {"menu/shop/purchase/BuyCardWindow.cpp: RegisterCardTemplates"}},
+        {"CardCountView", {"menu/shop/purchase/BuyCardWindow.cpp: RegisterCardTemplates"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -183,6 +185,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"StarBeamView", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"StartupReport", {"app/StartupReport.cpp: StartupReport::Create"}},
         {"StateEventDispatcher", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
+        {"StoreCardBundleBuyController", {"menu/shop/StoreUnit.cpp: StoreUnit::Construct"}},
+        {"StoreCustomizationBuyController", {"menu/shop/StoreUnit.cpp: StoreUnit::Construct"}},
         {"StunArcProjectile", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"StunArcProjectileAbility", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"StunArcProjectileView", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
@@ -250,12 +254,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                         "are not built yet"},
-        {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                       "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
-        {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
         {"CardFadingView", "the collection's card tiles and their factory, not built yet"},
@@ -317,7 +318,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"FromToIntegerText", "counting text of the reward pages: no page template drives it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},
-        {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},

@@ -173,11 +173,19 @@ void AddCardBuyParts(Engine::GameObject& window) {
 // ---- BuyCardView ----
 
 void BuyCardView::Awake() {
-    _cardBuyAnimation = GetComponent<CardBuyAnimation>();
+    (void)Ceremony();
+}
+
+// The window is handed its card while still hidden, before this view wakes.
+CardBuyAnimation* BuyCardView::Ceremony() {
+    if (!_cardBuyAnimation.Get()) {
+        _cardBuyAnimation = GetComponent<CardBuyAnimation>();
+    }
+    return _cardBuyAnimation.Get();
 }
 
 void BuyCardView::Start() {
-    if (CardBuyAnimation* animation = _cardBuyAnimation.Get()) {
+    if (CardBuyAnimation* animation = Ceremony()) {
         animation->AddOnAnimationFinish({this, &BuyCardView::AnimationFinished});
         _subscribed = true;
     }
@@ -229,13 +237,13 @@ void BuyCardView::DrawCardView(std::shared_ptr<DataContainers::CardServerData> c
         data->SetData(card);
     }
     _cardCountView = view->GetComponentInChildren<CardCountView>(true);
-    if (CardBuyAnimation* animation = _cardBuyAnimation.Get()) {
+    if (CardBuyAnimation* animation = Ceremony()) {
         animation->Init(count, std::move(card), _cardCountView.Get());
     }
 }
 
 void BuyCardView::PlayBuyAnimation() {
-    if (CardBuyAnimation* animation = _cardBuyAnimation.Get()) {
+    if (CardBuyAnimation* animation = Ceremony()) {
         animation->Play();
     }
     _onStartAnimation.Invoke();
@@ -256,7 +264,7 @@ void BuyCardView::ClearBaseView() {
         }
     }
     _cardCountView = nullptr;
-    if (CardBuyAnimation* animation = _cardBuyAnimation.Get()) {
+    if (CardBuyAnimation* animation = Ceremony()) {
         animation->ResetWindow();
     }
 }

@@ -75,6 +75,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    MainMenuClasses::View::BaseItemClasses::CardBuyAnimation* Ceremony();
     void AnimationFinished();
 
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardBuyAnimation> _cardBuyAnimation;

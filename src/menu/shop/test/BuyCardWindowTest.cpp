@@ -67,6 +67,8 @@ struct BuyCardWindowTest : CardViewsTesting::CardViewsFixture {
         presenter = window.AddComponent<BuyWindowPresenter>();
         auto* item = window.AddComponent<BuyCardPresenter>();
         Engine::CreateUIChild(window, "BuyButton");
+        // As in the store: the window is hidden before its face is added, until a tile opens it.
+        window.SetActive(false);
         AddCardBuyParts(window);
         cardView = window.GetComponent<BuyCardView>();
         model->Construct(player);

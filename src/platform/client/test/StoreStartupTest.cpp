@@ -23,9 +23,11 @@
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/CardCountViews.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/store/StoreWindow.h"
@@ -939,10 +941,13 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     section->GetComponent<Shop::StoreSectionPresenter>()->SetBundleList(
         std::make_shared<Shop::BundleList>(Shop::BundleList{offer}));
     ASSERT_TRUE(Tap("card_fire"));
+    runtime->RunFrames(1, 0.02);
     ASSERT_NE(Engine::GameObject::Find("CardBuyWindow/Card"), nullptr) << "the card opens its own window";
+    // The owned count on the window's card.
     const auto count = [] {
-        Engine::GameObject* card = Engine::GameObject::Find("CardBuyWindow/Card/Count");
-        auto* text = card ? card->GetComponent<Engine::Text>() : nullptr;
+        auto* view = Engine::Object::FindObjectOfType<Shop::BuyCardView>(true);
+        auto* countView = view ? view->CountView() : nullptr;
+        Engine::Text* text = countView ? countView->_countText.Get() : nullptr;
         return text ? text->text() : std::string("<none>");
     };
     EXPECT_EQ(count(), "3/2");
@@ -958,7 +963,7 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     })) << "the ceremony ends with the OK button";
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.front(), "3/2") << "the copies arrive with the ceremony, not with the profile";
-    EXPECT_GT(counts.size(), 2U) << "they are counted in one by one";
+    EXPECT_GT(counts.size(), 2U) << "they are counted in one by one: " << ::testing::PrintToString(counts);
     ASSERT_TRUE(Until([&] { return count() == "13/2"; }));
     ASSERT_TRUE(Until([&] { return Stored(*profiles, "Monet") == 380; })) << profiles->Document();
     ASSERT_TRUE(Tap("CardBuyWindow/OkButton"));
