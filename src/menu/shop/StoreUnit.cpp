@@ -114,8 +114,10 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     Engine::Ref<StoreUnit> self(this);
     ProductInformer* informer = _productInformer.Get();
     StoreDataHandlerModel* data = _dataHandler.Get();
-    const TileMaker makeTile = [self, informer, data](Engine::GameObject& section,
-                                                      const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+    IPlayerClientDataAdapter* player = &playerClientDataAdapter;
+    const TileMaker makeTile = [self, informer, data,
+                                player](Engine::GameObject& section,
+                                        const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
         StoreUnit* unit = self.Get();
         if (!unit) {
             return static_cast<StoreBundlePresenter*>(nullptr);
@@ -150,7 +152,7 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         }
         if (!controller) {
             auto* currency = tile.AddComponent<StoreCurrencyBundleBuyController>();
-            currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get());
+            currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get(), *player);
             controller = currency;
         }
         controller->Construct(bundles, *presenter);

@@ -295,8 +295,10 @@ void StoreWindowBundleBuyController::Buy() {
     _buyWindowPresenter->OpenWindow();
 }
 
-void StoreCurrencyBundleBuyController::SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow) {
+void StoreCurrencyBundleBuyController::SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow,
+                                                  IPlayerClientDataAdapter& playerClientDataAdapter) {
     _buySystem = &buySystem;
+    _playerClientDataAdapter = &playerClientDataAdapter;
     _buyWindowPresenter = currencyWindow;
     _buySystem->OnComplete() += {this, &StoreCurrencyBundleBuyController::PurchaseCompleteHandler};
     if (_buyWindowPresenter) {
@@ -316,7 +318,7 @@ void StoreCurrencyBundleBuyController::OnDestroy() {
 }
 
 int StoreCurrencyBundleBuyController::GemBalance() const {
-    return PlayerClientDataAdapter::Instance().Gems().Value();
+    return _playerClientDataAdapter ? _playerClientDataAdapter->Gems().Value() : 0;
 }
 
 void StoreCurrencyBundleBuyController::Buy() {

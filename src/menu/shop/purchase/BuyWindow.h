@@ -247,7 +247,8 @@ class StoreCustomizationBuyController : public StoreWindowBundleBuyController {}
 
 class StoreCurrencyBundleBuyController : public StoreBuyController {
 public:
-    void SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow);
+    void SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow,
+                    IPlayerClientDataAdapter& playerClientDataAdapter);
     void Buy() override;
     int PurchaseSounds() const { return _purchaseSounds; }
     // The tile's buy view: what its flying gems start from and how the last purchase ended.
@@ -265,6 +266,7 @@ private:
 
     IBuySystem* _buySystem = nullptr;
     IBuyWindowPresenter* _buyWindowPresenter = nullptr;
+    IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     bool _autoBuy = true;
     int _purchaseSounds = 0;
     int _initialCount = 0;

@@ -19,12 +19,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::Shop {
 namespace {
 
+using DataContainers::PriceType;
 using MainMenuClasses::View::BaseItemClasses::CardCountView;
 
 // The bundle's item records, as the store data gives them.
@@ -310,6 +313,110 @@ TEST_F(SpecialOfferBuyTest, AnOfferPreparesItsItemsInOrderBeforeTheBuyAndARestor
     }
     view.heard.clear();
     EXPECT_THROW(buySystem.complete.Invoke("offer", static_cast<BuyState>(7)), std::out_of_range);
+}
+
+// ---- the store tiles' buy controllers ----
+
+// A window that only reports its closing, with the bundle it showed.
+struct ClosingWindow final : IBuyWindowPresenter {
+    Engine::Event<void(const DataContainers::IStoreBundleData&)> closed;
+    Engine::Event<void(const DataContainers::IStoreBundleData&)>& OnWindowClosed() override { return closed; }
+    void SetData(IStoreBundleModel*) override {}
+    std::shared_ptr<DataContainers::IStoreBundleData> GetData() const override { return nullptr; }
+    IBuyItemPresenter* GetItemPresenter() const override { return nullptr; }
+    void Buy() override {}
+    void CloseWindow() override {}
+    void OpenWindow() override {}
+    bool IsOpened() const override { return false; }
+};
+
+struct StoreBuyControllerTest : Testing::WorldFixture {
+    ClosingWindow window;
+    Testing::PlayerDouble player;
+    Testing::IAPDouble iap;
+    Engine::GameObject& unit = Engine::GameObject::Create("Store");
+    BuySystem* buy = unit.AddComponent<BuySystem>();
+    DataContainers::IStoreBundleDataContainer& catalogue = DataContainers::StoreBundleDataContainer::Instance();
+
+    StoreBuyControllerTest() { buy->Construct(iap, player, catalogue); }
+    ~StoreBuyControllerTest() override { Engine::Object::DestroyImmediate(&unit); }
+
+    template <class TController>
+    std::pair<StoreBundlePresenter*, TController*>
+    Tile(const std::shared_ptr<DataContainers::StoreBundleData>& bundle) {
+        Engine::GameObject& tile = Engine::CreateUIChild(unit, bundle->Id);
+        auto* model = tile.AddComponent<StoreBundleModel>();
+        model->Construct(nullptr, &catalogue, nullptr);
+        model->SetData(Sell(bundle));
+        auto* presenter = tile.AddComponent<StoreBundlePresenter>();
+        auto* controller = tile.AddComponent<TController>();
+        controller->Construct(catalogue, *presenter);
+        presenter->Construct(*model, controller);
+        return {presenter, controller};
+    }
+};
+
+TEST_F(StoreBuyControllerTest, ClosingABuyWindowPlaysThePurchaseOnlyOnTheTileOfItsBundleWhenTheCatalogueHasItBought) {
+    auto [other, otherController] = Tile<StoreCardBundleBuyController>(Bundle("card_x", PriceType::Gold, 10, {}));
+    otherController->SetWindow(window);
+    struct Case {
+        const char* id;
+        std::optional<bool> bought;
+        bool played;
+    };
+    for (const Case& each : {Case{"no_record", std::nullopt, false}, Case{"not_bought", false, false},
+                             Case{"bought", true, true}}) {
+        SCOPED_TRACE(each.id);
+        auto [tile, controller] = Tile<StoreCardBundleBuyController>(Bundle(each.id, PriceType::Gold, 10, {}));
+        controller->SetWindow(window);
+        if (each.bought) {
+            MarkBought(each.id, *each.bought);
+        }
+        window.closed.Invoke(*tile->GetData());
+        EXPECT_EQ(tile->View().Bought, each.played);
+        EXPECT_FALSE(other->View().Bought) << "another bundle's tile stays";
+    }
+}
+
+TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndARestoredOneFromTheBalanceLessThePack) {
+    auto [gems, gemsController] =
+        Tile<StoreCurrencyBundleBuyController>(Bundle("gems_a", PriceType::USD, 5, {{"gems_pack", 500}}, true));
+    auto [gold, goldController] =
+        Tile<StoreCurrencyBundleBuyController>(Bundle("gold_a", PriceType::Gem, 60, {{"gold", 1000}}));
+    gemsController->SetSystems(*buy, nullptr, player);
+    goldController->SetSystems(*buy, nullptr, player);
+    player.gems.Value(40);
+
+    gemsController->Buy();
+    ASSERT_EQ(iap.purchases, std::vector<std::string>{"gems_a"});
+    EXPECT_EQ(gemsController->InitialCount(), 40);
+    EXPECT_FALSE(gemsController->Restore());
+    player.gems.Value(540);
+    iap.completed.Invoke("gems_a", IAPBuyState::Success);
+    EXPECT_EQ(gemsController->Successes(), 1);
+    EXPECT_EQ(gemsController->PurchaseSounds(), 1);
+    EXPECT_EQ(gemsController->InitialCount(), 40) << "bought here: prepared before the dialog";
+    EXPECT_EQ(goldController->PurchaseSounds(), 0) << "another tile's purchase";
+
+    // A restore of an earlier run, credited already.
+    iap.restoreStarted.Invoke("gems_a");
+    player.gems.Value(1040);
+    iap.completed.Invoke("gems_a", IAPBuyState::Success);
+    EXPECT_EQ(gemsController->InitialCount(), 540);
+    EXPECT_TRUE(gemsController->Restore());
+    EXPECT_EQ(gemsController->Successes(), 2);
+
+    gemsController->Buy();
+    iap.completed.Invoke("gems_a", IAPBuyState::Failed);
+    EXPECT_EQ(gemsController->Failures(), 1);
+    EXPECT_EQ(gemsController->PurchaseSounds(), 2) << "no sound for a failure";
+
+    // Gold bought for gems sounds on its tile, and leaves the rest to its window.
+    player.gems.Value(100);
+    buy->Buy("gold_a"); // as its window does
+    player.Answer(true, 0);
+    EXPECT_EQ(goldController->PurchaseSounds(), 1);
+    EXPECT_EQ(goldController->Successes(), 0);
 }
 
 } // namespace
