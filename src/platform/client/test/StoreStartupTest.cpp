@@ -801,6 +801,32 @@ TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAs
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
 }
 
+TEST_F(StoreStartupTest, AShopRestoreWhoseCreditIsRefusedEndsFailedAndLeavesTheShopIdle) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    road->Buy->Buy("bundle_gems5");
+    ASSERT_TRUE(Until([&] { return !road->Buy->IsActive(); })) << "the deferred buy ends unbought";
+
+    // The payment arrives later, and the run that credits it is refused: its restore must not keep the shop busy.
+    Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
+        [](std::shared_ptr<DataContainers::IStoreBundleData>, const std::string&,
+           std::function<void(bool, std::int32_t)>) { return std::make_shared<RefusingCredit>(); });
+    road->Heard.clear();
+    store.ApproveDeferred();
+    ASSERT_TRUE(Until([&] {
+        return std::find(road->Heard.begin(), road->Heard.end(), "restore bundle_gems5") != road->Heard.end();
+    }));
+    ASSERT_TRUE(Until([&] { return !road->Buy->IsActive(); })) << ::testing::PrintToString(road->Heard);
+    EXPECT_NE(std::find(road->Heard.begin(), road->Heard.end(), "complete bundle_gems5 Failed"), road->Heard.end())
+        << ::testing::PrintToString(road->Heard);
+    EXPECT_NE(road->Heard.back(), "store busy") << ::testing::PrintToString(road->Heard);
+    EXPECT_EQ(Gems(), before);
+}
+
 // Taps a button of the running menu by its object's name.
 bool Tap(const std::string& name) {
     Engine::GameObject* object = Engine::GameObject::Find(name);
