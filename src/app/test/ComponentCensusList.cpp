@@ -218,7 +218,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"ACardCountView", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
         {"AlignmentAlpha", "the collection's card tiles and their factory, not built yet"},
