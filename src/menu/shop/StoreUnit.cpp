@@ -14,6 +14,9 @@
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreFactories.h"
+#include "menu/shop/store/StoreTemplates.h"
+#include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -104,21 +107,16 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
 
     // The tiles: a gem pack buys at once, gold and chests through their buy windows.
     Engine::Ref<StoreUnit> self(this);
-    ProductInformer* informer = _productInformer.Get();
-    StoreDataHandlerModel* data = _dataHandler.Get();
-    const TileMaker makeTile = [self, informer, data](Engine::GameObject& section,
-                                                      const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+    StoreTemplates::Services services;
+    services.DataHandler = _dataHandler.Get();
+    services.Catalogue = &catalogue;
+    services.ProductInformer = _productInformer.Get();
+    services.BuyController = [self](Engine::GameObject& tile, StoreBundlePresenter& presenter,
+                                    const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
         StoreUnit* unit = self.Get();
         if (!unit) {
-            return static_cast<StoreBundlePresenter*>(nullptr);
+            return static_cast<IStoreBuyController*>(nullptr);
         }
-        DataContainers::IStoreBundleDataContainer& bundles = DataContainers::StoreBundleDataContainer::Instance();
-        Engine::GameObject& tile = Engine::CreateUIChild(section, bundle->GetId());
-        tile.AddComponent<Engine::Image>();
-        auto* model = tile.AddComponent<StoreBundleModel>();
-        model->Construct(data, &bundles, informer);
-        model->SetData(bundle);
-        auto* presenter = tile.AddComponent<StoreBundlePresenter>();
         StoreBuyController* controller = nullptr;
         if (bundle->GetType() == DataContainers::StoreBundleType::Chest) {
             auto* chest = tile.AddComponent<StoreWindowBundleBuyController>();
@@ -131,18 +129,19 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
             currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get());
             controller = currency;
         }
-        controller->Construct(bundles, *presenter);
-        presenter->Construct(*model, controller);
-        tile.AddComponent<Engine::Button>()->onClick().AddListener(
-            [tileRef = Engine::Ref<StoreBundlePresenter>(presenter)] {
-                if (StoreBundlePresenter* live = tileRef.Get()) {
-                    live->BuyButtonPressed();
-                }
-            });
-        return presenter;
+        controller->Construct(DataContainers::StoreBundleDataContainer::Instance(), presenter);
+        return static_cast<IStoreBuyController*>(controller);
     };
+    auto* templates = gameObject().GetComponent<StoreTemplates>();
+    auto* bundles = gameObject().GetComponent<BundleFactoryContainer>();
+    auto* items = gameObject().GetComponent<ItemFactoryContainer>();
+    if (!templates || !bundles || !items) {
+        KLogger::LogError("StoreUnit: the unit lacks its tile templates");
+        return;
+    }
+    templates->Install(std::move(services), *bundles, *items);
     for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
-        section->_makeTile = makeTile;
+        section->Construct(*bundles, section->gameObject().GetComponent<IStoreContextPresenter>());
     }
 }
 
@@ -157,6 +156,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_lowCurrency = unitObject.AddComponent<LowCurrencyPresenter>();
     unit->_dataHandler = unitObject.AddComponent<StoreDataHandlerModel>();
     unit->_window = unitObject.AddComponent<StoreWindowPresenter>();
+    unitObject.AddComponent<BundleFactoryContainer>();
+    unitObject.AddComponent<ItemFactoryContainer>();
+    unitObject.AddComponent<StoreTemplates>();
     auto* access = unitObject.AddComponent<StoreAccess>();
     access->_presenter = unit->_window;
 
@@ -169,7 +171,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
             live->Close();
         }
     });
-    unit->_dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection").AddComponent<StoreSectionPresenter>();
+    Engine::GameObject& dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection");
+    dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
+    unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
     unit->_chests = Engine::CreateUIChild(window, "ChestSection").AddComponent<StoreSectionPresenter>();
     unit->_gems = Engine::CreateUIChild(window, "GemSection").AddComponent<StoreSectionPresenter>();
     unit->_gold = Engine::CreateUIChild(window, "GoldSection").AddComponent<StoreSectionPresenter>();

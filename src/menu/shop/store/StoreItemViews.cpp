@@ -1,0 +1,90 @@
+#include "menu/shop/store/StoreItemViews.h"
+
+#include "core/util/KLogger.h"
+#include "core/util/TextFormat.h"
+#include "data/profile/StoreBundleData.h"
+#include "data/registry/Identified.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/views/ItemDataView.h"
+
+#include <cstdlib>
+
+namespace VT::Shop {
+
+std::string GroupedThousands(int value) {
+    std::string digits = std::to_string(std::llabs(static_cast<long long>(value)));
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return value < 0 ? "-" + digits : digits;
+}
+
+void ItemPresenter::SetParent(Engine::Transform& parent) {
+    transform().SetParent(&parent, false);
+}
+
+void ItemPresenter::Start() {
+    // Only the record held on the first frame is shown; a later SetData is kept, not drawn.
+    if (auto* view = GetComponent<IItemView>()) {
+        view->SetData(_data);
+    }
+}
+
+void ItemView::SetData(const std::shared_ptr<Identified>& record) {
+    if (auto* data = GetComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>()) {
+        data->SetData(record);
+    }
+}
+
+void ItemBonusView::SetData(int bonus) {
+    if (Engine::Text* text = _bonusText.Get()) {
+        text->setText(GroupedThousands(bonus));
+    }
+    if (Engine::GameObject* content = _bonusContent.Get()) {
+        content->SetActive(true);
+    }
+}
+
+void StoreItemCountView::SetCountView(int count) {
+    Engine::Text* text = _countText.Get();
+    if (!text) {
+        return;
+    }
+    if (auto shown = TryFormatValues(_format, count)) {
+        text->setText(std::move(*shown));
+    } else {
+        KLogger::LogError("StoreItemCountView: the count format '" + _format + "' does not take one count");
+    }
+}
+
+void StoreBundleView::AddItemView(const std::string& id, Engine::GameObject& item) {
+    // A bundle lists each item once; a second object under an id is refused and the first kept.
+    if (!_itemDictionary.emplace(id, Engine::Ref<Engine::GameObject>(item)).second) {
+        KLogger::LogError("StoreBundleView: an item view under the id " + id + " is there already");
+    }
+}
+
+Engine::GameObject* StoreBundleView::ItemObject(const std::string& id) const {
+    const auto found = _itemDictionary.find(id);
+    return found == _itemDictionary.end() ? nullptr : found->second.Get();
+}
+
+void StoreBundleView::SetBonusFor(const DataContainers::IBonusData& bonus) {
+    if (Engine::GameObject* item = ItemObject(bonus.GetId())) {
+        if (auto* badge = item->GetComponent<IItemBonusView>()) {
+            badge->SetData(bonus.GetCount());
+        }
+    }
+}
+
+void StoreBundleView::SetCountFor(const DataContainers::IItemData& item, int amount) {
+    if (Engine::GameObject* object = ItemObject(item.GetItemId())) {
+        if (auto* count = object->GetComponent<IStoreItemCountView>()) {
+            count->SetCountView(amount);
+        }
+    }
+}
+
+} // namespace VT::Shop

@@ -1,0 +1,119 @@
+#pragma once
+
+// The item views inside a store tile and the tile's dictionary of them: each item is made from its template
+// rooted in an ItemPresenter; the tile view finds an item's count label and bonus badge by the item's id.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Engine {
+class GameObject;
+class Text;
+class Transform;
+} // namespace Engine
+
+namespace VT {
+class Identified;
+}
+
+namespace VT::DataContainers {
+class IItemData;
+class IBonusData;
+} // namespace VT::DataContainers
+
+namespace VT::Shop {
+
+class IItemView {
+public:
+    virtual ~IItemView() = default;
+    virtual void SetData(const std::shared_ptr<Identified>& record) = 0;
+};
+
+class IItemPresenter {
+public:
+    virtual ~IItemPresenter() = default;
+    virtual void SetData(std::shared_ptr<Identified> record) = 0;
+    virtual void SetParent(Engine::Transform& parent) = 0;
+    virtual Engine::GameObject& GetSceneObject() = 0;
+};
+
+// The root of an item template: hands its record to the item view on its first frame.
+class ItemPresenter : public Engine::MonoBehaviour, public IItemPresenter {
+public:
+    void Construct(std::shared_ptr<Identified> record) { _data = std::move(record); }
+    void SetData(std::shared_ptr<Identified> record) override { _data = std::move(record); }
+    void SetParent(Engine::Transform& parent) override;
+    Engine::GameObject& GetSceneObject() override { return gameObject(); }
+    const std::shared_ptr<Identified>& Data() const { return _data; }
+
+protected:
+    void Start() override;
+
+private:
+    std::shared_ptr<Identified> _data;
+};
+
+// Shows the record through the item data view beside it, whose binders draw the card, chest, currency or skin.
+class ItemView : public Engine::MonoBehaviour, public IItemView {
+public:
+    void SetData(const std::shared_ptr<Identified>& record) override;
+};
+
+class IItemBonusView {
+public:
+    virtual ~IItemBonusView() = default;
+    virtual void SetData(int bonus) = 0;
+};
+
+class ItemBonusView : public Engine::MonoBehaviour, public IItemBonusView {
+public:
+    Engine::Ref<Engine::Text> _bonusText;
+    Engine::Ref<Engine::GameObject> _bonusContent;
+
+    void SetData(int bonus) override;
+};
+
+class IStoreItemCountView {
+public:
+    virtual ~IStoreItemCountView() = default;
+    virtual void SetCountView(int count) = 0;
+};
+
+class StoreItemCountView : public Engine::MonoBehaviour, public IStoreItemCountView {
+public:
+    Engine::Ref<Engine::Text> _countText;
+    std::string _format;
+
+    void SetCountView(int count) override;
+};
+
+// The tile's side of its items: which item object stands for which item id.
+class IStoreBundleView {
+public:
+    virtual ~IStoreBundleView() = default;
+    virtual void AddItemView(const std::string& id, Engine::GameObject& item) = 0;
+    virtual void SetBonusFor(const DataContainers::IBonusData& bonus) = 0;
+    virtual void SetCountFor(const DataContainers::IItemData& item, int amount) = 0;
+};
+
+class StoreBundleView : public Engine::MonoBehaviour, public IStoreBundleView {
+public:
+    void AddItemView(const std::string& id, Engine::GameObject& item) override;
+    void SetBonusFor(const DataContainers::IBonusData& bonus) override;
+    void SetCountFor(const DataContainers::IItemData& item, int amount) override;
+    const std::map<std::string, Engine::Ref<Engine::GameObject>>& ItemDictionary() const { return _itemDictionary; }
+
+private:
+    Engine::GameObject* ItemObject(const std::string& id) const;
+
+    std::map<std::string, Engine::Ref<Engine::GameObject>> _itemDictionary;
+};
+
+// "{0:N0}": thousands grouped with commas, no decimals (the en-US form).
+std::string GroupedThousands(int value);
+
+} // namespace VT::Shop
