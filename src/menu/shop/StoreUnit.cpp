@@ -17,6 +17,7 @@
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreTileCompanions.h"
+#include "menu/shop/store/StoreTomesInfo.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -140,6 +141,14 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         return;
     }
     templates->Install(std::move(services), *bundles, *items);
+    if (auto* tomes = gameObject().GetComponent<StoreTomesInfoModel>()) {
+        tomes->Construct(registryDataAdapter);
+        for (auto* info : gameObject().GetComponentsInChildren<StoreTomesInfoPresenter>(true)) {
+            if (auto* view = info->gameObject().GetComponent<IStoreTomesInfoView>()) {
+                info->Construct(*tomes, *view);
+            }
+        }
+    }
     for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
         section->Construct(*bundles, section->gameObject().GetComponent<IStoreContextPresenter>());
     }
@@ -174,7 +183,18 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     Engine::GameObject& dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection");
     dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
-    unit->_chests = Engine::CreateUIChild(window, "ChestSection").AddComponent<StoreSectionPresenter>();
+    Engine::GameObject& chests = Engine::CreateUIChild(window, "ChestSection");
+    unit->_chests = chests.AddComponent<StoreSectionPresenter>();
+    unitObject.AddComponent<StoreTomesInfoModel>();
+    Engine::GameObject& tomesInfo = Engine::CreateUIChild(chests, "TomesInfoButton");
+    auto* tomesView = tomesInfo.AddComponent<StoreTomesInfoView>();
+    tomesInfo.AddComponent<StoreTomesInfoPresenter>();
+    tomesInfo.AddComponent<Engine::Button>()->onClick().AddListener(
+        [view = Engine::Ref<StoreTomesInfoView>(tomesView)] {
+            if (StoreTomesInfoView* live = view.Get()) {
+                live->TomesInfoButtonPressed();
+            }
+        });
     unit->_gems = Engine::CreateUIChild(window, "GemSection").AddComponent<StoreSectionPresenter>();
     unit->_gold = Engine::CreateUIChild(window, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
