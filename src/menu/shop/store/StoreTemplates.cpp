@@ -12,6 +12,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shop/store/CardItemHint.h"
+#include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreWindow.h"
@@ -109,6 +110,7 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const std::string& kind, const Bu
     auto* creator = tile.AddComponent<StoreBundleItemCreator>();
     auto* highlight = tile.AddComponent<StoreHighlightController>();
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
+    tile.AddComponent<StoreCurrencyBundleBuyView>();
 
     // One holder group per item count, each holder waiting inactive until an item takes it.
     Engine::GameObject& holders = Engine::CreateUIChild(tile, "Items");
