@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -515,6 +516,11 @@ void StoreWindowView::OnDestroy() {
 
 void StoreWindowView::ShowWindow() {
     gameObject().SetActive(true);
+    // The store's badges are seen once it opens.
+    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
+        badges->RemoveAll(Shell::MenuNotificationKey::SHOP);
+        badges->RemoveAll(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG);
+    }
     _onOpened.Invoke();
     _onFullyOpened.Invoke();
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiChild.h"
+#include "menu/shell/MenuNotificationSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,33 @@ TEST_F(StoreCompanionsTest, TheDailyOfferHighlightPointsAtTheFirstOfferNotBought
     EXPECT_EQ(pointers[1].activated + pointers[2].activated, 1);
     Engine::Object::DestroyImmediate(presenter);
     Engine::Object::DestroyImmediate(buy);
+}
+
+} // namespace
+} // namespace VT::Shop
+
+namespace VT::Shop {
+namespace {
+
+TEST_F(StoreCompanionsTest, OpeningTheStoreClearsOnlyItsOwnBadgesAndOnlyOpeningAnnouncesIt) {
+    auto* badges = unit.AddComponent<Shell::MenuNotificationSystem>();
+    using Shell::MenuNotificationKey;
+    for (MenuNotificationKey key :
+         {MenuNotificationKey::SHOP, MenuNotificationKey::SHOP_WITH_SPECIAL_BG, MenuNotificationKey::SHOP,
+          static_cast<MenuNotificationKey>(static_cast<int>(MenuNotificationKey::SHOP) + 1)}) {
+        badges->Add(key, Shell::MenuNotificationType::Regular);
+    }
+    Engine::GameObject& window = Engine::CreateUIChild(unit, "StoreWindow");
+    auto* view = window.AddComponent<StoreWindowView>();
+    int opened = 0;
+    view->OnOpened() += [&] { ++opened; };
+    view->ShowWindow();
+    EXPECT_TRUE(view->IsOpened());
+    EXPECT_EQ(badges->Count(), 1U) << "the other key's badge stays";
+    EXPECT_EQ(opened, 1);
+    view->HideWindow();
+    EXPECT_FALSE(view->IsOpened());
+    EXPECT_EQ(opened, 1);
 }
 
 } // namespace
