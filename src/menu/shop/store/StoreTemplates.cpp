@@ -54,11 +54,10 @@ void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles,
     _services = std::move(services);
     _items = &items;
     Engine::Ref<StoreTemplates> self(this);
-    const auto tile = [self](const char* kind) -> BundleTemplate {
-        return [self, kind](const BundleRecord& bundle, IStoreContext* context) -> StoreBundlePresenter* {
-            StoreTemplates* live = self.Get();
-            return live ? live->MakeTile(kind, bundle, context) : nullptr;
-        };
+    // The tiles of every kind differ only in their look, which is the scene's: one template serves them all.
+    const BundleTemplate tile = [self](const BundleRecord& bundle, IStoreContext* context) -> StoreBundlePresenter* {
+        StoreTemplates* live = self.Get();
+        return live ? live->MakeTile(bundle, context) : nullptr;
     };
     const auto item = [self](const char* kind) -> ItemTemplate {
         return [self, kind](const ItemRecord& record) -> ItemPresenter* {
@@ -67,15 +66,15 @@ void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles,
         };
     };
     // The plain and the themed factory of a type share the tile template.
-    _cardFactory.SetTemplate(tile(CardKind));
-    _chestFactory.SetTemplate(tile(ChestKind));
-    _goldFactory.SetTemplate(tile(GoldKind));
-    _gemFactory.SetTemplate(tile(GemKind));
-    _customizationFactory.SetTemplate(tile(CustomizationKind));
-    _cardThemedFactory.SetTemplate(tile(CardKind));
-    _chestThemedFactory.SetTemplate(tile(ChestKind));
-    _goldThemedFactory.SetTemplate(tile(GoldKind));
-    _gemThemedFactory.SetTemplate(tile(GemKind));
+    _cardFactory.SetTemplate(tile);
+    _chestFactory.SetTemplate(tile);
+    _goldFactory.SetTemplate(tile);
+    _gemFactory.SetTemplate(tile);
+    _customizationFactory.SetTemplate(tile);
+    _cardThemedFactory.SetTemplate(tile);
+    _chestThemedFactory.SetTemplate(tile);
+    _goldThemedFactory.SetTemplate(tile);
+    _gemThemedFactory.SetTemplate(tile);
     _cardItemFactory.SetTemplate(item(CardKind));
     _chestItemFactory.SetTemplate(item(ChestKind));
     _goldItemFactory.SetTemplate(item(GoldKind));
@@ -98,9 +97,8 @@ void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles,
                     &_customizationItemFactory);
 }
 
-StoreBundlePresenter* StoreTemplates::MakeTile(const std::string& kind, const BundleRecord& bundle,
-                                               IStoreContext* context) {
-    Engine::GameObject& tile = Engine::CreateUIChild(gameObject(), kind + "Bundle_" + bundle->GetId());
+StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStoreContext* context) {
+    Engine::GameObject& tile = Engine::CreateUIChild(gameObject(), bundle->GetId());
     tile.AddComponent<Engine::Image>();
     auto* model = tile.AddComponent<StoreBundleModel>();
     model->Construct(_services.DataHandler, _services.Catalogue, _services.ProductInformer);
@@ -126,7 +124,7 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const std::string& kind, const Bu
     }
 
     // The buy button keeps its pressed look back until the store items' press wait has passed.
-    Engine::GameObject& buy = Engine::CreateUIChild(tile, "BuyButton");
+    Engine::GameObject& buy = Engine::CreateUIChild(tile, "PriceButton");
     buttonController->_buyButtonImage = buy.AddComponent<Engine::Image>();
     auto* glow = Engine::CreateUIChild(buy, "Glow").AddComponent<Engine::CanvasGroup>();
     glow->gameObject().SetActive(false);

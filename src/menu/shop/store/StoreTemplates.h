@@ -43,7 +43,7 @@ public:
     void Install(Services services, BundleFactoryContainer& bundles, ItemFactoryContainer& items);
 
 private:
-    StoreBundlePresenter* MakeTile(const std::string& kind, const BundleRecord& bundle, IStoreContext* context);
+    StoreBundlePresenter* MakeTile(const BundleRecord& bundle, IStoreContext* context);
     ItemPresenter* MakeItem(const std::string& kind, const ItemRecord& record);
 
     Services _services;

@@ -11,6 +11,7 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -242,31 +243,47 @@ struct StoreTemplatesTest : StoreFactoriesTest {
 };
 
 TEST_F(StoreTemplatesTest, NItemsTakeTheFirstNHoldersOfGroupNMinusOneAndAreRegisteredByTheirIds) {
-    auto gold = std::make_shared<DataContainers::CurrencyServerData>();
-    gold->PriceType = PriceType::Gold;
-    data.records = {Record(std::make_shared<DataContainers::ChestServerData>(), "chest"), Record(gold, "gold"),
-                    Record(std::make_shared<DataContainers::ChestServerData>(), "chest2")};
-    auto bundle = Bundle("three", PriceType::Gem, 5, {{"chest", 1}, {"gold", 300}, {"chest2", 2}});
-    bundle->SetType(StoreBundleType::Chest);
-    StoreBundlePresenter* tile = bundles->CreateBundle(bundle);
-    ASSERT_NE(tile, nullptr);
-    tile->Initialize();
-
-    auto* creator = tile->GetComponent<StoreBundleItemCreator>();
-    ASSERT_EQ(creator->_itemsHolder.size(), StoreTemplates::MaxItems);
-    for (std::size_t group = 0; group < creator->_itemsHolder.size(); ++group) {
-        for (std::size_t holder = 0; holder < creator->_itemsHolder[group].size(); ++holder) {
-            Engine::RectTransform* area = creator->_itemsHolder[group][holder].Get();
-            EXPECT_EQ(area->gameObject().activeSelf(), group == 2) << group << "/" << holder;
+    // Up to the tile's last holder group; one item more than it offers places none.
+    for (std::size_t n : {std::size_t{1}, std::size_t{3}, StoreTemplates::MaxItems, StoreTemplates::MaxItems + 1}) {
+        SCOPED_TRACE(n);
+        data.records.clear();
+        std::vector<std::pair<std::string, int>> contents;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string id = "item" + std::to_string(i);
+            // A chest, then gold, to mix the kinds.
+            std::shared_ptr<Identified> record = std::make_shared<DataContainers::ChestServerData>();
+            if (i % 2 == 1) {
+                auto gold = std::make_shared<DataContainers::CurrencyServerData>();
+                gold->PriceType = PriceType::Gold;
+                record = gold;
+            }
+            data.records.push_back(Record(record, id));
+            contents.emplace_back(id, static_cast<int>(i + 1));
         }
-    }
-    const auto& dictionary = tile->GetComponent<StoreBundleView>()->ItemDictionary();
-    ASSERT_EQ(dictionary.size(), 3U);
-    const std::vector<std::string> ids = {"chest", "gold", "chest2"};
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        Engine::GameObject* item = dictionary.at(ids[i]).Get();
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->transform().parent(), &creator->_itemsHolder[2][i].Get()->transform()) << ids[i];
+        auto bundle = Bundle("bundle", PriceType::Gem, 5, contents);
+        bundle->SetType(StoreBundleType::Chest);
+        StoreBundlePresenter* tile = bundles->CreateBundle(bundle);
+        ASSERT_NE(tile, nullptr);
+        Engine::LogCapture log;
+        tile->Initialize();
+
+        auto* creator = tile->GetComponent<StoreBundleItemCreator>();
+        ASSERT_EQ(creator->_itemsHolder.size(), StoreTemplates::MaxItems);
+        const bool fits = n <= StoreTemplates::MaxItems;
+        for (std::size_t group = 0; group < creator->_itemsHolder.size(); ++group) {
+            for (std::size_t holder = 0; holder < creator->_itemsHolder[group].size(); ++holder) {
+                Engine::RectTransform* area = creator->_itemsHolder[group][holder].Get();
+                EXPECT_EQ(area->gameObject().activeSelf(), fits && group == n - 1) << group << "/" << holder;
+            }
+        }
+        const auto& dictionary = tile->GetComponent<StoreBundleView>()->ItemDictionary();
+        ASSERT_EQ(dictionary.size(), fits ? n : 0U);
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "no holder group for"), !fits);
+        for (std::size_t i = 0; i < dictionary.size(); ++i) {
+            Engine::GameObject* item = dictionary.at("item" + std::to_string(i)).Get();
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->transform().parent(), &creator->_itemsHolder[n - 1][i].Get()->transform()) << i;
+        }
     }
 }
 
