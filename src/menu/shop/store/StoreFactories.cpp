@@ -154,7 +154,7 @@ void BundleItemCreator::InitializeItems(const std::vector<ItemRecord>& records) 
     }
     const HolderGroup& group = _itemsHolder[records.size() - 1];
     for (std::size_t i = 0; i < records.size(); ++i) {
-        Engine::RectTransform* holder = group[i].Get();
+        Engine::RectTransform* holder = group.at(i).Get();
         if (!holder) {
             continue;
         }
