@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
+#include "data/localization/Localization.h"
 #include "data/profile/StoreBundleData.h"
 #include "data/registry/Identified.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,83 @@ std::string GroupedThousands(int value) {
         digits.insert(static_cast<std::size_t>(at), ",");
     }
     return value < 0 ? "-" + digits : digits;
+}
+
+std::optional<std::string> StorePriceText(DataContainers::PriceType type, float price, const std::string& isoCode) {
+    switch (type) {
+    case DataContainers::PriceType::Gem:
+        return "<sprite=0> " + ToDisplayText(price);
+    case DataContainers::PriceType::Gold:
+        return "<sprite=1> " + ToDisplayText(price);
+    case DataContainers::PriceType::USD:
+        return ToDisplayText(price) + " " + isoCode;
+    case DataContainers::PriceType::FREE:
+        return Localization::GetText("UI_SHOP_OFFER_TXT_FREE");
+    case DataContainers::PriceType::QuestPoint:
+        break;
+    }
+    return std::nullopt;
+}
+
+void StoreBundleView::SetPrice(DataContainers::PriceType type, float price, const std::string& isoCurrency) {
+    _priceType = type;
+    _price = price;
+    _isoCurrency = isoCurrency;
+    DrawPrice();
+}
+
+void StoreBundleView::DrawPrice() {
+    if (!_priceType) {
+        return;
+    }
+    const auto text = StorePriceText(*_priceType, _price, _isoCurrency);
+    if (!text) {
+        KLogger::LogWarning("StoreBundleView: a quest point price has no text; the label is kept");
+        return;
+    }
+    if (Engine::Text* label = _priceText.Get()) {
+        label->setText(*text);
+    }
+    if (*_priceType == DataContainers::PriceType::Gem && _gemPriceActions) {
+        _gemPriceActions();
+    } else if (*_priceType == DataContainers::PriceType::Gold && _goldPriceActions) {
+        _goldPriceActions();
+    }
+}
+
+void StoreBundleView::Start() {
+    Localization::OnLanguageChange() += {this, &StoreBundleView::OnLocaleUpdate};
+    _listening = true;
+}
+
+void StoreBundleView::OnDestroy() {
+    if (_listening) {
+        Localization::OnLanguageChange() -= {this, &StoreBundleView::OnLocaleUpdate};
+        _listening = false;
+    }
+}
+
+void StoreBundleView::OnLocaleUpdate() {
+    DrawPrice();
+}
+
+void StoreBundleTitleView::Awake() {
+    Localization::OnLanguageChange() += {this, &StoreBundleTitleView::UpdateText};
+}
+
+void StoreBundleTitleView::OnDestroy() {
+    Localization::OnLanguageChange() -= {this, &StoreBundleTitleView::UpdateText};
+}
+
+void StoreBundleTitleView::SetTitle(const DataContainers::IStoreBundleData& bundle) {
+    _nameID = bundle.GetName();
+    UpdateText();
+}
+
+void StoreBundleTitleView::UpdateText() {
+    if (Engine::Text* label = _titleText.Get(); label && _nameID) {
+        label->setText(Localization::GetText(*_nameID));
+    }
 }
 
 void ItemPresenter::SetParent(Engine::Transform& parent) {

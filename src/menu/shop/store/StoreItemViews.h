@@ -3,11 +3,14 @@
 // The item views inside a store tile and the tile's dictionary of them: each item is made from its template
 // rooted in an ItemPresenter; the tile view finds an item's count label and bonus badge by the item's id.
 
+#include "data/profile/DailyOfferData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -23,6 +26,7 @@ class Identified;
 namespace VT::DataContainers {
 class IItemData;
 class IBonusData;
+class IStoreBundleData;
 } // namespace VT::DataContainers
 
 namespace VT::Shop {
@@ -95,22 +99,65 @@ public:
 class IStoreBundleView {
 public:
     virtual ~IStoreBundleView() = default;
+    virtual void SetPrice(DataContainers::PriceType type, float price, const std::string& isoCurrency) = 0;
     virtual void AddItemView(const std::string& id, Engine::GameObject& item) = 0;
     virtual void SetBonusFor(const DataContainers::IBonusData& bonus) = 0;
     virtual void SetCountFor(const DataContainers::IItemData& item, int amount) = 0;
 };
 
+// A price as a tile draws it; none for a quest-point price, which a tile cannot show.
+std::optional<std::string> StorePriceText(DataContainers::PriceType type, float price, const std::string& isoCode);
+
 class StoreBundleView : public Engine::MonoBehaviour, public IStoreBundleView {
 public:
+    Engine::Ref<Engine::Text> _priceText;
+    std::function<void()> _gemPriceActions;
+    std::function<void()> _goldPriceActions;
+
+    // Kept to draw again in another language; a price the tile cannot show leaves the label as it was.
+    void SetPrice(DataContainers::PriceType type, float price, const std::string& isoCurrency) override;
     void AddItemView(const std::string& id, Engine::GameObject& item) override;
     void SetBonusFor(const DataContainers::IBonusData& bonus) override;
     void SetCountFor(const DataContainers::IItemData& item, int amount) override;
     const std::map<std::string, Engine::Ref<Engine::GameObject>>& ItemDictionary() const { return _itemDictionary; }
 
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
 private:
     Engine::GameObject* ItemObject(const std::string& id) const;
+    void OnLocaleUpdate();
+    void DrawPrice();
 
     std::map<std::string, Engine::Ref<Engine::GameObject>> _itemDictionary;
+    std::optional<DataContainers::PriceType> _priceType;
+    float _price = 0.0F;
+    std::string _isoCurrency;
+    bool _listening = false;
+};
+
+// The tile's title: the localized bundle name, again on every language change.
+class IStoreBundleTitleView {
+public:
+    virtual ~IStoreBundleTitleView() = default;
+    virtual void SetTitle(const DataContainers::IStoreBundleData& bundle) = 0;
+};
+
+class StoreBundleTitleView : public Engine::MonoBehaviour, public IStoreBundleTitleView {
+public:
+    Engine::Ref<Engine::Text> _titleText;
+
+    void SetTitle(const DataContainers::IStoreBundleData& bundle) override;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void UpdateText();
+
+    std::optional<std::string> _nameID;
 };
 
 // "{0:N0}": thousands grouped with commas, no decimals (the en-US form).

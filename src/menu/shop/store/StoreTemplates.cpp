@@ -129,7 +129,8 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* glow = Engine::CreateUIChild(buy, "Glow").AddComponent<Engine::CanvasGroup>();
     glow->gameObject().SetActive(false);
     buttonController->_glow = glow;
-    AddLabel(buy, "Price");
+    view->_priceText = AddLabel(buy, "Price");
+    tile.AddComponent<StoreBundleTitleView>()->_titleText = AddLabel(tile, "Title");
     auto* button = tile.AddComponent<ExtendedButton>();
     auto* invoker = tile.AddComponent<ButtonChangeStateInvoker>();
     auto* scale = tile.AddComponent<ChangeScaleController>();

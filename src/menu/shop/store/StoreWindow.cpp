@@ -28,17 +28,8 @@ bool AnyRecord(const Identified&) {
 }
 
 std::string PriceText(DataContainers::PriceType type, float price, const std::string& isoCode) {
-    switch (type) {
-    case DataContainers::PriceType::Gem:
-        return "<sprite=0> " + ToDisplayText(price);
-    case DataContainers::PriceType::Gold:
-        return "<sprite=1> " + ToDisplayText(price);
-    case DataContainers::PriceType::USD:
-        return ToDisplayText(price) + " " + isoCode;
-    case DataContainers::PriceType::FREE:
-        return Localization::GetText("UI_SHOP_OFFER_TXT_FREE");
-    case DataContainers::PriceType::QuestPoint:
-        break;
+    if (auto text = StorePriceText(type, price, isoCode)) {
+        return *text;
     }
     KLogger::LogWarning("StoreBundlePresenter: a quest point price has no text; the label is kept");
     return {};
@@ -311,9 +302,15 @@ void StoreBundlePresenter::InitializeView() {
         return;
     }
     _face.Title = bundle->GetName();
+    if (auto* title = GetComponent<IStoreBundleTitleView>()) {
+        title->SetTitle(*bundle);
+    }
     if (std::string price = PriceText(_model->GetPriceType(), _model->GetPrice(), _model->GetIsoCurrencyCode());
         !price.empty()) {
         _face.Price = std::move(price);
+    }
+    if (_view) {
+        _view->SetPrice(_model->GetPriceType(), _model->GetPrice(), _model->GetIsoCurrencyCode());
     }
     _face.Counts.clear();
     if (_bundleItemCreator && !_model->GetItemsList().empty()) {
