@@ -4,6 +4,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
@@ -15,6 +16,7 @@
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/store/StoreFactories.h"
+#include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreTomesInfo.h"
@@ -150,7 +152,15 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         }
     }
     for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
-        section->Construct(*bundles, section->gameObject().GetComponent<IStoreContextPresenter>());
+        // The section's grid and input group, on the section itself.
+        Engine::GameObject& object = section->gameObject();
+        if (!object.GetComponent<StoreSectionView>()) {
+            auto* view = object.AddComponent<StoreSectionView>();
+            view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
+            view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
+            view->_columnCount = 3;
+        }
+        section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
 }
 

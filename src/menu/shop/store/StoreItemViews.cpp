@@ -7,9 +7,12 @@
 #include "data/registry/Identified.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/ItemDataView.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace VT::Shop {
@@ -96,6 +99,28 @@ void StoreBundleTitleView::SetTitle(const DataContainers::IStoreBundleData& bund
 void StoreBundleTitleView::UpdateText() {
     if (Engine::Text* label = _titleText.Get(); label && _nameID) {
         label->setText(Localization::GetText(*_nameID));
+    }
+}
+
+void StoreSectionView::AddItem(Engine::Transform& tile) {
+    if (Engine::RectTransform* holder = _itemsHolder.Get()) {
+        tile.SetParent(holder, false);
+    }
+}
+
+int StoreSectionView::GetLineCount() const {
+    const Engine::RectTransform* holder = _itemsHolder.Get();
+    const int tiles = holder ? holder->childCount() : 0;
+    if (tiles == 0) {
+        return 1;
+    }
+    const int columns = std::max(_columnCount, 1);
+    return (tiles + columns - 1) / columns;
+}
+
+void StoreSectionView::SetBlock(bool value) {
+    if (Engine::CanvasGroup* group = _inputGroup.Get()) {
+        group->setInteractable(!value);
     }
 }
 

@@ -14,7 +14,9 @@
 #include <string>
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
+class RectTransform;
 class Text;
 class Transform;
 } // namespace Engine
@@ -158,6 +160,30 @@ private:
     void UpdateText();
 
     std::optional<std::string> _nameID;
+};
+
+// A section of the store: its grid of tiles and the input group that holds them while purchases run.
+class IStoreSectionView {
+public:
+    virtual ~IStoreSectionView() = default;
+    virtual void AddItem(Engine::Transform& tile) = 0;
+    virtual int GetLineCount() const = 0;
+    virtual void SetBlock(bool value) = 0;
+    virtual Engine::RectTransform* GetTitleTransform() const = 0;
+};
+
+class StoreSectionView : public Engine::MonoBehaviour, public IStoreSectionView {
+public:
+    Engine::Ref<Engine::RectTransform> _itemsHolder;
+    int _columnCount = 1;
+    Engine::Ref<Engine::CanvasGroup> _inputGroup;
+    Engine::Ref<Engine::RectTransform> _title;
+
+    // Into the grid after the tiles already there, keeping its local placement.
+    void AddItem(Engine::Transform& tile) override;
+    int GetLineCount() const override;
+    void SetBlock(bool value) override;
+    Engine::RectTransform* GetTitleTransform() const override { return _title.Get(); }
 };
 
 // "{0:N0}": thousands grouped with commas, no decimals (the en-US form).

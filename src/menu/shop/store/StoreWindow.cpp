@@ -430,6 +430,14 @@ void StoreSectionPresenter::Construct(IBundleFactoryContainer& bundleFactoryCont
                                       IStoreContextPresenter* contextPresenter) {
     _bundleFactoryContainer = &bundleFactoryContainer;
     _contextPresenter = contextPresenter;
+    _storeSectionView = GetComponent<IStoreSectionView>();
+}
+
+void StoreSectionPresenter::SetBlock(bool block) {
+    _blocked = block;
+    if (_storeSectionView) {
+        _storeSectionView->SetBlock(block);
+    }
 }
 
 void StoreSectionPresenter::SetBundleList(std::shared_ptr<BundleList> bundles) {
@@ -467,7 +475,11 @@ void StoreSectionPresenter::BuildTiles() {
         tile->Initialize();
         _tiles.push_back(tile);
         // Into the section's grid, after the tiles already there, keeping its local placement.
-        tile->transform().SetParent(&transform(), false);
+        if (_storeSectionView) {
+            _storeSectionView->AddItem(tile->transform());
+        } else {
+            tile->transform().SetParent(&transform(), false);
+        }
     }
 }
 

@@ -47,6 +47,7 @@ class IStoreBundleView;
 class IStoreContext;
 class IStoreContextPresenter;
 class IStoreHighlightController;
+class IStoreSectionView;
 
 enum class StoreSections : std::int32_t { SpecialOffers = 0, DailyOffers = 1, Tomes = 2, Gems = 3, Golds = 4 };
 
@@ -222,7 +223,7 @@ public:
     const std::vector<StoreBundlePresenter*>& GetItemPresenters() const override { return _tiles; }
     void SetBundleList(std::shared_ptr<BundleList> bundles) override;
     void SetItemBonuses(const std::optional<BonusList>& bonuses) override;
-    void SetBlock(bool block) override { _blocked = block; }
+    void SetBlock(bool block) override;
     bool IsBlocked() const { return _blocked; }
 
 private:
@@ -230,6 +231,7 @@ private:
 
     IBundleFactoryContainer* _bundleFactoryContainer = nullptr;
     IStoreContextPresenter* _contextPresenter = nullptr;
+    IStoreSectionView* _storeSectionView = nullptr;
     std::shared_ptr<BundleList> _bundles;
     std::vector<StoreBundlePresenter*> _tiles;
     std::optional<BonusList> _bonuses;

@@ -11,8 +11,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shop/store/StoreItemViews.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +209,37 @@ TEST_F(StoreCompanionsTest, OpeningTheStoreClearsOnlyItsOwnBadgesAndOnlyOpeningA
     view->HideWindow();
     EXPECT_FALSE(view->IsOpened());
     EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+} // namespace VT::Shop
+
+namespace VT::Shop {
+namespace {
+
+TEST_F(StoreCompanionsTest, ASectionCountsItsGridLinesAndItsTilesTakeNoInputWhileItIsBlocked) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "GemSection");
+    auto* view = object.AddComponent<StoreSectionView>();
+    view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
+    view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
+    view->_columnCount = 3;
+    auto* section = object.AddComponent<StoreSectionPresenter>();
+    section->Construct(*bundles);
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
+    for (const auto& [tiles, lines] : cases) {
+        auto list = std::make_shared<BundleList>();
+        for (int i = 0; i < tiles; ++i) {
+            list->push_back(Offer("offer" + std::to_string(i), PriceType::Gem));
+        }
+        section->SetBundleList(list);
+        Frames(1); // the replaced tiles go at the end of the frame
+        EXPECT_EQ(view->GetLineCount(), lines) << tiles << " tiles";
+    }
+    auto* button = section->GetItemPresenters()[0]->GetComponent<Engine::Button>();
+    section->SetBlock(true);
+    EXPECT_FALSE(button->IsInteractable());
+    section->SetBlock(false);
+    EXPECT_TRUE(button->IsInteractable());
 }
 
 } // namespace
