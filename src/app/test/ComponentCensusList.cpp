@@ -26,8 +26,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
-        {"CardBinder", {"menu/shop/purchase/BuyCardWindow.cpp: RegisterCardTemplates"}},
-        {"CardCountView", {"menu/shop/purchase/BuyCardWindow.cpp: RegisterCardTemplates"}},
+        {"CardBinder", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
+        {"CardItemHintPresenter", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
+        {"CardItemHintView", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -185,8 +186,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"StarBeamView", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"StartupReport", {"app/StartupReport.cpp: StartupReport::Create"}},
         {"StateEventDispatcher", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
-        {"StoreCardBundleBuyController", {"menu/shop/StoreUnit.cpp: StoreUnit::Construct"}},
-        {"StoreCustomizationBuyController", {"menu/shop/StoreUnit.cpp: StoreUnit::Construct"}},
         {"StunArcProjectile", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"StunArcProjectileAbility", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"StunArcProjectileView", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
@@ -218,6 +217,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
+        {"ACardCountView", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
         {"AlignmentAlpha", "the collection's card tiles and their factory, not built yet"},
@@ -239,13 +239,13 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
+        {"BeginnerOfferItemCreator", "the special offer unit's offer tiles, not built yet"},
+        {"BeginnerOfferItemFactoryContainer", "the special offer unit's offer tiles, not built yet"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                            "shares the dragon peak's scene path)"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
-        {"ButtonChangeStateInvoker",
-         "the store items' delayed pressed state: to be placed by the store window's tiles, not built yet"},
         {"ButtonSpriteSwapBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"CanvasGroupAlphaChanging",
@@ -254,8 +254,11 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                         "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
+        {"CardBuyAnimation",
+         "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
+        {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
         {"CardFadingView", "the collection's card tiles and their factory, not built yet"},
@@ -286,8 +289,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"ChangeScaleController",
-         "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
                        "nothing in the program places it yet"},
         {"CoinsPanelView", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the "
@@ -317,6 +318,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"FromToIntegerText", "counting text of the reward pages: no page template drives it yet"},
         {"GridLayoutGroup", "an engine component no object of the program uses yet"},
+        {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},
@@ -334,7 +336,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"InputField", "an engine component no object of the program uses yet"},
         {"ItemMovingView", "the collection's card tiles and their factory, not built yet"},
-        {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
         {"LayoutElement", "an engine component no object of the program uses yet"},
@@ -363,6 +364,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"ObjectEnabler", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"OfferItemFactoryContainer", "a base: the special offer unit's item containers derive from it, not built yet"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
         {"OnOffButton", "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"OnToggleTrue",
@@ -410,10 +412,11 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                    "rewards) are not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
-        {"SpecialOfferBuyController", "the special offers' tiles, not built yet: it buys an offer from its tile"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"StackedLootboxRewardsView", "chest reward previews: to be placed by the store's chest offers, not built yet"},
+        {"StandardSingleOfferItemCreator", "the special offer unit's offer tiles, not built yet"},
+        {"StandardSingleOfferItemFactoryContainer", "the special offer unit's offer tiles, not built yet"},
         {"StateChanger", "to be placed by the adaptive music system, not built yet"},
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: nothing in the program places it yet"},

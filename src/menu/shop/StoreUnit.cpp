@@ -4,6 +4,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
@@ -16,6 +17,11 @@
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreFactories.h"
+#include "menu/shop/store/StoreItemViews.h"
+#include "menu/shop/store/StoreTemplates.h"
+#include "menu/shop/store/StoreTileCompanions.h"
+#include "menu/shop/store/StoreTomesInfo.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -112,23 +118,17 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
 
     // The tiles: a gem pack buys at once, gold and chests through their buy windows.
     Engine::Ref<StoreUnit> self(this);
-    ProductInformer* informer = _productInformer.Get();
-    StoreDataHandlerModel* data = _dataHandler.Get();
+    StoreTemplates::Services services;
+    services.DataHandler = _dataHandler.Get();
+    services.Catalogue = &catalogue;
+    services.ProductInformer = _productInformer.Get();
     IPlayerClientDataAdapter* player = &playerClientDataAdapter;
-    const TileMaker makeTile = [self, informer, data,
-                                player](Engine::GameObject& section,
-                                        const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+    services.BuyController = [self, player](Engine::GameObject& tile, StoreBundlePresenter& presenter,
+                                    const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
         StoreUnit* unit = self.Get();
         if (!unit) {
-            return static_cast<StoreBundlePresenter*>(nullptr);
+            return static_cast<IStoreBuyController*>(nullptr);
         }
-        DataContainers::IStoreBundleDataContainer& bundles = DataContainers::StoreBundleDataContainer::Instance();
-        Engine::GameObject& tile = Engine::CreateUIChild(section, bundle->GetId());
-        tile.AddComponent<Engine::Image>();
-        auto* model = tile.AddComponent<StoreBundleModel>();
-        model->Construct(data, &bundles, informer);
-        model->SetData(bundle);
-        auto* presenter = tile.AddComponent<StoreBundlePresenter>();
         StoreBuyController* controller = nullptr;
         const auto windowed = [](StoreWindowBundleBuyController& windowController,
                                  const Engine::Ref<BuyWindowPresenter>& buyWindow) {
@@ -155,18 +155,35 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
             currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get(), *player);
             controller = currency;
         }
-        controller->Construct(bundles, *presenter);
-        presenter->Construct(*model, controller);
-        tile.AddComponent<Engine::Button>()->onClick().AddListener(
-            [tileRef = Engine::Ref<StoreBundlePresenter>(presenter)] {
-                if (StoreBundlePresenter* live = tileRef.Get()) {
-                    live->BuyButtonPressed();
-                }
-            });
-        return presenter;
+        controller->Construct(DataContainers::StoreBundleDataContainer::Instance(), presenter);
+        return static_cast<IStoreBuyController*>(controller);
     };
+    auto* templates = gameObject().GetComponent<StoreTemplates>();
+    auto* bundles = gameObject().GetComponent<BundleFactoryContainer>();
+    auto* items = gameObject().GetComponent<ItemFactoryContainer>();
+    if (!templates || !bundles || !items) {
+        KLogger::LogError("StoreUnit: the unit lacks its tile templates");
+        return;
+    }
+    templates->Install(std::move(services), *bundles, *items);
+    if (auto* tomes = gameObject().GetComponent<StoreTomesInfoModel>()) {
+        tomes->Construct(registryDataAdapter);
+        for (auto* info : gameObject().GetComponentsInChildren<StoreTomesInfoPresenter>(true)) {
+            if (auto* view = info->gameObject().GetComponent<IStoreTomesInfoView>()) {
+                info->Construct(*tomes, *view);
+            }
+        }
+    }
     for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
-        section->_makeTile = makeTile;
+        // The section's grid and input group, on the section itself.
+        Engine::GameObject& object = section->gameObject();
+        if (!object.GetComponent<StoreSectionView>()) {
+            auto* view = object.AddComponent<StoreSectionView>();
+            view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
+            view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
+            view->_columnCount = 3;
+        }
+        section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
 }
 
@@ -181,6 +198,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_lowCurrency = unitObject.AddComponent<LowCurrencyPresenter>();
     unit->_dataHandler = unitObject.AddComponent<StoreDataHandlerModel>();
     unit->_window = unitObject.AddComponent<StoreWindowPresenter>();
+    unitObject.AddComponent<BundleFactoryContainer>();
+    unitObject.AddComponent<ItemFactoryContainer>();
+    unitObject.AddComponent<StoreTemplates>();
     auto* access = unitObject.AddComponent<StoreAccess>();
     access->_presenter = unit->_window;
 
@@ -193,8 +213,21 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
             live->Close();
         }
     });
-    unit->_dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection").AddComponent<StoreSectionPresenter>();
-    unit->_chests = Engine::CreateUIChild(window, "ChestSection").AddComponent<StoreSectionPresenter>();
+    Engine::GameObject& dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection");
+    dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
+    unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
+    Engine::GameObject& chests = Engine::CreateUIChild(window, "ChestSection");
+    unit->_chests = chests.AddComponent<StoreSectionPresenter>();
+    unitObject.AddComponent<StoreTomesInfoModel>();
+    Engine::GameObject& tomesInfo = Engine::CreateUIChild(chests, "TomesInfoButton");
+    auto* tomesView = tomesInfo.AddComponent<StoreTomesInfoView>();
+    tomesInfo.AddComponent<StoreTomesInfoPresenter>();
+    tomesInfo.AddComponent<Engine::Button>()->onClick().AddListener(
+        [view = Engine::Ref<StoreTomesInfoView>(tomesView)] {
+            if (StoreTomesInfoView* live = view.Get()) {
+                live->TomesInfoButtonPressed();
+            }
+        });
     unit->_gems = Engine::CreateUIChild(window, "GemSection").AddComponent<StoreSectionPresenter>();
     unit->_gold = Engine::CreateUIChild(window, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);

@@ -54,7 +54,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -67,6 +67,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> Interfac
     {"ui_menu_app", "event:/SOUND/base/ui_menu_app"},
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
     {"count_cards", "event:/SOUND/base/count_cards"},
+    {"shop_purchase_complete", "event:/SOUND/base/shop_purchase_complete"},
 }};
 
 // The home screen's ambience: a loop, ended by its cue.

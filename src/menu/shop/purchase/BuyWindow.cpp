@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <cmath>
@@ -332,6 +333,7 @@ void StoreCurrencyBundleBuyController::Buy() {
         // The flying gems start from the balance before the purchase.
         _initialCount = GemBalance();
         _restore = false;
+        PrepareFlight(false);
         _buySystem->Buy(bundle->GetId());
         return;
     }
@@ -342,6 +344,24 @@ void StoreCurrencyBundleBuyController::Buy() {
         }
         _buyWindowPresenter->OpenWindow();
     }
+}
+
+void StoreCurrencyBundleBuyController::PrepareFlight(bool restore) {
+    StoreBundlePresenter* tile = _storeBundlePresenter.Get();
+    auto* view = GetComponent<IStoreBundleBuyView>();
+    const auto bundle = tile ? tile->GetData() : nullptr;
+    if (!view || !bundle) {
+        return;
+    }
+    const auto& items = bundle->GetItemList();
+    const int count = !items.empty() && items[0] ? items[0]->GetCount() : 0;
+    const StoreBundleModel* model = tile->Model();
+    const auto* currency =
+        model && !model->GetItemBalanceList().empty()
+            ? dynamic_cast<const DataContainers::CurrencyServerData*>(model->GetItemBalanceList()[0].get())
+            : nullptr;
+    view->InitView();
+    view->PrepareCurrencyAnimation(currency, count, _initialCount, restore);
 }
 
 void StoreCurrencyBundleBuyController::PurchaseCompleteHandler(const std::string& id, BuyState state) {
@@ -361,6 +381,9 @@ void StoreCurrencyBundleBuyController::PurchaseCompleteHandler(const std::string
         break;
     case BuyState::Failed:
         ++_failures;
+        if (auto* view = GetComponent<IStoreBundleBuyView>()) {
+            view->PlayFailedAnimation();
+        }
         break;
     case BuyState::Success:
         if (_autoBuy) {
@@ -368,8 +391,12 @@ void StoreCurrencyBundleBuyController::PurchaseCompleteHandler(const std::string
             const auto& items = bundle->GetItemList();
             _initialCount = GemBalance() - (!items.empty() && items[0] ? items[0]->GetCount() : 0);
             _restore = true;
+            PrepareFlight(true);
         }
         ++_successes;
+        if (auto* view = GetComponent<IStoreBundleBuyView>()) {
+            view->PlaySuccessAnimation();
+        }
         break;
     default:
         throw std::out_of_range("state");

@@ -262,6 +262,8 @@ protected:
 
 private:
     void PurchaseCompleteHandler(const std::string& id, BuyState state);
+    // The tile's flying gems, from the balance the purchase starts from.
+    void PrepareFlight(bool restore);
     int GemBalance() const;
 
     IBuySystem* _buySystem = nullptr;

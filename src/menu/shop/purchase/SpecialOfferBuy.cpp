@@ -47,10 +47,10 @@ void SpecialOfferBuyController::PrepareAnimations(bool restore) {
                                     ? _playerClientDataAdapter->Gems().Value()
                                     : _playerClientDataAdapter->Gold().Value();
             // A restored purchase is credited already: its currencies fly from the balance before it.
-            _storeBundleBuyView->PrepareCurrencyAnimation(currency, count, restore ? balance - count : balance,
+            _storeBundleBuyView->PrepareCurrencyAnimation(currency.get(), count, restore ? balance - count : balance,
                                                           restore);
         } else if (auto chest = std::dynamic_pointer_cast<DataContainers::ChestServerData>(record)) {
-            _storeBundleBuyView->PrepareChestAnimation(chest, restore);
+            _storeBundleBuyView->PrepareChestAnimation(chest.get(), restore);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreWindow.h"
 
 #include <memory>
@@ -21,17 +22,6 @@ class IStoreBundleData;
 } // namespace VT::DataContainers
 
 namespace VT::Shop {
-
-class IStoreBundleBuyView {
-public:
-    virtual ~IStoreBundleBuyView() = default;
-    virtual void InitView() = 0;
-    virtual void PrepareCurrencyAnimation(std::shared_ptr<DataContainers::CurrencyServerData> currency, int count,
-                                          int initialCount, bool restore) = 0;
-    virtual void PrepareChestAnimation(std::shared_ptr<DataContainers::ChestServerData> chest, bool restore) = 0;
-    virtual void PlaySuccessAnimation() = 0;
-    virtual void PlayFailedAnimation() = 0;
-};
 
 // The offer's tile as its buy controller uses it; the special-offer presenters stand behind it.
 class ISpecialOfferTile {

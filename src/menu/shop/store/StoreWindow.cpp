@@ -8,7 +8,12 @@
 #include "data/meta/StoreServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/store/StoreFactories.h"
+#include "menu/shop/store/StoreItemViews.h"
+#include "menu/shop/store/StoreTileCompanions.h"
 
 #include <algorithm>
 #include <exception>
@@ -23,17 +28,8 @@ bool AnyRecord(const Identified&) {
 }
 
 std::string PriceText(DataContainers::PriceType type, float price, const std::string& isoCode) {
-    switch (type) {
-    case DataContainers::PriceType::Gem:
-        return "<sprite=0> " + ToDisplayText(price);
-    case DataContainers::PriceType::Gold:
-        return "<sprite=1> " + ToDisplayText(price);
-    case DataContainers::PriceType::USD:
-        return ToDisplayText(price) + " " + isoCode;
-    case DataContainers::PriceType::FREE:
-        return Localization::GetText("UI_SHOP_OFFER_TXT_FREE");
-    case DataContainers::PriceType::QuestPoint:
-        break;
+    if (auto text = StorePriceText(type, price, isoCode)) {
+        return *text;
     }
     KLogger::LogWarning("StoreBundlePresenter: a quest point price has no text; the label is kept");
     return {};
@@ -261,6 +257,26 @@ void StoreBundlePresenter::Construct(StoreBundleModel& model, IStoreBuyControlle
     _buyController = buyController;
 }
 
+void StoreBundlePresenter::SetParts(IStoreBundleView* view, IBundleItemCreator* itemCreator,
+                                    IStoreHighlightController* highlight, IStoreBundleContextModel* context) {
+    _view = view;
+    _bundleItemCreator = itemCreator;
+    _highlightController = highlight;
+    _context = context;
+}
+
+void StoreBundlePresenter::PrepareHighlight() {
+    if (_highlightController) {
+        _highlightController->Prepare();
+    }
+}
+
+void StoreBundlePresenter::Highlight() {
+    if (_highlightController) {
+        _highlightController->Highlight();
+    }
+}
+
 void StoreBundlePresenter::Initialize() {
     if (!_model) {
         return;
@@ -286,14 +302,26 @@ void StoreBundlePresenter::InitializeView() {
         return;
     }
     _face.Title = bundle->GetName();
+    if (auto* title = GetComponent<IStoreBundleTitleView>()) {
+        title->SetTitle(*bundle);
+    }
     if (std::string price = PriceText(_model->GetPriceType(), _model->GetPrice(), _model->GetIsoCurrencyCode());
         !price.empty()) {
         _face.Price = std::move(price);
     }
+    if (_view) {
+        _view->SetPrice(_model->GetPriceType(), _model->GetPrice(), _model->GetIsoCurrencyCode());
+    }
     _face.Counts.clear();
+    if (_bundleItemCreator && !_model->GetItemsList().empty()) {
+        _bundleItemCreator->InitializeItems(_model->GetItemBalanceList());
+    }
     for (const auto& item : _model->GetItemsList()) {
         if (item) {
             _face.Counts.emplace_back(item->GetItemId(), item->GetCount());
+            if (_view) {
+                _view->SetCountFor(*item, item->GetCount());
+            }
         }
     }
     if (_model->IsPurchased()) {
@@ -322,9 +350,15 @@ void StoreBundlePresenter::InitializeItemsBonus() {
         }
         // The bundle's count includes the bonus: the tile shows the base count and the bonus apart.
         _face.Bonuses.emplace_back(bonus->GetId(), bonus->GetCount());
+        if (_view) {
+            _view->SetBonusFor(*bonus);
+        }
         for (auto& [id, count] : _face.Counts) {
             if (id == bonus->GetId()) {
                 count = _model->GetAmount(id) - bonus->GetCount();
+                if (const auto item = _view ? _model->GetItemData(id) : nullptr) {
+                    _view->SetCountFor(*item, count);
+                }
                 break;
             }
         }
@@ -392,6 +426,20 @@ std::shared_ptr<DataContainers::IStoreBundleData> StoreSectionPresenter::GetItem
     return nullptr;
 }
 
+void StoreSectionPresenter::Construct(IBundleFactoryContainer& bundleFactoryContainer,
+                                      IStoreContextPresenter* contextPresenter) {
+    _bundleFactoryContainer = &bundleFactoryContainer;
+    _contextPresenter = contextPresenter;
+    _storeSectionView = GetComponent<IStoreSectionView>();
+}
+
+void StoreSectionPresenter::SetBlock(bool block) {
+    _blocked = block;
+    if (_storeSectionView) {
+        _storeSectionView->SetBlock(block);
+    }
+}
+
 void StoreSectionPresenter::SetBundleList(std::shared_ptr<BundleList> bundles) {
     if (!bundles) {
         return;
@@ -410,16 +458,27 @@ void StoreSectionPresenter::SetBundleList(std::shared_ptr<BundleList> bundles) {
 }
 
 void StoreSectionPresenter::BuildTiles() {
-    if (!_makeTile) {
+    if (!_bundleFactoryContainer) {
         return;
     }
     for (const auto& bundle : *_bundles) {
         if (!bundle) {
             continue;
         }
-        if (StoreBundlePresenter* tile = _makeTile(gameObject(), bundle)) {
-            tile->Initialize();
-            _tiles.push_back(tile);
+        StoreBundlePresenter* tile =
+            _contextPresenter ? _bundleFactoryContainer->CreateBundle(bundle, _contextPresenter->GetContext())
+                              : _bundleFactoryContainer->CreateBundle(bundle);
+        if (!tile) {
+            KLogger::LogWarning("StoreSectionPresenter: no tile is made for bundles of the type of " + bundle->GetId());
+            continue;
+        }
+        tile->Initialize();
+        _tiles.push_back(tile);
+        // Into the section's grid, after the tiles already there, keeping its local placement.
+        if (_storeSectionView) {
+            _storeSectionView->AddItem(tile->transform());
+        } else {
+            tile->transform().SetParent(&transform(), false);
         }
     }
 }
@@ -466,6 +525,11 @@ void StoreWindowView::OnDestroy() {
 
 void StoreWindowView::ShowWindow() {
     gameObject().SetActive(true);
+    // The store's badges are seen once it opens.
+    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
+        badges->RemoveAll(Shell::MenuNotificationKey::SHOP);
+        badges->RemoveAll(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG);
+    }
     _onOpened.Invoke();
     _onFullyOpened.Invoke();
 }
@@ -613,8 +677,9 @@ StoreBundlePresenter* StoreWindowPresenter::FirstDailyOfferNotBought() const {
 }
 
 void StoreWindowPresenter::PrepareHighlightDailyOffer() {
-    // The pointer targets are the tutorial's; a tile without one is only found.
-    (void)FirstDailyOfferNotBought();
+    if (StoreBundlePresenter* tile = FirstDailyOfferNotBought()) {
+        tile->PrepareHighlight();
+    }
 }
 
 void StoreWindowPresenter::HighlightDailyOffer() {
@@ -626,6 +691,7 @@ void StoreWindowPresenter::HighlightDailyOffer() {
     ShowSection(static_cast<int>(StoreSections::DailyOffers), [target] {
         if (StoreBundlePresenter* live = target.Get()) {
             live->PlayBouncingAnimation();
+            live->Highlight();
         }
     });
 }

@@ -40,6 +40,14 @@ class IStoreServerData;
 namespace VT::Shop {
 
 class IProductInformer;
+class IBundleFactoryContainer;
+class IBundleItemCreator;
+class IStoreBundleContextModel;
+class IStoreBundleView;
+class IStoreContext;
+class IStoreContextPresenter;
+class IStoreHighlightController;
+class IStoreSectionView;
 
 enum class StoreSections : std::int32_t { SpecialOffers = 0, DailyOffers = 1, Tomes = 2, Gems = 3, Golds = 4 };
 
@@ -162,6 +170,9 @@ public:
     Engine::Event<void()> OnPurchased;
 
     void Construct(StoreBundleModel& model, IStoreBuyController* buyController);
+    // The tile's other parts, from its own object; a tile made without them shows only its face.
+    void SetParts(IStoreBundleView* view, IBundleItemCreator* itemCreator, IStoreHighlightController* highlight,
+                  IStoreBundleContextModel* context);
     void Initialize();
     void SetBonus(std::shared_ptr<DataContainers::IStoreBundleBonusData> bonus);
     std::shared_ptr<DataContainers::IStoreBundleData> GetData() const { return _model ? _model->GetData() : nullptr; }
@@ -169,6 +180,8 @@ public:
     void SetBuyController(IStoreBuyController* controller) { _buyController = controller; }
     void PlayPurchaseAnimation();
     void PlayBouncingAnimation() { ++_face.Bounces; }
+    void PrepareHighlight();
+    void Highlight();
     void BlockPurchase(std::function<void()> blockAction);
     void UnblockPurchase();
     void BuyButtonPressed();
@@ -181,13 +194,13 @@ private:
 
     StoreBundleModel* _model = nullptr;
     IStoreBuyController* _buyController = nullptr;
+    IStoreBundleView* _view = nullptr;
+    IBundleItemCreator* _bundleItemCreator = nullptr;
+    IStoreHighlightController* _highlightController = nullptr;
+    IStoreBundleContextModel* _context = nullptr;
     std::function<void()> _blockAction;
     Face _face;
 };
-
-// Makes the tile of a bundle under a section (the stand-in for the bundle factories).
-using TileMaker = std::function<StoreBundlePresenter*(Engine::GameObject& section,
-                                                      const std::shared_ptr<DataContainers::IStoreBundleData>& bundle)>;
 
 class IStoreSectionPresenter {
 public:
@@ -202,19 +215,23 @@ public:
 
 class StoreSectionPresenter : public Engine::MonoBehaviour, public IStoreSectionPresenter {
 public:
-    TileMaker _makeTile;
+    // A section with a context presenter (the daily offers' theme) makes themed tiles.
+    void Construct(IBundleFactoryContainer& bundleFactoryContainer, IStoreContextPresenter* contextPresenter = nullptr);
 
     std::shared_ptr<DataContainers::IStoreBundleData> GetItem(const std::string& id) const override;
     const std::shared_ptr<BundleList>& GetBundleList() const override { return _bundles; }
     const std::vector<StoreBundlePresenter*>& GetItemPresenters() const override { return _tiles; }
     void SetBundleList(std::shared_ptr<BundleList> bundles) override;
     void SetItemBonuses(const std::optional<BonusList>& bonuses) override;
-    void SetBlock(bool block) override { _blocked = block; }
+    void SetBlock(bool block) override;
     bool IsBlocked() const { return _blocked; }
 
 private:
     void BuildTiles();
 
+    IBundleFactoryContainer* _bundleFactoryContainer = nullptr;
+    IStoreContextPresenter* _contextPresenter = nullptr;
+    IStoreSectionView* _storeSectionView = nullptr;
     std::shared_ptr<BundleList> _bundles;
     std::vector<StoreBundlePresenter*> _tiles;
     std::optional<BonusList> _bonuses;

@@ -210,12 +210,12 @@ TEST_F(BuyCardWindowTest, ABundleWhoseFirstItemIsNoCardDrawsNothing) {
 struct OfferViewDouble final : IStoreBundleBuyView {
     std::vector<std::string> heard;
     void InitView() override { heard.push_back("init"); }
-    void PrepareCurrencyAnimation(std::shared_ptr<DataContainers::CurrencyServerData> currency, int count,
+    void PrepareCurrencyAnimation(const DataContainers::CurrencyServerData* currency, int count,
                                   int initialCount, bool restore) override {
         heard.push_back("currency " + currency->Id + " " + std::to_string(count) + " from " +
                         std::to_string(initialCount) + (restore ? " restored" : ""));
     }
-    void PrepareChestAnimation(std::shared_ptr<DataContainers::ChestServerData> chest, bool restore) override {
+    void PrepareChestAnimation(const DataContainers::ChestServerData* chest, bool restore) override {
         heard.push_back("chest " + chest->Id + (restore ? " restored" : ""));
     }
     void PlaySuccessAnimation() override { heard.push_back("success"); }

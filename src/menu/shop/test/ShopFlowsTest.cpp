@@ -2,6 +2,7 @@
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/shop/test/ShopDoubles.h"
 
@@ -465,9 +466,18 @@ struct StoreTest : Testing::WorldFixture {
     };
     std::vector<std::unique_ptr<Buyer>> buyers;
 
-    TileMaker Maker() {
-        return [this](Engine::GameObject& section, const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
-            Engine::GameObject& tile = Engine::CreateUIChild(section, bundle->GetId());
+    // Plain tiles of a model and a buyer, whatever the bundle's type.
+    struct Tiles final : IBundleFactoryContainer {
+        std::function<StoreBundlePresenter*(const BundleRecord&)> make;
+        StoreBundlePresenter* CreateBundle(const BundleRecord& bundle) override { return make(bundle); }
+        StoreBundlePresenter* CreateBundle(const BundleRecord& bundle, IStoreContext*) override { return make(bundle); }
+    };
+    std::vector<std::unique_ptr<Tiles>> tiles;
+
+    IBundleFactoryContainer& Maker() {
+        tiles.push_back(std::make_unique<Tiles>());
+        tiles.back()->make = [this](const BundleRecord& bundle) {
+            Engine::GameObject& tile = Engine::CreateUIChild(unit, bundle->GetId());
             auto* model = tile.AddComponent<StoreBundleModel>();
             model->Construct(nullptr, &catalogue, nullptr);
             model->SetData(bundle);
@@ -478,10 +488,11 @@ struct StoreTest : Testing::WorldFixture {
             presenter->Construct(*model, buyers.back().get());
             return presenter;
         };
+        return *tiles.back();
     }
     StoreSectionPresenter& Section(const std::string& name) {
         auto* section = Engine::CreateUIChild(unit, name).AddComponent<StoreSectionPresenter>();
-        section->_makeTile = Maker();
+        section->Construct(Maker());
         return *section;
     }
     static std::shared_ptr<BundleList> Gems(const std::vector<int>& amounts) {
@@ -656,9 +667,9 @@ struct InformerDouble final : IProductInformer {
 TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAndAnUnlistedOneItsStoredPrice) {
     InformerDouble informer;
     auto* section = Engine::CreateUIChild(unit, "GemSection").AddComponent<StoreSectionPresenter>();
-    section->_makeTile = [&](Engine::GameObject& parent,
-                             const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
-        Engine::GameObject& tile = Engine::CreateUIChild(parent, bundle->GetId());
+    Tiles tiles;
+    tiles.make = [&](const BundleRecord& bundle) {
+        Engine::GameObject& tile = Engine::CreateUIChild(unit, bundle->GetId());
         auto* model = tile.AddComponent<StoreBundleModel>();
         model->Construct(nullptr, &catalogue, &informer);
         model->SetData(bundle);
@@ -666,6 +677,7 @@ TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAnd
         presenter->Construct(*model, nullptr);
         return presenter;
     };
+    section->Construct(tiles);
     auto list = std::make_shared<BundleList>();
     list->push_back(Bundle("pack", PriceType::USD, 3, {{"gems_pack", 80}}, true));
     section->SetBundleList(list);

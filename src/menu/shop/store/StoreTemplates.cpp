@@ -1,0 +1,193 @@
+#include "menu/shop/store/StoreTemplates.h"
+
+#include "app/TweenController.h"
+#include "core/scene/ExtendedButton.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/widgets/ButtonBehaviours.h"
+#include "menu/shop/store/CardItemHint.h"
+#include "menu/shop/store/StoreCurrencyBundleBuyView.h"
+#include "menu/shop/store/StoreItemViews.h"
+#include "menu/shop/store/StoreTileCompanions.h"
+#include "menu/shop/store/StoreWindow.h"
+
+namespace VT::Shop {
+
+namespace {
+
+constexpr const char* CardKind = "Card";
+constexpr const char* ChestKind = "Chest";
+constexpr const char* GoldKind = "Gold";
+constexpr const char* GemKind = "Gem";
+constexpr const char* CustomizationKind = "Customization";
+
+Engine::Text& AddLabel(Engine::GameObject& parent, const std::string& name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+// The progress hint of a card item: a slider with its handle, the fill and its glow.
+void AddCardHint(Engine::GameObject& item) {
+    Engine::GameObject& hint = Engine::CreateUIChild(item, "Hint");
+    auto* view = item.AddComponent<CardItemHintView>();
+    auto* slider = Engine::CreateUIChild(hint, "Slider").AddComponent<Engine::Slider>();
+    view->_sliderImage = slider;
+    view->_handleImage = Engine::CreateUIChild(hint, "Handle").AddComponent<Engine::Image>();
+    view->_fill = Engine::CreateUIChild(hint, "Fill").AddComponent<Engine::RawImage>();
+    view->_glow = Engine::CreateUIChild(hint, "Glow").AddComponent<Engine::RawImage>();
+    auto* tweens = hint.AddComponent<TweenControllerClasses::TweenController>();
+    auto& pulse = tweens->Add("GlowAlpha");
+    pulse.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+    pulse.m_CanvasGroupTarget = hint.AddComponent<Engine::CanvasGroup>();
+    view->_tweenController = tweens;
+    item.AddComponent<CardItemHintPresenter>();
+}
+
+} // namespace
+
+void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles, ItemFactoryContainer& items) {
+    _services = std::move(services);
+    _items = &items;
+    Engine::Ref<StoreTemplates> self(this);
+    // The tiles of every kind differ only in their look, which is the scene's: one template serves them all.
+    const BundleTemplate tile = [self](const BundleRecord& bundle, IStoreContext* context) -> StoreBundlePresenter* {
+        StoreTemplates* live = self.Get();
+        return live ? live->MakeTile(bundle, context) : nullptr;
+    };
+    const auto item = [self](const char* kind) -> ItemTemplate {
+        return [self, kind](const ItemRecord& record) -> ItemPresenter* {
+            StoreTemplates* live = self.Get();
+            return live ? live->MakeItem(kind, record) : nullptr;
+        };
+    };
+    // The plain and the themed factory of a type share the tile template.
+    _cardFactory.SetTemplate(tile);
+    _chestFactory.SetTemplate(tile);
+    _goldFactory.SetTemplate(tile);
+    _gemFactory.SetTemplate(tile);
+    _customizationFactory.SetTemplate(tile);
+    _cardThemedFactory.SetTemplate(tile);
+    _chestThemedFactory.SetTemplate(tile);
+    _goldThemedFactory.SetTemplate(tile);
+    _gemThemedFactory.SetTemplate(tile);
+    _cardItemFactory.SetTemplate(item(CardKind));
+    _chestItemFactory.SetTemplate(item(ChestKind));
+    _goldItemFactory.SetTemplate(item(GoldKind));
+    _gemItemFactory.SetTemplate(item(GemKind));
+    _customizationItemFactory.SetTemplate(item(CustomizationKind));
+
+    // The special offers' factories belong to their own unit, which is not on this menu.
+    BundleFactoryContainer::Links links;
+    links.Card = &_cardFactory;
+    links.Chest = &_chestFactory;
+    links.Gold = &_goldFactory;
+    links.Gem = &_gemFactory;
+    links.Customization = &_customizationFactory;
+    links.CardThemed = &_cardThemedFactory;
+    links.ChestThemed = &_chestThemedFactory;
+    links.GoldThemed = &_goldThemedFactory;
+    links.GemThemed = &_gemThemedFactory;
+    bundles.Construct(links);
+    items.Construct(&_cardItemFactory, &_chestItemFactory, &_goldItemFactory, &_gemItemFactory,
+                    &_customizationItemFactory);
+}
+
+StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStoreContext* context) {
+    Engine::GameObject& tile = Engine::CreateUIChild(gameObject(), bundle->GetId());
+    tile.AddComponent<Engine::Image>();
+    auto* model = tile.AddComponent<StoreBundleModel>();
+    model->Construct(_services.DataHandler, _services.Catalogue, _services.ProductInformer);
+    auto* contextModel = tile.AddComponent<StoreBundleContextModel>();
+    auto* view = tile.AddComponent<StoreBundleView>();
+    auto* presenter = tile.AddComponent<StoreBundlePresenter>();
+    auto* creator = tile.AddComponent<StoreBundleItemCreator>();
+    auto* highlight = tile.AddComponent<StoreHighlightController>();
+    auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
+    tile.AddComponent<StoreCurrencyBundleBuyView>();
+
+    // One holder group per item count, each holder waiting inactive until an item takes it.
+    Engine::GameObject& holders = Engine::CreateUIChild(tile, "Items");
+    for (std::size_t count = 1; count <= MaxItems; ++count) {
+        Engine::GameObject& group = Engine::CreateUIChild(holders, "Items" + std::to_string(count));
+        BundleItemCreator::HolderGroup areas;
+        for (std::size_t i = 0; i < count; ++i) {
+            Engine::GameObject& holder = Engine::CreateUIChild(group, "Holder" + std::to_string(i));
+            holder.SetActive(false);
+            areas.emplace_back(Engine::RectOf(holder));
+        }
+        creator->_itemsHolder.push_back(std::move(areas));
+    }
+
+    // The buy button keeps its pressed look back until the store items' press wait has passed.
+    Engine::GameObject& buy = Engine::CreateUIChild(tile, "PriceButton");
+    buttonController->_buyButtonImage = buy.AddComponent<Engine::Image>();
+    auto* glow = Engine::CreateUIChild(buy, "Glow").AddComponent<Engine::CanvasGroup>();
+    glow->gameObject().SetActive(false);
+    buttonController->_glow = glow;
+    view->_priceText = AddLabel(buy, "Price");
+    tile.AddComponent<StoreBundleTitleView>()->_titleText = AddLabel(tile, "Title");
+    auto* button = tile.AddComponent<ExtendedButton>();
+    auto* invoker = tile.AddComponent<ButtonChangeStateInvoker>();
+    auto* scale = tile.AddComponent<ChangeScaleController>();
+    invoker->_selectionStateEvent =
+        [scale = Engine::Ref<ChangeScaleController>(scale)](ExtendedButtonSelectionState state) {
+            if (ChangeScaleController* live = scale.Get()) {
+                live->OnButtonStateChanged(state);
+            }
+        };
+    button->OnButtonStateChanged.AddListener(
+        [invoker = Engine::Ref<ButtonChangeStateInvoker>(invoker)](ExtendedButtonSelectionState state) {
+            if (ButtonChangeStateInvoker* live = invoker.Get()) {
+                live->OnButtonStateChanged(state);
+            }
+        });
+    button->onClick().AddListener([tileRef = Engine::Ref<StoreBundlePresenter>(presenter)] {
+        if (StoreBundlePresenter* live = tileRef.Get()) {
+            live->BuyButtonPressed();
+        }
+    });
+
+    // Construct: the record and the context, before the button reads the context.
+    model->SetData(bundle);
+    if (context) {
+        contextModel->Context(context);
+    }
+    IStoreBuyController* controller =
+        _services.BuyController ? _services.BuyController(tile, *presenter, bundle) : nullptr;
+    presenter->Construct(*model, controller);
+    presenter->SetParts(view, creator, highlight, contextModel);
+    creator->SetBundleView(*view);
+    if (_items) {
+        creator->Construct(*_items, *model);
+    }
+    buttonController->Init(*presenter, *model, *contextModel);
+    return presenter;
+}
+
+ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecord& record) {
+    Engine::GameObject& item = Engine::CreateUIChild(gameObject(), kind + "Item");
+    item.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    if (kind == CardKind) {
+        item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
+        AddCardHint(item);
+    }
+    item.AddComponent<ItemView>();
+    auto* count = item.AddComponent<StoreItemCountView>();
+    count->_countText = AddLabel(item, "Count");
+    count->_format = "x{0}";
+    auto* bonus = item.AddComponent<ItemBonusView>();
+    Engine::GameObject& badge = Engine::CreateUIChild(item, "Bonus");
+    bonus->_bonusText = AddLabel(badge, "BonusCount");
+    bonus->_bonusContent = badge;
+    badge.SetActive(false);
+    auto* presenter = item.AddComponent<ItemPresenter>();
+    presenter->Construct(record);
+    return presenter;
+}
+
+} // namespace VT::Shop
