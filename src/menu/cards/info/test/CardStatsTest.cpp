@@ -165,7 +165,34 @@ TEST(CardStatsTest, RowsFollowTheConfiguredOrderWithTheGainAtTheNextLevel) {
     const auto last = GetStatsData(meta, card, 2, true, true, false);
     EXPECT_EQ(last[1].Value, "12");
     EXPECT_FLOAT_EQ(last[1].AddedValue, 0);
-    EXPECT_FLOAT_EQ(GetStatsData(meta, card, 0, true, false, false)[0].AddedValue, 0) << "no gain shown unless upgradable";
+    EXPECT_FLOAT_EQ(GetStatsData(meta, card, 0, true, false, false)[0].AddedValue, 0)
+        << "no gain shown unless upgradable";
+}
+
+TEST(CardStatsTest, TheCeremonyListsOnlyTheGainsOfAnOwnedCardThatCanBeUpgraded) {
+    const auto card = *Card(FullCard);
+    CardMetaData meta;
+    for (auto [which, upgrading] : {std::pair{CardStats::Healing, true}, std::pair{CardStats::Radius, false}}) {
+        StatView view;
+        view.Stat = which;
+        view.Upgrading = upgrading;
+        meta.ShowStats.push_back(view);
+    }
+    struct Case {
+        const char* what;
+        bool owned, canUpgrade;
+        std::vector<CardStats> expected;
+    };
+    for (const Case& test :
+         {Case{"owned and ready", true, true, {CardStats::Healing}}, Case{"owned, copies missing", true, false, {}},
+          Case{"not owned lists every row", false, true, {CardStats::Healing, CardStats::Radius}}}) {
+        std::vector<CardStats> listed;
+        for (const auto& row : GetStatsData(meta, card, 0, test.owned, test.canUpgrade, true)) {
+            listed.push_back(row.Stat);
+            EXPECT_FLOAT_EQ(row.AddedValue, test.owned ? 10 : 0) << test.what;
+        }
+        EXPECT_EQ(listed, test.expected) << test.what;
+    }
 }
 
 } // namespace
