@@ -26,6 +26,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
+        {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
+        {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -264,8 +266,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
         {"CardHintingAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardLegendaryAnimation", "the collection's card tiles and their factory, not built yet"},
-        {"CardLevelView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                          "are not built yet"},
         {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"CardMottoView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -286,6 +286,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
+        {"CardUpgradeButtonPresenter", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ChangeScaleController",

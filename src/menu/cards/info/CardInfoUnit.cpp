@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/info/CardBuffs.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -59,6 +60,21 @@ void BuildStatRow(Engine::GameObject& root) {
     row->_deltaText = AddText(root, "Delta");
 }
 
+void BuildBuffLabel(Engine::GameObject& root) {
+    EnsureRect(root);
+    auto* label = root.AddComponent<CardInfoBuff>();
+    label->_backgroundImage = root.AddComponent<Engine::Image>();
+    label->_nameText = AddText(root, "Name");
+    Engine::GameObject& dim = Engine::CreateUIChild(root, "Unselected");
+    dim.SetActive(false);
+    label->_unselectBack = &dim;
+    root.AddComponent<Engine::Button>()->onClick().AddListener([ref = Engine::Ref<CardInfoBuff>(label)] {
+        if (CardInfoBuff* live = ref.Get()) {
+            live->OnBuffPressed();
+        }
+    });
+}
+
 void BuildCell(Engine::GameObject& root) {
     EnsureRect(root);
     auto* cell = root.AddComponent<CardInfoScrollViewCell>();
@@ -88,6 +104,17 @@ void BuildCell(Engine::GameObject& root) {
     auto* statRows = stats.AddComponent<CardStatViewController>();
     statRows->_statsContainer = &stats.transform();
     cell->_upgradingStatsViewController = statRows;
+
+    Engine::GameObject& buffs = Engine::CreateUIChild(root, "Buffs");
+    auto* buffLabels = buffs.AddComponent<CardBuffsViewController>();
+    buffLabels->_statsContainer = &buffs.transform();
+    Engine::GameObject& tip = Engine::CreateUIChild(root, "BuffInfoPanel");
+    auto* panel = tip.AddComponent<BuffInfoPanelView>();
+    panel->_canvasGroup = tip.AddComponent<Engine::CanvasGroup>();
+    panel->_canvasGroup->setAlpha(0);
+    panel->_infoText = AddText(tip, "Info");
+    buffLabels->_infoPanel = panel;
+    cell->_cardBuffsViewController = buffLabels;
 
     auto* upgrade = root.AddComponent<UpgradeButtonView>();
     Engine::GameObject& upgradeButton = AddButton(root, "UpgradeButton", cell, &CardInfoScrollViewCell::Upgrade);
@@ -147,6 +174,7 @@ public:
 
 CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     Engine::ObjectTemplates::Register(CardStatViewController::RowTemplate, BuildStatRow);
+    Engine::ObjectTemplates::Register(CardBuffsViewController::LabelTemplate, BuildBuffLabel);
     Engine::ObjectTemplates::Register(CellTemplate, BuildCell);
 
     Engine::GameObject& object = Engine::CreateUIObject("CardInfoWindow", &menuCanvas.transform());

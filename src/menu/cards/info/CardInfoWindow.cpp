@@ -21,6 +21,7 @@
 #include "menu/cards/collection/CollectionTexts.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Focus.h"
+#include "menu/cards/info/CardBuffs.h"
 #include "menu/cards/info/CardStats.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -584,6 +585,9 @@ void CardInfoScrollViewCell::RefreshButtons() {
 }
 
 void CardInfoScrollViewCell::Clear() {
+    if (CardBuffsViewController* buffs = _cardBuffsViewController.Get()) {
+        buffs->Clear();
+    }
     if (CardStatViewController* stats = _upgradingStatsViewController.Get()) {
         stats->Clear();
     }
@@ -611,6 +615,9 @@ void CardInfoScrollViewCell::Init() {
     }
     if (CardStatViewController* stats = _upgradingStatsViewController.Get()) {
         stats->Init(GetStatsData(*_cardServerData, profile, false), card->Rarity() == CardRarity::Legendary);
+    }
+    if (CardBuffsViewController* buffs = _cardBuffsViewController.Get()) {
+        buffs->Init(_cardServerData);
     }
     SetShown(_cardCountObject, !window->IsOtherPlayerCard());
 }

@@ -51,6 +51,7 @@ namespace VT::MainMenu {
 
 class CardInfoWindow;
 class CardInfoScrollViewCell;
+class CardBuffsViewController;
 class ITutorialSystemAccess;
 
 using CardRecord = std::shared_ptr<DataContainers::CardServerData>;
@@ -243,6 +244,7 @@ public:
     Engine::Ref<CardInfoWindowClasses::CardLevelView> _cardLevelView;
     Engine::Ref<UpgradeButtonView> _upgradeButtonView;
     Engine::Ref<CardAddedExperienceView> _expView;
+    Engine::Ref<CardBuffsViewController> _cardBuffsViewController;
 
     void SetContext(CardInfoWindow* context) override;
     void UpdateContent(const CardRecord& data) override;

@@ -1,6 +1,7 @@
 #include "app/ApplicationStageController.h"
 #include "app/CanvasController.h"
 #include "app/ClientStartup.h"
+#include "app/DialogWindowSystem.h"
 #include "app/InitializationToReady.h"
 #include "backend/client/DefaultEndpoint.h"
 #include "backend/client/RequestManager.h"
@@ -112,10 +113,12 @@ struct CardInfoStartupTest : ::testing::Test {
         resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
                         R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
                         R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
-        for (int i = 1; i <= 8; ++i) {
+        // c9 unlocks in a league far ahead.
+        for (int i = 1; i <= 9; ++i) {
             const std::string id = "c" + std::to_string(i);
             WriteInfoRecord(resources, "DataContainers/Server/Cards/" + id, "WeaponCardServerData",
-                            R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
+                            R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i) +
+                                (i == 9 ? R"(, "UnlockedInLeague": 99)" : ""));
         }
         WriteInfoRecord(
             resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
@@ -155,8 +158,8 @@ struct CardInfoStartupTest : ::testing::Test {
                     std::to_string(i + 1) + R"(", "Locked": false, "Cards": )" + nlohmann::json(decks[i]).dump() + "}";
         }
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Level": 1,)"
-                              R"( "Experience": 50, "Monet": )" +
-                                  std::to_string(gold) +
+                              R"( "Experience": 50, "Gems": )" +
+                                  std::to_string(gems) + R"(, "Monet": )" + std::to_string(gold) +
                                   ","
                                   R"( "CollectionSortModeId": 0, "ActiveSetIndex": 0, "ActiveCardsIds": )" +
                                   nlohmann::json(decks[0]).dump() + R"(, "CardsIds": [)" + owned +
@@ -240,6 +243,7 @@ struct CardInfoStartupTest : ::testing::Test {
     }
 
     MainMenu::CollectionsWindow* collection = nullptr;
+    int gems = 0;
 };
 
 TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSavedOnce) {
@@ -258,6 +262,11 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
         strip.push_back(card->Id);
     }
     EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}));
+    // Opening again while open replaces the strip.
+    window->OpenWindow(Profile::Current(), cell->Card(), true, true);
+    runtime.RunFrames(2, InfoFrameTime);
+    EXPECT_EQ(window->Cards().size(), 8U);
+    ASSERT_EQ(window->ActiveCell(), cell);
 
     // Exactly the copies and the gold asked: the press goes through, and the ceremony is queued with level 0.
     Engine::GameObject* upgrade = cell->_cardUpgradeButton.Get();
@@ -286,6 +295,47 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(SavedInt("Experience"), 60);
 }
 
+TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThroughWithoutASecondPress) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gold_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
+                    R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "UI_SHOP_INAPP_TXT_GOLD", "PriceType": 1})");
+    gems = 100;
+    // One short of the price.
+    Start(99);
+    ReachCollection();
+    MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c1");
+    ASSERT_NE(cell, nullptr);
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    runtime.RunFrames(2, InfoFrameTime);
+    VT::DialogWindow* dialog = nullptr;
+    for (VT::DialogWindow* each : Engine::Object::FindObjectsOfType<VT::DialogWindow>(true)) {
+        if (each->Type == "NotEnoughCoins") {
+            dialog = each;
+        }
+    }
+    ASSERT_NE(dialog, nullptr) << "the missing gold is offered";
+    ASSERT_EQ(dialog->Buttons.size(), 1U);
+    EXPECT_EQ(dialog->Buttons[0].Caption, "1 <sprite=0>") << "the one missing gold, priced over the store's pack";
+    EXPECT_FALSE(cell->Upgrading()) << "a lack of gold ends the attempt";
+    dialog->Press(0);
+
+    MainMenu::CardUpgradeWindow* ceremony = MainMenu::CardUpgradeWindow::Instance();
+    ASSERT_TRUE(Until([ceremony] { return ceremony->Opened(); }, 30)) << "the bought gold upgrades the card unpressed";
+    ceremony->HideWindow();
+    ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
+        << profiles->Member("CardsIds");
+    runtime.RunFrames(50, InfoFrameTime);
+    EXPECT_EQ(SavedInt("Monet"), 0) << "exactly the missing gold was bought and the price spent";
+    EXPECT_EQ(SavedInt("Gems"), 99);
+}
+
 TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons) {
     Start(100);
     ReachCollection();
@@ -306,6 +356,21 @@ TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons)
     EXPECT_FALSE(cell->_cardUpgradeButton->activeSelf());
     EXPECT_FALSE(cell->_cardUseButton->activeSelf());
     EXPECT_FALSE(cell->_arrowsHolder->activeSelf());
+}
+
+TEST_F(CardInfoStartupTest, ACardTheStripDoesNotReachOpensAlone) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->OpenWindow(Profile::Current(), RegistryData::GetDataById<DataContainers::CardServerData>("c9"), true, true);
+    runtime.RunFrames(5, InfoFrameTime);
+    ASSERT_EQ(window->Cards().size(), 1U);
+    EXPECT_EQ(window->Cards()[0]->Id, "c9");
+    EXPECT_EQ(window->SelectedIndex, 0);
+    ASSERT_NE(window->ActiveCell(), nullptr);
+    EXPECT_EQ(window->ActiveCell()->Card()->Id, "c9");
+    EXPECT_FALSE(window->ActiveCell()->_cardUpgradeButton->activeSelf()) << "not owned";
 }
 
 } // namespace
