@@ -12,6 +12,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/info/CardBuffs.h"
+#include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -115,6 +116,14 @@ void BuildCell(Engine::GameObject& root) {
     panel->_infoText = AddText(tip, "Info");
     buffLabels->_infoPanel = panel;
     cell->_cardBuffsViewController = buffLabels;
+
+    // The description and the stats share the cell as two tabs.
+    auto* tabs = root.AddComponent<CardInfoCellTabsController>();
+    for (const char* key : {"Description", "Stats"}) {
+        Engine::GameObject& content = Engine::CreateUIChild(root, std::string(key) + "Tab");
+        tabs->_tabs.push_back({key, content.AddComponent<Engine::CanvasGroup>()});
+    }
+    cell->_tabsController = tabs;
 
     auto* upgrade = root.AddComponent<UpgradeButtonView>();
     Engine::GameObject& upgradeButton = AddButton(root, "UpgradeButton", cell, &CardInfoScrollViewCell::Upgrade);

@@ -22,6 +22,7 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Focus.h"
 #include "menu/cards/info/CardBuffs.h"
+#include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardStats.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -513,8 +514,15 @@ void CardInfoScrollViewCell::OnDisable() {
     }
 }
 
+void CardInfoScrollViewCell::SetTab(const std::string& name) {
+    if (CardInfoCellTabsController* tabs = _tabsController.Get()) {
+        tabs->SetPanel(name);
+    }
+}
+
 void CardInfoScrollViewCell::OnDestroy() {
     if (CardInfoWindow* window = _contextRef.Get()) {
+        window->OnTabSelected -= {this, &CardInfoScrollViewCell::SetTab};
         window->OnItemSelectedEvent -= {this, &CardInfoScrollViewCell::OnItemSelected};
         window->OnUpgradeWindowClosed -= {this, &CardInfoScrollViewCell::OnUpgradeWindowClosed};
         window->OnUpgradeStart -= {this, &CardInfoScrollViewCell::UpgradeStartHandler};
@@ -527,6 +535,7 @@ void CardInfoScrollViewCell::SetContext(CardInfoWindow* context) {
         return;
     }
     if (previous) {
+        previous->OnTabSelected -= {this, &CardInfoScrollViewCell::SetTab};
         previous->OnUpgradeWindowClosed -= {this, &CardInfoScrollViewCell::OnUpgradeWindowClosed};
         previous->OnItemSelectedEvent -= {this, &CardInfoScrollViewCell::OnItemSelected};
         previous->OnUpgradeStart -= {this, &CardInfoScrollViewCell::UpgradeStartHandler};
@@ -538,6 +547,10 @@ void CardInfoScrollViewCell::SetContext(CardInfoWindow* context) {
     }
     // Cells are made before the window hands them its strip, so they follow it from here rather than from Start.
     context->OnItemSelectedEvent += {this, &CardInfoScrollViewCell::OnItemSelected};
+    context->OnTabSelected += {this, &CardInfoScrollViewCell::SetTab};
+    if (context->CurrentTab) {
+        SetTab(*context->CurrentTab);
+    }
     context->OnUpgradeWindowClosed += {this, &CardInfoScrollViewCell::OnUpgradeWindowClosed};
     if (gameObject().activeInHierarchy()) {
         context->OnUpgradeStart += {this, &CardInfoScrollViewCell::UpgradeStartHandler};

@@ -52,6 +52,7 @@ namespace VT::MainMenu {
 class CardInfoWindow;
 class CardInfoScrollViewCell;
 class CardBuffsViewController;
+class CardInfoCellTabsController;
 class ITutorialSystemAccess;
 
 using CardRecord = std::shared_ptr<DataContainers::CardServerData>;
@@ -245,6 +246,7 @@ public:
     Engine::Ref<UpgradeButtonView> _upgradeButtonView;
     Engine::Ref<CardAddedExperienceView> _expView;
     Engine::Ref<CardBuffsViewController> _cardBuffsViewController;
+    Engine::Ref<CardInfoCellTabsController> _tabsController;
 
     void SetContext(CardInfoWindow* context) override;
     void UpdateContent(const CardRecord& data) override;
@@ -261,6 +263,7 @@ public:
     void UpgradeStartHandler();
     void OnUpgradeWindowClosed();
     void OnItemSelected(int index);
+    void SetTab(const std::string& name);
 
     const std::shared_ptr<DataContainers::WeaponCardServerData>& Card() const { return _cardServerData; }
     bool Upgrading() const { return _upgrading; }
