@@ -866,6 +866,7 @@ void CardInfoWindow::OpenWindow(std::shared_ptr<ProfileModel> profile, const Car
             _animator->ShowWindow();
         }
         Opened = true;
+        Showed = true;
     }
     Profile = std::move(profile);
     ShowButtons = showButtons;
@@ -919,6 +920,7 @@ void CardInfoWindow::HideWindow(bool forced) {
         return;
     }
     Opened = false;
+    Showed = false;
     SelectedIndex = -1;
     if (_animator) {
         _animator->HideWindow();

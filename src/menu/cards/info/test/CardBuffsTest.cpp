@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "testing/MetaFixture.h"
 
@@ -38,6 +39,9 @@ struct CardBuffsTest : MetaTest::MetaFixture {
               R"("Id": "fire", "ShowBuffs": [)" + list + "]");
         Engine::ObjectTemplates::Register(CardBuffsViewController::LabelTemplate, [](Engine::GameObject& root) {
             auto* label = root.AddComponent<CardInfoBuff>();
+            label->_backgroundImage = root.AddComponent<Engine::Image>();
+            label->_red = Engine::Color(1, 0, 0, 1);
+            label->_green = Engine::Color(0, 1, 0, 1);
             Engine::GameObject& dim = Engine::GameObject::Create("Dim");
             dim.transform().SetParent(&root.transform());
             label->_unselectBack = &dim;
@@ -61,6 +65,11 @@ TEST_F(CardBuffsTest, LabelsBeyondThePoolAreMadeAndDestroyedWhenReturned) {
     Init();
     ASSERT_EQ(buffs->Buffs().size(), 10U);
     EXPECT_EQ(buffs->PooledCount(), 0U);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(buffs->Buffs()[i]->_backgroundImage->color(),
+                  i % 2 ? Engine::Color(1, 0, 0, 1) : Engine::Color(0, 1, 0, 1))
+            << "green, then red";
+    }
     buffs->Clear();
     EXPECT_TRUE(buffs->Buffs().empty());
     EXPECT_EQ(buffs->PooledCount(), CardBuffsViewController::PoolSize);
@@ -92,6 +101,19 @@ TEST_F(CardBuffsTest, ALiftMoreThanATenthOfASecondAfterThePressClosesTheTipAndUn
         buffs->SelectAll();
         buffs->Clear();
     }
+}
+
+TEST_F(CardBuffsTest, AFingerStillDownLeavesTheTipOpen) {
+    Init();
+    buffs->Buffs()[1]->OnBuffPressed();
+    Engine::Input::BeginTouch(0, {5, 5});
+    runtime.RunFrames(1, 0.2);
+    Engine::Input::MoveTouch(0, {6, 6});
+    runtime.RunFrames(2, 0.2);
+    EXPECT_TRUE(panel->PanelOpened()) << "only a lift closes it";
+    Engine::Input::CancelTouch(0);
+    runtime.RunFrames(2, 0.02);
+    EXPECT_FALSE(panel->PanelOpened()) << "a cancelled touch counts as a lift";
 }
 
 } // namespace
