@@ -72,6 +72,10 @@ void BuffInfoPanelView::Hide() {
 void CardBuffsViewController::Start() {
     while (_buffsPool.size() < PoolSize) {
         Engine::GameObject* label = Engine::Object::Instantiate(LabelTemplate, _statsContainer.Get());
+        // Without the label template (logged) the labels are skipped.
+        if (!label) {
+            return;
+        }
         label->SetActive(false);
         _buffsPool.push_back(label->GetComponent<CardInfoBuff>());
     }
@@ -88,7 +92,11 @@ void CardBuffsViewController::OnDestroy() {
 CardInfoBuff* CardBuffsViewController::Take() {
     CardInfoBuff* label = nullptr;
     if (_buffsPool.empty()) {
-        label = Engine::Object::Instantiate(LabelTemplate, _statsContainer.Get())->GetComponent<CardInfoBuff>();
+        Engine::GameObject* made = Engine::Object::Instantiate(LabelTemplate, _statsContainer.Get());
+        if (!made) {
+            return nullptr;
+        }
+        label = made->GetComponent<CardInfoBuff>();
     } else {
         label = _buffsPool.front();
         _buffsPool.erase(_buffsPool.begin());
@@ -116,6 +124,9 @@ void CardBuffsViewController::Init(const std::shared_ptr<DataContainers::WeaponC
     }
     for (const DataContainers::BuffView& buff : meta->ShowBuffs) {
         CardInfoBuff* label = Take();
+        if (!label) {
+            return;
+        }
         label->OnBuffPressedEvent += {this, &CardBuffsViewController::OnBuffPressed};
         label->SetData(static_cast<int>(buff.Color), buff.Id, buff.InfoId);
         _buffsList.push_back(label);

@@ -118,6 +118,10 @@ void CardInfoStat::Hide() {
 void CardStatViewController::Start() {
     while (static_cast<int>(_statsPool.size()) < _poolSize) {
         Engine::GameObject* row = Engine::Object::Instantiate(RowTemplate, _statsContainer.Get());
+        // Without the row template (logged) the rows are skipped.
+        if (!row) {
+            return;
+        }
         row->SetActive(false);
         _statsPool.push_back(row->GetComponent<CardInfoStat>());
     }
@@ -134,7 +138,11 @@ void CardStatViewController::OnDestroy() {
 CardInfoStat* CardStatViewController::Take() {
     CardInfoStat* row = nullptr;
     if (_statsPool.empty()) {
-        row = Engine::Object::Instantiate(RowTemplate, _statsContainer.Get())->GetComponent<CardInfoStat>();
+        Engine::GameObject* made = Engine::Object::Instantiate(RowTemplate, _statsContainer.Get());
+        if (!made) {
+            return nullptr;
+        }
+        row = made->GetComponent<CardInfoStat>();
     } else {
         row = _statsPool.front();
         _statsPool.erase(_statsPool.begin());
@@ -156,6 +164,9 @@ void CardStatViewController::Return(CardInfoStat* row) {
 void CardStatViewController::Init(const std::vector<DataContainers::CardStatData>& data, bool legendary) {
     for (const DataContainers::CardStatData& entry : data) {
         CardInfoStat* row = Take();
+        if (!row) {
+            return;
+        }
         std::optional<std::string> delta;
         if (entry.AddedValue > 0) {
             delta = ToDisplayText(entry.AddedValue);

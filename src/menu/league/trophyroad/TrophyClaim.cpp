@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardStats.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CardModels.h"
@@ -45,10 +46,21 @@ std::vector<CardStatData> CardTrophyClaimWindowModel::GetStats() {
 void CardTrophyClaimWindowView::SetCardData(std::vector<CardStatData> stats, bool legendary) {
     _stats = std::move(stats);
     _legendary = legendary;
+    if (CardStatViewController* rows = _statsView.Get()) {
+        rows->Clear();
+        rows->Init(_stats, legendary);
+    }
+}
+
+void CardTrophyClaimWindowView::ClearRows() {
+    _stats.clear();
+    if (CardStatViewController* rows = _statsView.Get()) {
+        rows->Clear();
+    }
 }
 
 void CardTrophyClaimWindowView::HideWindow() {
-    _stats.clear();
+    ClearRows();
     TrophyClaimWindowView::HideWindow();
 }
 

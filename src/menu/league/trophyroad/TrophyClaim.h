@@ -149,17 +149,24 @@ private:
 };
 
 // The card window: the claim window with the card's stat rows, cleared whenever it hides.
+class CardStatViewController;
+
 class CardTrophyClaimWindowView : public TrophyClaimWindowView {
 public:
+    // Draws the rows the card window shows.
+    Engine::Ref<CardStatViewController> _statsView;
+
     void SetCardData(std::vector<DataContainers::CardStatData> stats, bool legendary);
     void HideWindow() override;
     const std::vector<DataContainers::CardStatData>& Stats() const { return _stats; }
     bool Legendary() const { return _legendary; }
 
 protected:
-    void OnDisable() override { _stats.clear(); }
+    void OnDisable() override { ClearRows(); }
 
 private:
+    void ClearRows();
+
     std::vector<DataContainers::CardStatData> _stats;
     bool _legendary = false;
 };
