@@ -172,7 +172,9 @@ TEST(CardStatsTest, RowsFollowTheConfiguredOrderWithTheGainAtTheNextLevel) {
 TEST(CardStatsTest, TheCeremonyListsOnlyTheGainsOfAnOwnedCardThatCanBeUpgraded) {
     const auto card = *Card(FullCard);
     CardMetaData meta;
-    for (auto [which, upgrading] : {std::pair{CardStats::Healing, true}, std::pair{CardStats::Radius, false}}) {
+    // Custom is the last kind with a getter.
+    for (auto [which, upgrading] : {std::pair{CardStats::Healing, true}, std::pair{CardStats::Radius, false},
+                                    std::pair{CardStats::Custom, false}}) {
         StatView view;
         view.Stat = which;
         view.Upgrading = upgrading;
@@ -185,11 +187,11 @@ TEST(CardStatsTest, TheCeremonyListsOnlyTheGainsOfAnOwnedCardThatCanBeUpgraded) 
     };
     for (const Case& test :
          {Case{"owned and ready", true, true, {CardStats::Healing}}, Case{"owned, copies missing", true, false, {}},
-          Case{"not owned lists every row", false, true, {CardStats::Healing, CardStats::Radius}}}) {
+          Case{"not owned lists every row", false, true, {CardStats::Healing, CardStats::Radius, CardStats::Custom}}}) {
         std::vector<CardStats> listed;
         for (const auto& row : GetStatsData(meta, card, 0, test.owned, test.canUpgrade, true)) {
             listed.push_back(row.Stat);
-            EXPECT_FLOAT_EQ(row.AddedValue, test.owned ? 10 : 0) << test.what;
+            EXPECT_FLOAT_EQ(row.AddedValue, test.owned && row.Stat == CardStats::Healing ? 10 : 0) << test.what;
         }
         EXPECT_EQ(listed, test.expected) << test.what;
     }
