@@ -26,9 +26,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
-        {"CardBinder", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
-        {"CardItemHintPresenter", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
-        {"CardItemHintView", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
+        {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
+        {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -239,13 +238,13 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
-        {"BeginnerOfferItemCreator", "the special offer unit's offer tiles, not built yet"},
-        {"BeginnerOfferItemFactoryContainer", "the special offer unit's offer tiles, not built yet"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                            "shares the dragon peak's scene path)"},
         {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
+        {"ButtonChangeStateInvoker",
+         "the store items' delayed pressed state: to be placed by the store window's tiles, not built yet"},
         {"ButtonSpriteSwapBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"CanvasGroupAlphaChanging",
@@ -253,6 +252,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                         "are not built yet"},
+        {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                       "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
         {"CardBuyAnimation",
          "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
@@ -265,8 +266,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
         {"CardHintingAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardLegendaryAnimation", "the collection's card tiles and their factory, not built yet"},
-        {"CardLevelView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                          "are not built yet"},
         {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"CardMottoView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -287,8 +286,11 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
+        {"CardUpgradeButtonPresenter", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"ChangeScaleController",
+         "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
                        "nothing in the program places it yet"},
         {"CoinsPanelView", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the "
@@ -336,6 +338,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"InputField", "an engine component no object of the program uses yet"},
         {"ItemMovingView", "the collection's card tiles and their factory, not built yet"},
+        {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
         {"LayoutElement", "an engine component no object of the program uses yet"},
@@ -364,7 +367,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"ObjectEnabler", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"OfferItemFactoryContainer", "a base: the special offer unit's item containers derive from it, not built yet"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
         {"OnOffButton", "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"OnToggleTrue",
@@ -415,8 +417,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"StackedLootboxRewardsView", "chest reward previews: to be placed by the store's chest offers, not built yet"},
-        {"StandardSingleOfferItemCreator", "the special offer unit's offer tiles, not built yet"},
-        {"StandardSingleOfferItemFactoryContainer", "the special offer unit's offer tiles, not built yet"},
         {"StateChanger", "to be placed by the adaptive music system, not built yet"},
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: nothing in the program places it yet"},

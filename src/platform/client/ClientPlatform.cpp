@@ -12,6 +12,7 @@
 #include "match/scene/MatchScene.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/cards/info/CardInfoUnit.h"
 #include "menu/cards/views/ResultCardHook.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
@@ -196,6 +197,8 @@ ClientLayers AssembleClientLayers() {
         Shop::AddStore(menuCanvas);
         // The collection and deck editor behind the hub's collection button, and the copy-deck window.
         MainMenu::AddCollectionUnit(menuCanvas);
+        // The card information window the collection's card buttons open, with the upgrade and its ceremony.
+        MainMenu::AddCardInfoUnit(menuCanvas);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
         // The chests: the opening window with its recovery, the new-cards window and the login rewards.

@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/league/leagues/LeagueWindow.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/LeagueModel.h"
@@ -251,8 +252,9 @@ void LeagueCardViewPresenter::OpenCardInfo() {
     }
     const bool open = HardTutorial() ? card->IsTutorialCard() : PlayerLeague() >= card->UnlockedInLeague();
     if (open) {
-        // The card information window belongs to the card screens, which are not built.
-        KLogger::LogWarning("The card information window is not available");
+        if (CardInfoWindow* window = CardInfoWindow::Instance()) {
+            window->OpenWindow(VT::Profile::Current(), card, false, false);
+        }
         return;
     }
     ShowWarning(*card);

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/league/leagues/LeagueCards.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/shell/IWindowAnimator.h"
@@ -91,8 +92,9 @@ void ShowLockedCardToast(const CardServerData& card) {
     auto road = Road();
     auto league = road ? road->GetLeagueServerData(card.UnlockedInLeague()) : nullptr;
     auto meta = league ? MetaRegistryData::GetLeagueMetaDataById(league->GUID) : nullptr;
-    const std::string text = Localization::GetText("UI_CARDS_COLLECTION_TXT_UNLOCKS") + " " +
-                             Localization::GetText("UI_POPUP_LOCKED_TXT_" + StringExtensions::ToUpper(meta ? meta->NameId : ""));
+    const std::string text =
+        Localization::GetText("UI_CARDS_COLLECTION_TXT_UNLOCKS") + " " +
+        Localization::GetText("UI_POPUP_LOCKED_TXT_" + StringExtensions::ToUpper(meta ? meta->NameId : ""));
     if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
         warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE, "League Window",
                              nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
@@ -775,9 +777,10 @@ void LeagueScrollViewCell::ShowWarning(const std::shared_ptr<CardServerData>& ca
     }
 }
 
-void LeagueScrollViewCell::OpenCardInfo(const std::shared_ptr<CardServerData>&) {
-    // The card information window belongs to the card screens, which are not built.
-    KLogger::LogWarning("The card information window is not available");
+void LeagueScrollViewCell::OpenCardInfo(const std::shared_ptr<CardServerData>& card) {
+    if (CardInfoWindow* window = CardInfoWindow::Instance(); window && card) {
+        window->OpenWindow(VT::Profile::Current(), card, false, false);
+    }
 }
 
 void LeagueScrollViewCell::OnChestClicked(ChestRewardSmallView& view) {

@@ -21,9 +21,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "profile/model/LeagueModel.h"
+#include "profile/model/Profile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -610,9 +612,10 @@ bool LeagueInfoWindowView::IsShown() const {
     return window && window->activeSelf();
 }
 
-void LeagueInfoWindowView::ShowCardInfoWindow(const std::shared_ptr<DataContainers::CardServerData>&) {
-    // The card information window belongs to the card screens, which are not built.
-    KLogger::LogWarning("The card information window is not available");
+void LeagueInfoWindowView::ShowCardInfoWindow(const std::shared_ptr<DataContainers::CardServerData>& card) {
+    if (CardInfoWindow* window = CardInfoWindow::Instance(); window && card) {
+        window->OpenWindow(VT::Profile::Current(), card, false, false);
+    }
 }
 
 LeagueInfoWindowPresenter* LeagueInfoWindowPresenter::Instance() {

@@ -119,20 +119,6 @@ private:
     void OnViewClosed() { ViewClosed(); }
 };
 
-// A card stat's text at a card level: none where the card lacks the data the stat reads, empty where the
-// stat is shown without a value. Per-level lists are read clamped: the default when empty, the last entry
-// past the end.
-std::optional<std::string> CardStatText(DataContainers::CardStats stat, std::int32_t level,
-                                        const DataContainers::WeaponCardServerData& weapon,
-                                        const DataContainers::StatView* statView);
-bool HasCardStatText(DataContainers::CardStats stat);
-
-// The rows of the card's configured stats at the level, in their order; with canUpgrade, each upgrading
-// row carries its gain at the next level when both texts are numbers.
-std::vector<DataContainers::CardStatData> CardStatRows(const DataContainers::CardMetaData& meta,
-                                                       const DataContainers::WeaponCardServerData& weapon,
-                                                       std::int32_t level, bool canUpgrade);
-
 class ICardTrophyClaimWindowModel {
 public:
     virtual ~ICardTrophyClaimWindowModel() = default;
@@ -163,17 +149,24 @@ private:
 };
 
 // The card window: the claim window with the card's stat rows, cleared whenever it hides.
+class CardStatViewController;
+
 class CardTrophyClaimWindowView : public TrophyClaimWindowView {
 public:
+    // Draws the rows the card window shows.
+    Engine::Ref<CardStatViewController> _statsView;
+
     void SetCardData(std::vector<DataContainers::CardStatData> stats, bool legendary);
     void HideWindow() override;
     const std::vector<DataContainers::CardStatData>& Stats() const { return _stats; }
     bool Legendary() const { return _legendary; }
 
 protected:
-    void OnDisable() override { _stats.clear(); }
+    void OnDisable() override { ClearRows(); }
 
 private:
+    void ClearRows();
+
     std::vector<DataContainers::CardStatData> _stats;
     bool _legendary = false;
 };

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
@@ -467,6 +468,10 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     auto& cardView = AddClaimWindow<CardTrophyClaimWindowView>(unit, "CardClaimWindow");
     auto* card = cardView.gameObject().AddComponent<CardTrophyClaimWindowPresenter>();
     card->_cardView = &cardView;
+    Engine::GameObject& cardStats = Engine::CreateUIChild(*cardView._window.Get(), "Stats");
+    auto* cardRows = cardStats.AddComponent<CardStatViewController>();
+    cardRows->_statsContainer = &cardStats.transform();
+    cardView._statsView = cardRows;
     TrophyClaimWindowView& skinView = AddClaimWindow(unit, "SkinClaimWindow");
     auto* skin = skinView.gameObject().AddComponent<SkinTrophyClaimWindowPresenter>();
     skin->_skinView = &skinView;

@@ -1,4 +1,6 @@
-#include "menu/league/trophyroad/TrophyClaim.h"
+#include "menu/cards/info/CardStats.h"
+
+#include "core/util/TextFormat.h"
 
 #include "data/records/ModifierServerData.h"
 #include "testing/RecordsTestSupport.h"
@@ -67,7 +69,7 @@ struct StatCase {
     Text expected;
 };
 
-TEST(CardClaimStatsTest, EachStatReadsItsDataAtTheClampedLevel) {
+TEST(CardStatsTest, EachStatReadsItsDataAtTheClampedLevel) {
     const std::vector<StatCase> cases = {
         {FullCard, CardStats::DamageAmount, 0, "10"},
         {FullCard, CardStats::DamageAmount, 5, "12"},
@@ -118,7 +120,7 @@ TEST(CardClaimStatsTest, EachStatReadsItsDataAtTheClampedLevel) {
     }
 }
 
-TEST(CardClaimStatsTest, ACustomStatReadsItsListClampedWhenUpgradingElseItsValue) {
+TEST(CardStatsTest, ACustomStatReadsItsListClampedWhenUpgradingElseItsValue) {
     const auto card = *Card(BareCard);
     StatView view;
     view.Stat = CardStats::Custom;
@@ -131,7 +133,7 @@ TEST(CardClaimStatsTest, ACustomStatReadsItsListClampedWhenUpgradingElseItsValue
     EXPECT_EQ(CardStatText(CardStats::Custom, 4, card, &view), Text("b"));
 }
 
-TEST(CardClaimStatsTest, RowsFollowTheConfiguredOrderWithTheGainAtTheNextLevel) {
+TEST(CardStatsTest, RowsFollowTheConfiguredOrderWithTheGainAtTheNextLevel) {
     const auto card = *Card(FullCard);
     CardMetaData meta;
     auto stat = [](CardStats which, const char* name, bool upgrading) {
@@ -145,7 +147,7 @@ TEST(CardClaimStatsTest, RowsFollowTheConfiguredOrderWithTheGainAtTheNextLevel) 
                       stat(static_cast<CardStats>(99), "unknown", true), stat(CardStats::Radius, "radius", false),
                       stat(CardStats::AttackSpeed, "speed", true)};
 
-    const auto rows = CardStatRows(meta, card, 0, true);
+    const auto rows = GetStatsData(meta, card, 0, true, true, false);
     ASSERT_EQ(rows.size(), 4U) << "a stat without a getter is left out";
     EXPECT_EQ(rows[0].Name, "heal");
     EXPECT_EQ(rows[0].Value, "30");
@@ -160,10 +162,39 @@ TEST(CardClaimStatsTest, RowsFollowTheConfiguredOrderWithTheGainAtTheNextLevel) 
     EXPECT_FLOAT_EQ(rows[3].AddedValue, 0) << "an empty text is no number";
 
     // Level 2 of (10, 12) shows the last entry, and level 3 gives the same: no gain.
-    const auto last = CardStatRows(meta, card, 2, true);
+    const auto last = GetStatsData(meta, card, 2, true, true, false);
     EXPECT_EQ(last[1].Value, "12");
     EXPECT_FLOAT_EQ(last[1].AddedValue, 0);
-    EXPECT_FLOAT_EQ(CardStatRows(meta, card, 0, false)[0].AddedValue, 0) << "no gain shown unless upgradable";
+    EXPECT_FLOAT_EQ(GetStatsData(meta, card, 0, true, false, false)[0].AddedValue, 0)
+        << "no gain shown unless upgradable";
+}
+
+TEST(CardStatsTest, TheCeremonyListsOnlyTheGainsOfAnOwnedCardThatCanBeUpgraded) {
+    const auto card = *Card(FullCard);
+    CardMetaData meta;
+    // Custom is the last kind with a getter.
+    for (auto [which, upgrading] : {std::pair{CardStats::Healing, true}, std::pair{CardStats::Radius, false},
+                                    std::pair{CardStats::Custom, false}}) {
+        StatView view;
+        view.Stat = which;
+        view.Upgrading = upgrading;
+        meta.ShowStats.push_back(view);
+    }
+    struct Case {
+        const char* what;
+        bool owned, canUpgrade;
+        std::vector<CardStats> expected;
+    };
+    for (const Case& test :
+         {Case{"owned and ready", true, true, {CardStats::Healing}}, Case{"owned, copies missing", true, false, {}},
+          Case{"not owned lists every row", false, true, {CardStats::Healing, CardStats::Radius, CardStats::Custom}}}) {
+        std::vector<CardStats> listed;
+        for (const auto& row : GetStatsData(meta, card, 0, test.owned, test.canUpgrade, true)) {
+            listed.push_back(row.Stat);
+            EXPECT_FLOAT_EQ(row.AddedValue, test.owned && row.Stat == CardStats::Healing ? 10 : 0) << test.what;
+        }
+        EXPECT_EQ(listed, test.expected) << test.what;
+    }
 }
 
 } // namespace

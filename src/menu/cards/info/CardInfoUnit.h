@@ -1,0 +1,15 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::MainMenu {
+
+class CardInfoWindow;
+
+// The card information window on the menu's canvas, with its upgrade controller and the upgrade ceremony; the
+// collection's card buttons open it from then on. Built after the store, whose gold dialog it offers.
+CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu

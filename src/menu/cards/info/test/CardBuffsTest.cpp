@@ -1,0 +1,120 @@
+#include "menu/cards/info/CardBuffs.h"
+
+#include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
+#include "testing/MetaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace VT::MainMenu {
+namespace {
+
+// A card with ten buffs, two more than the pool keeps.
+struct CardBuffsTest : MetaTest::MetaFixture {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    CardBuffsViewController* buffs = nullptr;
+    BuffInfoPanelView* panel = nullptr;
+
+    CardBuffsTest() {
+        Asset("DataContainers/Server/Cards/fire", "VT.DataContainers.WeaponCardServerData", R"("Id": "fire")");
+        std::string list;
+        for (int i = 0; i < 10; ++i) {
+            list += std::string(i ? ", " : "") + R"({"Id": "BUFF_)" + std::to_string(i) + R"(", "InfoId": "INFO_)" +
+                    std::to_string(i) + R"(", "Color": )" + std::to_string(i % 2) + "}";
+        }
+        Asset("DataContainers/Server/Cards/Meta/fire", "VT.DataContainers.CardMetaData",
+              R"("Id": "fire", "ShowBuffs": [)" + list + "]");
+        Engine::ObjectTemplates::Register(CardBuffsViewController::LabelTemplate, [](Engine::GameObject& root) {
+            auto* label = root.AddComponent<CardInfoBuff>();
+            label->_backgroundImage = root.AddComponent<Engine::Image>();
+            label->_red = Engine::Color(1, 0, 0, 1);
+            label->_green = Engine::Color(0, 1, 0, 1);
+            Engine::GameObject& dim = Engine::GameObject::Create("Dim");
+            dim.transform().SetParent(&root.transform());
+            label->_unselectBack = &dim;
+        });
+        Engine::GameObject& object = Engine::GameObject::Create("Buffs");
+        object.SetActive(false);
+        panel = object.AddComponent<BuffInfoPanelView>();
+        panel->_canvasGroup = object.AddComponent<Engine::CanvasGroup>();
+        buffs = object.AddComponent<CardBuffsViewController>();
+        buffs->_infoPanel = panel;
+        object.SetActive(true);
+        runtime.RunFrames(1, 0.02);
+    }
+    ~CardBuffsTest() override { Engine::ObjectTemplates::Unregister(CardBuffsViewController::LabelTemplate); }
+
+    void Init() { buffs->Init(RegistryData::GetDataById<DataContainers::WeaponCardServerData>("fire")); }
+};
+
+TEST_F(CardBuffsTest, LabelsBeyondThePoolAreMadeAndDestroyedWhenReturned) {
+    EXPECT_EQ(buffs->PooledCount(), CardBuffsViewController::PoolSize) << "made when the controller starts";
+    Init();
+    ASSERT_EQ(buffs->Buffs().size(), 10U);
+    EXPECT_EQ(buffs->PooledCount(), 0U);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(buffs->Buffs()[i]->_backgroundImage->color(),
+                  i % 2 ? Engine::Color(1, 0, 0, 1) : Engine::Color(0, 1, 0, 1))
+            << "green, then red";
+    }
+    buffs->Clear();
+    EXPECT_TRUE(buffs->Buffs().empty());
+    EXPECT_EQ(buffs->PooledCount(), CardBuffsViewController::PoolSize);
+    Init();
+    EXPECT_EQ(buffs->Buffs().size(), 10U) << "a refill takes the pooled labels again";
+}
+
+TEST_F(CardBuffsTest, ALiftMoreThanATenthOfASecondAfterThePressClosesTheTipAndUndimsTheLabels) {
+    struct Case {
+        double lift;
+        bool closes;
+    };
+    for (const Case test : {Case{0.09, false}, Case{0.11, true}}) {
+        Init();
+        CardInfoBuff* pressed = buffs->Buffs()[2];
+        pressed->OnBuffPressed();
+        EXPECT_TRUE(panel->PanelOpened());
+        EXPECT_EQ(panel->CurrentBuffId(), "INFO_2");
+        EXPECT_FALSE(pressed->Dimmed());
+        EXPECT_TRUE(buffs->Buffs()[0]->Dimmed());
+
+        Engine::Input::BeginTouch(0, {5, 5});
+        Engine::Input::EndTouch(0);
+        runtime.RunFrames(1, test.lift / 2);
+        runtime.RunFrames(1, test.lift / 2);
+        runtime.RunFrames(1, 0.0);
+        EXPECT_EQ(panel->PanelOpened(), !test.closes) << test.lift;
+        EXPECT_EQ(buffs->Buffs()[0]->Dimmed(), !test.closes) << test.lift;
+        buffs->SelectAll();
+        buffs->Clear();
+    }
+}
+
+TEST_F(CardBuffsTest, AFingerStillDownLeavesTheTipOpen) {
+    Init();
+    buffs->Buffs()[1]->OnBuffPressed();
+    Engine::Input::BeginTouch(0, {5, 5});
+    runtime.RunFrames(1, 0.2);
+    Engine::Input::MoveTouch(0, {6, 6});
+    runtime.RunFrames(2, 0.2);
+    EXPECT_TRUE(panel->PanelOpened()) << "only a lift closes it";
+    Engine::Input::CancelTouch(0);
+    runtime.RunFrames(2, 0.02);
+    EXPECT_FALSE(panel->PanelOpened()) << "a cancelled touch counts as a lift";
+}
+
+} // namespace
+} // namespace VT::MainMenu

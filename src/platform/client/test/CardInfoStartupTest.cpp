@@ -1,0 +1,377 @@
+#include "app/ApplicationStageController.h"
+#include "app/CanvasController.h"
+#include "app/ClientStartup.h"
+#include "app/DialogWindowSystem.h"
+#include "app/InitializationToReady.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/tls/CertificateStore.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/cards/collection/CardButtons.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
+#include "platform/client/ClientPlatform.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "sdk/signin/SignIn.h"
+#include "testbackend/AccountRoutes.h"
+#include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/InboxRoutes.h"
+#include "testbackend/OfferRoutes.h"
+#include "testbackend/PlayerSockets.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace VT {
+namespace {
+
+constexpr const char* InfoPlayer = "player-1";
+constexpr double InfoFrameTime = 0.02;
+
+void WriteInfoRecord(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
+                     const std::string& members) {
+    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
+}
+
+// The client as its executable starts it, against the test backend: eight cards the player owns, c1 with the copies
+// and the gold its first upgrade asks for, c8 outside the deck.
+struct CardInfoStartupTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    Engine::Testing::TempDir resources;
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<ProfileRoutes> profiles;
+    std::unique_ptr<AccountRoutes> accounts;
+    std::unique_ptr<EnvironmentRoutes> environment;
+    std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
+    std::unique_ptr<PlayerSockets> sockets;
+    std::unique_ptr<InboxRoutes> inbox;
+
+    CardInfoStartupTest() {
+        Engine::Application::Reset();
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ResetUtility::Reset();
+    }
+    ~CardInfoStartupTest() override {
+        Engine::Application::NotifyQuit();
+        ResetUtility::Reset();
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        profiles = std::make_unique<ProfileRoutes>(backend, InfoPlayer);
+        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
+        environment = std::make_unique<EnvironmentRoutes>(backend);
+        startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
+        sockets = std::make_unique<PlayerSockets>(backend);
+        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
+
+        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
+        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
+                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
+                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        // c9 unlocks in a league far ahead.
+        for (int i = 1; i <= 9; ++i) {
+            const std::string id = "c" + std::to_string(i);
+            WriteInfoRecord(resources, "DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                            R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i) +
+                                (i == 9 ? R"(, "UnlockedInLeague": 99)" : ""));
+        }
+        WriteInfoRecord(
+            resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+            R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
+            R"( "CommonLimit": 4, "CommonCardPrice": 20)");
+        WriteInfoRecord(resources, "DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+                        R"("LevelupExperience": [0, 100, 200, 300])");
+        Engine::Resources::SetRoot(resources.Path().string());
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
+        DefaultEndpoint::SetEndpoint(backend.Host());
+        InitializationToReady::IsFirstTime = true;
+        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
+    }
+    void TearDown() override {
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
+        unsetenv("VT_CONTENT_HOST");
+        unsetenv("VT_GEO_LOCATION_URL");
+        unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        Engine::Resources::SetRoot({});
+        Engine::Resources::UnloadAll();
+    }
+
+    void Start(int gold) {
+        std::string owned;
+        for (int i = 1; i <= 8; ++i) {
+            owned += std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) +
+                     R"(", "Level": 0, "Count": )" + (i == 1 ? "3" : "1") + "}";
+        }
+        std::string sets;
+        for (std::size_t i = 0; i < decks.size(); ++i) {
+            sets += std::string(i ? ", " : "") + R"({"GUID": "deck)" + std::to_string(i) + R"(", "Name": "Deck )" +
+                    std::to_string(i + 1) + R"(", "Locked": false, "Cards": )" + nlohmann::json(decks[i]).dump() + "}";
+        }
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Level": 1,)"
+                              R"( "Experience": 50, "Gems": )" +
+                                  std::to_string(gems) + R"(, "Monet": )" + std::to_string(gold) +
+                                  ","
+                                  R"( "CollectionSortModeId": 0, "ActiveSetIndex": 0, "ActiveCardsIds": )" +
+                                  nlohmann::json(decks[0]).dump() + R"(, "CardsIds": [)" + owned +
+                                  R"(], "ActiveCardsSet": [)" + sets + "]}",
+                              3);
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        CreateClientFirstScene();
+    }
+
+    std::vector<std::vector<std::string>> decks{{"c1", "c2", "c3", "c4", "c5", "c6"},
+                                                {"c2", "c3", "c4", "c5", "c6", "c7"},
+                                                {"c3", "c4", "c5", "c6", "c7", "c8"},
+                                                {"c1", "c3", "c5", "c7", "c2", "c4"},
+                                                {"c1", "c2", "c3", "c4", "c5", "c6"}};
+
+    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
+    bool Until(const std::function<bool()>& done, double seconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            while (IoPending()) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                runtime.RunFrames(1, 0.0);
+                Testing::AwaitPosted(runtime);
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            runtime.RunFrames(1, InfoFrameTime);
+        }
+        return true;
+    }
+    static bool IoPending() {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
+            return true;
+        }
+        WebSocketHandler* handler = WebSocketHandler::Instance();
+        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+
+    int SavedInt(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)).get<int>(); }
+
+    void ReachCollection() {
+        ASSERT_TRUE(Until([] {
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        })) << "the start-up did not reach the main menu";
+        collection = MainMenu::CollectionsWindow::Instance();
+        ASSERT_NE(collection, nullptr);
+        ASSERT_TRUE(Until([this] { return collection->Initialized(); }));
+        Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");
+        ASSERT_NE(button, nullptr);
+        button->GetComponent<Engine::Button>()->Press();
+        runtime.RunFrames(5, InfoFrameTime);
+    }
+
+    // Selects the card's tile and presses the information button beside it; the window's active cell.
+    MainMenu::CardInfoScrollViewCell* OpenFromTile(const std::string& id) {
+        auto pair = collection->Creator()->GetCardModelView(id);
+        if (!pair) {
+            return nullptr;
+        }
+        pair->Model->Tap();
+        runtime.RunFrames(1, InfoFrameTime);
+        collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
+        runtime.RunFrames(5, InfoFrameTime);
+        MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+        return window ? window->ActiveCell() : nullptr;
+    }
+
+    nlohmann::json SavedCard(const std::string& id) const {
+        for (const auto& card : nlohmann::json::parse(profiles->Member("CardsIds"))) {
+            if (card.value("Id", card.value("id", "")) == id) {
+                return card;
+            }
+        }
+        return {};
+    }
+
+    MainMenu::CollectionsWindow* collection = nullptr;
+    int gems = 0;
+};
+
+TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSavedOnce) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c1");
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Opened);
+    ASSERT_NE(cell, nullptr) << "the opened card's cell announces itself active";
+    ASSERT_TRUE(cell->Card());
+    EXPECT_EQ(cell->Card()->Id, "c1");
+    // The deck first, then the owned card outside it.
+    std::vector<std::string> strip;
+    for (const auto& card : window->Cards()) {
+        strip.push_back(card->Id);
+    }
+    EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}));
+    // Opening again while open replaces the strip.
+    window->OpenWindow(Profile::Current(), cell->Card(), true, true);
+    runtime.RunFrames(2, InfoFrameTime);
+    EXPECT_EQ(window->Cards().size(), 8U);
+    ASSERT_EQ(window->ActiveCell(), cell);
+
+    // Exactly the copies and the gold asked: the press goes through, and the ceremony is queued with level 0.
+    Engine::GameObject* upgrade = cell->_cardUpgradeButton.Get();
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_TRUE(upgrade->activeInHierarchy());
+    upgrade->GetComponent<Engine::Button>()->Press();
+    MainMenu::CardUpgradeWindow* ceremony = MainMenu::CardUpgradeWindow::Instance();
+    ASSERT_NE(ceremony, nullptr);
+    ASSERT_TRUE(Until([ceremony] { return ceremony->Opened(); }, 30)) << "the queue shows the ceremony";
+    ASSERT_TRUE(ceremony->Card());
+    EXPECT_EQ(ceremony->Card()->Id, "c1");
+    EXPECT_EQ(ceremony->Level(), 0);
+    EXPECT_EQ(ceremony->Experience(), 10);
+    // A second press while the ceremony runs sends nothing more.
+    upgrade->GetComponent<Engine::Button>()->Press();
+    ceremony->HideWindow();
+    ASSERT_TRUE(Until([ceremony] { return !ceremony->Opened(); }, 10));
+
+    ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
+        << profiles->Member("CardsIds");
+    runtime.RunFrames(50, InfoFrameTime);
+    const nlohmann::json saved = SavedCard("c1");
+    EXPECT_EQ(saved.value("Level", saved.value("level", -1)), 1);
+    EXPECT_EQ(saved.value("Count", saved.value("count", -1)), 1) << "two copies spent, once";
+    EXPECT_EQ(SavedInt("Monet"), 0) << "the price spent once";
+    EXPECT_EQ(SavedInt("Experience"), 60);
+}
+
+TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThroughWithoutASecondPress) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gold_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
+                    R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "UI_SHOP_INAPP_TXT_GOLD", "PriceType": 1})");
+    gems = 100;
+    // One short of the price.
+    Start(99);
+    ReachCollection();
+    MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c1");
+    ASSERT_NE(cell, nullptr);
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    runtime.RunFrames(2, InfoFrameTime);
+    VT::DialogWindow* dialog = nullptr;
+    for (VT::DialogWindow* each : Engine::Object::FindObjectsOfType<VT::DialogWindow>(true)) {
+        if (each->Type == "NotEnoughCoins") {
+            dialog = each;
+        }
+    }
+    ASSERT_NE(dialog, nullptr) << "the missing gold is offered";
+    ASSERT_EQ(dialog->Buttons.size(), 1U);
+    EXPECT_EQ(dialog->Buttons[0].Caption, "1 <sprite=0>") << "the one missing gold, priced over the store's pack";
+    EXPECT_FALSE(cell->Upgrading()) << "a lack of gold ends the attempt";
+    dialog->Press(0);
+
+    MainMenu::CardUpgradeWindow* ceremony = MainMenu::CardUpgradeWindow::Instance();
+    ASSERT_TRUE(Until([ceremony] { return ceremony->Opened(); }, 30)) << "the bought gold upgrades the card unpressed";
+    ceremony->HideWindow();
+    ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
+        << profiles->Member("CardsIds");
+    runtime.RunFrames(50, InfoFrameTime);
+    EXPECT_EQ(SavedInt("Monet"), 0) << "exactly the missing gold was bought and the price spent";
+    EXPECT_EQ(SavedInt("Gems"), 99);
+}
+
+TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons) {
+    Start(100);
+    ReachCollection();
+    auto* leagueInfo = Engine::Object::FindObjectOfType<MainMenu::LeagueInfoWindowView>(true);
+    ASSERT_NE(leagueInfo, nullptr) << "the client builds the league information window";
+    leagueInfo->ShowCardInfoWindow(RegistryData::GetDataById<DataContainers::CardServerData>("c8"));
+    runtime.RunFrames(5, InfoFrameTime);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Opened);
+    EXPECT_FALSE(window->ShowButtons);
+    EXPECT_FALSE(window->CanSwipe());
+    EXPECT_EQ(window->DataCount(), 1);
+    MainMenu::CardInfoScrollViewCell* cell = window->ActiveCell();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(cell->Card());
+    EXPECT_EQ(cell->Card()->Id, "c8");
+    EXPECT_FALSE(cell->_cardUpgradeButton->activeSelf());
+    EXPECT_FALSE(cell->_cardUseButton->activeSelf());
+    EXPECT_FALSE(cell->_arrowsHolder->activeSelf());
+}
+
+TEST_F(CardInfoStartupTest, ACardTheStripDoesNotReachOpensAlone) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->OpenWindow(Profile::Current(), RegistryData::GetDataById<DataContainers::CardServerData>("c9"), true, true);
+    runtime.RunFrames(5, InfoFrameTime);
+    ASSERT_EQ(window->Cards().size(), 1U);
+    EXPECT_EQ(window->Cards()[0]->Id, "c9");
+    EXPECT_EQ(window->SelectedIndex, 0);
+    ASSERT_NE(window->ActiveCell(), nullptr);
+    EXPECT_EQ(window->ActiveCell()->Card()->Id, "c9");
+    EXPECT_FALSE(window->ActiveCell()->_cardUpgradeButton->activeSelf()) << "not owned";
+}
+
+} // namespace
+} // namespace VT
