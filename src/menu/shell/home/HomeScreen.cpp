@@ -231,10 +231,18 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
+        if (!_chestsOwner.Get()) {
+            Container()
+                .Bind<ILootboxPanelPresenter>()
+                .WithId(HomeScreenTipPresenter::ChestPanelId)
+                .FromInstance(windows->ChestPanel);
+        }
+    }
+    if (_chestsOwner.Get()) {
         Container()
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)
-            .FromInstance(windows->ChestPanel);
+            .FromInstance(*_chestPanel);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });

@@ -203,6 +203,7 @@ class GuildWindowPresenter;
 class IStoreWindowPresenter;
 class IStoreWindowView;
 class IPurchaseReporter;
+class ILootboxPanelPresenter;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -222,9 +223,16 @@ public:
         _storeWindowView = &view;
         _purchaseReporter = &reporter;
     }
+    // The chests unit's slot panel, which stands on this home screen's chest node.
+    void SetChests(Engine::MonoBehaviour& owner, ILootboxPanelPresenter& panel) {
+        _chestsOwner = &owner;
+        _chestPanel = &panel;
+    }
     void InstallBindings() override;
 
 private:
+    Engine::Ref<Engine::MonoBehaviour> _chestsOwner;
+    ILootboxPanelPresenter* _chestPanel = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _storeOwner;
     IStoreWindowPresenter* _storeWindow = nullptr;
     IStoreWindowView* _storeWindowView = nullptr;
