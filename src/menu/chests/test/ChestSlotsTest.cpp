@@ -1,16 +1,16 @@
+#include "menu/chests/ChestSlots.h"
 #include "app/CanvasController.h"
+#include "data/meta/ChestServerData.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "data/meta/ChestServerData.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
-#include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestSlotsUnit.h"
 #include "menu/chests/CurrentServerTime.h"
 #include "menu/chests/KeyFlyAnimation.h"
@@ -23,9 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <array>
 #include <string>
 #include <vector>
 
@@ -95,7 +95,9 @@ struct ChestSlotsTest : Testing::ChestsFixture {
         return chest;
     }
 
-    LootboxPresenter& Slot(int i) const { return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxPresenter>(); }
+    LootboxPresenter& Slot(int i) const {
+        return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxPresenter>();
+    }
     LootboxView& View(int i) const { return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxView>(); }
     LootboxAnimationView& Animation(int i) const {
         return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxAnimationView>();
@@ -265,8 +267,8 @@ TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
         float degrees;
     };
     // Integer division of the circle: seven items are 51 degrees apart, not 51.43.
-    for (const Case& c : {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F},
-                          Case{0, 1, -1.0F}}) {
+    for (const Case& c :
+         {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F}, Case{0, 1, -1.0F}}) {
         const KeyFlyAnimationData data(nullptr, nullptr, c.counter, c.total, 1);
         const Engine::Vector3 fan = data.GetFirstMovePosition(10.0F);
         if (c.degrees < 0.0F) {
@@ -281,11 +283,8 @@ TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
 
 TEST_F(ChestSlotsTest, EachChestKindFlashesItsOwnPeakAndAnyOtherKindFlashesAsIron) {
     Build();
-    const std::pair<const char*, float> kinds[] = {{"tome_adept", 1.25F},
-                                                   {"tome_royal", 1.17F},
-                                                   {"tome_mystical", 1.25F},
-                                                   {"tome_wooden", 1.1F},
-                                                   {"", 1.1F}};
+    const std::pair<const char*, float> kinds[] = {
+        {"tome_adept", 1.25F}, {"tome_royal", 1.17F}, {"tome_mystical", 1.25F}, {"tome_wooden", 1.1F}, {"", 1.1F}};
     for (const auto& [kind, peak] : kinds) {
         LootboxAnimationView& view = Animation(0);
         view.PlayShowAnimation(kind);
@@ -502,8 +501,7 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsThe
     EXPECT_EQ(boosted, 1);
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
-    EXPECT_EQ(record.OpeningChest.GUID, "unlocking")
-        << "the opening chest is recorded with the unlock";
+    EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
 }
 
 } // namespace
