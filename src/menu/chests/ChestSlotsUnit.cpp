@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlots.h"
@@ -154,6 +155,72 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
 
 } // namespace
 
+namespace {
+
+// The amulet panel beside the slots: its countdown, bars and looks, its kill chests' unlocker and its own
+// amulet flight.
+AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerClientDataAdapter& profile,
+                                            IRegistryDataAdapter& registry, IServerTimeInformer& clock,
+                                            ILootboxHarvestWindowPresenter& harvest) {
+    Engine::GameObject& panel = Engine::CreateUIChild(chests, "AmuletPanel");
+    auto* view = panel.AddComponent<AmuletLootboxPanelView>();
+    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> objects[] = {
+        {"Background", &view->_background},          {"BackgroundAlternate", &view->_backgroundAlternate},
+        {"BackgroundUnlocked", &view->_backgroundUnlocked}, {"TimerIcon", &view->_timerIcon},
+        {"UnlockedText1", &view->_unlockedText1},    {"UnlockedText2", &view->_unlockedText2},
+        {"Notification", &view->_notification}};
+    for (const auto& [name, field] : objects) {
+        *field = &Engine::CreateUIChild(panel, name);
+    }
+    view->_amuletIcon1 = SlotImage(panel, "AmuletIcon1");
+    view->_amuletIcon2 = SlotImage(panel, "AmuletIcon2");
+    view->_tomeImage = SlotImage(panel, "Tome");
+    view->_chainImage = SlotImage(panel, "Chain");
+    for (auto* bar : {&view->_processImage1, &view->_processImage2}) {
+        *bar = SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2");
+        Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
+    }
+    view->_progressText1 = SlotText(panel, "Progress1");
+    view->_progressText2 = SlotText(panel, "Progress2");
+    view->_timerText = SlotText(panel, "Timer");
+    auto* timeView = panel.AddComponent<ChestRemainTimeView>();
+    timeView->_remainText = view->_timerText.Get();
+    auto* remain = panel.AddComponent<RemainTimePresenter>();
+    remain->Construct(*timeView);
+    view->Construct(registry, *remain);
+    panel.AddComponent<Engine::Image>();
+    panel.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<AmuletLootboxPanelView>(view)] {
+        if (AmuletLootboxPanelView* live = target.Get()) {
+            live->PressHarvestButton();
+        }
+    });
+
+    auto* unlocker = panel.AddComponent<LootboxUnlocker>();
+    unlocker->Construct(clock, LootboxUnlocker::ProfileUnlock());
+    auto* model = panel.AddComponent<AmuletLootboxPanelModel>();
+    model->Construct(profile, registry, clock, *unlocker);
+    auto* timer = panel.AddComponent<TimerPresenter>();
+
+    Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(panel, "AmuletFlight"));
+    flight.AddComponent<UISoundPlayer>();
+    auto* flightView = flight.AddComponent<LootboxKeyAnimationView>();
+    flightView->_animationElementsHolder = &flight.transform();
+    Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
+    Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
+    flightView->_spawnTransform = &spawn.transform();
+    flightView->_animationParams = KeyFlightParams();
+    flightView->_startItemSound = "AmuletFlyStart";
+    flightView->_itemCompleteSound = "AmuletFlyImpact";
+    flightView->Construct(profile);
+    auto* presenter = panel.AddComponent<AmuletLootboxPanelPresenter>();
+    auto* amuletFlight = flight.AddComponent<LootboxAmuletAnimationPresenter>();
+    amuletFlight->Construct(*flightView, *presenter);
+    presenter->Construct(*model, *view, *timer, registry, harvest, *amuletFlight);
+    return *presenter;
+}
+
+} // namespace
+
 void RegisterChestSlotTemplates() {
     Engine::ObjectTemplates::Register(ChestSlotTemplates::FlyingKey, [](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
@@ -238,8 +305,10 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     chests.AddComponent<LootboxOpeningHelperPresenter>()->Construct(manager, *helperModel, *panel, *helperView,
                                                                     showComplete);
 
+    AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvest->Host);
+
     if (auto* home = chests.GetComponentInParent<Shell::HomeScreenInstaller>(true)) {
-        home->SetChests(*panel, *panel);
+        home->SetChests(*panel, *panel, amulets);
     } else {
         KLogger::LogError("AddChestSlots: the chest node is not on a home screen");
     }

@@ -22,6 +22,10 @@
 
 namespace VT::MainMenu::Lootbox {
 
+KeyFlyAnimationData::KeyFlyAnimationData(Engine::GameObject* keyObject, Engine::Transform* target, std::int32_t counter,
+                                         std::int32_t total, std::int32_t keysForChest)
+    : _keyObject(keyObject), _target(target), _counter(counter), _total(total), _keysForChest(keysForChest) {}
+
 Engine::Vector3 KeyFlyAnimationData::GetTargetPosition(const Engine::Transform& animationElementsHolder) const {
     const Engine::Transform* target = _target.Get();
     return target ? animationElementsHolder.InverseTransformPoint(target->position()) : Engine::Vector3::zero;

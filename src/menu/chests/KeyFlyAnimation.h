@@ -67,8 +67,7 @@ public:
 class KeyFlyAnimationData final : public IKeyFlyAnimationData {
 public:
     KeyFlyAnimationData(Engine::GameObject* keyObject, Engine::Transform* target, std::int32_t counter,
-                        std::int32_t total, std::int32_t keysForChest)
-        : _keyObject(keyObject), _target(target), _counter(counter), _total(total), _keysForChest(keysForChest) {}
+                        std::int32_t total, std::int32_t keysForChest);
 
     std::int32_t KeyCounter() const override { return _counter; }
     std::int32_t KeyTotalCount() const override { return _total; }

@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotsUnit.h"
@@ -502,6 +503,136 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsThe
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
     EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox
+
+namespace VT::MainMenu::Lootbox {
+namespace {
+
+// The amulet panel beside the slots; three amulets open a ready kill chest.
+struct AmuletPanelTest : ChestSlotsTest {
+    Engine::GameObject& PanelObject() const { return node->transform().Find("AmuletPanel")->gameObject(); }
+    AmuletLootboxPanelView& PanelView() const { return *PanelObject().GetComponent<AmuletLootboxPanelView>(); }
+    AmuletLootboxPanelPresenter& Amulets() const { return *PanelObject().GetComponent<AmuletLootboxPanelPresenter>(); }
+    std::size_t KillRequests() const { return Executed<Requests::PlayerAddKillChestRequest>().size(); }
+    std::size_t AmuletsFlying() const {
+        return PanelObject().transform().Find("AmuletFlight")->childCount() - 1;
+    }
+    void KillChests(int ready, int unlocking = 0) {
+        for (int i = 0; i < ready + unlocking; ++i) {
+            DataContainers::ChestData chest = SlotChest("kill" + std::to_string(i), 0,
+                                                        i < ready ? ChestState::Unlocked : ChestState::Acquired, 0,
+                                                        600);
+            chest.Id = "400002";
+            record.ChestsForKills.push_back(chest);
+        }
+    }
+};
+
+TEST_F(AmuletPanelTest, ThePanelKeepsTwoKillChestsRequested) {
+    for (int held : {0, 1, 2, 3}) {
+        record.ChestsForKills.clear();
+        queue.Executed.clear();
+        KillChests(0, held);
+        profile->UpdateFrom(record);
+        Build();
+        Frames(1);
+        EXPECT_EQ(KillRequests(), static_cast<std::size_t>(std::max(0, 2 - held))) << held << " held";
+        Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(AmuletPanelTest, TheLookFollowsTheReadyKillChestsAndTheAmulets) {
+    struct Case {
+        int ready;
+        int amulets;
+        std::vector<std::string> last;
+    };
+    const Case cases[] = {
+        {0, 9, {"AllCooldown"}},
+        {1, 2, {"OneAssembling"}},
+        {1, 3, {"OneReady"}},
+        {2, 2, {"OneAssembling"}},
+        {2, 3, {"OneReadySecondAssembling"}},
+        {2, 5, {"OneReadySecondAssembling"}},
+        {2, 6, {"OneReadySecondAssembling", "AllReady"}},
+    };
+    for (const Case& c : cases) {
+        record.ChestsForKills.clear();
+        KillChests(c.ready, 2 - std::min(c.ready, 2));
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        Settle(2);
+        const auto& looks = PanelView().Looks();
+        ASSERT_GE(looks.size(), c.last.size());
+        const std::vector<std::string> tail(looks.end() - static_cast<std::ptrdiff_t>(c.last.size()), looks.end());
+        EXPECT_EQ(tail, c.last) << c.ready << " ready, " << c.amulets << " amulets";
+        Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(AmuletPanelTest, TheBarsShowTheAmuletsPastTheNeedOnTheSecondBar) {
+    KillChests(0, 2);
+    record.KillsForChest = 4;
+    profile->UpdateFrom(record);
+    Build();
+    EXPECT_EQ(PanelView()._progressText1.Get()->text(), "1 / 3");
+    EXPECT_EQ(PanelView()._progressText2.Get()->text(), "1 / 3");
+    EXPECT_NEAR(Engine::RectOf(PanelView()._processImage2.Get()->gameObject()).anchorMax().x, 1.0F / 3.0F, 1e-5F);
+}
+
+TEST_F(AmuletPanelTest, TheButtonOpensAReadyChestWithEnoughAmuletsOrSaysWhatIsMissing) {
+    struct Case {
+        int ready;
+        int amulets;
+        int needMore;
+        int notReady;
+        bool opened;
+    };
+    for (const Case& c : {Case{1, 1, 2, 0, false}, Case{1, 2, 1, 0, false}, Case{1, 3, 0, 0, true},
+                          Case{0, 5, 0, 1, false}}) {
+        record.ChestsForKills.clear();
+        KillChests(c.ready, c.ready == 0 ? 1 : 0);
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        std::vector<int> needMore;
+        int notReady = 0;
+        Amulets().OnNeedMoreAmulet().Subscribe([&](int missing) { needMore.push_back(missing); });
+        Amulets().OnAmuletIsNotReady().Subscribe([&] { ++notReady; });
+        PanelView().PressHarvestButton();
+        EXPECT_EQ(needMore, c.needMore ? std::vector<int>{c.needMore} : std::vector<int>{}) << c.amulets;
+        EXPECT_EQ(notReady, c.notReady);
+        ChestHarvestWindow& harvest = *ChestHarvestWindow::Instance();
+        EXPECT_EQ(harvest.ChestObservation().Value() != nullptr, c.opened) << c.amulets;
+        if (c.opened) {
+            EXPECT_EQ(harvest.ChestType(), DataContainers::ChestType::Kill);
+            harvest.FullSkip();
+        }
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
+    KillChests(1);
+    record.KillsForChest = 0;
+    profile->UpdateFrom(record);
+    Build();
+    record.KillsForChest = 2;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 2U);
+    Seconds(3.0);
+    EXPECT_EQ(Amulets().AmuletCount(), 2);
+    record.KillsForChest = -1;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 0U);
+    EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
 }
 
 } // namespace

@@ -225,7 +225,9 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
-        Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
+        if (!_chestsOwner.Get()) {
+            Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
+        }
         Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
         Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
