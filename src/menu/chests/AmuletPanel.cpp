@@ -1,6 +1,7 @@
 #include "menu/chests/AmuletPanel.h"
 
 #include "backend/push/ServerTimeInformer.h"
+#include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
@@ -12,6 +13,8 @@
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/ChestModel.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,22 +29,26 @@ void AmuletLootboxPanelModel::Construct(IPlayerClientDataAdapter& profile, IRegi
     _registryDataAdapter = &registry;
     _serverTimeInformer = &serverTime;
     _lootboxUnlocker = &unlocker;
-    auto& list = profile.AmuletLootboxList();
-    list.OnElementAdded() += {this, &AmuletLootboxPanelModel::ChestItemAdded};
-    list.OnElementRemoved() += {this, &AmuletLootboxPanelModel::ChestItemRemoved};
-    profile.AmuletCount().OnChanged() += {this, &AmuletLootboxPanelModel::AmuletCountChangedHandler};
-    if (!list.Value().empty()) {
-        _actualChestModel = list.Value().front();
+    // Held, so that the subscriptions can be removed from the same lists even after the profile is replaced.
+    _followed = Profile::Current();
+    if (!_followed) {
+        KLogger::LogError("AmuletLootboxPanelModel: there is no profile to follow");
+        return;
+    }
+    _followed->ChestsForKills().OnElementAdded() += {this, &AmuletLootboxPanelModel::ChestItemAdded};
+    _followed->ChestsForKills().OnElementRemoved() += {this, &AmuletLootboxPanelModel::ChestItemRemoved};
+    _followed->KillsForChest().OnChanged() += {this, &AmuletLootboxPanelModel::AmuletCountChangedHandler};
+    if (!_followed->ChestsForKills().Value().empty()) {
+        _actualChestModel = _followed->ChestsForKills().Value().front();
     }
 }
 
 void AmuletLootboxPanelModel::OnDestroy() {
-    if (_playerClientDataAdapter) {
-        auto& list = _playerClientDataAdapter->AmuletLootboxList();
-        list.OnElementAdded() -= {this, &AmuletLootboxPanelModel::ChestItemAdded};
-        list.OnElementRemoved() -= {this, &AmuletLootboxPanelModel::ChestItemRemoved};
-        _playerClientDataAdapter->AmuletCount().OnChanged() -=
-            {this, &AmuletLootboxPanelModel::AmuletCountChangedHandler};
+    if (_followed) {
+        _followed->ChestsForKills().OnElementAdded() -= {this, &AmuletLootboxPanelModel::ChestItemAdded};
+        _followed->ChestsForKills().OnElementRemoved() -= {this, &AmuletLootboxPanelModel::ChestItemRemoved};
+        _followed->KillsForChest().OnChanged() -= {this, &AmuletLootboxPanelModel::AmuletCountChangedHandler};
+        _followed.reset();
     }
 }
 
@@ -82,9 +89,8 @@ void AmuletLootboxPanelModel::GetDurationForUnlock(std::function<void(TimeSpan)>
     }
     ChestPtr chest = *found;
     IServerTimeInformer* clock = _serverTimeInformer;
-    clock->WaitInitialize([chest, clock, onResult = std::move(onResult)] {
-        onResult(chest->RemainChestUnlockDuration(clock->Now()));
-    });
+    clock->WaitInitialize(
+        [chest, clock, onResult = std::move(onResult)] { onResult(chest->RemainChestUnlockDuration(clock->Now())); });
 }
 
 bool AmuletLootboxPanelModel::LootboxIsReady() const {
@@ -95,7 +101,9 @@ bool AmuletLootboxPanelModel::IsEnoughAmulet() {
     return GetAmuletCount() >= _registryDataAdapter->NeedAmuletCountForUnlock();
 }
 
-std::int32_t AmuletLootboxPanelModel::GetAmuletCount() { return _playerClientDataAdapter->AmuletCount().Value(); }
+std::int32_t AmuletLootboxPanelModel::GetAmuletCount() {
+    return _playerClientDataAdapter->AmuletCount().Value();
+}
 
 std::int32_t AmuletLootboxPanelModel::GetNeedAmuletCount() {
     return _registryDataAdapter->NeedAmuletCountForUnlock() - GetAmuletCount();
@@ -109,9 +117,8 @@ void AmuletLootboxPanelModel::UpdateUnlockedLootboxCount() {
             return;
         }
         const auto& list = live->_playerClientDataAdapter->AmuletLootboxList().Value();
-        const auto ready = std::count_if(list.begin(), list.end(), [](const ChestPtr& chest) {
-            return chest->GetState() == ChestState::Unlocked;
-        });
+        const auto ready = std::count_if(
+            list.begin(), list.end(), [](const ChestPtr& chest) { return chest->GetState() == ChestState::Unlocked; });
         live->OnUnlockedLootboxCountChanged.Invoke(static_cast<std::int32_t>(ready));
     });
 }
@@ -150,9 +157,8 @@ void AmuletLootboxPanelView::UpdateAmuletCount(std::int32_t count, bool isAnim, 
 }
 
 void AmuletLootboxPanelView::Render(int t, bool a) {
-    static constexpr const char* Names[3][2] = {{"AllCooldown", "AllCooldown"},
-                                                {"OneReady", "OneAssembling"},
-                                                {"AllReady", "OneReadySecondAssembling"}};
+    static constexpr const char* Names[3][2] = {
+        {"AllCooldown", "AllCooldown"}, {"OneReady", "OneAssembling"}, {"AllReady", "OneReadySecondAssembling"}};
     _looks.emplace_back(Names[t][a ? 1 : 0]);
     const int d = a ? t - 1 : t;
     _processImage = a && t == 1 ? _processImage1.Get() : _processImage2.Get();
@@ -237,7 +243,9 @@ void AmuletLootboxPanelPresenter::OnDestroy() {
     }
 }
 
-std::int32_t AmuletLootboxPanelPresenter::Need() const { return _registryDataAdapter->NeedAmuletCountForUnlock(); }
+std::int32_t AmuletLootboxPanelPresenter::Need() const {
+    return _registryDataAdapter->NeedAmuletCountForUnlock();
+}
 
 void AmuletLootboxPanelPresenter::RunTimer() {
     const Engine::Ref<AmuletLootboxPanelPresenter> self(this);
@@ -262,7 +270,9 @@ void AmuletLootboxPanelPresenter::LootboxChanged() {
     _model->UpdateUnlockedLootboxCount();
 }
 
-void AmuletLootboxPanelPresenter::TimeChanged(TimeSpan remaining) { _view->SetRemainTime(remaining); }
+void AmuletLootboxPanelPresenter::TimeChanged(TimeSpan remaining) {
+    _view->SetRemainTime(remaining);
+}
 
 void AmuletLootboxPanelPresenter::TimerEnded() {
     _model->UpdateUnlockedLootboxCount();
@@ -284,7 +294,9 @@ void AmuletLootboxPanelPresenter::HarvestPressed() {
     }
 }
 
-void AmuletLootboxPanelPresenter::AmuletAdded(std::int32_t change) { _lootboxKeyAnimationPresenter->Play({change}); }
+void AmuletLootboxPanelPresenter::AmuletAdded(std::int32_t change) {
+    _lootboxKeyAnimationPresenter->Play({change});
+}
 
 void AmuletLootboxPanelPresenter::UpdateKeyCount() {
     ++_amuletCount;

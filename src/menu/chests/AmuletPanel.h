@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Engine {
 class GameObject;
@@ -24,6 +25,7 @@ class Transform;
 } // namespace Engine
 
 namespace VT {
+class ProfileModel;
 class IPlayerClientDataAdapter;
 class IRegistryDataAdapter;
 class IServerTimeInformer;
@@ -71,6 +73,7 @@ private:
     IServerTimeInformer* _serverTimeInformer = nullptr;
     ILootboxUnlocker* _lootboxUnlocker = nullptr;
     ChestPtr _actualChestModel;
+    std::shared_ptr<ProfileModel> _followed;
 };
 
 class AmuletLootboxPanelView : public Engine::MonoBehaviour {

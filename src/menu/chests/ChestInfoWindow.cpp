@@ -115,6 +115,8 @@ void ChestInfoWindow::Construct(ILootboxManagerModel& manager, IServerTimeInform
     _profile = &profile;
     _exactRewards = exactRewards;
     _lowCurrency = lowCurrency;
+    _managerHeld = Held(manager);
+    _clockHeld = Held(serverTime);
     manager.OnLootboxAcquired().Subscribe({this, &ChestInfoWindow::LootboxAcquired});
     if (ChestHarvestButtons* buttons = _buttons.Get()) {
         buttons->OnAcquirePressed.Subscribe({this, &ChestInfoWindow::AcquirePressed});
@@ -147,10 +149,10 @@ void ChestInfoWindow::OnDestroy() {
         buttons->OnAcquirePressed.Unsubscribe({this, &ChestInfoWindow::AcquirePressed});
         buttons->OnUnlockPressed.Unsubscribe({this, &ChestInfoWindow::UnlockPressed});
     }
-    if (_serverTimeInformer) {
+    if (_serverTimeInformer && _clockHeld.Alive()) {
         _serverTimeInformer->OnServerTimeUpdated().Unsubscribe({this, &ChestInfoWindow::ServerTimeUpdated});
     }
-    if (_lootboxManagerModel) {
+    if (_lootboxManagerModel && _managerHeld.Alive()) {
         _lootboxManagerModel->OnLootboxAcquired().Unsubscribe({this, &ChestInfoWindow::LootboxAcquired});
     }
 }

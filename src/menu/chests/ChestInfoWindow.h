@@ -154,6 +154,8 @@ private:
     Engine::TaskHandle _notAcquired;
     Engine::Ref<DialogWindow> _tomeNotifiedWindow;
     ChestPtr _stateChest;
+    Held _managerHeld;
+    Held _clockHeld;
 };
 
 } // namespace VT::MainMenu::Lootbox

@@ -169,6 +169,7 @@ void LootboxPresenter::Construct(ILootboxView& view, ILootboxModel& model, ITime
     _registryDataAdapter = &registryDataAdapter;
     _lootboxInfoWindowPresenter = &infoWindowPresenter;
     _lootboxHarvestWindowPresenter = &harvestWindowPresenter;
+    _clockHeld = Held(serverTimeInformer);
     _timerPresenter->AddOnComplete({this, &LootboxPresenter::UnlockOnTimerEnd});
     _timerPresenter->AddOnTimeChanged({this, &LootboxPresenter::TimeChangedHandler});
     _serverTimeInformer->OnServerTimeUpdated().Subscribe({this, &LootboxPresenter::RestartAcquiring});
@@ -181,7 +182,7 @@ void LootboxPresenter::OnDestroy() {
         _timerPresenter->RemoveOnComplete({this, &LootboxPresenter::UnlockOnTimerEnd});
         _timerPresenter->RemoveOnTimeChanged({this, &LootboxPresenter::TimeChangedHandler});
     }
-    if (_serverTimeInformer) {
+    if (_serverTimeInformer && _clockHeld.Alive()) {
         _serverTimeInformer->OnServerTimeUpdated().Unsubscribe({this, &LootboxPresenter::RestartAcquiring});
     }
     if (_view) {
@@ -490,6 +491,7 @@ void LootboxManagerPresenter::Construct(ILootboxPanelPresenter& panel, ILootboxM
     _lootboxPanelPresenter = &panel;
     _lootboxManagerModel = &manager;
     _lootboxKeyAnimationPresenter = &keyAnimation;
+    _managerHeld = Held(manager);
     manager.OnLootboxAdded().Subscribe({this, &LootboxManagerPresenter::LootboxAdded});
     manager.OnLootboxRemoved().Subscribe({this, &LootboxManagerPresenter::LootboxRemoved});
     manager.OnLootboxCollectionCleared().Subscribe({this, &LootboxManagerPresenter::CollectionCleared});
@@ -497,7 +499,7 @@ void LootboxManagerPresenter::Construct(ILootboxPanelPresenter& panel, ILootboxM
 }
 
 void LootboxManagerPresenter::OnDestroy() {
-    if (ILootboxManagerModel* manager = _lootboxManagerModel) {
+    if (ILootboxManagerModel* manager = _lootboxManagerModel; manager && _managerHeld.Alive()) {
         manager->OnLootboxAdded().Unsubscribe({this, &LootboxManagerPresenter::LootboxAdded});
         manager->OnLootboxRemoved().Unsubscribe({this, &LootboxManagerPresenter::LootboxRemoved});
         manager->OnLootboxCollectionCleared().Unsubscribe({this, &LootboxManagerPresenter::CollectionCleared});

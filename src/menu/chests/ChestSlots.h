@@ -41,6 +41,20 @@ namespace VT::MainMenu::Lootbox {
 class ILootboxAnimationManagerPresenter;
 class ILootboxKeyAnimationPresenter;
 
+// A collaborator on another object, which may be destroyed first when the scene is torn down: its
+// subscriptions are removed only while it is there.
+class Held {
+public:
+    Held() = default;
+    template <class T>
+    explicit Held(T& target) : _object(dynamic_cast<Engine::Object*>(&target)), _plain(_object.Get() == nullptr) {}
+    bool Alive() const { return _plain || _object.Get() != nullptr; }
+
+private:
+    Engine::Ref<Engine::Object> _object;
+    bool _plain = false;
+};
+
 // What a flying key or amulet lands on.
 class IBarPresenter {
 public:
@@ -239,6 +253,7 @@ private:
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     ILootboxInfoWindowPresenter* _lootboxInfoWindowPresenter = nullptr;
     ILootboxHarvestWindowPresenter* _lootboxHarvestWindowPresenter = nullptr;
+    Held _clockHeld;
     Engine::Event<void()> _onNotAssembledClicked;
     ChestPtr _boundChest;
     // Ends a wait for server time started for a chest no longer shown.
@@ -319,6 +334,7 @@ private:
     ILootboxPanelPresenter* _lootboxPanelPresenter = nullptr;
     ILootboxManagerModel* _lootboxManagerModel = nullptr;
     ILootboxKeyAnimationPresenter* _lootboxKeyAnimationPresenter = nullptr;
+    Held _managerHeld;
 };
 
 } // namespace VT::MainMenu::Lootbox

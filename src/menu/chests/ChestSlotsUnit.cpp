@@ -165,9 +165,12 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     Engine::GameObject& panel = Engine::CreateUIChild(chests, "AmuletPanel");
     auto* view = panel.AddComponent<AmuletLootboxPanelView>();
     const std::pair<const char*, Engine::Ref<Engine::GameObject>*> objects[] = {
-        {"Background", &view->_background},          {"BackgroundAlternate", &view->_backgroundAlternate},
-        {"BackgroundUnlocked", &view->_backgroundUnlocked}, {"TimerIcon", &view->_timerIcon},
-        {"UnlockedText1", &view->_unlockedText1},    {"UnlockedText2", &view->_unlockedText2},
+        {"Background", &view->_background},
+        {"BackgroundAlternate", &view->_backgroundAlternate},
+        {"BackgroundUnlocked", &view->_backgroundUnlocked},
+        {"TimerIcon", &view->_timerIcon},
+        {"UnlockedText1", &view->_unlockedText1},
+        {"UnlockedText2", &view->_unlockedText2},
         {"Notification", &view->_notification}};
     for (const auto& [name, field] : objects) {
         *field = &Engine::CreateUIChild(panel, name);
@@ -299,11 +302,12 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
         helperView->_pointerTargetList.emplace_back(&arrow);
     }
     Engine::Event<void()>* showComplete = nullptr;
-    if (auto* home = chests.GetComponentInParent<Shell::HomeScreenAnimationView>(true)) {
-        showComplete = &home->OnShowAnimationComplete();
+    auto* homeAnimation = chests.GetComponentInParent<Shell::HomeScreenAnimationView>(true);
+    if (homeAnimation) {
+        showComplete = &homeAnimation->OnShowAnimationComplete();
     }
     chests.AddComponent<LootboxOpeningHelperPresenter>()->Construct(manager, *helperModel, *panel, *helperView,
-                                                                    showComplete);
+                                                                    showComplete, homeAnimation);
 
     AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvest->Host);
 

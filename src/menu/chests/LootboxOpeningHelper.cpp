@@ -61,8 +61,10 @@ void LootboxOpeningHelperView::HideArrow() {
 
 void LootboxOpeningHelperPresenter::Construct(ILootboxManagerModel& manager, ILootboxOpeningHelperModel& model,
                                               ILootboxPanelPresenter& panel, ILootboxOpeningHelperView& view,
-                                              Engine::Event<void()>* homeShowAnimationComplete) {
+                                              Engine::Event<void()>* homeShowAnimationComplete, Engine::Object* home) {
     _lootboxManagerModel = &manager;
+    _managerObject = dynamic_cast<Engine::Object*>(&manager);
+    _homeObject = home;
     _model = &model;
     _panel = &panel;
     _view = &view;
@@ -77,13 +79,13 @@ void LootboxOpeningHelperPresenter::Construct(ILootboxManagerModel& manager, ILo
 }
 
 void LootboxOpeningHelperPresenter::OnDestroy() {
-    if (ILootboxManagerModel* manager = _lootboxManagerModel) {
+    if (ILootboxManagerModel* manager = _lootboxManagerModel; manager && _managerObject.Get()) {
         manager->OnLootboxAdded().Unsubscribe({this, &LootboxOpeningHelperPresenter::ChestChanged});
         manager->OnLootboxUnlocked().Unsubscribe({this, &LootboxOpeningHelperPresenter::ChestChanged});
         manager->OnLootboxAcquired().Unsubscribe({this, &LootboxOpeningHelperPresenter::ChestChanged});
         manager->OnLootboxRemoved().Unsubscribe({this, &LootboxOpeningHelperPresenter::LootboxRemovedHandler});
     }
-    if (_homeShowAnimationComplete) {
+    if (_homeShowAnimationComplete && _homeObject.Get()) {
         _homeShowAnimationComplete->Unsubscribe({this, &LootboxOpeningHelperPresenter::Process});
     }
 }

@@ -98,7 +98,8 @@ private:
 class LootboxOpeningHelperPresenter : public Engine::MonoBehaviour {
 public:
     void Construct(ILootboxManagerModel& manager, ILootboxOpeningHelperModel& model, ILootboxPanelPresenter& panel,
-                   ILootboxOpeningHelperView& view, Engine::Event<void()>* homeShowAnimationComplete);
+                   ILootboxOpeningHelperView& view, Engine::Event<void()>* homeShowAnimationComplete,
+                   Engine::Object* home);
     void Init() { Process(); }
 
 protected:
@@ -114,6 +115,8 @@ private:
     ILootboxPanelPresenter* _panel = nullptr;
     ILootboxOpeningHelperView* _view = nullptr;
     Engine::Event<void()>* _homeShowAnimationComplete = nullptr;
+    Engine::Ref<Engine::Object> _managerObject;
+    Engine::Ref<Engine::Object> _homeObject;
 };
 
 } // namespace VT::MainMenu::Lootbox

@@ -517,14 +517,11 @@ struct AmuletPanelTest : ChestSlotsTest {
     AmuletLootboxPanelView& PanelView() const { return *PanelObject().GetComponent<AmuletLootboxPanelView>(); }
     AmuletLootboxPanelPresenter& Amulets() const { return *PanelObject().GetComponent<AmuletLootboxPanelPresenter>(); }
     std::size_t KillRequests() const { return Executed<Requests::PlayerAddKillChestRequest>().size(); }
-    std::size_t AmuletsFlying() const {
-        return PanelObject().transform().Find("AmuletFlight")->childCount() - 1;
-    }
+    std::size_t AmuletsFlying() const { return PanelObject().transform().Find("AmuletFlight")->childCount() - 1; }
     void KillChests(int ready, int unlocking = 0) {
         for (int i = 0; i < ready + unlocking; ++i) {
-            DataContainers::ChestData chest = SlotChest("kill" + std::to_string(i), 0,
-                                                        i < ready ? ChestState::Unlocked : ChestState::Acquired, 0,
-                                                        600);
+            DataContainers::ChestData chest = SlotChest(
+                "kill" + std::to_string(i), 0, i < ready ? ChestState::Unlocked : ChestState::Acquired, 0, 600);
             chest.Id = "400002";
             record.ChestsForKills.push_back(chest);
         }
@@ -592,8 +589,8 @@ TEST_F(AmuletPanelTest, TheButtonOpensAReadyChestWithEnoughAmuletsOrSaysWhatIsMi
         int notReady;
         bool opened;
     };
-    for (const Case& c : {Case{1, 1, 2, 0, false}, Case{1, 2, 1, 0, false}, Case{1, 3, 0, 0, true},
-                          Case{0, 5, 0, 1, false}}) {
+    for (const Case& c :
+         {Case{1, 1, 2, 0, false}, Case{1, 2, 1, 0, false}, Case{1, 3, 0, 0, true}, Case{0, 5, 0, 1, false}}) {
         record.ChestsForKills.clear();
         KillChests(c.ready, c.ready == 0 ? 1 : 0);
         record.KillsForChest = c.amulets;

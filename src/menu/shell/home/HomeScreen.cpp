@@ -1,4 +1,5 @@
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/TimeViews.h"
 
 #include "data/adapter/RegistryDataAdapter.h"
 #include "menu/shell/home/QuestTipWindow.h"
@@ -245,6 +246,9 @@ void HomeScreenInstaller::InstallBindings() {
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)
             .FromInstance(*_chestPanel);
+        Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(*_amuletPanel);
+        // The slots' and amulet panel's remaining-time presenters render through their sibling view.
+        Container().Bind<IRemainTimeView>().FromComponentOnAsker();
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
