@@ -120,16 +120,19 @@ struct ChestSlotsTest : Testing::ChestsFixture {
 };
 
 TEST_F(ChestSlotsTest, AtStartEachChestFillsTheSlotOfItsIndexAndOneOutsideTheSlotsIsLoggedWithoutStoppingTheRest) {
-    AddSlotChest(SlotChest("stray", 7, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("past", 4, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("before", -1, ChestState::NotAcquired));
     AddSlotChest(SlotChest("two", 2, ChestState::NotAcquired, 4));
     AddSlotChest(SlotChest("zero", 0, ChestState::NotAcquired, 3));
+    AddSlotChest(SlotChest("last", 3, ChestState::Acquired, 4, 600));
     Build();
 
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "stray"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest past has index 4"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest before has index -1"));
     EXPECT_EQ(Slot(2).GUID(), "two");
     EXPECT_EQ(Slot(0).GUID(), "zero");
+    EXPECT_EQ(Slot(3).GUID(), "last");
     EXPECT_TRUE(Slot(1).IsEmpty());
-    EXPECT_TRUE(Slot(3).IsEmpty());
     EXPECT_EQ(View(1).Look(), ViewState::Empty);
     // Shown at start: the keys already there, on the bar at once, and the waiting look only when collected.
     EXPECT_FLOAT_EQ(Bar(2), 1.0F);
@@ -138,7 +141,8 @@ TEST_F(ChestSlotsTest, AtStartEachChestFillsTheSlotOfItsIndexAndOneOutsideTheSlo
     EXPECT_FLOAT_EQ(Bar(0), 0.75F);
     EXPECT_EQ(Animation(0).LastShowPeak(), 0.0F) << "no show animation for a chest already there";
     EXPECT_EQ(Panel().FindNotAcquiringChest(), &Slot(0)) << "the first slot in order, not the first in the list";
-    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 1) << "an empty slot names the first empty slot";
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(1)), 1);
+    EXPECT_EQ(Panel().GetTome(4), nullptr);
 }
 
 TEST_F(ChestSlotsTest, AnUnlockingChestShowsItsPriceThenUnlocksForFreeOnceWhenItsCountdownEnds) {
