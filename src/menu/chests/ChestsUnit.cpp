@@ -2,6 +2,7 @@
 
 #include "backend/client/BackendServices.h"
 #include "backend/client/ServiceManager.h"
+#include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -15,10 +16,15 @@
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestInfoWindowUnit.h"
+#include "menu/chests/ChestSlotsUnit.h"
+#include "menu/chests/CurrentServerTime.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/home/HomeScreen.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <memory>
@@ -271,6 +277,17 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     content.SetActive(false);
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);
+
+    // The home screen's chest slots, and the information window their taps open.
+    auto* clock = unit.AddComponent<CurrentServerTime>();
+    ChestInfoWindow& info = AddChestInfoWindow(menuCanvas, unit, *manager, *clock);
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        if (Engine::Transform* chests = home->transform().Find("Content/Chests")) {
+            AddChestSlots(chests->gameObject(), *manager, *clock, info);
+        } else {
+            KLogger::LogError("AddChests: the home screen has no chest node");
+        }
+    }
 
     // The cards just received, one card page at a time.
     Engine::GameObject& newCards = Engine::StretchOverParent(Engine::CreateUIChild(unit, "NewCardsWindow"));

@@ -15,12 +15,14 @@
 #include "menu/cards/info/CardInfoUnit.h"
 #include "menu/cards/views/ResultCardHook.h"
 #include "menu/chests/ChestsUnit.h"
+#include "menu/chests/KeyFlyAnimation.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchReportProcessor.h"
+#include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
@@ -201,8 +203,14 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddCardInfoUnit(menuCanvas);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
-        // The chests: the opening window with its recovery, the new-cards window and the login rewards.
+        // The chests: the home screen's slots, the information and opening windows with the recovery, the
+        // new-cards window and the login rewards. Earned keys fly in only once the match's report is handled.
         MainMenu::Lootbox::AddChests(menuCanvas);
+        *MainMenu::Lootbox::KeyFlightGate::MatchReportBusy = [] {
+            const MainMenu::MatchReportProcessor* processor = MainMenu::MatchReportProcessor::Instance();
+            const MainMenu::MatchReportWindow* window = MainMenu::MatchReportWindow::Instance();
+            return (processor && !processor->HasChecked()) || (window && (window->Opening || window->Opened()));
+        };
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.

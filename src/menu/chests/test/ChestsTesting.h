@@ -132,7 +132,7 @@ struct ChestsFixture : ::testing::Test {
         Asset("DataContainers/Server/Chests/400002", "ChestServerData",
               R"("Id": "400002", "GUID": "tome_amulet", "UnlockingDuration": 3600)");
         Asset("DataContainers/Server/ChestControllerData", "ChestControllerData",
-              R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 2)");
+              R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 2, "KillsNeedCount": 3)");
         Engine::Resources::SetRoot(root.Path().string());
         RegistryData::Holder();
         VT::Testing::SimulateSoftReset();

@@ -1,4 +1,5 @@
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/TimeViews.h"
 
 #include "data/adapter/RegistryDataAdapter.h"
 #include "menu/shell/home/QuestTipWindow.h"
@@ -225,16 +226,29 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
-        Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
+        if (!_chestsOwner.Get()) {
+            Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
+        }
         Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
         Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
+        if (!_chestsOwner.Get()) {
+            Container()
+                .Bind<ILootboxPanelPresenter>()
+                .WithId(HomeScreenTipPresenter::ChestPanelId)
+                .FromInstance(windows->ChestPanel);
+        }
+    }
+    if (_chestsOwner.Get()) {
         Container()
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)
-            .FromInstance(windows->ChestPanel);
+            .FromInstance(*_chestPanel);
+        Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(*_amuletPanel);
+        // The slots' and amulet panel's remaining-time presenters render through their sibling view.
+        Container().Bind<IRemainTimeView>().FromComponentOnAsker();
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });

@@ -203,6 +203,8 @@ class GuildWindowPresenter;
 class IStoreWindowPresenter;
 class IStoreWindowView;
 class IPurchaseReporter;
+class ILootboxPanelPresenter;
+class IAmuletLootboxPanelPresenter;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -222,9 +224,18 @@ public:
         _storeWindowView = &view;
         _purchaseReporter = &reporter;
     }
+    // The chests unit's slot and amulet panels, which stand on this home screen's chest node.
+    void SetChests(Engine::MonoBehaviour& owner, ILootboxPanelPresenter& panel, IAmuletLootboxPanelPresenter& amulets) {
+        _chestsOwner = &owner;
+        _chestPanel = &panel;
+        _amuletPanel = &amulets;
+    }
     void InstallBindings() override;
 
 private:
+    Engine::Ref<Engine::MonoBehaviour> _chestsOwner;
+    ILootboxPanelPresenter* _chestPanel = nullptr;
+    IAmuletLootboxPanelPresenter* _amuletPanel = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _storeOwner;
     IStoreWindowPresenter* _storeWindow = nullptr;
     IStoreWindowView* _storeWindowView = nullptr;

@@ -113,6 +113,16 @@ void AmuletLootboxHintPresenter::NeedMoreAmulet(int count) {
     Show();
 }
 
+void LootboxHintPresenter::SetLootboxPresenter(ILootboxPresenter* presenter) {
+    if (_lootboxPresenter) {
+        _lootboxPresenter->OnNotAssembledClicked().Unsubscribe({this, &LootboxHintPresenter::NotAssembledClicked});
+    }
+    _lootboxPresenter = presenter;
+    if (_lootboxPresenter) {
+        _lootboxPresenter->OnNotAssembledClicked().Subscribe({this, &LootboxHintPresenter::NotAssembledClicked});
+    }
+}
+
 void LootboxHintPresenter::Awake() {
     HintPresenter::Awake();
     if (_lootboxPresenter) {

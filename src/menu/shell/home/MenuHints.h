@@ -113,6 +113,8 @@ public:
     // The chest slot the hint belongs to.
     ILootboxPresenter* _lootboxPresenter = nullptr;
     void Construct(IHintView& view) { _hintView = &view; }
+    // Follows another slot from now on.
+    void SetLootboxPresenter(ILootboxPresenter* presenter);
 
 protected:
     void Awake() override;

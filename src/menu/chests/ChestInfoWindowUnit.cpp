@@ -1,0 +1,97 @@
+#include "menu/chests/ChestInfoWindowUnit.h"
+
+#include "data/adapter/RegistryDataAdapter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/LootboxRewards.h"
+#include "menu/shop/purchase/LowCurrency.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <string>
+
+namespace VT::MainMenu::Lootbox {
+
+namespace {
+
+Engine::Text* InfoText(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+template <class Target>
+Engine::Button* InfoButton(Engine::GameObject& parent, const std::string& name, Target* target,
+                           void (Target::*handler)()) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    button->onClick().AddListener([ref = Engine::Ref<Target>(target), handler] {
+        if (Target* live = ref.Get()) {
+            (live->*handler)();
+        }
+    });
+    return button;
+}
+
+} // namespace
+
+ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::GameObject& unit,
+                                    ILootboxManagerModel& manager, IServerTimeInformer& clock) {
+    IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
+    Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestInfoWindow"));
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
+    auto* window = windowObject.AddComponent<ChestInfoWindow>();
+    window->_content = &content;
+    window->_chestImage = Engine::CreateUIChild(content, "Chest").AddComponent<Engine::Image>();
+    window->_chestTitle = InfoText(content, "Title");
+    window->_chestLeague = InfoText(content, "League");
+    window->_textInfo = InfoText(content, "Info");
+    window->_softCurrencyAmountRangeLabel = InfoText(content, "Gold");
+    window->_unlockingTextInfoFormat = "UI_CHEST_INFO_UNLOCKING";
+    window->_notAcquiredTextInfoFormat = "UI_CHEST_INFO_NOT_ACQUIRED";
+    window->_anotherTomeIsOpeningTextInfoFormat = "UI_CHEST_INFO_ANOTHER_OPENING";
+    Engine::GameObject& loading = Engine::CreateUIChild(content, "Loading");
+    loading.SetActive(false);
+    window->_loading = &loading;
+
+    auto* buttons = content.AddComponent<ChestHarvestButtons>();
+    buttons->_acquireButton = InfoButton(content, "StartUnlockButton", buttons, &ChestHarvestButtons::AcquireClicked);
+    Engine::Button* unlock = InfoButton(content, "OpenNowButton", buttons, &ChestHarvestButtons::UnlockClicked);
+    buttons->_unlockButton = unlock;
+    window->_unlockButtonCostText = InfoText(unlock->gameObject(), "Cost");
+    window->_unlockButtonText = InfoText(unlock->gameObject(), "OpenNow");
+    window->_unlockButtonFreeText = InfoText(unlock->gameObject(), "Free");
+    buttons->HideAllButtons();
+    window->_buttons = buttons;
+    InfoButton(content, "CloseButton", window, static_cast<void (ChestInfoWindow::*)()>(&ChestInfoWindow::HideWindow));
+
+    // The chest's exact rewards: gold and the cards by rarity.
+    Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
+    auto* rewardsView = rewards.AddComponent<LootboxRewardsView>();
+    rewardsView->_goldText = InfoText(rewards, "GoldCount");
+    rewardsView->_goldCanvasGroup = rewardsView->_goldText.Get()->gameObject().AddComponent<Engine::CanvasGroup>();
+    const std::pair<CardRarity, const char*> rarities[] = {{CardRarity::Common, "Common"},
+                                                           {CardRarity::Rare, "Rare"},
+                                                           {CardRarity::Epic, "Epic"},
+                                                           {CardRarity::Legendary, "Legendary"}};
+    for (const auto& [rarity, name] : rarities) {
+        Engine::Text* text = InfoText(rewards, name);
+        rewardsView->_cards.push_back({rarity, text, text->gameObject().AddComponent<Engine::CanvasGroup>()});
+    }
+    auto* rewardsModel = rewards.AddComponent<ExactLootboxRewardsModel>();
+    rewardsModel->Construct(registry);
+    auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
+    rewardsPresenter->Construct(*rewardsModel, *rewardsView);
+
+    auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
+    window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency);
+    content.SetActive(false);
+    return *window;
+}
+
+} // namespace VT::MainMenu::Lootbox

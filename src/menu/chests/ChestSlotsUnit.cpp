@@ -1,0 +1,321 @@
+#include "menu/chests/ChestSlotsUnit.h"
+
+#include "app/audio/UISound.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "core/util/KLogger.h"
+#include "data/adapter/RegistryDataAdapter.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/chests/AmuletPanel.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestSlotAnimations.h"
+#include "menu/chests/ChestSlots.h"
+#include "menu/chests/KeyFlyAnimation.h"
+#include "menu/chests/LootboxOpeningHelper.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/MenuHints.h"
+#include "menu/shell/widgets/TimeViews.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+#include "profile/model/ChestModel.h"
+#include "profile/operations/ServerClock.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+namespace VT::MainMenu::Lootbox {
+
+namespace {
+
+constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
+
+// The chest opening window of the scene.
+class HarvestWindowHost final : public ILootboxHarvestWindowPresenter {
+public:
+    void Harvest(ChestPtr chest, DataContainers::ChestType type) override {
+        if (ChestHarvestWindow* window = ChestHarvestWindow::Instance()) {
+            window->Harvest(std::move(chest), type);
+        } else {
+            KLogger::LogError("Chest slots: no chest opening window to open " + (chest ? chest->GUID : std::string()));
+        }
+    }
+};
+
+class HarvestWindowHostComponent final : public Engine::MonoBehaviour {
+public:
+    HarvestWindowHost Host;
+};
+
+// Each key fans out round the spawn point, pauses and flies in, a tenth of a second after the one before.
+AnimationParams KeyFlightParams() {
+    AnimationParams params;
+    params.Template = ChestSlotTemplates::FlyingKey;
+    params.SpawnRadius = 60.0F;
+    params.StartInterval = 0.1F;
+    params.StartScale = 0.2F;
+    params.FirstMoveDuration = 0.3F;
+    params.FirstMoveScale = 1.0F;
+    params.WaitDuration = 0.2F;
+    params.SecondMoveScale = 0.6F;
+    params.SecondMoveDuration = 0.5F;
+    return params;
+}
+
+Engine::Text* SlotText(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+Engine::Image* SlotImage(Engine::GameObject& parent, const std::string& name) {
+    Engine::Image* image = Engine::CreateUIChild(parent, name).AddComponent<Engine::Image>();
+    image->setRaycastTarget(false);
+    return image;
+}
+
+Engine::GameObject& SlotLook(LootboxView& view, Engine::GameObject& slot, const std::string& name, std::int32_t mask) {
+    Engine::GameObject& look = Engine::StretchOverParent(Engine::CreateUIChild(slot, name));
+    view._stateViewList.push_back({&look, mask});
+    return look;
+}
+
+struct SlotParts {
+    LootboxPresenter* Presenter = nullptr;
+    LootboxView* View = nullptr;
+    LootboxAnimationView* Animation = nullptr;
+};
+
+SlotParts BuildSlot(Engine::GameObject& slot) {
+    SlotParts parts;
+    parts.View = slot.AddComponent<LootboxView>();
+    LootboxView& view = *parts.View;
+    using S = ViewState;
+    view._chestImage = SlotImage(slot, "Chest");
+    view._glowImage = SlotImage(slot, "Glow");
+    view._glowImage2 = SlotImage(slot, "Glow2");
+    SlotLook(view, slot, "Empty", static_cast<std::int32_t>(S::Empty));
+    // The key bar while the chest collects its keys and while it waits to be started.
+    Engine::GameObject& keys = SlotLook(view, slot, "Keys", S::NotAssembling | S::NotAcquired);
+    view._keyNeedCountBarFillImage = SlotImage(keys, "KeyBarFill");
+    Engine::RectOf(view._keyNeedCountBarFillImage.Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
+    view._keyNeedCountText = SlotText(keys, "KeyCount");
+    Engine::GameObject& waiting = SlotLook(view, slot, "Waiting", static_cast<std::int32_t>(S::NotAcquired));
+    Engine::GameObject& unlocking = SlotLook(view, slot, "Unlocking", static_cast<std::int32_t>(S::Acquired));
+    view._unlockText = SlotText(unlocking, "UnlockText");
+    view._priceText = SlotText(unlocking, "Price");
+    view._freeUnlockText = SlotText(unlocking, "Free");
+    view._freeUnlockText.Get()->gameObject().SetActive(false);
+    SlotLook(view, slot, "Ready", static_cast<std::int32_t>(S::Unlocked));
+    // One remaining-time label, shown both while waiting (the full time) and while unlocking.
+    Engine::GameObject& time = SlotLook(view, slot, "Time", S::NotAcquired | S::Acquired);
+    auto* timeView = slot.AddComponent<ChestRemainTimeView>();
+    timeView->_remainText = SlotText(time, "RemainTime");
+    static_cast<void>(waiting);
+
+    parts.Animation = slot.AddComponent<LootboxAnimationView>();
+    LootboxAnimationView& animation = *parts.Animation;
+    animation._unlockedTomeGlow1 = SlotImage(slot, "ReadyGlow");
+    animation._unlockedTomeGlow2 = SlotImage(slot, "ReadyFrameGlow");
+    animation._tomeImage = view._chestImage.Get();
+    animation._chainImage = SlotImage(slot, "Chain");
+    animation._tomeMaterial = std::make_shared<Engine::Material>("UI/Tome", "TomeMaterial");
+    view._chestImage.Get()->setMaterial(animation._tomeMaterial);
+    Engine::GameObject& shine = Engine::CreateUIChild(slot, "Shine");
+    animation._shiningAnimation = shine.AddComponent<Shell::ShiningAnimationView>();
+    animation._shiningAnimation.Get()->_shiningImage = SlotImage(shine, "Shining");
+    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> particles[] = {
+        {"IronParticles", &animation._iron},
+        {"AdeptParticles", &animation._adept},
+        {"MysticParticles", &animation._mystic},
+        {"RoyalParticles", &animation._royal}};
+    for (const auto& [name, field] : particles) {
+        Engine::GameObject& effect = Engine::CreateUIChild(slot, name);
+        effect.SetActive(false);
+        *field = &effect;
+    }
+
+    slot.AddComponent<Engine::Image>();
+    slot.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<LootboxView>(parts.View)] {
+        if (LootboxView* live = target.Get()) {
+            live->ButtonPressed();
+        }
+    });
+    parts.Presenter = slot.AddComponent<LootboxPresenter>();
+    return parts;
+}
+
+} // namespace
+
+namespace {
+
+// The amulet panel beside the slots: its countdown, bars and looks, its kill chests' unlocker and its own
+// amulet flight.
+AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerClientDataAdapter& profile,
+                                            IRegistryDataAdapter& registry, IServerTimeInformer& clock,
+                                            ILootboxHarvestWindowPresenter& harvest) {
+    Engine::GameObject& panel = Engine::CreateUIChild(chests, "AmuletPanel");
+    auto* view = panel.AddComponent<AmuletLootboxPanelView>();
+    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> objects[] = {
+        {"Background", &view->_background},
+        {"BackgroundAlternate", &view->_backgroundAlternate},
+        {"BackgroundUnlocked", &view->_backgroundUnlocked},
+        {"TimerIcon", &view->_timerIcon},
+        {"UnlockedText1", &view->_unlockedText1},
+        {"UnlockedText2", &view->_unlockedText2},
+        {"Notification", &view->_notification}};
+    for (const auto& [name, field] : objects) {
+        *field = &Engine::CreateUIChild(panel, name);
+    }
+    view->_amuletIcon1 = SlotImage(panel, "AmuletIcon1");
+    view->_amuletIcon2 = SlotImage(panel, "AmuletIcon2");
+    view->_tomeImage = SlotImage(panel, "Tome");
+    view->_chainImage = SlotImage(panel, "Chain");
+    for (auto* bar : {&view->_processImage1, &view->_processImage2}) {
+        *bar = SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2");
+        Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
+    }
+    view->_progressText1 = SlotText(panel, "Progress1");
+    view->_progressText2 = SlotText(panel, "Progress2");
+    view->_timerText = SlotText(panel, "Timer");
+    auto* timeView = panel.AddComponent<ChestRemainTimeView>();
+    timeView->_remainText = view->_timerText.Get();
+    auto* remain = panel.AddComponent<RemainTimePresenter>();
+    remain->Construct(*timeView);
+    view->Construct(registry, *remain);
+    panel.AddComponent<Engine::Image>();
+    panel.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<AmuletLootboxPanelView>(view)] {
+        if (AmuletLootboxPanelView* live = target.Get()) {
+            live->PressHarvestButton();
+        }
+    });
+
+    auto* unlocker = panel.AddComponent<LootboxUnlocker>();
+    unlocker->Construct(clock, LootboxUnlocker::ProfileUnlock());
+    auto* model = panel.AddComponent<AmuletLootboxPanelModel>();
+    model->Construct(profile, registry, clock, *unlocker);
+    auto* timer = panel.AddComponent<TimerPresenter>();
+
+    Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(panel, "AmuletFlight"));
+    flight.AddComponent<UISoundPlayer>();
+    auto* flightView = flight.AddComponent<LootboxKeyAnimationView>();
+    flightView->_animationElementsHolder = &flight.transform();
+    Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
+    Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
+    flightView->_spawnTransform = &spawn.transform();
+    flightView->_animationParams = KeyFlightParams();
+    flightView->_startItemSound = "AmuletFlyStart";
+    flightView->_itemCompleteSound = "AmuletFlyImpact";
+    flightView->Construct(profile);
+    auto* presenter = panel.AddComponent<AmuletLootboxPanelPresenter>();
+    auto* amuletFlight = flight.AddComponent<LootboxAmuletAnimationPresenter>();
+    amuletFlight->Construct(*flightView, *presenter);
+    presenter->Construct(*model, *view, *timer, registry, harvest, *amuletFlight);
+    return *presenter;
+}
+
+} // namespace
+
+void RegisterChestSlotTemplates() {
+    Engine::ObjectTemplates::Register(ChestSlotTemplates::FlyingKey, [](Engine::GameObject& root) {
+        if (!root.GetComponent<Engine::RectTransform>()) {
+            root.AddComponent<Engine::RectTransform>();
+        }
+        root.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    });
+}
+
+void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
+                   ILootboxInfoWindowPresenter& infoWindow) {
+    RegisterChestSlotTemplates();
+    IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
+    IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
+    auto* harvest = chests.AddComponent<HarvestWindowHostComponent>();
+    auto* animations = chests.AddComponent<LootboxAnimationManagerPresenter>();
+    auto* panelView = chests.AddComponent<LootboxPanelView>();
+    auto* panel = chests.AddComponent<LootboxPanelPresenter>();
+    panel->Construct(*panelView);
+
+    std::vector<LootboxPresenter*> presenters;
+    std::array<ILootboxPresenter*, SlotCount> slotPresenters{};
+    std::array<ILootboxAnimationView*, SlotCount> slotAnimations{};
+    for (int i = 0; i < SlotCount; ++i) {
+        Engine::Transform* found = chests.transform().Find("ChestSlot" + std::to_string(i));
+        if (!found) {
+            KLogger::LogError("AddChestSlots: the chest node has no ChestSlot" + std::to_string(i));
+            return;
+        }
+        Engine::GameObject& slot = found->gameObject();
+        SlotParts parts = BuildSlot(slot);
+        auto* model = slot.AddComponent<LootboxModel>();
+        model->Construct(manager, registry);
+        auto* timer = slot.AddComponent<TimerPresenter>();
+        auto* remain = slot.AddComponent<RemainTimePresenter>();
+        remain->Construct(*slot.GetComponent<ChestRemainTimeView>());
+        parts.View->Construct(*animations, slot.GetComponent<Shell::StoreItemBouncingAnimation>());
+        parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvest->Host);
+        // The slot's hint shows when a chest still collecting its keys is tapped.
+        if (auto* hint = slot.GetComponentInChildren<Shell::LootboxHintPresenter>(true)) {
+            hint->SetLootboxPresenter(parts.Presenter);
+        }
+        presenters.push_back(parts.Presenter);
+        slotPresenters[static_cast<std::size_t>(i)] = parts.Presenter;
+        slotAnimations[static_cast<std::size_t>(i)] = parts.Animation;
+    }
+    panelView->SetChestPresenterList(presenters);
+    animations->Construct(slotPresenters, slotAnimations);
+
+    // The keys fly from below the slots.
+    Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));
+    flight.AddComponent<UISoundPlayer>();
+    auto* keyView = flight.AddComponent<LootboxKeyAnimationView>();
+    keyView->_animationElementsHolder = &flight.transform();
+    Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
+    Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
+    keyView->_spawnTransform = &spawn.transform();
+    keyView->_animationParams = KeyFlightParams();
+    keyView->_startItemSound = "KeyFlyStart";
+    keyView->_itemCompleteSound = "KeyFlyImpact";
+    keyView->Construct(profile);
+    auto* keyPresenter = flight.AddComponent<LootboxKeyAnimationPresenter>();
+    keyPresenter->Construct(*keyView, *panel);
+
+    chests.AddComponent<LootboxManagerPresenter>()->Construct(*panel, manager, *keyPresenter);
+
+    // The opening hint's arrow, one per slot.
+    auto* prefs = chests.AddComponent<LootboxOpeningHelperDataHandler>();
+    auto* helperModel = chests.AddComponent<LootboxOpeningHelperModel>();
+    helperModel->Construct(profile, *prefs);
+    auto* helperView = chests.AddComponent<LootboxOpeningHelperView>();
+    helperView->Construct(*panelView);
+    for (LootboxPresenter* presenter : presenters) {
+        Engine::GameObject& arrow = Engine::CreateUIChild(presenter->gameObject(), "OpeningArrow");
+        arrow.SetActive(false);
+        helperView->_pointerTargetList.emplace_back(&arrow);
+    }
+    Engine::Event<void()>* showComplete = nullptr;
+    auto* homeAnimation = chests.GetComponentInParent<Shell::HomeScreenAnimationView>(true);
+    if (homeAnimation) {
+        showComplete = &homeAnimation->OnShowAnimationComplete();
+    }
+    chests.AddComponent<LootboxOpeningHelperPresenter>()->Construct(manager, *helperModel, *panel, *helperView,
+                                                                    showComplete, homeAnimation);
+
+    AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvest->Host);
+
+    if (auto* home = chests.GetComponentInParent<Shell::HomeScreenInstaller>(true)) {
+        home->SetChests(*panel, *panel, amulets);
+    } else {
+        KLogger::LogError("AddChestSlots: the chest node is not on a home screen");
+    }
+}
+
+} // namespace VT::MainMenu::Lootbox

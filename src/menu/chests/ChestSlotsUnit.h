@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT {
+class IServerTimeInformer;
+}
+
+namespace VT::MainMenu::Lootbox {
+
+class ILootboxInfoWindowPresenter;
+class ILootboxManagerModel;
+
+struct ChestSlotTemplates {
+    static constexpr const char* FlyingKey = "Prefabs/UI/Chests/FlyingKey";
+};
+
+void RegisterChestSlotTemplates();
+
+// Places the chest slots, their panel, animations and key flight, and the opening hint on the home screen's
+// chest node (its children "ChestSlot0" .. "ChestSlot3"), and hands the panel to the home screen.
+void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
+                   ILootboxInfoWindowPresenter& infoWindow);
+
+} // namespace VT::MainMenu::Lootbox

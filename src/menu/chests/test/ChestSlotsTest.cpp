@@ -1,0 +1,640 @@
+#include "menu/chests/ChestSlots.h"
+#include "app/CanvasController.h"
+#include "data/meta/ChestServerData.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Material.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/chests/AmuletPanel.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestSlotAnimations.h"
+#include "menu/chests/ChestSlotsUnit.h"
+#include "menu/chests/CurrentServerTime.h"
+#include "menu/chests/KeyFlyAnimation.h"
+#include "menu/chests/LootboxOpeningHelper.h"
+#include "menu/chests/test/ChestsTesting.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shop/purchase/LowCurrency.h"
+#include "profile/operations/ChestSlotOperations.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu::Lootbox {
+namespace {
+
+using DataContainers::ChestState;
+
+// The store's gem offer, as the information window asks for it.
+class FakeLowCurrency final : public Engine::MonoBehaviour, public Shop::ILowCurrencyPresenter {
+public:
+    std::vector<int> GemsAsked;
+    std::function<void()> OnComplete;
+    void ShowGoldNotification(int, const std::string&, std::function<void()>, std::function<void()>,
+                              const std::string&) override {}
+    void ShowGemNotification(int needAmount, const std::string& source, std::function<void()> onComplete) override {
+        EXPECT_EQ(source, "ChestInfoWindow");
+        GemsAsked.push_back(needAmount);
+        OnComplete = std::move(onComplete);
+    }
+};
+
+// The chests unit as the client builds it, with the home screen's chest node (four slot objects, each with
+// the home screen's bounce) given to the slots' assembly.
+struct ChestSlotsTest : Testing::ChestsFixture {
+    Engine::GameObject* canvas = nullptr;
+    Engine::GameObject* unit = nullptr;
+    Engine::GameObject* node = nullptr;
+    FakeLowCurrency* lowCurrency = nullptr;
+    std::array<Engine::GameObject*, 4> slotObjects{};
+
+    ChestSlotsTest() { Engine::PlayerPrefs::DeleteAll(); }
+    ~ChestSlotsTest() override { *KeyFlightGate::MatchReportBusy = nullptr; }
+
+    void Build() {
+        canvas = &Engine::CreateUIObject("MenuCanvas");
+        canvas->AddComponent<CanvasController>()->IsMainMenuLoaded(true);
+        lowCurrency = canvas->AddComponent<FakeLowCurrency>();
+        node = &Engine::CreateUIChild(*canvas, "Chests");
+        for (int i = 0; i < 4; ++i) {
+            slotObjects[static_cast<std::size_t>(i)] = &Engine::CreateUIChild(*node, "ChestSlot" + std::to_string(i));
+            slotObjects[static_cast<std::size_t>(i)]->AddComponent<Shell::StoreItemBouncingAnimation>();
+        }
+        AddCurrencyFlights(*canvas);
+        unit = &AddChests(*canvas);
+        AddChestSlots(*node, *unit->GetComponent<LootboxManagerModel>(), *unit->GetComponent<CurrentServerTime>(),
+                      *ChestInfoWindow::Instance());
+        Frames(1);
+    }
+
+    // A slot chest of "400001" (an hour, 2 gems per ten minutes); an Acquired one unlocks secondsLeft after noon.
+    static DataContainers::ChestData SlotChest(const std::string& guid, int index, ChestState state, int keys = 4,
+                                               int secondsLeft = 0) {
+        DataContainers::ChestData chest = Chest(guid, 0, 0, {});
+        chest.ChestIndex = index;
+        chest.State = state;
+        chest.KeysCount = keys;
+        // Started an hour before it unlocks.
+        const auto at = [](int seconds) {
+            char text[32];
+            std::snprintf(text, sizeof text, "2024-06-01T%02d:%02d:%02dZ", seconds / 3600, seconds / 60 % 60,
+                          seconds % 60);
+            return std::string(text);
+        };
+        chest.UnlockedAt = at(12 * 3600 + secondsLeft);
+        chest.AcquiredAt = at(11 * 3600 + secondsLeft);
+        return chest;
+    }
+
+    LootboxPresenter& Slot(int i) const {
+        return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxPresenter>();
+    }
+    LootboxView& View(int i) const { return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxView>(); }
+    LootboxAnimationView& Animation(int i) const {
+        return *slotObjects[static_cast<std::size_t>(i)]->GetComponent<LootboxAnimationView>();
+    }
+    LootboxPanelPresenter& Panel() const { return *node->GetComponent<LootboxPanelPresenter>(); }
+    LootboxManagerModel& Manager() const { return *unit->GetComponent<LootboxManagerModel>(); }
+    float Bar(int i) const {
+        return Engine::RectOf(View(i)._keyNeedCountBarFillImage.Get()->gameObject()).anchorMax().x;
+    }
+    std::string Price(int i) const { return View(i)._priceText.Get()->text(); }
+    bool Free(int i) const { return View(i)._freeUnlockText.Get()->gameObject().activeSelf(); }
+    std::size_t Unlocks() const { return Executed<Requests::PlayerUnlockChestRequest>().size(); }
+    void Tap(int i) { View(i).ButtonPressed(); }
+    // The keys in flight: the holder's children beside the spawn point.
+    std::size_t Flying() const {
+        Engine::Transform* holder = node->transform().Find("KeyFlight");
+        return holder->childCount() - 1;
+    }
+};
+
+TEST_F(ChestSlotsTest, AtStartEachChestFillsTheSlotOfItsIndexAndOneOutsideTheSlotsIsLoggedWithoutStoppingTheRest) {
+    AddSlotChest(SlotChest("past", 4, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("before", -1, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("two", 2, ChestState::NotAcquired, 4));
+    AddSlotChest(SlotChest("zero", 0, ChestState::NotAcquired, 3));
+    AddSlotChest(SlotChest("last", 3, ChestState::Acquired, 4, 600));
+    Build();
+
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest past has index 4"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest before has index -1"));
+    EXPECT_EQ(Slot(2).GUID(), "two");
+    EXPECT_EQ(Slot(0).GUID(), "zero");
+    EXPECT_EQ(Slot(3).GUID(), "last");
+    EXPECT_TRUE(Slot(1).IsEmpty());
+    EXPECT_EQ(View(1).Look(), ViewState::Empty);
+    // Shown at start: the keys already there, on the bar at once, and the waiting look only when collected.
+    EXPECT_FLOAT_EQ(Bar(2), 1.0F);
+    EXPECT_EQ(View(2)._keyNeedCountText.Get()->text(), "4 / 4");
+    EXPECT_EQ(View(2).Look(), ViewState::NotAcquired);
+    EXPECT_FLOAT_EQ(Bar(0), 0.75F);
+    EXPECT_EQ(Animation(0).LastShowPeak(), 0.0F) << "no show animation for a chest already there";
+    EXPECT_EQ(Panel().FindNotAcquiringChest(), &Slot(0)) << "the first slot in order, not the first in the list";
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(1)), 1);
+    EXPECT_EQ(Panel().GetTome(4), nullptr);
+}
+
+TEST_F(ChestSlotsTest, AnUnlockingChestShowsItsPriceThenUnlocksForFreeOnceWhenItsCountdownEnds) {
+    AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 30));
+    Build();
+    EXPECT_EQ(View(0).Look(), ViewState::Acquired);
+    EXPECT_EQ(Price(0), "<sprite=0> 1") << "30 s at 2 gems per ten minutes: the ceiling of 0.1";
+    EXPECT_FALSE(Free(0));
+
+    Seconds(29.5);
+    EXPECT_EQ(Unlocks(), 0U);
+    EXPECT_EQ(Price(0), "<sprite=0> 1") << "the last second still costs";
+    Seconds(1.0);
+    ASSERT_EQ(Unlocks(), 1U);
+    EXPECT_EQ(Executed<Requests::PlayerUnlockChestRequest>()[0]->ChestGUID, "box");
+    Seconds(5.0);
+    EXPECT_EQ(Unlocks(), 1U) << "exactly one request";
+}
+
+TEST_F(ChestSlotsTest, ACountdownStartedAfterItsTimeShowsFreeAtOnceAndUnlocksOneSecondLater) {
+    AddSlotChest(SlotChest("late", 1, ChestState::Acquired, 4, -60));
+    Build();
+    EXPECT_TRUE(Free(1));
+    EXPECT_FALSE(View(1)._priceText.Get()->gameObject().activeSelf());
+    Seconds(0.9);
+    EXPECT_EQ(Unlocks(), 0U);
+    Seconds(0.2);
+    EXPECT_EQ(Unlocks(), 1U);
+}
+
+TEST_F(ChestSlotsTest, AServerTimeResyncRestartsTheCountdownFromTheFreshRemainingTime) {
+    AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 30));
+    Build();
+    Seconds(2.0);
+    serverClock.now = serverClock.now.AddSeconds(20);
+    serverClock.OnServerTimeUpdated().Invoke();
+    Seconds(9.5);
+    EXPECT_EQ(Unlocks(), 0U);
+    Seconds(1.0);
+    EXPECT_EQ(Unlocks(), 1U) << "10 s left at the resync, not the 28 the local count had";
+}
+
+TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("unlocking", 1, ChestState::Acquired, 4, 600));
+    AddSlotChest(SlotChest("ready", 2, ChestState::Unlocked));
+    AddSlotChest(SlotChest("collecting", 3, ChestState::NotAssembled, 1));
+    Build();
+    ChestInfoWindow& info = *ChestInfoWindow::Instance();
+    std::vector<std::string> hooks;
+    View(1)._onResearchingLootboxClicked.Subscribe([&] { hooks.push_back(info.IsOpen() ? "late" : "researching"); });
+    int notAssembled = 0;
+    Slot(3).OnNotAssembledClicked().Subscribe([&] { ++notAssembled; });
+
+    Tap(0);
+    EXPECT_EQ(info.Chest(), ProfileChest("waiting"));
+    info.HideWindow();
+    Tap(1);
+    EXPECT_EQ(hooks, (std::vector<std::string>{"researching"})) << "the hook comes before the window";
+    EXPECT_EQ(info.Chest(), ProfileChest("unlocking"));
+    info.HideWindow();
+    Tap(3);
+    EXPECT_EQ(notAssembled, 1);
+    EXPECT_FALSE(info.IsOpen());
+    Tap(2);
+    ChestHarvestWindow& harvest = *ChestHarvestWindow::Instance();
+    EXPECT_EQ(harvest.ChestObservation().Value(), ProfileChest("ready"));
+    EXPECT_EQ(harvest.ChestType(), DataContainers::ChestType::Common);
+
+    // The tips open the window only for a waiting or unlocking chest.
+    harvest.FullSkip();
+    Slot(3).OpenInfoWindowWithTip();
+    EXPECT_FALSE(info.IsOpen());
+    Slot(1).OpenInfoWindowWithTip();
+    EXPECT_EQ(info.Chest(), ProfileChest("unlocking"));
+}
+
+TEST_F(ChestSlotsTest, ANewChestCollectsItsKeysOneImpactAtATimeBeforeItShowsAsWaiting) {
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 4));
+    AddSlotChest(SlotChest("other", 2, ChestState::NotAcquired, 1));
+    Frames(1);
+    EXPECT_EQ(View(0).Look(), ViewState::NotAssembling) << "its keys are still to fly in";
+    EXPECT_FLOAT_EQ(Bar(0), 0.0F);
+    EXPECT_FLOAT_EQ(Animation(0).LastShowPeak(), LootboxAnimationView::AdeptPeak);
+
+    Manager().OnSpendKeys().Invoke({2, 0, 1, 0});
+    Frames(1);
+    EXPECT_EQ(Flying(), 3U);
+    Seconds(2.0);
+    EXPECT_EQ(Flying(), 0U);
+    EXPECT_EQ(Slot(0).CurrentKeys(), 2);
+    EXPECT_EQ(Slot(2).CurrentKeys(), 1);
+    EXPECT_EQ(View(0).Look(), ViewState::NotAssembling);
+
+    Manager().OnSpendKeys().Invoke({2, 0, 0, 0});
+    Seconds(1.5);
+    EXPECT_EQ(Slot(0).CurrentKeys(), 4);
+    EXPECT_EQ(View(0).Look(), ViewState::NotAssembling) << "the bar is still filling";
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(Bar(0), 1.0F);
+    EXPECT_EQ(View(0).Look(), ViewState::NotAcquired);
+}
+
+TEST_F(ChestSlotsTest, KeysWaitWhileTheMenuIsCoveredAndFlyInTheFirstFreeFrame) {
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 1));
+    Frames(1);
+    bool busy = true;
+    *KeyFlightGate::MatchReportBusy = [&busy] { return busy; };
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    Frames(5);
+    EXPECT_EQ(Flying(), 0U);
+    busy = false;
+    Frames(1);
+    EXPECT_EQ(Flying(), 1U);
+
+    Manager().OnSpendKeys().Invoke({0, 0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Flying(), 1U) << "no keys, no flight";
+}
+
+TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
+    struct Case {
+        int counter;
+        int total;
+        float degrees;
+    };
+    // Integer division of the circle: seven items are 51 degrees apart, not 51.43.
+    for (const Case& c :
+         {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F}, Case{0, 1, -1.0F}}) {
+        const KeyFlyAnimationData data(nullptr, nullptr, c.counter, c.total, 1);
+        const Engine::Vector3 fan = data.GetFirstMovePosition(10.0F);
+        if (c.degrees < 0.0F) {
+            EXPECT_EQ(fan, Engine::Vector3::zero) << "a single item stays where it spawned";
+            continue;
+        }
+        const float radians = c.degrees * 3.14159265F / 180.0F;
+        EXPECT_NEAR(fan.x, 10.0F * std::cos(radians), 1e-3F) << c.counter << " of " << c.total;
+        EXPECT_NEAR(fan.y, 10.0F * std::sin(radians), 1e-3F) << c.counter << " of " << c.total;
+    }
+}
+
+TEST_F(ChestSlotsTest, EachChestKindFlashesItsOwnPeakAndAnyOtherKindFlashesAsIron) {
+    Build();
+    const std::pair<const char*, float> kinds[] = {
+        {"tome_adept", 1.25F}, {"tome_royal", 1.17F}, {"tome_mystical", 1.25F}, {"tome_wooden", 1.1F}, {"", 1.1F}};
+    for (const auto& [kind, peak] : kinds) {
+        LootboxAnimationView& view = Animation(0);
+        view.PlayShowAnimation(kind);
+        float highest = 0.0F;
+        for (int frame = 0; frame < 120; ++frame) {
+            Frames(1);
+            highest = std::max(highest, view._tomeMaterial->GetFloat("_MainTexEmi"));
+        }
+        EXPECT_NEAR(highest, peak, 0.01F) << kind;
+        EXPECT_NEAR(view._tomeMaterial->GetFloat("_MainTexEmi"), 1.0F, 1e-4F) << kind << ": back to 1";
+    }
+    auto& manager = *node->GetComponent<LootboxAnimationManagerPresenter>();
+    Animation(0).PlayShowAnimation("tome_royal");
+    for (int index : {-1, 4}) {
+        manager.PlayShowAnimation(index);
+    }
+    EXPECT_FLOAT_EQ(Animation(0).LastShowPeak(), 1.17F) << "no slot outside 0..3";
+}
+
+TEST_F(ChestSlotsTest, ReadyChestsGlowInStepAndClearingASlotStopsOnlyTheGlowsOfSlotsNotReady) {
+    AddSlotChest(SlotChest("first", 0, ChestState::Unlocked));
+    AddSlotChest(SlotChest("second", 1, ChestState::Acquired, 4, 600));
+    AddSlotChest(SlotChest("third", 2, ChestState::Unlocked));
+    Build();
+    Seconds(0.3);
+    record.Chests[1].State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    Seconds(0.1);
+    for (int slot : {0, 2}) {
+        EXPECT_FLOAT_EQ(Animation(slot)._unlockedTomeGlow1.Get()->color().a,
+                        Animation(1)._unlockedTomeGlow1.Get()->color().a)
+            << "slot " << slot << " restarted with the latest ready chest";
+    }
+
+    record.Chests[1].State = ChestState::Harvested;
+    profile->UpdateFrom(record);
+    Slot(1).Clear();
+    EXPECT_TRUE(Animation(0).IsUnlockAnimationPlaying());
+    EXPECT_TRUE(Animation(2).IsUnlockAnimationPlaying());
+    EXPECT_FALSE(Animation(1).IsUnlockAnimationPlaying());
+}
+
+TEST_F(ChestSlotsTest, TheOpeningHintPointsAtAReadySlotOrAWaitingOneWhileNothingUnlocks) {
+    struct Case {
+        std::vector<std::pair<int, ChestState>> slots;
+        int arrow;
+    };
+    const Case cases[] = {
+        {{{0, ChestState::Acquired}, {1, ChestState::NotAcquired}}, -1},
+        {{{0, ChestState::NotAcquired}, {1, ChestState::NotAssembled}}, 0},
+        {{{0, ChestState::NotAcquired}, {3, ChestState::Unlocked}}, 3},
+        {{{1, ChestState::Acquired}, {2, ChestState::Unlocked}}, 2},
+    };
+    for (const Case& c : cases) {
+        record.Chests.clear();
+        for (const auto& [index, state] : c.slots) {
+            AddSlotChest(SlotChest("c" + std::to_string(index), index, state, 4, 600));
+        }
+        Build();
+        node->GetComponent<LootboxOpeningHelperPresenter>()->Init();
+        EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), c.arrow) << "case arrow " << c.arrow;
+        Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(ChestSlotsTest, OnlyChestsOpenedFromThePointedSlotCountAndTheThirdEndsTheHint) {
+    AddSlotChest(SlotChest("a", 0, ChestState::Unlocked));
+    AddSlotChest(SlotChest("b", 1, ChestState::NotAcquired));
+    Build();
+    auto& helper = *node->GetComponent<LootboxOpeningHelperPresenter>();
+    auto& arrow = *node->GetComponent<LootboxOpeningHelperView>();
+    helper.Init();
+    ASSERT_EQ(arrow.Shown(), 0);
+
+    auto remove = [this](const std::string& guid) {
+        auto& chests = record.Chests;
+        chests.erase(std::remove_if(chests.begin(), chests.end(), [&](const auto& c) { return c.GUID == guid; }),
+                     chests.end());
+        profile->UpdateFrom(record);
+        Frames(1);
+    };
+    remove("b");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(LootboxOpeningHelperDataHandler::CountKey, 0), 0) << "not pointed at";
+    remove("a");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(LootboxOpeningHelperDataHandler::CountKey, 0), 1);
+
+    for (int round = 2; round <= 3; ++round) {
+        AddSlotChest(SlotChest("r" + std::to_string(round), 0, ChestState::Unlocked));
+        Frames(1);
+        helper.Init();
+        EXPECT_EQ(arrow.Shown(), 0) << "round " << round << ": still below 3";
+        remove("r" + std::to_string(round));
+    }
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(LootboxOpeningHelperDataHandler::CountKey, 0), 3);
+    AddSlotChest(SlotChest("last", 0, ChestState::Unlocked));
+    Frames(1);
+    helper.Init();
+    EXPECT_EQ(arrow.Shown(), -1) << "gone at 3";
+}
+
+TEST_F(ChestSlotsTest, TheHintNeverShowsDuringTheHardTutorial) {
+    record.Tutorial_Big_State = 1;
+    AddSlotChest(SlotChest("a", 0, ChestState::Unlocked));
+    Build();
+    node->GetComponent<LootboxOpeningHelperPresenter>()->Init();
+    EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), -1);
+}
+
+TEST(ChestInfoGoldTest, TheGoldRangeDeviatesRoundTheLevelsAmountOrShowsTheAmountAloneAtFullDeviation) {
+    struct Case {
+        float percentage;
+        int count;
+        int level;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.2F, 5, 0, "75 - 125"}, Case{1.0F, 5, 0, "100"}, Case{0.0F, 5, 0, "95 - 105"},
+                          Case{0.2F, -3, 0, "80 - 120"}, Case{0.2F, 0, 9, "160 - 240"}}) {
+        DataContainers::ChestServerData record;
+        record.SoftCurrencyAmountPerLevel.emplace(std::vector<std::int32_t>{100, 200});
+        record.SoftCurrencyAmountDeviationPercentage = c.percentage;
+        record.SoftCurrencyAmountDeviationCount = c.count;
+        EXPECT_EQ(SoftCurrencyRangeText(record, c.level, "{0} - {1}", "{0}"), c.text)
+            << c.percentage << " " << c.count << " level " << c.level;
+    }
+}
+
+struct ChestInfoWindowTest : ChestSlotsTest {
+    ChestInfoWindow& Info() const { return *ChestInfoWindow::Instance(); }
+    ChestHarvestButtons& Buttons() const { return *Info()._buttons.Get(); }
+    bool AcquireShown() const { return Buttons()._acquireButton.Get()->gameObject().activeSelf(); }
+    bool UnlockShown() const { return Buttons()._unlockButton.Get()->gameObject().activeSelf(); }
+    std::string InfoText() const { return Info()._textInfo.Get()->text(); }
+    std::string Cost() const { return Info()._unlockButtonCostText.Get()->text(); }
+};
+
+TEST_F(ChestInfoWindowTest, TheButtonFollowsTheChestsStateAndWhetherAnotherChestUnlocks) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Tap(0);
+    Frames(1);
+    EXPECT_TRUE(AcquireShown());
+    EXPECT_FALSE(UnlockShown());
+    Info().HideWindow();
+
+    AddSlotChest(SlotChest("unlocking", 1, ChestState::Acquired, 4, 59));
+    Frames(1);
+    Tap(0);
+    Frames(1);
+    EXPECT_FALSE(AcquireShown());
+    EXPECT_TRUE(UnlockShown()) << "another chest unlocks: open now, for the full duration";
+    EXPECT_EQ(Cost(), "12") << "an hour at 2 gems per ten minutes";
+    Info().HideWindow();
+
+    Tap(1);
+    Frames(1);
+    EXPECT_TRUE(UnlockShown());
+    EXPECT_EQ(Cost(), "1");
+    EXPECT_EQ(Info().gameObject().name(), "ChestconfirmtoboostWindow");
+}
+
+TEST_F(ChestInfoWindowTest, StartingAnUnlockWhileAnotherChestUnlocksSendsNothing) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("unlocking", 1, ChestState::Acquired, 4, 600));
+    Build();
+    Info().OpenWindow(ProfileChest("waiting"));
+    Buttons().AcquireClicked();
+    Frames(2);
+    EXPECT_TRUE(Executed<Requests::PlayerAcquireChestRequest>().empty());
+}
+
+TEST_F(ChestInfoWindowTest, StartingAnUnlockWaitsForTheConnectionThenAcquiresAndCloses) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Tap(0);
+    internet.StatusValue.Value(ConnectionStatus::No);
+    Buttons().AcquireClicked();
+    Frames(3);
+    EXPECT_TRUE(Executed<Requests::PlayerAcquireChestRequest>().empty());
+    EXPECT_FALSE(Buttons()._acquireButton.Get()->interactable());
+    internet.StatusValue.Value(ConnectionStatus::Yes);
+    Settle();
+    ASSERT_EQ(Executed<Requests::PlayerAcquireChestRequest>().size(), 1U);
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(View(0).Look(), ViewState::Acquired);
+}
+
+TEST_F(ChestInfoWindowTest, OpeningForGemsWithTooFewAsksTheGemOfferForTheMissingCount) {
+    record.Gems = 12;
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 150 * 60));
+    Build();
+    Tap(0);
+    Frames(1);
+    ASSERT_EQ(Cost(), "30");
+    Buttons().UnlockClicked();
+    Settle();
+    EXPECT_EQ(lowCurrency->GemsAsked, (std::vector<int>{18}));
+    EXPECT_TRUE(Buttons()._unlockButton.Get()->interactable());
+    EXPECT_EQ(record.Gems, 12);
+    ASSERT_TRUE(lowCurrency->OnComplete);
+    lowCurrency->OnComplete();
+    EXPECT_FALSE(Info().IsOpen());
+}
+
+TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsTheChestToTheOpeningWindow) {
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+    Build();
+    int boosted = 0;
+    Info()._onTomeResearchBoostStartEvent.Subscribe([&] { ++boosted; });
+    Tap(0);
+    Frames(1);
+    Buttons().UnlockClicked();
+    Settle();
+    ASSERT_EQ(Unlocks(), 1U);
+    EXPECT_EQ(boosted, 1);
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
+    EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox
+
+namespace VT::MainMenu::Lootbox {
+namespace {
+
+// The amulet panel beside the slots; three amulets open a ready kill chest.
+struct AmuletPanelTest : ChestSlotsTest {
+    Engine::GameObject& PanelObject() const { return node->transform().Find("AmuletPanel")->gameObject(); }
+    AmuletLootboxPanelView& PanelView() const { return *PanelObject().GetComponent<AmuletLootboxPanelView>(); }
+    AmuletLootboxPanelPresenter& Amulets() const { return *PanelObject().GetComponent<AmuletLootboxPanelPresenter>(); }
+    std::size_t KillRequests() const { return Executed<Requests::PlayerAddKillChestRequest>().size(); }
+    std::size_t AmuletsFlying() const { return PanelObject().transform().Find("AmuletFlight")->childCount() - 1; }
+    void KillChests(int ready, int unlocking = 0) {
+        for (int i = 0; i < ready + unlocking; ++i) {
+            DataContainers::ChestData chest = SlotChest(
+                "kill" + std::to_string(i), 0, i < ready ? ChestState::Unlocked : ChestState::Acquired, 0, 600);
+            chest.Id = "400002";
+            record.ChestsForKills.push_back(chest);
+        }
+    }
+};
+
+TEST_F(AmuletPanelTest, ThePanelKeepsTwoKillChestsRequested) {
+    for (int held : {0, 1, 2, 3}) {
+        record.ChestsForKills.clear();
+        queue.Executed.clear();
+        KillChests(0, held);
+        profile->UpdateFrom(record);
+        Build();
+        Frames(1);
+        EXPECT_EQ(KillRequests(), static_cast<std::size_t>(std::max(0, 2 - held))) << held << " held";
+        Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(AmuletPanelTest, TheLookFollowsTheReadyKillChestsAndTheAmulets) {
+    struct Case {
+        int ready;
+        int amulets;
+        std::vector<std::string> last;
+    };
+    const Case cases[] = {
+        {0, 9, {"AllCooldown"}},
+        {1, 2, {"OneAssembling"}},
+        {1, 3, {"OneReady"}},
+        {2, 2, {"OneAssembling"}},
+        {2, 3, {"OneReadySecondAssembling"}},
+        {2, 5, {"OneReadySecondAssembling"}},
+        {2, 6, {"OneReadySecondAssembling", "AllReady"}},
+    };
+    for (const Case& c : cases) {
+        record.ChestsForKills.clear();
+        KillChests(c.ready, 2 - std::min(c.ready, 2));
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        Settle(2);
+        const auto& looks = PanelView().Looks();
+        ASSERT_GE(looks.size(), c.last.size());
+        const std::vector<std::string> tail(looks.end() - static_cast<std::ptrdiff_t>(c.last.size()), looks.end());
+        EXPECT_EQ(tail, c.last) << c.ready << " ready, " << c.amulets << " amulets";
+        Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(AmuletPanelTest, TheBarsShowTheAmuletsPastTheNeedOnTheSecondBar) {
+    KillChests(0, 2);
+    record.KillsForChest = 4;
+    profile->UpdateFrom(record);
+    Build();
+    EXPECT_EQ(PanelView()._progressText1.Get()->text(), "1 / 3");
+    EXPECT_EQ(PanelView()._progressText2.Get()->text(), "1 / 3");
+    EXPECT_NEAR(Engine::RectOf(PanelView()._processImage2.Get()->gameObject()).anchorMax().x, 1.0F / 3.0F, 1e-5F);
+}
+
+TEST_F(AmuletPanelTest, TheButtonOpensAReadyChestWithEnoughAmuletsOrSaysWhatIsMissing) {
+    struct Case {
+        int ready;
+        int amulets;
+        int needMore;
+        int notReady;
+        bool opened;
+    };
+    for (const Case& c :
+         {Case{1, 1, 2, 0, false}, Case{1, 2, 1, 0, false}, Case{1, 3, 0, 0, true}, Case{0, 5, 0, 1, false}}) {
+        record.ChestsForKills.clear();
+        KillChests(c.ready, c.ready == 0 ? 1 : 0);
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        std::vector<int> needMore;
+        int notReady = 0;
+        Amulets().OnNeedMoreAmulet().Subscribe([&](int missing) { needMore.push_back(missing); });
+        Amulets().OnAmuletIsNotReady().Subscribe([&] { ++notReady; });
+        PanelView().PressHarvestButton();
+        EXPECT_EQ(needMore, c.needMore ? std::vector<int>{c.needMore} : std::vector<int>{}) << c.amulets;
+        EXPECT_EQ(notReady, c.notReady);
+        ChestHarvestWindow& harvest = *ChestHarvestWindow::Instance();
+        EXPECT_EQ(harvest.ChestObservation().Value() != nullptr, c.opened) << c.amulets;
+        if (c.opened) {
+            EXPECT_EQ(harvest.ChestType(), DataContainers::ChestType::Kill);
+            harvest.FullSkip();
+        }
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
+    KillChests(1);
+    record.KillsForChest = 0;
+    profile->UpdateFrom(record);
+    Build();
+    record.KillsForChest = 2;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 2U);
+    Seconds(3.0);
+    EXPECT_EQ(Amulets().AmuletCount(), 2);
+    record.KillsForChest = -1;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 0U);
+    EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
+}
+
+} // namespace
+} // namespace VT::MainMenu::Lootbox
