@@ -1,5 +1,6 @@
 #include "menu/cards/collection/CardGrid.h"
 
+#include "app/TweenController.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/localization/Localization.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,7 +18,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardTileStates.h"
+#include "menu/cards/views/Alignment.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/widgets/Button3DTouch.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -97,6 +104,37 @@ Comparer ComparerOf(SortMode mode) {
     }
 }
 
+// The loops a tile plays by itself: the legendary light, the ready-for-upgrade arrow with its shine, and
+// the upgrade hint.
+void AddTileAnimations(Engine::GameObject& tile) {
+    auto* legendary = tile.AddComponent<CardLegendaryAnimation>();
+    const auto hiddenImage = [&tile](const std::string& name) {
+        Engine::GameObject& object = Engine::CreateUIChild(tile, name);
+        object.SetActive(false);
+        return object.AddComponent<Engine::Image>();
+    };
+    legendary->_lightImage = hiddenImage("LegendaryLight");
+    legendary->_lightTransform = &legendary->_lightImage->transform();
+    legendary->_spinImage = hiddenImage("LegendarySpin");
+    legendary->_spinTransform = &legendary->_spinImage->transform();
+    legendary->_sparkleImage = hiddenImage("LegendarySparkle");
+
+    auto* ready = tile.AddComponent<CardReadyForUpgradeAnimation>();
+    Engine::GameObject& arrow = Engine::CreateUIChild(tile, "UpgradeArrow");
+    arrow.SetActive(false);
+    ready->_upgradeArrow = &Engine::RectOf(arrow);
+    ready->_upgradeArrowOffset = 12.0F;
+    ready->_fillGlow = hiddenImage("FillGlow");
+    // The arrow's shine pulses while the arrow shows.
+    auto* shine = arrow.AddComponent<ImageShiningView>();
+    shine->_imageArray.emplace_back(Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
+
+    tile.AddComponent<TweenController>();
+    auto* hint = tile.AddComponent<CardHintingAnimation>();
+    Engine::GameObject& mask = Engine::CreateUIChild(tile, "HintMask");
+    hint->_maskImage = mask.AddComponent<Engine::Image>();
+}
+
 } // namespace
 
 int CultureCompare(std::string_view a, std::string_view b) {
@@ -167,9 +205,51 @@ int ComingSoonCardCompare(const CardUIModel& a, const CardUIModel& b) {
 
 void CardUIModel::Awake() {
     _canvasGroup = GetComponent<Engine::CanvasGroup>();
+    if (!cardBodyButton) {
+        cardBodyButton = GetComponent<Button3DTouch>();
+    }
+    if (!cardBodyButton) {
+        KLogger::LogError("CardBodyButton in CardUIModel not found");
+        return;
+    }
+    HookButton(true);
+}
+
+void CardUIModel::HookButton(bool hook) {
+    Button3DTouch* button = cardBodyButton.Get();
+    if (!button) {
+        return;
+    }
+    const Engine::Delegate<void()> tap{this, &CardUIModel::Tap};
+    const Engine::Delegate<void()> hard{this, &CardUIModel::HardPress};
+    const Engine::Delegate<void()> up{this, &CardUIModel::PointerUp};
+    if (hook) {
+        button->OnClick.AddListener(tap);
+        // A firm press and a long tap both show the card's stats.
+        button->On3DClick.AddListener(hard);
+        button->OnLongTap.AddListener(hard);
+        button->OnPointerUpEvent.AddListener(up);
+    } else {
+        button->OnClick.RemoveListener(tap);
+        button->On3DClick.RemoveListener(hard);
+        button->OnLongTap.RemoveListener(hard);
+        button->OnPointerUpEvent.RemoveListener(up);
+    }
+}
+
+void CardUIModel::Interactable(bool value) {
+    _interactable = value;
+    if (Button3DTouch* button = cardBodyButton.Get()) {
+        button->setInteractable(value);
+    }
+}
+
+void CardUIModel::OnPointerDown(Engine::PointerEventData&) {
+    PointerDown();
 }
 
 void CardUIModel::OnDestroy() {
+    HookButton(false);
     OnClick = nullptr;
     On3dClick = nullptr;
     OnPointerUpEvent = nullptr;
@@ -477,6 +557,9 @@ CardUIModel* CardCreator::CreateCardModel(const std::shared_ptr<DataContainers::
                                           CardsListContainer& grid, CardMode mode) {
     Engine::GameObject& object = Engine::CreateUIChild(gameObject(), "Card " + (data ? data->Id : std::string()));
     object.AddComponent<Engine::CanvasGroup>();
+    // The tile's touch area: the card view above it lets presses through to it.
+    object.AddComponent<Engine::Image>()->setColor({1, 1, 1, 0});
+    object.AddComponent<Button3DTouch>();
     auto* card = object.AddComponent<CardUIModel>();
     if (mode == CardMode::ComingSoon) {
         grid.AddComingSoonCard(card);
@@ -499,8 +582,12 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     Engine::GameObject& object = Engine::CreateUIChild(
         _cardListViewTransform ? _cardListViewTransform->gameObject() : gameObject(), "CardView " + id);
     object.transform().setPosition(placeholder.transform().position());
+    // The view takes no presses: they reach the placeholder under it.
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setBlocksRaycasts(false);
     auto* view = object.AddComponent<ItemDataView>();
     auto* control = object.AddComponent<CardControlView>();
+    object.AddComponent<CardBinder>();
     // The tile's look for the player and a coming-soon card's days.
     auto* mode = object.AddComponent<CardModeView>();
     mode->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
@@ -513,15 +600,31 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     mode->_locked = Engine::CreateUIChild(object, "Locked").AddComponent<Engine::Text>();
     object.AddComponent<CardComingSoonHandler>()->_daysText =
         Engine::CreateUIChild(object, "Days").AddComponent<Engine::Text>();
+    // The copies against those the next level needs, on the tile's count text and fill.
+    auto* count = object.AddComponent<CardCountView>();
+    count->_countText = mode->_count;
+    count->_fillImage = mode->_fill;
+    AddTileAnimations(object);
+
+    // Follows the placeholder while the list scrolls, flies to it after a re-sort, fades with the selection.
+    object.AddComponent<AlignmentPosition>();
+    object.AddComponent<AlignmentSize>();
+    object.AddComponent<AlignmentBinder>()->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
+    auto* alignment = object.AddComponent<AlignmentController>();
+    auto* moving = object.AddComponent<ItemMovingView>();
+    auto* fading = object.AddComponent<CardFadingView>();
+    fading->_canvasGroup = group;
+    fading->_cardViewSettings = _cardViewSettings;
+
     placeholder.OnCardServerDataChanged = [view](const CardUIModel::Record& record) { view->SetData(record); };
     placeholder.OnClick = [control](CardUIModel* clicked) { control->Select(clicked); };
     placeholder.On3dClick = [control](CardUIModel* clicked) { control->Select3d(clicked); };
     placeholder.OnPointerUpEvent = [control] { control->Unselect3d(); };
-    placeholder.OnMove = [view](Engine::Transform* target, bool) {
-        if (target) {
-            view->transform().setPosition(target->position());
-        }
-    };
+    placeholder.OnFade += {fading, &CardFadingView::FadeHandler};
+    placeholder.OnAppear += {fading, &CardFadingView::AppearHandler};
+    placeholder.OnChangeAlpha += {fading, &CardFadingView::ChangeAlphaHandler};
+    placeholder.OnMove = [moving](Engine::Transform* target, bool immediately) { moving->Move(target, immediately); };
+    placeholder.OnViewUpdate = [alignment](bool value) { alignment->CanUpdating(value); };
     control->OnSelected += [this](ItemDataView* selected) {
         if (_cardSelectorController.Selecting) {
             _cardSelectorController.Selecting(selected);

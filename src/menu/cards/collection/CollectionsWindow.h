@@ -49,7 +49,10 @@ using MainMenuClasses::View::BaseItemClasses::CardsListContainer;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 using MainMenuClasses::View::BaseItemClasses::SortMode;
 
-class CollectionsWindow : public AFocusable, public ICardsMana, public Shell::ICollectionsWindowContent {
+class CollectionsWindow : public AFocusable,
+                          public Engine::IPointerDownHandler,
+                          public ICardsMana,
+                          public Shell::ICollectionsWindowContent {
 public:
     static CollectionsWindow* Instance() { return _instance->Get(); }
     static constexpr double ResyncDelaySeconds = 5;
@@ -117,7 +120,7 @@ public:
     void PlayCardPutSound() { _onCardPutBack.Invoke(); }
     void PlaySelectLockedCardSound() { _onSelectLockedCard.Invoke(); }
     // A press on the window's own area.
-    void OnPointerDown() { SetDefaultState(); }
+    void OnPointerDown(Engine::PointerEventData&) override { SetDefaultState(); }
     // The deck slots follow the profile's active deck again (after a lost connection or a refused swap).
     void ResyncSlots();
 

@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionTexts.h"
@@ -50,6 +51,13 @@ void CardSlot::SetCard(CardUIModel* card) {
     }
     card->transform().SetParent(_cardHolder ? _cardHolder.Get() : &transform(), false);
     card->transform().setLocalScale({1, 1, 1});
+    // Fills the holder.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&card->transform())) {
+        rect->setAnchorMin({0, 0});
+        rect->setAnchorMax({1, 1});
+        rect->setSizeDelta({0, 0});
+        rect->setAnchoredPosition({0, 0});
+    }
     card->transform().SetAsLastSibling();
     card->InActiveSlot(true);
     Show(_shadow, true);

@@ -8,6 +8,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/EventSystem.h"
 #include "menu/cards/collection/Focus.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ namespace VT::MainMenu {
 class CollectionsWindow;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 
-class CardSlot : public Engine::MonoBehaviour {
+class CardSlot : public Engine::MonoBehaviour, public Engine::IPointerDownHandler {
 public:
     Engine::Ref<Engine::Transform> _cardHolder;
     Engine::Ref<Engine::GameObject> _illumination;
@@ -55,6 +56,7 @@ public:
     bool Illuminated() const;
     // A press on the slot.
     void Press();
+    void OnPointerDown(Engine::PointerEventData&) override { Press(); }
 
 private:
     CardUIModel* _card = nullptr;

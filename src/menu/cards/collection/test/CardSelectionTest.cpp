@@ -109,7 +109,8 @@ TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Tap("spare");
     user->UseCard();
     Frames(1);
-    window->OnPointerDown();
+    Engine::PointerEventData press;
+    window->OnPointerDown(press);
     EXPECT_EQ(window->UsedCard, nullptr);
     EXPECT_NE(window->CardsListTable()->GetUnlockedCard("spare"), nullptr);
     EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());
