@@ -134,6 +134,7 @@ TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Tap("spare");
     user->UseCard();
     Frames(1);
+    ASSERT_NE(window->UsedCard, nullptr);
     // Beside the deck slots, on the window itself.
     finger.Tap({100, 1000});
     EXPECT_EQ(window->UsedCard, nullptr);
