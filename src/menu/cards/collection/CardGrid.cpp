@@ -22,6 +22,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/widgets/Button3DTouch.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 
@@ -605,6 +606,15 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     count->_countText = mode->_count;
     count->_fillImage = mode->_fill;
     AddTileAnimations(object);
+    // The bounce a highlight plays.
+    auto* bounce = object.AddComponent<Shell::StoreItemBouncingAnimation>();
+    bounce->_downscalingValue = 0.9F;
+    bounce->_downscalingDuration = 0.1F;
+    bounce->_startScaleValue = 1.1F;
+    bounce->_startScaleDuration = 0.1F;
+    bounce->_downscaling2Value = 1.0F;
+    bounce->_downscaling2Duration = 0.1F;
+    bounce->_initialScale = 1.0F;
 
     // Follows the placeholder while the list scrolls, flies to it after a re-sort, fades with the selection.
     object.AddComponent<AlignmentPosition>();

@@ -102,6 +102,8 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     column->setChildForceExpandHeight(false);
     content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
         Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->setContent(&contentRect);
+    scroll->setHorizontal(false);
     auto* grid = content.AddComponent<CardsListContainer>();
     grid->_selectedCardForSwap = AddSection(content, "SelectedCardForSwap");
     grid->_unlockedCardsPage = AddSection(content, "UnlockedCards");

@@ -3,11 +3,18 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/collection/test/CollectionTesting.h"
 
+#include "app/Telemetry.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/Focus.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/CardOperations.h"
@@ -23,6 +30,22 @@ namespace {
 
 using MainMenuClasses::View::BaseItemClasses::CardsContainer;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
+
+// The internet probe the environment's telemetry follows, switched by the case.
+class SwitchedInternet final : public IInternetConnectionProbe {
+public:
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
 
 struct RecordingTutorial : ITutorialSystemAccess {
     std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> requests;
@@ -235,6 +258,75 @@ TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName
         Engine::Object::DestroyImmediate(&window->gameObject());
         Localization::SetLanguage("English");
     }
+}
+
+TEST_F(CollectionsWindowTest, FiveSecondsAfterTheConnectionIsBackTheSlotsShowTheSavedDeckAgain) {
+    SwitchedInternet internet;
+    // Gone before the probe it follows.
+    const struct Environment {
+        Engine::GameObject& object = Engine::GameObject::Create("Environment");
+        ~Environment() { Engine::Object::DestroyImmediate(&object); }
+    } environment;
+    environment.object.AddComponent<Telemetry>()->InternetConnectionProbe.Value(&internet);
+    environment.object.AddComponent<EnvironmentSingleton>();
+    Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}});
+    Decks({{"c1", "c2"}});
+    Open();
+    const struct {
+        ConnectionStatus from;
+        double seconds;
+        std::vector<std::string> slots;
+    } cases[] = {
+        {ConnectionStatus::No, 4.95, {"c1", "c2"}},
+        {ConnectionStatus::No, 5.05, {"c3", "c2"}},
+        {ConnectionStatus::Checking, 5.05, {"c3", "c2"}},
+    };
+    for (const auto& c : cases) {
+        // The slots show c1 while the profile holds c3 in its place (saved elsewhere).
+        Decks({{"c1", "c2"}});
+        window->ResyncSlots();
+        Decks({{"c3", "c2"}});
+        ASSERT_EQ(SlotIds(), (std::vector<std::string>{"c1", "c2"}));
+        internet.StatusValue.Value(c.from);
+        internet.StatusValue.Value(ConnectionStatus::Yes);
+        Frames(static_cast<int>(c.seconds / 0.05 + 0.5));
+        EXPECT_EQ(SlotIds(), c.slots) << static_cast<int>(c.from) << " " << c.seconds;
+        Frames(10);
+    }
+}
+
+TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNeverAfterAFailedOne) {
+    Own({{"c1", 1, 0}, {"c2", 3, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    auto bounces = [this](const std::string& id) {
+        auto* view = window->Creator()->GetCardModelView(id)->View;
+        auto counter = std::make_shared<int>(0);
+        if (auto* bounce = view->GetComponent<Shell::StoreItemBouncingAnimation>()) {
+            bounce->_onStartAnimation.AddListener([counter] { ++*counter; });
+        } else {
+            ADD_FAILURE() << id << " has no bounce";
+        }
+        return counter;
+    };
+    const auto c2 = bounces("c2");
+    const auto c3 = bounces("c3");
+    // The view is taken by id whatever its case; an unknown id does nothing.
+    window->HighlightUpgradeableCard("C2");
+    window->HighlightUpgradeableCard("nothing");
+    Frames(60);
+    EXPECT_EQ(*c2, 1);
+
+    // Far below the view: the scroll runs, and a drag ends it before the card is reached.
+    window->Creator()->GetCardModelView("c3")->View->transform().setPosition({0, -100000, 0});
+    window->HighlightUpgradeableCard("c3");
+    Frames(1);
+    ASSERT_TRUE(focus->Scrolling());
+    window->FocusBeginDrag();
+    Frames(60);
+    EXPECT_EQ(*c3, 0);
+    EXPECT_EQ(*c2, 1);
 }
 
 } // namespace
