@@ -93,6 +93,7 @@ public:
     bool Opened() const { return _opened; }
     void Opened(bool value) override;
     SortMode CurrentSortMode() const { return _currentSortMode; }
+    ScrollRectEx* ScrollRect() const { return _scrollRect.Get(); }
     CardsListContainer* CardsListTable() const { return _cardsListTable.Get(); }
     CardCreator* Creator() const { return _cardCreator.Get(); }
     SlotsHolder* Slots() const { return _slotsHolder.Get(); }

@@ -15,6 +15,7 @@
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/CardOperations.h"
@@ -327,6 +328,77 @@ TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNev
     Frames(60);
     EXPECT_EQ(*c3, 0);
     EXPECT_EQ(*c2, 1);
+}
+
+using MainMenuClasses::View::BaseItemClasses::CardFadingView;
+using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
+using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
+using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
+
+TEST_F(CollectionsWindowTest, TileViewsFollowTheirPlaceholdersAndFlyToTheirNewPlacesAfterAResort) {
+    Weapon("a", 0, 9);
+    Own({{"a", 1, 0}, {"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}, {"c4", 1, 0}});
+    Decks({{}});
+    Open();
+    const auto apart = [this](const std::string& id) {
+        const auto pair = *window->Creator()->GetCardModelView(id);
+        return (pair.View->transform().position() - pair.Model->transform().position()).magnitude();
+    };
+    window->Sort(SortMode::Rarity, true, true, false);
+    Frames(1);
+    EXPECT_LT(apart("a"), 0.05F);
+    // The list scrolls: the views stay on their placeholders.
+    auto* content = window->ScrollRect()->content();
+    content->setAnchoredPosition(content->anchoredPosition() + Engine::Vector2{0, 300});
+    Frames(1);
+    EXPECT_LT(apart("a"), 0.05F);
+    EXPECT_LT(apart("c4"), 0.05F);
+
+    // By mana "a" goes from the first place to the last: it flies there at its speed.
+    window->Sort(SortMode::Mana, true, false, false);
+    auto* flight = window->Creator()->GetCardModelView("a")->View->GetComponent<ItemMovingView>();
+    ASSERT_NE(flight, nullptr);
+    Frames(1, 0.01);
+    EXPECT_TRUE(flight->IsMoving());
+    EXPECT_GT(apart("a"), 0.05F);
+    Frames(20, 0.01);
+    EXPECT_FALSE(flight->IsMoving());
+    EXPECT_LT(apart("a"), 0.05F);
+    content->setAnchoredPosition(content->anchoredPosition() + Engine::Vector2{0, 300});
+    Frames(1);
+    EXPECT_LT(apart("a"), 0.05F) << "the landed view follows the list again";
+}
+
+TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndReadyLoops) {
+    Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+          R"("SelectedAlpha": 1.0, "UnselectedAlpha": 0.45, "SetAlphaDuration": 0.15)");
+    Weapon("legend", 3, 1);
+    // Common: 2 copies take level 0 to 1.
+    Own({{"c1", 1, 0}, {"c2", 2, 0}, {"c3", 3, 0}, {"legend", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    const auto view = [this](const std::string& id) { return window->Creator()->GetCardModelView(id)->View; };
+    const auto alpha = [&view](const std::string& id) {
+        return view(id)->GetComponent<CardFadingView>()->_canvasGroup->alpha();
+    };
+    window->FadingAllCards();
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("c2"), 0.45F);
+    EXPECT_FLOAT_EQ(alpha("c1"), 0.45F) << "the deck's cards dim too";
+    window->AppearAllCards();
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("c2"), 1.0F);
+
+    const struct {
+        const char* id;
+        bool legendary;
+        bool ready;
+    } cases[] = {{"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false},
+                 {"c4", false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(view(c.id)->GetComponent<CardLegendaryAnimation>()->IsPlaying(), c.legendary) << c.id;
+        EXPECT_EQ(view(c.id)->GetComponent<CardReadyForUpgradeAnimation>()->IsPlaying(), c.ready) << c.id;
+    }
 }
 
 } // namespace
