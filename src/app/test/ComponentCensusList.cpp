@@ -217,11 +217,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ACardCountView", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentBinder", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentController", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentPosition", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentSize", "the collection's card tiles and their factory, not built yet"},
+        {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -250,20 +246,14 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                         "are not built yet"},
-        {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                       "are not built yet"},
         {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
         {"CardBuyAnimation",
          "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
-        {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
-        {"CardFadingView", "the collection's card tiles and their factory, not built yet"},
         {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
-        {"CardHintingAnimation", "the collection's card tiles and their factory, not built yet"},
-        {"CardLegendaryAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardLevelView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                           "are not built yet"},
         {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -278,7 +268,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                               "rewards) are not built yet"},
         {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                "rewards) are not built yet"},
-        {"CardReadyForUpgradeAnimation", "the collection's card tiles and their factory, not built yet"},
         {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
         {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
         {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
@@ -324,7 +313,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},
         {"ImageSequenceRecorder", "screen sequence recorder: nothing in the program places it yet"},
-        {"ImageShiningView", "the collection's card tiles and their factory, not built yet"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
@@ -336,7 +324,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "staged initialisation of networked components: nothing in the program places it yet"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"InputField", "an engine component no object of the program uses yet"},
-        {"ItemMovingView", "the collection's card tiles and their factory, not built yet"},
         {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},

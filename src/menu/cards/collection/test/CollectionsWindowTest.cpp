@@ -396,8 +396,11 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
     } cases[] = {{"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false},
                  {"c4", false, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(view(c.id)->GetComponent<CardLegendaryAnimation>()->IsPlaying(), c.legendary) << c.id;
-        EXPECT_EQ(view(c.id)->GetComponent<CardReadyForUpgradeAnimation>()->IsPlaying(), c.ready) << c.id;
+        const auto* legendary = view(c.id)->GetComponent<CardLegendaryAnimation>();
+        const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
+        ASSERT_TRUE(legendary && ready) << c.id;
+        EXPECT_EQ(legendary->IsPlaying(), c.legendary) << c.id;
+        EXPECT_EQ(ready->IsPlaying(), c.ready) << c.id;
     }
 }
 
