@@ -21,6 +21,7 @@
 #include "menu/cards/views/Alignment.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/widgets/Button3DTouch.h"
@@ -605,6 +606,13 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     auto* count = object.AddComponent<CardCountView>();
     count->_countText = mode->_count;
     count->_fillImage = mode->_fill;
+    // The selection's highlight; added before the arrow, which hides while the card is selected.
+    auto* mark = object.AddComponent<CardSelectedView>();
+    mark->_settings = _cardViewSettings;
+    Engine::GameObject& glow = Engine::CreateUIChild(object, "SelectedGlow");
+    glow.SetActive(false);
+    mark->_glow = glow.AddComponent<Engine::Image>();
+    mark->_selectedObjects.emplace_back(&glow);
     AddTileAnimations(object);
     // The bounce a highlight plays.
     auto* bounce = object.AddComponent<Shell::StoreItemBouncingAnimation>();

@@ -128,12 +128,20 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
         slot->_cardHolder = &holder.transform();
         Engine::GameObject& light = Engine::CreateUIChild(slotObject, "Illumination");
         light.SetActive(false);
+        auto* loop = light.AddComponent<CardIllumination>();
+        loop->_illumination = &Engine::CreateUIChild(light, "Glow");
+        Engine::GameObject& pulse = Engine::CreateUIChild(light, "Pulse");
+        loop->_animatedIllumination = &pulse;
+        loop->_animatedGroup = pulse.AddComponent<Engine::CanvasGroup>();
         slot->_illumination = &light;
         Engine::GameObject& shadow = Engine::CreateUIChild(slotObject, "Shadow");
         shadow.SetActive(false);
         slot->_shadow = &shadow;
+        slot->_shadowImage = shadow.AddComponent<Engine::Image>();
+        slot->_shadowImage->setRaycastTarget(false);
         slots->_selectedCardSlots.push_back(slot);
     }
+    slots->_cardViewSettings = Engine::Resources::Load<DataContainers::CardViewSettings>(CardViewSettingsPath);
     slots->Bind();
 
     auto* creator = object.AddComponent<CardCreator>();

@@ -11,6 +11,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -75,6 +78,97 @@ void CardSlot::Clear() {
     }
     _card = nullptr;
     Show(_shadow, false);
+}
+
+void CardIllumination::StartIllumination() {
+    StopIllumination();
+    Show(_illumination, true);
+    Show(_animatedIllumination, true);
+    Engine::GameObject* pulse = _animatedIllumination.Get();
+    if (!pulse) {
+        return;
+    }
+    pulse->transform().setLocalScale({1, 1, 1});
+    auto sequence = Engine::Tweens::NewSequence();
+    if (Engine::CanvasGroup* group = _animatedGroup.Get()) {
+        group->setAlpha(1);
+        sequence->Join(Engine::Tweens::FadeTo(*group, 0, PulseSeconds));
+    }
+    sequence->Join(Engine::Tweens::ScaleTo(pulse->transform(), {PulseScale, PulseScale, 1}, PulseSeconds));
+    sequence->SetEase(Engine::Ease::Linear).SetLoops(-1, Engine::LoopType::Restart);
+    _loop = sequence;
+}
+
+void CardIllumination::StopIllumination() {
+    if (auto loop = std::exchange(_loop, nullptr)) {
+        loop->Kill();
+        Show(_illumination, false);
+        Show(_animatedIllumination, false);
+    }
+}
+
+void CardSlot::StartSpawn(const Engine::Vector2& offset, float duration, float delay) {
+    Engine::Transform* holder = _cardHolder.Get();
+    if (!_card || !holder) {
+        return;
+    }
+    StopSpawn();
+    if (!_restKnown) {
+        _restKnown = true;
+        _holderRest = holder->localPosition();
+    }
+    Engine::Ref<CardUIModel> card = _card;
+    Engine::Image* shadow = _shadowImage.Get();
+    card->SetAlpha(0);
+    if (shadow) {
+        shadow->setColor({shadow->color().r, shadow->color().g, shadow->color().b, 0});
+    }
+    holder->setLocalPosition(_holderRest + Engine::Vector3{offset.x, offset.y, 0});
+    auto sequence = Engine::Tweens::NewSequence();
+    sequence->AppendInterval(delay);
+    sequence->Append(Engine::Tweens::LocalMoveTo(*holder, _holderRest, duration));
+    auto alpha = std::make_shared<float>(0.0F);
+    sequence->Join(Engine::Tweens::To([alpha] { return *alpha; },
+                                      [alpha, card](float value) {
+                                          *alpha = value;
+                                          if (card) {
+                                              card->SetAlpha(value);
+                                          }
+                                      },
+                                      1.0F, duration));
+    if (shadow) {
+        sequence->Join(Engine::Tweens::FadeTo(*shadow, 1, duration));
+    }
+    sequence->AppendCallback([this] {
+        _spawn = nullptr;
+        EndSpawn();
+    });
+    _spawn = sequence;
+}
+
+void CardSlot::OnDestroy() {
+    if (auto spawn = std::exchange(_spawn, nullptr)) {
+        spawn->Kill();
+    }
+}
+
+void CardSlot::StopSpawn() {
+    if (auto spawn = std::exchange(_spawn, nullptr)) {
+        spawn->Kill();
+        EndSpawn();
+    }
+}
+
+void CardSlot::EndSpawn() {
+    if (_card) {
+        _card->SetAlpha(1);
+    }
+    if (Engine::Image* shadow = _shadowImage.Get()) {
+        shadow->setColor({shadow->color().r, shadow->color().g, shadow->color().b, 1});
+    }
+    if (Engine::Transform* holder = _cardHolder.Get(); holder && _restKnown) {
+        holder->setLocalPosition(_holderRest);
+    }
 }
 
 void CardSlot::StartIllumination() {
@@ -151,6 +245,22 @@ void SlotsHolder::StartSlotsIllumination() {
 void SlotsHolder::StopSlotsIllumination() {
     for (CardSlot* slot : _selectedCardSlots) {
         slot->StopIllumination();
+    }
+}
+
+void SlotsHolder::StartSlotsSpawn() {
+    const auto& settings = _cardViewSettings;
+    for (std::size_t i = 0; i < _selectedCardSlots.size(); ++i) {
+        if (settings) {
+            _selectedCardSlots[i]->StartSpawn(settings->CardSpawnValue, settings->CardSpawnDuration,
+                                              settings->CardSpawnDelay * static_cast<float>(i));
+        }
+    }
+}
+
+void SlotsHolder::StopSlotsSpawn() {
+    for (CardSlot* slot : _selectedCardSlots) {
+        slot->StopSpawn();
     }
 }
 
@@ -481,6 +591,7 @@ void CardsSetsController::ChangeActiveSet(int setIndex, bool sort) {
     if (!window || !slots || !profile) {
         return;
     }
+    slots->StopSlotsSpawn();
     for (CardSlot* slot : slots->SelectedCardSlots()) {
         if (CardUIModel* card = slot->PopCard()) {
             window->AddCardToUnlockedCards(card);
@@ -502,6 +613,7 @@ void CardsSetsController::ChangeActiveSet(int setIndex, bool sort) {
             card->Move(slot->_cardHolder ? slot->_cardHolder.Get() : &slot->transform(), true);
         }
     }
+    slots->StartSlotsSpawn();
     if (sort) {
         window->Sort(true, true, false);
     }

@@ -5,6 +5,8 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -18,14 +20,19 @@
 #include <vector>
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
 class Image;
+class Sequence;
 class Text;
 class Transform;
 } // namespace Engine
 
 namespace VT {
 class ProfileModel;
+}
+namespace VT::DataContainers {
+class CardViewSettings;
 }
 namespace VT::Requests {
 class CollectionChangeActiveCardSetRequest;
@@ -39,11 +46,36 @@ namespace VT::MainMenu {
 class CollectionsWindow;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 
+// A glow and a pulse that fades out while it grows, over and over, while its object is active.
+class CardIllumination : public Engine::MonoBehaviour {
+public:
+    static constexpr float PulseSeconds = 0.5F;
+    static constexpr float PulseScale = 1.15F;
+
+    Engine::Ref<Engine::GameObject> _illumination;
+    Engine::Ref<Engine::GameObject> _animatedIllumination;
+    Engine::Ref<Engine::CanvasGroup> _animatedGroup;
+
+    void StartIllumination();
+    void StopIllumination();
+    bool IsLooping() const { return _loop != nullptr; }
+
+protected:
+    void OnEnable() override { StartIllumination(); }
+    void OnDisable() override { StopIllumination(); }
+    void OnDestroy() override { StopIllumination(); }
+
+private:
+    std::shared_ptr<Engine::Sequence> _loop;
+};
+
 class CardSlot : public Engine::MonoBehaviour, public Engine::IPointerDownHandler {
 public:
     Engine::Ref<Engine::Transform> _cardHolder;
+    // Carries the slot's illumination loop: it runs while the object is shown.
     Engine::Ref<Engine::GameObject> _illumination;
     Engine::Ref<Engine::GameObject> _shadow;
+    Engine::Ref<Engine::Image> _shadowImage;
     std::function<void(CardSlot*)> OnSelect;
     bool Interactable = true;
 
@@ -54,12 +86,26 @@ public:
     void StartIllumination();
     void StopIllumination();
     bool Illuminated() const;
+    // The card comes in from its rest position plus the offset while it and its shadow fade in; nothing for
+    // an empty slot.
+    void StartSpawn(const Engine::Vector2& offset, float duration, float delay);
+    // Ends a running spawn at its end state.
+    void StopSpawn();
+    bool IsSpawning() const { return _spawn != nullptr; }
     // A press on the slot.
     void Press();
     void OnPointerDown(Engine::PointerEventData&) override { Press(); }
 
+protected:
+    void OnDestroy() override;
+
 private:
+    void EndSpawn();
+
     CardUIModel* _card = nullptr;
+    std::shared_ptr<Engine::Sequence> _spawn;
+    bool _restKnown = false;
+    Engine::Vector3 _holderRest;
 };
 
 class SlotsHolder : public Engine::MonoBehaviour {
@@ -69,6 +115,8 @@ public:
     std::vector<CardSlot*> _selectedCardSlots;
     std::vector<Engine::Ref<Engine::GameObject>> _battleDeckDefaultObjects;
     std::vector<Engine::Ref<Engine::GameObject>> _battleDeckReadyForUpgradeObjects;
+    // The spawn's offset, duration and per-slot delay.
+    std::shared_ptr<const DataContainers::CardViewSettings> _cardViewSettings;
     Engine::Event<void(CardSlot*)> OnSlotSelect;
     Engine::Event<void()> OnSwapCancelled;
 
@@ -83,6 +131,8 @@ public:
     BattleDeckState State() const { return _state; }
     void StartSlotsIllumination();
     void StopSlotsIllumination();
+    void StartSlotsSpawn();
+    void StopSlotsSpawn();
     // The use of a card started or was cancelled (the card-use component's events).
     void CardUsed();
     void UseCancelled();

@@ -8,9 +8,12 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/Button3DTouch.h"
@@ -48,6 +51,8 @@ struct CardSelectionTest : CollectionTesting::CollectionFixture {
         Weapon("reach", 0, 1, R"("UnlockedInLeague": 1)");
         Weapon("tutorial", 0, 1, R"("UnlockedInLeague": 2, "IsTutorialCard": true)");
         Weapon("soon", 0, 1, R"("IsComingSoon": true)");
+        Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+              R"("SelectedAlpha": 1.0, "UnselectedAlpha": 0.45, "SetAlphaDuration": 0.15)");
         Shell::RegisterWarningTemplates();
         warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
         Own({{"own", 1, 0}, {"spare", 1, 0}});
@@ -108,10 +113,26 @@ TEST_F(CardSelectionTest, ATapSelectsOnlyWhatThePlayerMayChoose) {
 
 TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClearsTheSelection) {
     Open();
+    const auto alpha = [this](const std::string& id) {
+        return View(id)->GetComponent<MainMenuClasses::View::BaseItemClasses::CardFadingView>()->_canvasGroup->alpha();
+    };
+    const auto marked = [this](const std::string& id) {
+        return View(id)
+            ->GetComponent<MainMenuClasses::View::BaseItemClasses::CardSelectedView>()
+            ->_glow->gameObject()
+            .activeSelf();
+    };
     Tap("spare");
     EXPECT_EQ(selector->SelectedCardView(), View("spare"));
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("spare"), 1.0F);
+    EXPECT_FLOAT_EQ(alpha("own"), 0.45F) << "the others dim, the deck's cards too";
+    EXPECT_TRUE(marked("spare"));
     Tap("spare");
     EXPECT_EQ(selector->SelectedCardView(), nullptr);
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("own"), 1.0F);
+    EXPECT_FALSE(marked("spare"));
 
     Tap("spare");
     user->UseCard();
