@@ -92,9 +92,13 @@ void CardIllumination::StartIllumination() {
     auto sequence = Engine::Tweens::NewSequence();
     if (Engine::CanvasGroup* group = _animatedGroup.Get()) {
         group->setAlpha(1);
-        sequence->Join(Engine::Tweens::FadeTo(*group, 0, PulseSeconds));
+        auto fade = Engine::Tweens::FadeTo(*group, 0, PulseSeconds);
+        fade->SetEase(Engine::Ease::Linear);
+        sequence->Join(fade);
     }
-    sequence->Join(Engine::Tweens::ScaleTo(pulse->transform(), {PulseScale, PulseScale, 1}, PulseSeconds));
+    auto grow = Engine::Tweens::ScaleTo(pulse->transform(), {PulseScale, PulseScale, 1}, PulseSeconds);
+    grow->SetEase(Engine::Ease::Linear);
+    sequence->Join(grow);
     sequence->SetEase(Engine::Ease::Linear).SetLoops(-1, Engine::LoopType::Restart);
     _loop = sequence;
 }
