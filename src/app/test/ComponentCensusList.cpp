@@ -23,7 +23,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"BlinkAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildBlink"}},
         {"BlizzardEffects", {"match/scene/ArenaDressing.cpp: AddBlizzardDress"}},
         {"BlizzardShapeThickness", {"match/scene/ArenaContent.cpp: BuildStorm"}},
-        {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
@@ -37,7 +36,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ClaimSkinCell", {"menu/league/trophyroad/TrophyClaim.cpp: CellInfoFactoryContainer::Create"}},
         {"ConicAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ConicAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildCone"}},
-        {"ContentSizeFitter", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"CurrencyRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCurrencyPage"}},
         {"CurseAbility", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"CurseProjectile", {"match/spells/catalogue/Curse.cpp: CurseProjectile::BuildTemplate"}},
@@ -203,7 +201,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TrapView", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: BuildTrapObject"}},
         {"TrophyRoadFriendPresenter", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
         {"TrophyRoadFriendView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
-        {"VerticalLayoutGroup", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},
         {"WindProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"WindowEnabler", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
@@ -214,7 +211,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"ACardCountView", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
         {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
@@ -236,7 +232,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                            "shares the dragon peak's scene path)"},
-        {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker",
          "the store items' delayed pressed state: to be placed by the store window's tiles, not built yet"},
         {"ButtonSpriteSwapBehavior",
@@ -268,7 +263,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                               "rewards) are not built yet"},
         {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                "rewards) are not built yet"},
-        {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
         {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
         {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
         {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
@@ -307,7 +301,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"FromToIntegerText", "counting text of the reward pages: no page template drives it yet"},
-        {"GridLayoutGroup", "an engine component no object of the program uses yet"},
         {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
