@@ -150,6 +150,20 @@ TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClears
     EXPECT_EQ(user->UsedCard(), nullptr);
 }
 
+TEST_F(CardSelectionTest, ABodySwitchedOffTakesNeitherTapsNorHardPresses) {
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    window->Creator()->GetCardModelView("spare")->Model->Interactable(false);
+    Tap("spare");
+    HoldDown("spare");
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    LetGo();
+    window->Creator()->GetCardModelView("spare")->Model->Interactable(true);
+    Tap("spare");
+    EXPECT_EQ(selector->SelectedCardView(), View("spare"));
+}
+
 TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Open();
     Tap("spare");

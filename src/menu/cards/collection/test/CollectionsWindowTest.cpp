@@ -15,9 +15,9 @@
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
-#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/operations/CardOperations.h"
 
 #include <gtest/gtest.h>
@@ -393,8 +393,8 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
         const char* id;
         bool legendary;
         bool ready;
-    } cases[] = {{"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false},
-                 {"c4", false, false}};
+    } cases[] = {
+        {"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false}, {"c4", false, false}};
     for (const auto& c : cases) {
         const auto* legendary = view(c.id)->GetComponent<CardLegendaryAnimation>();
         const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
