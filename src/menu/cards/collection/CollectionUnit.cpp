@@ -6,8 +6,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardButtons.h"
@@ -210,11 +212,20 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     }
 
     Engine::GameObject& nameObject = Engine::CreateUIChild(deck, "DeckName");
+    // Left of the slots, with its confirm button under it.
+    Engine::RectOf(nameObject).setSizeDelta({260, 60});
+    Engine::RectOf(nameObject).setAnchoredPosition({-810, 40});
+    nameObject.AddComponent<Engine::Image>()->setColor({0, 0, 0, 0});
+    auto* field = nameObject.AddComponent<Engine::InputField>();
+    field->setTextComponent(AddLabel(nameObject, "Text"));
     auto* names = nameObject.AddComponent<CardSetNameController>();
-    names->_field = AddLabel(nameObject, "Field");
+    names->_field = field;
     Engine::GameObject& confirm = Engine::CreateUIChild(nameObject, "Confirm");
+    Engine::RectOf(confirm).setSizeDelta({60, 60});
+    Engine::RectOf(confirm).setAnchoredPosition({0, -80});
     names->_confirmButton = &confirm;
     names->_confirmImage = confirm.AddComponent<Engine::Image>();
+    confirm.AddComponent<Engine::Button>();
 
     Engine::GameObject& tabsObject = Engine::CreateUIChild(deck, "DeckTabs");
     auto* tabs = tabsObject.AddComponent<CardsSetsController>();

@@ -15,11 +15,14 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionTexts.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -352,15 +355,59 @@ void CardSetNameController::SetCardSet(int index) {
     }
     const auto& set = profile->ActiveCardsSet()[index];
     _currentCardSetName = set ? set->Name : std::string();
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(_currentCardSetName);
+    ShowName(_currentCardSetName);
+}
+
+void CardSetNameController::ShowName(const std::string& name) {
+    if (Engine::InputField* field = _field.Get()) {
+        field->SetTextWithoutNotify(name);
     }
 }
 
-void CardSetNameController::DeactivateBtn() {
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(_currentCardSetName);
+Engine::Task<> CardSetNameController::Begin() {
+    while (!VT::Profile::Current() || !CopyDeckWindow::Instance()) {
+        co_await Engine::NextFrame();
     }
+    CopyDeckWindow* copy = CopyDeckWindow::Instance();
+    _copyWindow = copy;
+    copy->OnCardsCopied += {this, &CardSetNameController::OnCardsCopied};
+    Show(_confirmButton, false);
+    if (Engine::InputField* field = _field.Get()) {
+        field->setOnValidateInput({this, &CardSetNameController::ValidateTyped});
+        field->onValueChanged().AddListener({this, &CardSetNameController::TextChanged});
+    }
+    if (auto* button = _confirmButton ? _confirmButton->GetComponent<Engine::Button>() : nullptr) {
+        button->onClick().AddListener({this, &CardSetNameController::ConfirmClicked});
+    }
+    _hooked = true;
+}
+
+void CardSetNameController::OnDestroy() {
+    if (!_hooked) {
+        return;
+    }
+    if (auto* copy = dynamic_cast<CopyDeckWindow*>(_copyWindow.Get())) {
+        copy->OnCardsCopied -= {this, &CardSetNameController::OnCardsCopied};
+    }
+    if (Engine::InputField* field = _field.Get()) {
+        field->setOnValidateInput({});
+        field->onValueChanged().RemoveListener({this, &CardSetNameController::TextChanged});
+    }
+    if (auto* button = _confirmButton ? _confirmButton->GetComponent<Engine::Button>() : nullptr) {
+        button->onClick().RemoveListener({this, &CardSetNameController::ConfirmClicked});
+    }
+}
+
+char32_t CardSetNameController::ValidateTyped(const std::string& text, int index, char32_t added) {
+    // The filter judges single-byte characters; anything wider goes to its whole-text test.
+    if (added < 0x80 && !Validate(text, index, static_cast<char>(added))) {
+        return 0;
+    }
+    return added;
+}
+
+void CardSetNameController::DeactivateBtn() {
+    ShowName(_currentCardSetName);
     Show(_confirmButton, false);
 }
 
@@ -391,13 +438,11 @@ void CardSetNameController::OnTextChanged(const std::string& text) {
 }
 
 void CardSetNameController::OnConfirmButtonClick() {
-    Engine::Text* field = _field.Get();
+    Engine::InputField* field = _field.Get();
     const std::string text = field ? field->text() : std::string();
     const std::int32_t result = _nameFilter ? _nameFilter->Test(text) : 0;
     if (!Accepted(result)) {
-        if (field) {
-            field->setText(_currentCardSetName);
-        }
+        ShowName(_currentCardSetName);
         Detail::ShowToast(Localization::GetText(_nameFilter->FilterResultToLocKey(result)), "ChangeCardSetName");
         return;
     }
@@ -426,15 +471,11 @@ void CardSetNameController::OnCardsCopied() {
     if (index >= 0 && index < static_cast<int>(profile->ActiveCardsSet().size()) && profile->ActiveCardsSet()[index]) {
         _currentCardSetName = profile->ActiveCardsSet()[index]->Name;
     }
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(_currentCardSetName);
-    }
+    ShowName(_currentCardSetName);
 }
 
 void CardSetNameController::ChangeCardSetNameForTutorial() {
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(Detail::FormatArgs(Localization::GetText("UI_CARDS_COLLECTION_TXT_DEFAULT_NAME"), {"1"}));
-    }
+    ShowName(Detail::FormatArgs(Localization::GetText("UI_CARDS_COLLECTION_TXT_DEFAULT_NAME"), {"1"}));
 }
 
 // ---- deck tabs ----

@@ -23,6 +23,7 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
+class InputField;
 class Sequence;
 class Text;
 class Transform;
@@ -172,12 +173,15 @@ public:
     virtual std::string FilterResultToLocKey(std::int32_t result) = 0;
 };
 
-class CardSetNameController : public Engine::MonoBehaviour {
+// On the deck name's input field: its selection shows the confirm button.
+class CardSetNameController : public Engine::MonoBehaviour, public Engine::ISelectHandler {
 public:
     INameFilter* _nameFilter = nullptr;
-    Engine::Ref<Engine::Text> _field;
+    Engine::Ref<Engine::InputField> _field;
     Engine::Ref<Engine::GameObject> _confirmButton;
     Engine::Ref<Engine::Image> _confirmImage;
+
+    void OnSelect(Engine::BaseEventData&) override { OnSelect(); }
 
     const std::string& CurrentName() const { return _currentCardSetName; }
     void SetCardSet(int index);
@@ -191,8 +195,20 @@ public:
     void DeactivateBtn();
     void ChangeCardSetNameForTutorial();
 
+protected:
+    void Start() override { StartCoroutine(Begin()); }
+    void OnDestroy() override;
+
 private:
+    Engine::Task<> Begin();
+    char32_t ValidateTyped(const std::string& text, int index, char32_t added);
+    void TextChanged(const std::string& text) { OnTextChanged(text); }
+    void ConfirmClicked() { OnConfirmButtonClick(); }
+    void ShowName(const std::string& name);
+
     std::string _currentCardSetName;
+    Engine::Ref<Engine::MonoBehaviour> _copyWindow;
+    bool _hooked = false;
 };
 
 class CardsSetsController : public Engine::MonoBehaviour, public ICardsMana {

@@ -5,8 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/CardViewAnimations.h"
@@ -185,6 +189,46 @@ TEST_F(DecksTest, TheSlotsPulseWhileACardIsTakenForUseAndStopWhenTheUseIsCancell
     window->Slots()->UseCancelled();
     EXPECT_FALSE(loop->IsLooping());
     EXPECT_FALSE(loop->_animatedIllumination->activeSelf());
+}
+
+// Takes no "!" and calls "Nick" the player's own name.
+struct NickFilter : INameFilter {
+    bool Validate(const std::string&, int, char added) override { return added != '!'; }
+    std::int32_t Test(const std::string& text) override { return text == "Nick" ? 4 : text == "bad" ? 2 : 0; }
+    std::string FilterResultToLocKey(std::int32_t) override { return "UI_NAME_BAD"; }
+};
+
+TEST_F(DecksTest, TheDeckNameIsTypedIntoItsFieldAndSavedOnlyWhenTheFilterTakesIt) {
+    Engine::Screen::SetResolution(1920, 1080);
+    Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
+    canvas.AddComponent<Engine::Canvas>();
+    canvas.AddComponent<Engine::GraphicRaycaster>();
+    Engine::PointerDriver finger{runtime};
+    NickFilter filter;
+    AddCopyDeckWindow(canvas);
+    Open();
+    window->Opened(true);
+    auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
+    names->_nameFilter = &filter;
+    Frames(1);
+    const struct {
+        const char* typed;
+        const char* saved;
+        float confirmAlpha;
+    } cases[] = {{"Mi!ne", "Mine", 1.0F}, {"Nick", "Nick", 1.0F}, {"bad", "Nick", 0.6F}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(names->_confirmButton->activeSelf());
+        finger.TapOn(names->gameObject());
+        EXPECT_TRUE(names->_confirmButton->activeSelf()) << c.typed;
+        names->_field->setText("");
+        finger.Type(c.typed);
+        finger.Frames();
+        EXPECT_FLOAT_EQ(names->_confirmImage->color().a, c.confirmAlpha) << c.typed;
+        finger.TapOn(*names->_confirmButton);
+        EXPECT_EQ((*data.ActiveCardsSet)[0].Name, c.saved) << c.typed;
+        EXPECT_EQ(names->_field->text(), c.saved) << "a refused name gives way to the saved one";
+        names->DeactivateBtn();
+    }
 }
 
 } // namespace
