@@ -19,6 +19,7 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
@@ -38,9 +39,11 @@ constexpr int ColumnCount = 4;
 constexpr float TileWidth = 200.0F;
 constexpr float TileHeight = 260.0F;
 constexpr float TileSpacing = 20.0F;
+constexpr float TitleHeight = 60.0F;
 constexpr std::string_view CardViewSettingsPath = "DataContainers/Application/Cards/CardViewSettings";
 
 using MainMenuClasses::View::BaseItemClasses::CardsContainer;
+using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -107,12 +110,27 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     scroll->setContent(&contentRect);
     scroll->setHorizontal(false);
     auto* grid = content.AddComponent<CardsListContainer>();
+    // Each section under the place of its heading.
+    const auto titleTarget = [&content](const std::string& name) {
+        Engine::RectTransform& rect = Engine::RectOf(Engine::CreateUIChild(content, name));
+        rect.setSizeDelta({ColumnCount * (TileWidth + TileSpacing), TitleHeight});
+        return &rect;
+    };
     grid->_selectedCardForSwap = AddSection(content, "SelectedCardForSwap");
+    Engine::RectTransform* unlockedTitle = titleTarget("UnlockedTitle");
     grid->_unlockedCardsPage = AddSection(content, "UnlockedCards");
+    Engine::RectTransform* comingSoonTitle = titleTarget("ComingSoonTitle");
     grid->_comingSoonCardsPage = AddSection(content, "ComingSoonCards");
+    Engine::RectTransform* lockedTitle = titleTarget("LockedTitle");
     grid->_lockedCardsPage = AddSection(content, "LockedCards");
     Engine::GameObject& views = Engine::CreateUIChild(object, "CardViews");
     Stretch(views, {0, 0}, {1, 1});
+    const auto titlePanel = [&views](const std::string& name) {
+        Engine::GameObject& panel = Engine::CreateUIChild(views, name);
+        AddLabel(panel, "Label");
+        panel.AddComponent<ItemMovingView>();
+        return panel.AddComponent<TitlePanelView>();
+    };
 
     Engine::GameObject& deck = Engine::CreateUIChild(object, "Deck");
     Stretch(deck, {0, 0.7F}, {1, 1});
@@ -181,6 +199,13 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     panelObject.SetActive(false);
 
     auto* user = object.AddComponent<CardUser>();
+    auto* titles = object.AddComponent<TitlePanelsController>();
+    titles->_cardUser = user;
+    titles->_scrollRect = scroll;
+    titles->_grid = grid;
+    titles->_entries = {{.Panel = titlePanel("UnlockedTitlePanel"), .Target = unlockedTitle, .Additional = {}},
+                        {.Panel = titlePanel("LockedTitlePanel"), .Target = lockedTitle, .Additional = {}},
+                        {.Panel = titlePanel("ComingSoonTitlePanel"), .Target = comingSoonTitle, .Additional = {}}};
     auto* selector = object.AddComponent<CardSelectorController>();
     selector->_collectionsWindow = window;
     selector->_cardUser = user;

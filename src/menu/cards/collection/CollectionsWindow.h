@@ -44,6 +44,7 @@ namespace VT::MainMenu {
 class CardSelectorController;
 class CardSlot;
 class SlotsHolder;
+class TitlePanelsController;
 using MainMenuClasses::View::BaseItemClasses::CardCreator;
 using MainMenuClasses::View::BaseItemClasses::CardsListContainer;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
@@ -152,6 +153,7 @@ private:
 
     static inline Engine::PerWorld<Engine::Ref<CollectionsWindow>> _instance;
     Engine::Ref<CardCreator> _cardCreator;
+    Engine::Ref<TitlePanelsController> _titlePanelsController;
     std::shared_ptr<ProfileModel> _profile;
     SortMode _currentSortMode = SortMode::START;
     std::vector<std::string> _readyCards;

@@ -20,9 +20,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionTexts.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -281,6 +284,158 @@ void SlotsHolder::UseCancelled() {
     StopSlotsIllumination();
     PrepareForSwap(false);
     OnSwapCancelled.Invoke();
+}
+
+// ---- section titles ----
+
+void TitlePanelView::Awake() {
+    _moving = GetComponent<MainMenuClasses::View::BaseItemClasses::ItemMovingView>();
+    if (auto* moving = _moving.Get()) {
+        moving->OnAnimationEnded += {this, &TitlePanelView::Landed};
+    }
+}
+
+void TitlePanelView::OnDestroy() {
+    if (auto* moving = _moving.Get()) {
+        moving->OnAnimationEnded -= {this, &TitlePanelView::Landed};
+    }
+}
+
+void TitlePanelView::SetTarget(Engine::RectTransform* target) {
+    _target = target;
+    if (target) {
+        transform().setPosition(target->position());
+    }
+}
+
+void TitlePanelView::Move(Engine::Transform* target, bool immediately) {
+    if (!target) {
+        return;
+    }
+    auto* moving = _moving.Get();
+    if (immediately || !moving) {
+        transform().setPosition(target->position());
+        return;
+    }
+    // Switched on again when it lands.
+    setEnabled(false);
+    moving->Move(target, false);
+}
+
+void TitlePanelView::UpdateView() {
+    Engine::RectTransform* target = _target.Get();
+    if (!isActiveAndEnabled() || !target) {
+        return;
+    }
+    transform().setPosition(target->position());
+    transform().setLocalScale(target->localScale());
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&transform())) {
+        rect->setSizeDelta({target->rect().width, target->rect().height});
+    }
+}
+
+void TitlePanelsController::Awake() {
+    if (CardUser* user = _cardUser.Get()) {
+        user->OnUsed += {this, &TitlePanelsController::UseCardChangedHandler};
+        user->OnCanceled += {this, &TitlePanelsController::UseCardChangedHandler};
+    }
+    for (Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->SetTarget(entry.Target.Get());
+        }
+    }
+    if (ScrollRectEx* scroll = _scrollRect.Get()) {
+        scroll->UpdateCalls += {this, &TitlePanelsController::UpdatePanels};
+    }
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        ShowEntry(i, 0);
+    }
+    if (auto* grid = _grid.Get()) {
+        if (auto* page = grid->UnlockedCardsPage()) {
+            page->OnCardsCountChanged += {this, &TitlePanelsController::UnlockedCount};
+        }
+        if (auto* page = grid->LockedCardsPage()) {
+            page->OnCardsCountChanged += {this, &TitlePanelsController::LockedCount};
+        }
+        if (auto* page = grid->ComingSoonCardsPage()) {
+            page->OnCardsCountChanged += {this, &TitlePanelsController::ComingSoonCount};
+        }
+    }
+}
+
+void TitlePanelsController::OnDestroy() {
+    if (CardUser* user = _cardUser.Get()) {
+        user->OnUsed -= {this, &TitlePanelsController::UseCardChangedHandler};
+        user->OnCanceled -= {this, &TitlePanelsController::UseCardChangedHandler};
+    }
+    if (ScrollRectEx* scroll = _scrollRect.Get()) {
+        scroll->UpdateCalls -= {this, &TitlePanelsController::UpdatePanels};
+    }
+    if (auto* grid = _grid.Get()) {
+        if (auto* page = grid->UnlockedCardsPage()) {
+            page->OnCardsCountChanged -= {this, &TitlePanelsController::UnlockedCount};
+        }
+        if (auto* page = grid->LockedCardsPage()) {
+            page->OnCardsCountChanged -= {this, &TitlePanelsController::LockedCount};
+        }
+        if (auto* page = grid->ComingSoonCardsPage()) {
+            page->OnCardsCountChanged -= {this, &TitlePanelsController::ComingSoonCount};
+        }
+    }
+}
+
+void TitlePanelsController::UpdatePanels() {
+    for (const Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->UpdateView();
+        }
+    }
+}
+
+void TitlePanelsController::ShowEntry(std::size_t index, int count) {
+    if (index >= _entries.size()) {
+        return;
+    }
+    const Entry& entry = _entries[index];
+    const bool shown = count > 0;
+    if (TitlePanelView* panel = entry.Panel.Get()) {
+        panel->gameObject().SetActive(shown);
+    }
+    if (Engine::RectTransform* target = entry.Target.Get()) {
+        target->gameObject().SetActive(shown);
+    }
+    for (const auto& object : entry.Additional) {
+        Show(object, shown);
+    }
+}
+
+void TitlePanelsController::SetAllTitlesEnabled(bool value) {
+    for (const Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->setEnabled(value);
+        }
+    }
+}
+
+Engine::Task<> TitlePanelsController::MoveAllTitlesInNextFrame() {
+    co_await Engine::WaitForEndOfFrame();
+    for (const Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->Move(entry.Target.Get(), false);
+        }
+    }
+}
+
+void TitlePanelsController::MoveInNextFrame() {
+    if (_moving.IsRunning()) {
+        StopCoroutine(_moving);
+    }
+    _moving = StartCoroutine(MoveAllTitlesInNextFrame());
+}
+
+void TitlePanelsController::UseCardChangedHandler() {
+    SetAllTitlesEnabled(false);
+    MoveInNextFrame();
 }
 
 // ---- mana ----

@@ -20,6 +20,7 @@
 #include <vector>
 
 namespace Engine {
+class RectTransform;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -40,10 +41,16 @@ class CollectionChangeActiveCardSetRequest;
 }
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 class CardUIModel;
+class CardsListContainer;
+class ItemMovingView;
+} // namespace VT::MainMenuClasses::View::BaseItemClasses
+namespace VT {
+class ScrollRectEx;
 }
 
 namespace VT::MainMenu {
 
+class CardUser;
 class CollectionsWindow;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 
@@ -140,6 +147,62 @@ public:
 
 private:
     BattleDeckState _state = BattleDeckState::Default;
+};
+
+// The heading of a grid section: it floats on the view layer over its target in the list, and flies there
+// after the grid changed.
+class TitlePanelView : public Engine::MonoBehaviour {
+public:
+    void SetTarget(Engine::RectTransform* target);
+    void Move(Engine::Transform* target, bool immediately);
+    // Copies the target's position, scale and size while switched on.
+    void UpdateView();
+    Engine::RectTransform* Target() const { return _target.Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Landed() { setEnabled(true); }
+
+    Engine::Ref<Engine::RectTransform> _target;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemMovingView> _moving;
+};
+
+// The headings of the unlocked, locked and coming-soon sections (entries 0, 1 and 2), each shown while its
+// section holds a card.
+class TitlePanelsController : public Engine::MonoBehaviour {
+public:
+    struct Entry {
+        Engine::Ref<TitlePanelView> Panel;
+        Engine::Ref<Engine::RectTransform> Target;
+        std::vector<Engine::Ref<Engine::GameObject>> Additional;
+    };
+
+    std::vector<Entry> _entries;
+    Engine::Ref<CardUser> _cardUser;
+    Engine::Ref<ScrollRectEx> _scrollRect;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardsListContainer> _grid;
+
+    void SetAllTitlesEnabled(bool value);
+    Engine::Task<> MoveAllTitlesInNextFrame();
+    void UseCardChangedHandler();
+    // Starts the next-frame repositioning, replacing a running one.
+    void MoveInNextFrame();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ShowEntry(std::size_t index, int count);
+    void UnlockedCount(int count) { ShowEntry(0, count); }
+    void LockedCount(int count) { ShowEntry(1, count); }
+    void ComingSoonCount(int count) { ShowEntry(2, count); }
+    void UpdatePanels();
+
+    Engine::TaskHandle _moving;
 };
 
 // The sum of the spell cards' mana over the ids, divided by the number of all ids (empty ones too), to one

@@ -404,5 +404,36 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
     }
 }
 
+TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAndFliesBackAfterASwap) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* titles = window->GetComponent<TitlePanelsController>();
+    ASSERT_NE(titles, nullptr);
+    ASSERT_EQ(titles->_entries.size(), 3U);
+    const auto shown = [titles] {
+        std::vector<bool> panels;
+        for (const auto& entry : titles->_entries) {
+            panels.push_back(entry.Panel->gameObject().activeSelf());
+        }
+        return panels;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false})) << "unlocked, locked, coming soon";
+    TitlePanelView* unlocked = titles->_entries[0].Panel.Get();
+    TitlePanelView* locked = titles->_entries[1].Panel.Get();
+    Frames(1);
+    EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
+
+    Use("c2");
+    window->Swap(window->Slots()->GetSlotByIndex(1));
+    EXPECT_FALSE(locked->enabled()) << "off while the grid changes";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false})) << "the unlocked section is empty";
+    Frames(1, 0.01);
+    Frames(60, 0.01);
+    EXPECT_TRUE(locked->enabled()) << "on again once it landed";
+    EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
+    EXPECT_FALSE(unlocked->gameObject().activeSelf());
+}
+
 } // namespace
 } // namespace VT::MainMenu
