@@ -316,7 +316,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: nothing in the program places it yet"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"InputField", "an engine component no object of the program uses yet"},
         {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
