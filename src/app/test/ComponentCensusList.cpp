@@ -241,7 +241,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                         "are not built yet"},
-        {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
         {"CardBuyAnimation",
          "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
@@ -258,7 +257,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardNameView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"CardNewLabelView", "the collection's card tiles and their factory, not built yet"},
-        {"CardPanelHoldersView", "the collection's card tiles and their factory, not built yet"},
         {"CardRarityGemView", "item view binders: the card screens' item templates (collection, card information, "
                               "rewards) are not built yet"},
         {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "

@@ -36,6 +36,10 @@ namespace VT::MainMenuClasses::View::BaseItemClasses {
 
 namespace {
 
+int Three(auto a, auto b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 class Collation {
 public:
     Collation() {
@@ -55,16 +59,12 @@ public:
                 return static_cast<int>(order);
             }
         }
-        return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+        return Three(a, b);
     }
 
 private:
     std::unique_ptr<icu::Collator> _collator;
 };
-
-int Three(auto a, auto b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 const DataContainers::CardServerData& RecordOf(const CardUIModel& card) {
     static const DataContainers::CardServerData none;
@@ -78,8 +78,8 @@ int Mana(const DataContainers::CardServerData& card) {
 
 int ByNameAndRarity(const DataContainers::CardServerData& a, const DataContainers::CardServerData& b,
                     const std::string& kindA, const std::string& kindB) {
-    if (const int kind = kindA.compare(kindB); kind != 0) {
-        return kind < 0 ? -1 : 1;
+    if (const int kind = Three(kindA, kindB); kind != 0) {
+        return kind;
     }
     if (const int rarity = Three(a.Rarity(), b.Rarity()); rarity != 0) {
         return rarity;
@@ -614,6 +614,17 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     mark->_glow = glow.AddComponent<Engine::Image>();
     mark->_selectedObjects.emplace_back(&glow);
     AddTileAnimations(object);
+    // Where the card's buttons follow it, and the two sides its stats panel opens on.
+    Engine::GameObject& buttonsPoint = Engine::CreateUIChild(object, "ButtonsHolder");
+    Engine::RectOf(buttonsPoint).setAnchoredPosition({0, -150});
+    object.AddComponent<CardButtonsHolderView>()->ButtonsHolder = &Engine::RectOf(buttonsPoint);
+    auto* panelHolders = object.AddComponent<CardPanelHoldersView>();
+    Engine::GameObject& right = Engine::CreateUIChild(object, "CardInfoRight");
+    Engine::RectOf(right).setAnchoredPosition({220, 0});
+    panelHolders->CardInfoRightTransform = &right.transform();
+    Engine::GameObject& left = Engine::CreateUIChild(object, "CardInfoLeft");
+    Engine::RectOf(left).setAnchoredPosition({-220, 0});
+    panelHolders->CardInfoLeftTransform = &left.transform();
     // The bounce a highlight plays.
     auto* bounce = object.AddComponent<Shell::StoreItemBouncingAnimation>();
     bounce->_downscalingValue = 0.9F;

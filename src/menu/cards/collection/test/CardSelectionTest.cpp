@@ -185,6 +185,11 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
     HoldDown("reach");
     EXPECT_TRUE(panel->gameObject().activeSelf());
     EXPECT_EQ(panel->_nameText->text(), "Reach");
+    const auto* sides = View("reach")->GetComponent<MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView>();
+    ASSERT_NE(sides, nullptr);
+    const Engine::Transform* holder = panel->transform().parent();
+    EXPECT_TRUE(holder == sides->CardInfoLeftTransform.Get() || holder == sides->CardInfoRightTransform.Get())
+        << "beside the card";
     LetGo();
     EXPECT_FALSE(panel->gameObject().activeSelf());
 
