@@ -23,11 +23,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"BlinkAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildBlink"}},
         {"BlizzardEffects", {"match/scene/ArenaDressing.cpp: AddBlizzardDress"}},
         {"BlizzardShapeThickness", {"match/scene/ArenaContent.cpp: BuildStorm"}},
-        {"Button3DTouchDriver", {"menu/shell/widgets/Button3DTouch.cpp: Button3DTouch::Awake"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
-        {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
-        {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -39,7 +36,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ClaimSkinCell", {"menu/league/trophyroad/TrophyClaim.cpp: CellInfoFactoryContainer::Create"}},
         {"ConicAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ConicAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildCone"}},
-        {"ContentSizeFitter", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"CurrencyRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCurrencyPage"}},
         {"CurseAbility", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"CurseProjectile", {"match/spells/catalogue/Curse.cpp: CurseProjectile::BuildTemplate"}},
@@ -205,7 +201,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TrapView", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: BuildTrapObject"}},
         {"TrophyRoadFriendPresenter", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
         {"TrophyRoadFriendView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
-        {"VerticalLayoutGroup", {"menu/shell/MenuShellInstaller.cpp: BuildScrollingText"}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},
         {"WindProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"WindowEnabler", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
@@ -216,14 +211,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"ACardCountView", "a base: none of its classes is made yet"},
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentBinder", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentController", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentPosition", "the collection's card tiles and their factory, not built yet"},
-        {"AlignmentSize", "the collection's card tiles and their factory, not built yet"},
+        {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -242,7 +232,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                            "shares the dragon peak's scene path)"},
-        {"Button3DTouch", "to be placed by the card help request menu, not built yet"},
         {"ButtonChangeStateInvoker",
          "the store items' delayed pressed state: to be placed by the store window's tiles, not built yet"},
         {"ButtonSpriteSwapBehavior",
@@ -252,20 +241,15 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                         "are not built yet"},
-        {"CardBinder", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                       "are not built yet"},
-        {"CardButtonsHolderView", "the collection's card tiles and their factory, not built yet"},
         {"CardBuyAnimation",
          "the shop's card buy window, not built yet: it drives the ceremony through ICardBuyAnimation"},
         {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
                                  "rewards) are not built yet"},
-        {"CardCountView", "the shop's card offers and the collection's tiles, not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
-        {"CardFadingView", "the collection's card tiles and their factory, not built yet"},
         {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
-        {"CardHintingAnimation", "the collection's card tiles and their factory, not built yet"},
-        {"CardLegendaryAnimation", "the collection's card tiles and their factory, not built yet"},
+        {"CardLevelView", "item view binders: the card screens' item templates (collection, card information, rewards) "
+                          "are not built yet"},
         {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"CardMottoView", "item view binders: the card screens' item templates (collection, card information, rewards) "
@@ -273,20 +257,16 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardNameView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"CardNewLabelView", "the collection's card tiles and their factory, not built yet"},
-        {"CardPanelHoldersView", "the collection's card tiles and their factory, not built yet"},
         {"CardRarityGemView", "item view binders: the card screens' item templates (collection, card information, "
                               "rewards) are not built yet"},
         {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                "rewards) are not built yet"},
-        {"CardReadyForUpgradeAnimation", "the collection's card tiles and their factory, not built yet"},
-        {"CardSelectedView", "the collection's card tiles and their factory, not built yet"},
         {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
         {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
         {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
-        {"CardUpgradeButtonPresenter", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ChangeScaleController",
@@ -308,6 +288,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
         {"DialogWindowPptosHelper", "consent gate: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
+        {"ExactLootboxRewardsModel",
+         "chest reward previews: to be placed by the chest information window, not built yet"},
+        {"ExactLootboxRewardsPresenter",
+         "chest reward previews: to be placed by the chest information window, not built yet"},
         {"ExampleBehavior", "deep observation example: nothing in the program places it yet"},
         {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
         {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
@@ -315,13 +299,11 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"FromToIntegerText", "counting text of the reward pages: no page template drives it yet"},
-        {"GridLayoutGroup", "an engine component no object of the program uses yet"},
         {"HorizontalLayoutGroup", "an engine component no object of the program uses yet"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},
         {"ImageSequenceRecorder", "screen sequence recorder: nothing in the program places it yet"},
-        {"ImageShiningView", "the collection's card tiles and their factory, not built yet"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
@@ -332,8 +314,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: nothing in the program places it yet"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"InputField", "an engine component no object of the program uses yet"},
-        {"ItemMovingView", "the collection's card tiles and their factory, not built yet"},
         {"ItemPresenter", "to be placed by the store window, not built yet"},
         {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
                                   "rewards) are not built yet"},
@@ -348,6 +328,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Localizator", "localized text components: nothing in the program places it yet"},
         {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
         {"LocalizedText", "localized text components: nothing in the program places it yet"},
+        {"LootboxModel", "to be placed by the chest slots' presenters, not built yet"},
+        {"LootboxRewardsView", "chest reward previews: to be placed by the chest information window, not built yet"},
+        {"LootboxUnlocker", "to be placed by the amulet chest panel, not built yet"},
         {"MagneticScroll",
          "magnetic paging: to be placed by the quest tip window's and the gift window's pages, not built yet"},
         {"MagneticScrollArrows", "magnetic paging: to be placed by the page arrows of the quest tip window and of the "

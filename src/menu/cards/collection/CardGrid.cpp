@@ -1,5 +1,6 @@
 #include "menu/cards/collection/CardGrid.h"
 
+#include "app/TweenController.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
 #include "data/localization/Localization.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,7 +18,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardTileStates.h"
+#include "menu/cards/views/Alignment.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/widgets/Button3DTouch.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -26,6 +35,10 @@
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 
 namespace {
+
+int Three(auto a, auto b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 class Collation {
 public:
@@ -46,16 +59,12 @@ public:
                 return static_cast<int>(order);
             }
         }
-        return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+        return Three(a, b);
     }
 
 private:
     std::unique_ptr<icu::Collator> _collator;
 };
-
-int Three(auto a, auto b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
 
 const DataContainers::CardServerData& RecordOf(const CardUIModel& card) {
     static const DataContainers::CardServerData none;
@@ -69,8 +78,8 @@ int Mana(const DataContainers::CardServerData& card) {
 
 int ByNameAndRarity(const DataContainers::CardServerData& a, const DataContainers::CardServerData& b,
                     const std::string& kindA, const std::string& kindB) {
-    if (const int kind = kindA.compare(kindB); kind != 0) {
-        return kind < 0 ? -1 : 1;
+    if (const int kind = Three(kindA, kindB); kind != 0) {
+        return kind;
     }
     if (const int rarity = Three(a.Rarity(), b.Rarity()); rarity != 0) {
         return rarity;
@@ -95,6 +104,37 @@ Comparer ComparerOf(SortMode mode) {
     default:
         return nullptr;
     }
+}
+
+// The loops a tile plays by itself: the legendary light, the ready-for-upgrade arrow with its shine, and
+// the upgrade hint.
+void AddTileAnimations(Engine::GameObject& tile) {
+    auto* legendary = tile.AddComponent<CardLegendaryAnimation>();
+    const auto hiddenImage = [&tile](const std::string& name) {
+        Engine::GameObject& object = Engine::CreateUIChild(tile, name);
+        object.SetActive(false);
+        return object.AddComponent<Engine::Image>();
+    };
+    legendary->_lightImage = hiddenImage("LegendaryLight");
+    legendary->_lightTransform = &legendary->_lightImage->transform();
+    legendary->_spinImage = hiddenImage("LegendarySpin");
+    legendary->_spinTransform = &legendary->_spinImage->transform();
+    legendary->_sparkleImage = hiddenImage("LegendarySparkle");
+
+    auto* ready = tile.AddComponent<CardReadyForUpgradeAnimation>();
+    Engine::GameObject& arrow = Engine::CreateUIChild(tile, "UpgradeArrow");
+    arrow.SetActive(false);
+    ready->_upgradeArrow = &Engine::RectOf(arrow);
+    ready->_upgradeArrowOffset = 12.0F;
+    ready->_fillGlow = hiddenImage("FillGlow");
+    // The arrow's shine pulses while the arrow shows.
+    auto* shine = arrow.AddComponent<ImageShiningView>();
+    shine->_imageArray.emplace_back(Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
+
+    tile.AddComponent<TweenController>();
+    auto* hint = tile.AddComponent<CardHintingAnimation>();
+    Engine::GameObject& mask = Engine::CreateUIChild(tile, "HintMask");
+    hint->_maskImage = mask.AddComponent<Engine::Image>();
 }
 
 } // namespace
@@ -167,9 +207,51 @@ int ComingSoonCardCompare(const CardUIModel& a, const CardUIModel& b) {
 
 void CardUIModel::Awake() {
     _canvasGroup = GetComponent<Engine::CanvasGroup>();
+    if (!cardBodyButton) {
+        cardBodyButton = GetComponent<Button3DTouch>();
+    }
+    if (!cardBodyButton) {
+        KLogger::LogError("CardBodyButton in CardUIModel not found");
+        return;
+    }
+    HookButton(true);
+}
+
+void CardUIModel::HookButton(bool hook) {
+    Button3DTouch* button = cardBodyButton.Get();
+    if (!button) {
+        return;
+    }
+    const Engine::Delegate<void()> tap{this, &CardUIModel::Tap};
+    const Engine::Delegate<void()> hard{this, &CardUIModel::HardPress};
+    const Engine::Delegate<void()> up{this, &CardUIModel::PointerUp};
+    if (hook) {
+        button->OnClick.AddListener(tap);
+        // A firm press and a long tap both show the card's stats.
+        button->On3DClick.AddListener(hard);
+        button->OnLongTap.AddListener(hard);
+        button->OnPointerUpEvent.AddListener(up);
+    } else {
+        button->OnClick.RemoveListener(tap);
+        button->On3DClick.RemoveListener(hard);
+        button->OnLongTap.RemoveListener(hard);
+        button->OnPointerUpEvent.RemoveListener(up);
+    }
+}
+
+void CardUIModel::Interactable(bool value) {
+    _interactable = value;
+    if (Button3DTouch* button = cardBodyButton.Get()) {
+        button->setInteractable(value);
+    }
+}
+
+void CardUIModel::OnPointerDown(Engine::PointerEventData&) {
+    PointerDown();
 }
 
 void CardUIModel::OnDestroy() {
+    HookButton(false);
     OnClick = nullptr;
     On3dClick = nullptr;
     OnPointerUpEvent = nullptr;
@@ -477,6 +559,9 @@ CardUIModel* CardCreator::CreateCardModel(const std::shared_ptr<DataContainers::
                                           CardsListContainer& grid, CardMode mode) {
     Engine::GameObject& object = Engine::CreateUIChild(gameObject(), "Card " + (data ? data->Id : std::string()));
     object.AddComponent<Engine::CanvasGroup>();
+    // The tile's touch area: the card view above it lets presses through to it.
+    object.AddComponent<Engine::Image>()->setColor({1, 1, 1, 0});
+    object.AddComponent<Button3DTouch>();
     auto* card = object.AddComponent<CardUIModel>();
     if (mode == CardMode::ComingSoon) {
         grid.AddComingSoonCard(card);
@@ -499,8 +584,12 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     Engine::GameObject& object = Engine::CreateUIChild(
         _cardListViewTransform ? _cardListViewTransform->gameObject() : gameObject(), "CardView " + id);
     object.transform().setPosition(placeholder.transform().position());
+    // The view takes no presses: they reach the placeholder under it.
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setBlocksRaycasts(false);
     auto* view = object.AddComponent<ItemDataView>();
     auto* control = object.AddComponent<CardControlView>();
+    object.AddComponent<CardBinder>();
     // The tile's look for the player and a coming-soon card's days.
     auto* mode = object.AddComponent<CardModeView>();
     mode->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
@@ -513,15 +602,58 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     mode->_locked = Engine::CreateUIChild(object, "Locked").AddComponent<Engine::Text>();
     object.AddComponent<CardComingSoonHandler>()->_daysText =
         Engine::CreateUIChild(object, "Days").AddComponent<Engine::Text>();
+    // The copies against those the next level needs, on the tile's count text and fill.
+    auto* count = object.AddComponent<CardCountView>();
+    count->_countText = mode->_count;
+    count->_fillImage = mode->_fill;
+    // The selection's highlight; added before the arrow, which hides while the card is selected.
+    auto* mark = object.AddComponent<CardSelectedView>();
+    mark->_settings = _cardViewSettings;
+    Engine::GameObject& glow = Engine::CreateUIChild(object, "SelectedGlow");
+    glow.SetActive(false);
+    mark->_glow = glow.AddComponent<Engine::Image>();
+    mark->_selectedObjects.emplace_back(&glow);
+    AddTileAnimations(object);
+    // Where the card's buttons follow it, and the two sides its stats panel opens on.
+    Engine::GameObject& buttonsPoint = Engine::CreateUIChild(object, "ButtonsHolder");
+    Engine::RectOf(buttonsPoint).setAnchoredPosition({0, -150});
+    object.AddComponent<CardButtonsHolderView>()->ButtonsHolder = &Engine::RectOf(buttonsPoint);
+    auto* panelHolders = object.AddComponent<CardPanelHoldersView>();
+    Engine::GameObject& right = Engine::CreateUIChild(object, "CardInfoRight");
+    Engine::RectOf(right).setAnchoredPosition({220, 0});
+    panelHolders->CardInfoRightTransform = &right.transform();
+    Engine::GameObject& left = Engine::CreateUIChild(object, "CardInfoLeft");
+    Engine::RectOf(left).setAnchoredPosition({-220, 0});
+    panelHolders->CardInfoLeftTransform = &left.transform();
+    // The bounce a highlight plays.
+    auto* bounce = object.AddComponent<Shell::StoreItemBouncingAnimation>();
+    bounce->_downscalingValue = 0.9F;
+    bounce->_downscalingDuration = 0.1F;
+    bounce->_startScaleValue = 1.1F;
+    bounce->_startScaleDuration = 0.1F;
+    bounce->_downscaling2Value = 1.0F;
+    bounce->_downscaling2Duration = 0.1F;
+    bounce->_initialScale = 1.0F;
+
+    // Follows the placeholder while the list scrolls, flies to it after a re-sort, fades with the selection.
+    object.AddComponent<AlignmentPosition>();
+    object.AddComponent<AlignmentSize>();
+    object.AddComponent<AlignmentBinder>()->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
+    auto* alignment = object.AddComponent<AlignmentController>();
+    auto* moving = object.AddComponent<ItemMovingView>();
+    auto* fading = object.AddComponent<CardFadingView>();
+    fading->_canvasGroup = group;
+    fading->_cardViewSettings = _cardViewSettings;
+
     placeholder.OnCardServerDataChanged = [view](const CardUIModel::Record& record) { view->SetData(record); };
     placeholder.OnClick = [control](CardUIModel* clicked) { control->Select(clicked); };
     placeholder.On3dClick = [control](CardUIModel* clicked) { control->Select3d(clicked); };
     placeholder.OnPointerUpEvent = [control] { control->Unselect3d(); };
-    placeholder.OnMove = [view](Engine::Transform* target, bool) {
-        if (target) {
-            view->transform().setPosition(target->position());
-        }
-    };
+    placeholder.OnFade += {fading, &CardFadingView::FadeHandler};
+    placeholder.OnAppear += {fading, &CardFadingView::AppearHandler};
+    placeholder.OnChangeAlpha += {fading, &CardFadingView::ChangeAlphaHandler};
+    placeholder.OnMove = [moving](Engine::Transform* target, bool immediately) { moving->Move(target, immediately); };
+    placeholder.OnViewUpdate = [alignment](bool value) { alignment->CanUpdating(value); };
     control->OnSelected += [this](ItemDataView* selected) {
         if (_cardSelectorController.Selecting) {
             _cardSelectorController.Selecting(selected);

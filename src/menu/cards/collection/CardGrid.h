@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "engine/ui/EventSystem.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,9 +26,15 @@ class RectTransform;
 class Transform;
 } // namespace Engine
 
+class Button3DTouch;
+
+namespace VT {
+class ScrollRectEx;
+}
 namespace VT::DataContainers {
 class CardServerData;
-}
+class CardViewSettings;
+} // namespace VT::DataContainers
 namespace VT::Models {
 class CardModel;
 }
@@ -41,9 +48,12 @@ enum class CardMode : std::int32_t { Locked = 0, Unlocked = 1, ComingSoon = 2 };
 // Culture-aware text order of the application's culture (en-US); code points when the platform has none.
 int CultureCompare(std::string_view a, std::string_view b);
 
-class CardUIModel : public Engine::MonoBehaviour {
+class CardUIModel : public Engine::MonoBehaviour, public Engine::IPointerDownHandler {
 public:
     using Record = std::shared_ptr<DataContainers::CardServerData>;
+
+    // The card's touch button; the one on the placeholder's object when not set.
+    Engine::Ref<Button3DTouch> cardBodyButton;
 
     std::function<void(CardUIModel*)> OnClick;
     std::function<void(CardUIModel*)> On3dClick;
@@ -71,7 +81,7 @@ public:
     const std::string& Id() const;
     // Whether the body takes taps.
     bool Interactable() const { return _interactable; }
-    void Interactable(bool value) { _interactable = value; }
+    void Interactable(bool value);
     void SetButtonInteractable(bool value);
 
     void Init();
@@ -86,12 +96,15 @@ public:
     void HardPress();
     void PointerUp();
     void PointerDown();
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
+    void HookButton(bool hook);
+
     CardMode _mode = CardMode::Locked;
     Record _record;
     bool _inActiveSlot = false;
@@ -197,6 +210,9 @@ public:
     };
 
     Engine::Ref<Engine::Transform> _cardListViewTransform;
+    Engine::Ref<ScrollRectEx> _scrollRectEx;
+    // The tiles' fade values; without them a tile keeps its alpha.
+    std::shared_ptr<const DataContainers::CardViewSettings> _cardViewSettings;
     Selection _cardSelectorController;
 
     CardUIModel* CreateCardModel(const std::shared_ptr<DataContainers::CardServerData>& data, CardsListContainer& grid,

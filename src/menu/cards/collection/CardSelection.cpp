@@ -17,7 +17,9 @@
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionTexts.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CardViewResources.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/CardModels.h"
@@ -229,19 +231,33 @@ void CardSelectorController::Select(ItemDataView* view) {
     if (CollectionsWindow* window = _collectionsWindow.Get()) {
         window->FadingAllCards();
     }
+    // The chosen card stays bright above the dimmed others, with its highlight.
+    if (auto* fading = view->GetComponent<MainMenuClasses::View::BaseItemClasses::CardFadingView>()) {
+        fading->AppearHandler();
+    }
+    if (auto* mark = view->GetComponent<MainMenuClasses::View::BaseItemClasses::CardSelectedView>()) {
+        mark->Select();
+        mark->PlaySelectSound();
+    }
     SetStatus();
     view->transform().SetAsLastSibling();
     _onSelected.Invoke();
     OnCardSelected.Invoke(view);
 }
 
-void CardSelectorController::Unselecting(bool) {
+void CardSelectorController::Unselecting(bool withSound) {
     if (!_selectedCardView) {
         return;
     }
     StopFocus();
     if (CollectionsWindow* window = _collectionsWindow.Get()) {
         window->AppearAllCards();
+    }
+    if (auto* mark = _selectedCardView->GetComponent<MainMenuClasses::View::BaseItemClasses::CardSelectedView>()) {
+        if (withSound) {
+            mark->PlayPutSound();
+        }
+        mark->Unselected();
     }
     _selectedCardView = nullptr;
     OnCardUnselected.Invoke(nullptr);

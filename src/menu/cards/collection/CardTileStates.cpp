@@ -10,6 +10,7 @@
 #include "data/meta/TrophyRoadServerData.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Gradient.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -227,6 +228,13 @@ void CardModeView::LockedUntilLeague() {
         unlockIn->setText(Localization::GetText("UI_CARDS_COLLECTION_TXT_UNLOCKS"));
     }
     const auto meta = MetaRegistryData::GetLeagueMetaDataById((*leagues)[index]->GUID);
+    // The league's own colours, top to bottom.
+    if (Engine::Text* locked = _locked.Get(); locked && meta && meta->Color) {
+        const Engine::Color top = meta->Color->Evaluate(0.0F);
+        const Engine::Color bottom = meta->Color->Evaluate(1.0F);
+        locked->setEnableVertexGradient(true);
+        locked->setColorGradient(Engine::VertexGradient(top, top, bottom, bottom));
+    }
     SetText(_locked,
             Localization::GetText("UI_POPUP_LOCKED_TXT_" + StringExtensions::ToUpper(meta ? meta->NameId : "")));
 }

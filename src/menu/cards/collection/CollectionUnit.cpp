@@ -1,10 +1,15 @@
 #include "menu/cards/collection/CollectionUnit.h"
 
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardButtons.h"
@@ -14,6 +19,7 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
@@ -21,6 +27,7 @@
 #include "menu/shell/widgets/ScrollRectEx.h"
 
 #include <string>
+#include <string_view>
 
 namespace VT::MainMenu {
 
@@ -28,15 +35,48 @@ namespace {
 
 constexpr int DeckSize = 6;
 constexpr int DeckCount = 5;
+constexpr int ColumnCount = 4;
+constexpr float TileWidth = 200.0F;
+constexpr float TileHeight = 260.0F;
+constexpr float TileSpacing = 20.0F;
+constexpr float TitleHeight = 60.0F;
+constexpr std::string_view CardViewSettingsPath = "DataContainers/Application/Cards/CardViewSettings";
 
 using MainMenuClasses::View::BaseItemClasses::CardsContainer;
+using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
+// A label that lets presses through to what lies under it.
+Engine::Text* AddLabel(Engine::GameObject& parent, const std::string& name) {
+    Engine::Text* text = AddText(parent, name);
+    text->setRaycastTarget(false);
+    return text;
+}
+
+// Stretched over the share of its parent between the two corners.
+Engine::RectTransform& Stretch(Engine::GameObject& object, const Engine::Vector2& min, const Engine::Vector2& max) {
+    Engine::RectTransform& rect = Engine::RectOf(object);
+    rect.setAnchorMin(min);
+    rect.setAnchorMax(max);
+    rect.setSizeDelta({0, 0});
+    rect.setAnchoredPosition({0, 0});
+    return rect;
+}
+
+// A section lays its cards out in rows and grows with them; the sections stack down the list.
 CardsContainer* AddSection(Engine::GameObject& grid, const std::string& name) {
-    return Engine::CreateUIChild(grid, name).AddComponent<CardsContainer>();
+    Engine::GameObject& section = Engine::CreateUIChild(grid, name);
+    auto* layout = section.AddComponent<Engine::GridLayoutGroup>();
+    layout->setCellSize({TileWidth, TileHeight});
+    layout->setSpacing({TileSpacing, TileSpacing});
+    layout->setConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    layout->setConstraintCount(ColumnCount);
+    section.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    return section.AddComponent<CardsContainer>();
 }
 
 } // namespace
@@ -50,34 +90,84 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     group->setBlocksRaycasts(false);
     object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
 
+    Stretch(object, {0, 0}, {1, 1});
+    // A press on the window outside the cards and slots puts everything back to the default state.
+    object.AddComponent<Engine::Image>()->setColor({0, 0, 0, 0});
+
+    // The grid below, the deck above it.
     Engine::GameObject& scrollObject = Engine::CreateUIChild(object, "Scroll");
+    Stretch(scrollObject, {0, 0}, {1, 0.7F});
     auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
     Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
+    Engine::RectTransform& contentRect = Stretch(content, {0, 1}, {1, 1});
+    contentRect.setPivot({0.5F, 1});
+    auto* column = content.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setSpacing(TileSpacing);
+    column->setChildControlHeight(false);
+    column->setChildForceExpandHeight(false);
+    content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->setContent(&contentRect);
+    scroll->setHorizontal(false);
     auto* grid = content.AddComponent<CardsListContainer>();
+    // Each section under the place of its heading.
+    const auto titleTarget = [&content](const std::string& name) {
+        Engine::RectTransform& rect = Engine::RectOf(Engine::CreateUIChild(content, name));
+        rect.setSizeDelta({ColumnCount * (TileWidth + TileSpacing), TitleHeight});
+        return &rect;
+    };
     grid->_selectedCardForSwap = AddSection(content, "SelectedCardForSwap");
+    Engine::RectTransform* unlockedTitle = titleTarget("UnlockedTitle");
     grid->_unlockedCardsPage = AddSection(content, "UnlockedCards");
+    Engine::RectTransform* comingSoonTitle = titleTarget("ComingSoonTitle");
     grid->_comingSoonCardsPage = AddSection(content, "ComingSoonCards");
+    Engine::RectTransform* lockedTitle = titleTarget("LockedTitle");
     grid->_lockedCardsPage = AddSection(content, "LockedCards");
     Engine::GameObject& views = Engine::CreateUIChild(object, "CardViews");
+    Stretch(views, {0, 0}, {1, 1});
+    const auto titlePanel = [&views](const std::string& name) {
+        Engine::GameObject& panel = Engine::CreateUIChild(views, name);
+        AddLabel(panel, "Label");
+        panel.AddComponent<ItemMovingView>();
+        return panel.AddComponent<TitlePanelView>();
+    };
 
     Engine::GameObject& deck = Engine::CreateUIChild(object, "Deck");
+    Stretch(deck, {0, 0.7F}, {1, 1});
     auto* slots = deck.AddComponent<SlotsHolder>();
     for (int i = 0; i < DeckSize; ++i) {
         Engine::GameObject& slotObject = Engine::CreateUIChild(deck, "Slot" + std::to_string(i));
+        Engine::RectTransform& slotRect = Engine::RectOf(slotObject);
+        slotRect.setSizeDelta({TileWidth, TileHeight});
+        slotRect.setAnchoredPosition({(static_cast<float>(i) - (DeckSize - 1) / 2.0F) * (TileWidth + TileSpacing), 0});
+        // The slot's touch area, under its card.
+        slotObject.AddComponent<Engine::Image>()->setColor({1, 1, 1, 0});
         auto* slot = slotObject.AddComponent<CardSlot>();
-        slot->_cardHolder = &Engine::CreateUIChild(slotObject, "CardHolder").transform();
+        Engine::GameObject& holder = Engine::CreateUIChild(slotObject, "CardHolder");
+        Stretch(holder, {0, 0}, {1, 1});
+        slot->_cardHolder = &holder.transform();
         Engine::GameObject& light = Engine::CreateUIChild(slotObject, "Illumination");
         light.SetActive(false);
+        auto* loop = light.AddComponent<CardIllumination>();
+        loop->_illumination = &Engine::CreateUIChild(light, "Glow");
+        Engine::GameObject& pulse = Engine::CreateUIChild(light, "Pulse");
+        loop->_animatedIllumination = &pulse;
+        loop->_animatedGroup = pulse.AddComponent<Engine::CanvasGroup>();
         slot->_illumination = &light;
         Engine::GameObject& shadow = Engine::CreateUIChild(slotObject, "Shadow");
         shadow.SetActive(false);
         slot->_shadow = &shadow;
+        slot->_shadowImage = shadow.AddComponent<Engine::Image>();
+        slot->_shadowImage->setRaycastTarget(false);
         slots->_selectedCardSlots.push_back(slot);
     }
+    slots->_cardViewSettings = Engine::Resources::Load<DataContainers::CardViewSettings>(CardViewSettingsPath);
     slots->Bind();
 
     auto* creator = object.AddComponent<CardCreator>();
     creator->_cardListViewTransform = &views.transform();
+    creator->_scrollRectEx = scroll;
+    creator->_cardViewSettings = Engine::Resources::Load<DataContainers::CardViewSettings>(CardViewSettingsPath);
     auto* window = object.AddComponent<CollectionsWindow>();
     // Over everything, taking every press while a hard press shows a card's stats.
     auto* blocker = Engine::CreateUIChild(object, "Blocker").AddComponent<Engine::CanvasGroup>();
@@ -88,8 +178,8 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     window->_cardsListTable = grid;
     window->_slotsHolder = slots;
     window->_cardListView = &views.transform();
-    window->_sortModeText = AddText(object, "SortButtonLabel");
-    window->_foundCardText = AddText(object, "FoundCards");
+    window->_sortModeText = AddLabel(object, "SortButtonLabel");
+    window->_foundCardText = AddLabel(object, "FoundCards");
     if (auto* tutorial = menuCanvas.GetComponent<TutorialSystemAccess>()) {
         window->_tutorialSystem = tutorial;
     }
@@ -109,6 +199,13 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     panelObject.SetActive(false);
 
     auto* user = object.AddComponent<CardUser>();
+    auto* titles = object.AddComponent<TitlePanelsController>();
+    titles->_cardUser = user;
+    titles->_scrollRect = scroll;
+    titles->_grid = grid;
+    titles->_entries = {{.Panel = titlePanel("UnlockedTitlePanel"), .Target = unlockedTitle, .Additional = {}},
+                        {.Panel = titlePanel("LockedTitlePanel"), .Target = lockedTitle, .Additional = {}},
+                        {.Panel = titlePanel("ComingSoonTitlePanel"), .Target = comingSoonTitle, .Additional = {}}};
     auto* selector = object.AddComponent<CardSelectorController>();
     selector->_collectionsWindow = window;
     selector->_cardUser = user;
@@ -140,11 +237,20 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     }
 
     Engine::GameObject& nameObject = Engine::CreateUIChild(deck, "DeckName");
+    // Left of the slots, with its confirm button under it.
+    Engine::RectOf(nameObject).setSizeDelta({260, 60});
+    Engine::RectOf(nameObject).setAnchoredPosition({-810, 40});
+    nameObject.AddComponent<Engine::Image>()->setColor({0, 0, 0, 0});
+    auto* field = nameObject.AddComponent<Engine::InputField>();
+    field->setTextComponent(AddLabel(nameObject, "Text"));
     auto* names = nameObject.AddComponent<CardSetNameController>();
-    names->_field = AddText(nameObject, "Field");
+    names->_field = field;
     Engine::GameObject& confirm = Engine::CreateUIChild(nameObject, "Confirm");
+    Engine::RectOf(confirm).setSizeDelta({60, 60});
+    Engine::RectOf(confirm).setAnchoredPosition({0, -80});
     names->_confirmButton = &confirm;
     names->_confirmImage = confirm.AddComponent<Engine::Image>();
+    confirm.AddComponent<Engine::Button>();
 
     Engine::GameObject& tabsObject = Engine::CreateUIChild(deck, "DeckTabs");
     auto* tabs = tabsObject.AddComponent<CardsSetsController>();
@@ -164,7 +270,7 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
 
     Engine::GameObject& manaObject = Engine::CreateUIChild(deck, "ManaAverage");
     auto* mana = manaObject.AddComponent<ManaAverageView>();
-    mana->_averageText = AddText(manaObject, "Average");
+    mana->_averageText = AddLabel(manaObject, "Average");
     mana->_fill = Engine::CreateUIChild(manaObject, "Fill").AddComponent<Engine::Image>();
     mana->Listen(*window);
     mana->Listen(*tabs);

@@ -67,6 +67,7 @@ void CollectionsWindow::Awake() {
         *_instance = this;
     }
     _cardCreator = GetComponent<CardCreator>();
+    _titlePanelsController = GetComponent<TitlePanelsController>();
     if (ScrollRectEx* scroll = _scrollRect.Get()) {
         scroll->BeginDrag += {this, &CollectionsWindow::ScrollBeginDrag};
         scroll->BeginDragAnyDirection += {this, &CollectionsWindow::ScrollBeginDragAny};
@@ -389,6 +390,10 @@ void CollectionsWindow::Swap(CardSlot* slot) {
         slots->StopSlotsIllumination();
         slots->PrepareForSwap(false);
     }
+    TitlePanelsController* titles = _titlePanelsController.Get();
+    if (titles) {
+        titles->SetAllTitlesEnabled(false);
+    }
     auto change = std::make_shared<Requests::CollectionChangeActiveCardRequest>();
     std::shared_ptr<AsyncOperation<bool>> result;
     CardUIModel* old = slot->SelectedCard();
@@ -409,6 +414,9 @@ void CollectionsWindow::Swap(CardSlot* slot) {
     slot->SetCard(UsedCard);
     if (old) {
         AddCardToUnlockedCards(old);
+    }
+    if (titles) {
+        titles->MoveInNextFrame();
     }
     RebuildLayout();
     Sort(_currentSortMode, true, false, true);

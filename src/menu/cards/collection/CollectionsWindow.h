@@ -44,12 +44,16 @@ namespace VT::MainMenu {
 class CardSelectorController;
 class CardSlot;
 class SlotsHolder;
+class TitlePanelsController;
 using MainMenuClasses::View::BaseItemClasses::CardCreator;
 using MainMenuClasses::View::BaseItemClasses::CardsListContainer;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 using MainMenuClasses::View::BaseItemClasses::SortMode;
 
-class CollectionsWindow : public AFocusable, public ICardsMana, public Shell::ICollectionsWindowContent {
+class CollectionsWindow : public AFocusable,
+                          public Engine::IPointerDownHandler,
+                          public ICardsMana,
+                          public Shell::ICollectionsWindowContent {
 public:
     static CollectionsWindow* Instance() { return _instance->Get(); }
     static constexpr double ResyncDelaySeconds = 5;
@@ -90,6 +94,7 @@ public:
     bool Opened() const { return _opened; }
     void Opened(bool value) override;
     SortMode CurrentSortMode() const { return _currentSortMode; }
+    ScrollRectEx* ScrollRect() const { return _scrollRect.Get(); }
     CardsListContainer* CardsListTable() const { return _cardsListTable.Get(); }
     CardCreator* Creator() const { return _cardCreator.Get(); }
     SlotsHolder* Slots() const { return _slotsHolder.Get(); }
@@ -117,7 +122,7 @@ public:
     void PlayCardPutSound() { _onCardPutBack.Invoke(); }
     void PlaySelectLockedCardSound() { _onSelectLockedCard.Invoke(); }
     // A press on the window's own area.
-    void OnPointerDown() { SetDefaultState(); }
+    void OnPointerDown(Engine::PointerEventData&) override { SetDefaultState(); }
     // The deck slots follow the profile's active deck again (after a lost connection or a refused swap).
     void ResyncSlots();
 
@@ -148,6 +153,7 @@ private:
 
     static inline Engine::PerWorld<Engine::Ref<CollectionsWindow>> _instance;
     Engine::Ref<CardCreator> _cardCreator;
+    Engine::Ref<TitlePanelsController> _titlePanelsController;
     std::shared_ptr<ProfileModel> _profile;
     SortMode _currentSortMode = SortMode::START;
     std::vector<std::string> _readyCards;

@@ -11,11 +11,21 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionTexts.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -50,6 +60,13 @@ void CardSlot::SetCard(CardUIModel* card) {
     }
     card->transform().SetParent(_cardHolder ? _cardHolder.Get() : &transform(), false);
     card->transform().setLocalScale({1, 1, 1});
+    // Fills the holder.
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&card->transform())) {
+        rect->setAnchorMin({0, 0});
+        rect->setAnchorMax({1, 1});
+        rect->setSizeDelta({0, 0});
+        rect->setAnchoredPosition({0, 0});
+    }
     card->transform().SetAsLastSibling();
     card->InActiveSlot(true);
     Show(_shadow, true);
@@ -67,6 +84,101 @@ void CardSlot::Clear() {
     }
     _card = nullptr;
     Show(_shadow, false);
+}
+
+void CardIllumination::StartIllumination() {
+    StopIllumination();
+    Show(_illumination, true);
+    Show(_animatedIllumination, true);
+    Engine::GameObject* pulse = _animatedIllumination.Get();
+    if (!pulse) {
+        return;
+    }
+    pulse->transform().setLocalScale({1, 1, 1});
+    auto sequence = Engine::Tweens::NewSequence();
+    if (Engine::CanvasGroup* group = _animatedGroup.Get()) {
+        group->setAlpha(1);
+        auto fade = Engine::Tweens::FadeTo(*group, 0, PulseSeconds);
+        fade->SetEase(Engine::Ease::Linear);
+        sequence->Join(fade);
+    }
+    auto grow = Engine::Tweens::ScaleTo(pulse->transform(), {PulseScale, PulseScale, 1}, PulseSeconds);
+    grow->SetEase(Engine::Ease::Linear);
+    sequence->Join(grow);
+    sequence->SetEase(Engine::Ease::Linear).SetLoops(-1, Engine::LoopType::Restart);
+    _loop = sequence;
+}
+
+void CardIllumination::StopIllumination() {
+    if (auto loop = std::exchange(_loop, nullptr)) {
+        loop->Kill();
+        Show(_illumination, false);
+        Show(_animatedIllumination, false);
+    }
+}
+
+void CardSlot::StartSpawn(const Engine::Vector2& offset, float duration, float delay) {
+    Engine::Transform* holder = _cardHolder.Get();
+    if (!_card || !holder) {
+        return;
+    }
+    StopSpawn();
+    if (!_restKnown) {
+        _restKnown = true;
+        _holderRest = holder->localPosition();
+    }
+    Engine::Ref<CardUIModel> card = _card;
+    Engine::Image* shadow = _shadowImage.Get();
+    card->SetAlpha(0);
+    if (shadow) {
+        shadow->setColor({shadow->color().r, shadow->color().g, shadow->color().b, 0});
+    }
+    holder->setLocalPosition(_holderRest + Engine::Vector3{offset.x, offset.y, 0});
+    auto sequence = Engine::Tweens::NewSequence();
+    sequence->AppendInterval(delay);
+    sequence->Append(Engine::Tweens::LocalMoveTo(*holder, _holderRest, duration));
+    auto alpha = std::make_shared<float>(0.0F);
+    sequence->Join(Engine::Tweens::To([alpha] { return *alpha; },
+                                      [alpha, card](float value) {
+                                          *alpha = value;
+                                          if (card) {
+                                              card->SetAlpha(value);
+                                          }
+                                      },
+                                      1.0F, duration));
+    if (shadow) {
+        sequence->Join(Engine::Tweens::FadeTo(*shadow, 1, duration));
+    }
+    sequence->AppendCallback([this] {
+        _spawn = nullptr;
+        EndSpawn();
+    });
+    _spawn = sequence;
+}
+
+void CardSlot::OnDestroy() {
+    if (auto spawn = std::exchange(_spawn, nullptr)) {
+        spawn->Kill();
+    }
+}
+
+void CardSlot::StopSpawn() {
+    if (auto spawn = std::exchange(_spawn, nullptr)) {
+        spawn->Kill();
+        EndSpawn();
+    }
+}
+
+void CardSlot::EndSpawn() {
+    if (_card) {
+        _card->SetAlpha(1);
+    }
+    if (Engine::Image* shadow = _shadowImage.Get()) {
+        shadow->setColor({shadow->color().r, shadow->color().g, shadow->color().b, 1});
+    }
+    if (Engine::Transform* holder = _cardHolder.Get(); holder && _restKnown) {
+        holder->setLocalPosition(_holderRest);
+    }
 }
 
 void CardSlot::StartIllumination() {
@@ -146,6 +258,22 @@ void SlotsHolder::StopSlotsIllumination() {
     }
 }
 
+void SlotsHolder::StartSlotsSpawn() {
+    const auto& settings = _cardViewSettings;
+    for (std::size_t i = 0; i < _selectedCardSlots.size(); ++i) {
+        if (settings) {
+            _selectedCardSlots[i]->StartSpawn(settings->CardSpawnValue, settings->CardSpawnDuration,
+                                              settings->CardSpawnDelay * static_cast<float>(i));
+        }
+    }
+}
+
+void SlotsHolder::StopSlotsSpawn() {
+    for (CardSlot* slot : _selectedCardSlots) {
+        slot->StopSpawn();
+    }
+}
+
 void SlotsHolder::CardUsed() {
     SetBattleDeckState(BattleDeckState::ReadyForSwap);
     StartSlotsIllumination();
@@ -156,6 +284,158 @@ void SlotsHolder::UseCancelled() {
     StopSlotsIllumination();
     PrepareForSwap(false);
     OnSwapCancelled.Invoke();
+}
+
+// ---- section titles ----
+
+void TitlePanelView::Awake() {
+    _moving = GetComponent<MainMenuClasses::View::BaseItemClasses::ItemMovingView>();
+    if (auto* moving = _moving.Get()) {
+        moving->OnAnimationEnded += {this, &TitlePanelView::Landed};
+    }
+}
+
+void TitlePanelView::OnDestroy() {
+    if (auto* moving = _moving.Get()) {
+        moving->OnAnimationEnded -= {this, &TitlePanelView::Landed};
+    }
+}
+
+void TitlePanelView::SetTarget(Engine::RectTransform* target) {
+    _target = target;
+    if (target) {
+        transform().setPosition(target->position());
+    }
+}
+
+void TitlePanelView::Move(Engine::Transform* target, bool immediately) {
+    if (!target) {
+        return;
+    }
+    auto* moving = _moving.Get();
+    if (immediately || !moving) {
+        transform().setPosition(target->position());
+        return;
+    }
+    // Switched on again when it lands.
+    setEnabled(false);
+    moving->Move(target, false);
+}
+
+void TitlePanelView::UpdateView() {
+    Engine::RectTransform* target = _target.Get();
+    if (!isActiveAndEnabled() || !target) {
+        return;
+    }
+    transform().setPosition(target->position());
+    transform().setLocalScale(target->localScale());
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&transform())) {
+        rect->setSizeDelta({target->rect().width, target->rect().height});
+    }
+}
+
+void TitlePanelsController::Awake() {
+    if (CardUser* user = _cardUser.Get()) {
+        user->OnUsed += {this, &TitlePanelsController::UseCardChangedHandler};
+        user->OnCanceled += {this, &TitlePanelsController::UseCardChangedHandler};
+    }
+    for (Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->SetTarget(entry.Target.Get());
+        }
+    }
+    if (ScrollRectEx* scroll = _scrollRect.Get()) {
+        scroll->UpdateCalls += {this, &TitlePanelsController::UpdatePanels};
+    }
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        ShowEntry(i, 0);
+    }
+    if (auto* grid = _grid.Get()) {
+        if (auto* page = grid->UnlockedCardsPage()) {
+            page->OnCardsCountChanged += {this, &TitlePanelsController::UnlockedCount};
+        }
+        if (auto* page = grid->LockedCardsPage()) {
+            page->OnCardsCountChanged += {this, &TitlePanelsController::LockedCount};
+        }
+        if (auto* page = grid->ComingSoonCardsPage()) {
+            page->OnCardsCountChanged += {this, &TitlePanelsController::ComingSoonCount};
+        }
+    }
+}
+
+void TitlePanelsController::OnDestroy() {
+    if (CardUser* user = _cardUser.Get()) {
+        user->OnUsed -= {this, &TitlePanelsController::UseCardChangedHandler};
+        user->OnCanceled -= {this, &TitlePanelsController::UseCardChangedHandler};
+    }
+    if (ScrollRectEx* scroll = _scrollRect.Get()) {
+        scroll->UpdateCalls -= {this, &TitlePanelsController::UpdatePanels};
+    }
+    if (auto* grid = _grid.Get()) {
+        if (auto* page = grid->UnlockedCardsPage()) {
+            page->OnCardsCountChanged -= {this, &TitlePanelsController::UnlockedCount};
+        }
+        if (auto* page = grid->LockedCardsPage()) {
+            page->OnCardsCountChanged -= {this, &TitlePanelsController::LockedCount};
+        }
+        if (auto* page = grid->ComingSoonCardsPage()) {
+            page->OnCardsCountChanged -= {this, &TitlePanelsController::ComingSoonCount};
+        }
+    }
+}
+
+void TitlePanelsController::UpdatePanels() {
+    for (const Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->UpdateView();
+        }
+    }
+}
+
+void TitlePanelsController::ShowEntry(std::size_t index, int count) {
+    if (index >= _entries.size()) {
+        return;
+    }
+    const Entry& entry = _entries[index];
+    const bool shown = count > 0;
+    if (TitlePanelView* panel = entry.Panel.Get()) {
+        panel->gameObject().SetActive(shown);
+    }
+    if (Engine::RectTransform* target = entry.Target.Get()) {
+        target->gameObject().SetActive(shown);
+    }
+    for (const auto& object : entry.Additional) {
+        Show(object, shown);
+    }
+}
+
+void TitlePanelsController::SetAllTitlesEnabled(bool value) {
+    for (const Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->setEnabled(value);
+        }
+    }
+}
+
+Engine::Task<> TitlePanelsController::MoveAllTitlesInNextFrame() {
+    co_await Engine::WaitForEndOfFrame();
+    for (const Entry& entry : _entries) {
+        if (TitlePanelView* panel = entry.Panel.Get()) {
+            panel->Move(entry.Target.Get(), false);
+        }
+    }
+}
+
+void TitlePanelsController::MoveInNextFrame() {
+    if (_moving.IsRunning()) {
+        StopCoroutine(_moving);
+    }
+    _moving = StartCoroutine(MoveAllTitlesInNextFrame());
+}
+
+void TitlePanelsController::UseCardChangedHandler() {
+    SetAllTitlesEnabled(false);
+    MoveInNextFrame();
 }
 
 // ---- mana ----
@@ -230,15 +510,59 @@ void CardSetNameController::SetCardSet(int index) {
     }
     const auto& set = profile->ActiveCardsSet()[index];
     _currentCardSetName = set ? set->Name : std::string();
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(_currentCardSetName);
+    ShowName(_currentCardSetName);
+}
+
+void CardSetNameController::ShowName(const std::string& name) {
+    if (Engine::InputField* field = _field.Get()) {
+        field->SetTextWithoutNotify(name);
     }
 }
 
-void CardSetNameController::DeactivateBtn() {
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(_currentCardSetName);
+Engine::Task<> CardSetNameController::Begin() {
+    while (!VT::Profile::Current() || !CopyDeckWindow::Instance()) {
+        co_await Engine::NextFrame();
     }
+    CopyDeckWindow* copy = CopyDeckWindow::Instance();
+    _copyWindow = copy;
+    copy->OnCardsCopied += {this, &CardSetNameController::OnCardsCopied};
+    Show(_confirmButton, false);
+    if (Engine::InputField* field = _field.Get()) {
+        field->setOnValidateInput({this, &CardSetNameController::ValidateTyped});
+        field->onValueChanged().AddListener({this, &CardSetNameController::TextChanged});
+    }
+    if (auto* button = _confirmButton ? _confirmButton->GetComponent<Engine::Button>() : nullptr) {
+        button->onClick().AddListener({this, &CardSetNameController::ConfirmClicked});
+    }
+    _hooked = true;
+}
+
+void CardSetNameController::OnDestroy() {
+    if (!_hooked) {
+        return;
+    }
+    if (auto* copy = dynamic_cast<CopyDeckWindow*>(_copyWindow.Get())) {
+        copy->OnCardsCopied -= {this, &CardSetNameController::OnCardsCopied};
+    }
+    if (Engine::InputField* field = _field.Get()) {
+        field->setOnValidateInput({});
+        field->onValueChanged().RemoveListener({this, &CardSetNameController::TextChanged});
+    }
+    if (auto* button = _confirmButton ? _confirmButton->GetComponent<Engine::Button>() : nullptr) {
+        button->onClick().RemoveListener({this, &CardSetNameController::ConfirmClicked});
+    }
+}
+
+char32_t CardSetNameController::ValidateTyped(const std::string& text, int index, char32_t added) {
+    // The filter judges single-byte characters; anything wider goes to its whole-text test.
+    if (added < 0x80 && !Validate(text, index, static_cast<char>(added))) {
+        return 0;
+    }
+    return added;
+}
+
+void CardSetNameController::DeactivateBtn() {
+    ShowName(_currentCardSetName);
     Show(_confirmButton, false);
 }
 
@@ -269,13 +593,11 @@ void CardSetNameController::OnTextChanged(const std::string& text) {
 }
 
 void CardSetNameController::OnConfirmButtonClick() {
-    Engine::Text* field = _field.Get();
+    Engine::InputField* field = _field.Get();
     const std::string text = field ? field->text() : std::string();
     const std::int32_t result = _nameFilter ? _nameFilter->Test(text) : 0;
     if (!Accepted(result)) {
-        if (field) {
-            field->setText(_currentCardSetName);
-        }
+        ShowName(_currentCardSetName);
         Detail::ShowToast(Localization::GetText(_nameFilter->FilterResultToLocKey(result)), "ChangeCardSetName");
         return;
     }
@@ -304,15 +626,11 @@ void CardSetNameController::OnCardsCopied() {
     if (index >= 0 && index < static_cast<int>(profile->ActiveCardsSet().size()) && profile->ActiveCardsSet()[index]) {
         _currentCardSetName = profile->ActiveCardsSet()[index]->Name;
     }
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(_currentCardSetName);
-    }
+    ShowName(_currentCardSetName);
 }
 
 void CardSetNameController::ChangeCardSetNameForTutorial() {
-    if (Engine::Text* field = _field.Get()) {
-        field->setText(Detail::FormatArgs(Localization::GetText("UI_CARDS_COLLECTION_TXT_DEFAULT_NAME"), {"1"}));
-    }
+    ShowName(Detail::FormatArgs(Localization::GetText("UI_CARDS_COLLECTION_TXT_DEFAULT_NAME"), {"1"}));
 }
 
 // ---- deck tabs ----
@@ -473,6 +791,7 @@ void CardsSetsController::ChangeActiveSet(int setIndex, bool sort) {
     if (!window || !slots || !profile) {
         return;
     }
+    slots->StopSlotsSpawn();
     for (CardSlot* slot : slots->SelectedCardSlots()) {
         if (CardUIModel* card = slot->PopCard()) {
             window->AddCardToUnlockedCards(card);
@@ -494,6 +813,7 @@ void CardsSetsController::ChangeActiveSet(int setIndex, bool sort) {
             card->Move(slot->_cardHolder ? slot->_cardHolder.Get() : &slot->transform(), true);
         }
     }
+    slots->StartSlotsSpawn();
     if (sort) {
         window->Sort(true, true, false);
     }

@@ -5,9 +5,12 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/ui/EventSystem.h"
 #include "menu/cards/collection/Focus.h"
 
 #include <cstdint>
@@ -17,8 +20,12 @@
 #include <vector>
 
 namespace Engine {
+class RectTransform;
+class CanvasGroup;
 class GameObject;
 class Image;
+class InputField;
+class Sequence;
 class Text;
 class Transform;
 } // namespace Engine
@@ -26,23 +33,57 @@ class Transform;
 namespace VT {
 class ProfileModel;
 }
+namespace VT::DataContainers {
+class CardViewSettings;
+}
 namespace VT::Requests {
 class CollectionChangeActiveCardSetRequest;
 }
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 class CardUIModel;
+class CardsListContainer;
+class ItemMovingView;
+} // namespace VT::MainMenuClasses::View::BaseItemClasses
+namespace VT {
+class ScrollRectEx;
 }
 
 namespace VT::MainMenu {
 
+class CardUser;
 class CollectionsWindow;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
 
-class CardSlot : public Engine::MonoBehaviour {
+// A glow and a pulse that fades out while it grows, over and over, while its object is active.
+class CardIllumination : public Engine::MonoBehaviour {
+public:
+    static constexpr float PulseSeconds = 0.5F;
+    static constexpr float PulseScale = 1.15F;
+
+    Engine::Ref<Engine::GameObject> _illumination;
+    Engine::Ref<Engine::GameObject> _animatedIllumination;
+    Engine::Ref<Engine::CanvasGroup> _animatedGroup;
+
+    void StartIllumination();
+    void StopIllumination();
+    bool IsLooping() const { return _loop != nullptr; }
+
+protected:
+    void OnEnable() override { StartIllumination(); }
+    void OnDisable() override { StopIllumination(); }
+    void OnDestroy() override { StopIllumination(); }
+
+private:
+    std::shared_ptr<Engine::Sequence> _loop;
+};
+
+class CardSlot : public Engine::MonoBehaviour, public Engine::IPointerDownHandler {
 public:
     Engine::Ref<Engine::Transform> _cardHolder;
+    // Carries the slot's illumination loop: it runs while the object is shown.
     Engine::Ref<Engine::GameObject> _illumination;
     Engine::Ref<Engine::GameObject> _shadow;
+    Engine::Ref<Engine::Image> _shadowImage;
     std::function<void(CardSlot*)> OnSelect;
     bool Interactable = true;
 
@@ -53,11 +94,26 @@ public:
     void StartIllumination();
     void StopIllumination();
     bool Illuminated() const;
+    // The card comes in from its rest position plus the offset while it and its shadow fade in; nothing for
+    // an empty slot.
+    void StartSpawn(const Engine::Vector2& offset, float duration, float delay);
+    // Ends a running spawn at its end state.
+    void StopSpawn();
+    bool IsSpawning() const { return _spawn != nullptr; }
     // A press on the slot.
     void Press();
+    void OnPointerDown(Engine::PointerEventData&) override { Press(); }
+
+protected:
+    void OnDestroy() override;
 
 private:
+    void EndSpawn();
+
     CardUIModel* _card = nullptr;
+    std::shared_ptr<Engine::Sequence> _spawn;
+    bool _restKnown = false;
+    Engine::Vector3 _holderRest;
 };
 
 class SlotsHolder : public Engine::MonoBehaviour {
@@ -67,6 +123,8 @@ public:
     std::vector<CardSlot*> _selectedCardSlots;
     std::vector<Engine::Ref<Engine::GameObject>> _battleDeckDefaultObjects;
     std::vector<Engine::Ref<Engine::GameObject>> _battleDeckReadyForUpgradeObjects;
+    // The spawn's offset, duration and per-slot delay.
+    std::shared_ptr<const DataContainers::CardViewSettings> _cardViewSettings;
     Engine::Event<void(CardSlot*)> OnSlotSelect;
     Engine::Event<void()> OnSwapCancelled;
 
@@ -81,12 +139,70 @@ public:
     BattleDeckState State() const { return _state; }
     void StartSlotsIllumination();
     void StopSlotsIllumination();
+    void StartSlotsSpawn();
+    void StopSlotsSpawn();
     // The use of a card started or was cancelled (the card-use component's events).
     void CardUsed();
     void UseCancelled();
 
 private:
     BattleDeckState _state = BattleDeckState::Default;
+};
+
+// The heading of a grid section: it floats on the view layer over its target in the list, and flies there
+// after the grid changed.
+class TitlePanelView : public Engine::MonoBehaviour {
+public:
+    void SetTarget(Engine::RectTransform* target);
+    void Move(Engine::Transform* target, bool immediately);
+    // Copies the target's position, scale and size while switched on.
+    void UpdateView();
+    Engine::RectTransform* Target() const { return _target.Get(); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Landed() { setEnabled(true); }
+
+    Engine::Ref<Engine::RectTransform> _target;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemMovingView> _moving;
+};
+
+// The headings of the unlocked, locked and coming-soon sections (entries 0, 1 and 2), each shown while its
+// section holds a card.
+class TitlePanelsController : public Engine::MonoBehaviour {
+public:
+    struct Entry {
+        Engine::Ref<TitlePanelView> Panel;
+        Engine::Ref<Engine::RectTransform> Target;
+        std::vector<Engine::Ref<Engine::GameObject>> Additional;
+    };
+
+    std::vector<Entry> _entries;
+    Engine::Ref<CardUser> _cardUser;
+    Engine::Ref<ScrollRectEx> _scrollRect;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardsListContainer> _grid;
+
+    void SetAllTitlesEnabled(bool value);
+    Engine::Task<> MoveAllTitlesInNextFrame();
+    void UseCardChangedHandler();
+    // Starts the next-frame repositioning, replacing a running one.
+    void MoveInNextFrame();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void ShowEntry(std::size_t index, int count);
+    void UnlockedCount(int count) { ShowEntry(0, count); }
+    void LockedCount(int count) { ShowEntry(1, count); }
+    void ComingSoonCount(int count) { ShowEntry(2, count); }
+    void UpdatePanels();
+
+    Engine::TaskHandle _moving;
 };
 
 // The sum of the spell cards' mana over the ids, divided by the number of all ids (empty ones too), to one
@@ -120,12 +236,15 @@ public:
     virtual std::string FilterResultToLocKey(std::int32_t result) = 0;
 };
 
-class CardSetNameController : public Engine::MonoBehaviour {
+// On the deck name's input field: its selection shows the confirm button.
+class CardSetNameController : public Engine::MonoBehaviour, public Engine::ISelectHandler {
 public:
     INameFilter* _nameFilter = nullptr;
-    Engine::Ref<Engine::Text> _field;
+    Engine::Ref<Engine::InputField> _field;
     Engine::Ref<Engine::GameObject> _confirmButton;
     Engine::Ref<Engine::Image> _confirmImage;
+
+    void OnSelect(Engine::BaseEventData&) override { OnSelect(); }
 
     const std::string& CurrentName() const { return _currentCardSetName; }
     void SetCardSet(int index);
@@ -139,8 +258,20 @@ public:
     void DeactivateBtn();
     void ChangeCardSetNameForTutorial();
 
+protected:
+    void Start() override { StartCoroutine(Begin()); }
+    void OnDestroy() override;
+
 private:
+    Engine::Task<> Begin();
+    char32_t ValidateTyped(const std::string& text, int index, char32_t added);
+    void TextChanged(const std::string& text) { OnTextChanged(text); }
+    void ConfirmClicked() { OnConfirmButtonClick(); }
+    void ShowName(const std::string& name);
+
     std::string _currentCardSetName;
+    Engine::Ref<Engine::MonoBehaviour> _copyWindow;
+    bool _hooked = false;
 };
 
 class CardsSetsController : public Engine::MonoBehaviour, public ICardsMana {

@@ -5,10 +5,18 @@
 #include "menu/cards/collection/test/CollectionTesting.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/widgets/Button3DTouch.h"
 #include "profile/operations/CardOperations.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +27,11 @@
 namespace VT::MainMenu {
 namespace {
 
-// Taps and hard presses on the collection's card views, as the client builds the window.
+// Taps and hard presses on the collection's card views, as the client builds the window, through the
+// engine's pointer input on an overlay canvas of 1920 x 1080.
 struct CardSelectionTest : CollectionTesting::CollectionFixture {
     Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    Engine::PointerDriver finger{runtime};
     Shell::WarningWindow* warnings = nullptr;
     CollectionsWindow* window = nullptr;
     CardSelectorController* selector = nullptr;
@@ -29,6 +39,10 @@ struct CardSelectionTest : CollectionTesting::CollectionFixture {
     int lockedSounds = 0;
 
     CardSelectionTest() {
+        Engine::Screen::SetResolution(1920, 1080);
+        Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
+        canvas.AddComponent<Engine::Canvas>();
+        canvas.AddComponent<Engine::GraphicRaycaster>();
         Leagues({"bronze", "silver", "gold"});
         Localize(R"("UI_CARDS_COLLECTION_TXT_UNLOCKS": "Unlocks in", "UI_POPUP_LOCKED_TXT_GOLD": "Gold")");
         Weapon("own", 0, 1, R"("UnlockedInLeague": 0)");
@@ -37,6 +51,8 @@ struct CardSelectionTest : CollectionTesting::CollectionFixture {
         Weapon("reach", 0, 1, R"("UnlockedInLeague": 1)");
         Weapon("tutorial", 0, 1, R"("UnlockedInLeague": 2, "IsTutorialCard": true)");
         Weapon("soon", 0, 1, R"("IsComingSoon": true)");
+        Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+              R"("SelectedAlpha": 1.0, "UnselectedAlpha": 0.45, "SetAlphaDuration": 0.15)");
         Shell::RegisterWarningTemplates();
         warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
         Own({{"own", 1, 0}, {"spare", 1, 0}});
@@ -49,11 +65,24 @@ struct CardSelectionTest : CollectionTesting::CollectionFixture {
         user = canvas.GetComponentInChildren<CardUser>(true);
         window->_onSelectLockedCard += [this] { ++lockedSounds; };
         Frames(2);
+        window->Opened(true);
+    }
+    Engine::GameObject& Placeholder(const std::string& id) const {
+        return window->Creator()->GetCardModelView(id)->Model->gameObject();
     }
     MainMenuClasses::View::BaseItemClasses::ItemDataView* View(const std::string& id) const {
         return window->Creator()->GetCardModelView(id)->View;
     }
-    void Tap(const std::string& id) { window->Creator()->GetCardModelView(id)->Model->Tap(); }
+    void Tap(const std::string& id) { finger.TapOn(Placeholder(id)); }
+    // Held still past the long tap's wait.
+    void HoldDown(const std::string& id) {
+        finger.Press(Engine::PointerDriver::ScreenPointOf(Placeholder(id)));
+        finger.Hold(Button3DTouch::_LONGTAP_WAIT_TIME + 0.1);
+    }
+    void LetGo() {
+        finger.Release();
+        finger.Frames();
+    }
     bool Warned() const { return !warnings->CanShowWarning("Unlocks in Gold"); }
 };
 
@@ -84,10 +113,26 @@ TEST_F(CardSelectionTest, ATapSelectsOnlyWhatThePlayerMayChoose) {
 
 TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClearsTheSelection) {
     Open();
+    const auto alpha = [this](const std::string& id) {
+        return View(id)->GetComponent<MainMenuClasses::View::BaseItemClasses::CardFadingView>()->_canvasGroup->alpha();
+    };
+    const auto marked = [this](const std::string& id) {
+        return View(id)
+            ->GetComponent<MainMenuClasses::View::BaseItemClasses::CardSelectedView>()
+            ->_glow->gameObject()
+            .activeSelf();
+    };
     Tap("spare");
     EXPECT_EQ(selector->SelectedCardView(), View("spare"));
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("spare"), 1.0F);
+    EXPECT_FLOAT_EQ(alpha("own"), 0.45F) << "the others dim, the deck's cards too";
+    EXPECT_TRUE(marked("spare"));
     Tap("spare");
     EXPECT_EQ(selector->SelectedCardView(), nullptr);
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("own"), 1.0F);
+    EXPECT_FALSE(marked("spare"));
 
     Tap("spare");
     user->UseCard();
@@ -97,11 +142,26 @@ TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClears
     EXPECT_TRUE(window->Slots()->GetSlotByIndex(0)->Illuminated());
     Tap("reach");
     EXPECT_EQ(selector->SelectedCardView(), nullptr);
-    // A press on a slot swaps the card in.
-    window->Slots()->GetSlotByIndex(1)->Press();
-    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"own", "spare"}));
+    // A press on a slot swaps the card in; the card in it lets the press through to the slot.
+    finger.TapOn(window->Slots()->GetSlotByIndex(0)->gameObject());
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"spare"}));
+    EXPECT_NE(window->CardsListTable()->GetUnlockedCard("own"), nullptr);
     EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());
     EXPECT_EQ(user->UsedCard(), nullptr);
+}
+
+TEST_F(CardSelectionTest, ABodySwitchedOffTakesNeitherTapsNorHardPresses) {
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    window->Creator()->GetCardModelView("spare")->Model->Interactable(false);
+    Tap("spare");
+    HoldDown("spare");
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    LetGo();
+    window->Creator()->GetCardModelView("spare")->Model->Interactable(true);
+    Tap("spare");
+    EXPECT_EQ(selector->SelectedCardView(), View("spare"));
 }
 
 TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
@@ -109,7 +169,9 @@ TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Tap("spare");
     user->UseCard();
     Frames(1);
-    window->OnPointerDown();
+    ASSERT_NE(window->UsedCard, nullptr);
+    // Beside the deck slots, on the window itself.
+    finger.Tap({100, 1000});
     EXPECT_EQ(window->UsedCard, nullptr);
     EXPECT_NE(window->CardsListTable()->GetUnlockedCard("spare"), nullptr);
     EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());
@@ -120,20 +182,27 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
         R"("NAME_reach": "Reach", "UI_CARDS_COLLECTION_TXT_UNLOCKS": "Unlocks in", "UI_POPUP_LOCKED_TXT_GOLD": "Gold")");
     Open();
     auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
-    window->Creator()->GetCardModelView("reach")->Model->HardPress();
+    HoldDown("reach");
     EXPECT_TRUE(panel->gameObject().activeSelf());
     EXPECT_EQ(panel->_nameText->text(), "Reach");
-    window->Creator()->GetCardModelView("reach")->Model->PointerUp();
+    const auto* sides = View("reach")->GetComponent<MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView>();
+    ASSERT_NE(sides, nullptr);
+    const Engine::Transform* holder = panel->transform().parent();
+    EXPECT_TRUE(holder == sides->CardInfoLeftTransform.Get() || holder == sides->CardInfoRightTransform.Get())
+        << "beside the card";
+    LetGo();
     EXPECT_FALSE(panel->gameObject().activeSelf());
 
-    window->Creator()->GetCardModelView("later")->Model->HardPress();
+    HoldDown("later");
+    LetGo();
     EXPECT_FALSE(panel->gameObject().activeSelf()) << "a card of a later league only warns";
     EXPECT_TRUE(Warned());
 
     data.Tutorial_Big_State = 1;
     Apply();
-    window->Creator()->GetCardModelView("reach")->Model->HardPress();
+    HoldDown("reach");
     EXPECT_FALSE(panel->gameObject().activeSelf());
+    LetGo();
 }
 
 TEST_F(CardSelectionTest, ThePanelOpensOnTheSideAwayFromTheCard) {
@@ -155,6 +224,8 @@ TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceeds
     std::vector<bool> outcomes;
     focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
     auto& scroll = *focus->_scrollRectTransform;
+    // A view 100 high.
+    scroll.setAnchorMax(scroll.anchorMin());
     scroll.setSizeDelta({100, 100});
     focus->_topBound = 0;
     focus->_deltaFromBottomBound = 0;

@@ -3,7 +3,10 @@
 
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/TimeUtils.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Gradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -78,8 +81,15 @@ TEST_F(CardTileStatesTest, ACardIsNotFoundFromItsUnlockLeagueOnAndLockedBelowIt)
         EXPECT_EQ(mode->_locked->text(), c.look == Look::Locked ? "Platinum" : "");
         EXPECT_EQ(mode->_chain->gameObject().activeSelf(), c.look == Look::Locked);
     }
+    auto platinum = MetaRegistryData::GetLeagueMetaDataById("platinum");
+    ASSERT_NE(platinum, nullptr);
+    platinum->Color = std::make_shared<Engine::Gradient>();
+    platinum->Color->setColorKeys({{Engine::Color(1, 0, 0, 1), 0.0F}, {Engine::Color(0, 0, 1, 1), 1.0F}});
     PlayerLeague(2);
     Show("late");
+    EXPECT_TRUE(mode->_locked->enableVertexGradient());
+    EXPECT_EQ(mode->_locked->colorGradient().topRight, Engine::Color(1, 0, 0, 1)) << "the league's own colours";
+    EXPECT_EQ(mode->_locked->colorGradient().bottomLeft, Engine::Color(0, 0, 1, 1));
     EXPECT_TRUE(mode->_unlockIn->enableVertexGradient());
     EXPECT_EQ(mode->_unlockIn->colorGradient().topLeft, Engine::Color(0.1F, 0.2F, 0.3F, 1)) << "the platinum gradient";
     EXPECT_NEAR(mode->_icon->color().r, 0.5F, 1e-5) << "dimmed";

@@ -3,13 +3,21 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/collection/test/CollectionTesting.h"
 
+#include "app/Telemetry.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/Focus.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/operations/CardOperations.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +31,22 @@ namespace {
 
 using MainMenuClasses::View::BaseItemClasses::CardsContainer;
 using MainMenuClasses::View::BaseItemClasses::CardUIModel;
+
+// The internet probe the environment's telemetry follows, switched by the case.
+class SwitchedInternet final : public IInternetConnectionProbe {
+public:
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
 
 struct RecordingTutorial : ITutorialSystemAccess {
     std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> requests;
@@ -235,6 +259,180 @@ TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName
         Engine::Object::DestroyImmediate(&window->gameObject());
         Localization::SetLanguage("English");
     }
+}
+
+TEST_F(CollectionsWindowTest, FiveSecondsAfterTheConnectionIsBackTheSlotsShowTheSavedDeckAgain) {
+    SwitchedInternet internet;
+    // Gone before the probe it follows.
+    const struct Environment {
+        Engine::GameObject& object = Engine::GameObject::Create("Environment");
+        ~Environment() { Engine::Object::DestroyImmediate(&object); }
+    } environment;
+    environment.object.AddComponent<Telemetry>()->InternetConnectionProbe.Value(&internet);
+    environment.object.AddComponent<EnvironmentSingleton>();
+    Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}});
+    Decks({{"c1", "c2"}});
+    Open();
+    const struct {
+        ConnectionStatus from;
+        double seconds;
+        std::vector<std::string> slots;
+    } cases[] = {
+        {ConnectionStatus::No, 4.95, {"c1", "c2"}},
+        {ConnectionStatus::No, 5.05, {"c3", "c2"}},
+        {ConnectionStatus::Checking, 5.05, {"c3", "c2"}},
+    };
+    for (const auto& c : cases) {
+        // The slots show c1 while the profile holds c3 in its place (saved elsewhere).
+        Decks({{"c1", "c2"}});
+        window->ResyncSlots();
+        Decks({{"c3", "c2"}});
+        ASSERT_EQ(SlotIds(), (std::vector<std::string>{"c1", "c2"}));
+        internet.StatusValue.Value(c.from);
+        internet.StatusValue.Value(ConnectionStatus::Yes);
+        Frames(static_cast<int>(c.seconds / 0.05 + 0.5));
+        EXPECT_EQ(SlotIds(), c.slots) << static_cast<int>(c.from) << " " << c.seconds;
+        Frames(10);
+    }
+}
+
+TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNeverAfterAFailedOne) {
+    Own({{"c1", 1, 0}, {"c2", 3, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    auto bounces = [this](const std::string& id) {
+        auto* view = window->Creator()->GetCardModelView(id)->View;
+        auto counter = std::make_shared<int>(0);
+        if (auto* bounce = view->GetComponent<Shell::StoreItemBouncingAnimation>()) {
+            bounce->_onStartAnimation.AddListener([counter] { ++*counter; });
+        } else {
+            ADD_FAILURE() << id << " has no bounce";
+        }
+        return counter;
+    };
+    const auto c2 = bounces("c2");
+    const auto c3 = bounces("c3");
+    // The view is taken by id whatever its case; an unknown id does nothing.
+    window->HighlightUpgradeableCard("C2");
+    window->HighlightUpgradeableCard("nothing");
+    Frames(60);
+    EXPECT_EQ(*c2, 1);
+
+    // Far below the view: the scroll runs, and a drag ends it before the card is reached.
+    window->Creator()->GetCardModelView("c3")->View->transform().setPosition({0, -100000, 0});
+    window->HighlightUpgradeableCard("c3");
+    Frames(1);
+    ASSERT_TRUE(focus->Scrolling());
+    window->FocusBeginDrag();
+    Frames(60);
+    EXPECT_EQ(*c3, 0);
+    EXPECT_EQ(*c2, 1);
+}
+
+using MainMenuClasses::View::BaseItemClasses::CardFadingView;
+using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
+using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
+using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
+
+TEST_F(CollectionsWindowTest, TileViewsFollowTheirPlaceholdersAndFlyToTheirNewPlacesAfterAResort) {
+    Weapon("a", 0, 9);
+    Own({{"a", 1, 0}, {"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}, {"c4", 1, 0}});
+    Decks({{}});
+    Open();
+    const auto apart = [this](const std::string& id) {
+        const auto pair = *window->Creator()->GetCardModelView(id);
+        return (pair.View->transform().position() - pair.Model->transform().position()).magnitude();
+    };
+    window->Sort(SortMode::Rarity, true, true, false);
+    Frames(1);
+    EXPECT_LT(apart("a"), 0.05F);
+    // The list scrolls: the views stay on their placeholders.
+    auto* content = window->ScrollRect()->content();
+    content->setAnchoredPosition(content->anchoredPosition() + Engine::Vector2{0, 300});
+    Frames(1);
+    EXPECT_LT(apart("a"), 0.05F);
+    EXPECT_LT(apart("c4"), 0.05F);
+
+    // By mana "a" goes from the first place to the last: it flies there at its speed.
+    window->Sort(SortMode::Mana, true, false, false);
+    auto* flight = window->Creator()->GetCardModelView("a")->View->GetComponent<ItemMovingView>();
+    ASSERT_NE(flight, nullptr);
+    Frames(1, 0.01);
+    EXPECT_TRUE(flight->IsMoving());
+    EXPECT_GT(apart("a"), 0.05F);
+    Frames(20, 0.01);
+    EXPECT_FALSE(flight->IsMoving());
+    EXPECT_LT(apart("a"), 0.05F);
+    content->setAnchoredPosition(content->anchoredPosition() + Engine::Vector2{0, 300});
+    Frames(1);
+    EXPECT_LT(apart("a"), 0.05F) << "the landed view follows the list again";
+}
+
+TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndReadyLoops) {
+    Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+          R"("SelectedAlpha": 1.0, "UnselectedAlpha": 0.45, "SetAlphaDuration": 0.15)");
+    Weapon("legend", 3, 1);
+    // Common: 2 copies take level 0 to 1.
+    Own({{"c1", 1, 0}, {"c2", 2, 0}, {"c3", 3, 0}, {"legend", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    const auto view = [this](const std::string& id) { return window->Creator()->GetCardModelView(id)->View; };
+    const auto alpha = [&view](const std::string& id) {
+        return view(id)->GetComponent<CardFadingView>()->_canvasGroup->alpha();
+    };
+    window->FadingAllCards();
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("c2"), 0.45F);
+    EXPECT_FLOAT_EQ(alpha("c1"), 0.45F) << "the deck's cards dim too";
+    window->AppearAllCards();
+    Frames(4);
+    EXPECT_FLOAT_EQ(alpha("c2"), 1.0F);
+
+    const struct {
+        const char* id;
+        bool legendary;
+        bool ready;
+    } cases[] = {
+        {"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false}, {"c4", false, false}};
+    for (const auto& c : cases) {
+        const auto* legendary = view(c.id)->GetComponent<CardLegendaryAnimation>();
+        const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
+        ASSERT_TRUE(legendary && ready) << c.id;
+        EXPECT_EQ(legendary->IsPlaying(), c.legendary) << c.id;
+        EXPECT_EQ(ready->IsPlaying(), c.ready) << c.id;
+    }
+}
+
+TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAndFliesBackAfterASwap) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* titles = window->GetComponent<TitlePanelsController>();
+    ASSERT_NE(titles, nullptr);
+    ASSERT_EQ(titles->_entries.size(), 3U);
+    const auto shown = [titles] {
+        std::vector<bool> panels;
+        for (const auto& entry : titles->_entries) {
+            panels.push_back(entry.Panel->gameObject().activeSelf());
+        }
+        return panels;
+    };
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, false})) << "unlocked, locked, coming soon";
+    TitlePanelView* unlocked = titles->_entries[0].Panel.Get();
+    TitlePanelView* locked = titles->_entries[1].Panel.Get();
+    Frames(1);
+    EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
+
+    Use("c2");
+    window->Swap(window->Slots()->GetSlotByIndex(1));
+    EXPECT_FALSE(locked->enabled()) << "off while the grid changes";
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false})) << "the unlocked section is empty";
+    Frames(1, 0.01);
+    Frames(60, 0.01);
+    EXPECT_TRUE(locked->enabled()) << "on again once it landed";
+    EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
+    EXPECT_FALSE(unlocked->gameObject().activeSelf());
 }
 
 } // namespace

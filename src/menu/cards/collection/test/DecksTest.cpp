@@ -4,9 +4,17 @@
 #include "menu/cards/collection/test/CollectionTesting.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/operations/CardOperations.h"
 
@@ -136,6 +144,91 @@ TEST_F(DecksTest, TheGaugeFollowsTheDeckShownAndASwapInIt) {
     tabs->SetCardSet(1);
     Frames(2);
     EXPECT_EQ(view->_averageText->text(), "5.5");
+}
+
+TEST_F(DecksTest, ADeckShownAnewSpawnsItsCardsSlotBySlot) {
+    Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+          R"("SelectedAlpha": 1.0, "UnselectedAlpha": 0.45, "SetAlphaDuration": 0.15, "CardSpawnDuration": 0.25,
+             "CardSpawnValue": {"x": 0.0, "y": -40.0}, "CardSpawnDelay": 0.05)");
+    Open();
+    tabs->SetCardSet(2);
+    Frames(1, 0.01);
+    ASSERT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c4", "c5"}));
+    CardSlot* second = window->Slots()->GetSlotByIndex(1);
+    const auto alpha = [this](const std::string& id) {
+        auto* view = window->Creator()->GetCardModelView(id)->View;
+        return view->GetComponent<MainMenuClasses::View::BaseItemClasses::CardFadingView>()->_canvasGroup->alpha();
+    };
+    const float rest = second->_cardHolder->localPosition().y + 40.0F;
+    EXPECT_TRUE(second->IsSpawning());
+    EXPECT_NEAR(alpha("c5"), 0.0F, 0.01F) << "the second slot waits its delay";
+    EXPECT_FALSE(window->Slots()->GetSlotByIndex(2)->IsSpawning()) << "an empty slot spawns nothing";
+    // 0.05 s of delay and 0.25 s of spawn: under way at 0.175 s.
+    Frames(16, 0.01);
+    EXPECT_GT(alpha("c5"), 0.2F);
+    EXPECT_LT(alpha("c5"), 0.95F);
+    Frames(20, 0.01);
+    EXPECT_FALSE(second->IsSpawning());
+    EXPECT_FLOAT_EQ(alpha("c5"), 1.0F);
+    EXPECT_FLOAT_EQ(second->_cardHolder->localPosition().y, rest);
+    EXPECT_FLOAT_EQ(second->_shadowImage->color().a, 1.0F);
+}
+
+TEST_F(DecksTest, TheSlotsPulseWhileACardIsTakenForUseAndStopWhenTheUseIsCancelled) {
+    Open();
+    auto* loop = window->Slots()->GetSlotByIndex(0)->_illumination->GetComponent<CardIllumination>();
+    ASSERT_NE(loop, nullptr);
+    window->Slots()->CardUsed();
+    EXPECT_TRUE(loop->IsLooping());
+    const auto pulse = [loop] { return loop->_animatedGroup->alpha(); };
+    Frames(25, 0.01);
+    EXPECT_NEAR(pulse(), 0.5F, 0.05F);
+    EXPECT_NEAR(loop->_animatedIllumination->transform().localScale().x, 1.075F, 0.01F);
+    Frames(50, 0.01);
+    EXPECT_NEAR(pulse(), 0.5F, 0.05F) << "it starts over every 0.5 s";
+    window->Slots()->UseCancelled();
+    EXPECT_FALSE(loop->IsLooping());
+    EXPECT_FALSE(loop->_animatedIllumination->activeSelf());
+}
+
+// Takes no "!" and calls "Nick" the player's own name.
+struct NickFilter : INameFilter {
+    bool Validate(const std::string&, int, char added) override { return added != '!'; }
+    std::int32_t Test(const std::string& text) override { return text == "Nick" ? 4 : text == "bad" ? 2 : 0; }
+    std::string FilterResultToLocKey(std::int32_t) override { return "UI_NAME_BAD"; }
+};
+
+TEST_F(DecksTest, TheDeckNameIsTypedIntoItsFieldAndSavedOnlyWhenTheFilterTakesIt) {
+    Engine::Screen::SetResolution(1920, 1080);
+    Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
+    canvas.AddComponent<Engine::Canvas>();
+    canvas.AddComponent<Engine::GraphicRaycaster>();
+    Engine::PointerDriver finger{runtime};
+    NickFilter filter;
+    AddCopyDeckWindow(canvas);
+    Open();
+    window->Opened(true);
+    auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
+    names->_nameFilter = &filter;
+    Frames(1);
+    const struct {
+        const char* typed;
+        const char* saved;
+        float confirmAlpha;
+    } cases[] = {{"Mi!ne", "Mine", 1.0F}, {"Nick", "Nick", 1.0F}, {"bad", "Nick", 0.6F}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(names->_confirmButton->activeSelf());
+        finger.TapOn(names->gameObject());
+        EXPECT_TRUE(names->_confirmButton->activeSelf()) << c.typed;
+        names->_field->setText("");
+        finger.Type(c.typed);
+        finger.Frames();
+        EXPECT_FLOAT_EQ(names->_confirmImage->color().a, c.confirmAlpha) << c.typed;
+        finger.TapOn(*names->_confirmButton);
+        EXPECT_EQ((*data.ActiveCardsSet)[0].Name, c.saved) << c.typed;
+        EXPECT_EQ(names->_field->text(), c.saved) << "a refused name gives way to the saved one";
+        names->DeactivateBtn();
+    }
 }
 
 } // namespace
