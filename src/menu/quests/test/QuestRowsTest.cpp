@@ -28,18 +28,6 @@ using namespace MainMenuClasses::View::DailyQuestsWindowClasses;
 
 constexpr const char* RewardTemplate = "Tests/QuestReward";
 
-template <class T> T* Child(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    return child.AddComponent<T>();
-}
-
-Engine::GameObject* ChildObject(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& child = Engine::GameObject::Create(name);
-    child.transform().SetParent(&parent.transform(), false);
-    return &child;
-}
-
 // Counts what the pulse is asked for, the way an owner window forwards it.
 struct PulseLog {
     int plays = 0;
