@@ -410,6 +410,15 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
                 death.AttackerKillCount = 1;
                 auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get());
                 agent->OnDied.Invoke(death);
+            } else if (key == "TEAMBATTLE_ENEMY_TO_SPIRIT") {
+                Gameplay::Model::SpiritData spirit;
+                spirit.AttackerId = who;
+                spirit.TargetId = other;
+                dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get())
+                    ->OnBecameSpirit.Invoke(spirit);
+            } else if (key == "TEAMBATTLE_HELP_RESURRECT") {
+                dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get())
+                    ->OnResurrectReport.Invoke({who});
             } else {
                 auto* modifiers =
                     dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
