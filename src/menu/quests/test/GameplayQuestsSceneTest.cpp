@@ -390,8 +390,22 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
         std::uint32_t who;
         int counted;
     } cases[] = {
-        {"FULL_HP", other, 0},    {"FULL_HP", me, 1},    {"RUNE_CAPTURED", other, 0},  {"RUNE_CAPTURED", me, 1},
-        {"KILL_ENEMY", other, 0}, {"KILL_ENEMY", me, 1}, {"HIDE_IN_BUSHES", other, 0}, {"HIDE_IN_BUSHES", me, 1},
+        {"FULL_HP", other, 0},
+        {"FULL_HP", me, 1},
+        {"RUNE_CAPTURED", other, 0},
+        {"RUNE_CAPTURED", me, 1},
+        {"KILL_ENEMY", other, 0},
+        {"KILL_ENEMY", me, 1},
+        {"HIDE_IN_BUSHES", other, 0},
+        {"HIDE_IN_BUSHES", me, 1},
+        {"TEAMBATTLE_ENEMY_TO_SPIRIT", other, 0},
+        {"TEAMBATTLE_ENEMY_TO_SPIRIT", me, 1},
+        {"TEAMBATTLE_HELP_RESURRECT", other, 0},
+        {"TEAMBATTLE_HELP_RESURRECT", me, 1},
+        {"HEAL_HP", other, 0},
+        {"HEAL_HP", me, 1},
+        {"BLOCK_DAMAGE", other, 0},
+        {"BLOCK_DAMAGE", me, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.who == me ? " by me" : " by the other"));
@@ -401,6 +415,13 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
         On(*first, [&] {
             if (key == "FULL_HP") {
                 MyAgent()->OnFullHPTimeChanged.Invoke(who, 5);
+            } else if (key == "HEAL_HP") {
+                Gameplay::Model::HealData heal;
+                heal.TargetId = who;
+                heal.HealAmountReceived = 3;
+                MyAgent()->OnHealReceived.Invoke(heal);
+            } else if (key == "BLOCK_DAMAGE") {
+                MyAgent()->DamageStatistic.Invoke(who, 0, 10, 9, false, "");
             } else if (key == "RUNE_CAPTURED") {
                 RuneSystem::OnRuneCaptured().Invoke(who);
             } else if (key == "KILL_ENEMY") {
