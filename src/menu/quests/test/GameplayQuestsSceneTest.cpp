@@ -379,6 +379,91 @@ TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
     EXPECT_EQ(Last("u1", "HEAL_HP")->Count, 3);
 }
 
+// Events about another player reach my client too (the rune system is the match's, the enemies' agents are
+// watched for kills): only mine count, and a kill of my own avatar is no kill.
+TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
+    Play("FFA", 9738);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    const std::uint32_t other = NetIdOf(*first, "u2");
+    const struct {
+        const char* key;
+        std::uint32_t who;
+        int counted;
+    } cases[] = {
+        {"FULL_HP", other, 0},
+        {"FULL_HP", me, 1},
+        {"RUNE_CAPTURED", other, 0},
+        {"RUNE_CAPTURED", me, 1},
+        {"KILL_ENEMY", other, 0},
+        {"KILL_ENEMY", me, 1},
+        {"HIDE_IN_BUSHES", other, 0},
+        {"HIDE_IN_BUSHES", me, 1},
+        {"TEAMBATTLE_ENEMY_TO_SPIRIT", other, 0},
+        {"TEAMBATTLE_ENEMY_TO_SPIRIT", me, 1},
+        {"TEAMBATTLE_HELP_RESURRECT", other, 0},
+        {"TEAMBATTLE_HELP_RESURRECT", me, 1},
+        {"HEAL_HP", other, 0},
+        {"HEAL_HP", me, 1},
+        {"BLOCK_DAMAGE", other, 0},
+        {"BLOCK_DAMAGE", me, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.who == me ? " by me" : " by the other"));
+        sent.clear();
+        const std::string key = c.key;
+        const std::uint32_t who = c.who;
+        On(*first, [&] {
+            if (key == "FULL_HP") {
+                MyAgent()->OnFullHPTimeChanged.Invoke(who, 5);
+            } else if (key == "HEAL_HP") {
+                Gameplay::Model::HealData heal;
+                heal.TargetId = who;
+                heal.HealAmountReceived = 3;
+                MyAgent()->OnHealReceived.Invoke(heal);
+            } else if (key == "BLOCK_DAMAGE") {
+                MyAgent()->DamageStatistic.Invoke(who, 0, 10, 9, false, "");
+            } else if (key == "RUNE_CAPTURED") {
+                RuneSystem::OnRuneCaptured().Invoke(who);
+            } else if (key == "KILL_ENEMY") {
+                Gameplay::Model::DeathData death;
+                death.AttackerId = who;
+                death.TargetId = other;
+                death.AttackerKillCount = 1;
+                auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get());
+                agent->OnDied.Invoke(death);
+            } else if (key == "TEAMBATTLE_ENEMY_TO_SPIRIT") {
+                Gameplay::Model::SpiritData spirit;
+                spirit.AttackerId = who;
+                spirit.TargetId = other;
+                dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get())
+                    ->OnBecameSpirit.Invoke(spirit);
+            } else if (key == "TEAMBATTLE_HELP_RESURRECT") {
+                dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get())
+                    ->OnResurrectReport.Invoke({who});
+            } else {
+                auto* modifiers =
+                    dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+                Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args;
+                args.Id = GameplayQuests::BushesModifier;
+                args.SenderId = who;
+                modifiers->OnModifierActivate.Invoke(args);
+                modifiers->OnModifierDeactivate.Invoke(me, me, GameplayQuests::BushesModifier, "", false, {});
+            }
+        });
+        EXPECT_EQ(CountOf("u1", key), c.counted);
+    }
+    // My own avatar dying at my hand is no kill.
+    sent.clear();
+    On(*first, [&] {
+        Gameplay::Model::DeathData death;
+        death.AttackerId = me;
+        death.TargetId = me;
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get());
+        agent->OnDied.Invoke(death);
+    });
+    EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 0);
+}
+
 struct ModeCase {
     const char* mode;
     int port;

@@ -13,6 +13,7 @@
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -30,6 +31,16 @@
 #include <vector>
 
 namespace VT::QuestTest {
+
+// A child object of the parent with the component; the object alone.
+inline Engine::GameObject* ChildObject(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& child = Engine::GameObject::Create(name);
+    child.transform().SetParent(&parent.transform(), false);
+    return &child;
+}
+template <class T> T* Child(Engine::GameObject& parent, const std::string& name) {
+    return ChildObject(parent, name)->AddComponent<T>();
+}
 
 // Applies what it was handed, in order, on the record, then refreshes the profile model from it.
 struct ApplyingQueue final : Requests::IProfileOperationQueue {
