@@ -1,8 +1,10 @@
 #include "menu/chests/test/ChestsTesting.h"
 
+#include "app/AnalyticsHub.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 
 #include <algorithm>
@@ -117,6 +119,56 @@ TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
         EXPECT_EQ(boosted - before, c.boosted ? 1 : 0) << c.unlockedAt << (c.slot ? " slot" : " bought");
         EXPECT_FALSE(window->IsOpen());
     }
+}
+
+struct RecordingHub final : IAnalyticsHub {
+    std::vector<AnalyticsProperties> Tutorial;
+    void LogEvent(int, std::string_view name, const AnalyticsProperties& properties) override {
+        if (name == "tutorial") {
+            Tutorial.push_back(properties);
+        }
+    }
+};
+
+TEST_F(ChestHarvestWindowTest, TakingTheRewardsInTheHardTutorialReportsTheOpenStepEarlyWhenBoosted) {
+    RecordingHub hub;
+    AnalyticsHub::Install(hub);
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> held;
+    TutorialSystemAccess::AddTutorialRequest() = [&held](std::shared_ptr<Requests::AUpdateProfileOperation> r) {
+        held.push_back(std::move(r));
+    };
+    const struct {
+        const char* unlockedAt;
+        bool hardTutorial;
+        const char* branch;
+    } cases[] = {{"2024-06-01T10:59:59Z", true, "early_open"},
+                 {"2024-06-01T11:00:00Z", true, "open"},
+                 {"2024-06-01T10:59:59Z", false, nullptr}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unlockedAt);
+        hub.Tutorial.clear();
+        record.Tutorial_Big_State = c.hardTutorial ? 1 : 3;
+        DataContainers::ChestData chest = Chest("c" + std::to_string(round++), 1, 0, {});
+        chest.AcquiredAt = "2024-06-01T10:00:00Z";
+        chest.UnlockedAt = c.unlockedAt;
+        Open(chest);
+        Turn();
+        Turn();
+        EXPECT_TRUE(hub.Tutorial.empty()) << "only when the rewards are taken";
+        Turn();
+        Settle();
+        if (!c.branch) {
+            EXPECT_TRUE(hub.Tutorial.empty()) << "after the hard tutorial nothing is reported";
+            continue;
+        }
+        ASSERT_EQ(hub.Tutorial.size(), 1U);
+        EXPECT_EQ(hub.Tutorial[0],
+                  (AnalyticsProperties{
+                      {"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", c.branch}, {"num_try", "0"}}));
+    }
+    TutorialSystemAccess::AddTutorialRequest() = nullptr;
+    AnalyticsHub::Uninstall(hub);
 }
 
 TEST_F(ChestHarvestWindowTest, TapsAreIgnoredForHalfASecondAfterTheWindowAppearsAndAfterEachPageChange) {
