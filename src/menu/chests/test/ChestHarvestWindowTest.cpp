@@ -1,6 +1,7 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "app/AnalyticsHub.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
@@ -169,6 +170,36 @@ TEST_F(ChestHarvestWindowTest, TakingTheRewardsInTheHardTutorialReportsTheOpenSt
     }
     TutorialSystemAccess::AddTutorialRequest() = nullptr;
     AnalyticsHub::Uninstall(hub);
+}
+
+TEST_F(ChestHarvestWindowTest, OnAWeakDeviceOnlyTheFirstPagePlaysAndTheWindowJumpsToTheResult) {
+    Asset("DataContainers/Server/WeakDevicesServerData", "WeakDevicesServerData",
+          R"("AndroidWeakDeviceSystemMemorySize": 2048)");
+    std::vector<std::string> shown;
+    window->OnRewardItemShowed += [&shown](const std::string&, BaseRewardItem& page) {
+        shown.push_back(dynamic_cast<ResultRewardItem*>(&page)     ? "result"
+                        : dynamic_cast<CardsRewardItem*>(&page)    ? "card"
+                        : dynamic_cast<CurrencyRewardItem*>(&page) ? "currency"
+                                                                   : "?");
+    };
+    for (const bool weak : {true, false}) {
+        SCOPED_TRACE(weak ? "weak" : "strong");
+        Engine::SystemInfo::setSystemMemorySize(weak ? 2047 : 2048);
+        shown.clear();
+        const std::size_t harvests = Harvests();
+        Open(Chest(weak ? "weak" : "strong", 3, 100, {{"201", 1}}));
+        Turn();
+        EXPECT_EQ(shown,
+                  weak ? (std::vector<std::string>{"currency", "result"}) : std::vector<std::string>{"currency"});
+        EXPECT_EQ(window->QueuedPages(), weak ? 0U : 3U);
+        for (int tap = 0; tap < 6 && Harvests() == harvests; ++tap) {
+            Turn();
+        }
+        EXPECT_EQ(shown.size(), weak ? 2U : 4U);
+        Settle();
+    }
+    EXPECT_EQ(Harvests(), 2U) << "each opening still ends in its one harvest";
+    Engine::SystemInfo::setSystemMemorySize(-1);
 }
 
 TEST_F(ChestHarvestWindowTest, TapsAreIgnoredForHalfASecondAfterTheWindowAppearsAndAfterEachPageChange) {
