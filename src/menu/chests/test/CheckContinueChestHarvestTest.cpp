@@ -107,6 +107,32 @@ TEST_F(CheckContinueChestHarvestTest, QueuedChestsAreMovedUpOneAfterAnotherAsEac
     EXPECT_EQ(ProfileChest("b"), nullptr);
 }
 
+TEST_F(CheckContinueChestHarvestTest, ATurnThatComesWhileTheLastOpeningStillClosesOpensItsChestWhenTheCloseEnds) {
+    AddBoughtChest(Chest("a", 2, 0, {}));
+    AddBoughtChest(Chest("b", 3, 0, {}));
+    Record("", {"a", "b"});
+    Start();
+    ASSERT_TRUE(popups->Turn());
+    Seconds(1.0);
+    for (int tap = 0; tap < 10 && window->QueuedPages() > 0; ++tap) {
+        window->OnClick();
+        Seconds(4.0);
+    }
+    window->OnClick();
+    // The harvest is applied, the next chest moved up and queued, and its turn given, all within the close.
+    Settle(2);
+    ASSERT_EQ(Turns(), 2U);
+    ASSERT_TRUE(window->IsOpen() && !window->ChestObservation().Value()) << "the close of a still runs";
+    ASSERT_TRUE(popups->Turn());
+    Seconds(1.0);
+    ASSERT_NE(window->ChestObservation().Value(), nullptr) << "the queue would be held with nothing on screen";
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "b");
+    EXPECT_TRUE(check->Opened());
+    TakeRewards();
+    EXPECT_FALSE(check->Opened());
+    EXPECT_EQ(ProfileChest("b"), nullptr);
+}
+
 TEST_F(CheckContinueChestHarvestTest, AStaleRecordIsLoggedClearedAndTheNextMovedUp) {
     AddBoughtChest(Chest("b", 3, 0, {}));
     Record("gone", {"b"});
