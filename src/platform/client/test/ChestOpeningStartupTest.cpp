@@ -213,13 +213,14 @@ struct ChestOpeningStartupTest : ::testing::Test {
         }
         ASSERT_EQ(Window()->QueuedPages(), 0U) << "the result is on screen";
     }
-    // The tap that takes the rewards.
+    // The tap that takes the rewards: the window lets its chest go.
     void TakeRewards() {
         TapToResult();
-        for (int tap = 0; tap < 3 && Window()->IsOpen(); ++tap) {
+        const auto chest = Window()->ChestObservation().Value();
+        for (int tap = 0; tap < 3 && Window()->ChestObservation().Value() == chest; ++tap) {
             Tap();
         }
-        ASSERT_FALSE(Window()->IsOpen());
+        ASSERT_NE(Window()->ChestObservation().Value(), chest);
     }
     // A finger on the button, as the player presses it: a button made non-interactive takes nothing.
     void Press(const Engine::Button& button) { Engine::PointerDriver(*runtime, FrameTime).TapOn(button.gameObject()); }
@@ -310,6 +311,42 @@ TEST_F(ChestOpeningStartupTest, ALoginRewardChestIsGrantedThroughTheGiftAndOpene
     EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
     EXPECT_EQ(Stored("AcquiredLoginRewardDay"), 0);
     EXPECT_EQ(StoredChests("OpeningChestList"), 0U);
+}
+
+TEST_F(ChestOpeningStartupTest, TwoQueuedChestsOpenOneAfterTheOtherAndTheSecondSurvivesARestart) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+        R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 10, "Cards": []},)"
+        R"( {"GUID": "b2", "Id": "400001", "State": 2, "SoftCurrencyAmount": 20, "Cards": []}],)"
+        R"( "OpeningChestList": [{"ChestGUID": "b1", "ChestType": 1}, {"ChestGUID": "b2", "ChestType": 1}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown()) << "the queue's first chest is moved up and offered";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"10", "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return Stored("Monet") == 1010; }, 20)) << profiles->Document();
+    ASSERT_TRUE(OpeningShown()) << "the harvest moves up the next one";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"20", "result"}));
+    TapToResult();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return Guid(Stored("OpeningChest")) == "b2"; }, 20)) << profiles->Document();
+    EXPECT_EQ(StoredChests("OpeningChestList"), 0U);
+    End();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown());
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"20", "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1030; }, 20))
+        << profiles->Document();
+    Play(3.0);
+    EXPECT_FALSE(Window()->IsOpen());
+    EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    EXPECT_EQ(Stored("Monet"), 1030);
 }
 
 } // namespace
