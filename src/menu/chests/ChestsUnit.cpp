@@ -17,6 +17,7 @@
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/LootboxManagerModel.h"
+#include "menu/chests/LootboxWindowHosts.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -271,6 +272,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     content.SetActive(false);
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);
+    // How the slots and the amulet panel hand the opening window a chest.
+    AddLootboxHarvestWindowHost(Engine::CreateUIChild(unit, "LootboxHarvestWindow"));
 
     // The cards just received, one card page at a time.
     Engine::GameObject& newCards = Engine::StretchOverParent(Engine::CreateUIChild(unit, "NewCardsWindow"));
