@@ -396,6 +396,70 @@ TEST_F(ChestHarvestWindowTest, NewAndUpgradeMarksMeasureAgainstTheProfileBeforeT
     EXPECT_FALSE(common->IsUpgradeReady());
 }
 
+TEST_F(ChestHarvestWindowTest, EachPagePlaysItsRaritySoundEpicAndLegendaryAtTheRevealsStartTheOthersAfterTheCover) {
+    Engine::GameObject& object = Engine::GameObject::Create("Sounds");
+    auto* sounds = object.AddComponent<UISound>();
+    for (const char* kind : {"gems", "gold", "common", "rare", "epic", "legendary"}) {
+        const std::string path = std::string("event:/SOUND/ui/tome_turnover_") + kind;
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+        sounds->_audioEvents.push_back({std::string("tome_turnover_") + kind, AudioEvent(path)});
+    }
+    Frames(1);
+    int gemFlights = 0;
+    BuyCurrencyAnimation::Instance()->GemFlyEnded += [&gemFlights](int, int) { ++gemFlights; };
+    Open(Chest("c1", 1, 1, {{"203", 1}, {"201", 1}}));
+    const struct {
+        const char* kind;
+        bool atStart;
+    } pages[] = {{"gems", true}, {"gold", true}, {"epic", true}, {"common", false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.kind);
+        const std::string path = std::string("event:/SOUND/ui/tome_turnover_") + page.kind;
+        window->OnClick();
+        Frames(2);
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(path), page.atStart ? 1 : 0);
+        Seconds(4.0);
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(path), 1);
+    }
+    EXPECT_EQ(gemFlights, 1) << "one gem flies one gem icon, into the gem counter";
+}
+
+TEST_F(ChestHarvestWindowTest, ALegendaryCardSkippedBeforeItsRevealStillStartsTheVignette) {
+    auto* animations = window->gameObject().GetComponent<ChestHarvestWindowAnimations>();
+    const struct {
+        const char* card;
+        bool vignette;
+    } cases[] = {{"204", true}, {"203", false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        const auto before = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
+                                       "ShowLegendaryCardVignette");
+        Open(Chest("c" + std::to_string(round++), 0, 0, {{c.card, 1}}));
+        window->OnClick();
+        Seconds(0.55);
+        window->OnClick();
+        const auto after = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
+                                      "ShowLegendaryCardVignette");
+        EXPECT_EQ(after - before, c.vignette ? 1 : 0);
+        Turn();
+        Turn();
+        Settle();
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, ANewCardShowsNoUpgradeArrowEvenWhenItsRewardReachesTheNextLevel) {
+    Open(Chest("c1", 0, 0, {{"201", 2}}));
+    auto* result = window->_rewardHolder.Get()
+                       ->GetChild(window->_rewardHolder.Get()->childCount() - 1)
+                       ->gameObject()
+                       .GetComponent<ResultRewardItem>();
+    ASSERT_EQ(result->Entries().size(), 1U);
+    auto* card = result->Entries()[0].Get()->GetComponent<ResultCardItem>();
+    EXPECT_TRUE(card->IsNew());
+    EXPECT_FALSE(card->IsUpgradeReady());
+}
+
 TEST_F(ChestHarvestWindowTest, ACardWithoutRecordLeavesItsEntryEmptyAndTheOpeningGoesOn) {
     Open(Chest("c1", 0, 10, {{"999", 1}, {"201", 1}}));
     EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gold 10", "card 201", "result"}));
