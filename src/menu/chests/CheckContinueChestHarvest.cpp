@@ -175,11 +175,34 @@ void CheckContinueChestHarvest::ShowWindow() {
         return;
     }
     if (window->IsOpen()) {
+        if (!window->ChestObservation().Value()) {
+            // The last opening is still closing: no chest of its own will end this turn, so its close does.
+            StartCoroutine(OpenAfterClose());
+        }
         return;
     }
-    window->HarvestOpening();
+    OpenRecorded(*window);
+}
+
+Engine::Task<> CheckContinueChestHarvest::OpenAfterClose() {
+    Engine::Ref<ChestHarvestWindow> window = ChestHarvestWindow::Instance();
+    Engine::WaitUntil closed([window] {
+        ChestHarvestWindow* live = window.Get();
+        return !live || !live->IsOpen() || live->ChestObservation().Value() != nullptr;
+    });
+    co_await closed;
+    ChestHarvestWindow* live = window.Get();
+    if (!live) {
+        _opened = false;
+    } else if (!live->IsOpen()) {
+        OpenRecorded(*live);
+    }
+}
+
+void CheckContinueChestHarvest::OpenRecorded(ChestHarvestWindow& window) {
+    window.HarvestOpening();
     // Offline nothing comes on screen: the queue goes on, and the chest is offered when the connection returns.
-    if (!window->IsOpen()) {
+    if (!window.IsOpen()) {
         _opened = false;
     }
 }

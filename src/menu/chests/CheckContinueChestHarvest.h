@@ -60,6 +60,8 @@ protected:
 private:
     Engine::Task<> Begin();
     void PutFromQueue();
+    Engine::Task<> OpenAfterClose();
+    void OpenRecorded(ChestHarvestWindow& window);
     void EnvironmentChanged(Singleton<EnvironmentSingleton>* sender, EnvironmentSingleton* oldValue,
                             EnvironmentSingleton* newValue);
     void Follow(Telemetry* telemetry, bool subscribe);

@@ -18,6 +18,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/chests/TutorialStepAnalytics.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -459,13 +460,22 @@ void ChestHarvestWindow::TakeRewards() {
     }
     const TimeSpan boost = chest->FullChestUnlockDuration() - (chest->UnlockedAt - chest->AcquiredAt);
     bool slotChest = false;
-    if (auto profile = Profile::Current()) {
+    auto profile = Profile::Current();
+    if (profile) {
         for (const auto& slot : profile->Chests().Value()) {
             slotChest = slotChest || (slot && SameIgnoringCase(slot->GUID, chest->GUID));
         }
     }
-    if (boost > TimeSpan::Zero() && slotChest) {
+    const bool boosted = boost > TimeSpan::Zero();
+    if (boosted && slotChest) {
         _onBoostedTome.Invoke();
+    }
+    if (profile && profile->HardTutorialIsActive()) {
+        DataContainers::TutorialStepAnalyticsData step;
+        step.Branch = boosted ? "early_open" : "open";
+        step.StepKey = "6";
+        step.TutorialType = "interface";
+        ITutorialStepAnalytics::Instance().UITutorialSendAnalytics(step);
     }
     const bool amulet = SameIgnoringCase(chest->Id, "400002");
     _chestObservation.Value(nullptr);

@@ -22,6 +22,7 @@
 #include "menu/chests/CurrentServerTime.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/LootboxManagerModel.h"
+#include "menu/chests/LootboxWindowHosts.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/HomeScreen.h"
@@ -277,6 +278,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     content.SetActive(false);
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);
+    // How the slots and the amulet panel hand the opening window a chest.
+    AddLootboxHarvestWindowHost(Engine::CreateUIChild(unit, "LootboxHarvestWindow"));
 
     // The home screen's chest slots, and the information window their taps open.
     auto* clock = unit.AddComponent<CurrentServerTime>();

@@ -51,7 +51,8 @@ void NewCardsWindow::ShowWindow() {
 }
 
 void NewCardsWindow::StartCardsAnimation() {
-    StartCoroutine(Play());
+    // Kept, so that a tap's skip can stop the first card's show too.
+    _playRoutine = StartCoroutine(Play());
 }
 
 Engine::Task<> NewCardsWindow::Play() {

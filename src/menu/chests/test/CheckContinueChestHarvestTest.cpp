@@ -3,6 +3,9 @@
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/ChestSlotOperations.h"
 
+#include <functional>
+#include <string>
+
 namespace VT::MainMenu::Lootbox::Testing {
 namespace {
 
@@ -107,6 +110,32 @@ TEST_F(CheckContinueChestHarvestTest, QueuedChestsAreMovedUpOneAfterAnotherAsEac
     EXPECT_EQ(ProfileChest("b"), nullptr);
 }
 
+TEST_F(CheckContinueChestHarvestTest, ATurnThatComesWhileTheLastOpeningStillClosesOpensItsChestWhenTheCloseEnds) {
+    AddBoughtChest(Chest("a", 2, 0, {}));
+    AddBoughtChest(Chest("b", 3, 0, {}));
+    Record("", {"a", "b"});
+    Start();
+    ASSERT_TRUE(popups->Turn());
+    Seconds(1.0);
+    for (int tap = 0; tap < 10 && window->QueuedPages() > 0; ++tap) {
+        window->OnClick();
+        Seconds(4.0);
+    }
+    window->OnClick();
+    // The harvest is applied, the next chest moved up and queued, and its turn given, all within the close.
+    Settle(2);
+    ASSERT_EQ(Turns(), 2U);
+    ASSERT_TRUE(window->IsOpen() && !window->ChestObservation().Value()) << "the close of a still runs";
+    ASSERT_TRUE(popups->Turn());
+    Seconds(1.0);
+    ASSERT_NE(window->ChestObservation().Value(), nullptr) << "the queue would be held with nothing on screen";
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "b");
+    EXPECT_TRUE(check->Opened());
+    TakeRewards();
+    EXPECT_FALSE(check->Opened());
+    EXPECT_EQ(ProfileChest("b"), nullptr);
+}
+
 TEST_F(CheckContinueChestHarvestTest, AStaleRecordIsLoggedClearedAndTheNextMovedUp) {
     AddBoughtChest(Chest("b", 3, 0, {}));
     Record("gone", {"b"});
@@ -120,6 +149,16 @@ TEST_F(CheckContinueChestHarvestTest, AStaleRecordIsLoggedClearedAndTheNextMoved
     EXPECT_EQ(Turns(), 2U);
 }
 
+TEST_F(CheckContinueChestHarvestTest, AStaleRecordWithNothingQueuedIsClearedAndAsksForNoFurtherTurn) {
+    Record("gone");
+    Start();
+    ASSERT_EQ(Turns(), 1U);
+    popups->Turn();
+    Settle();
+    EXPECT_TRUE(profile->OpeningChest().GUID.empty());
+    EXPECT_EQ(Turns(), 1U) << "moving up from an empty queue fails quietly";
+}
+
 TEST_F(CheckContinueChestHarvestTest, ATurnWhileTheWindowShowsAnotherChestEndsWithThatOpening) {
     AddBoughtChest(Chest("a", 2, 0, {}));
     Start();
@@ -131,6 +170,83 @@ TEST_F(CheckContinueChestHarvestTest, ATurnWhileTheWindowShowsAnotherChestEndsWi
     EXPECT_TRUE(check->Opened());
     TakeRewards();
     EXPECT_FALSE(check->Opened());
+}
+
+TEST_F(CheckContinueChestHarvestTest, ASecondRecoveryIsRefusedAndTheShopAsksTheOneThatRegistered) {
+    Start();
+    EXPECT_EQ(Shell::IChestHarvestWindow::Instance(), check);
+    EXPECT_FALSE(check->IsOpen()) << "no opening on screen";
+    Engine::GameObject& other = Engine::GameObject::Create("Second");
+    other.AddComponent<CheckContinueChestHarvest>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of CheckContinueChestHarvest singleton!"));
+    Engine::Object::Destroy(&other);
+    Frames(1);
+    EXPECT_EQ(CheckContinueChestHarvest::Instance(), check) << "the refused one takes nothing with it";
+    EXPECT_EQ(Shell::IChestHarvestWindow::Instance(), check);
+    AddBoughtChest(Chest("a", 2, 0, {}));
+    window->Harvest(ProfileChest("a"), ChestType::Bought);
+    Settle(1);
+    EXPECT_TRUE(check->IsOpen());
+}
+
+// The services' health and connection, set by hand.
+struct FakeServicesHealth final : IServicesHealthProbe {
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<ServicesStatus>& Status() override { return StatusValue; }
+    IReadOnlyObservable<std::string>& MaintenanceStartTime() override { return _start; }
+    IReadOnlyObservable<std::int64_t>& MaintenanceDurationSeconds() override { return _duration; }
+    IReadOnlyObservable<std::string>& MaintenanceReason() override { return _reason; }
+    ObservableServicesStatus StatusValue{ServicesStatus::Online};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+    ObservableString _start{""};
+    ObservableLong _duration{0};
+    ObservableString _reason{""};
+};
+
+struct FakeServicesConnection final : IServicesConnectionListener {
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableConnectionStatus StatusValue{ConnectionStatus::No};
+};
+
+TEST_F(CheckContinueChestHarvestTest, ServicesComingBackOfferTheChestOnlyWhileTheInternetIsFine) {
+    FakeServicesHealth health;
+    FakeServicesConnection connection;
+    Telemetry* telemetry = EnvironmentSingleton::InstanceObservation().Value()->Telemetry();
+    telemetry->ServicesHealthProbe.Value(&health);
+    telemetry->ServicesConnectionListener.Value(&connection);
+    AddBoughtChest(Chest("a", 2, 0, {}));
+    Record("a");
+    Start();
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+        std::size_t offered;
+    } steps[] = {
+        {"services into maintenance", [&] { health.StatusValue.Value(ServicesStatus::Maintenance); }, 0},
+        {"services online again", [&] { health.StatusValue.Value(ServicesStatus::Online); }, 1},
+        {"services connected", [&] { connection.StatusValue.Value(ConnectionStatus::Yes); }, 1},
+        {"services disconnected", [&] { connection.StatusValue.Value(ConnectionStatus::No); }, 0},
+        {"internet lost", [&] { internet.StatusValue.Value(ConnectionStatus::No); }, 0},
+        {"offline: services into maintenance", [&] { health.StatusValue.Value(ServicesStatus::Maintenance); }, 0},
+        {"offline: services online again", [&] { health.StatusValue.Value(ServicesStatus::Online); }, 0},
+        {"offline: services connected", [&] { connection.StatusValue.Value(ConnectionStatus::Yes); }, 0},
+        {"internet back", [&] { internet.StatusValue.Value(ConnectionStatus::Yes); }, 1},
+    };
+    for (const auto& step : steps) {
+        const std::size_t before = Turns();
+        step.apply();
+        Frames(1);
+        EXPECT_EQ(Turns() - before, step.offered) << step.step;
+    }
+    telemetry->ServicesHealthProbe.Value(nullptr);
+    telemetry->ServicesConnectionListener.Value(nullptr);
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "menu/chests/test/ChestsTesting.h"
 
+#include "app/AnalyticsHub.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 
 #include <algorithm>
@@ -117,6 +120,86 @@ TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
         EXPECT_EQ(boosted - before, c.boosted ? 1 : 0) << c.unlockedAt << (c.slot ? " slot" : " bought");
         EXPECT_FALSE(window->IsOpen());
     }
+}
+
+struct RecordingHub final : IAnalyticsHub {
+    std::vector<AnalyticsProperties> Tutorial;
+    void LogEvent(int, std::string_view name, const AnalyticsProperties& properties) override {
+        if (name == "tutorial") {
+            Tutorial.push_back(properties);
+        }
+    }
+};
+
+TEST_F(ChestHarvestWindowTest, TakingTheRewardsInTheHardTutorialReportsTheOpenStepEarlyWhenBoosted) {
+    RecordingHub hub;
+    AnalyticsHub::Install(hub);
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> held;
+    TutorialSystemAccess::AddTutorialRequest() = [&held](std::shared_ptr<Requests::AUpdateProfileOperation> r) {
+        held.push_back(std::move(r));
+    };
+    const struct {
+        const char* unlockedAt;
+        bool hardTutorial;
+        const char* branch;
+    } cases[] = {{"2024-06-01T10:59:59Z", true, "early_open"},
+                 {"2024-06-01T11:00:00Z", true, "open"},
+                 {"2024-06-01T10:59:59Z", false, nullptr}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unlockedAt);
+        hub.Tutorial.clear();
+        record.Tutorial_Big_State = c.hardTutorial ? 1 : 3;
+        DataContainers::ChestData chest = Chest("c" + std::to_string(round++), 1, 0, {});
+        chest.AcquiredAt = "2024-06-01T10:00:00Z";
+        chest.UnlockedAt = c.unlockedAt;
+        Open(chest);
+        Turn();
+        Turn();
+        EXPECT_TRUE(hub.Tutorial.empty()) << "only when the rewards are taken";
+        Turn();
+        Settle();
+        if (!c.branch) {
+            EXPECT_TRUE(hub.Tutorial.empty()) << "after the hard tutorial nothing is reported";
+            continue;
+        }
+        ASSERT_EQ(hub.Tutorial.size(), 1U);
+        EXPECT_EQ(hub.Tutorial[0],
+                  (AnalyticsProperties{
+                      {"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", c.branch}, {"num_try", "0"}}));
+    }
+    TutorialSystemAccess::AddTutorialRequest() = nullptr;
+    AnalyticsHub::Uninstall(hub);
+}
+
+TEST_F(ChestHarvestWindowTest, OnAWeakDeviceOnlyTheFirstPagePlaysAndTheWindowJumpsToTheResult) {
+    Asset("DataContainers/Server/WeakDevicesServerData", "WeakDevicesServerData",
+          R"("AndroidWeakDeviceSystemMemorySize": 2048)");
+    std::vector<std::string> shown;
+    window->OnRewardItemShowed += [&shown](const std::string&, BaseRewardItem& page) {
+        shown.push_back(dynamic_cast<ResultRewardItem*>(&page)     ? "result"
+                        : dynamic_cast<CardsRewardItem*>(&page)    ? "card"
+                        : dynamic_cast<CurrencyRewardItem*>(&page) ? "currency"
+                                                                   : "?");
+    };
+    for (const bool weak : {true, false}) {
+        SCOPED_TRACE(weak ? "weak" : "strong");
+        Engine::SystemInfo::setSystemMemorySize(weak ? 2047 : 2048);
+        shown.clear();
+        const std::size_t harvests = Harvests();
+        Open(Chest(weak ? "weak" : "strong", 3, 100, {{"201", 1}}));
+        Turn();
+        EXPECT_EQ(shown,
+                  weak ? (std::vector<std::string>{"currency", "result"}) : std::vector<std::string>{"currency"});
+        EXPECT_EQ(window->QueuedPages(), weak ? 0U : 3U);
+        for (int tap = 0; tap < 6 && Harvests() == harvests; ++tap) {
+            Turn();
+        }
+        EXPECT_EQ(shown.size(), weak ? 2U : 4U);
+        Settle();
+    }
+    EXPECT_EQ(Harvests(), 2U) << "each opening still ends in its one harvest";
+    Engine::SystemInfo::setSystemMemorySize(-1);
 }
 
 TEST_F(ChestHarvestWindowTest, TapsAreIgnoredForHalfASecondAfterTheWindowAppearsAndAfterEachPageChange) {
@@ -311,6 +394,70 @@ TEST_F(ChestHarvestWindowTest, NewAndUpgradeMarksMeasureAgainstTheProfileBeforeT
     EXPECT_TRUE(rare->IsUpgradeReady()) << "1 owned + 1 reaches the 2 the next level asks";
     EXPECT_TRUE(common->IsNew());
     EXPECT_FALSE(common->IsUpgradeReady());
+}
+
+TEST_F(ChestHarvestWindowTest, EachPagePlaysItsRaritySoundEpicAndLegendaryAtTheRevealsStartTheOthersAfterTheCover) {
+    Engine::GameObject& object = Engine::GameObject::Create("Sounds");
+    auto* sounds = object.AddComponent<UISound>();
+    for (const char* kind : {"gems", "gold", "common", "rare", "epic", "legendary"}) {
+        const std::string path = std::string("event:/SOUND/ui/tome_turnover_") + kind;
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+        sounds->_audioEvents.push_back({std::string("tome_turnover_") + kind, AudioEvent(path)});
+    }
+    Frames(1);
+    int gemFlights = 0;
+    BuyCurrencyAnimation::Instance()->GemFlyEnded += [&gemFlights](int, int) { ++gemFlights; };
+    Open(Chest("c1", 1, 1, {{"203", 1}, {"201", 1}}));
+    const struct {
+        const char* kind;
+        bool atStart;
+    } pages[] = {{"gems", true}, {"gold", true}, {"epic", true}, {"common", false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.kind);
+        const std::string path = std::string("event:/SOUND/ui/tome_turnover_") + page.kind;
+        window->OnClick();
+        Frames(2);
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(path), page.atStart ? 1 : 0);
+        Seconds(4.0);
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(path), 1);
+    }
+    EXPECT_EQ(gemFlights, 1) << "one gem flies one gem icon, into the gem counter";
+}
+
+TEST_F(ChestHarvestWindowTest, ALegendaryCardSkippedBeforeItsRevealStillStartsTheVignette) {
+    auto* animations = window->gameObject().GetComponent<ChestHarvestWindowAnimations>();
+    const struct {
+        const char* card;
+        bool vignette;
+    } cases[] = {{"204", true}, {"203", false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        const auto before = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
+                                       "ShowLegendaryCardVignette");
+        Open(Chest("c" + std::to_string(round++), 0, 0, {{c.card, 1}}));
+        window->OnClick();
+        Seconds(0.55);
+        window->OnClick();
+        const auto after = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
+                                      "ShowLegendaryCardVignette");
+        EXPECT_EQ(after - before, c.vignette ? 1 : 0);
+        Turn();
+        Turn();
+        Settle();
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, ANewCardShowsNoUpgradeArrowEvenWhenItsRewardReachesTheNextLevel) {
+    Open(Chest("c1", 0, 0, {{"201", 2}}));
+    auto* result = window->_rewardHolder.Get()
+                       ->GetChild(window->_rewardHolder.Get()->childCount() - 1)
+                       ->gameObject()
+                       .GetComponent<ResultRewardItem>();
+    ASSERT_EQ(result->Entries().size(), 1U);
+    auto* card = result->Entries()[0].Get()->GetComponent<ResultCardItem>();
+    EXPECT_TRUE(card->IsNew());
+    EXPECT_FALSE(card->IsUpgradeReady());
 }
 
 TEST_F(ChestHarvestWindowTest, ACardWithoutRecordLeavesItsEntryEmptyAndTheOpeningGoesOn) {

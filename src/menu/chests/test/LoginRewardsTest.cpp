@@ -226,5 +226,54 @@ TEST_F(LoginRewardsTest, AClaimedChestOpensInTheOpeningWindow) {
     EXPECT_EQ(window->ChestObservation().Value()->GUID, "gift");
 }
 
+TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndACountOnlyForCurrencyCardAndChest) {
+    Asset("DataContainers/Server/Skins/skin_red", "Customization.SkinServerData",
+          R"("Id": "skin_red", "BaseSkinId": "skin_base")");
+    Asset("DataContainers/Server/Avatars/avatar_1", "AvatarServerData", R"("Id": "avatar_1")");
+    RegistryData::LoadOnlyMenuObjects();
+    const struct {
+        const char* id;
+        LoginRewardState state;
+        const char* count;
+    } days[] = {{"gold", LoginRewardState::Acquired, "5"},  {"201", LoginRewardState::Unlocked, "6"},
+                {"400001", LoginRewardState::Locked, "7"},  {"skin_red", LoginRewardState::Locked, ""},
+                {"avatar_1", LoginRewardState::Locked, ""}, {"gold", LoginRewardState::Locked, "10"}};
+    std::int32_t amount = 5;
+    for (const auto& day : days) {
+        service.Day(day.id, amount++, day.state);
+    }
+    Start();
+    for (std::int32_t day = 1; day <= 6; ++day) {
+        const auto& expected = days[day - 1];
+        SCOPED_TRACE(expected.id);
+        LoginRewardItemView& view = Tile(day)->View();
+        EXPECT_EQ(view._claimed.Get()->activeSelf(), expected.state == LoginRewardState::Acquired);
+        EXPECT_EQ(view._unlocked.Get()->activeSelf(), expected.state == LoginRewardState::Unlocked);
+        EXPECT_EQ(view._locked.Get()->activeSelf(), expected.state == LoginRewardState::Locked);
+        EXPECT_EQ(view._countText.Get()->text(), expected.count);
+    }
+}
+
+// The welcome screen's news check, held by hand.
+struct WelcomeDouble final : Engine::MonoBehaviour, Shell::IWelcomeScreenPresenter {
+    Shell::WelcomeScreenState Value = Shell::WelcomeScreenState::Checking;
+    void Check() override {}
+    Shell::WelcomeScreenState State() const override { return Value; }
+};
+
+TEST_F(LoginRewardsTest, TheWindowJoinsThePopUpQueueOnlyOnceTheWelcomeScreensCheckIsOver) {
+    auto* welcome = Engine::GameObject::Create("Welcome").AddComponent<WelcomeDouble>();
+    Shell::MenuServiceInstances::WelcomeScreenPresenter.Set(welcome);
+    Seven();
+    Start();
+    ASSERT_NE(Window(), nullptr);
+    Frames(5);
+    EXPECT_TRUE(popups->Added.empty()) << "while the news are checked";
+    welcome->Value = Shell::WelcomeScreenState::Opened;
+    Frames(2);
+    EXPECT_EQ(popups->Added.size(), 1U);
+    Shell::MenuServiceInstances::WelcomeScreenPresenter.Set(nullptr);
+}
+
 } // namespace
 } // namespace VT::MainMenu::LoginRewards

@@ -26,14 +26,17 @@ public:
     static inline std::vector<std::string>* Events = nullptr;
     std::string Card;
     bool Skipped = false;
+    // A show that runs its full second whatever a skip does, as one whose own task a skip does not reach.
+    static inline bool IgnoresSkip = false;
 
     void Initialize(std::int32_t amount, std::shared_ptr<DataContainers::CardServerData> card, bool) override {
         Card = card->Id + "x" + std::to_string(amount);
     }
     Engine::Task<> Show() override {
         Events->push_back("show " + Card);
-        Engine::WaitUntil done(
-            [this, start = Engine::Time::time()] { return Skipped || Engine::Time::time() - start >= 1.0F; });
+        Engine::WaitUntil done([this, start = Engine::Time::time()] {
+            return (Skipped && !IgnoresSkip) || Engine::Time::time() - start >= 1.0F;
+        });
         co_await done;
         Events->push_back("shown " + Card);
     }
@@ -65,6 +68,7 @@ struct NewCardsWindowTest : ::testing::Test {
     ~NewCardsWindowTest() override {
         Engine::ObjectTemplates::Unregister("Test/CardItem");
         ItemDouble::Events = nullptr;
+        ItemDouble::IgnoresSkip = false;
     }
     static std::shared_ptr<DataContainers::CardServerData> Card(const std::string& id) {
         auto card = std::make_shared<DataContainers::CardServerData>();
@@ -84,17 +88,33 @@ TEST_F(NewCardsWindowTest, ATapSkipsTheRunningShowTheNextBringsTheNextCardAndThe
     Frames(2);
     window->Skip();
     Frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"show ax2", "skip ax2", "shown ax2"})) << "skipped, not advanced";
+    EXPECT_EQ(events, (std::vector<std::string>{"show ax2", "skip ax2"})) << "skipped, not advanced";
     window->Skip();
     Frames(12);
     window->Skip();
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"show ax2", "skip ax2", "shown ax2", "hide ax2", "show bx1", "shown bx1"}))
+    EXPECT_EQ(events, (std::vector<std::string>{"show ax2", "skip ax2", "hide ax2", "show bx1", "shown bx1"}))
         << "a card stays after its show until the next tap";
     EXPECT_FALSE(window->IsOpen);
     EXPECT_EQ(closed, 1);
     Frames(1);
     EXPECT_EQ(window->_cardsHolder->childCount(), 0) << "the items go with the close";
+}
+
+TEST_F(NewCardsWindowTest, ASkipStopsTheFirstCardsPlaySoItsEndCannotCutTheNextCardShort) {
+    ItemDouble::IgnoresSkip = true;
+    window->SetData({{Card("a"), 1}, {Card("b"), 1}});
+    window->ShowWindow();
+    window->StartCardsAnimation();
+    Frames(2);
+    window->Skip();
+    Frames(3);
+    window->Skip();
+    Frames(7);
+    // The first card's show would have ended by now; the second still plays, so this tap skips it.
+    window->Skip();
+    EXPECT_TRUE(window->IsOpen);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"show ax1", "skip ax1", "hide ax1", "show bx1", "skip bx1"}));
 }
 
 TEST_F(NewCardsWindowTest, WithNoCardsTheWindowClosesAtOnce) {
