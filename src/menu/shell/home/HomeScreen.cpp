@@ -226,8 +226,12 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
         Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
-        Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
-        Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+        if (!IMainMenuQuest::Current()) {
+            Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
+        }
+        if (!IDailyQuestWindowView::Current()) {
+            Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+        }
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
@@ -235,6 +239,13 @@ void HomeScreenInstaller::InstallBindings() {
             .Bind<ILootboxPanelPresenter>()
             .WithId(HomeScreenTipPresenter::ChestPanelId)
             .FromInstance(windows->ChestPanel);
+    }
+    // The quests unit's badges, triggers and window, when the menu has it.
+    if (IMainMenuQuest* quests = IMainMenuQuest::Current()) {
+        Container().Bind<IMainMenuQuest>().FromInstance(*quests);
+    }
+    if (IDailyQuestWindowView* questsWindow = IDailyQuestWindowView::Current()) {
+        Container().Bind<IDailyQuestWindowView>().FromInstance(*questsWindow);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
