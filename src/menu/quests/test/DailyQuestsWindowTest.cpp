@@ -183,5 +183,139 @@ TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearO
               (std::vector<std::string>{"DailyQuestChangeStatusRequest", "DailyQuestChangeStatusRequest"}));
 }
 
+TEST_F(DailyQuestsWindowTest, AClaimWhileTheChestStandsUnlockedIsRefusedWithTheChestsName) {
+    record.QuestChest->State = ChestState::Unlocked;
+    Quest("done", "q_done", 2, true);
+    Assemble();
+    Open();
+    queue.handed.clear();
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_FALSE(Row("done")->_takeRewardBtn->interactable()) << "the row shows that it cannot be claimed";
+    window->TakeReward(*Row("done"));
+    queue.ApplyAll();
+    EXPECT_EQ(Toast(), "Open the tome first");
+    EXPECT_TRUE(queue.handed.empty()) << "nothing is sent";
+    EXPECT_FALSE(window->IsRewardClaiming());
+    EXPECT_NE(Stored("done"), nullptr);
+}
+
+TEST_F(DailyQuestsWindowTest, AQuestArrivingDuringAClaimGetsItsSortedRowOnceTheClaimedRowHasGone) {
+    Quest("special", "sp_new", 0).IsNew = true;
+    const auto arriving = record.CurrentDailyQuestList->back();
+    record.CurrentDailyQuestList->clear();
+    Quest("done", "q_done", 2, true);
+    Quest("s0", "std_0", 2);
+    Assemble();
+    Open();
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_TRUE(window->IsRewardClaiming());
+    record.CurrentDailyQuestList->push_back(arriving);
+    queue.ApplyAll();
+    EXPECT_EQ(Stored("done"), nullptr) << "claimed";
+    EXPECT_EQ(Row("special"), nullptr) << "no row while the claimed one is still there";
+    Seconds(1);
+    EXPECT_FALSE(window->IsRewardClaiming());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"special", "s0", "QuestTimer", "Placeholder2"}));
+}
+
+TEST_F(DailyQuestsWindowTest, AFailedClaimLetsLaterQuestsInAndAClosedWindowForgetsItsClaim) {
+    Quest("later", "q_later", 0);
+    const auto later = record.CurrentDailyQuestList->back();
+    record.CurrentDailyQuestList->clear();
+    Quest("done", "q_done", 2, true);
+    Quest("gone", "q_gone", 2, true);
+    Assemble();
+    Open();
+    // The profile no longer holds the quest: the claim fails.
+    std::erase_if(*record.CurrentDailyQuestList, [](const auto& quest) { return quest.GUID == "gone"; });
+    window->ClaimReward("gone");
+    queue.ApplyAll();
+    EXPECT_FALSE(window->IsRewardClaiming());
+    record.CurrentDailyQuestList->push_back(later);
+    queue.model->UpdateFrom(record);
+    Frames(2);
+    EXPECT_NE(Row("later"), nullptr);
+
+    window->ClaimReward("done");
+    window->HideWindow();
+    Seconds(2);
+    queue.ApplyAll();
+    EXPECT_FALSE(window->IsRewardClaiming()) << "a success after the closing plays nothing";
+    EXPECT_EQ(Stored("done"), nullptr) << "the profile still gets the rewards";
+}
+
+TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAndAlwaysGivesTheRowsBack) {
+    struct Case {
+        const char* name;
+        std::string lastReRoll;
+        int gems;
+        // The quest was completed meanwhile: the operation ends without an answer.
+        bool completedMeanwhile;
+        std::vector<std::string> handed;
+        std::string toast;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"free", "", 0, false, {"DailyQuestChangeRetakenRequest", "DailyQuestRetakeRequest"}, "", true},
+        {"paid", "2026-03-10T08:00:00.000Z", 10, false, {"DailyQuestRetakeRequest"}, "", true},
+        {"short of gems", "2026-03-10T08:00:00.000Z", 7, false, {"DailyQuestRetakeRequest"}, "3 gems short", false},
+        {"no answer", "2026-03-10T08:00:00.000Z", 10, true, {"DailyQuestRetakeRequest"}, "", false},
+    };
+    Quest("s0", "std_0", 2);
+    Quest("s1", "std_1", 2);
+    const auto quests = *record.CurrentDailyQuestList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *record.CurrentDailyQuestList = quests;
+        record.DailyQuestsRerollDateTime = c.lastReRoll;
+        record.Gems = c.gems;
+        Assemble();
+        Open();
+        queue.handed.clear();
+        PlainQuestItem* row = Row("s1");
+        row->_retakeQuestBtn->Press();
+        EXPECT_TRUE(row->IsLoading());
+        EXPECT_EQ(Interactable(), (std::vector<bool>{false, false}));
+        Frames(2);
+        ASSERT_TRUE(Dialog().IsShown());
+        EXPECT_EQ(Dialog().Free(), c.lastReRoll.empty());
+        if (c.completedMeanwhile) {
+            record.CurrentDailyQuestList->back().Completed = true;
+        }
+        Dialog().Choose(true);
+        EXPECT_EQ(Interactable(), (std::vector<bool>{false, false})) << "held again for the request";
+        Frames(1);
+        queue.ApplyAll();
+        Seconds(1);
+        EXPECT_EQ(queue.handed, c.handed);
+        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(Interactable(), (std::vector<bool>{true, true}));
+        EXPECT_FALSE(row->IsLoading());
+        EXPECT_EQ(row->Quest()->GUID != "s1", c.replaced);
+        EXPECT_EQ(Shown()[1], row->Quest()->GUID) << "the row keeps its place";
+        EXPECT_EQ(window->Items().size(), 2U) << "the re-rolled quest adds no row";
+        window->HideWindow();
+        Seconds(2);
+        warnings->DestroyNotification();
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing) {
+    Quest("s0", "std_0", 2);
+    Assemble();
+    Open();
+    queue.handed.clear();
+    Row("s0")->_retakeQuestBtn->Press();
+    Frames(2);
+    Dialog().Choose(false);
+    queue.ApplyAll();
+    EXPECT_TRUE(queue.handed.empty());
+    EXPECT_EQ(Interactable(), std::vector<bool>{true});
+    EXPECT_FALSE(Row("s0")->IsLoading());
+}
+
 } // namespace
 } // namespace VT::QuestTest
