@@ -301,7 +301,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"DailyQuestTriggerSender", "the menu's trigger sender: no code sends through it, scene buttons may"},
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
@@ -376,8 +375,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ParticleSystemSimulate",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"QuestChestModel", "the daily quests window and the quest receiving window, not built yet"},
-        {"QuestChestProcessor", "the daily quests window, not built yet"},
         {"RectTransformScalingAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
