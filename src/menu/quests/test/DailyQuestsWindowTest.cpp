@@ -149,6 +149,33 @@ TEST_F(DailyQuestsWindowTest, TheStandardSectionAlwaysShowsThreeRowsBehindTheSor
     }
 }
 
+TEST_F(DailyQuestsWindowTest, TheTimerRowGoesOnceQuestsArrivingWhileOpenMakeThreeStandardQuests) {
+    // Open with two standard quests, then (2, 3, 4) in all.
+    for (int total = 2; total <= 4; ++total) {
+        SCOPED_TRACE(total);
+        record.CurrentDailyQuestList->clear();
+        for (int i = 0; i < 4; ++i) {
+            Quest("s" + std::to_string(i), "std_" + std::to_string(i), 2);
+        }
+        const auto all = *record.CurrentDailyQuestList;
+        record.CurrentDailyQuestList->resize(2);
+        Assemble();
+        Open();
+        ASSERT_TRUE(window->_timerItem->Started());
+        record.CurrentDailyQuestList->assign(all.begin(), all.begin() + total);
+        profile->UpdateFrom(record);
+        Seconds(1);
+        EXPECT_EQ(window->Items().size(), static_cast<std::size_t>(total));
+        EXPECT_EQ(window->_timerItem->Started(), total < 3);
+        EXPECT_EQ(window->_timerItem->Shown(), total < 3);
+        window->HideWindow();
+        Seconds(2);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearOneSpawnPeriodApart) {
     for (const char* guid : {"a", "b", "c"}) {
         Quest(guid, std::string("q_") + guid, 2).IsNew = std::string(guid) != "b";
