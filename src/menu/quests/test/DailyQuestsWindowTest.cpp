@@ -136,7 +136,10 @@ TEST_F(DailyQuestsWindowTest, TheStandardSectionAlwaysShowsThreeRowsBehindTheSor
         Quest("special", "sp_quest", 0);
         Quest("done", "zz_done", 0, true);
         Assemble();
-        Open();
+        window->Open();
+        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3) << "as the window opens";
+        Seconds(2);
+        queue.ApplyAll();
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(window->_timerItem->Started(), c.standard < 3);
         window->HideWindow();
