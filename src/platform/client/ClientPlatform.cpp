@@ -29,6 +29,8 @@
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
+#include "menu/quests/triggers/MainMenuQuest.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -217,6 +219,9 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddMatchReportProcessor(menuCanvas);
         // The daily quest day: the checks at start and at midnight, the gift countdown, the progress shown.
         MainMenu::AddDailyQuestManager(menuCanvas);
+        // The quests window behind the hub's quests button, with the badges and triggers the menu raises.
+        MainMenu::AddDailyQuestsWindow(menuCanvas);
+        MainMenu::AddMenuQuestTriggers(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };

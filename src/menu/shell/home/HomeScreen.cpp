@@ -229,8 +229,12 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_chestsOwner.Get()) {
             Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
         }
-        Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
-        Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+        if (!IMainMenuQuest::Current()) {
+            Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
+        }
+        if (!IDailyQuestWindowView::Current()) {
+            Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+        }
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
@@ -249,6 +253,13 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(*_amuletPanel);
         // The slots' and amulet panel's remaining-time presenters render through their sibling view.
         Container().Bind<IRemainTimeView>().FromComponentOnAsker();
+    }
+    // The quests unit's badges, triggers and window, when the menu has it.
+    if (IMainMenuQuest* quests = IMainMenuQuest::Current()) {
+        Container().Bind<IMainMenuQuest>().FromInstance(*quests);
+    }
+    if (IDailyQuestWindowView* questsWindow = IDailyQuestWindowView::Current()) {
+        Container().Bind<IDailyQuestWindowView>().FromInstance(*questsWindow);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });

@@ -55,7 +55,9 @@ void HomeScreenView::OpenLeaderBoardsWindow() {
 }
 
 void HomeScreenView::OpenDailyQuestsWindow() {
-    if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
+    if (IDailyQuestWindowView* window = IDailyQuestWindowView::Current()) {
+        window->Open();
+    } else if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
         windows->OpenDailyQuests();
     }
 }

@@ -148,12 +148,27 @@ public:
     virtual Engine::Event<void()>& OnQuestComplete() = 0;
     virtual Engine::Event<void()>& OnFreeGiftReady() = 0;
     virtual Engine::Event<void()>& OnQuestLootboxReady() = 0;
+
+    // The quests unit's component while it lives, else null.
+    static IMainMenuQuest* Current() { return *_current; }
+    static void Current(IMainMenuQuest* quests) { *_current = quests; }
+
+private:
+    static inline Engine::PerWorld<IMainMenuQuest*> _current;
 };
 
 class IDailyQuestWindowView {
 public:
     virtual ~IDailyQuestWindowView() = default;
     virtual Engine::Event<void()>& OnOpened() = 0;
+    virtual void Open() = 0;
+
+    // The quests unit's window while it lives, else null.
+    static IDailyQuestWindowView* Current() { return *_current; }
+    static void Current(IDailyQuestWindowView* window) { *_current = window; }
+
+private:
+    static inline Engine::PerWorld<IDailyQuestWindowView*> _current;
 };
 
 using StoreBundles = std::vector<std::shared_ptr<DataContainers::IStoreBundleData>>;
@@ -328,9 +343,12 @@ public:
         Engine::Event<void()>& OnQuestLootboxReady() override { return QuestLootboxReady; }
     } MainMenuQuest;
     struct QuestWindow final : IDailyQuestWindowView {
+        explicit QuestWindow(UnbuiltMenuWindows* owner) : Owner(owner) {}
+        UnbuiltMenuWindows* Owner;
         Engine::Event<void()> Opened;
         Engine::Event<void()>& OnOpened() override { return Opened; }
-    } DailyQuestWindowView;
+        void Open() override { Owner->OpenDailyQuests(); }
+    } DailyQuestWindowView{this};
     struct DailyOffers final : IDailyOfferControllerPresenter {
         Engine::Event<void(const StoreBundles& bundles, int startSlot)> NewOffersGenerated;
         Engine::Event<void(const StoreBundles& bundles, int startSlot)>& OnNewOffersGenerated() override {

@@ -229,14 +229,7 @@ struct OfferTileDouble final : ISpecialOfferTile {
     void PlayPurchaseAnimation() override { heard->push_back("tile bought"); }
 };
 
-struct BuySystemDouble final : IBuySystem {
-    Engine::Event<void(bool)> active;
-    Engine::Event<void(const std::string&, BuyState)> complete;
-    std::vector<std::string> bought;
-    Engine::Event<void(bool)>& OnActive() override { return active; }
-    Engine::Event<void(const std::string&, BuyState)>& OnComplete() override { return complete; }
-    void Buy(const std::string& id) override { bought.push_back(id); }
-};
+using Testing::BuySystemDouble;
 
 struct SpecialOfferBuyTest : Testing::WorldFixture {
     Testing::PlayerDouble player;

@@ -114,4 +114,14 @@ struct WorldFixture : ::testing::Test {
     }
 };
 
+// Records what is bought; a test raises the outcome itself.
+struct BuySystemDouble final : IBuySystem {
+    Engine::Event<void(bool)> active;
+    Engine::Event<void(const std::string&, BuyState)> complete;
+    std::vector<std::string> bought;
+    Engine::Event<void(bool)>& OnActive() override { return active; }
+    Engine::Event<void(const std::string&, BuyState)>& OnComplete() override { return complete; }
+    void Buy(const std::string& id) override { bought.push_back(id); }
+};
+
 } // namespace VT::Shop::Testing

@@ -3,6 +3,7 @@
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
+#include "menu/shop/test/ShopDoubles.h"
 #include "testing/MetaFixture.h"
 
 #include "app/audio/AudioEvent.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -36,14 +38,7 @@ namespace {
 
 constexpr const char* SoundPath = "event:/SOUND/base/shop_purchase_complete";
 
-struct BuySystemDouble final : IBuySystem {
-    Engine::Event<void(bool)> active;
-    Engine::Event<void(const std::string&, BuyState)> complete;
-    std::vector<std::string> bought;
-    Engine::Event<void(bool)>& OnActive() override { return active; }
-    Engine::Event<void(const std::string&, BuyState)>& OnComplete() override { return complete; }
-    void Buy(const std::string& id) override { bought.push_back(id); }
-};
+using Testing::BuySystemDouble;
 
 // A gem pack of 80 gems sold in the platform store, on a tile of the store's templates, with the menu's
 // currency flights and a player holding 50 gems.
@@ -88,7 +83,7 @@ struct StoreCurrencyBundleBuyViewTest : MetaTest::MetaFixture {
         services.BuyController = [this](Engine::GameObject& object, StoreBundlePresenter& presenter,
                                         const BundleRecord&) -> IStoreBuyController* {
             auto* controller = object.AddComponent<StoreCurrencyBundleBuyController>();
-            controller->SetSystems(buy, nullptr);
+            controller->SetSystems(buy, nullptr, PlayerClientDataAdapter::Instance());
             controller->Construct(DataContainers::StoreBundleDataContainer::Instance(), presenter);
             return controller;
         };

@@ -1,0 +1,351 @@
+// The daily quests window as the menu assembles it, over a held profile whose operations the test applies:
+// the rows' order and the standard section, the new marks, claims (refused, failed, with a quest arriving
+// meanwhile) and re-rolls (free, paid, short of gems, ended without an answer).
+#include "menu/quests/window/DailyQuestsWindow.h"
+
+#include "menu/quests/test/QuestTesting.h"
+
+#include "data/profile/ChestData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
+#include "menu/shell/WarningWindow.h"
+#include "profile/model/DailyQuestModels.h"
+#include "profile/operations/ServerClock.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::QuestTest {
+namespace {
+
+using DataContainers::ChestState;
+using MainMenu::DailyQuestsWindow;
+using MainMenu::PlainQuestItem;
+using MainMenu::PlainQuestRerollDialog;
+
+struct DailyQuestsWindowTest : QuestFixture {
+    ManualServerClock serverClock;
+    DailyQuestsWindow* window = nullptr;
+    Shell::WarningWindow* warnings = nullptr;
+
+    DailyQuestsWindowTest() {
+        Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome",)"
+                 R"( "UI_SHOP_NOTIFY_TXT_NOGEMS_COUNT": "{0} gems short")");
+        Asset("DataContainers/Server/Chests/tome", "VT.DataContainers.ChestServerData",
+              R"("Id": "tome", "QuestPointNeedCount": 50, "FriendlyName": "NAME_tome")");
+        Asset("DataContainers/Server/DailyQuests/Difficulties/easy", "VT.DataContainers.DailyQuestDifficultyServerData",
+              R"("Id": "easy", "Difficulty": 1)");
+        Asset("DataContainers/Server/DailyQuests/Common", "VT.DataContainers.DailyQuestCommonServerData",
+              R"("Id": "common", "RetakePrice": 10)");
+        Requests::ServerClock::SetInformer(&serverClock);
+        auto& chest = record.QuestChest.emplace();
+        chest.GUID = "chest-1";
+        chest.Id = "tome";
+        chest.State = ChestState::Acquired;
+    }
+    ~DailyQuestsWindowTest() override { Requests::ServerClock::SetInformer(nullptr); }
+
+    // A quest of the type (Special 0, Beginner 1, Standart 2) with the objective 3.
+    DataContainers::DailyQuestData& Quest(const std::string& guid, const std::string& id, int type,
+                                          bool completed = false) {
+        Asset("DataContainers/Server/DailyQuests/Quests/" + id, "VT.DataContainers.DailyQuestServerData",
+              "\"Id\": \"" + id + "\", \"Type\": " + std::to_string(type) + ", \"Name\": \"NAME_" + id +
+                  "\", \"TriggerName\": \"PLAY_FFA\", \"Easy\": [3]");
+        auto& quest = AddQuest(guid, id, completed ? 3 : 0);
+        quest.Completed = completed;
+        quest.Received = true;
+        return quest;
+    }
+    void Assemble() {
+        HoldProfile();
+        Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+        Shell::RegisterWarningTemplates();
+        warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
+        window = &MainMenu::AddDailyQuestsWindow(canvas);
+        window->_serverClock = [this] { return &serverClock; };
+        Frames(2);
+    }
+    void Open() {
+        window->Open();
+        Seconds(2);
+        queue.ApplyAll();
+    }
+    // What the list shows, in order: a row's quest GUID, or the name of the timer row or placeholder.
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> shown;
+        Engine::Transform* holder = window->_itemHolder.Get();
+        for (int i = 0; i < holder->childCount(); ++i) {
+            Engine::Transform* child = holder->GetChild(i);
+            auto* row = child->gameObject().GetComponent<PlainQuestItem>();
+            shown.push_back(row ? (row->Quest() ? row->Quest()->GUID : "?") : child->gameObject().name());
+        }
+        return shown;
+    }
+    PlainQuestItem* Row(const std::string& guid) const {
+        for (const auto& row : window->Items()) {
+            if (row.Get() && row->Quest() && row->Quest()->GUID == guid) {
+                return dynamic_cast<PlainQuestItem*>(row.Get());
+            }
+        }
+        return nullptr;
+    }
+    std::string Toast() const {
+        Shell::WarningNotification* shown = warnings->Notification();
+        return shown ? shown->NotificationText() : std::string();
+    }
+    PlainQuestRerollDialog& Dialog() const {
+        return *dynamic_cast<PlainQuestRerollDialog*>(window->_rerollWindow.Get());
+    }
+    std::vector<bool> Interactable() const {
+        std::vector<bool> states;
+        for (const auto& row : window->Items()) {
+            states.push_back(dynamic_cast<PlainQuestItem*>(row.Get())->IsInteractable());
+        }
+        return states;
+    }
+};
+
+TEST_F(DailyQuestsWindowTest, TheStandardSectionAlwaysShowsThreeRowsBehindTheSortedQuests) {
+    struct Case {
+        int standard;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {0, {"done", "special", "beginner", "QuestTimer", "Placeholder2", "Placeholder3"}},
+        {1, {"done", "special", "beginner", "s0", "QuestTimer", "Placeholder2"}},
+        {2, {"done", "special", "beginner", "s0", "s1", "QuestTimer"}},
+        {3, {"done", "special", "beginner", "s0", "s1", "s2"}},
+    };
+    // Every record first: the game data is read once.
+    for (int i = 0; i < 3; ++i) {
+        Quest("s" + std::to_string(i), "std_" + std::to_string(i), 2);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standard);
+        record.CurrentDailyQuestList->clear();
+        // Stored out of order: the window sorts completed first, then Special, Beginner, Standart, then by id.
+        for (int i = c.standard - 1; i >= 0; --i) {
+            Quest("s" + std::to_string(i), "std_" + std::to_string(i), 2);
+        }
+        Quest("beginner", "b_quest", 1);
+        Quest("special", "sp_quest", 0);
+        Quest("done", "zz_done", 0, true);
+        Assemble();
+        window->Open();
+        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3) << "as the window opens";
+        Seconds(2);
+        queue.ApplyAll();
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3);
+        window->HideWindow();
+        Seconds(2);
+        EXPECT_TRUE(window->Items().empty());
+        EXPECT_EQ(window->_itemHolder->childCount(), 0) << "the timer row and placeholders go back to the pool";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, TheTimerRowGoesOnceQuestsArrivingWhileOpenMakeThreeStandardQuests) {
+    // Open with two standard quests, then (2, 3, 4) in all.
+    for (int total = 2; total <= 4; ++total) {
+        SCOPED_TRACE(total);
+        record.CurrentDailyQuestList->clear();
+        for (int i = 0; i < 4; ++i) {
+            Quest("s" + std::to_string(i), "std_" + std::to_string(i), 2);
+        }
+        const auto all = *record.CurrentDailyQuestList;
+        record.CurrentDailyQuestList->resize(2);
+        Assemble();
+        Open();
+        ASSERT_TRUE(window->_timerItem->Started());
+        record.CurrentDailyQuestList->assign(all.begin(), all.begin() + total);
+        profile->UpdateFrom(record);
+        Seconds(1);
+        EXPECT_EQ(window->Items().size(), static_cast<std::size_t>(total));
+        EXPECT_EQ(window->_timerItem->Started(), total < 3);
+        EXPECT_EQ(window->_timerItem->Shown(), total < 3);
+        window->HideWindow();
+        Seconds(2);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearOneSpawnPeriodApart) {
+    for (const char* guid : {"a", "b", "c"}) {
+        Quest(guid, std::string("q_") + guid, 2).IsNew = std::string(guid) != "b";
+    }
+    Assemble();
+    window->Open();
+    queue.ApplyAll();
+    EXPECT_EQ(queue.handed, std::vector<std::string>{}) << "nothing is sent before the show has ended";
+    // Frames of 0.01 s: the frame in which each row starts to fade in.
+    std::vector<int> starts(3, -1);
+    for (int frame = 0; frame < 300; ++frame) {
+        runtime.RunFrames(1, 0.01);
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (starts[i] < 0 && dynamic_cast<PlainQuestItem*>(window->Items()[i].Get())->Alpha() > 0.0F) {
+                starts[i] = frame;
+            }
+        }
+    }
+    ASSERT_GE(starts[0], 0);
+    EXPECT_NEAR(starts[1] - starts[0], 5, 1);
+    EXPECT_NEAR(starts[2] - starts[0], 10, 1);
+    queue.ApplyAll();
+    EXPECT_EQ(queue.handed, std::vector<std::string>{"DailyQuestChangeStatusRequest"});
+    EXPECT_FALSE(Stored("a")->IsNew);
+    EXPECT_FALSE(Stored("c")->IsNew);
+
+    // No mark is left: the request still goes.
+    window->HideWindow();
+    Seconds(1);
+    Open();
+    EXPECT_EQ(queue.handed,
+              (std::vector<std::string>{"DailyQuestChangeStatusRequest", "DailyQuestChangeStatusRequest"}));
+}
+
+TEST_F(DailyQuestsWindowTest, AClaimWhileTheChestStandsUnlockedIsRefusedWithTheChestsName) {
+    record.QuestChest->State = ChestState::Unlocked;
+    Quest("done", "q_done", 2, true);
+    Assemble();
+    Open();
+    queue.handed.clear();
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_FALSE(Row("done")->_takeRewardBtn->interactable()) << "the row shows that it cannot be claimed";
+    window->TakeReward(*Row("done"));
+    queue.ApplyAll();
+    EXPECT_EQ(Toast(), "Open the tome first");
+    EXPECT_TRUE(queue.handed.empty()) << "nothing is sent";
+    EXPECT_FALSE(window->IsRewardClaiming());
+    EXPECT_NE(Stored("done"), nullptr);
+}
+
+TEST_F(DailyQuestsWindowTest, AQuestArrivingDuringAClaimGetsItsSortedRowOnceTheClaimedRowHasGone) {
+    Quest("special", "sp_new", 0).IsNew = true;
+    const auto arriving = record.CurrentDailyQuestList->back();
+    record.CurrentDailyQuestList->clear();
+    Quest("done", "q_done", 2, true);
+    Quest("s0", "std_0", 2);
+    Assemble();
+    Open();
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_TRUE(window->IsRewardClaiming());
+    record.CurrentDailyQuestList->push_back(arriving);
+    queue.ApplyAll();
+    EXPECT_EQ(Stored("done"), nullptr) << "claimed";
+    EXPECT_EQ(Row("special"), nullptr) << "no row while the claimed one is still there";
+    Seconds(1);
+    EXPECT_FALSE(window->IsRewardClaiming());
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"special", "s0", "QuestTimer", "Placeholder2"}));
+}
+
+TEST_F(DailyQuestsWindowTest, AFailedClaimLetsLaterQuestsInAndAClosedWindowForgetsItsClaim) {
+    Quest("later", "q_later", 0);
+    const auto later = record.CurrentDailyQuestList->back();
+    record.CurrentDailyQuestList->clear();
+    Quest("done", "q_done", 2, true);
+    Quest("gone", "q_gone", 2, true);
+    Assemble();
+    Open();
+    // The profile no longer holds the quest: the claim fails.
+    std::erase_if(*record.CurrentDailyQuestList, [](const auto& quest) { return quest.GUID == "gone"; });
+    window->ClaimReward("gone");
+    queue.ApplyAll();
+    EXPECT_FALSE(window->IsRewardClaiming());
+    record.CurrentDailyQuestList->push_back(later);
+    queue.model->UpdateFrom(record);
+    Frames(2);
+    EXPECT_NE(Row("later"), nullptr);
+
+    window->ClaimReward("done");
+    window->HideWindow();
+    Seconds(2);
+    queue.ApplyAll();
+    EXPECT_FALSE(window->IsRewardClaiming()) << "a success after the closing plays nothing";
+    EXPECT_EQ(Stored("done"), nullptr) << "the profile still gets the rewards";
+}
+
+TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAndAlwaysGivesTheRowsBack) {
+    struct Case {
+        const char* name;
+        std::string lastReRoll;
+        int gems;
+        // The quest was completed meanwhile: the operation ends without an answer.
+        bool completedMeanwhile;
+        std::vector<std::string> handed;
+        std::string toast;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"free", "", 0, false, {"DailyQuestChangeRetakenRequest", "DailyQuestRetakeRequest"}, "", true},
+        {"paid", "2026-03-10T08:00:00.000Z", 10, false, {"DailyQuestRetakeRequest"}, "", true},
+        {"short of gems", "2026-03-10T08:00:00.000Z", 7, false, {"DailyQuestRetakeRequest"}, "3 gems short", false},
+        {"no answer", "2026-03-10T08:00:00.000Z", 10, true, {"DailyQuestRetakeRequest"}, "", false},
+    };
+    Quest("s0", "std_0", 2);
+    Quest("s1", "std_1", 2);
+    const auto quests = *record.CurrentDailyQuestList;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *record.CurrentDailyQuestList = quests;
+        record.DailyQuestsRerollDateTime = c.lastReRoll;
+        record.Gems = c.gems;
+        Assemble();
+        Open();
+        queue.handed.clear();
+        PlainQuestItem* row = Row("s1");
+        row->_retakeQuestBtn->Press();
+        EXPECT_TRUE(row->IsLoading());
+        EXPECT_EQ(Interactable(), (std::vector<bool>{false, false}));
+        Frames(2);
+        ASSERT_TRUE(Dialog().IsShown());
+        EXPECT_EQ(Dialog().Free(), c.lastReRoll.empty());
+        if (c.completedMeanwhile) {
+            record.CurrentDailyQuestList->back().Completed = true;
+        }
+        Dialog().Choose(true);
+        EXPECT_EQ(Interactable(), (std::vector<bool>{false, false})) << "held again for the request";
+        Frames(1);
+        queue.ApplyAll();
+        Seconds(1);
+        EXPECT_EQ(queue.handed, c.handed);
+        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(Interactable(), (std::vector<bool>{true, true}));
+        EXPECT_FALSE(row->IsLoading());
+        EXPECT_EQ(row->Quest()->GUID != "s1", c.replaced);
+        EXPECT_EQ(Shown()[1], row->Quest()->GUID) << "the row keeps its place";
+        EXPECT_EQ(window->Items().size(), 2U) << "the re-rolled quest adds no row";
+        window->HideWindow();
+        Seconds(2);
+        warnings->DestroyNotification();
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing) {
+    Quest("s0", "std_0", 2);
+    Assemble();
+    Open();
+    queue.handed.clear();
+    Row("s0")->_retakeQuestBtn->Press();
+    Frames(2);
+    Dialog().Choose(false);
+    queue.ApplyAll();
+    EXPECT_TRUE(queue.handed.empty());
+    EXPECT_EQ(Interactable(), std::vector<bool>{true});
+    EXPECT_FALSE(Row("s0")->IsLoading());
+}
+
+} // namespace
+} // namespace VT::QuestTest

@@ -1,0 +1,179 @@
+// The menu's quest triggers and badges as the menu assembles them, over a held profile and the trigger
+// system: the QUESTS and QUESTS_NEW badges for new, completed and ready things, and the triggers that start a
+// quest from the player's current state.
+#include "menu/quests/triggers/MainMenuQuest.h"
+
+#include "menu/quests/test/QuestTesting.h"
+
+#include "app/Application.h"
+#include "app/Matchmaking.h"
+#include "data/profile/ChestData.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/services/Friends.h"
+#include "menu/shell/MenuNotificationSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VT::QuestTest {
+namespace {
+
+using DataContainers::ChestState;
+using DataContainers::GiftState;
+using MainMenu::DailyQuestsWindow;
+using MainMenu::MainMenuQuest;
+using Shell::MenuNotificationKey;
+
+struct MainMenuQuestTest : QuestFixture {
+    MainMenuQuest* quests = nullptr;
+    DailyQuestsWindow* window = nullptr;
+    std::map<MenuNotificationKey, int> badges;
+    std::vector<std::string> events;
+    std::vector<std::string> triggered;
+
+    MainMenuQuestTest() {
+        Asset("DataContainers/Server/Chests/tome", "VT.DataContainers.ChestServerData",
+              R"("Id": "tome", "QuestPointNeedCount": 50, "FriendlyName": "NAME_tome")");
+        for (int i = 0; i < 40; ++i) {
+            Card("c" + std::to_string(i), 0);
+        }
+    }
+    void Start() {
+        StartServices();
+        HoldProfile();
+        Engine::GameObject& application = Engine::GameObject::Create("Application");
+        application.AddComponent<Matchmaking>();
+        application.AddComponent<ApplicationSingleton>();
+        application.AddComponent<Friends>();
+        MainMenu::AddQuestTriggerSystem(application);
+        DailyQuestTriggerSystem::OnQuestTrigger().Subscribe([this](const std::string& id, int progress, int objective) {
+            triggered.push_back(id + " " + std::to_string(progress) + "/" + std::to_string(objective));
+        });
+        Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+        auto* system = Engine::CreateUIChild(canvas, "Badges").AddComponent<Shell::MenuNotificationSystem>();
+        system->OnElementAdded().Subscribe(
+            [this](std::shared_ptr<const Shell::MenuNotification> badge) { ++badges[badge->Key]; });
+        system->OnElementRemoved().Subscribe(
+            [this](std::shared_ptr<const Shell::MenuNotification> badge) { --badges[badge->Key]; });
+        window = &MainMenu::AddDailyQuestsWindow(canvas);
+        MainMenu::AddMenuQuestTriggers(canvas);
+        quests = dynamic_cast<MainMenuQuest*>(Shell::IMainMenuQuest::Current());
+        ASSERT_NE(quests, nullptr);
+        quests->OnQuestAddedEvent().Subscribe([this] { events.push_back("added"); });
+        quests->OnQuestComplete().Subscribe([this] { events.push_back("completed"); });
+        quests->OnFreeGiftReady().Subscribe([this] { events.push_back("gift"); });
+        quests->OnQuestLootboxReady().Subscribe([this] { events.push_back("chest"); });
+        Frames(3);
+        queue.ApplyAll();
+        ASSERT_TRUE(quests->Started());
+    }
+    // The record's changes reach the profile model.
+    void Update() {
+        profile->UpdateFrom(record);
+        Frames(2);
+        queue.ApplyAll();
+    }
+    std::pair<int, int> Badges() {
+        return {badges[MenuNotificationKey::QUESTS], badges[MenuNotificationKey::QUESTS_NEW]};
+    }
+};
+
+TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChestAndTheAcquiredGift) {
+    QuestRecord("q_done", "PLAY_FFA");
+    for (const char* id : {"q_n1", "q_n2", "q_n3", "q_n4"}) {
+        QuestRecord(id, "PLAY_FFA");
+    }
+    AddQuest("done", "q_done", 5).Completed = true;
+    auto& chest = record.QuestChest.emplace();
+    chest.GUID = "chest-1";
+    chest.Id = "tome";
+    chest.State = ChestState::Acquired;
+    Start();
+    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "a completed quest: QUESTS only";
+
+    for (const char* guid : {"n1", "n2", "n3"}) {
+        AddQuest(guid, std::string("q_") + guid).IsNew = true;
+    }
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(4, 3));
+    EXPECT_EQ(events, (std::vector<std::string>{"added", "added", "added"}));
+    window->Open();
+    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "opening takes the three new quests' badges";
+    AddQuest("n4", "q_n4").IsNew = true;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "nothing for a new quest while the window is open";
+    window->HideWindow();
+    Frames(40);
+
+    events.clear();
+    record.CurrentDailyQuestList->back().Completed = true;
+    record.CurrentDailyQuestList->back().Progress = 5;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0));
+    EXPECT_EQ(events, std::vector<std::string>{"completed"});
+
+    // The chest stands unlocked: one pair, however often its state is told; gone when it leaves the state.
+    record.QuestChest->State = ChestState::Unlocked;
+    Update();
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(3, 1));
+    record.QuestChest->State = ChestState::Acquired;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0));
+
+    auto& gift = record.CurrentDailyGiftList.emplace().emplace_back();
+    gift.GUID = "gift-1";
+    gift.Id = "g";
+    gift.State = GiftState::Acquiring;
+    Update();
+    record.CurrentDailyGiftList->back().State = GiftState::Acquired;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(3, 1));
+    record.CurrentDailyGiftList->back().State = GiftState::Claimed;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0));
+    EXPECT_EQ(events, (std::vector<std::string>{"completed", "chest", "gift"}));
+}
+
+TEST_F(MainMenuQuestTest, AQuestOfTheOwnedCardsStartsFromTheirCountAndOnlyNonBeginnerCompletionsCount) {
+    QuestRecord("collect", "COLLECT_CARDS", 50);
+    QuestRecord("complete", "COMPLETE_DAILY_QUEST", 5);
+    Asset("DataContainers/Server/DailyQuests/Quests/beginner", "VT.DataContainers.DailyQuestServerData",
+          R"("Id": "beginner", "Type": 1, "Name": "NAME_beginner", "TriggerName": "WIN", "Easy": [1])");
+    Asset("DataContainers/Server/DailyQuests/Quests/special", "VT.DataContainers.DailyQuestServerData",
+          R"("Id": "special", "Type": 0, "Name": "NAME_special", "TriggerName": "WIN", "Easy": [1])");
+    auto& cards = record.CardsIds.emplace();
+    for (int i = 0; i < 40; ++i) {
+        cards.emplace_back().Id = "c" + std::to_string(i);
+    }
+    AddQuest("collect", "collect");
+    AddQuest("complete", "complete");
+    AddQuest("beginner", "beginner");
+    AddQuest("special", "special");
+    Start();
+    EXPECT_EQ(Stored("collect")->Progress, 40);
+    EXPECT_EQ(std::count(triggered.begin(), triggered.end(), "collect 40/50"), 40) << "sent once per owned card";
+
+    triggered.clear();
+    for (const char* guid : {"beginner", "special"}) {
+        for (auto& quest : *record.CurrentDailyQuestList) {
+            if (quest.GUID == guid) {
+                quest.Completed = true;
+                quest.Progress = 1;
+            }
+        }
+        Update();
+    }
+    EXPECT_EQ(triggered, std::vector<std::string>{"complete 1/5"}) << "the beginner quest's completion counts not";
+    EXPECT_EQ(Stored("complete")->Progress, 1);
+}
+
+} // namespace
+} // namespace VT::QuestTest

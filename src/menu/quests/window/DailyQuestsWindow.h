@@ -1,0 +1,145 @@
+#pragma once
+
+// The menu window of the daily quests: the rows of the current quests in the list's order, the standard
+// section kept at three rows by the timer row and two placeholders, the claim of a completed quest with its
+// reward playback, and the re-roll of an open standard quest. Every change goes through a profile operation.
+
+#include "core/observables/ReadOnlyObservable.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+#include "menu/quests/window/QuestRows.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/MenuUnits.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
+
+namespace VT {
+class IServerTimeInformer;
+class ProfileModel;
+namespace DataContainers {
+class DailyQuestData;
+}
+namespace Models {
+class ChestModel;
+class DailyQuestModel;
+class DailyQuestRewardModel;
+} // namespace Models
+namespace MainMenuClasses::Model::DailyQuestsWindowClasses {
+class QuestChestModel;
+}
+namespace Shell {
+class IWindowAnimator;
+}
+} // namespace VT
+
+namespace VT::MainMenu {
+
+class DailyQuestsWindow : public Engine::MonoBehaviour,
+                          public Shell::IRegisteringWindow,
+                          public Shell::IDailyQuestWindowView {
+public:
+    using RewardList = std::vector<std::shared_ptr<Models::DailyQuestRewardModel>>;
+    using ItemFactory = std::function<QuestItemBase*(Engine::Transform& parent)>;
+
+    static constexpr const char* ChestLockedKey = "ID_DAILY_QUEST_LOCKED_TXT";
+    static constexpr const char* NoGemsKey = "UI_SHOP_NOTIFY_TXT_NOGEMS_COUNT";
+
+    static DailyQuestsWindow* Instance() { return _instance->Get(); }
+
+    Engine::Event<void()> OnClosed;
+    float SpawnPeriod = 0.05F;
+    Engine::Ref<Engine::Transform> _itemHolder;
+    Engine::Ref<Engine::Transform> _poolHolder;
+    // Makes a quest row as the last child of the holder.
+    ItemFactory _itemTemplate;
+    Engine::Ref<QuestSectionRow> _timerItem;
+    Engine::Ref<QuestSectionRow> _placeholder2;
+    Engine::Ref<QuestSectionRow> _placeholder3;
+    Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
+    Engine::Ref<QuestRerollDialogBase> _rerollWindow;
+    // The server clock; none: the running one.
+    std::function<IServerTimeInformer*()> _serverClock;
+
+    Engine::Event<void()>& OnOpened() override { return _onOpened; }
+    void Open() override;
+    // The show animation has ended.
+    void OnOpen();
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override;
+    // The hide animation has ended.
+    void OnClose();
+
+    bool Opened() const { return _opened.Value(); }
+    ReadOnlyObservable<bool>& OpenedObservation() { return _opened; }
+    // No reward can be claimed while the quest chest stands unlocked, nor without a quest chest.
+    bool CanClaimRewards() const;
+    bool IsRewardClaiming() const { return _isRewardClaiming; }
+    const std::string& ChestLockedText() const { return _chestLockedText; }
+    const std::vector<Engine::Ref<QuestItemBase>>& Items() const { return _items; }
+
+    void ClaimReward(const std::string& questGuid);
+    void TakeReward(QuestItemBase& row);
+    void Retake(QuestItemBase& row);
+    // The quest timer ran out.
+    void CheckTimers();
+    void UpdateCanClaimRewards(Models::ChestModel* chest);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void CreateQuestItems(const std::vector<std::shared_ptr<Models::DailyQuestModel>>& quests);
+    QuestItemBase* CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest);
+    void RemoveItem(QuestItemBase& row);
+    void Forget(QuestItemBase& row);
+    void Clear();
+    void CheckQuestTimer();
+    void CheckPlaceholders(float delay);
+    void SortChildren();
+    void SetItemsInteractable(bool value);
+    void OnQuestAdded(std::shared_ptr<Models::DailyQuestModel> quest);
+    Engine::Task<> AddWhenFree(std::shared_ptr<Models::DailyQuestModel> quest);
+    void QuestOutdatedHandler(const DataContainers::DailyQuestData& quest);
+    void OnChest(Models::ChestModel* chest) { UpdateCanClaimRewards(chest); }
+    void ShowCannotTakeRewardsWarning();
+    Engine::Task<> ProcessRewardClaim(Engine::Ref<QuestItemBase> row, RewardList cards, RewardList currencies);
+    Engine::Task<> PlayCards(const RewardList& cards);
+    void PlayCurrencies(QuestItemBase& row, const RewardList& currencies);
+    void ClaimEnded(const Engine::Ref<QuestItemBase>& row);
+    Engine::Task<> RetakeTask(Engine::Ref<QuestItemBase> row);
+    Engine::Task<> RetakeRequest(Engine::Ref<QuestItemBase> row, bool free);
+    void RetakeEnded(const Engine::Ref<QuestItemBase>& row);
+    void Follow(bool follow);
+    static std::shared_ptr<ProfileModel> Profile();
+    IServerTimeInformer* Clock() const;
+
+    static inline Engine::PerWorld<Engine::Ref<DailyQuestsWindow>> _instance;
+    Engine::Event<void()> _onOpened;
+    ObservedProperty<bool> _opened{false};
+    Shell::IWindowAnimator* _animator = nullptr;
+    std::vector<Engine::Ref<QuestItemBase>> _items;
+    bool _isRewardClaiming = false;
+    std::string _chestLockedText;
+    std::shared_ptr<ProfileModel> _followed;
+    bool _chestFollowed = false;
+    bool _outdatedFollowed = false;
+};
+
+// The window, closed, under the menu's canvas, with plain rows and dialog, the quest chest model and its
+// processor.
+DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu
