@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/chests/LootboxManagerModel.h"
+#include "menu/chests/LootboxWindowHosts.h"
 #include "menu/shell/home/MenuUnits.h"
 
 #include <cstdint>
@@ -60,21 +61,6 @@ class IBarPresenter {
 public:
     virtual ~IBarPresenter() = default;
     virtual void UpdateKeyCount() = 0;
-};
-
-// The chest information window as the slots open it.
-class ILootboxInfoWindowPresenter {
-public:
-    virtual ~ILootboxInfoWindowPresenter() = default;
-    virtual void OpenWindow(ChestPtr chest) = 0;
-    virtual void ShowPointer() = 0;
-};
-
-// The chest opening window as the slots and panels hand it a chest.
-class ILootboxHarvestWindowPresenter {
-public:
-    virtual ~ILootboxHarvestWindowPresenter() = default;
-    virtual void Harvest(ChestPtr chest, DataContainers::ChestType type) = 0;
 };
 
 // The slot's look; a state object's mask may hold several.

@@ -15,6 +15,9 @@
 
 namespace VT::MainMenu::LoginRewards {
 
+using DataContainers::LoginReward::ILoginRewardData;
+using DataContainers::LoginReward::LoginRewardState;
+
 class TestLoginRewardService final : public Services::ILoginRewardService {
 public:
     static constexpr std::size_t Days = 7;
