@@ -10,6 +10,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/chests/LootboxManagerModel.h"
+#include "menu/shell/TutorialSystemAccess.h"
 
 #include <memory>
 
@@ -35,15 +36,6 @@ class IChestInfoWindow {
 public:
     virtual ~IChestInfoWindow() = default;
     virtual void OpenWindow(ChestPtr chest) = 0;
-};
-
-// Where the menu tutorial shows its animated pointer. The tutorial is not built yet: no target is handed
-// in, and the pointer is then shown nowhere.
-class IPointerTarget {
-public:
-    virtual ~IPointerTarget() = default;
-    virtual void Prepare() = 0;
-    virtual void Activate() = 0;
 };
 
 class ILootboxInfoWindowView {

@@ -32,4 +32,13 @@ public:
     void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) override;
 };
 
+// Where the menu tutorial shows its animated pointer. The tutorial is not built yet: no target is handed
+// in, and the pointer is then shown nowhere.
+class IPointerTarget {
+public:
+    virtual ~IPointerTarget() = default;
+    virtual void Prepare() = 0;
+    virtual void Activate() = 0;
+};
+
 } // namespace VT::MainMenu

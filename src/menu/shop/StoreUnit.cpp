@@ -124,7 +124,7 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     services.ProductInformer = _productInformer.Get();
     IPlayerClientDataAdapter* player = &playerClientDataAdapter;
     services.BuyController = [self, player](Engine::GameObject& tile, StoreBundlePresenter& presenter,
-                                    const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
+                                            const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) {
         StoreUnit* unit = self.Get();
         if (!unit) {
             return static_cast<IStoreBuyController*>(nullptr);

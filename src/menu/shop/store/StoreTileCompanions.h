@@ -6,6 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/shell/TutorialSystemAccess.h"
 
 #include <memory>
 
@@ -101,13 +102,7 @@ private:
     bool _subscribed = false;
 };
 
-// The point the menu's animated pointer aims at; the tutorial's pointer stands behind it.
-class IPointerTarget {
-public:
-    virtual ~IPointerTarget() = default;
-    virtual void Prepare() = 0;
-    virtual void Activate() = 0;
-};
+using MainMenu::IPointerTarget;
 
 class IStoreHighlightController {
 public:

@@ -210,8 +210,8 @@ TEST_F(BuyCardWindowTest, ABundleWhoseFirstItemIsNoCardDrawsNothing) {
 struct OfferViewDouble final : IStoreBundleBuyView {
     std::vector<std::string> heard;
     void InitView() override { heard.push_back("init"); }
-    void PrepareCurrencyAnimation(const DataContainers::CurrencyServerData* currency, int count,
-                                  int initialCount, bool restore) override {
+    void PrepareCurrencyAnimation(const DataContainers::CurrencyServerData* currency, int count, int initialCount,
+                                  bool restore) override {
         heard.push_back("currency " + currency->Id + " " + std::to_string(count) + " from " +
                         std::to_string(initialCount) + (restore ? " restored" : ""));
     }
@@ -357,8 +357,8 @@ TEST_F(StoreBuyControllerTest, ClosingABuyWindowPlaysThePurchaseOnlyOnTheTileOfI
         std::optional<bool> bought;
         bool played;
     };
-    for (const Case& each : {Case{"no_record", std::nullopt, false}, Case{"not_bought", false, false},
-                             Case{"bought", true, true}}) {
+    for (const Case& each :
+         {Case{"no_record", std::nullopt, false}, Case{"not_bought", false, false}, Case{"bought", true, true}}) {
         SCOPED_TRACE(each.id);
         auto [tile, controller] = Tile<StoreCardBundleBuyController>(Bundle(each.id, PriceType::Gold, 10, {}));
         controller->SetWindow(window);
