@@ -326,10 +326,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Localizator", "localized text components: nothing in the program places it yet"},
         {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
         {"LocalizedText", "localized text components: nothing in the program places it yet"},
-        {"LootboxInfoWindowPresenter",
-         "the chest information window's host: to sit on that window's object, built by the home chest slots"},
-        {"LootboxInfoWindowView",
-         "the chest information window's host: to sit on that window's object, built by the home chest slots"},
         {"MagneticScroll",
          "magnetic paging: to be placed by the quest tip window's and the gift window's pages, not built yet"},
         {"MagneticScrollArrows", "magnetic paging: to be placed by the page arrows of the quest tip window and of the "

@@ -71,7 +71,7 @@ private:
 std::string SoftCurrencyRangeText(const DataContainers::ChestServerData& record, std::int32_t level,
                                   const std::string& rangeFormat, const std::string& amountFormat);
 
-class ChestInfoWindow : public Engine::MonoBehaviour, public ILootboxInfoWindowPresenter {
+class ChestInfoWindow : public Engine::MonoBehaviour, public ILootboxInfoWindowPresenter, public IChestInfoWindow {
 public:
     static ChestInfoWindow* Instance() { return _instance->Get(); }
     // The chest kinds of the tutorial, for which the notification prompt is never shown.

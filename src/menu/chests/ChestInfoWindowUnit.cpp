@@ -11,6 +11,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/LootboxRewards.h"
+#include "menu/chests/LootboxWindowHosts.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -91,6 +92,11 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
     window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency);
     content.SetActive(false);
+
+    // The host the slots open the window through. No tutorial pointer exists yet to point at it.
+    auto* hostView = windowObject.AddComponent<LootboxInfoWindowView>();
+    hostView->Construct(nullptr);
+    windowObject.AddComponent<LootboxInfoWindowPresenter>()->Construct(*hostView);
     return *window;
 }
 

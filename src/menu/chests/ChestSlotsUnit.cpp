@@ -16,7 +16,6 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/chests/AmuletPanel.h"
-#include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/KeyFlyAnimation.h"
@@ -39,23 +38,6 @@ namespace VT::MainMenu::Lootbox {
 namespace {
 
 constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
-
-// The chest opening window of the scene.
-class HarvestWindowHost final : public ILootboxHarvestWindowPresenter {
-public:
-    void Harvest(ChestPtr chest, DataContainers::ChestType type) override {
-        if (ChestHarvestWindow* window = ChestHarvestWindow::Instance()) {
-            window->Harvest(std::move(chest), type);
-        } else {
-            KLogger::LogError("Chest slots: no chest opening window to open " + (chest ? chest->GUID : std::string()));
-        }
-    }
-};
-
-class HarvestWindowHostComponent final : public Engine::MonoBehaviour {
-public:
-    HarvestWindowHost Host;
-};
 
 // Each key fans out round the spawn point, pauses and flies in, a tenth of a second after the one before.
 AnimationParams KeyFlightParams() {
@@ -234,11 +216,10 @@ void RegisterChestSlotTemplates() {
 }
 
 void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
-                   ILootboxInfoWindowPresenter& infoWindow) {
+                   ILootboxInfoWindowPresenter& infoWindow, ILootboxHarvestWindowPresenter& harvestWindow) {
     RegisterChestSlotTemplates();
     IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
-    auto* harvest = chests.AddComponent<HarvestWindowHostComponent>();
     auto* animations = chests.AddComponent<LootboxAnimationManagerPresenter>();
     auto* panelView = chests.AddComponent<LootboxPanelView>();
     auto* panel = chests.AddComponent<LootboxPanelPresenter>();
@@ -261,7 +242,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
         auto* remain = slot.AddComponent<RemainTimePresenter>();
         remain->Construct(*slot.GetComponent<ChestRemainTimeView>());
         parts.View->Construct(*animations, slot.GetComponent<Shell::StoreItemBouncingAnimation>());
-        parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvest->Host);
+        parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvestWindow);
         // The slot's hint shows when a chest still collecting its keys is tapped.
         if (auto* hint = slot.GetComponentInChildren<Shell::LootboxHintPresenter>(true)) {
             hint->SetLootboxPresenter(parts.Presenter);
@@ -309,7 +290,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     chests.AddComponent<LootboxOpeningHelperPresenter>()->Construct(manager, *helperModel, *panel, *helperView,
                                                                     showComplete, homeAnimation);
 
-    AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvest->Host);
+    AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvestWindow);
 
     if (auto* home = chests.GetComponentInParent<Shell::HomeScreenInstaller>(true)) {
         home->SetChests(*panel, *panel, amulets);

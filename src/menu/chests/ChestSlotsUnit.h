@@ -11,6 +11,7 @@ class IServerTimeInformer;
 namespace VT::MainMenu::Lootbox {
 
 class ILootboxInfoWindowPresenter;
+class ILootboxHarvestWindowPresenter;
 class ILootboxManagerModel;
 
 struct ChestSlotTemplates {
@@ -22,6 +23,6 @@ void RegisterChestSlotTemplates();
 // Places the chest slots, their panel, animations and key flight, and the opening hint on the home screen's
 // chest node (its children "ChestSlot0" .. "ChestSlot3"), and hands the panel to the home screen.
 void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
-                   ILootboxInfoWindowPresenter& infoWindow);
+                   ILootboxInfoWindowPresenter& infoWindow, ILootboxHarvestWindowPresenter& harvestWindow);
 
 } // namespace VT::MainMenu::Lootbox

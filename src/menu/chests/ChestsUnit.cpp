@@ -279,14 +279,16 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);
     // How the slots and the amulet panel hand the opening window a chest.
-    AddLootboxHarvestWindowHost(Engine::CreateUIChild(unit, "LootboxHarvestWindow"));
+    LootboxHarvestWindowPresenter& harvestHost =
+        AddLootboxHarvestWindowHost(Engine::CreateUIChild(unit, "LootboxHarvestWindow"));
 
     // The home screen's chest slots, and the information window their taps open.
     auto* clock = unit.AddComponent<CurrentServerTime>();
     ChestInfoWindow& info = AddChestInfoWindow(menuCanvas, unit, *manager, *clock);
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
         if (Engine::Transform* chests = home->transform().Find("Content/Chests")) {
-            AddChestSlots(chests->gameObject(), *manager, *clock, info);
+            AddChestSlots(chests->gameObject(), *manager, *clock,
+                          *info.gameObject().GetComponent<LootboxInfoWindowPresenter>(), harvestHost);
         } else {
             KLogger::LogError("AddChests: the home screen has no chest node");
         }

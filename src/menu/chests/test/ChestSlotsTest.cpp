@@ -73,7 +73,11 @@ struct ChestSlotsTest : Testing::ChestsFixture {
         AddCurrencyFlights(*canvas);
         unit = &AddChests(*canvas);
         AddChestSlots(*node, *unit->GetComponent<LootboxManagerModel>(), *unit->GetComponent<CurrentServerTime>(),
-                      *ChestInfoWindow::Instance());
+                      *ChestInfoWindow::Instance()->gameObject().GetComponent<LootboxInfoWindowPresenter>(),
+                      *unit->transform()
+                           .Find("LootboxHarvestWindow")
+                           ->gameObject()
+                           .GetComponent<LootboxHarvestWindowPresenter>());
         Frames(1);
     }
 
