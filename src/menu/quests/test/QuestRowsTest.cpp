@@ -6,7 +6,9 @@
 #include "menu/quests/test/QuestTesting.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -37,6 +39,7 @@ struct PulseLog {
 struct QuestRowsTest : QuestFixture {
     QuestItem* row = nullptr;
     QuestItemAnimator* animator = nullptr;
+    std::vector<Engine::Ref<Engine::GameObject>> rows;
     QuestCompletedAnimator* pulse = nullptr;
     PulseLog log;
 
@@ -62,11 +65,20 @@ struct QuestRowsTest : QuestFixture {
         pulse->_glowAlphaTo = 1.0F;
         pulse->_glowDuration = 0.5F;
     }
-    ~QuestRowsTest() override { Engine::ObjectTemplates::Unregister(RewardTemplate); }
+    // The rows go first: their glow stops on destruction and reaches this fixture's handlers.
+    ~QuestRowsTest() override {
+        for (const auto& made : rows) {
+            if (Engine::GameObject* object = made.Get()) {
+                Engine::Object::DestroyImmediate(object);
+            }
+        }
+        Engine::ObjectTemplates::Unregister(RewardTemplate);
+    }
 
     // A row built as its template is: widgets first, the row woken last.
     void MakeRow() {
         Engine::GameObject& object = Engine::GameObject::Create("Row");
+        rows.emplace_back(&object);
         object.SetActive(false);
         object.AddComponent<Engine::RectTransform>();
         animator = object.AddComponent<QuestItemAnimator>();
