@@ -105,7 +105,8 @@ Engine::Task<> BaseRewardItem::Show() {
     auto ended = std::make_shared<bool>(false);
     _hidden = false;
     _showTask = StartCoroutine(RunShow(ended));
-    Engine::WaitUntil done([this, ended] { return *ended || !_showTask.IsRunning(); });
+    // The wait holds its own handle: the page may be destroyed while the window still awaits it.
+    Engine::WaitUntil done([ended, task = _showTask] { return *ended || !task.IsRunning(); });
     co_await done;
 }
 
