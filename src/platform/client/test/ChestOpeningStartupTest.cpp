@@ -167,11 +167,18 @@ struct ChestOpeningStartupTest : ::testing::Test {
         WebSocketHandler* handler = WebSocketHandler::Instance();
         return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
-    // Runs the frames of `seconds` of game time, waiting out the wire as it goes.
+    // Runs the frames of `seconds` of game time, waiting out the wire as it goes. Only timed frames count:
+    // the zero-time frames that wait for the wire would otherwise eat the game time on a slow machine.
     void Play(double seconds) {
         const auto frames = static_cast<int>(seconds / FrameTime + 0.5);
-        int ran = 0;
-        Until([&ran, frames] { return ++ran > frames; });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int frame = 0; frame < frames; ++frame) {
+            while (IoPending() && std::chrono::steady_clock::now() < deadline) {
+                runtime->RunFrames(1, 0.0);
+                Testing::AwaitPosted(*runtime);
+            }
+            runtime->RunFrames(1, FrameTime);
+        }
     }
 
     static ChestHarvestWindow* Window() { return ChestHarvestWindow::Instance(); }
@@ -198,8 +205,29 @@ struct ChestOpeningStartupTest : ::testing::Test {
         }
         return kinds;
     }
+    // The backend pings on wall-clock time while the game clock here runs far ahead of it: without a ping
+    // answered now and then the socket times out, and each reconnect starts the opening over.
+    void KeepSocketAlive() {
+        auto pongs = [this] {
+            std::size_t count = 0;
+            for (const SocketFrame& frame : backend.SocketFrames()) {
+                count += frame.Type == "pong" ? 1 : 0;
+            }
+            return count;
+        };
+        const std::size_t before = pongs();
+        if (!backend.SendSocketPing()) {
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pongs() == before && std::chrono::steady_clock::now() < deadline) {
+            runtime->RunFrames(1, 0.0);
+            Testing::AwaitPosted(*runtime);
+        }
+    }
     // A tap on the window's tap area, and the page's time to play.
     void Tap() {
+        KeepSocketAlive();
         Engine::Transform* area = Window()->_content.Get()->transform().Find("TapArea");
         ASSERT_NE(area, nullptr);
         area->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
