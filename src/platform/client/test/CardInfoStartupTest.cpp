@@ -1,28 +1,9 @@
-#include "app/ApplicationStageController.h"
 #include "app/CanvasController.h"
-#include "app/ClientStartup.h"
 #include "app/DialogWindowSystem.h"
-#include "app/InitializationToReady.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -32,20 +13,9 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
-#include "platform/client/ClientPlatform.h"
+#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
-#include "testbackend/InboxRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/PlayerSockets.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,84 +36,26 @@ namespace {
 constexpr const char* InfoPlayer = "player-1";
 constexpr double InfoFrameTime = 0.02;
 
-void WriteInfoRecord(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
-                     const std::string& members) {
-    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
-}
-
 // The client as its executable starts it, against the test backend: eight cards the player owns, c1 with the copies
 // and the gold its first upgrade asks for, c8 outside the deck.
-struct CardInfoStartupTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    Engine::LogCapture log;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
-    std::unique_ptr<PlayerSockets> sockets;
-    std::unique_ptr<InboxRoutes> inbox;
-
-    CardInfoStartupTest() {
-        Engine::Application::Reset();
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ResetUtility::Reset();
-    }
-    ~CardInfoStartupTest() override {
-        Engine::Application::NotifyQuit();
-        ResetUtility::Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
+struct CardInfoStartupTest : Testing::ClientStartupFixture {
+    CardInfoStartupTest() : ClientStartupFixture(InfoPlayer, InfoFrameTime) {}
 
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, InfoPlayer);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
-        sockets = std::make_unique<PlayerSockets>(backend);
-        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
-
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        ClientStartupFixture::SetUp();
         // c9 unlocks in a league far ahead.
         for (int i = 1; i <= 9; ++i) {
             const std::string id = "c" + std::to_string(i);
-            WriteInfoRecord(resources, "DataContainers/Server/Cards/" + id, "WeaponCardServerData",
-                            R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i) +
-                                (i == 9 ? R"(, "UnlockedInLeague": 99)" : ""));
+            WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i) +
+                           (i == 9 ? R"(, "UnlockedInLeague": 99)" : ""));
         }
-        WriteInfoRecord(
-            resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
-            R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
-            R"( "CommonLimit": 4, "CommonCardPrice": 20)");
-        WriteInfoRecord(resources, "DataContainers/Server/PlayerServerBalance", "PlayerServerData",
-                        R"("LevelupExperience": [0, 100, 200, 300])");
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-    }
-    void TearDown() override {
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Resources::SetRoot({});
-        Engine::Resources::UnloadAll();
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
+                   R"( "CommonLimit": 4, "CommonCardPrice": 20)");
+        WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+                   R"("LevelupExperience": [0, 100, 200, 300])");
+        Install();
     }
 
     void Start(int gold) {
@@ -165,8 +77,7 @@ struct CardInfoStartupTest : ::testing::Test {
                                   nlohmann::json(decks[0]).dump() + R"(, "CardsIds": [)" + owned +
                                   R"(], "ActiveCardsSet": [)" + sets + "]}",
                               3);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        Consent();
         CreateClientFirstScene();
     }
 
@@ -175,33 +86,6 @@ struct CardInfoStartupTest : ::testing::Test {
                                                 {"c3", "c4", "c5", "c6", "c7", "c8"},
                                                 {"c1", "c3", "c5", "c7", "c2", "c4"},
                                                 {"c1", "c2", "c3", "c4", "c5", "c6"}};
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime.RunFrames(1, 0.0);
-                Testing::AwaitPosted(runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime.RunFrames(1, InfoFrameTime);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
-    }
 
     int SavedInt(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)).get<int>(); }
 
@@ -216,7 +100,7 @@ struct CardInfoStartupTest : ::testing::Test {
         Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");
         ASSERT_NE(button, nullptr);
         button->GetComponent<Engine::Button>()->Press();
-        runtime.RunFrames(5, InfoFrameTime);
+        runtime->RunFrames(5, InfoFrameTime);
     }
 
     // Selects the card's tile and presses the information button beside it; the window's active cell.
@@ -226,9 +110,9 @@ struct CardInfoStartupTest : ::testing::Test {
             return nullptr;
         }
         pair->Model->Tap();
-        runtime.RunFrames(1, InfoFrameTime);
+        runtime->RunFrames(1, InfoFrameTime);
         collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
-        runtime.RunFrames(5, InfoFrameTime);
+        runtime->RunFrames(5, InfoFrameTime);
         MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
         return window ? window->ActiveCell() : nullptr;
     }
@@ -264,7 +148,7 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}));
     // Opening again while open replaces the strip.
     window->OpenWindow(Profile::Current(), cell->Card(), true, true);
-    runtime.RunFrames(2, InfoFrameTime);
+    runtime->RunFrames(2, InfoFrameTime);
     EXPECT_EQ(window->Cards().size(), 8U);
     ASSERT_EQ(window->ActiveCell(), cell);
 
@@ -287,7 +171,7 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
 
     ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
         << profiles->Member("CardsIds");
-    runtime.RunFrames(50, InfoFrameTime);
+    runtime->RunFrames(50, InfoFrameTime);
     const nlohmann::json saved = SavedCard("c1");
     EXPECT_EQ(saved.value("Level", saved.value("level", -1)), 1);
     EXPECT_EQ(saved.value("Count", saved.value("count", -1)), 1) << "two copies spent, once";
@@ -313,7 +197,7 @@ TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThrou
     MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c1");
     ASSERT_NE(cell, nullptr);
     cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
-    runtime.RunFrames(2, InfoFrameTime);
+    runtime->RunFrames(2, InfoFrameTime);
     VT::DialogWindow* dialog = nullptr;
     for (VT::DialogWindow* each : Engine::Object::FindObjectsOfType<VT::DialogWindow>(true)) {
         if (each->Type == "NotEnoughCoins") {
@@ -331,7 +215,7 @@ TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThrou
     ceremony->HideWindow();
     ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
         << profiles->Member("CardsIds");
-    runtime.RunFrames(50, InfoFrameTime);
+    runtime->RunFrames(50, InfoFrameTime);
     EXPECT_EQ(SavedInt("Monet"), 0) << "exactly the missing gold was bought and the price spent";
     EXPECT_EQ(SavedInt("Gems"), 99);
 }
@@ -342,7 +226,7 @@ TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons)
     auto* leagueInfo = Engine::Object::FindObjectOfType<MainMenu::LeagueInfoWindowView>(true);
     ASSERT_NE(leagueInfo, nullptr) << "the client builds the league information window";
     leagueInfo->ShowCardInfoWindow(RegistryData::GetDataById<DataContainers::CardServerData>("c8"));
-    runtime.RunFrames(5, InfoFrameTime);
+    runtime->RunFrames(5, InfoFrameTime);
     MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Opened);
@@ -364,7 +248,7 @@ TEST_F(CardInfoStartupTest, ACardTheStripDoesNotReachOpensAlone) {
     MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
     ASSERT_NE(window, nullptr);
     window->OpenWindow(Profile::Current(), RegistryData::GetDataById<DataContainers::CardServerData>("c9"), true, true);
-    runtime.RunFrames(5, InfoFrameTime);
+    runtime->RunFrames(5, InfoFrameTime);
     ASSERT_EQ(window->Cards().size(), 1U);
     EXPECT_EQ(window->Cards()[0]->Id, "c9");
     EXPECT_EQ(window->SelectedIndex, 0);

@@ -1,25 +1,6 @@
-#include "app/ApplicationStageController.h"
 #include "app/CanvasController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -28,20 +9,9 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
-#include "platform/client/ClientPlatform.h"
+#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
-#include "testbackend/InboxRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/PlayerSockets.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -62,78 +32,21 @@ namespace {
 constexpr const char* CollectingPlayer = "player-1";
 constexpr double CollectionFrameTime = 0.02;
 
-void WriteRecord(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
-           const std::string& members) {
-    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
-}
-
 // The client as its executable starts it, against the test backend, over eight spell cards the player owns
 // and five decks of six.
-struct CollectionStartupTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    Engine::LogCapture log;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
-    std::unique_ptr<PlayerSockets> sockets;
-    std::unique_ptr<InboxRoutes> inbox;
-
-    CollectionStartupTest() {
-        Engine::Application::Reset();
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ResetUtility::Reset();
-    }
-    ~CollectionStartupTest() override {
-        Engine::Application::NotifyQuit();
-        ResetUtility::Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
+struct CollectionStartupTest : Testing::ClientStartupFixture {
+    CollectionStartupTest() : ClientStartupFixture(CollectingPlayer, CollectionFrameTime) {}
 
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, CollectingPlayer);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
-        sockets = std::make_unique<PlayerSockets>(backend);
-        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
-
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        ClientStartupFixture::SetUp();
         for (int i = 1; i <= 8; ++i) {
             const std::string id = "c" + std::to_string(i);
-            WriteRecord(resources, "DataContainers/Server/Cards/" + id, "WeaponCardServerData",
-                  R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
+            WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
         }
-        WriteRecord(resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
-              R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20)");
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-    }
-    void TearDown() override {
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Resources::SetRoot({});
-        Engine::Resources::UnloadAll();
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20)");
+        Install();
     }
 
     void Start() {
@@ -152,8 +65,7 @@ struct CollectionStartupTest : ::testing::Test {
                                   nlohmann::json(decks[0]).dump() + R"(, "CardsIds": [)" + owned +
                                   R"(], "ActiveCardsSet": [)" + sets + "]}",
                               3);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        Consent();
         CreateClientFirstScene();
     }
 
@@ -162,33 +74,6 @@ struct CollectionStartupTest : ::testing::Test {
                                                 {"c3", "c4", "c5", "c6", "c7", "c8"},
                                                 {"c1", "c3", "c5", "c7", "c2", "c4"},
                                                 {"c1", "c2", "c3", "c4", "c5", "c6"}};
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime.RunFrames(1, 0.0);
-                Testing::AwaitPosted(runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime.RunFrames(1, CollectionFrameTime);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
-    }
 
     // The saved decks: (cards, name) of each.
     std::vector<std::pair<std::vector<std::string>, std::string>> SavedDecks() const {
@@ -216,7 +101,7 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<Engine::Button>()->Press();
-    runtime.RunFrames(5, CollectionFrameTime);
+    runtime->RunFrames(5, CollectionFrameTime);
     EXPECT_TRUE(window->Opened());
 
     // c7 goes in for c1: select, use, press the first slot.
@@ -225,7 +110,7 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     pair->Model->Tap();
     auto* user = window->gameObject().GetComponent<MainMenu::CardUser>();
     user->UseCard();
-    runtime.RunFrames(1, CollectionFrameTime);
+    runtime->RunFrames(1, CollectionFrameTime);
     ASSERT_EQ(window->UsedCard, pair->Model);
     window->Slots()->GetSlotByIndex(0)->Press();
     EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c7", "c2", "c3", "c4", "c5", "c6"}));
@@ -253,7 +138,7 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
         },
         30))
         << profiles->Member("ActiveCardsSet");
-    runtime.RunFrames(50, CollectionFrameTime);
+    runtime->RunFrames(50, CollectionFrameTime);
     const auto saved = SavedDecks();
     EXPECT_EQ(saved[0].first, (std::vector<std::string>{"c7", "c2", "c3", "c4", "c5", "c6"}));
     EXPECT_EQ(saved[1].first, decks[1]);

@@ -1,23 +1,4 @@
-#include "app/ApplicationStageController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
@@ -25,21 +6,10 @@
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
-#include "platform/client/ClientPlatform.h"
+#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
-#include "testbackend/InboxRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/PlayerSockets.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -60,91 +30,31 @@ using MainMenu::PlainQuestItem;
 constexpr const char* QuestingPlayer = "player-1";
 constexpr double QuestFrameTime = 0.02;
 
-void QuestRecord(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
-                 const std::string& members) {
-    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
-}
-
 // The client as its executable starts it, against the test backend, with two current quests: "win" completed,
 // paying 50 gold and two copies of a card, and a new, open "play".
-struct DailyQuestsStartupTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    Engine::LogCapture log;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
-    std::unique_ptr<PlayerSockets> sockets;
-    std::unique_ptr<InboxRoutes> inbox;
-
-    DailyQuestsStartupTest() {
-        Engine::Application::Reset();
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ResetUtility::Reset();
-    }
-    ~DailyQuestsStartupTest() override {
-        Engine::Application::NotifyQuit();
-        ResetUtility::Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
+struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
+    DailyQuestsStartupTest() : ClientStartupFixture(QuestingPlayer, QuestFrameTime) {}
 
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, QuestingPlayer);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
-        sockets = std::make_unique<PlayerSockets>(backend);
-        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
-
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
-        QuestRecord(resources, "DataContainers/Server/Currencies/gold", "CurrencyServerData",
-                    R"("Id": "gold", "PriceType": 1)");
-        QuestRecord(resources, "DataContainers/Server/Cards/200002", "CardServerData",
-                    R"("Id": "200002", "Rarity": 0)");
-        QuestRecord(resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
-                    R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 40, "CommonCardPrice": 20)");
-        QuestRecord(resources, "DataContainers/Server/Chests/quest_tome", "ChestServerData",
-                    R"("Id": "quest_tome", "QuestPointNeedCount": 50, "FriendlyName": "QUEST_TOME")");
-        QuestRecord(resources, "DataContainers/Server/DailyQuests/Difficulties/easy", "DailyQuestDifficultyServerData",
-                    R"("Id": "easy", "Difficulty": 1)");
+        ClientStartupFixture::SetUp();
+        WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+        WriteAsset("DataContainers/Server/Cards/200002", "CardServerData", R"("Id": "200002", "Rarity": 0)");
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 40, "CommonCardPrice": 20)");
+        WriteAsset("DataContainers/Server/Chests/quest_tome", "ChestServerData",
+                   R"("Id": "quest_tome", "QuestPointNeedCount": 50, "FriendlyName": "QUEST_TOME")");
+        WriteAsset("DataContainers/Server/DailyQuests/Difficulties/easy", "DailyQuestDifficultyServerData",
+                   R"("Id": "easy", "Difficulty": 1)");
         for (const char* id : {"win", "play"}) {
-            QuestRecord(resources, std::string("DataContainers/Server/DailyQuests/Quests/") + id,
-                        "DailyQuestServerData",
-                        R"("Id": ")" + std::string(id) + R"(", "Type": 2, "Name": "NAME_)" + id +
-                            R"(", "TriggerName": "PLAY_FFA", "Easy": [3])");
+            WriteAsset(std::string("DataContainers/Server/DailyQuests/Quests/") + id, "DailyQuestServerData",
+                       R"("Id": ")" + std::string(id) + R"(", "Type": 2, "Name": "NAME_)" + id +
+                           R"(", "TriggerName": "PLAY_FFA", "Easy": [3])");
         }
-        QuestRecord(resources, "DataContainers/Server/DailyQuests/Rewards/r_gold", "DailyQuestRewardServerData",
-                    R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
-        QuestRecord(resources, "DataContainers/Server/DailyQuests/Rewards/r_card", "DailyQuestRewardServerData",
-                    R"("Id": "r_card", "Type": 0)");
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-    }
-    void TearDown() override {
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Resources::SetRoot({});
-        Engine::Resources::UnloadAll();
+        WriteAsset("DataContainers/Server/DailyQuests/Rewards/r_gold", "DailyQuestRewardServerData",
+                   R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
+        WriteAsset("DataContainers/Server/DailyQuests/Rewards/r_card", "DailyQuestRewardServerData",
+                   R"("Id": "r_card", "Type": 0)");
+        Install();
     }
 
     void Start() {
@@ -159,36 +69,8 @@ struct DailyQuestsStartupTest : ::testing::Test {
             R"( "Recieved": true, "Rewards": [{"Id": "r_gold", "Amount": 50, "ItemId": "gold"},)"
             R"( {"Id": "r_card", "Amount": 2, "ItemId": "200002"}]}]})",
             3);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        Consent();
         CreateClientFirstScene();
-    }
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime.RunFrames(1, 0.0);
-                Testing::AwaitPosted(runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime.RunFrames(1, QuestFrameTime);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
 
     nlohmann::json Saved(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)); }
@@ -242,7 +124,7 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysIts
     Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
     ASSERT_NE(button, nullptr);
     button->GetComponent<Engine::Button>()->Press();
-    runtime.RunFrames(30, QuestFrameTime);
+    runtime->RunFrames(30, QuestFrameTime);
     ASSERT_TRUE(window->Opened()) << "the hub's button opens the real window";
     EXPECT_EQ(RowQuests(*window), (std::vector<std::string>{"q-win", "q-play"})) << "the completed quest first";
     ASSERT_TRUE(Until(
@@ -260,10 +142,10 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysIts
     MainMenu::NewCardsWindow* cards = MainMenu::NewCardsWindow::Instance();
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(Until([cards] { return cards->IsOpen; }, 20)) << "the card reward is not shown";
-    runtime.RunFrames(30, QuestFrameTime);
+    runtime->RunFrames(30, QuestFrameTime);
     EXPECT_EQ(window->Items().size(), 2U);
     cards->HideWindow();
-    runtime.RunFrames(2, QuestFrameTime);
+    runtime->RunFrames(2, QuestFrameTime);
     // The gold counter starts from the balance before the claim.
     MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance();
     ASSERT_NE(counter, nullptr);
@@ -276,7 +158,7 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysIts
     ASSERT_TRUE(Until([this] { return SavedQuests() == std::vector<std::string>{"q-play"}; }, 20))
         << profiles->Member("CurrentDailyQuestList");
     ASSERT_TRUE(Until([this] { return Saved("Monet").get<int>() == 1050; }, 20)) << profiles->Member("Monet");
-    runtime.RunFrames(100, QuestFrameTime);
+    runtime->RunFrames(100, QuestFrameTime);
     EXPECT_EQ(Saved("Monet").get<int>(), 1050) << "paid once";
     EXPECT_EQ(SavedCopies(), 3);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1050);

@@ -1,43 +1,15 @@
-#include "app/ApplicationStageController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
 #include "app/StageTransitions.h"
 #include "app/StartupGates.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
 #include "data/files/IOUtils.h"
-#include "engine/core/Application.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
 #include "engine/resources/KeepAside.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/tls/CertificateStore.h"
 #include "match/session/GameplayFinishReport.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/shell/ServicesOrderController.h"
-#include "platform/client/ClientPlatform.h"
+#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -64,61 +36,14 @@ constexpr const char* DamagedPreferences = "VoidtidePrefs 1\ni\tPPToSAccepted\t1
 
 // The client as its executable starts it, against the test backend with a matchmaker, on a data directory the
 // test prepares first.
-struct DamagedFilesStartupTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    Engine::LogCapture log;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
+struct DamagedFilesStartupTest : Testing::ClientStartupFixture {
+    DamagedFilesStartupTest() : ClientStartupFixture(ReturningPlayer, 0.02) {}
     std::unique_ptr<MatchmakerRoutes> matchmaker;
 
-    DamagedFilesStartupTest() {
-        Engine::Application::Reset();
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ResetUtility::Reset();
-    }
-    ~DamagedFilesStartupTest() override {
-        Engine::Application::NotifyQuit();
-        ResetUtility::Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
-
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, ReturningPlayer);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
+        ClientStartupFixture::SetUp();
         matchmaker = std::make_unique<MatchmakerRoutes>(backend);
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-    }
-    void TearDown() override {
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Resources::SetRoot({});
-        Engine::Resources::UnloadAll();
+        Install();
     }
 
     // A returning player's run. Without consent the start-up is the first to read the preferences, and holds
@@ -130,46 +55,10 @@ struct DamagedFilesStartupTest : ::testing::Test {
         }
         CreateClientFirstScene();
     }
-    // The device (its identifier kept in the preferences) is the returning player's, and consent is stored.
-    void Consent() {
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
-    }
     static std::string Step() {
         ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
         InitializationToReady* transition = holder ? holder->InitializationToReady() : nullptr;
         return transition ? transition->CurrentStepId() : std::string();
-    }
-    static bool InTheMainMenu() {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    }
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime.RunFrames(1, 0.0);
-                Testing::AwaitPosted(runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime.RunFrames(1, 0.02);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
 
     // The device's data directory holds preferences written by the test. The fixture's set-up has read the
@@ -283,7 +172,7 @@ TEST_F(DamagedFilesStartupTest, DamagedPreferencesThatNoCopyCanBeKeptOfAreNeverW
     StartOnTheDevice();
     // Nothing the run stores can be saved: the start-up holds at its storage check, probing again and again.
     ASSERT_TRUE(Until([] { return PermissionAsker::Instance() != nullptr; })) << "stopped in " << Step();
-    runtime.RunFrames(1000, 0.02);
+    runtime->RunFrames(1000, 0.02);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "cannot be kept aside"));
     EXPECT_FALSE(PermissionAsker::Instance()->IsChecked);
     EXPECT_FALSE(Engine::PlayerPrefs::Save());

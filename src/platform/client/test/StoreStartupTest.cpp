@@ -1,26 +1,7 @@
-#include "app/ApplicationStageController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
-#include "engine/core/Application.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/CardCountViews.h"
@@ -31,22 +12,13 @@
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/store/StoreWindow.h"
-#include "platform/client/ClientPlatform.h"
+#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/purchases/PurchaseOperations.h"
-#include "sdk/signin/SignIn.h"
 #include "sdk/store/AppStore.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/IapRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -92,83 +64,45 @@ std::shared_ptr<DataContainers::StoreBundleData> GemBundle(const std::string& id
 // The client as its executable starts it, with the platform's store stand-in, against the test backend with
 // the receipt routes; a run can be ended as by a kill (its world goes, nothing more is sent) and started again
 // on the same device: the same data directory, preferences, store and backend.
-struct StoreStartupTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
+struct StoreStartupTest : Testing::ClientStartupFixture {
+    StoreStartupTest() : ClientStartupFixture(Player) {}
+
     std::unique_ptr<IapRoutes> iap;
-    std::shared_ptr<Engine::ManualClock> clock;
-    std::unique_ptr<Engine::Runtime> runtime;
     Sdk::ScriptedAppStore& store = Sdk::ScriptedAppStore::Device();
     // The bundles the shop's data gives at each start, beside the gem pack's.
     std::vector<std::shared_ptr<DataContainers::StoreBundleData>> sold;
 
     void SetUp() override {
-        // First: the device's identity lives in its data.
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
         // The store signs its receipts, the backend checks them.
         setenv(Sdk::ScriptedAppStore::SigningKeySetting, KeyFile("stand-in-store.key.pem").c_str(), 1);
         setenv(IapRoutes::StoreKeySetting, KeyFile("stand-in-store.pub.pem").c_str(), 1);
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, Player);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
+        ClientStartupFixture::SetUp();
         iap = std::make_unique<IapRoutes>(backend);
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
         resources.Write("DataContainers/Server/Currencies/gems_pack.json",
                         R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer",)"
                         R"( "Id": "gems_pack", "PriceType": 0})");
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 10})", 3);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
         store.Reset();
         store.Products.push_back({GemPack, "EUR", 4.99, 5.49});
     }
     void TearDown() override {
-        End();
+        ClientStartupFixture::TearDown();
         store.Reset();
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
         unsetenv(Sdk::ScriptedAppStore::SigningKeySetting);
         unsetenv(IapRoutes::StoreKeySetting);
-        Engine::Paths::SetPersistentDataPath({});
     }
 
-    // A run of the client up to the main menu.
+    // A run of the client up to the main menu, with the store's bundles as the shop's data gives them.
     void Launch() {
-        clock = std::make_shared<Engine::ManualClock>();
-        runtime = std::make_unique<Engine::Runtime>(clock);
-        Engine::Application::Reset();
-        ResetUtility::Reset();
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-        // The store's bundle for the gem pack, as the shop's data gives it.
+        Install();
+        Consent();
+        // The store's bundle for the gem pack.
         Sell(GemBundle("bundle_gems5", GemPack, 500));
         for (const auto& bundle : sold) {
             Sell(bundle);
         }
         CreateClientFirstScene();
-        ASSERT_TRUE(Until([] {
-            auto* stages = ApplicationStageController::Current();
-            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-        })) << "the start-up did not reach the main menu";
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
         ASSERT_NE(Model::APData::Instance(), nullptr);
         ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
     }
@@ -176,47 +110,6 @@ struct StoreStartupTest : ::testing::Test {
         if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
             DataContainers::StoreBundleDataContainer::Instance().AddBundleData(bundle);
         }
-    }
-    // The run ends as by a kill: its objects go, nothing is sent any more.
-    void End() {
-        if (!runtime) {
-            return;
-        }
-        Engine::Application::NotifyQuit();
-        runtime.reset();
-        ResetUtility::Reset();
-        Engine::Resources::UnloadAll();
-        Engine::Resources::SetRoot({});
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-    }
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending() && !done()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime->RunFrames(1, 0.0);
-                Testing::AwaitPosted(*runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime->RunFrames(1, 0.02);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
 
     static std::int32_t Gems() {
@@ -887,11 +780,6 @@ TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
     EXPECT_FALSE(harvest->IsOpen());
 }
 
-// The stored document's member as JSON.
-nlohmann::json Stored(const ProfileRoutes& routes, const std::string& member) {
-    return nlohmann::json::parse(routes.Member(member));
-}
-
 TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHasClosedAndIsSavedOnce) {
     resources.Write("DataContainers/Server/Store/StoreServerData.json",
                     R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList":)"
@@ -921,7 +809,7 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     // The purchase's save fails once and is sent again.
     backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
     ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton")) << "the chest opens its buy window";
-    ASSERT_TRUE(Until([&] { return Stored(*profiles, "Gems") == 70 && !backend.Requests().empty(); }))
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); }))
         << profiles->Document();
     EXPECT_FALSE(harvest->IsOpen()) << "the chest waits for the buy window to close";
     ASSERT_TRUE(Tap("ChestBuyWindow/CloseButton"));
@@ -931,9 +819,9 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
                !Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive();
     }));
     runtime->RunFrames(20, 0.05);
-    EXPECT_EQ(Stored(*profiles, "Gems"), 70) << "charged once";
+    EXPECT_EQ(Stored("Gems"), 70) << "charged once";
     EXPECT_EQ(Gems(), 70);
-    EXPECT_EQ(Stored(*profiles, "BoughtChests").size(), 1U) << profiles->Document();
+    EXPECT_EQ(Stored("BoughtChests").size(), 1U) << profiles->Document();
 }
 
 TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFailingBetweenCreditsItOnce) {
@@ -991,12 +879,12 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     EXPECT_EQ(counts.front(), "3/2") << "the copies arrive with the ceremony, not with the profile";
     EXPECT_GT(counts.size(), 2U) << "they are counted in one by one: " << ::testing::PrintToString(counts);
     ASSERT_TRUE(Until([&] { return count() == "13/2"; }));
-    ASSERT_TRUE(Until([&] { return Stored(*profiles, "Monet") == 380; })) << profiles->Document();
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 380; })) << profiles->Document();
     ASSERT_TRUE(Tap("CardBuyWindow/OkButton"));
     runtime->RunFrames(20, 0.05);
     EXPECT_EQ(Engine::GameObject::Find("CardBuyWindow"), nullptr) << "OK closes the window";
-    EXPECT_EQ(Stored(*profiles, "Monet"), 380) << "charged once";
-    const nlohmann::json cards = Stored(*profiles, "CardsIds");
+    EXPECT_EQ(Stored("Monet"), 380) << "charged once";
+    const nlohmann::json cards = Stored("CardsIds");
     ASSERT_EQ(cards.size(), 1U) << cards.dump();
     EXPECT_EQ(cards[0].value("Count", -1), 13) << "credited once";
 }

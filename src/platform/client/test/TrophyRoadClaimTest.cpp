@@ -1,25 +1,6 @@
-#include "app/ApplicationStageController.h"
 #include "app/CanvasController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -28,20 +9,9 @@
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
-#include "platform/client/ClientPlatform.h"
+#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
-#include "testbackend/InboxRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/PlayerSockets.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -68,71 +38,31 @@ using MainMenu::TrophyRoadWindowView;
 constexpr const char* ClaimingPlayer = "player-1";
 constexpr double FrameTime = 0.02;
 
-void Asset(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
-           const std::string& members) {
-    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
-}
-
 // The client as its executable starts it, against the test backend, with a small road: gold at 150 in the
 // first standard league and gems at 300 in the second; the player stands at 320 with nothing claimed.
-struct TrophyRoadClaimTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    Engine::LogCapture log;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
-    std::unique_ptr<PlayerSockets> sockets;
-    std::unique_ptr<InboxRoutes> inbox;
-
-    TrophyRoadClaimTest() {
-        Engine::Application::Reset();
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ResetUtility::Reset();
-    }
-    ~TrophyRoadClaimTest() override {
-        Engine::Application::NotifyQuit();
-        ResetUtility::Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
+struct TrophyRoadClaimTest : Testing::ClientStartupFixture {
+    TrophyRoadClaimTest() : ClientStartupFixture(ClaimingPlayer, FrameTime) {}
 
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, ClaimingPlayer);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
-        sockets = std::make_unique<PlayerSockets>(backend);
-        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
-
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
-        Asset(resources, "DataContainers/Server/Currencies/gold", "CurrencyServerData",
-              R"("Id": "gold", "PriceType": 1, "ShardCount": 50)");
+        ClientStartupFixture::SetUp();
+        WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData",
+                   R"("Id": "gold", "PriceType": 1, "ShardCount": 50)");
         // A common card holds 20 copies at level 0 (4 above the 16 its levels take); a copy sells for 20 gold.
-        Asset(resources, "DataContainers/Server/Cards/200002", "CardServerData", R"("Id": "200002", "Rarity": 0)");
-        Asset(resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
-              R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20)");
+        WriteAsset("DataContainers/Server/Cards/200002", "CardServerData", R"("Id": "200002", "Rarity": 0)");
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "CommonCardPrice": 20)");
         const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
         const std::string league = "TrophyRoad.NewLeagueServerData";
-        Asset(resources, leagues + "tutorial", league,
-              R"("GUID": "TutorialLeague", "Number": 0, "Stages": [{"X1": 10, "X2": 99}])");
-        Asset(resources, leagues + "adept", league,
-              R"("GUID": "AdeptLeague", "Number": 1, "Stages": [{"X1": 100, "X2": 149}, {"X1": 150, "X2": 199}])");
-        Asset(resources, leagues + "silver", league,
-              R"("GUID": "SilverLeague", "Number": 2, "Stages": [{"X1": 300, "X2": 399}])");
-        Asset(resources, leagues + "legend", league,
-              R"("GUID": "LegendLeague", "Number": 10, "Stages": [{"X1": 3000, "X2": 3999}])");
-        Asset(resources, "DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
-              R"("BackgroundMapQueue": [0, 1, 2],
+        WriteAsset(leagues + "tutorial", league,
+                   R"("GUID": "TutorialLeague", "Number": 0, "Stages": [{"X1": 10, "X2": 99}])");
+        WriteAsset(leagues + "adept", league,
+                   R"("GUID": "AdeptLeague", "Number": 1, "Stages": [{"X1": 100, "X2": 149}, {"X1": 150, "X2": 199}])");
+        WriteAsset(leagues + "silver", league,
+                   R"("GUID": "SilverLeague", "Number": 2, "Stages": [{"X1": 300, "X2": 399}])");
+        WriteAsset(leagues + "legend", league,
+                   R"("GUID": "LegendLeague", "Number": 10, "Stages": [{"X1": 3000, "X2": 3999}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("BackgroundMapQueue": [0, 1, 2],
                  "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
                  "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/adept"},
                                      {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
@@ -140,24 +70,7 @@ struct TrophyRoadClaimTest : ::testing::Test {
                  "LeagueRewards": [
                      {"LeagueGUID": "AdeptLeague", "Rewards": [{"X": 150, "Id": "gold", "Type": 0, "Amount": 100}]},
                      {"LeagueGUID": "SilverLeague", "Rewards": [{"X": 300, "Id": "gems", "Type": 1, "Amount": 7}]}])");
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-    }
-    void TearDown() override {
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Resources::SetRoot({});
-        Engine::Resources::UnloadAll();
+        Install();
     }
 
     // `members` adds members to the stored profile.
@@ -168,36 +81,8 @@ struct TrophyRoadClaimTest : ::testing::Test {
                                   R"(, "CurrentSeasonId": "s1",)"
                                   R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
                               3);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        Consent();
         CreateClientFirstScene();
-    }
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime.RunFrames(1, 0.0);
-                Testing::AwaitPosted(runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime.RunFrames(1, FrameTime);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
     }
 
     static bool WindowShown() {
@@ -243,13 +128,13 @@ TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSaves
     EXPECT_EQ(StateAt(300), TrophyRoadRewardState::Unlocked) << "only the first unclaimed reward is claimable";
 
     // The road scrolls to the reward before the finger comes down on it.
-    runtime.RunFrames(150, FrameTime);
+    runtime->RunFrames(150, FrameTime);
     auto* reward = CellAt(150)->gameObject().GetComponentInChildren<RewardItemView>(true);
     ASSERT_NE(reward, nullptr);
     Engine::Selectable* claim = reward->_claimButton.Get();
     ASSERT_NE(claim, nullptr);
     ASSERT_TRUE(claim->interactable());
-    Engine::PointerDriver(runtime, FrameTime).TapOn(claim->gameObject());
+    Engine::PointerDriver(*runtime, FrameTime).TapOn(claim->gameObject());
     EXPECT_FALSE(claim->interactable()) << "the cell is blocked while its claim runs";
     // The gold flies into the temporary counter, shown at the old balance.
     MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance();
@@ -259,7 +144,7 @@ TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSaves
     std::vector<int> landings;
     MainMenu::BuyCurrencyAnimation::Instance()->CoinFlyEnded +=
         [&landings](int count, int) { landings.push_back(count); };
-    runtime.RunFrames(100, FrameTime);
+    runtime->RunFrames(100, FrameTime);
     EXPECT_EQ(landings, (std::vector<int>{1020, 1040, 1060, 1080, 1100}));
     EXPECT_EQ(counter->Text()->text(), "1100");
 
@@ -299,7 +184,7 @@ struct ExcessCardsTest : TrophyRoadClaimTest {
     void ExpectPaidOnce() {
         ASSERT_TRUE(Until([this] { return SavedCopies() == 20; }, 20)) << profiles->Member("CardsIds");
         ASSERT_TRUE(Until([this] { return landings.size() >= 40U; }, 20)) << landings.size();
-        runtime.RunFrames(150, FrameTime);
+        runtime->RunFrames(150, FrameTime);
         EXPECT_EQ(SavedGold(), 1060);
         EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1060);
         EXPECT_EQ(landings.size(), 40U) << "at most 40 coins fly";

@@ -1,31 +1,12 @@
 #include "app/Application.h"
-#include "app/ApplicationStageController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
 #include "app/NetworkManager.h"
 #include "app/Telemetry.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
 #include "engine/render/Material.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
@@ -43,19 +24,10 @@
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/play/PlayViews.h"
-#include "platform/client/ClientPlatform.h"
 #include "platform/music/AdaptiveMusicSystem.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -133,63 +105,15 @@ private:
 
 // The client as its executable starts it, with the match transport, against the test backend serving the
 // start-up routes and a search answer of its own.
-struct PlayTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::Runtime runtime{clock};
-    Engine::LogCapture log;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
-
-    PlayTest() {
-        Engine::Application::Reset();
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ResetUtility::Reset();
-    }
-    ~PlayTest() override {
-        Engine::Application::NotifyQuit();
-        ResetUtility::Reset();
-        Engine::Paths::SetPersistentDataPath({});
-    }
+struct PlayTest : Testing::ClientStartupFixture {
+    PlayTest() : ClientStartupFixture(Player, FrameTime) {}
 
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, Player);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
+        ClientStartupFixture::SetUp();
         // The search is accepted; the pushes that follow are the test's.
         backend.Route("POST", "/match/v1", [](const BackendRequest&) { return BackendResponse{}; });
         backend.Route("DELETE", "/match/v1", [](const BackendRequest&) { return BackendResponse{}; });
-
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(Transport::AddTransportComponents, {}, Platform::AssembleClientLayers());
-    }
-    void TearDown() override {
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Resources::SetRoot({});
-        Engine::Resources::UnloadAll();
+        Install(Transport::AddTransportComponents);
     }
 
     // A returning player past the tutorial, rated for the plain duel: won the last one, no bots counted.
@@ -197,39 +121,11 @@ struct PlayTest : ::testing::Test {
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3,)"
                               R"( "RealRating": 1000, "LastThreeDuelResults": [true]})",
                               3);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+        Consent();
         CreateClientFirstScene();
     }
 
-    void Frames(int count) { runtime.RunFrames(count, FrameTime); }
-    // Frames until done() holds, bounded in real time; the clock stands still while a request or the socket's
-    // opening is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime.RunFrames(1, 0.0);
-                Testing::AwaitPosted(runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            Frames(1);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
-    }
+    void Frames(int count) { runtime->RunFrames(count, FrameTime); }
     // Frames of no time until done() holds, bounded in real time: a push is on its way over the socket,
     // and the search's time-outs must not run meanwhile.
     bool Delivered(const std::function<bool()>& done, double seconds = 20) {
@@ -238,8 +134,8 @@ struct PlayTest : ::testing::Test {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
-            runtime.RunFrames(1, 0.0);
-            Testing::AwaitPosted(runtime);
+            runtime->RunFrames(1, 0.0);
+            Testing::AwaitPosted(*runtime);
         }
         return true;
     }
@@ -298,7 +194,7 @@ TEST_F(PlayTest, AReturningPlayerTapsPlaySearchesADuelAndJoinsTheMatchItFound) {
     ASSERT_NE(play, nullptr);
     ASSERT_TRUE(play->activeInHierarchy()) << "the duel shows its play button";
 
-    Engine::PointerDriver(runtime, FrameTime).TapOn(*play);
+    Engine::PointerDriver(*runtime, FrameTime).TapOn(*play);
     ASSERT_TRUE(Until([&] { return !Searches().empty(); }));
     const BackendRequest request = Searches().front();
     EXPECT_NE(request.Body.find(R"("matchType":"DUEL")"), std::string::npos) << request.Body;
@@ -343,7 +239,7 @@ TEST_F(PlayTest, CancelSendsTheDeleteAndTheMenusOtherButtonsWarnWhileASearchRuns
     StartReturning();
     ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
     Frames(2);
-    Engine::PointerDriver pointer(runtime, FrameTime);
+    Engine::PointerDriver pointer(*runtime, FrameTime);
     pointer.TapOn(*ButtonPart("Play"));
     ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
 
@@ -393,7 +289,7 @@ TEST_F(PlayTest, ThePlayButtonShinesWhileItOffersASearchAndTheShineRestsAtItsSta
     EXPECT_GT(right, 200.0F);
     EXPECT_GT(brightest, 0.5F);
 
-    Engine::PointerDriver pointer(runtime, FrameTime);
+    Engine::PointerDriver pointer(*runtime, FrameTime);
     pointer.TapOn(*ButtonPart("Play"));
     ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
     Frames(30);
@@ -424,7 +320,7 @@ TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {
             }
         }});
 
-    Engine::PointerDriver pointer(runtime, FrameTime);
+    Engine::PointerDriver pointer(*runtime, FrameTime);
     pointer.TapOn(*ButtonPart("Play"));
     // No window has been seen, so the first search stops on the latency before asking the backend and the menu's
     // bad-connection warning opens; going on starts the search again, ignoring the latency.
@@ -463,7 +359,7 @@ TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtons
     ASSERT_EQ(popups.size(), 1U);
     Engine::GameObject* popup = &popups.front()->gameObject();
     ASSERT_FALSE(popup->activeInHierarchy());
-    Engine::PointerDriver pointer(runtime, FrameTime);
+    Engine::PointerDriver pointer(*runtime, FrameTime);
     pointer.TapOn(*mode);
     ASSERT_TRUE(popup->activeInHierarchy()) << "the hub opens the play area's pop-up";
     EXPECT_EQ(Shell::RegisteringPanelController::Instance()->OpenedWindowsList().size(), 1U) << "a menu window";

@@ -1,0 +1,217 @@
+#pragma once
+
+// The client as its executable starts it, against the test backend on loopback: the start-up's routes, a
+// returning player's profile and account, the push socket's player map and the inbox. A run can be ended as
+// by a kill (its world goes, nothing more is sent) and started again on the same device and backend.
+
+#include "app/ApplicationStageController.h"
+#include "app/ClientStartup.h"
+#include "app/InitializationToReady.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/Application.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+#include "engine/tls/CertificateStore.h"
+#include "platform/client/ClientPlatform.h"
+#include "sdk/signin/SignIn.h"
+#include "testbackend/AccountRoutes.h"
+#include "testbackend/EnvironmentRoutes.h"
+#include "testbackend/InboxRoutes.h"
+#include "testbackend/OfferRoutes.h"
+#include "testbackend/PlayerSockets.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/StartupRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace VT::Testing {
+
+class ClientStartupFixture : public ::testing::Test {
+protected:
+    explicit ClientStartupFixture(std::string player, double frameTime = 0.02)
+        : _player(std::move(player)), _frameTime(frameTime) {}
+
+    // The device's identity lives in its data, so the data folder comes first; the backend and its routes
+    // stand for the whole test, across runs.
+    void SetUp() override {
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ASSERT_TRUE(backend.Start());
+        profiles = std::make_unique<ProfileRoutes>(backend, _player);
+        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
+        environment = std::make_unique<EnvironmentRoutes>(backend);
+        startup = std::make_unique<StartupRoutes>(backend);
+        events = std::make_unique<OfferRoutes>(backend);
+        sockets = std::make_unique<PlayerSockets>(backend);
+        inbox = std::make_unique<InboxRoutes>(backend, *sockets);
+        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
+        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
+                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
+                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
+        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
+        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
+    }
+    void TearDown() override {
+        End();
+        unsetenv("VT_CONTENT_HOST");
+        unsetenv("VT_GEO_LOCATION_URL");
+        unsetenv("VT_CONNECTIVITY_CHECK_URL");
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    // A data record of the built-in data, as the editor writes one.
+    void WriteAsset(const std::string& path, const std::string& type, const std::string& members) {
+        resources.Write(path + ".json",
+                        R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
+    }
+
+    // A fresh world with the client's start-up installed, as the executable starts; the first scene is not
+    // made yet. `transport` adds the match transport's components where a test plays a match.
+    void Install(Application::TransportComponents transport = nullptr) {
+        clock = std::make_shared<Engine::ManualClock>();
+        runtime = std::make_unique<Engine::Runtime>(clock);
+        Engine::Application::Reset();
+        ResetUtility::Reset();
+        Engine::Resources::SetRoot(resources.Path().string());
+        DefaultEndpoint::SetEndpoint(backend.Host());
+        InitializationToReady::IsFirstTime = true;
+        InstallClientStartup(std::move(transport), {}, Platform::AssembleClientLayers());
+    }
+    // The device is the returning player's, and the terms were accepted on it.
+    void Consent() {
+        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+    }
+    // A returning player's run, up to the main menu.
+    void Launch() {
+        Install();
+        Consent();
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    }
+    // The run ends as by a kill: its objects go, nothing is sent any more.
+    void End() {
+        if (!runtime) {
+            return;
+        }
+        Engine::Application::NotifyQuit();
+        runtime.reset();
+        ResetUtility::Reset();
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
+    }
+
+    static bool InTheMainMenu() {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    }
+    // A request or the push socket's opening is on the wire.
+    static bool IoPending() {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
+            return true;
+        }
+        WebSocketHandler* handler = WebSocketHandler::Instance();
+        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+    }
+    // Frames until done() holds, bounded in real time; the clock stands still while the wire is busy.
+    bool Until(const std::function<bool()>& done, double seconds = 60) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            while (IoPending() && !done()) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                runtime->RunFrames(1, 0.0);
+                AwaitPosted(*runtime);
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            runtime->RunFrames(1, _frameTime);
+        }
+        return true;
+    }
+    // Runs the frames of `seconds` of game time, waiting out the wire as it goes. Only timed frames count:
+    // the zero-time frames that wait for the wire would otherwise eat the game time on a slow machine.
+    void Play(double seconds) {
+        const auto frames = static_cast<int>(seconds / _frameTime + 0.5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int frame = 0; frame < frames; ++frame) {
+            while (IoPending() && std::chrono::steady_clock::now() < deadline) {
+                runtime->RunFrames(1, 0.0);
+                AwaitPosted(*runtime);
+            }
+            runtime->RunFrames(1, _frameTime);
+        }
+    }
+    // The backend pings on wall-clock time while the game clock here runs far ahead of it: a test that plays
+    // long stretches answers a ping now and then, or the socket times out and reconnects.
+    void KeepSocketAlive() {
+        auto pongs = [this] {
+            std::size_t count = 0;
+            for (const SocketFrame& frame : backend.SocketFrames()) {
+                count += frame.Type == "pong" ? 1 : 0;
+            }
+            return count;
+        };
+        const std::size_t before = pongs();
+        if (!backend.SendSocketPing()) {
+            return;
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (pongs() == before && std::chrono::steady_clock::now() < deadline) {
+            runtime->RunFrames(1, 0.0);
+            AwaitPosted(*runtime);
+        }
+    }
+
+    // A member of the stored profile document.
+    nlohmann::json Stored(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)); }
+
+    Engine::Testing::TempDir data;
+    Engine::Testing::TempDir resources;
+    Engine::LogCapture log;
+    TestBackend backend;
+    std::unique_ptr<ProfileRoutes> profiles;
+    std::unique_ptr<AccountRoutes> accounts;
+    std::unique_ptr<EnvironmentRoutes> environment;
+    std::unique_ptr<StartupRoutes> startup;
+    std::unique_ptr<OfferRoutes> events;
+    std::unique_ptr<PlayerSockets> sockets;
+    std::unique_ptr<InboxRoutes> inbox;
+    std::shared_ptr<Engine::ManualClock> clock;
+    std::unique_ptr<Engine::Runtime> runtime;
+
+private:
+    std::string _player;
+    double _frameTime;
+};
+
+} // namespace VT::Testing
