@@ -103,6 +103,92 @@ TEST_F(SmallViewBehavioursTest, TheBackgroundCoversWhatTheCameraSees) {
     Engine::Screen::SetResolution(width, height);
 }
 
+TEST_F(SmallViewBehavioursTest, TheHandleStaysAtTheFilledEndAndItsFollowersLineUpWithIt) {
+    Engine::GameObject& bar = Engine::CreateUIObject("Bar");
+    auto& rect = static_cast<Engine::RectTransform&>(bar.transform());
+    rect.setSizeDelta({200.0F, 20.0F});
+    rect.setLocalPosition({10.0F, 0.0F, 0.0F});
+    auto* image = bar.AddComponent<Engine::Image>();
+    image->setFillAmount(0.25F);
+    Engine::GameObject& handle = Engine::GameObject::Create("Handle");
+    handle.transform().setLocalPosition({0.0F, 7.0F, 0.0F});
+    Engine::GameObject& follower = Engine::GameObject::Create("Follower");
+    follower.transform().setPosition({-3.0F, 4.0F, 0.0F});
+    Engine::GameObject& object = Engine::GameObject::Create("Anchor");
+    auto* anchor = object.AddComponent<FillingImageAnchorController>();
+    anchor->_fillingImage = image;
+    anchor->_xOffset = 5.0F;
+    anchor->_rectTransformArray.emplace_back(&follower.transform());
+    Frames(1);
+    EXPECT_FLOAT_EQ(handle.transform().localPosition().x, 0.0F) << "without a handle nothing moves";
+    EXPECT_FLOAT_EQ(follower.transform().position().x, -3.0F);
+
+    anchor->_handleTransform = &handle.transform();
+    Frames(1);
+    // A quarter of 200, from the bar's own x, plus the offset.
+    EXPECT_FLOAT_EQ(handle.transform().localPosition().x, 65.0F);
+    EXPECT_FLOAT_EQ(handle.transform().localPosition().y, 7.0F);
+    EXPECT_FLOAT_EQ(follower.transform().position().x, handle.transform().position().x);
+    EXPECT_FLOAT_EQ(follower.transform().position().y, 4.0F);
+
+    anchor->_fillingImage = nullptr;
+    image->setFillAmount(1.0F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(handle.transform().localPosition().x, 65.0F) << "without the image nothing moves";
+}
+
+// A sprite without size gives no scale: the background keeps its own instead of an endless one. (The screen
+// never has a zero height: the engine refuses one.)
+TEST_F(SmallViewBehavioursTest, ABackgroundWithoutSizeKeepsItsScale) {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    const struct {
+        Engine::Vector2 sprite;
+        int screenHeight;
+    } cases[] = {{{0.0F, 200.0F}, 1080}, {{400.0F, 0.0F}, 1080}};
+    for (const auto& c : cases) {
+        Engine::Screen::SetResolution(1920, c.screenHeight);
+        auto* camera = Engine::GameObject::Create("Camera").AddComponent<Engine::Camera>();
+        camera->setOrthographicSize(5.0F);
+        Engine::GameObject& object = Engine::GameObject::Create("Background");
+        object.transform().setLocalScale({3.0F, 3.0F, 3.0F});
+        auto* background = object.AddComponent<Engine::SpriteRenderer>();
+        background->setSprite(Engine::Sprite::Create("Sky", c.sprite, 100.0F));
+        auto* fit = object.AddComponent<BackgroundSizeController>();
+        fit->_background = background;
+        fit->_camera = camera;
+        fit->Resize();
+        EXPECT_FLOAT_EQ(object.transform().localScale().x, 1.0F)
+            << c.sprite.x << "x" << c.sprite.y << " on " << c.screenHeight;
+        EXPECT_FLOAT_EQ(object.transform().localScale().y, 1.0F)
+            << c.sprite.x << "x" << c.sprite.y << " on " << c.screenHeight;
+    }
+    Engine::Screen::SetResolution(width, height);
+}
+
+// The cap applies only above the breakpoint: a label exactly as wide keeps its row's sizing.
+TEST_F(SmallViewBehavioursTest, ATextFitterActsOnlyOnALabelWiderThanItsBreakpoint) {
+    for (const float width : {299.0F, 300.0F, 301.0F}) {
+        Engine::GameObject& row = Engine::CreateUIObject("Row");
+        auto* container = row.AddComponent<Engine::HorizontalLayoutGroup>();
+        Engine::GameObject& label = Engine::CreateUIObject("Label", &row.transform());
+        auto& rect = static_cast<Engine::RectTransform&>(label.transform());
+        rect.setSizeDelta({200.0F, 50.0F});
+        auto* text = label.AddComponent<Engine::Text>();
+        auto* fitter = label.AddComponent<TextFitter>();
+        fitter->_container = container;
+        fitter->_rectTransform = &rect;
+        fitter->_text = text;
+        fitter->_breakpointWidth = 300.0F;
+        Frames(1);
+        rect.setSizeDelta({width, 50.0F});
+        rect.setHasChanged(true);
+        Frames(1);
+        EXPECT_EQ(container->childControlWidth(), width <= 300.0F) << width;
+        EXPECT_EQ(text->enableAutoSizing(), width > 300.0F) << width;
+    }
+}
+
 TEST_F(SmallViewBehavioursTest, ATextFitterCapsAChangedLabelAtItsBreakpointAndShrinksItsText) {
     Engine::GameObject& row = Engine::CreateUIObject("Row");
     auto* container = row.AddComponent<Engine::HorizontalLayoutGroup>();
