@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Input.h"
 
 #include <string>
@@ -39,6 +40,17 @@ TEST_F(WindowAnalyticsTest, EachTouchThatBeginsAfterAFrameWithoutFingersCountsOn
     Engine::Input::EndTouch(2);
     Frames(2);
     EXPECT_EQ(counter->TouchSumm(), 3) << "two fingers down in one frame";
+}
+
+TEST_F(WindowAnalyticsTest, ADuplicateCounterIsLoggedAndItsEndLeavesTheFirstInPlace) {
+    Engine::LogCapture log;
+    Engine::GameObject& duplicate = Engine::GameObject::Create("MoreTouches");
+    duplicate.AddComponent<GlobalTouchCounter>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GlobalTouchCounter singleton duplication in MoreTouches"));
+    Engine::Object::DestroyImmediate(&duplicate);
+    EXPECT_EQ(GlobalTouchCounter::Instance(), counter);
+    Engine::Object::DestroyImmediate(&counter->gameObject());
+    EXPECT_EQ(GlobalTouchCounter::Instance(), nullptr);
 }
 
 TEST_F(WindowAnalyticsTest, EachSwitchToAPanelIsAStepWithTheTimeAndTouchesOnThePanelBefore) {

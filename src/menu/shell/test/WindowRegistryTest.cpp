@@ -161,5 +161,16 @@ TEST_F(WindowRegistryTest, AnOlderTrackerLeavesTheInstanceOfANewerOneWhenDestroy
     EXPECT_EQ(GameplayWindowsManager::Instance(), second);
 }
 
+TEST_F(WindowRegistryTest, ADuplicateRegistryIsLoggedAndItsEndLeavesTheFirstInPlace) {
+    Engine::LogCapture log;
+    auto* duplicate = Engine::GameObject::Create("Duplicate").AddComponent<RegisteringPanelController>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of RegisteringPanelController singleton!"));
+    EXPECT_EQ(RegisteringPanelController::Instance(), registry);
+    Engine::Object::DestroyImmediate(&duplicate->gameObject());
+    EXPECT_EQ(RegisteringPanelController::Instance(), registry);
+    Engine::Object::DestroyImmediate(&registry->gameObject());
+    EXPECT_EQ(RegisteringPanelController::Instance(), nullptr);
+}
+
 } // namespace
 } // namespace VT::Shell
