@@ -4,6 +4,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -12,8 +13,10 @@
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
+#include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/purchase/BuyWindowInstaller.h"
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
@@ -63,13 +66,6 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
     return parts;
 }
 
-void WireBuyWindow(const BuyWindowParts& parts, IBuySystem& buySystem, IPlayerClientDataAdapter& player,
-                   ILowCurrencyPresenter& lowCurrency) {
-    parts.Model->Construct(player);
-    parts.Result->Construct(*parts.Model, lowCurrency);
-    parts.Presenter->Construct(*parts.Item, buySystem, *parts.Result, *parts.Model, *parts.View);
-}
-
 } // namespace
 
 void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
@@ -90,32 +86,6 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     window->Construct(*_dataHandler, *_windowView, *buySystem, catalogue, *_dailyOffers, *_chests, *_gold, *_gems);
     _lowCurrency->Construct(playerClientDataAdapter, registryDataAdapter, *_currencyGenerator, *buySystem, *window,
                             quickBuyHintPresenter);
-    for (BuyWindowPresenter* buyWindow :
-         {_chestBuyWindow.Get(), _currencyBuyWindow.Get(), _cardBuyWindow.Get(), _customizationBuyWindow.Get()}) {
-        if (!buyWindow) {
-            continue;
-        }
-        Engine::GameObject& object = buyWindow->gameObject();
-        BuyWindowParts parts;
-        parts.Presenter = buyWindow;
-        parts.Model = object.GetComponent<BuyWindowModel>();
-        parts.View = object.GetComponent<BuyWindowView>();
-        parts.Result = object.GetComponent<ResultHandlerPresenter>();
-        if (auto* chest = object.GetComponent<BuyChestPresenter>()) {
-            chest->Construct(*parts.View);
-            parts.Item = chest;
-        } else if (auto* currency = object.GetComponent<BuyCurrencyPresenter>()) {
-            currency->Construct(*buyWindow);
-            parts.Item = currency;
-        } else if (auto* card = object.GetComponent<BuyCardPresenter>()) {
-            card->Construct(*object.GetComponent<BuyCardView>());
-            parts.Item = card;
-        } else {
-            parts.Item = object.GetComponent<UnbuiltBuyCustomizationContent>();
-        }
-        WireBuyWindow(parts, *buySystem, playerClientDataAdapter, *_lowCurrency);
-    }
-
     // The tiles: a gem pack buys at once, gold and chests through their buy windows.
     Engine::Ref<StoreUnit> self(this);
     StoreTemplates::Services services;
@@ -233,12 +203,23 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     window.SetActive(false);
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
+    AddChestBuyParts(unit->_chestBuyWindow->gameObject());
     unit->_currencyBuyWindow = AddBuyWindow<BuyCurrencyPresenter>(unitObject, "CurrencyBuyWindow").Presenter;
+    AddCurrencyBuyParts(unit->_currencyBuyWindow->gameObject());
     const BuyWindowParts card = AddBuyWindow<BuyCardPresenter>(unitObject, "CardBuyWindow");
     AddCardBuyParts(card.Presenter->gameObject());
     unit->_cardBuyWindow = card.Presenter;
     unit->_customizationBuyWindow =
         AddBuyWindow<UnbuiltBuyCustomizationContent>(unitObject, "CustomizationBuyWindow").Presenter;
+
+    // The buy windows are wired by their own installer, in the unit's container.
+    auto* buyWindows = unitObject.AddComponent<BuyWindowInstaller>();
+    buyWindows->_cardBuyWindowPresenter = unit->_cardBuyWindow;
+    buyWindows->_currencyBuyWindowPresenter = unit->_currencyBuyWindow;
+    buyWindows->_chestBuyWindowPresenter = unit->_chestBuyWindow;
+    buyWindows->_buySystem = unit->_buySystem.Get();
+    buyWindows->_lowCurrencyPresenter = unit->_lowCurrency.Get();
+    unitObject.AddComponent<Engine::UnitContext>()->AddInstaller(*buyWindows);
 
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
