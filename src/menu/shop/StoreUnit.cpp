@@ -7,11 +7,16 @@
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/StateEventDispatcher.h"
+#include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
@@ -152,9 +157,51 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
             view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
             view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
             view->_columnCount = 3;
+            view->_title = Engine::RectOf(Engine::CreateUIChild(object, "Title"));
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
+}
+
+StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
+    Engine::GameObject& window = Engine::CreateUIChild(unit, "StoreWindow");
+    window.AddComponent<Shell::RegisteringWindow>();
+    // Faded in and out by its animator; hidden once the fade out has begun.
+    auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    auto* view = window.AddComponent<StoreWindowView>();
+    const Engine::Ref<StoreWindowView> viewRef(view);
+    dispatcher->AddOnStateExitEvent(std::string(Shell::ShowWindowState), [view = viewRef] {
+        if (StoreWindowView* live = view.Get(); live && live->IsOpened()) {
+            live->FullyOpenedHandler();
+        }
+    });
+    dispatcher->AddOnStateExitEvent(std::string(Shell::HideWindowState), [view = viewRef] {
+        if (StoreWindowView* live = view.Get(); live && !live->IsOpened()) {
+            live->gameObject().SetActive(false);
+        }
+    });
+    // The sections in one vertical list, scrolled to a section's title with its centre at the focus point.
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(window, "Scroll");
+    auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    scroll->setMovementType(Engine::ScrollRect::MovementType::Clamped);
+    Engine::GameObject& viewport = Engine::CreateUIChild(scrollObject, "Viewport");
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
+    Engine::RectTransform& contentRect = Engine::RectOf(content);
+    contentRect.setPivot({0.5F, 1.0F});
+    auto* column = content.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setChildControlHeight(false);
+    column->setChildForceExpandHeight(false);
+    content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->setContent(&contentRect);
+    view->_scrollRect = scroll;
+    view->_viewportRect = &Engine::RectOf(viewport);
+    view->_focusPointRect = &Engine::RectOf(Engine::CreateUIChild(viewport, "FocusPoint"));
+    return {view, &content};
 }
 
 Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
@@ -174,19 +221,20 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     auto* access = unitObject.AddComponent<StoreAccess>();
     access->_presenter = unit->_window;
 
-    Engine::GameObject& window = Engine::CreateUIChild(unitObject, "StoreWindow");
-    window.AddComponent<Shell::RegisteringWindow>();
-    unit->_windowView = window.AddComponent<StoreWindowView>();
+    const StoreWindowParts store = AddStoreWindow(unitObject);
+    unit->_windowView = store.View;
+    Engine::GameObject& window = store.View->gameObject();
+    Engine::GameObject& content = *store.Content;
     auto* close = Engine::CreateUIChild(window, "Close").AddComponent<Engine::Button>();
     close->onClick().AddListener([presenter = unit->_window] {
         if (StoreWindowPresenter* live = presenter.Get()) {
             live->Close();
         }
     });
-    Engine::GameObject& dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection");
+    Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
     dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
-    Engine::GameObject& chests = Engine::CreateUIChild(window, "ChestSection");
+    Engine::GameObject& chests = Engine::CreateUIChild(content, "ChestSection");
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
     Engine::GameObject& tomesInfo = Engine::CreateUIChild(chests, "TomesInfoButton");
@@ -198,8 +246,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
                 live->TomesInfoButtonPressed();
             }
         });
-    unit->_gems = Engine::CreateUIChild(window, "GemSection").AddComponent<StoreSectionPresenter>();
-    unit->_gold = Engine::CreateUIChild(window, "GoldSection").AddComponent<StoreSectionPresenter>();
+    unit->_gems = Engine::CreateUIChild(content, "GemSection").AddComponent<StoreSectionPresenter>();
+    unit->_gold = Engine::CreateUIChild(content, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;

@@ -9,7 +9,9 @@
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/store/StoreWindow.h"
 
 #include <functional>
@@ -27,8 +29,6 @@ class IStoreBundleDataContainer;
 } // namespace VT::DataContainers
 
 namespace VT::Shop {
-
-class ILowCurrencyPresenter;
 
 class IBuyItemPresenter {
 public:
@@ -185,9 +185,6 @@ private:
     bool _isOpened = false;
     bool _buying = false;
 };
-
-class IBuyChestView;
-class IBuyCurrencyView;
 
 // A chest bought in the window opens in the chest harvest window once the window has closed.
 class BuyChestPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter, public Engine::IInjectable {

@@ -761,7 +761,11 @@ TEST_F(StoreTest, TheWindowBouncesTheBestGemPackTakesNoInputWhileBuyingAndItsAcc
     Frames(1);
     ASSERT_EQ(gems.GetItemPresenters().size(), 3U) << "the window fills its gem section from the store data";
 
+    view->ShowWindow();
     presenter->ShowGemsBundle(300);
+    EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 0) << "the bounce waits for the scroll";
+    Frames(2);
+    view->HideWindow();
     EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::Gems));
     EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 1);
 
