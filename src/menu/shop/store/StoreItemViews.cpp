@@ -3,8 +3,12 @@
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/profile/StoreBundleData.h"
+#include "data/records/CardServerData.h"
 #include "data/registry/Identified.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -91,7 +95,7 @@ void StoreBundleTitleView::OnDestroy() {
     Localization::OnLanguageChange() -= {this, &StoreBundleTitleView::UpdateText};
 }
 
-void StoreBundleTitleView::SetTitle(const DataContainers::IStoreBundleData& bundle) {
+void StoreBundleTitleView::SetTitle(DataContainers::IStoreBundleData& bundle) {
     _nameID = bundle.GetName();
     UpdateText();
 }
@@ -99,6 +103,63 @@ void StoreBundleTitleView::SetTitle(const DataContainers::IStoreBundleData& bund
 void StoreBundleTitleView::UpdateText() {
     if (Engine::Text* label = _titleText.Get(); label && _nameID) {
         label->setText(Localization::GetText(*_nameID));
+    }
+}
+
+void StoreTomeBundleTitleView::SetTitle(DataContainers::IStoreBundleData& bundle) {
+    const auto& items = bundle.GetItemList();
+    const auto chest = !items.empty() && items[0]
+                           ? RegistryData::GetDataById<DataContainers::ChestServerData>(items[0]->GetItemId())
+                           : nullptr;
+    if (!chest) {
+        KLogger::LogWarning("StoreTomeBundleTitleView: the first item of " + bundle.GetId() + " is no chest");
+    } else if (Engine::Text* label = _titleText.Get(); label && chest->IsPaidTome) {
+        label->setFontSharedMaterial(chest->TitleStyle);
+    }
+    StoreBundleTitleView::SetTitle(bundle);
+}
+
+void ItemNameAndCountView::Start() {
+    _view = GetComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    if (auto* view = _view.Get()) {
+        const MainMenuClasses::View::BaseItemClasses::ItemDataView::ItemHandler handler{
+            this, &ItemNameAndCountView::ItemChanged};
+        view->ItemDataObservation().Subscribe(handler).Flush(handler);
+    }
+}
+
+void ItemNameAndCountView::OnDestroy() {
+    if (auto* view = _view.Get()) {
+        view->ItemDataObservation().Unsubscribe({this, &ItemNameAndCountView::ItemChanged});
+    }
+}
+
+void ItemNameAndCountView::ItemChanged(MainMenuClasses::View::BaseItemClasses::ItemDataView* /*sender*/,
+                                       std::shared_ptr<Identified> /*oldItem*/, std::shared_ptr<Identified> newItem) {
+    if (const auto* card = dynamic_cast<const DataContainers::CardServerData*>(newItem.get())) {
+        _itemName = Localization::GetText(card->NameId());
+    } else if (const auto* chest = dynamic_cast<const DataContainers::ChestServerData*>(newItem.get())) {
+        _itemName = Localization::GetText(chest->FriendlyName);
+    } else if (const auto* currency = dynamic_cast<const DataContainers::CurrencyServerData*>(newItem.get())) {
+        _itemName = Localization::GetText(currency->NameId);
+    }
+    Draw();
+}
+
+void ItemNameAndCountView::SetCountView(int count) {
+    _itemCount = count;
+    Draw();
+}
+
+void ItemNameAndCountView::Draw() {
+    Engine::Text* text = _itemNameAndCountText.Get();
+    if (!text) {
+        return;
+    }
+    if (auto shown = TryFormatValues(_format, _itemName, _itemCount)) {
+        text->setText(std::move(*shown));
+    } else {
+        KLogger::LogError("ItemNameAndCountView: the format '" + _format + "' does not take a name and a count");
     }
 }
 

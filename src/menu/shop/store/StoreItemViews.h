@@ -25,6 +25,10 @@ namespace VT {
 class Identified;
 }
 
+namespace VT::MainMenuClasses::View::BaseItemClasses {
+class ItemDataView;
+}
+
 namespace VT::DataContainers {
 class IItemData;
 class IBonusData;
@@ -97,6 +101,29 @@ public:
     void SetCountView(int count) override;
 };
 
+// The name and count label of an item: the name follows the item shown beside it, the count the tile.
+class ItemNameAndCountView : public Engine::MonoBehaviour, public IStoreItemCountView {
+public:
+    Engine::Ref<Engine::Text> _itemNameAndCountText;
+    // Composite format of the name and the count.
+    std::string _format;
+
+    void SetCountView(int count) override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ItemChanged(MainMenuClasses::View::BaseItemClasses::ItemDataView* sender, std::shared_ptr<Identified> oldItem,
+                     std::shared_ptr<Identified> newItem);
+    void Draw();
+
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _view;
+    std::string _itemName;
+    int _itemCount = 0;
+};
+
 // The tile's side of its items: which item object stands for which item id.
 class IStoreBundleView {
 public:
@@ -143,14 +170,14 @@ private:
 class IStoreBundleTitleView {
 public:
     virtual ~IStoreBundleTitleView() = default;
-    virtual void SetTitle(const DataContainers::IStoreBundleData& bundle) = 0;
+    virtual void SetTitle(DataContainers::IStoreBundleData& bundle) = 0;
 };
 
 class StoreBundleTitleView : public Engine::MonoBehaviour, public IStoreBundleTitleView {
 public:
     Engine::Ref<Engine::Text> _titleText;
 
-    void SetTitle(const DataContainers::IStoreBundleData& bundle) override;
+    void SetTitle(DataContainers::IStoreBundleData& bundle) override;
 
 protected:
     void Awake() override;
@@ -160,6 +187,12 @@ private:
     void UpdateText();
 
     std::optional<std::string> _nameID;
+};
+
+// A tome tile's title: a paid tome's title takes the chest's title style.
+class StoreTomeBundleTitleView : public StoreBundleTitleView {
+public:
+    void SetTitle(DataContainers::IStoreBundleData& bundle) override;
 };
 
 // A section of the store: its grid of tiles and the input group that holds them while purchases run.

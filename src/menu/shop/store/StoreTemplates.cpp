@@ -2,6 +2,7 @@
 
 #include "app/TweenController.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -130,7 +131,11 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     glow->gameObject().SetActive(false);
     buttonController->_glow = glow;
     view->_priceText = AddLabel(buy, "Price");
-    tile.AddComponent<StoreBundleTitleView>()->_titleText = AddLabel(tile, "Title");
+    // A tome's title takes the paid tome's style.
+    StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
+                                      ? tile.AddComponent<StoreTomeBundleTitleView>()
+                                      : tile.AddComponent<StoreBundleTitleView>();
+    title->_titleText = AddLabel(tile, "Title");
     auto* button = tile.AddComponent<ExtendedButton>();
     auto* invoker = tile.AddComponent<ButtonChangeStateInvoker>();
     auto* scale = tile.AddComponent<ChangeScaleController>();
@@ -177,9 +182,16 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
         AddCardHint(item);
     }
     item.AddComponent<ItemView>();
-    auto* count = item.AddComponent<StoreItemCountView>();
-    count->_countText = AddLabel(item, "Count");
-    count->_format = "x{0}";
+    if (kind == ChestKind) {
+        // A tome is told by its name.
+        auto* count = item.AddComponent<ItemNameAndCountView>();
+        count->_itemNameAndCountText = AddLabel(item, "Count");
+        count->_format = "{0} x{1}";
+    } else {
+        auto* count = item.AddComponent<StoreItemCountView>();
+        count->_countText = AddLabel(item, "Count");
+        count->_format = "x{0}";
+    }
     auto* bonus = item.AddComponent<ItemBonusView>();
     Engine::GameObject& badge = Engine::CreateUIChild(item, "Bonus");
     bonus->_bonusText = AddLabel(badge, "BonusCount");
