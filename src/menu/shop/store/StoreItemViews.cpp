@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -233,6 +234,59 @@ void StoreBundleView::AddItemView(const std::string& id, Engine::GameObject& ite
 Engine::GameObject* StoreBundleView::ItemObject(const std::string& id) const {
     const auto found = _itemDictionary.find(id);
     return found == _itemDictionary.end() ? nullptr : found->second.Get();
+}
+
+IStoreBundleAnimation* StoreBundleView::Animation() {
+    // The tile's parts are put together after the view is added.
+    return GetComponent<IStoreBundleAnimation>();
+}
+
+template <class F> void StoreBundleView::EachAnimation(F play) {
+    if (IStoreBundleAnimation* own = Animation()) {
+        play(*own);
+    }
+    for (const auto& [id, item] : _itemDictionary) {
+        if (Engine::GameObject* live = item.Get()) {
+            if (auto* animation = live->GetComponent<IStoreBundleAnimation>()) {
+                play(*animation);
+            }
+        }
+    }
+}
+
+void StoreBundleView::PlayPurchaseAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.PlayPurchasedAnimation(); });
+}
+
+void StoreBundleView::CompletePurchaseAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.CompletePurchasedAnimation(); });
+}
+
+void StoreBundleView::PlayBouncingAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.PlayBouncingAnimation(); });
+}
+
+void StoreBundleView::CompleteBouncingAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.CompleteBouncingAnimation(); });
+}
+
+void StoreBundleView::PlayLockAnimation() {
+    if (IStoreBundleAnimation* own = Animation()) {
+        own->PlayLockAnimation();
+    }
+}
+
+void StoreBundleView::PlayUnlockAnimation() {
+    if (IStoreBundleAnimation* own = Animation()) {
+        own->PlayUnlockAnimation();
+    }
+}
+
+void StoreBundleView::SetCanClick(bool canClick) {
+    if (Engine::CanvasGroup* group = _inputGroup.Get()) {
+        group->setInteractable(canClick);
+        group->setBlocksRaycasts(canClick);
+    }
 }
 
 void StoreBundleView::SetBonusFor(const DataContainers::IBonusData& bonus) {

@@ -37,6 +37,8 @@ class IStoreBundleData;
 
 namespace VT::Shop {
 
+class IStoreBundleAnimation;
+
 class IItemView {
 public:
     virtual ~IItemView() = default;
@@ -132,6 +134,13 @@ public:
     virtual void AddItemView(const std::string& id, Engine::GameObject& item) = 0;
     virtual void SetBonusFor(const DataContainers::IBonusData& bonus) = 0;
     virtual void SetCountFor(const DataContainers::IItemData& item, int amount) = 0;
+    virtual void PlayPurchaseAnimation() = 0;
+    virtual void CompletePurchaseAnimation() = 0;
+    virtual void PlayBouncingAnimation() = 0;
+    virtual void CompleteBouncingAnimation() = 0;
+    virtual void SetCanClick(bool canClick) = 0;
+    virtual void PlayLockAnimation() = 0;
+    virtual void PlayUnlockAnimation() = 0;
 };
 
 // A price as a tile draws it; none for a quest-point price, which a tile cannot show.
@@ -140,6 +149,8 @@ std::optional<std::string> StorePriceText(DataContainers::PriceType type, float 
 class StoreBundleView : public Engine::MonoBehaviour, public IStoreBundleView {
 public:
     Engine::Ref<Engine::Text> _priceText;
+    // Takes the tile's touches.
+    Engine::Ref<Engine::CanvasGroup> _inputGroup;
     std::function<void()> _gemPriceActions;
     std::function<void()> _goldPriceActions;
 
@@ -148,6 +159,15 @@ public:
     void AddItemView(const std::string& id, Engine::GameObject& item) override;
     void SetBonusFor(const DataContainers::IBonusData& bonus) override;
     void SetCountFor(const DataContainers::IItemData& item, int amount) override;
+    // The tile's own animation, then each item's that has one.
+    void PlayPurchaseAnimation() override;
+    void CompletePurchaseAnimation() override;
+    void PlayBouncingAnimation() override;
+    void CompleteBouncingAnimation() override;
+    void SetCanClick(bool canClick) override;
+    // The tile's own animation only.
+    void PlayLockAnimation() override;
+    void PlayUnlockAnimation() override;
     const std::map<std::string, Engine::Ref<Engine::GameObject>>& ItemDictionary() const { return _itemDictionary; }
 
 protected:
@@ -158,6 +178,8 @@ private:
     Engine::GameObject* ItemObject(const std::string& id) const;
     void OnLocaleUpdate();
     void DrawPrice();
+    IStoreBundleAnimation* Animation();
+    template <class F> void EachAnimation(F play);
 
     std::map<std::string, Engine::Ref<Engine::GameObject>> _itemDictionary;
     std::optional<DataContainers::PriceType> _priceType;

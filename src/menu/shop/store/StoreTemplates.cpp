@@ -13,6 +13,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shop/store/CardItemHint.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreTileCompanions.h"
@@ -109,6 +110,8 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* creator = tile.AddComponent<StoreBundleItemCreator>();
     auto* highlight = tile.AddComponent<StoreHighlightController>();
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
+    auto* animation = tile.AddComponent<StoreBundleAnimation>();
+    view->_inputGroup = tile.AddComponent<Engine::CanvasGroup>();
     tile.AddComponent<StoreCurrencyBundleBuyView>();
 
     // One holder group per item count, each holder waiting inactive until an item takes it.
@@ -131,6 +134,40 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     glow->gameObject().SetActive(false);
     buttonController->_glow = glow;
     view->_priceText = AddLabel(buy, "Price");
+    // The bought look: the buy button shrinks away under a darkening overlay for the check mark and the label.
+    animation->_buyButtonTransform = &buy.transform();
+    animation->_buyButtonText = &view->_priceText.Get()->transform();
+    auto* overlay = Engine::CreateUIChild(tile, "Overlay").AddComponent<Engine::Image>();
+    overlay->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    overlay->gameObject().SetActive(false);
+    animation->_overlay = overlay;
+    auto* check = Engine::CreateUIChild(tile, "Checkmark").AddComponent<Engine::Image>();
+    check->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    animation->_checkMarkImage = check;
+    Engine::Text& purchased = AddLabel(tile, "Purchased");
+    purchased.transform().setLocalScale({0.0F, 0.0F, 0.0F});
+    purchased.gameObject().SetActive(false);
+    animation->_purchasedText = &purchased.transform();
+    animation->_buyButtonDownscaleDuration = 0.1F;
+    animation->_fadingDuration = 0.1F;
+    animation->_checkMarkFadingDuration = 0.1F;
+    animation->_checkMarkUpscaleDuration = 0.1F;
+    animation->_checkMarkDownScaleDuration = 0.1F;
+    animation->_checkMarkStartScaleValue = {0.0F, 0.0F, 0.0F};
+    animation->_checkMarkUpscaleValue = {1.2F, 1.2F, 1.2F};
+    animation->_checkMarkDownScaleValue = {1.0F, 1.0F, 1.0F};
+    // The bounce of the tile, lit while it plays.
+    animation->_bouncingTransform = &tile.transform();
+    auto* light = Engine::CreateUIChild(tile, "Highlight").AddComponent<Engine::Image>();
+    light->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    light->gameObject().SetActive(false);
+    animation->_highlight = light;
+    animation->_downscalingValue = 0.9F;
+    animation->_downscalingDuration = 0.1F;
+    animation->_startScaleValue = 1.0F;
+    animation->_startScaleDuration = 0.1F;
+    animation->_downscaling2Value = 0.95F;
+    animation->_downscaling2Duration = 0.08F;
     // A tome's title takes the paid tome's style.
     StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
                                       ? tile.AddComponent<StoreTomeBundleTitleView>()
@@ -197,6 +234,10 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
     bonus->_bonusText = AddLabel(badge, "BonusCount");
     bonus->_bonusContent = badge;
     badge.SetActive(false);
+    // The count and the bonus badge vanish when the tile is bought.
+    auto* vanish = item.AddComponent<BundleAnimation>();
+    vanish->_hidingTransforms = {&item.transform().Find("Count")->gameObject().transform(), &badge.transform()};
+    vanish->_hideDuration = 0.1F;
     auto* presenter = item.AddComponent<ItemPresenter>();
     presenter->Construct(record);
     return presenter;

@@ -331,8 +331,13 @@ void StoreBundlePresenter::InitializeView() {
         }
     }
     if (_model->IsPurchased()) {
+        // Shown in its bought look at once.
         _face.CanClick = false;
         _face.Bought = true;
+        if (_view) {
+            _view->SetCanClick(false);
+            _view->CompletePurchaseAnimation();
+        }
     }
     _face.Initialized = true;
 }
@@ -371,9 +376,20 @@ void StoreBundlePresenter::InitializeItemsBonus() {
     }
 }
 
+void StoreBundlePresenter::PlayBouncingAnimation() {
+    ++_face.Bounces;
+    if (_view) {
+        _view->PlayBouncingAnimation();
+    }
+}
+
 void StoreBundlePresenter::PlayPurchaseAnimation() {
     _face.CanClick = false;
     _face.Bought = true;
+    if (_view) {
+        _view->SetCanClick(false);
+        _view->PlayPurchaseAnimation();
+    }
     OnPurchased.Invoke();
 }
 
@@ -383,6 +399,9 @@ void StoreBundlePresenter::BlockPurchase(std::function<void()> blockAction) {
     }
     _blockAction = std::move(blockAction);
     _face.Locked = true;
+    if (_view) {
+        _view->PlayLockAnimation();
+    }
     if (_model) {
         _model->SetBlocked(true);
     }
@@ -394,6 +413,9 @@ void StoreBundlePresenter::UnblockPurchase() {
     }
     _blockAction = nullptr;
     _face.Locked = false;
+    if (_view) {
+        _view->PlayUnlockAnimation();
+    }
     if (_model) {
         _model->SetBlocked(false);
     }

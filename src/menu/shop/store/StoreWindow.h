@@ -189,7 +189,7 @@ public:
     StoreBundleModel* Model() const { return _model; }
     void SetBuyController(IStoreBuyController* controller) { _buyController = controller; }
     void PlayPurchaseAnimation();
-    void PlayBouncingAnimation() { ++_face.Bounces; }
+    void PlayBouncingAnimation();
     void PrepareHighlight();
     void Highlight();
     void BlockPurchase(std::function<void()> blockAction);
