@@ -4,16 +4,24 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/StateEventDispatcher.h"
+#include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
+#include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/purchase/BuyWindowInstaller.h"
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
@@ -63,13 +71,6 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
     return parts;
 }
 
-void WireBuyWindow(const BuyWindowParts& parts, IBuySystem& buySystem, IPlayerClientDataAdapter& player,
-                   ILowCurrencyPresenter& lowCurrency) {
-    parts.Model->Construct(player);
-    parts.Result->Construct(*parts.Model, lowCurrency);
-    parts.Presenter->Construct(*parts.Item, buySystem, *parts.Result, *parts.Model, *parts.View);
-}
-
 } // namespace
 
 void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
@@ -90,32 +91,6 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     window->Construct(*_dataHandler, *_windowView, *buySystem, catalogue, *_dailyOffers, *_chests, *_gold, *_gems);
     _lowCurrency->Construct(playerClientDataAdapter, registryDataAdapter, *_currencyGenerator, *buySystem, *window,
                             quickBuyHintPresenter);
-    for (BuyWindowPresenter* buyWindow :
-         {_chestBuyWindow.Get(), _currencyBuyWindow.Get(), _cardBuyWindow.Get(), _customizationBuyWindow.Get()}) {
-        if (!buyWindow) {
-            continue;
-        }
-        Engine::GameObject& object = buyWindow->gameObject();
-        BuyWindowParts parts;
-        parts.Presenter = buyWindow;
-        parts.Model = object.GetComponent<BuyWindowModel>();
-        parts.View = object.GetComponent<BuyWindowView>();
-        parts.Result = object.GetComponent<ResultHandlerPresenter>();
-        if (auto* chest = object.GetComponent<BuyChestPresenter>()) {
-            chest->Construct(*parts.View);
-            parts.Item = chest;
-        } else if (auto* currency = object.GetComponent<BuyCurrencyPresenter>()) {
-            currency->Construct(*buyWindow);
-            parts.Item = currency;
-        } else if (auto* card = object.GetComponent<BuyCardPresenter>()) {
-            card->Construct(*object.GetComponent<BuyCardView>());
-            parts.Item = card;
-        } else {
-            parts.Item = object.GetComponent<UnbuiltBuyCustomizationContent>();
-        }
-        WireBuyWindow(parts, *buySystem, playerClientDataAdapter, *_lowCurrency);
-    }
-
     // The tiles: a gem pack buys at once, gold and chests through their buy windows.
     Engine::Ref<StoreUnit> self(this);
     StoreTemplates::Services services;
@@ -182,9 +157,51 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
             view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
             view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
             view->_columnCount = 3;
+            view->_title = Engine::RectOf(Engine::CreateUIChild(object, "Title"));
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
+}
+
+StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
+    Engine::GameObject& window = Engine::CreateUIChild(unit, "StoreWindow");
+    window.AddComponent<Shell::RegisteringWindow>();
+    // Faded in and out by its animator; hidden once the fade out has begun.
+    auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    auto* view = window.AddComponent<StoreWindowView>();
+    const Engine::Ref<StoreWindowView> viewRef(view);
+    dispatcher->AddOnStateExitEvent(std::string(Shell::ShowWindowState), [view = viewRef] {
+        if (StoreWindowView* live = view.Get(); live && live->IsOpened()) {
+            live->FullyOpenedHandler();
+        }
+    });
+    dispatcher->AddOnStateExitEvent(std::string(Shell::HideWindowState), [view = viewRef] {
+        if (StoreWindowView* live = view.Get(); live && !live->IsOpened()) {
+            live->gameObject().SetActive(false);
+        }
+    });
+    // The sections in one vertical list, scrolled to a section's title with its centre at the focus point.
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(window, "Scroll");
+    auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    scroll->setMovementType(Engine::ScrollRect::MovementType::Clamped);
+    Engine::GameObject& viewport = Engine::CreateUIChild(scrollObject, "Viewport");
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
+    Engine::RectTransform& contentRect = Engine::RectOf(content);
+    contentRect.setPivot({0.5F, 1.0F});
+    auto* column = content.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setChildControlHeight(false);
+    column->setChildForceExpandHeight(false);
+    content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->setContent(&contentRect);
+    view->_scrollRect = scroll;
+    view->_viewportRect = &Engine::RectOf(viewport);
+    view->_focusPointRect = &Engine::RectOf(Engine::CreateUIChild(viewport, "FocusPoint"));
+    return {view, &content};
 }
 
 Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
@@ -204,19 +221,20 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     auto* access = unitObject.AddComponent<StoreAccess>();
     access->_presenter = unit->_window;
 
-    Engine::GameObject& window = Engine::CreateUIChild(unitObject, "StoreWindow");
-    window.AddComponent<Shell::RegisteringWindow>();
-    unit->_windowView = window.AddComponent<StoreWindowView>();
+    const StoreWindowParts store = AddStoreWindow(unitObject);
+    unit->_windowView = store.View;
+    Engine::GameObject& window = store.View->gameObject();
+    Engine::GameObject& content = *store.Content;
     auto* close = Engine::CreateUIChild(window, "Close").AddComponent<Engine::Button>();
     close->onClick().AddListener([presenter = unit->_window] {
         if (StoreWindowPresenter* live = presenter.Get()) {
             live->Close();
         }
     });
-    Engine::GameObject& dailyOffers = Engine::CreateUIChild(window, "DailyOfferSection");
+    Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
     dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
-    Engine::GameObject& chests = Engine::CreateUIChild(window, "ChestSection");
+    Engine::GameObject& chests = Engine::CreateUIChild(content, "ChestSection");
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
     Engine::GameObject& tomesInfo = Engine::CreateUIChild(chests, "TomesInfoButton");
@@ -228,17 +246,28 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
                 live->TomesInfoButtonPressed();
             }
         });
-    unit->_gems = Engine::CreateUIChild(window, "GemSection").AddComponent<StoreSectionPresenter>();
-    unit->_gold = Engine::CreateUIChild(window, "GoldSection").AddComponent<StoreSectionPresenter>();
+    unit->_gems = Engine::CreateUIChild(content, "GemSection").AddComponent<StoreSectionPresenter>();
+    unit->_gold = Engine::CreateUIChild(content, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
+    AddChestBuyParts(unit->_chestBuyWindow->gameObject());
     unit->_currencyBuyWindow = AddBuyWindow<BuyCurrencyPresenter>(unitObject, "CurrencyBuyWindow").Presenter;
+    AddCurrencyBuyParts(unit->_currencyBuyWindow->gameObject());
     const BuyWindowParts card = AddBuyWindow<BuyCardPresenter>(unitObject, "CardBuyWindow");
     AddCardBuyParts(card.Presenter->gameObject());
     unit->_cardBuyWindow = card.Presenter;
     unit->_customizationBuyWindow =
         AddBuyWindow<UnbuiltBuyCustomizationContent>(unitObject, "CustomizationBuyWindow").Presenter;
+
+    // The buy windows are wired by their own installer, in the unit's container.
+    auto* buyWindows = unitObject.AddComponent<BuyWindowInstaller>();
+    buyWindows->_cardBuyWindowPresenter = unit->_cardBuyWindow;
+    buyWindows->_currencyBuyWindowPresenter = unit->_currencyBuyWindow;
+    buyWindows->_chestBuyWindowPresenter = unit->_chestBuyWindow;
+    buyWindows->_buySystem = unit->_buySystem.Get();
+    buyWindows->_lowCurrencyPresenter = unit->_lowCurrency.Get();
+    unitObject.AddComponent<Engine::UnitContext>()->AddInstaller(*buyWindows);
 
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

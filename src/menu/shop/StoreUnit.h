@@ -54,6 +54,14 @@ public:
                    Shell::IQuickBuyHintPresenter& quickBuyHintPresenter);
 };
 
+// The store window's face under the unit: the animated full-screen window and the scroll list whose content
+// holds the sections.
+struct StoreWindowParts {
+    StoreWindowView* View = nullptr;
+    Engine::GameObject* Content = nullptr;
+};
+StoreWindowParts AddStoreWindow(Engine::GameObject& unit);
+
 // The store unit on the main menu's canvas: the buy system with the platform-store side, the low-currency
 // dialogs, the store window with its sections, the chest, gold, card and customization buy windows, and the access
 // point; the home screen's store button, coin panel, fireworks and hints reach it.

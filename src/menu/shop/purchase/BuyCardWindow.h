@@ -83,7 +83,9 @@ private:
     bool _subscribed = false;
 };
 
-class BuyCardPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter {
+class BuyCardPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(BuyCardPresenter);
+
 public:
     void Construct(IBuyCardView& view) { _view = &view; }
     void CreateItem(IStoreBundleModel& model) override;

@@ -8,6 +8,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -209,7 +210,8 @@ void BuyWindowPresenter::WindowClosed() {
 
 // ---- BuyChestPresenter ----
 
-void BuyChestPresenter::Construct(IBuyWindowView& buyWindowView) {
+void BuyChestPresenter::Construct(IBuyChestView& view, IBuyWindowView& buyWindowView) {
+    _view = &view;
     _buyWindowView = &buyWindowView;
     _buyWindowView->OnClosed() += {this, &BuyChestPresenter::WindowClosed};
 }
@@ -224,10 +226,27 @@ void BuyChestPresenter::OnDestroy() {
 void BuyChestPresenter::CreateItem(IStoreBundleModel& model) {
     model.Initialize();
     const auto& records = model.GetItemBalanceList();
-    _chestServerData = nullptr;
-    if (!records.empty() && dynamic_cast<const DataContainers::ChestServerData*>(records[0].get())) {
-        _chestServerData = records[0];
+    _chestServerData =
+        records.empty() ? nullptr : std::dynamic_pointer_cast<DataContainers::ChestServerData>(records[0]);
+    if (!_chestServerData || !_view) {
+        KLogger::LogWarning("BuyChestPresenter: the bundle's first item is no chest; nothing is drawn");
+        return;
     }
+    _view->SetTitle(_chestServerData->FriendlyName);
+    _view->SetRewards(_chestServerData);
+    _view->DrawChestView(_chestServerData);
+    _view->SetActivePrePurchasedItems();
+    _view->InitAnimation();
+}
+
+void BuyChestPresenter::Success() {
+    if (_view) {
+        const std::string sound = _chestServerData ? _chestServerData->PurchaseSound : std::string();
+        _view->PlayPurchasedSound(sound.empty() ? DefaultPurchaseSound : sound);
+        _view->SetActivePurchasedItems();
+        _view->PlayEffects();
+    }
+    _isPurchased = true;
 }
 
 void BuyChestPresenter::WindowClosed() {
@@ -235,21 +254,41 @@ void BuyChestPresenter::WindowClosed() {
         return;
     }
     _isPurchased = false;
-    if (Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance()) {
-        harvest->HarvestOpening();
-    } else {
-        KLogger::LogWarning("BuyChestPresenter: no chest harvest window; the bought chest waits in the profile");
+    if (_view) {
+        _view->HarvestChest();
     }
 }
 
 // ---- BuyCurrencyPresenter ----
 
+void BuyCurrencyPresenter::Construct(IBuyCurrencyView& view, IBuyWindowModel& model,
+                                     Engine::Named<IBuyWindowPresenter, "CurrencyBuy"> buyWindowPresenter) {
+    _view = &view;
+    _model = &model;
+    _buyWindowPresenter = &buyWindowPresenter.Get();
+}
+
 void BuyCurrencyPresenter::CreateItem(IStoreBundleModel& model) {
+    model.Initialize();
+    const auto& records = model.GetItemBalanceList();
+    _currency = records.empty() ? nullptr : std::dynamic_pointer_cast<DataContainers::CurrencyServerData>(records[0]);
     const auto& items = model.GetItemsList();
     _count = !items.empty() && items[0] ? items[0]->GetCount() : 0;
+    if (!_currency || !_view) {
+        KLogger::LogWarning("BuyCurrencyPresenter: the bundle's first item is no currency; nothing is drawn");
+        return;
+    }
+    _view->SetTitle(_currency->NameId);
+    _view->SetCount(_count);
+    _view->SetPriceType(_currency->PriceType);
+    _view->SetData(_currency);
 }
 
 void BuyCurrencyPresenter::Success() {
+    if (_view && _currency) {
+        _view->InitAnimation(*_currency, _count, _spawnTransform.Get());
+        _view->PlayAnimation();
+    }
     if (_buyWindowPresenter) {
         _buyWindowPresenter->CloseWindow();
     }

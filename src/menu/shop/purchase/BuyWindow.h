@@ -6,9 +6,12 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/store/StoreWindow.h"
 
 #include <functional>
@@ -20,12 +23,12 @@ class RectTransform;
 }
 
 namespace VT::DataContainers {
+class ChestServerData;
+class CurrencyServerData;
 class IStoreBundleDataContainer;
-}
+} // namespace VT::DataContainers
 
 namespace VT::Shop {
-
-class ILowCurrencyPresenter;
 
 class IBuyItemPresenter {
 public:
@@ -78,7 +81,9 @@ public:
     virtual bool IsOpened() const = 0;
 };
 
-class BuyWindowModel : public Engine::MonoBehaviour, public IBuyWindowModel {
+class BuyWindowModel : public Engine::MonoBehaviour, public IBuyWindowModel, public Engine::IInjectable {
+    VT_INJECTABLE(BuyWindowModel);
+
 public:
     void Construct(IPlayerClientDataAdapter& playerClientDataAdapter) {
         _playerClientDataAdapter = &playerClientDataAdapter;
@@ -93,7 +98,11 @@ private:
     IStoreBundleModel* _bundleModel = nullptr;
 };
 
-class ResultHandlerPresenter : public Engine::MonoBehaviour, public IResultHandlerPresenter {
+class ResultHandlerPresenter : public Engine::MonoBehaviour,
+                               public IResultHandlerPresenter,
+                               public Engine::IInjectable {
+    VT_INJECTABLE(ResultHandlerPresenter);
+
 public:
     void Construct(IBuyWindowModel& model, ILowCurrencyPresenter& lowCurrencyPresenter) {
         _model = &model;
@@ -140,7 +149,9 @@ private:
     bool _gemShown = false;
 };
 
-class BuyWindowPresenter : public Engine::MonoBehaviour, public IBuyWindowPresenter {
+class BuyWindowPresenter : public Engine::MonoBehaviour, public IBuyWindowPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(BuyWindowPresenter);
+
 public:
     bool CanBeClosed = true;
 
@@ -176,12 +187,16 @@ private:
 };
 
 // A chest bought in the window opens in the chest harvest window once the window has closed.
-class BuyChestPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter {
+class BuyChestPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(BuyChestPresenter);
+
 public:
-    void Construct(IBuyWindowView& buyWindowView);
+    static constexpr const char* DefaultPurchaseSound = "shop_buy_common";
+
+    void Construct(IBuyChestView& view, IBuyWindowView& buyWindowView);
     void CreateItem(IStoreBundleModel& model) override;
     void Prepare() override {}
-    void Success() override { _isPurchased = true; }
+    void Success() override;
     void Fail() override {}
     void Dispose() override {}
     bool IsPurchased() const { return _isPurchased; }
@@ -192,15 +207,19 @@ protected:
 private:
     void WindowClosed();
 
+    IBuyChestView* _view = nullptr;
     IBuyWindowView* _buyWindowView = nullptr;
-    std::shared_ptr<Identified> _chestServerData;
+    std::shared_ptr<DataContainers::ChestServerData> _chestServerData;
     bool _isPurchased = false;
 };
 
-// Gold bought in the window flies from the tile to the counter; the window closes.
-class BuyCurrencyPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter {
+// Currency bought in the window flies from the tile to its counter; the window closes.
+class BuyCurrencyPresenter : public Engine::MonoBehaviour, public IBuyItemPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(BuyCurrencyPresenter);
+
 public:
-    void Construct(IBuyWindowPresenter& buyWindowPresenter) { _buyWindowPresenter = &buyWindowPresenter; }
+    void Construct(IBuyCurrencyView& view, IBuyWindowModel& model,
+                   Engine::Named<IBuyWindowPresenter, "CurrencyBuy"> buyWindowPresenter);
     void CreateItem(IStoreBundleModel& model) override;
     void Prepare() override {}
     void Success() override;
@@ -210,8 +229,11 @@ public:
     int Count() const { return _count; }
 
 private:
+    IBuyCurrencyView* _view = nullptr;
+    IBuyWindowModel* _model = nullptr;
     IBuyWindowPresenter* _buyWindowPresenter = nullptr;
-    Engine::RectTransform* _spawnTransform = nullptr;
+    Engine::Ref<Engine::RectTransform> _spawnTransform;
+    std::shared_ptr<DataContainers::CurrencyServerData> _currency;
     int _count = 0;
 };
 

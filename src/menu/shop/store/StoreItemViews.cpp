@@ -3,14 +3,19 @@
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/profile/StoreBundleData.h"
+#include "data/records/CardServerData.h"
 #include "data/registry/Identified.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,7 +96,7 @@ void StoreBundleTitleView::OnDestroy() {
     Localization::OnLanguageChange() -= {this, &StoreBundleTitleView::UpdateText};
 }
 
-void StoreBundleTitleView::SetTitle(const DataContainers::IStoreBundleData& bundle) {
+void StoreBundleTitleView::SetTitle(DataContainers::IStoreBundleData& bundle) {
     _nameID = bundle.GetName();
     UpdateText();
 }
@@ -99,6 +104,63 @@ void StoreBundleTitleView::SetTitle(const DataContainers::IStoreBundleData& bund
 void StoreBundleTitleView::UpdateText() {
     if (Engine::Text* label = _titleText.Get(); label && _nameID) {
         label->setText(Localization::GetText(*_nameID));
+    }
+}
+
+void StoreTomeBundleTitleView::SetTitle(DataContainers::IStoreBundleData& bundle) {
+    const auto& items = bundle.GetItemList();
+    const auto chest = !items.empty() && items[0]
+                           ? RegistryData::GetDataById<DataContainers::ChestServerData>(items[0]->GetItemId())
+                           : nullptr;
+    if (!chest) {
+        KLogger::LogWarning("StoreTomeBundleTitleView: the first item of " + bundle.GetId() + " is no chest");
+    } else if (Engine::Text* label = _titleText.Get(); label && chest->IsPaidTome) {
+        label->setFontSharedMaterial(chest->TitleStyle);
+    }
+    StoreBundleTitleView::SetTitle(bundle);
+}
+
+void ItemNameAndCountView::Start() {
+    _view = GetComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    if (auto* view = _view.Get()) {
+        const MainMenuClasses::View::BaseItemClasses::ItemDataView::ItemHandler handler{
+            this, &ItemNameAndCountView::ItemChanged};
+        view->ItemDataObservation().Subscribe(handler).Flush(handler);
+    }
+}
+
+void ItemNameAndCountView::OnDestroy() {
+    if (auto* view = _view.Get()) {
+        view->ItemDataObservation().Unsubscribe({this, &ItemNameAndCountView::ItemChanged});
+    }
+}
+
+void ItemNameAndCountView::ItemChanged(MainMenuClasses::View::BaseItemClasses::ItemDataView* /*sender*/,
+                                       std::shared_ptr<Identified> /*oldItem*/, std::shared_ptr<Identified> newItem) {
+    if (const auto* card = dynamic_cast<const DataContainers::CardServerData*>(newItem.get())) {
+        _itemName = Localization::GetText(card->NameId());
+    } else if (const auto* chest = dynamic_cast<const DataContainers::ChestServerData*>(newItem.get())) {
+        _itemName = Localization::GetText(chest->FriendlyName);
+    } else if (const auto* currency = dynamic_cast<const DataContainers::CurrencyServerData*>(newItem.get())) {
+        _itemName = Localization::GetText(currency->NameId);
+    }
+    Draw();
+}
+
+void ItemNameAndCountView::SetCountView(int count) {
+    _itemCount = count;
+    Draw();
+}
+
+void ItemNameAndCountView::Draw() {
+    Engine::Text* text = _itemNameAndCountText.Get();
+    if (!text) {
+        return;
+    }
+    if (auto shown = TryFormatValues(_format, _itemName, _itemCount)) {
+        text->setText(std::move(*shown));
+    } else {
+        KLogger::LogError("ItemNameAndCountView: the format '" + _format + "' does not take a name and a count");
     }
 }
 
@@ -172,6 +234,59 @@ void StoreBundleView::AddItemView(const std::string& id, Engine::GameObject& ite
 Engine::GameObject* StoreBundleView::ItemObject(const std::string& id) const {
     const auto found = _itemDictionary.find(id);
     return found == _itemDictionary.end() ? nullptr : found->second.Get();
+}
+
+IStoreBundleAnimation* StoreBundleView::Animation() {
+    // The tile's parts are put together after the view is added.
+    return GetComponent<IStoreBundleAnimation>();
+}
+
+template <class F> void StoreBundleView::EachAnimation(F play) {
+    if (IStoreBundleAnimation* own = Animation()) {
+        play(*own);
+    }
+    for (const auto& [id, item] : _itemDictionary) {
+        if (Engine::GameObject* live = item.Get()) {
+            if (auto* animation = live->GetComponent<IStoreBundleAnimation>()) {
+                play(*animation);
+            }
+        }
+    }
+}
+
+void StoreBundleView::PlayPurchaseAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.PlayPurchasedAnimation(); });
+}
+
+void StoreBundleView::CompletePurchaseAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.CompletePurchasedAnimation(); });
+}
+
+void StoreBundleView::PlayBouncingAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.PlayBouncingAnimation(); });
+}
+
+void StoreBundleView::CompleteBouncingAnimation() {
+    EachAnimation([](IStoreBundleAnimation& animation) { animation.CompleteBouncingAnimation(); });
+}
+
+void StoreBundleView::PlayLockAnimation() {
+    if (IStoreBundleAnimation* own = Animation()) {
+        own->PlayLockAnimation();
+    }
+}
+
+void StoreBundleView::PlayUnlockAnimation() {
+    if (IStoreBundleAnimation* own = Animation()) {
+        own->PlayUnlockAnimation();
+    }
+}
+
+void StoreBundleView::SetCanClick(bool canClick) {
+    if (Engine::CanvasGroup* group = _inputGroup.Get()) {
+        group->setInteractable(canClick);
+        group->setBlocksRaycasts(canClick);
+    }
 }
 
 void StoreBundleView::SetBonusFor(const DataContainers::IBonusData& bonus) {

@@ -25,6 +25,10 @@ namespace VT {
 class Identified;
 }
 
+namespace VT::MainMenuClasses::View::BaseItemClasses {
+class ItemDataView;
+}
+
 namespace VT::DataContainers {
 class IItemData;
 class IBonusData;
@@ -32,6 +36,8 @@ class IStoreBundleData;
 } // namespace VT::DataContainers
 
 namespace VT::Shop {
+
+class IStoreBundleAnimation;
 
 class IItemView {
 public:
@@ -97,6 +103,29 @@ public:
     void SetCountView(int count) override;
 };
 
+// The name and count label of an item: the name follows the item shown beside it, the count the tile.
+class ItemNameAndCountView : public Engine::MonoBehaviour, public IStoreItemCountView {
+public:
+    Engine::Ref<Engine::Text> _itemNameAndCountText;
+    // Composite format of the name and the count.
+    std::string _format;
+
+    void SetCountView(int count) override;
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ItemChanged(MainMenuClasses::View::BaseItemClasses::ItemDataView* sender, std::shared_ptr<Identified> oldItem,
+                     std::shared_ptr<Identified> newItem);
+    void Draw();
+
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _view;
+    std::string _itemName;
+    int _itemCount = 0;
+};
+
 // The tile's side of its items: which item object stands for which item id.
 class IStoreBundleView {
 public:
@@ -105,6 +134,13 @@ public:
     virtual void AddItemView(const std::string& id, Engine::GameObject& item) = 0;
     virtual void SetBonusFor(const DataContainers::IBonusData& bonus) = 0;
     virtual void SetCountFor(const DataContainers::IItemData& item, int amount) = 0;
+    virtual void PlayPurchaseAnimation() = 0;
+    virtual void CompletePurchaseAnimation() = 0;
+    virtual void PlayBouncingAnimation() = 0;
+    virtual void CompleteBouncingAnimation() = 0;
+    virtual void SetCanClick(bool canClick) = 0;
+    virtual void PlayLockAnimation() = 0;
+    virtual void PlayUnlockAnimation() = 0;
 };
 
 // A price as a tile draws it; none for a quest-point price, which a tile cannot show.
@@ -113,6 +149,8 @@ std::optional<std::string> StorePriceText(DataContainers::PriceType type, float 
 class StoreBundleView : public Engine::MonoBehaviour, public IStoreBundleView {
 public:
     Engine::Ref<Engine::Text> _priceText;
+    // Takes the tile's touches.
+    Engine::Ref<Engine::CanvasGroup> _inputGroup;
     std::function<void()> _gemPriceActions;
     std::function<void()> _goldPriceActions;
 
@@ -121,6 +159,15 @@ public:
     void AddItemView(const std::string& id, Engine::GameObject& item) override;
     void SetBonusFor(const DataContainers::IBonusData& bonus) override;
     void SetCountFor(const DataContainers::IItemData& item, int amount) override;
+    // The tile's own animation, then each item's that has one.
+    void PlayPurchaseAnimation() override;
+    void CompletePurchaseAnimation() override;
+    void PlayBouncingAnimation() override;
+    void CompleteBouncingAnimation() override;
+    void SetCanClick(bool canClick) override;
+    // The tile's own animation only.
+    void PlayLockAnimation() override;
+    void PlayUnlockAnimation() override;
     const std::map<std::string, Engine::Ref<Engine::GameObject>>& ItemDictionary() const { return _itemDictionary; }
 
 protected:
@@ -131,6 +178,8 @@ private:
     Engine::GameObject* ItemObject(const std::string& id) const;
     void OnLocaleUpdate();
     void DrawPrice();
+    IStoreBundleAnimation* Animation();
+    template <class F> void EachAnimation(F play);
 
     std::map<std::string, Engine::Ref<Engine::GameObject>> _itemDictionary;
     std::optional<DataContainers::PriceType> _priceType;
@@ -143,14 +192,14 @@ private:
 class IStoreBundleTitleView {
 public:
     virtual ~IStoreBundleTitleView() = default;
-    virtual void SetTitle(const DataContainers::IStoreBundleData& bundle) = 0;
+    virtual void SetTitle(DataContainers::IStoreBundleData& bundle) = 0;
 };
 
 class StoreBundleTitleView : public Engine::MonoBehaviour, public IStoreBundleTitleView {
 public:
     Engine::Ref<Engine::Text> _titleText;
 
-    void SetTitle(const DataContainers::IStoreBundleData& bundle) override;
+    void SetTitle(DataContainers::IStoreBundleData& bundle) override;
 
 protected:
     void Awake() override;
@@ -160,6 +209,12 @@ private:
     void UpdateText();
 
     std::optional<std::string> _nameID;
+};
+
+// A tome tile's title: a paid tome's title takes the chest's title style.
+class StoreTomeBundleTitleView : public StoreBundleTitleView {
+public:
+    void SetTitle(DataContainers::IStoreBundleData& bundle) override;
 };
 
 // A section of the store: its grid of tiles and the input group that holds them while purchases run.

@@ -2,6 +2,7 @@
 
 #include "app/TweenController.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,6 +13,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shop/store/CardItemHint.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreTileCompanions.h"
@@ -108,6 +110,8 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* creator = tile.AddComponent<StoreBundleItemCreator>();
     auto* highlight = tile.AddComponent<StoreHighlightController>();
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
+    auto* animation = tile.AddComponent<StoreBundleAnimation>();
+    view->_inputGroup = tile.AddComponent<Engine::CanvasGroup>();
     tile.AddComponent<StoreCurrencyBundleBuyView>();
 
     // One holder group per item count, each holder waiting inactive until an item takes it.
@@ -130,7 +134,45 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     glow->gameObject().SetActive(false);
     buttonController->_glow = glow;
     view->_priceText = AddLabel(buy, "Price");
-    tile.AddComponent<StoreBundleTitleView>()->_titleText = AddLabel(tile, "Title");
+    // The bought look: the buy button shrinks away under a darkening overlay for the check mark and the label.
+    animation->_buyButtonTransform = &buy.transform();
+    animation->_buyButtonText = &view->_priceText.Get()->transform();
+    auto* overlay = Engine::CreateUIChild(tile, "Overlay").AddComponent<Engine::Image>();
+    overlay->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    overlay->gameObject().SetActive(false);
+    animation->_overlay = overlay;
+    auto* check = Engine::CreateUIChild(tile, "Checkmark").AddComponent<Engine::Image>();
+    check->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    animation->_checkMarkImage = check;
+    Engine::Text& purchased = AddLabel(tile, "Purchased");
+    purchased.transform().setLocalScale({0.0F, 0.0F, 0.0F});
+    purchased.gameObject().SetActive(false);
+    animation->_purchasedText = &purchased.transform();
+    animation->_buyButtonDownscaleDuration = 0.1F;
+    animation->_fadingDuration = 0.1F;
+    animation->_checkMarkFadingDuration = 0.1F;
+    animation->_checkMarkUpscaleDuration = 0.1F;
+    animation->_checkMarkDownScaleDuration = 0.1F;
+    animation->_checkMarkStartScaleValue = {0.0F, 0.0F, 0.0F};
+    animation->_checkMarkUpscaleValue = {1.2F, 1.2F, 1.2F};
+    animation->_checkMarkDownScaleValue = {1.0F, 1.0F, 1.0F};
+    // The bounce of the tile, lit while it plays.
+    animation->_bouncingTransform = &tile.transform();
+    auto* light = Engine::CreateUIChild(tile, "Highlight").AddComponent<Engine::Image>();
+    light->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    light->gameObject().SetActive(false);
+    animation->_highlight = light;
+    animation->_downscalingValue = 0.9F;
+    animation->_downscalingDuration = 0.1F;
+    animation->_startScaleValue = 1.0F;
+    animation->_startScaleDuration = 0.1F;
+    animation->_downscaling2Value = 0.95F;
+    animation->_downscaling2Duration = 0.08F;
+    // A tome's title takes the paid tome's style.
+    StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
+                                      ? tile.AddComponent<StoreTomeBundleTitleView>()
+                                      : tile.AddComponent<StoreBundleTitleView>();
+    title->_titleText = AddLabel(tile, "Title");
     auto* button = tile.AddComponent<ExtendedButton>();
     auto* invoker = tile.AddComponent<ButtonChangeStateInvoker>();
     auto* scale = tile.AddComponent<ChangeScaleController>();
@@ -177,14 +219,25 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
         AddCardHint(item);
     }
     item.AddComponent<ItemView>();
-    auto* count = item.AddComponent<StoreItemCountView>();
-    count->_countText = AddLabel(item, "Count");
-    count->_format = "x{0}";
+    if (kind == ChestKind) {
+        // A tome is told by its name.
+        auto* count = item.AddComponent<ItemNameAndCountView>();
+        count->_itemNameAndCountText = AddLabel(item, "Count");
+        count->_format = "{0} x{1}";
+    } else {
+        auto* count = item.AddComponent<StoreItemCountView>();
+        count->_countText = AddLabel(item, "Count");
+        count->_format = "x{0}";
+    }
     auto* bonus = item.AddComponent<ItemBonusView>();
     Engine::GameObject& badge = Engine::CreateUIChild(item, "Bonus");
     bonus->_bonusText = AddLabel(badge, "BonusCount");
     bonus->_bonusContent = badge;
     badge.SetActive(false);
+    // The count and the bonus badge vanish when the tile is bought.
+    auto* vanish = item.AddComponent<BundleAnimation>();
+    vanish->_hidingTransforms = {&item.transform().Find("Count")->gameObject().transform(), &badge.transform()};
+    vanish->_hideDuration = 0.1F;
     auto* presenter = item.AddComponent<ItemPresenter>();
     presenter->Construct(record);
     return presenter;

@@ -9,7 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -325,8 +331,13 @@ void StoreBundlePresenter::InitializeView() {
         }
     }
     if (_model->IsPurchased()) {
+        // Shown in its bought look at once.
         _face.CanClick = false;
         _face.Bought = true;
+        if (_view) {
+            _view->SetCanClick(false);
+            _view->CompletePurchaseAnimation();
+        }
     }
     _face.Initialized = true;
 }
@@ -365,9 +376,20 @@ void StoreBundlePresenter::InitializeItemsBonus() {
     }
 }
 
+void StoreBundlePresenter::PlayBouncingAnimation() {
+    ++_face.Bounces;
+    if (_view) {
+        _view->PlayBouncingAnimation();
+    }
+}
+
 void StoreBundlePresenter::PlayPurchaseAnimation() {
     _face.CanClick = false;
     _face.Bought = true;
+    if (_view) {
+        _view->SetCanClick(false);
+        _view->PlayPurchaseAnimation();
+    }
     OnPurchased.Invoke();
 }
 
@@ -377,6 +399,9 @@ void StoreBundlePresenter::BlockPurchase(std::function<void()> blockAction) {
     }
     _blockAction = std::move(blockAction);
     _face.Locked = true;
+    if (_view) {
+        _view->PlayLockAnimation();
+    }
     if (_model) {
         _model->SetBlocked(true);
     }
@@ -388,6 +413,9 @@ void StoreBundlePresenter::UnblockPurchase() {
     }
     _blockAction = nullptr;
     _face.Locked = false;
+    if (_view) {
+        _view->PlayUnlockAnimation();
+    }
     if (_model) {
         _model->SetBlocked(false);
     }
@@ -483,6 +511,10 @@ void StoreSectionPresenter::BuildTiles() {
     }
 }
 
+Engine::RectTransform* StoreSectionPresenter::GetTitleTransform() const {
+    return _storeSectionView ? _storeSectionView->GetTitleTransform() : nullptr;
+}
+
 void StoreSectionPresenter::SetItemBonuses(const std::optional<BonusList>& bonuses) {
     if (!bonuses) {
         return;
@@ -508,6 +540,7 @@ Engine::PerWorld<Engine::Ref<StoreWindowView>> ShownStore;
 }
 
 void StoreWindowView::Awake() {
+    _animator = GetComponent<Shell::IWindowAnimator>();
     Engine::Ref<StoreWindowView> self(this);
     *ShownStore = self;
     *Shell::RegisteringPanelControllerAccess::IsStoreWindow = [](Shell::IRegisteringWindow* window) {
@@ -524,26 +557,123 @@ void StoreWindowView::OnDestroy() {
 }
 
 void StoreWindowView::ShowWindow() {
+    // The registry hears the window once it is active; the animator fades it in.
     gameObject().SetActive(true);
+    if (!_animator) {
+        _animator = GetComponent<Shell::IWindowAnimator>();
+    }
+    if (_animator) {
+        _animator->ShowWindow();
+    }
+    _opened = true;
     // The store's badges are seen once it opens.
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
         badges->RemoveAll(Shell::MenuNotificationKey::SHOP);
         badges->RemoveAll(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG);
     }
     _onOpened.Invoke();
-    _onFullyOpened.Invoke();
+    if (!_animator) {
+        // Nothing to wait for: shown is fully shown.
+        FullyOpenedHandler();
+    }
 }
 
 void StoreWindowView::HideWindow() {
-    gameObject().SetActive(false);
+    _opened = false;
+    if (!_animator) {
+        _animator = GetComponent<Shell::IWindowAnimator>();
+    }
+    if (_animator) {
+        _animator->HideWindow();
+    } else {
+        gameObject().SetActive(false);
+    }
 }
 
-bool StoreWindowView::IsOpened() const {
-    return gameObject().activeSelf();
+void StoreWindowView::SetTitleTransforms(Engine::RectTransform* dailyOffers, Engine::RectTransform* tomes,
+                                         Engine::RectTransform* gems, Engine::RectTransform* golds) {
+    _dailyOffersSectionTitle = dailyOffers;
+    _tomeOffersSectionTitle = tomes;
+    _gemOffersSectionTitle = gems;
+    _goldOffersSectionTitle = golds;
 }
 
 void StoreWindowView::ShowSection(int section, std::function<void()> onShowed) {
+    if (_scrolling) {
+        StopCoroutine(_scrollRoutine);
+        _scrolling = false;
+    }
     _shownSection = section;
+    _scrolling = true;
+    _scrollRoutine = StartCoroutine(ScrollToSection(section, std::move(onShowed)));
+}
+
+Engine::RectTransform* StoreWindowView::SectionTitle(int section) const {
+    switch (static_cast<StoreSections>(section)) {
+    case StoreSections::DailyOffers:
+        return _dailyOffersSectionTitle.Get();
+    case StoreSections::Tomes:
+        return _tomeOffersSectionTitle.Get();
+    case StoreSections::Gems:
+        return _gemOffersSectionTitle.Get();
+    case StoreSections::Golds:
+        return _goldOffersSectionTitle.Get();
+    case StoreSections::SpecialOffers:
+        break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The world position of a rectangle's vertical centre.
+Engine::Vector3 VerticalCentre(const Engine::RectTransform& rect) {
+    const Engine::Vector3 local =
+        rect.localPosition() + Engine::Vector3{0.0F, (0.5F - rect.pivot().y) * rect.rect().height, 0.0F};
+    const Engine::Transform* parent = rect.parent();
+    return parent ? parent->TransformPoint(local) : local;
+}
+
+} // namespace
+
+Engine::Task<> StoreWindowView::ScrollToSection(int section, std::function<void()> onShowed) {
+    // The layout is settled at the end of the frame.
+    co_await Engine::WaitForEndOfFrame();
+    if (section < static_cast<int>(StoreSections::SpecialOffers) || section > static_cast<int>(StoreSections::Golds)) {
+        KLogger::LogError("Cannot find section " + std::to_string(section) + " to scroll");
+        _scrolling = false;
+        co_return;
+    }
+    ScrollRectEx* scroll = _scrollRect.Get();
+    if (scroll) {
+        const Engine::RectTransform* target = SectionTitle(section);
+        // No title: a point far above the list, so that the scroll goes to the top.
+        const Engine::Vector3 point = target ? VerticalCentre(*target) : Engine::Vector3{0.0F, 1000.0F, 0.0F};
+        const Engine::RectTransform* focus = _focusPointRect.Get();
+        const float a = focus ? focus->InverseTransformPoint(point).y : point.y;
+        const Engine::Vector3 viewport = _viewportRect.Get() ? VerticalCentre(*_viewportRect.Get()) : Engine::Vector3{};
+        const float b = scroll->transform().InverseTransformPoint(viewport).y;
+        const Engine::RectTransform* content = scroll->content();
+        const float c = content ? content->rect().height : 0.0F;
+        const float d = Engine::RectOf(scroll->gameObject()).rect().height;
+        const float start = scroll->verticalNormalizedPosition();
+        // A list no taller than its frame has nowhere to scroll.
+        _newNormPos = c - d != 0.0F ? start - (b - a) / (c - d) : start;
+        if (scroll->movementType() != Engine::ScrollRect::MovementType::Unrestricted) {
+            _newNormPos = std::clamp(_newNormPos, 0.0F, 1.0F);
+        }
+        const float rate = smoothTime > 0.0F ? 1.0F / smoothTime : 0.0F;
+        float t = rate > 0.0F ? 0.0F : 1.0F;
+        do {
+            t += Engine::Time::deltaTime() * rate;
+            if (ScrollRectEx* live = _scrollRect.Get()) {
+                const float from = live->verticalNormalizedPosition();
+                live->setVerticalNormalizedPosition(from + (_newNormPos - from) * std::clamp(t, 0.0F, 1.0F));
+            }
+            co_await Engine::NextFrame();
+        } while (t < 1.0F);
+    }
+    _scrolling = false;
     if (onShowed) {
         onShowed();
     }
@@ -615,6 +745,9 @@ void StoreWindowPresenter::SetData(DataContainers::Meta::Store::IStoreServerData
     auto gems = std::make_shared<BundleList>(data.GetGemsList());
     _gemSectionPresenter->SetBundleList(gems);
     _gemSectionPresenter->SetItemBonuses(_dataHandlerModel->GetBonus(gems.get()));
+    _view->SetTitleTransforms(_dailyOfferSectionPresenter->GetTitleTransform(),
+                              _chestSectionPresenter->GetTitleTransform(), _gemSectionPresenter->GetTitleTransform(),
+                              _goldSectionPresenter->GetTitleTransform());
 }
 
 void StoreWindowPresenter::ActivePurchaseHandler(bool isPurchasing) {

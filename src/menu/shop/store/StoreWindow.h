@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/BuySystem.h"
@@ -21,8 +22,17 @@
 
 namespace Engine {
 class GameObject;
+class RectTransform;
 class Text;
 } // namespace Engine
+
+namespace VT {
+class ScrollRectEx;
+}
+
+namespace VT::Shell {
+class IWindowAnimator;
+}
 
 namespace VT {
 class Identified;
@@ -179,7 +189,7 @@ public:
     StoreBundleModel* Model() const { return _model; }
     void SetBuyController(IStoreBuyController* controller) { _buyController = controller; }
     void PlayPurchaseAnimation();
-    void PlayBouncingAnimation() { ++_face.Bounces; }
+    void PlayBouncingAnimation();
     void PrepareHighlight();
     void Highlight();
     void BlockPurchase(std::function<void()> blockAction);
@@ -210,6 +220,7 @@ public:
     virtual const std::vector<StoreBundlePresenter*>& GetItemPresenters() const = 0;
     virtual void SetBundleList(std::shared_ptr<BundleList> bundles) = 0;
     virtual void SetItemBonuses(const std::optional<BonusList>& bonuses) = 0;
+    virtual Engine::RectTransform* GetTitleTransform() const = 0;
     virtual void SetBlock(bool block) = 0;
 };
 
@@ -223,6 +234,7 @@ public:
     const std::vector<StoreBundlePresenter*>& GetItemPresenters() const override { return _tiles; }
     void SetBundleList(std::shared_ptr<BundleList> bundles) override;
     void SetItemBonuses(const std::optional<BonusList>& bonuses) override;
+    Engine::RectTransform* GetTitleTransform() const override;
     void SetBlock(bool block) override;
     bool IsBlocked() const { return _blocked; }
 
@@ -240,27 +252,47 @@ private:
 
 class IStoreWindowView : public Shell::IStoreWindowView {
 public:
-    virtual Engine::Event<void()>& OnFullyOpened() = 0;
+    virtual bool IsOpened() const = 0;
     virtual void ShowWindow() = 0;
     virtual void HideWindow() = 0;
-    virtual bool IsOpened() const = 0;
-    virtual void ShowSection(int section, std::function<void()> onShowed) = 0;
     virtual void SetActivate(bool isPurchasing) = 0;
+    virtual void PlayPurchaseCompleteAnimation(const std::string& id) = 0;
+    virtual void ShowSection(int section, std::function<void()> onShowed) = 0;
+    virtual void SetTitleTransforms(Engine::RectTransform* dailyOffers, Engine::RectTransform* tomes,
+                                    Engine::RectTransform* gems, Engine::RectTransform* golds) = 0;
+    virtual Engine::Event<void()>& OnFullyOpened() = 0;
 };
 
-// The store window's face: a full-screen window of the menu's registry, shown and hidden at once.
+// The store window's face: a full-screen window of the menu's registry, shown and hidden through its animator,
+// that scrolls its list to a section's title.
 class StoreWindowView : public Engine::MonoBehaviour, public IStoreWindowView, public Shell::IRegisteringWindow {
 public:
-    Engine::Event<void()>& OnOpened() override { return _onOpened; }
-    Engine::Event<void()>& OnFullyOpened() override { return _onFullyOpened; }
+    Engine::Ref<ScrollRectEx> _scrollRect;
+    Engine::Ref<Engine::RectTransform> _viewportRect;
+    Engine::Ref<Engine::RectTransform> _focusPointRect;
+    float smoothTime = 0.3F;
+
+    bool IsOpened() const override { return _opened; }
+    bool Opened() const { return _opened; }
     void ShowWindow() override;
     void HideWindow() override;
-    bool IsOpened() const override;
-    void ShowSection(int section, std::function<void()> onShowed) override;
     void SetActivate(bool isPurchasing) override { _purchasing = isPurchasing; }
+    void PlayPurchaseCompleteAnimation(const std::string& /*id*/) override {}
+    // A running scroll is stopped and its callback dropped; a section outside the list logs and calls nothing.
+    void ShowSection(int section, std::function<void()> onShowed) override;
+    void SetTitleTransforms(Engine::RectTransform* dailyOffers, Engine::RectTransform* tomes,
+                            Engine::RectTransform* gems, Engine::RectTransform* golds) override;
+    Engine::Event<void()>& OnOpened() override { return _onOpened; }
+    Engine::Event<void()>& OnFullyOpened() override { return _onFullyOpened; }
     bool CanBeHided() const override { return true; }
+    // The moment the animator has fully shown the window.
+    void FullyOpenedHandler() { _onFullyOpened.Invoke(); }
 
+    // The section the last scroll headed for.
     int ShownSection() const { return _shownSection; }
+    float SmoothTime() const { return smoothTime; }
+    float NewNormPos() const { return _newNormPos; }
+    bool Scrolling() const { return _scrolling; }
     bool Purchasing() const { return _purchasing; }
 
 protected:
@@ -268,9 +300,21 @@ protected:
     void OnDestroy() override;
 
 private:
+    Engine::Task<> ScrollToSection(int section, std::function<void()> onShowed);
+    Engine::RectTransform* SectionTitle(int section) const;
+
+    Shell::IWindowAnimator* _animator = nullptr;
+    Engine::Ref<Engine::RectTransform> _dailyOffersSectionTitle;
+    Engine::Ref<Engine::RectTransform> _tomeOffersSectionTitle;
+    Engine::Ref<Engine::RectTransform> _gemOffersSectionTitle;
+    Engine::Ref<Engine::RectTransform> _goldOffersSectionTitle;
     Engine::Event<void()> _onOpened;
     Engine::Event<void()> _onFullyOpened;
+    Engine::TaskHandle _scrollRoutine;
+    bool _scrolling = false;
     int _shownSection = 0;
+    float _newNormPos = 0.0F;
+    bool _opened = false;
     bool _purchasing = false;
 };
 

@@ -1,3 +1,4 @@
+#include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/IAPSystem.h"
@@ -327,9 +328,13 @@ struct BuyWindowTest : Testing::WorldFixture {
         model->Construct(player);
         result->Construct(*model, lowCurrency);
         if constexpr (std::is_same_v<TItem, BuyChestPresenter>) {
-            window.item->Construct(*window.view);
+            AddChestBuyParts(*window.object);
+            window.item->Construct(*window.object->template GetComponent<BuyChestView>(), *window.view);
         } else {
-            window.item->Construct(*window.presenter);
+            AddCurrencyBuyParts(*window.object);
+            auto* face = window.object->template GetComponent<BuyCurrencyView>();
+            face->Construct(player);
+            window.item->Construct(*face, *model, Engine::Named<IBuyWindowPresenter, "CurrencyBuy">(*window.presenter));
         }
         window.presenter->Construct(*window.item, *buy, *result, *model, *window.view);
         window.object->SetActive(false);
@@ -756,7 +761,11 @@ TEST_F(StoreTest, TheWindowBouncesTheBestGemPackTakesNoInputWhileBuyingAndItsAcc
     Frames(1);
     ASSERT_EQ(gems.GetItemPresenters().size(), 3U) << "the window fills its gem section from the store data";
 
+    view->ShowWindow();
     presenter->ShowGemsBundle(300);
+    EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 0) << "the bounce waits for the scroll";
+    Frames(2);
+    view->HideWindow();
     EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::Gems));
     EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 1);
 

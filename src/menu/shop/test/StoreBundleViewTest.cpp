@@ -5,13 +5,20 @@
 #include "testing/MetaFixture.h"
 
 #include "data/localization/Localization.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/ItemDataView.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +114,89 @@ TEST_F(StoreBundleViewTest, AQuestPointPriceLeavesTheLabelAsItWas) {
     StoreBundlePresenter& tile = Tile(PriceType::Gem, 50);
     tile.GetComponent<StoreBundleView>()->SetPrice(PriceType::QuestPoint, 3, "");
     EXPECT_EQ(Price(tile), "<sprite=0> 50");
+}
+
+TEST_F(StoreBundleViewTest, ATomeTileTakesThePaidTomesTitleStyleAndItsItemShowsTheTomesNameAndCount) {
+    Localize(R"("TOME_PAID": "Paid tome", "TOME_FREE": "Free tome", "TOME_BUNDLE": "Tome offer")");
+    Asset("DataContainers/Server/Chests/paid", "VT.DataContainers.ChestServerData",
+          R"("Id": "paid", "FriendlyName": "TOME_PAID", "IsPaidTome": true)");
+    Asset("DataContainers/Server/Chests/free", "VT.DataContainers.ChestServerData",
+          R"("Id": "free", "FriendlyName": "TOME_FREE", "IsPaidTome": false)");
+    Reload();
+    const auto style = std::make_shared<Engine::Material>("Default", "PaidTitle");
+    for (const char* id : {"paid", "free"}) {
+        auto chest = RegistryData::GetDataById<DataContainers::ChestServerData>(id);
+        ASSERT_NE(chest, nullptr) << id;
+        chest->TitleStyle = style;
+    }
+    auto* items = unit.GetComponent<ItemFactoryContainer>();
+    struct Case {
+        const char* chest;
+        bool styled;
+        const char* item;
+    };
+    for (const Case& each : {Case{"paid", true, "Paid tome x2"}, Case{"free", false, "Free tome x2"}}) {
+        SCOPED_TRACE(each.chest);
+        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+        bundle->Id = std::string("tome_") + each.chest;
+        bundle->Name = "TOME_BUNDLE";
+        bundle->SetPriceType(PriceType::Gem);
+        bundle->SetType(DataContainers::StoreBundleType::Chest);
+        auto item = std::make_shared<DataContainers::ItemData>();
+        item->ItemId = each.chest;
+        item->Count = 2;
+        bundle->SetItemList(DataContainers::NullableList<std::shared_ptr<DataContainers::ItemData>>{
+            std::vector<std::shared_ptr<DataContainers::ItemData>>{item}});
+        StoreBundlePresenter* tile = bundles->CreateBundle(bundle);
+        ASSERT_NE(tile, nullptr);
+        auto* title = tile->GetComponent<StoreTomeBundleTitleView>();
+        ASSERT_NE(title, nullptr) << "a tome tile has the tome title";
+        title->SetTitle(*bundle);
+        EXPECT_EQ(title->_titleText.Get()->text(), "Tome offer");
+        EXPECT_EQ(title->_titleText.Get()->fontSharedMaterial() == style, each.styled);
+
+        // The tome item, as the tile's item creator makes it.
+        ItemPresenter* tome = items->CreateItem(RegistryData::GetDataById<DataContainers::ChestServerData>(each.chest));
+        ASSERT_NE(tome, nullptr);
+        runtime.RunFrames(1, 0.02);
+        auto* count = tome->GetComponent<ItemNameAndCountView>();
+        ASSERT_NE(count, nullptr);
+        count->SetCountView(2);
+        EXPECT_EQ(tome->gameObject().transform().Find("Count")->gameObject().GetComponent<Engine::Text>()->text(),
+                  each.item);
+    }
+}
+
+TEST_F(StoreBundleViewTest, TheNameAndCountLabelNamesCardsChestsAndCurrenciesAndKeepsTheNameForOtherItems) {
+    Localize(R"("CARD": "Fireball", "CHEST": "Gold tome", "COINS": "Coins")");
+    auto card = std::make_shared<DataContainers::CardServerData>();
+    card->SetNameId("CARD");
+    auto chest = std::make_shared<DataContainers::ChestServerData>();
+    chest->FriendlyName = "CHEST";
+    auto coins = std::make_shared<DataContainers::CurrencyServerData>();
+    coins->NameId = "COINS";
+    Engine::GameObject& object = Engine::GameObject::Create("Item");
+    auto* data = object.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    data->SetData(chest);
+    auto* view = object.AddComponent<ItemNameAndCountView>();
+    view->_itemNameAndCountText = object.AddComponent<Engine::Text>();
+    view->_format = "{0}: {1}";
+    view->SetCountView(3);
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(view->_itemNameAndCountText.Get()->text(), "Gold tome: 3") << "the item shown at the start";
+    struct Case {
+        std::shared_ptr<Identified> item;
+        const char* shown;
+    };
+    for (const Case& each : {Case{card, "Fireball: 3"}, Case{coins, "Coins: 3"},
+                             Case{std::make_shared<Identified>(), "Coins: 3"}, Case{nullptr, "Coins: 3"}}) {
+        SCOPED_TRACE(each.shown);
+        data->SetData(each.item);
+        EXPECT_EQ(view->_itemNameAndCountText.Get()->text(), each.shown);
+    }
+    view->SetCountView(12);
+    EXPECT_EQ(view->_itemNameAndCountText.Get()->text(), "Coins: 12");
+    Engine::Object::DestroyImmediate(&object);
 }
 
 } // namespace

@@ -160,6 +160,7 @@ TEST_F(StoreCompanionsTest, TheDailyOfferHighlightPointsAtTheFirstOfferNotBought
 
     StoreTipPresenter tip(*presenter);
     tip.ShowDailyOfferTip();
+    Frames(2);
     EXPECT_TRUE(view->IsOpened());
     EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::DailyOffers));
     EXPECT_EQ(pointers[1].prepared, 1) << "a purchased record saying not bought counts as not bought";

@@ -4,6 +4,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
@@ -766,6 +767,61 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
         return profile && profile->Gems() == 40 && nlohmann::json::parse(profiles->Member("Monet")) == 1020;
     })) << "60 gems for 1000 gold, saved";
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), 40);
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
+}
+
+nlohmann::json Stored(const ProfileRoutes& routes, const std::string& member);
+
+// The text of the label at the path, or "<none>".
+std::string Label(const std::string& path) {
+    Engine::GameObject* object = Engine::GameObject::Find(path);
+    Engine::Text* text = object ? object->GetComponent<Engine::Text>() : nullptr;
+    return text ? text->text() : "<none>";
+}
+
+TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromTheBalanceBeforeAndIsCreditedOnce) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gold_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
+                    R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
+                          R"( "Monet": 20})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
+    ASSERT_TRUE(Tap("bundle_gold_1"));
+    runtime->RunFrames(1, 0.02);
+    EXPECT_EQ(Label("CurrencyBuyWindow/Title"), "NAME_GOLD_PACK");
+    EXPECT_EQ(Label("CurrencyBuyWindow/Count"), "1000");
+    EXPECT_EQ(Label("CurrencyBuyWindow/Label"), "UI_SHOP_INAPP_TXT_GOLD");
+
+    ASSERT_TRUE(Tap("CurrencyBuyWindow/BuyButton"));
+    auto* coins = MainMenu::FakeCoinsPanelView::Instance();
+    ASSERT_NE(coins, nullptr);
+    // The counter starts from the balance before the purchase and counts the landing gold up to the new one.
+    std::vector<std::string> shown;
+    ASSERT_TRUE(Until([&] {
+        if (coins->IsShowing() && (shown.empty() || shown.back() != coins->Text()->text())) {
+            shown.push_back(coins->Text()->text());
+        }
+        return !shown.empty() && shown.back() == "1020";
+    })) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.front(), "20");
+    EXPECT_GT(shown.size(), 2U) << "the gold lands in steps: " << ::testing::PrintToString(shown);
+    EXPECT_EQ(Engine::GameObject::Find("CurrencyBuyWindow"), nullptr) << "the bought gold closes its window";
+    ASSERT_TRUE(Until([&] { return Stored(*profiles, "Monet") == 1020; })) << profiles->Document();
+    runtime->RunFrames(20, 0.05);
+    EXPECT_EQ(Stored(*profiles, "Monet"), 1020) << "credited once";
+    EXPECT_EQ(Stored(*profiles, "Gems"), 40) << "charged once";
     EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
 }
 

@@ -1,0 +1,246 @@
+#include "menu/shop/store/StoreBundleAnimations.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+
+#include <utility>
+
+namespace VT::Shop {
+
+namespace {
+
+void ScaleOf(const Engine::Ref<Engine::Transform>& transform, const Engine::Vector3& scale) {
+    if (Engine::Transform* live = transform.Get()) {
+        live->setLocalScale(scale);
+    }
+}
+
+void ScaleOf(const Engine::Ref<Engine::Transform>& transform, float scale) {
+    ScaleOf(transform, Engine::Vector3{scale, scale, scale});
+}
+
+void Look(const Engine::Ref<Engine::Image>& image, const Engine::Color& color, bool shown) {
+    if (Engine::Image* live = image.Get()) {
+        live->setColor(color);
+        live->gameObject().SetActive(shown);
+    }
+}
+
+void Alpha(const Engine::Ref<Engine::Image>& image, float alpha) {
+    if (Engine::Image* live = image.Get()) {
+        Engine::Color color = live->color();
+        color.a = alpha;
+        live->setColor(color);
+    }
+}
+
+void Show(const Engine::Ref<Engine::Transform>& transform) {
+    if (Engine::Transform* live = transform.Get()) {
+        live->gameObject().SetActive(true);
+    }
+}
+
+// Paused and kept, to be restarted.
+std::shared_ptr<Engine::Sequence> Kept() {
+    auto sequence = Engine::Tweens::NewSequence();
+    sequence->SetAutoKill(false);
+    sequence->Pause();
+    return sequence;
+}
+
+void Stop(std::shared_ptr<Engine::Sequence>& sequence) {
+    if (sequence) {
+        sequence->Kill();
+        sequence = nullptr;
+    }
+}
+
+} // namespace
+
+// ---- StoreBundleAnimation ----
+
+void StoreBundleAnimation::Prepare() {
+    if (_purchasedAnimationSequence) {
+        return;
+    }
+    _purchasedAnimationSequence = Kept();
+    Engine::Sequence& bought = *_purchasedAnimationSequence;
+    Engine::Ref<StoreBundleAnimation> self(this);
+    bought.AppendCallback([self] {
+        if (StoreBundleAnimation* live = self.Get()) {
+            if (Engine::Image* check = live->_checkMarkImage.Get()) {
+                check->transform().setLocalScale(live->_checkMarkStartScaleValue);
+            }
+            if (Engine::Image* overlay = live->_overlay.Get()) {
+                overlay->gameObject().SetActive(true);
+            }
+        }
+    });
+    bool joined = false;
+    for (const auto& button : {_buyButtonTransform, _buyButtonText}) {
+        if (Engine::Transform* live = button.Get()) {
+            const auto shrink = Engine::Tweens::ScaleTo(*live, 0.0F, _buyButtonDownscaleDuration);
+            joined ? bought.Join(shrink) : bought.Append(shrink);
+            joined = true;
+        }
+    }
+    if (Engine::Image* overlay = _overlay.Get()) {
+        bought.Append(Engine::Tweens::FadeTo(*overlay, BoughtOverlayAlpha, _fadingDuration));
+    }
+    bought.AppendCallback([self] {
+        if (StoreBundleAnimation* live = self.Get()) {
+            live->_onCheckMarkShowed.Invoke();
+        }
+    });
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        bought.Append(Engine::Tweens::FadeTo(*check, 1.0F, _checkMarkFadingDuration));
+        bought.Join(Engine::Tweens::ScaleTo(check->transform(), _checkMarkUpscaleValue, _checkMarkUpscaleDuration));
+    }
+    if (Engine::Transform* label = _purchasedText.Get()) {
+        bought.Join(Engine::Tweens::ScaleTo(*label, 1.0F, _checkMarkUpscaleDuration));
+    }
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        bought.Append(
+            Engine::Tweens::ScaleTo(check->transform(), _checkMarkDownScaleValue, _checkMarkDownScaleDuration));
+    }
+
+    _bouncingAnimationSequence = Kept();
+    Engine::Transform* bouncing = _bouncingTransform.Get();
+    if (!bouncing) {
+        return;
+    }
+    bouncing->setLocalScale({_initialScale, _initialScale, _initialScale});
+    Engine::Sequence& bounce = *_bouncingAnimationSequence;
+    bounce.AppendCallback([self] {
+        if (StoreBundleAnimation* live = self.Get()) {
+            live->_onBouncingAnimationStarted.Invoke();
+            if (Engine::Image* highlight = live->_highlight.Get()) {
+                highlight->gameObject().SetActive(true);
+            }
+        }
+    });
+    Engine::Image* highlight = _highlight.Get();
+    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _downscalingValue, _downscalingDuration));
+    if (highlight) {
+        bounce.Join(Engine::Tweens::FadeTo(*highlight, HighlightAlpha, _highlightTiming));
+    }
+    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _startScaleValue, _startScaleDuration));
+    if (highlight) {
+        bounce.Join(Engine::Tweens::FadeTo(*highlight, 0.0F, _highlightTiming));
+    }
+    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _downscaling2Value, _downscaling2Duration));
+    // The second return takes the second duration too.
+    bounce.Append(Engine::Tweens::ScaleTo(*bouncing, _startScaleValue, _downscaling2Duration));
+    bounce.OnComplete([self] {
+        if (StoreBundleAnimation* live = self.Get()) {
+            Alpha(live->_highlight, 0.0F);
+            if (Engine::Image* shown = live->_highlight.Get()) {
+                shown->gameObject().SetActive(false);
+            }
+        }
+    });
+}
+
+void StoreBundleAnimation::OnDestroy() {
+    Stop(_purchasedAnimationSequence);
+    Stop(_bouncingAnimationSequence);
+}
+
+void StoreBundleAnimation::PlayPurchasedAnimation() {
+    Prepare();
+    Show(_purchasedText);
+    _purchasedAnimationSequence->Restart();
+}
+
+void StoreBundleAnimation::CompletePurchasedAnimation() {
+    Prepare();
+    ScaleOf(_buyButtonTransform, 0.0F);
+    ScaleOf(_buyButtonText, 0.0F);
+    if (_purchasedText.Get()) {
+        Show(_purchasedText);
+        ScaleOf(_purchasedText, 1.0F);
+    }
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        check->setColor(Engine::Color{1.0F, 1.0F, 1.0F, 1.0F});
+        check->transform().setLocalScale({1.0F, 1.0F, 1.0F});
+    }
+    Look(_overlay, Engine::Color{0.0F, 0.0F, 0.0F, BoughtOverlayAlpha}, true);
+}
+
+void StoreBundleAnimation::PlayBouncingAnimation() {
+    Prepare();
+    _bouncingAnimationSequence->Restart();
+}
+
+void StoreBundleAnimation::CompleteBouncingAnimation() {
+    Look(_highlight, Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false);
+    ScaleOf(_bouncingTransform, 1.0F);
+}
+
+void StoreBundleAnimation::ResetAnimation() {
+    ScaleOf(_buyButtonTransform, 1.0F);
+    ScaleOf(_buyButtonText, 1.0F);
+    if (Engine::Image* check = _checkMarkImage.Get()) {
+        Alpha(_checkMarkImage, 0.0F);
+        check->transform().setLocalScale({1.0F, 1.0F, 1.0F});
+    }
+    Look(_overlay, Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false);
+    CompleteBouncingAnimation();
+}
+
+void StoreBundleAnimation::PlayLockAnimation() {
+    Look(_overlay, Engine::Color{0.0F, 0.0F, 0.0F, LockedOverlayAlpha}, true);
+}
+
+void StoreBundleAnimation::PlayUnlockAnimation() {
+    Look(_overlay, Engine::Color{0.0F, 0.0F, 0.0F, 0.0F}, false);
+}
+
+// ---- BundleAnimation ----
+
+void BundleAnimation::Prepare() {
+    if (_prepared) {
+        return;
+    }
+    _prepared = true;
+    if (_hidingTransforms.empty()) {
+        return;
+    }
+    _purchasedAnimationSequence = Kept();
+    for (const auto& part : _hidingTransforms) {
+        if (Engine::Transform* live = part.Get()) {
+            _purchasedAnimationSequence->Join(Engine::Tweens::ScaleTo(*live, 0.0F, _hideDuration));
+        }
+    }
+}
+
+void BundleAnimation::OnDestroy() {
+    Stop(_purchasedAnimationSequence);
+}
+
+void BundleAnimation::ScaleAll(float scale) {
+    for (const auto& part : _hidingTransforms) {
+        ScaleOf(part, scale);
+    }
+}
+
+void BundleAnimation::PlayPurchasedAnimation() {
+    Prepare();
+    if (_purchasedAnimationSequence) {
+        _purchasedAnimationSequence->Restart();
+    }
+}
+
+void BundleAnimation::CompletePurchasedAnimation() {
+    ScaleAll(0.0F);
+}
+
+void BundleAnimation::ResetAnimation() {
+    ScaleAll(1.0F);
+}
+
+} // namespace VT::Shop

@@ -1,0 +1,42 @@
+#include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/test/ShopDoubles.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "menu/services/APData.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::Shop {
+namespace {
+
+using IAPSystemTest = Testing::WorldFixture;
+
+TEST_F(IAPSystemTest, ARestoreThatCompletedIsNotEndedAgainByALaterFailureWithoutAProduct) {
+    Engine::GameObject& object = Engine::GameObject::Create("Store");
+    auto* store = object.AddComponent<Model::APData>();
+    auto* iap = object.AddComponent<IAPSystem>();
+    std::vector<std::string> heard;
+    iap->OnCompleted() += [&](const std::string& id, IAPBuyState state) {
+        heard.push_back(id + (state == IAPBuyState::Success ? " bought" : " failed"));
+    };
+    iap->OnActive() += [&](bool active) { heard.push_back(active ? "busy" : "idle"); };
+    Frames(1);
+
+    store->OnRestoreStarted.Invoke("first");
+    store->OnRestoreStarted.Invoke("second");
+    store->OnRestoreCompleted.Invoke("first");
+    // The run of pending purchases ends and reports the restore it left open.
+    Model::APData::Result unfinished;
+    unfinished.state = Model::APData::State::Failed;
+    store->OnPurchaseFailing.Invoke(unfinished);
+    store->OnPurchaseFailing.Invoke(unfinished);
+    EXPECT_EQ(heard, (std::vector<std::string>{"busy", "busy", "first bought", "idle", "second failed", "idle"}));
+    Engine::Object::DestroyImmediate(&object);
+}
+
+} // namespace
+} // namespace VT::Shop
