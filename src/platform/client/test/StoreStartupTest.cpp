@@ -770,8 +770,6 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
     EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
 }
 
-nlohmann::json Stored(const ProfileRoutes& routes, const std::string& member);
-
 // The text of the label at the path, or "<none>".
 std::string Label(const std::string& path) {
     Engine::GameObject* object = Engine::GameObject::Find(path);
@@ -818,10 +816,10 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_EQ(shown.front(), "20");
     EXPECT_GT(shown.size(), 2U) << "the gold lands in steps: " << ::testing::PrintToString(shown);
     EXPECT_EQ(Engine::GameObject::Find("CurrencyBuyWindow"), nullptr) << "the bought gold closes its window";
-    ASSERT_TRUE(Until([&] { return Stored(*profiles, "Monet") == 1020; })) << profiles->Document();
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 1020; })) << profiles->Document();
     runtime->RunFrames(20, 0.05);
-    EXPECT_EQ(Stored(*profiles, "Monet"), 1020) << "credited once";
-    EXPECT_EQ(Stored(*profiles, "Gems"), 40) << "charged once";
+    EXPECT_EQ(Stored("Monet"), 1020) << "credited once";
+    EXPECT_EQ(Stored("Gems"), 40) << "charged once";
     EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
 }
 
