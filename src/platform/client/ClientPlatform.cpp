@@ -31,6 +31,7 @@
 #include "menu/quests/GameplayQuests.h"
 #include "menu/quests/chest_and_gifts/DailyQuestsButton.h"
 #include "menu/quests/progress/QuestProgressWindow.h"
+#include "menu/quests/progress/QuestReceivingWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/services/APData.h"
@@ -226,6 +227,7 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddDailyQuestsWindow(menuCanvas);
         MainMenu::AddMenuQuestTriggers(menuCanvas);
         MainMenu::AddQuestProgressWindow(menuCanvas);
+        MainMenu::AddQuestReceivingWindow(menuCanvas);
         if (auto* hub = menuCanvas.GetComponentInChildren<Shell::HomeScreenView>(true); hub && hub->GetQuestButton()) {
             MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
         }
