@@ -283,8 +283,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"DailyGiftController", "the daily quests window's gift row and the quests button, not built yet"},
-        {"DailyGiftModel", "the daily quests window's gift row and the quests button, not built yet"},
         {"DailyGiftModelOLD", "the daily quests window's gift slots and gift button, not built yet"},
         {"DailyGiftProxyPresenter", "the daily quests window's gift button, not built yet"},
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},

@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"

@@ -33,6 +33,7 @@ class Sequence;
 class Sprite;
 class Text;
 class Transform;
+class Tween;
 } // namespace Engine
 
 namespace VT {
