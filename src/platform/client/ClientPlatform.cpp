@@ -35,6 +35,7 @@
 #include "menu/quests/progress/QuestReceivingWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipWindowView.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
@@ -229,6 +230,7 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddMenuQuestTriggers(menuCanvas);
         MainMenu::AddQuestProgressWindow(menuCanvas);
         MainMenu::AddQuestReceivingWindow(menuCanvas);
+        MainMenu::AddQuestTipWindow(menuCanvas);
         if (auto* hub = menuCanvas.GetComponentInChildren<Shell::HomeScreenView>(true); hub && hub->GetQuestButton()) {
             MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
         }
