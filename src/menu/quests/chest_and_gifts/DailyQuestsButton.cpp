@@ -414,8 +414,11 @@ protected:
         auto* gifts = object.GetComponent<DQ::Model::DailyGiftController>();
         auto* glow = object.GetComponent<DQ::View::SyncGlowAnimation>();
         auto* chestView = object.GetComponent<DQ::View::QuestChestView>();
-        IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
-        std::shared_ptr<IRegistryDataAdapter> registry = RegistryDataAdapter::Instance();
+        // The models unsubscribe through the adapter when the menu goes, which may be after a reset dropped it.
+        _adapter = PlayerClientDataAdapter::Shared();
+        IPlayerClientDataAdapter& profile = *_adapter;
+        _registry = RegistryDataAdapter::Instance();
+        IRegistryDataAdapter* registry = _registry.get();
         chest->Construct(profile, *registry);
         quests->Construct(profile);
         for (const auto& slot : gifts->_gifts) {
@@ -427,6 +430,10 @@ protected:
             *chest, *quests, *gifts, *object.GetComponent<DQ::View::DailyQuestsButtonView>(), *chestView,
             *object.GetComponent<DQ::View::QuestChestProgressView>(), *object.GetComponent<DQ::View::DailyGiftView>());
     }
+
+private:
+    std::shared_ptr<IPlayerClientDataAdapter> _adapter;
+    std::shared_ptr<IRegistryDataAdapter> _registry;
 };
 
 Engine::GameObject& ButtonGroup(Engine::GameObject& parent, const std::string& name, bool active = false) {
