@@ -148,8 +148,9 @@ TEST_F(QuestReceivingWindowTest, RowsFlyInFromTheLastAndMoreThanFitScrollUpFromT
         Frames(2);
         if (c.scrolls) {
             EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.0F) << "starts at the bottom";
-            EXPECT_EQ(scroll.movementType(), Engine::ScrollRect::MovementType::Unrestricted);
         }
+        EXPECT_EQ(scroll.movementType(), c.scrolls ? Engine::ScrollRect::MovementType::Unrestricted
+                                                   : Engine::ScrollRect::MovementType::Elastic);
         Seconds(0.3);
         for (int i = 0; i < c.rows; ++i) {
             EXPECT_NEAR(Row(static_cast<std::size_t>(i)).spawnDelay, 0.06F * static_cast<float>(c.rows - 1 - i), 1e-5)
