@@ -137,7 +137,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"OverpowerAbilityView", {"match/spells/ModifierSpellTemplates.cpp: RegisterModifierSpellTemplates"}},
         {"ParticlesAttract", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"PlaceProgressView", {"menu/league/leagues/LeaguesUnit.cpp: AddLeaderRow"}},
-        {"PlainQuestItem", {"menu/quests/window/DailyQuestsWindow.cpp: PlainRow"}},
+        {"QuestProgressPanelModel", {"menu/quests/progress/QuestProgressWindow.cpp: Panel"}},
+        {"QuestProgressPanelPresenter", {"menu/quests/progress/QuestProgressWindow.cpp: Panel"}},
+        {"QuestProgressPanelView", {"menu/quests/progress/QuestProgressWindow.cpp: Panel"}},
         {"PowerStompAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: BuildPowerStomp"}},
         {"PowerStompAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildPowerStomp"}},
         {"PrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
@@ -219,7 +221,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
+        {"AlignmentAlpha",
+         "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -283,8 +286,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"DailyGiftController", "the daily quests window's gift row and the quests button, not built yet"},
-        {"DailyGiftModel", "the daily quests window's gift row and the quests button, not built yet"},
         {"DailyGiftModelOLD", "the daily quests window's gift slots and gift button, not built yet"},
         {"DailyGiftProxyPresenter", "the daily quests window's gift button, not built yet"},
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
@@ -326,8 +327,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Localizator", "localized text components: nothing in the program places it yet"},
         {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
         {"LocalizedText", "localized text components: nothing in the program places it yet"},
-        {"MagneticScroll",
-         "magnetic paging: to be placed by the quest tip window's and the gift window's pages, not built yet"},
         {"MagneticScrollArrows", "magnetic paging: to be placed by the page arrows of the quest tip window and of the "
                                  "gift window, not built yet"},
         {"MenuCamerasController",

@@ -4,6 +4,7 @@
 #include "app/settings/GlobalSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"
@@ -29,13 +30,18 @@
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
+#include "menu/quests/chest_and_gifts/DailyQuestsButton.h"
+#include "menu/quests/progress/QuestProgressWindow.h"
+#include "menu/quests/progress/QuestReceivingWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipWindowView.h"
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
 #include "menu/shop/StoreUnit.h"
@@ -222,6 +228,12 @@ ClientLayers AssembleClientLayers() {
         // The quests window behind the hub's quests button, with the badges and triggers the menu raises.
         MainMenu::AddDailyQuestsWindow(menuCanvas);
         MainMenu::AddMenuQuestTriggers(menuCanvas);
+        MainMenu::AddQuestProgressWindow(menuCanvas);
+        MainMenu::AddQuestReceivingWindow(menuCanvas);
+        MainMenu::AddQuestTipWindow(menuCanvas);
+        if (auto* hub = menuCanvas.GetComponentInChildren<Shell::HomeScreenView>(true); hub && hub->GetQuestButton()) {
+            MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
+        }
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };

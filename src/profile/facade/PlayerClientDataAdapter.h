@@ -157,6 +157,11 @@ class PlayerClientDataAdapter : public IPlayerClientDataAdapter {
 public:
     // Made on first read.
     static IPlayerClientDataAdapter& Instance();
+    // The same, shared: for views that must outlive a reset of the instance.
+    static std::shared_ptr<IPlayerClientDataAdapter> Shared() {
+        Instance();
+        return _instance;
+    }
     // Another implementation in its place (tests, tools).
     static void SetInstance(std::shared_ptr<IPlayerClientDataAdapter> instance) { _instance = std::move(instance); }
     // The next read makes a new one.

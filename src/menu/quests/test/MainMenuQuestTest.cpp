@@ -7,7 +7,10 @@
 
 #include "app/Application.h"
 #include "app/Matchmaking.h"
+#include "data/meta/StoreBundleDataContainer.h"
+#include "data/profile/CardData.h"
 #include "data/profile/ChestData.h"
+#include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
@@ -15,6 +18,7 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/services/Friends.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shop/purchase/BuySystem.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +35,19 @@ using MainMenu::DailyQuestsWindow;
 using MainMenu::MainMenuQuest;
 using Shell::MenuNotificationKey;
 
+// Completes purchases when the test says so.
+struct FakeBuySystem final : Shop::IBuySystem {
+    Engine::Event<void(bool)> active;
+    Engine::Event<void(const std::string&, Shop::BuyState)> complete;
+    Engine::Event<void(bool)>& OnActive() override { return active; }
+    Engine::Event<void(const std::string& id, Shop::BuyState state)>& OnComplete() override { return complete; }
+    void Buy(const std::string&) override {}
+};
+
 struct MainMenuQuestTest : QuestFixture {
     MainMenuQuest* quests = nullptr;
+    Friends* friends = nullptr;
+    FakeBuySystem buySystem;
     DailyQuestsWindow* window = nullptr;
     std::map<MenuNotificationKey, int> badges;
     std::vector<std::string> events;
@@ -51,7 +66,7 @@ struct MainMenuQuestTest : QuestFixture {
         Engine::GameObject& application = Engine::GameObject::Create("Application");
         application.AddComponent<Matchmaking>();
         application.AddComponent<ApplicationSingleton>();
-        application.AddComponent<Friends>();
+        friends = application.AddComponent<Friends>();
         MainMenu::AddQuestTriggerSystem(application);
         DailyQuestTriggerSystem::OnQuestTrigger().Subscribe([this](const std::string& id, int progress, int objective) {
             triggered.push_back(id + " " + std::to_string(progress) + "/" + std::to_string(objective));
@@ -66,6 +81,7 @@ struct MainMenuQuestTest : QuestFixture {
         MainMenu::AddMenuQuestTriggers(canvas);
         quests = dynamic_cast<MainMenuQuest*>(Shell::IMainMenuQuest::Current());
         ASSERT_NE(quests, nullptr);
+        quests->_buySystem = [this] { return &buySystem; };
         quests->OnQuestAddedEvent().Subscribe([this] { events.push_back("added"); });
         quests->OnQuestComplete().Subscribe([this] { events.push_back("completed"); });
         quests->OnFreeGiftReady().Subscribe([this] { events.push_back("gift"); });
@@ -173,6 +189,82 @@ TEST_F(MainMenuQuestTest, AQuestOfTheOwnedCardsStartsFromTheirCountAndOnlyNonBeg
     }
     EXPECT_EQ(triggered, std::vector<std::string>{"complete 1/5"}) << "the beginner quest's completion counts not";
     EXPECT_EQ(Stored("complete")->Progress, 1);
+}
+
+TEST_F(MainMenuQuestTest, OnlyASuccessfulDailyOfferPurchaseCountsAsBuyingADailyOffer) {
+    QuestRecord("buy", "BUY_DAILY_OFFER", 10);
+    AddQuest("buy", "buy");
+    auto& catalogue = DataContainers::StoreBundleDataContainer::Instance();
+    for (const auto& [id, type] : {std::pair{"daily", DataContainers::StoreOfferType::DailyOffer},
+                                   std::pair{"special", DataContainers::StoreOfferType::SpecialOffer},
+                                   std::pair{"skin", DataContainers::StoreOfferType::CustomizationOffer}}) {
+        auto record = std::make_shared<DataContainers::StoreBundleTypeData>();
+        record->Id = id;
+        record->Type = type;
+        catalogue.AddBundleTypeData(record);
+    }
+    Start();
+    const struct {
+        const char* bundle;
+        Shop::BuyState state;
+        int sent;
+    } cases[] = {
+        {"daily", Shop::BuyState::Success, 1}, {"daily", Shop::BuyState::Failed, 0},
+        {"daily", Shop::BuyState::Need, 0},    {"special", Shop::BuyState::Success, 0},
+        {"skin", Shop::BuyState::Success, 0},  {"no_type_record", Shop::BuyState::Success, 0},
+    };
+    for (const auto& c : cases) {
+        triggered.clear();
+        buySystem.complete.Invoke(c.bundle, c.state);
+        queue.ApplyAll();
+        EXPECT_EQ(static_cast<int>(triggered.size()), c.sent) << c.bundle << " state " << static_cast<int>(c.state);
+    }
+    EXPECT_EQ(Stored("buy")->Progress, 1);
+    catalogue.Dispose();
+}
+
+TEST_F(MainMenuQuestTest, OnlyTheFirstFriendAddedWhileTheMenuLivesCounts) {
+    QuestRecord("friend", "ADD_FRIEND", 3);
+    AddQuest("friend", "friend");
+    Start();
+    triggered.clear();
+    auto someone = std::make_shared<ShortProfileModel>();
+    friends->OnFriendAdded.Invoke(someone);
+    queue.ApplyAll();
+    EXPECT_EQ(triggered, std::vector<std::string>{"friend 1/3"});
+    friends->OnFriendAdded.Invoke(someone);
+    queue.ApplyAll();
+    EXPECT_EQ(triggered.size(), 1U) << "the second friend is not counted";
+    EXPECT_EQ(Stored("friend")->Progress, 1);
+}
+
+TEST_F(MainMenuQuestTest, DifferentDecksCountOnlyWithExactlyThreeSetsWhoseLastTwoDiffer) {
+    const struct {
+        std::vector<std::vector<std::string>> sets;
+        int sent;
+    } cases[] = {
+        {{{"a"}, {"a", "b"}, {"a", "c"}}, 1},
+        {{{"a"}, {"a", "b"}, {"b", "a"}}, 0},
+        {{{"a"}, {"a", "b"}, {"a"}}, 1},
+        {{{"a"}, {"a", "b"}}, 0},
+        {{{"a"}, {"a", "b"}, {"a", "c"}, {"d"}}, 0},
+        {{{"a"}, {"a", "b"}, {"a", "c"}, {"d"}, {"e"}}, 0},
+    };
+    QuestRecord("decks", "DIFFERENT_DECKS", 10);
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases) << ": " << c.sets.size() << " sets");
+        record.CurrentDailyQuestList->clear();
+        auto& sets = record.ActiveCardsSet.emplace();
+        for (const auto& cards : c.sets) {
+            sets.emplace_back().Cards = cards;
+        }
+        Update();
+        // The decks are checked when a quest of theirs arrives.
+        AddQuest("decks", "decks");
+        Update();
+        EXPECT_EQ(Stored("decks")->Progress, c.sent);
+    }
 }
 
 } // namespace

@@ -237,7 +237,9 @@ void HomeScreenInstaller::InstallBindings() {
         }
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
-        Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
+        if (!IQuestTipWindowView::Current()) {
+            Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
+        }
         if (!_chestsOwner.Get()) {
             Container()
                 .Bind<ILootboxPanelPresenter>()
@@ -260,6 +262,9 @@ void HomeScreenInstaller::InstallBindings() {
     }
     if (IDailyQuestWindowView* questsWindow = IDailyQuestWindowView::Current()) {
         Container().Bind<IDailyQuestWindowView>().FromInstance(*questsWindow);
+    }
+    if (IQuestTipWindowView* tipWindow = IQuestTipWindowView::Current()) {
+        Container().Bind<IQuestTipWindowView>().FromInstance(*tipWindow);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });

@@ -4,6 +4,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -44,6 +45,13 @@ public:
     virtual void HideLeftArrow() = 0;
     virtual void ShowRightArrow() = 0;
     virtual void HideRightArrow() = 0;
+
+    // The quests unit's window while it lives, else null.
+    static IQuestTipWindowView* Current() { return *_current; }
+    static void Current(IQuestTipWindowView* window) { *_current = window; }
+
+private:
+    static inline Engine::PerWorld<IQuestTipWindowView*> _current;
 };
 
 class IQuestTipWindowModel {

@@ -1,0 +1,570 @@
+#include "menu/quests/progress/QuestReceivingWindow.h"
+
+#include "backend/push/ServerTimeInformer.h"
+#include "core/util/KLogger.h"
+#include "data/backend/AsyncOperation.h"
+#include "data/localization/Localization.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/quests/QuestChestModel.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
+#include "profile/daily/DailyQuestGeneration.h"
+#include "profile/daily/DailyQuestOperations.h"
+#include "profile/model/ChestModel.h"
+#include "profile/model/DailyQuestModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
+
+namespace {
+
+using DataContainers::ChestState;
+using DataContainers::DailyQuestRewardType;
+using DataContainers::PriceType;
+using MainMenu::QuestItemBase;
+using QuestChestModel = Model::DailyQuestsWindowClasses::QuestChestModel;
+using Shell::WarningWindow;
+
+std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
+    if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+void Toast(const std::string& text, WarningWindow::WarningType type, const std::string& source) {
+    if (WarningWindow* warnings = WarningWindow::Instance()) {
+        warnings->ShowWarning({0.0F, 0.0F, 0.0F}, text, type, source, nullptr, nullptr,
+                              WarningWindow::WarningIcon::NONE, WarningWindow::WatningFont::Novarese);
+    }
+}
+
+std::shared_ptr<ProfileModel> CurrentProfile() {
+    VT::Profile* holder = VT::Profile::Instance();
+    return holder ? holder->CurrentProfile() : nullptr;
+}
+
+bool Finished(const std::shared_ptr<Engine::Tween>& tween) {
+    return !tween || !tween->IsActive() || tween->IsComplete();
+}
+
+} // namespace
+
+IServerTimeInformer* QuestReceivingWindow::Clock() const {
+    return _serverClock ? _serverClock() : ServerTimeInformer::Instance();
+}
+
+void QuestReceivingWindow::Awake() {
+    if (_instance->Get()) {
+        KLogger::LogError("Duplicate instance of QuestReceivingWindow singleton!");
+        return;
+    }
+    _instance = this;
+    MainMenu::QuestWindowInstances::ReceivingWindow.Set(this);
+    _questChestModel = gameObject().GetComponent<QuestChestModel>();
+    if (QuestChestModel* chest = _questChestModel.Get()) {
+        chest->ChestChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
+        chest->ChestStateChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
+    }
+}
+
+void QuestReceivingWindow::OnDestroy() {
+    if (_instance->Get() != this) {
+        return;
+    }
+    _instance = nullptr;
+    MainMenu::QuestWindowInstances::ReceivingWindow.Clear(this);
+    if (_animation) {
+        _animation->Kill();
+    }
+    if (QuestChestModel* chest = _questChestModel.Get()) {
+        chest->ChestChanged.Unsubscribe({this, &QuestReceivingWindow::OnChest});
+        chest->ChestStateChanged.Unsubscribe({this, &QuestReceivingWindow::OnChest});
+    }
+}
+
+bool QuestReceivingWindow::CanClaimRewards() const {
+    const QuestChestModel* model = _questChestModel.Get();
+    const Models::ChestModel* chest = model ? model->Chest() : nullptr;
+    return chest && chest->State().Value() != ChestState::Unlocked;
+}
+
+void QuestReceivingWindow::OnChest(Models::ChestModel* chest) {
+    if (!chest) {
+        return;
+    }
+    const bool canClaim = chest->State().Value() != ChestState::Unlocked;
+    for (const auto& item : _items) {
+        if (QuestItemBase* live = item.Get()) {
+            live->SetCanClaim(canClaim);
+        }
+    }
+}
+
+void QuestReceivingWindow::TryShow() {
+    if (_opened) {
+        return;
+    }
+    _titleAnimationIsOver = false;
+    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    if (!profile) {
+        return;
+    }
+    const auto& quests = profile->CurrentDailyQuestList().Value();
+    const bool anyNew = std::any_of(quests.begin(), quests.end(), [this](const auto& quest) {
+        return quest && !quest->Completed().Value() && !quest->Received && (!_type || quest->GetQuestType() == *_type);
+    });
+    if (!anyNew) {
+        return;
+    }
+    Clear();
+    std::vector<std::shared_ptr<Models::DailyQuestModel>> sorted;
+    std::copy_if(quests.begin(), quests.end(), std::back_inserter(sorted), [](const auto& quest) { return quest; });
+    const Models::DailyQuestModelComparer comparer;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
+    for (const auto& quest : sorted) {
+        CreateItem(quest);
+    }
+    if (Engine::RectTransform* content = _contentPanel.Get()) {
+        content->setSizeDelta({content->sizeDelta().x, ItemHeight * static_cast<float>(_items.size())});
+    }
+    if (Shell::IWaitingWindowsManager* queue = Shell::WaitingWindowsManager::Instance()) {
+        queue->AddWindow(*this);
+    }
+}
+
+void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest) {
+    Engine::Transform* holder = _itemHolder.Get();
+    QuestItemBase* item = holder && _itemTemplate ? _itemTemplate(*holder) : nullptr;
+    if (!item) {
+        return;
+    }
+    item->SetData(quest);
+    item->OnTakeReward.Subscribe({this, &QuestReceivingWindow::TryTakeRewards});
+    item->OnRetake.Subscribe({this, &QuestReceivingWindow::Retake});
+    item->SetCanClaim(CanClaimRewards());
+    _items.emplace_back(item);
+    item->PrepareToSpawnAnimation();
+}
+
+void QuestReceivingWindow::RemoveItem(QuestItemBase& item) {
+    item.OnTakeReward.Unsubscribe({this, &QuestReceivingWindow::TryTakeRewards});
+    item.OnRetake.Unsubscribe({this, &QuestReceivingWindow::Retake});
+    item.Clear();
+    Engine::Object::Destroy(&item.gameObject());
+}
+
+void QuestReceivingWindow::Clear() {
+    std::vector<Engine::Ref<QuestItemBase>> items = std::move(_items);
+    _items.clear();
+    for (const auto& item : items) {
+        if (QuestItemBase* live = item.Get()) {
+            RemoveItem(*live);
+        }
+    }
+}
+
+void QuestReceivingWindow::SetItemsInteractable(bool value) {
+    for (const auto& item : _items) {
+        if (QuestItemBase* live = item.Get()) {
+            live->Interactable(value);
+        }
+    }
+}
+
+void QuestReceivingWindow::ShowWindow() {
+    _opened = true;
+    gameObject().SetActive(true);
+    if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance()) {
+        registry->WindowOpened(this, true);
+    }
+    if (_animation) {
+        _animation->Kill();
+    }
+    if (Engine::CanvasGroup* window = _window.Get()) {
+        window->setAlpha(0.0F);
+        window->setBlocksRaycasts(true);
+        _animation = Engine::Tweens::NewSequence();
+        _animation->Append(Engine::Tweens::FadeTo(*window, 1.0F, FadeDuration));
+        // The title's animation is the window's show here: the rows come once it has played.
+        _animation->OnComplete([this] { PlayQuestsAppear(); });
+        _animation->SetLink(gameObject());
+    } else {
+        PlayQuestsAppear();
+    }
+    if (Engine::Button* background = _backgroundButton.Get()) {
+        background->setInteractable(false);
+    }
+    StopCoroutine(_appear);
+    _appear = StartCoroutine(Appear());
+}
+
+Engine::Task<> QuestReceivingWindow::Appear() {
+    if (Engine::Button* background = _backgroundButton.Get()) {
+        background->setInteractable(false);
+    }
+    const bool scrolls = static_cast<int>(_items.size()) > _howMuchQuestsFitInWindow;
+    ScrollRectEx* scroll = _scrollRect.Get();
+    if (scrolls && scroll) {
+        co_await Engine::WaitForNextFrame();
+        scroll->setVerticalNormalizedPosition(0.0F);
+        scroll->setMovementType(Engine::ScrollRect::MovementType::Unrestricted);
+    }
+    Engine::WaitUntil title([this] { return _titleAnimationIsOver; });
+    co_await title;
+    const std::size_t count = _items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (QuestItemBase* item = _items[i].Get()) {
+            // The last row starts first, the first one last.
+            item->PlaySpawnAnimation(static_cast<float>(count - 1 - i) * SpawnStep, nullptr);
+        }
+    }
+    if (scrolls && scroll) {
+        const float duration = _animationTimeScale * 1.2F;
+        co_await Engine::WaitForSeconds(duration * 0.3F);
+        std::shared_ptr<Engine::Tween> up = Engine::Tweens::VerticalNormalizedPosTo(*scroll, 1.0F, duration);
+        Engine::WaitUntil scrolled([up] { return Finished(up); });
+        co_await scrolled;
+    }
+    OnStopAnimation();
+}
+
+void QuestReceivingWindow::OnStopAnimation() {
+    if (ScrollRectEx* scroll = _scrollRect.Get()) {
+        scroll->setMovementType(Engine::ScrollRect::MovementType::Elastic);
+        scroll->setVerticalNormalizedPosition(1.0F);
+    }
+    _appear = {};
+    if (Engine::Button* background = _backgroundButton.Get()) {
+        background->setInteractable(true);
+    }
+}
+
+void QuestReceivingWindow::HideWindow() {
+    if (!_opened) {
+        return;
+    }
+    if (_animation) {
+        _animation->Kill();
+    }
+    Engine::CanvasGroup* window = _window.Get();
+    if (!window) {
+        OnHide();
+        return;
+    }
+    _animation = Engine::Tweens::NewSequence();
+    _animation->Append(Engine::Tweens::FadeTo(*window, 0.0F, FadeDuration));
+    _animation->OnComplete([this] { OnHide(); });
+    _animation->SetLink(gameObject());
+}
+
+void QuestReceivingWindow::OnHide() {
+    if (Engine::CanvasGroup* window = _window.Get()) {
+        window->setBlocksRaycasts(false);
+    }
+    if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
+        registry && _opened) {
+        registry->WindowClosed(this, true);
+    }
+    _opened = false;
+    Clear();
+    StopCoroutine(_appear);
+    _appear = {};
+    // A claim the closing cut short must not lock the claims of the next opening.
+    _takingRewards = false;
+}
+
+void QuestReceivingWindow::TryTakeRewards(QuestItemBase& item) {
+    if (_takingRewards) {
+        return;
+    }
+    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    const std::shared_ptr<Models::ChestModel> chest = profile ? profile->QuestChest().Value() : nullptr;
+    if (!chest) {
+        return;
+    }
+    if (chest->State().Value() == ChestState::Unlocked) {
+        auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id);
+        Toast(ReplaceFirst(Localization::GetText(MainMenu::DailyQuestsWindow::ChestLockedKey), "{0}",
+                           record ? Localization::GetText(record->FriendlyName) : std::string()),
+              WarningWindow::WarningType::MESSAGE, "QuestReceivingWindow");
+        return;
+    }
+    std::shared_ptr<Models::DailyQuestModel> quest = item.Quest();
+    if (!quest) {
+        return;
+    }
+    _takingRewards = true;
+    auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
+    claim->QuestGUID = quest->GUID;
+    // A refused claim plays nothing, so nothing else would clear the flag.
+    claim->OnFail = [window = Engine::Ref<QuestReceivingWindow>(this)] {
+        if (QuestReceivingWindow* live = window.Get()) {
+            live->_takingRewards = false;
+        }
+    };
+    claim->OnSuccess = [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItemBase>(&item),
+                        quest] {
+        QuestReceivingWindow* live = window.Get();
+        if (!live) {
+            return;
+        }
+        if (QuestItemBase* row = item.Get()) {
+            row->Interactable(false);
+        }
+        if (!live->_opened || !item.Get()) {
+            live->_takingRewards = false;
+            return;
+        }
+        RewardList cards;
+        RewardList currencies;
+        for (const auto& reward : quest->Rewards()) {
+            auto record =
+                reward ? RegistryData::GetDataById<DataContainers::DailyQuestRewardServerData>(reward->Id) : nullptr;
+            if (!record) {
+                continue;
+            }
+            if (record->Type == DailyQuestRewardType::Card) {
+                cards.push_back(reward);
+            } else if (record->Type == DailyQuestRewardType::Currency ||
+                       record->Type == DailyQuestRewardType::QuestPoint) {
+                currencies.push_back(reward);
+            }
+        }
+        live->StartCoroutine(live->PlayRewards(item, std::move(cards), std::move(currencies)));
+    };
+    claim->Execute();
+}
+
+Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItemBase> item, RewardList cards,
+                                                 RewardList currencies) {
+    if (MainMenu::NewCardsWindow* window = MainMenu::NewCardsWindow::Instance(); window && !cards.empty()) {
+        std::vector<MainMenu::NewCardsWindow::CardItemData> entries;
+        for (const auto& reward : cards) {
+            if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(reward->ItemId)) {
+                entries.push_back({card, reward->Amount});
+            }
+        }
+        window->SetData(entries);
+        if (!window->IsOpen) {
+            window->ShowWindow();
+        }
+        Engine::WaitUntil closed(
+            [window = Engine::Ref<MainMenu::NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
+        co_await closed;
+    }
+    QuestItemBase* live = item.Get();
+    if (!live) {
+        _takingRewards = false;
+        co_return;
+    }
+    live->PlayDestroyAnimation([this, item] {
+        if (QuestItemBase* gone = item.Get()) {
+            std::erase_if(_items, [gone](const Engine::Ref<QuestItemBase>& each) { return each.Get() == gone; });
+            RemoveItem(*gone);
+        }
+        _takingRewards = false;
+    });
+    PlayCurrencies(*live, currencies);
+}
+
+void QuestReceivingWindow::PlayCurrencies(QuestItemBase& item, const RewardList& currencies) {
+    MainMenu::BuyCurrencyAnimation* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    if (!flights || !profile) {
+        return;
+    }
+    for (const auto& reward : currencies) {
+        auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(reward->ItemId);
+        // This window flies gold and gems only.
+        if (!currency || (currency->PriceType != PriceType::Gold && currency->PriceType != PriceType::Gem)) {
+            continue;
+        }
+        const Engine::Vector3 at = item.GetRewardPosition(*reward);
+        const std::int32_t amount = reward->Amount;
+        const bool gold = currency->PriceType == PriceType::Gold;
+        const std::int32_t start = (gold ? profile->Monet().Value() : profile->Gems().Value()) - amount;
+        auto params = flights->CreateAnimation({at.x, at.y}, *currency, start, amount);
+        if (gold) {
+            if (MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance()) {
+                counter->Show(start);
+            }
+        } else if (MainMenu::FakeGemsPanelView* counter = MainMenu::FakeGemsPanelView::Instance()) {
+            counter->Show(start);
+        }
+        flights->Animate(std::move(params), false);
+    }
+}
+
+void QuestReceivingWindow::Retake(QuestItemBase& item) {
+    SetItemsInteractable(false);
+    item.Loading(true);
+    StartCoroutine(RetakeTask(Engine::Ref<QuestItemBase>(&item)));
+}
+
+Engine::Task<> QuestReceivingWindow::RetakeTask(Engine::Ref<QuestItemBase> item) {
+    Engine::WaitUntil time([this] {
+        IServerTimeInformer* clock = Clock();
+        return clock && clock->IsInitialized();
+    });
+    co_await time;
+    std::shared_ptr<ProfileModel> profile = CurrentProfile();
+    MainMenu::QuestRerollDialogBase* dialog = _rerollWindow.Get();
+    if (!item.Get() || !profile || !dialog) {
+        RetakeEnded(item);
+        co_return;
+    }
+    const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
+    const auto giveBack = [this, item] { RetakeEnded(item); };
+    dialog->SetData(
+        item->Quest(), free,
+        [this, item, free] {
+            SetItemsInteractable(false);
+            StartCoroutine(RetakeRequest(item, free));
+        },
+        giveBack, giveBack);
+    dialog->TryShow();
+}
+
+void QuestReceivingWindow::RetakeEnded(const Engine::Ref<QuestItemBase>& item) {
+    if (QuestItemBase* live = item.Get()) {
+        live->Loading(false);
+    }
+    SetItemsInteractable(true);
+}
+
+Engine::Task<> QuestReceivingWindow::RetakeRequest(Engine::Ref<QuestItemBase> item, bool free) {
+    QuestItemBase* live = item.Get();
+    if (!live || !live->Quest()) {
+        RetakeEnded(item);
+        co_return;
+    }
+    auto answered = std::make_shared<bool>(false);
+    auto retake = std::make_shared<Requests::DailyQuestRetakeRequest>();
+    retake->QuestGUID = live->Quest()->GUID;
+    retake->ForFree = free;
+    retake->OnSuccess = [this, item, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
+        *answered = true;
+        if (QuestItemBase* shown = item.Get()) {
+            shown->PlayRetakeAnimationDown([this, item, quest] {
+                QuestItemBase* down = item.Get();
+                if (!down) {
+                    return;
+                }
+                SetItemsInteractable(true);
+                down->Loading(false);
+                down->SetData(quest);
+                down->PlayRetakeAnimationUp(nullptr);
+            });
+        }
+    };
+    retake->OnFail = [this, item, answered](std::int32_t missingGems) {
+        *answered = true;
+        Toast(ReplaceFirst(Localization::GetText(MainMenu::DailyQuestsWindow::NoGemsKey), "{0}",
+                           std::to_string(missingGems)),
+              WarningWindow::WarningType::NOT_ENOUGH_GEM, "DailyQuestWindow");
+        RetakeEnded(item);
+    };
+    std::shared_ptr<AsyncOperation<bool>> done = retake->Execute();
+    Engine::WaitUntil finished([done] { return !done || done->IsComplete(); });
+    co_await finished;
+    // An operation that ends without an answer must still give the rows back.
+    if (!*answered) {
+        RetakeEnded(item);
+    }
+}
+
+} // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses
+
+namespace VT::MainMenu {
+
+namespace {
+
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReceivingWindow;
+
+Engine::Button& ReceivingButton(Engine::GameObject& parent, const std::string& name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Button>();
+}
+
+QuestItemBase* ReceivingRow(Engine::Transform& holder) {
+    Engine::GameObject& object = Engine::CreateUIObject("QuestItem", &holder);
+    object.SetActive(false);
+    auto* row = object.AddComponent<PlainQuestItem>();
+    row->_group = object.AddComponent<Engine::CanvasGroup>();
+    row->_nameText = Engine::CreateUIChild(object, "Name").AddComponent<Engine::Text>();
+    row->_progressText = Engine::CreateUIChild(object, "Progress").AddComponent<Engine::Text>();
+    row->_takeRewardBtn = &ReceivingButton(object, "TakeRewardButton");
+    row->_retakeQuestBtn = &ReceivingButton(object, "RetakeButton");
+    object.SetActive(true);
+    return row;
+}
+
+} // namespace
+
+QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& object = Engine::CreateUIObject("QuestReceivingWindow", &menuCanvas.transform());
+    object.SetActive(false);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
+    object.AddComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel>();
+    Engine::GameObject& background = Engine::CreateUIChild(object, "Background");
+    background.AddComponent<Engine::Image>();
+    auto* backgroundButton = background.AddComponent<Engine::Button>();
+    Engine::GameObject& view = Engine::CreateUIChild(object, "Scroll");
+    Engine::RectOf(view).setSizeDelta({1000.0F, QuestReceivingWindow::ItemHeight * static_cast<float>(3)});
+    auto* scroll = view.AddComponent<ScrollRectEx>();
+    Engine::GameObject& content = Engine::CreateUIChild(view, "Content");
+    Engine::RectTransform& contentRect = Engine::RectOf(content);
+    contentRect.setAnchorMin({0.5F, 1.0F});
+    contentRect.setAnchorMax({0.5F, 1.0F});
+    contentRect.setPivot({0.5F, 1.0F});
+    contentRect.setSizeDelta({1000.0F, 0.0F});
+    scroll->setContent(&Engine::RectOf(content));
+    scroll->setHorizontal(false);
+    auto* window = object.AddComponent<QuestReceivingWindow>();
+    window->_window = group;
+    window->_backgroundButton = backgroundButton;
+    window->_scrollRect = scroll;
+    window->_contentPanel = &Engine::RectOf(content);
+    window->_itemHolder = &content.transform();
+    window->_itemTemplate = ReceivingRow;
+    if (DailyQuestsWindow* quests = DailyQuestsWindow::Instance()) {
+        window->_rerollWindow = quests->_rerollWindow;
+    }
+    backgroundButton->onClick().AddListener([window = Engine::Ref<QuestReceivingWindow>(window)] {
+        if (QuestReceivingWindow* live = window.Get()) {
+            live->Clicked();
+        }
+    });
+    object.SetActive(true);
+    return *window;
+}
+
+} // namespace VT::MainMenu

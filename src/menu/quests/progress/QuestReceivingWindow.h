@@ -1,0 +1,137 @@
+#pragma once
+
+// The menu pop-up that presents the day's quests once they were fetched and one of them is new to the player:
+// every current quest as a row in display order, flying in from the last to the first, with the claim and the
+// re-roll the quests window offers. It opens through the menu's waiting-windows queue.
+
+#include "data/meta/DailyQuestServerData.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/window/QuestRows.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WaitingWindowsManager.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+class Button;
+class CanvasGroup;
+class GameObject;
+class RectTransform;
+class Sequence;
+class Transform;
+} // namespace Engine
+
+namespace VT {
+class IServerTimeInformer;
+class ProfileModel;
+namespace Models {
+class ChestModel;
+class DailyQuestModel;
+class DailyQuestRewardModel;
+} // namespace Models
+namespace MainMenuClasses::Model::DailyQuestsWindowClasses {
+class QuestChestModel;
+}
+class ScrollRectEx;
+} // namespace VT
+
+namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
+
+class QuestReceivingWindow : public Engine::MonoBehaviour,
+                             public Shell::IWaitingWindow,
+                             public Shell::IRegisteringWindow,
+                             public MainMenu::IQuestReceivingWindow {
+public:
+    using RewardList = std::vector<std::shared_ptr<Models::DailyQuestRewardModel>>;
+    using ItemFactory = std::function<MainMenu::QuestItemBase*(Engine::Transform& parent)>;
+
+    static constexpr float SpawnStep = 0.06F;
+    static constexpr float FadeDuration = 0.3F;
+    // The rows are laid out by the scene; the content is sized by their count.
+    static constexpr float ItemHeight = 300.0F;
+
+    static QuestReceivingWindow* Instance() { return _instance->Get(); }
+
+    Engine::Ref<Engine::CanvasGroup> _window;
+    Engine::Ref<Engine::Button> _backgroundButton;
+    ItemFactory _itemTemplate;
+    Engine::Ref<Engine::Transform> _itemHolder;
+    Engine::Ref<ScrollRectEx> _scrollRect;
+    Engine::Ref<Engine::RectTransform> _contentPanel;
+    float _animationTimeScale = 0.5F;
+    int _howMuchQuestsFitInWindow = 3;
+    Engine::Ref<MainMenu::QuestRerollDialogBase> _rerollWindow;
+    // The server clock; none: the running one.
+    std::function<IServerTimeInformer*()> _serverClock;
+
+    Shell::Priority Priority() const override { return Shell::Priority::QuestReceivingWindow; }
+    bool Opened() const override { return _opened; }
+    void Opened(bool value) override { _opened = value; }
+    void TryShow() override;
+    void SetType(std::optional<DataContainers::DailyQuestType> type) override { _type = type; }
+    void ShowWindow() override;
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override;
+    // The background's tap.
+    void Clicked() { HideWindow(); }
+    // The title animation has ended.
+    void PlayQuestsAppear() { _titleAnimationIsOver = true; }
+    // The hide animation has ended.
+    void OnHide();
+
+    // A chest that is not unlocked.
+    bool CanClaimRewards() const;
+    bool TakingRewards() const { return _takingRewards; }
+    const std::vector<Engine::Ref<MainMenu::QuestItemBase>>& Items() const { return _items; }
+
+    void TryTakeRewards(MainMenu::QuestItemBase& item);
+    void Retake(MainMenu::QuestItemBase& item);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest);
+    void RemoveItem(MainMenu::QuestItemBase& item);
+    void Clear();
+    void SetItemsInteractable(bool value);
+    void OnChest(Models::ChestModel* chest);
+    Engine::Task<> Appear();
+    void OnStopAnimation();
+    Engine::Task<> PlayRewards(Engine::Ref<MainMenu::QuestItemBase> item, RewardList cards, RewardList currencies);
+    void PlayCurrencies(MainMenu::QuestItemBase& item, const RewardList& currencies);
+    Engine::Task<> RetakeTask(Engine::Ref<MainMenu::QuestItemBase> item);
+    Engine::Task<> RetakeRequest(Engine::Ref<MainMenu::QuestItemBase> item, bool free);
+    void RetakeEnded(const Engine::Ref<MainMenu::QuestItemBase>& item);
+    IServerTimeInformer* Clock() const;
+
+    static inline Engine::PerWorld<Engine::Ref<QuestReceivingWindow>> _instance;
+    bool _opened = false;
+    std::optional<DataContainers::DailyQuestType> _type;
+    Engine::Ref<Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
+    std::vector<Engine::Ref<MainMenu::QuestItemBase>> _items;
+    Engine::TaskHandle _appear;
+    bool _titleAnimationIsOver = false;
+    bool _takingRewards = false;
+    std::shared_ptr<Engine::Sequence> _animation;
+};
+
+} // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses
+
+namespace VT::MainMenu {
+
+// The window, closed, under the menu's canvas, with its own quest chest model; it fills the daily quest
+// manager's slot and shares the quests window's re-roll dialog when that window is there.
+MainMenuClasses::View::DailyQuestsWindowClasses::QuestReceivingWindow&
+AddQuestReceivingWindow(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu

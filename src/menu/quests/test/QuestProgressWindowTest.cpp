@@ -1,0 +1,312 @@
+// The quest progress window as the menu puts it together: batches of panels held by their count, bars that
+// count from the old progress to the new one, the claim of a panel whose step completed its quest, the
+// records pushed while a batch shows, the close, and the fly to the window's target.
+#include "menu/quests/progress/QuestProgressWindow.h"
+
+#include "menu/quests/test/QuestTesting.h"
+
+#include "data/profile/ChestData.h"
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/GlobalAnimationController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace VT::QuestTest {
+namespace {
+
+using DataContainers::ChestState;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressFlyAnimation;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelPresenter;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelState;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelView;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressWindowPresenter;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressWindowView;
+
+// Opens what is queued at once, one at a time, as the menu's queue does once the menu is idle.
+struct OpeningQueue final : Engine::MonoBehaviour, Shell::IWaitingWindowsManager {
+    std::vector<Shell::IWaitingWindow*> queued;
+    int added = 0;
+    void AddWindow(Shell::IWaitingWindow& window) override {
+        queued.push_back(&window);
+        ++added;
+    }
+    bool IsHaveWindows() const override { return !queued.empty(); }
+    bool headShown = false;
+    // Opens the head when nothing is open.
+    void Pump() {
+        if (queued.empty() || headShown) {
+            return;
+        }
+        headShown = true;
+        queued.front()->Opened(true);
+        queued.front()->ShowWindow();
+    }
+    // Drops the head once it has been shown and closed.
+    void DropClosed() {
+        if (headShown && !queued.front()->Opened()) {
+            queued.erase(queued.begin());
+            headShown = false;
+        }
+    }
+};
+
+struct QuestProgressWindowTest : QuestFixture {
+    OpeningQueue* waiting = nullptr;
+    QuestProgressWindowPresenter* presenter = nullptr;
+    QuestProgressWindowView* view = nullptr;
+    QuestProgressFlyAnimation* fly = nullptr;
+
+    QuestProgressWindowTest() {
+        Asset("DataContainers/Server/Chests/tome", "VT.DataContainers.ChestServerData",
+              R"("Id": "tome", "QuestPointNeedCount": 5, "FriendlyName": "NAME_tome")");
+        waiting = Engine::GameObject::Create("Queue").AddComponent<OpeningQueue>();
+        Shell::WaitingWindowsManager::Instance(waiting);
+        auto& chest = record.QuestChest.emplace();
+        chest.GUID = "chest-1";
+        chest.Id = "tome";
+        chest.State = ChestState::Acquired;
+        HoldProfile();
+        Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas", nullptr);
+        presenter = &MainMenu::AddQuestProgressWindow(canvas);
+        view = presenter->gameObject().GetComponent<QuestProgressWindowView>();
+        fly = presenter->gameObject().GetComponent<QuestProgressFlyAnimation>();
+    }
+    ~QuestProgressWindowTest() override { Shell::WaitingWindowsManager::Instance(nullptr); }
+
+    void Push(const std::string& guid, int from, int to, int total = 5) {
+        MainMenu::QuestProgressData data;
+        data.GUID = guid;
+        data.Name = "Quest " + guid;
+        data.From = from;
+        data.To = to;
+        data.Total = total;
+        presenter->PushData(data);
+    }
+    // Frames of 0.05 s, the queue opening what waits, until the condition holds; the seconds it took.
+    double RunUntil(const std::function<bool()>& condition, double limit = 30.0) {
+        double passed = 0.0;
+        while (!condition() && passed < limit) {
+            waiting->DropClosed();
+            waiting->Pump();
+            Frames(1);
+            passed += 0.05;
+        }
+        return passed;
+    }
+    std::vector<QuestProgressPanelPresenter*> Current() const {
+        std::vector<QuestProgressPanelPresenter*> panels;
+        for (const auto& panel : presenter->CurrentPanels()) {
+            panels.push_back(panel.Get());
+        }
+        return panels;
+    }
+    // The batch's bars have filled: the panels are claimable and idle.
+    bool AllIdle() const {
+        const auto panels = Current();
+        return !panels.empty() && std::all_of(panels.begin(), panels.end(), [](auto* panel) {
+            return panel && panel->IsShown && panel->CanClaimRewards && panel->State == QuestProgressPanelState::Idle;
+        });
+    }
+    bool NoneShown() const {
+        const auto panels = Current();
+        return std::none_of(panels.begin(), panels.end(), [](auto* panel) { return panel && panel->IsShown; });
+    }
+    static std::string FillText(QuestProgressPanelPresenter& panel) {
+        return panel.gameObject()
+            .transform()
+            .Find("Container/FillText")
+            ->gameObject()
+            .GetComponent<Engine::Text>()
+            ->text();
+    }
+};
+
+TEST_F(QuestProgressWindowTest, FourQuestsShowAsThreeThenOneEachBatchHeldByItsPanelCount) {
+    for (const char* guid : {"a", "b", "c", "d"}) {
+        Push(guid, 1, 2);
+    }
+    presenter->ShowView();
+    EXPECT_EQ(waiting->added, 1);
+
+    RunUntil([&] { return AllIdle(); });
+    ASSERT_EQ(Current().size(), 3U);
+    EXPECT_EQ(Current()[0]->Model()->GetId(), "a");
+    const double firstHold = RunUntil([&] { return NoneShown(); });
+    EXPECT_NEAR(firstHold, 4.5, 0.11) << "1.5 s per panel of the batch";
+
+    RunUntil([&] { return AllIdle(); });
+    ASSERT_EQ(Current().size(), 1U);
+    EXPECT_EQ(Current()[0]->Model()->GetId(), "d");
+    const double secondHold = RunUntil([&] { return NoneShown(); });
+    EXPECT_NEAR(secondHold, 1.5, 0.11);
+
+    RunUntil([&] { return !view->Opened(); });
+    EXPECT_FALSE(view->Opened()) << "the window fades out after the last batch";
+    EXPECT_TRUE(presenter->Panels().empty()) << "its panels go with it";
+}
+
+TEST_F(QuestProgressWindowTest, NothingPushedFadesOutRightAfterTheShow) {
+    presenter->ShowView();
+    RunUntil([&] { return view->Opened(); }, 1.0);
+    ASSERT_TRUE(view->Opened());
+    EXPECT_LT(RunUntil([&] { return !view->Opened(); }, 3.0), 1.0);
+    EXPECT_FALSE(view->Opened());
+    EXPECT_TRUE(presenter->Panels().empty());
+}
+
+TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompletingStepIsClaimable) {
+    const struct {
+        int from, to;
+        std::vector<std::string> texts;
+        bool completed;
+    } cases[] = {
+        {2, 5, {"2/5", "3/5", "4/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, true},
+        {1, 3, {"1/5", "2/5", "3/5"}, false},
+        // A record without change still plays its bar, which ends on the total.
+        {5, 5, {"5/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        Push("q", c.from, c.to);
+        presenter->ShowView();
+        RunUntil([&] { return !Current().empty(); });
+        ASSERT_EQ(Current().size(), 1U);
+        QuestProgressPanelPresenter& panel = *Current()[0];
+        auto* panelView = panel.gameObject().GetComponent<QuestProgressPanelView>();
+        std::vector<std::string> texts{FillText(panel)};
+        panelView->_onFillProgress.Subscribe([&] {
+            if (texts.back() != FillText(panel)) {
+                texts.push_back(FillText(panel));
+            }
+        });
+        RunUntil([&] { return AllIdle(); });
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(panel.Model()->IsCompleted(), c.completed);
+        EXPECT_TRUE(panel.CanClaimRewards) << "the window lets the batch be claimed while it is held";
+
+        const std::size_t before = queue.handed.size();
+        panelView->HandleClick();
+        EXPECT_EQ(queue.handed.size() - before, c.completed ? 1U : 0U);
+        if (c.completed) {
+            EXPECT_EQ(queue.handed.back(), "DailyQuestClaimRewardsRequest");
+            EXPECT_FALSE(panel.CanClaimRewards) << "claimed at most once";
+            panelView->HandleClick();
+            EXPECT_EQ(queue.handed.size() - before, 1U);
+        }
+        view->HandleCloseButton();
+        RunUntil([&] { return !view->Opened(); });
+        waiting->DropClosed();
+    }
+}
+
+TEST_F(QuestProgressWindowTest, OnlyTheStepThatReachesTheObjectiveCompletesThePanel) {
+    const struct {
+        int from, to, total;
+        bool completed;
+    } cases[] = {
+        {3, 4, 5, false}, {4, 5, 5, true}, {4, 6, 5, true}, {5, 5, 5, false}, {6, 6, 5, false}, {0, 1, 1, true},
+    };
+    auto* model = Engine::GameObject::Create("Panel")
+                      .AddComponent<MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelModel>();
+    for (const auto& c : cases) {
+        auto data = std::make_shared<MainMenu::QuestProgressData>();
+        data->From = c.from;
+        data->To = c.to;
+        data->Total = c.total;
+        model->SetData(data, {});
+        EXPECT_EQ(model->IsCompleted(), c.completed) << c.from << " to " << c.to << " of " << c.total;
+    }
+}
+
+TEST_F(QuestProgressWindowTest, ATapWhileTheChestStandsUnlockedClaimsNothingAndStaysClaimable) {
+    record.QuestChest->State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    Push("q", 4, 5);
+    presenter->ShowView();
+    RunUntil([&] { return AllIdle(); });
+    QuestProgressPanelPresenter& panel = *Current()[0];
+    const std::size_t before = queue.handed.size();
+    panel.gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+    EXPECT_EQ(queue.handed.size(), before);
+    EXPECT_TRUE(panel.CanClaimRewards);
+}
+
+TEST_F(QuestProgressWindowTest, ARecordPushedDuringABatchShowsInALaterBatchAndItsEntryOpensTheWindowAgain) {
+    Push("a", 1, 2);
+    presenter->ShowView();
+    RunUntil([&] { return AllIdle(); });
+    Push("late", 2, 3);
+    presenter->ShowView();
+    EXPECT_EQ(waiting->added, 2) << "queued once more while open";
+    RunUntil([&] { return !Current().empty() && Current()[0]->Model()->GetId() == "late"; });
+    ASSERT_EQ(Current().size(), 1U);
+    EXPECT_EQ(presenter->Panels().size(), 2U) << "behind the panel already made";
+    RunUntil([&] { return !view->Opened(); });
+    waiting->DropClosed();
+    EXPECT_EQ(waiting->queued.size(), 1U) << "the extra entry waits";
+    RunUntil([&] { return view->Opened(); }, 1.0);
+    EXPECT_TRUE(presenter->Panels().empty());
+    RunUntil([&] { return !view->Opened(); }, 2.0);
+    EXPECT_FALSE(view->Opened()) << "nothing pending: it fades out after its show";
+}
+
+TEST_F(QuestProgressWindowTest, ClosingDuringTheFirstBatchDropsTheSecondBatchsPanels) {
+    for (const char* guid : {"a", "b", "c", "d"}) {
+        Push(guid, 1, 2);
+    }
+    presenter->ShowView();
+    RunUntil([&] { return AllIdle(); });
+    EXPECT_EQ(presenter->Panels().size(), 4U);
+    view->HideWindow();
+    EXPECT_FALSE(view->Opened());
+    EXPECT_TRUE(presenter->Panels().empty());
+    EXPECT_TRUE(presenter->CurrentPanels().empty());
+    Frames(2);
+    presenter->ShowView();
+    RunUntil([&] { return view->Opened(); }, 1.0);
+    RunUntil([&] { return !view->Opened(); }, 2.0);
+    EXPECT_TRUE(presenter->Panels().empty()) << "those records are not shown again";
+}
+
+TEST_F(QuestProgressWindowTest, TheFlyUsesTheFirstLightsAndBurstsAtTheTargetEvenWithNoPosition) {
+    const struct { std::size_t positions; } cases[] = {{0}, {1}, {3}};
+    int started = 0;
+    fly->_onFlyStarted.Subscribe([&started] { ++started; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.positions << " positions");
+        std::vector<Engine::Vector3> positions(c.positions, Engine::Vector3{10.0F, 20.0F, 0.0F});
+        started = 0;
+        auto sequence = fly->PlayAnimation(positions);
+        EXPECT_NEAR(sequence->Duration(), 1.2F, 0.001F);
+        Frames(1);
+        EXPECT_EQ(started, 1);
+        for (std::size_t i = 0; i < fly->_lights.size(); ++i) {
+            EXPECT_EQ(fly->_lights[i]->gameObject().activeSelf(), i < c.positions) << "light " << i;
+        }
+        Seconds(0.45);
+        for (std::size_t i = 0; i < fly->_circles.size(); ++i) {
+            EXPECT_EQ(fly->_circles[i]->gameObject().activeSelf(), i < c.positions) << "circle " << i;
+        }
+        Seconds(0.65);
+        EXPECT_TRUE(fly->_bigCircle->gameObject().activeSelf());
+        EXPECT_EQ(fly->_bigCircle->transform().position(), fly->_circleTarget->position());
+        Seconds(0.2);
+        EXPECT_NEAR(fly->_bigCircle->transform().localScale().x, 4.0F, 0.001F);
+        EXPECT_NEAR(fly->_bigCircle->color().a, 0.0F, 0.001F);
+        for (const auto& light : fly->_lights) {
+            light->gameObject().SetActive(false);
+        }
+    }
+}
+
+} // namespace
+} // namespace VT::QuestTest
