@@ -3,14 +3,23 @@
 // meanwhile) and re-rolls (free, paid, short of gems, ended without an answer).
 #include "menu/quests/window/DailyQuestsWindow.h"
 
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestTimer.h"
+
 #include "menu/quests/test/QuestTesting.h"
 
+#include "core/scene/ExtendedButton.h"
 #include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiChild.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/operations/ServerClock.h"
@@ -25,8 +34,9 @@ namespace {
 
 using DataContainers::ChestState;
 using MainMenu::DailyQuestsWindow;
-using MainMenu::PlainQuestItem;
-using MainMenu::PlainQuestRerollDialog;
+using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 
 struct DailyQuestsWindowTest : QuestFixture {
     ManualServerClock serverClock;
@@ -43,6 +53,8 @@ struct DailyQuestsWindowTest : QuestFixture {
         Asset("DataContainers/Server/DailyQuests/Common", "VT.DataContainers.DailyQuestCommonServerData",
               R"("Id": "common", "RetakePrice": 10)");
         Requests::ServerClock::SetInformer(&serverClock);
+        // The menu's dialog queue, which outlives the scenes.
+        Engine::GameObject::Create("Dialogs").AddComponent<Shell::WaitingDialogWindowsManager>();
         auto& chest = record.QuestChest.emplace();
         chest.GUID = "chest-1";
         chest.Id = "tome";
@@ -68,6 +80,7 @@ struct DailyQuestsWindowTest : QuestFixture {
         warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
         window = &MainMenu::AddDailyQuestsWindow(canvas);
         window->_serverClock = [this] { return &serverClock; };
+        QuestTimer::Instance()->_serverClock = [this] { return &serverClock; };
         Frames(2);
     }
     void Open() {
@@ -81,30 +94,37 @@ struct DailyQuestsWindowTest : QuestFixture {
         Engine::Transform* holder = window->_itemHolder.Get();
         for (int i = 0; i < holder->childCount(); ++i) {
             Engine::Transform* child = holder->GetChild(i);
-            auto* row = child->gameObject().GetComponent<PlainQuestItem>();
-            shown.push_back(row ? (row->Quest() ? row->Quest()->GUID : "?") : child->gameObject().name());
+            auto* row = child->gameObject().GetComponent<QuestItem>();
+            shown.push_back(row ? (row->QuestItemData() ? row->QuestItemData()->GUID : "?")
+                                : child->gameObject().name());
         }
         return shown;
     }
-    PlainQuestItem* Row(const std::string& guid) const {
+    QuestItem* Row(const std::string& guid) const {
         for (const auto& row : window->Items()) {
-            if (row.Get() && row->Quest() && row->Quest()->GUID == guid) {
-                return dynamic_cast<PlainQuestItem*>(row.Get());
+            if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == guid) {
+                return row.Get();
             }
         }
         return nullptr;
     }
+    static bool IsLoading(const QuestItem& row) { return row._loadingContent->alpha() > 0.5F; }
     std::string Toast() const {
         Shell::WarningNotification* shown = warnings->Notification();
         return shown ? shown->NotificationText() : std::string();
     }
-    PlainQuestRerollDialog& Dialog() const {
-        return *dynamic_cast<PlainQuestRerollDialog*>(window->_rerollWindow.Get());
+    static QuestRerollWindow& Dialog() { return *QuestRerollWindow::Instance(); }
+    static bool DialogFree() { return Dialog()._greenButton->gameObject().activeSelf(); }
+    // Yes is the green button of a free re-roll and the yellow one of a paid re-roll.
+    static void Choose(bool yes) {
+        Shell::TextButton* button =
+            yes ? (DialogFree() ? Dialog()._greenButton.Get() : Dialog()._yellowButton.Get()) : Dialog()._redButton.Get();
+        button->Button()->Press();
     }
     std::vector<bool> Interactable() const {
         std::vector<bool> states;
         for (const auto& row : window->Items()) {
-            states.push_back(dynamic_cast<PlainQuestItem*>(row.Get())->IsInteractable());
+            states.push_back(row->_retakeQuestBtn->interactable());
         }
         return states;
     }
@@ -137,11 +157,11 @@ TEST_F(DailyQuestsWindowTest, TheStandardSectionAlwaysShowsThreeRowsBehindTheSor
         Quest("done", "zz_done", 0, true);
         Assemble();
         window->Open();
-        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3) << "as the window opens";
+        EXPECT_EQ(window->_timerItem->Activate, c.standard < 3) << "as the window opens";
         Seconds(2);
         queue.ApplyAll();
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3);
+        EXPECT_EQ(window->_timerItem->Activate, c.standard < 3);
         window->HideWindow();
         Seconds(2);
         EXPECT_TRUE(window->Items().empty());
@@ -164,13 +184,13 @@ TEST_F(DailyQuestsWindowTest, TheTimerRowGoesOnceQuestsArrivingWhileOpenMakeThre
         record.CurrentDailyQuestList->resize(2);
         Assemble();
         Open();
-        ASSERT_TRUE(window->_timerItem->Started());
+        ASSERT_TRUE(window->_timerItem->Activate);
         record.CurrentDailyQuestList->assign(all.begin(), all.begin() + total);
         profile->UpdateFrom(record);
         Seconds(1);
         EXPECT_EQ(window->Items().size(), static_cast<std::size_t>(total));
-        EXPECT_EQ(window->_timerItem->Started(), total < 3);
-        EXPECT_EQ(window->_timerItem->Shown(), total < 3);
+        EXPECT_EQ(window->_timerItem->Activate, total < 3);
+        EXPECT_EQ(window->_timerItem->Spawned(), total < 3);
         window->HideWindow();
         Seconds(2);
         Engine::Object::Destroy(&window->transform().parent()->gameObject());
@@ -192,7 +212,7 @@ TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearO
     for (int frame = 0; frame < 300; ++frame) {
         runtime.RunFrames(1, 0.01);
         for (std::size_t i = 0; i < 3; ++i) {
-            if (starts[i] < 0 && dynamic_cast<PlainQuestItem*>(window->Items()[i].Get())->Alpha() > 0.0F) {
+            if (starts[i] < 0 && window->Items()[i]->_questItemAnimator->_contentCanvas->alpha() > 0.0F) {
                 starts[i] = frame;
             }
         }
@@ -219,9 +239,9 @@ TEST_F(DailyQuestsWindowTest, AClaimWhileTheChestStandsUnlockedIsRefusedWithTheC
     Assemble();
     Open();
     queue.handed.clear();
+    EXPECT_TRUE(Row("done")->_disabledTakeRewardImage->gameObject().activeSelf())
+        << "the row shows that it cannot be claimed";
     Row("done")->_takeRewardBtn->Press();
-    EXPECT_FALSE(Row("done")->_takeRewardBtn->interactable()) << "the row shows that it cannot be claimed";
-    window->TakeReward(*Row("done"));
     queue.ApplyAll();
     EXPECT_EQ(Toast(), "Open the tome first");
     EXPECT_TRUE(queue.handed.empty()) << "nothing is sent";
@@ -302,17 +322,18 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
         Assemble();
         Open();
         queue.handed.clear();
-        PlainQuestItem* row = Row("s1");
+        QuestItem* row = Row("s1");
         row->_retakeQuestBtn->Press();
-        EXPECT_TRUE(row->IsLoading());
+        EXPECT_TRUE(IsLoading(*row));
         EXPECT_EQ(Interactable(), (std::vector<bool>{false, false}));
         Frames(2);
-        ASSERT_TRUE(Dialog().IsShown());
-        EXPECT_EQ(Dialog().Free(), c.lastReRoll.empty());
+        ASSERT_TRUE(Dialog().Opened());
+        EXPECT_EQ(DialogFree(), c.lastReRoll.empty());
         if (c.completedMeanwhile) {
             record.CurrentDailyQuestList->back().Completed = true;
         }
-        Dialog().Choose(true);
+        Choose(true);
+        EXPECT_FALSE(Dialog().Opened());
         EXPECT_EQ(Interactable(), (std::vector<bool>{false, false})) << "held again for the request";
         Frames(1);
         queue.ApplyAll();
@@ -320,9 +341,9 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
         EXPECT_EQ(queue.handed, c.handed);
         EXPECT_EQ(Toast(), c.toast);
         EXPECT_EQ(Interactable(), (std::vector<bool>{true, true}));
-        EXPECT_FALSE(row->IsLoading());
-        EXPECT_EQ(row->Quest()->GUID != "s1", c.replaced);
-        EXPECT_EQ(Shown()[1], row->Quest()->GUID) << "the row keeps its place";
+        EXPECT_FALSE(IsLoading(*row));
+        EXPECT_EQ(row->QuestItemData()->GUID != "s1", c.replaced);
+        EXPECT_EQ(Shown()[1], row->QuestItemData()->GUID) << "the row keeps its place";
         EXPECT_EQ(window->Items().size(), 2U) << "the re-rolled quest adds no row";
         window->HideWindow();
         Seconds(2);
@@ -340,11 +361,13 @@ TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing
     queue.handed.clear();
     Row("s0")->_retakeQuestBtn->Press();
     Frames(2);
-    Dialog().Choose(false);
+    ASSERT_TRUE(Dialog().Opened());
+    Choose(false);
     queue.ApplyAll();
+    EXPECT_FALSE(Dialog().Opened());
     EXPECT_TRUE(queue.handed.empty());
     EXPECT_EQ(Interactable(), std::vector<bool>{true});
-    EXPECT_FALSE(Row("s0")->IsLoading());
+    EXPECT_FALSE(IsLoading(*Row("s0")));
 }
 
 } // namespace

@@ -9,11 +9,14 @@
 #include "data/meta/DailyQuestServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
+#include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -23,6 +26,10 @@
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/QuestChestModel.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestTimer.h"
+#include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
@@ -47,6 +54,15 @@ using DataContainers::DailyQuestType;
 using DataContainers::PriceType;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using Shell::WarningWindow;
+using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemRewards;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReward;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
 
 std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
     if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
@@ -92,6 +108,14 @@ void DailyQuestsWindow::Awake() {
 }
 
 void DailyQuestsWindow::Start() {
+    StartCoroutine(FollowTimerOnceThere());
+}
+
+Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
+    Engine::WaitUntil timer([] { return QuestTimer::Instance() != nullptr; });
+    co_await timer;
+    QuestTimer::Instance()->OnTimeOver.Subscribe({this, &DailyQuestsWindow::CheckTimers});
+    _timerFollowed = true;
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
@@ -101,6 +125,9 @@ void DailyQuestsWindow::Start() {
 
 void DailyQuestsWindow::OnDestroy() {
     Follow(false);
+    if (QuestTimer* timer = QuestTimer::Instance(); timer && _timerFollowed) {
+        timer->OnTimeOver.Unsubscribe({this, &DailyQuestsWindow::CheckTimers});
+    }
     if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
@@ -138,7 +165,7 @@ void DailyQuestsWindow::Open() {
 
 void DailyQuestsWindow::OnOpen() {
     for (std::size_t i = 0; i < _items.size(); ++i) {
-        if (QuestItemBase* row = _items[i].Get()) {
+        if (QuestItem* row = _items[i].Get()) {
             row->PlaySpawnAnimation(SpawnPeriod * static_cast<float>(i), nullptr);
         }
     }
@@ -193,7 +220,7 @@ void DailyQuestsWindow::HideWindow() {
 }
 
 void DailyQuestsWindow::OnClose() {
-    if (QuestSectionRow* timer = _timerItem.Get()) {
+    if (QuestTimerItem* timer = _timerItem.Get()) {
         timer->Stop();
     }
     Clear();
@@ -203,18 +230,15 @@ void DailyQuestsWindow::OnClose() {
 }
 
 void DailyQuestsWindow::Clear() {
-    std::vector<Engine::Ref<QuestItemBase>> rows = std::move(_items);
+    std::vector<Engine::Ref<QuestItem>> rows = std::move(_items);
     _items.clear();
     for (const auto& row : rows) {
-        if (QuestItemBase* live = row.Get()) {
+        if (QuestItem* live = row.Get()) {
             RemoveItem(*live);
         }
     }
-    for (const auto& section : {_timerItem, _placeholder2, _placeholder3}) {
-        if (QuestSectionRow* live = section.Get()) {
-            live->Disappear(nullptr);
-            live->transform().SetParent(_poolHolder.Get(), false);
-        }
+    for (Engine::MonoBehaviour* section : SectionRows()) {
+        section->transform().SetParent(_poolHolder.Get(), false);
     }
 }
 
@@ -225,46 +249,85 @@ void DailyQuestsWindow::CreateQuestItems(const std::vector<std::shared_ptr<Model
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
     for (const auto& quest : sorted) {
-        if (QuestItemBase* row = CreateItem(quest)) {
+        if (QuestItem* row = CreateItem(quest)) {
             row->PrepareToSpawnAnimation();
             _items.emplace_back(row);
         }
     }
-    for (const auto& section : {_timerItem, _placeholder2, _placeholder3}) {
-        if (QuestSectionRow* live = section.Get()) {
-            live->transform().SetAsLastSibling();
-        }
+    for (Engine::MonoBehaviour* section : SectionRows()) {
+        section->transform().SetAsLastSibling();
     }
 }
 
-QuestItemBase* DailyQuestsWindow::CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest) {
+std::vector<Engine::MonoBehaviour*> DailyQuestsWindow::SectionRows() const {
+    std::vector<Engine::MonoBehaviour*> rows;
+    if (QuestTimerItem* timer = _timerItem.Get()) {
+        rows.push_back(timer);
+    }
+    for (QuestPlaceholder* placeholder : {_placeholder2.Get(), _placeholder3.Get()}) {
+        if (placeholder) {
+            rows.push_back(placeholder);
+        }
+    }
+    return rows;
+}
+
+DailyQuestsWindow::QuestItem* DailyQuestsWindow::CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest) {
     Engine::Transform* holder = _itemHolder.Get();
     if (!holder || !_itemTemplate) {
         return nullptr;
     }
-    QuestItemBase* row = _itemTemplate(*holder);
+    QuestItem* row = _itemTemplate(*holder);
     if (!row) {
         return nullptr;
     }
+    row->transform().SetAsLastSibling();
     row->SetData(quest);
     row->OnTakeReward.Subscribe({this, &DailyQuestsWindow::TakeReward});
     row->OnRetake.Subscribe({this, &DailyQuestsWindow::Retake});
+    if (QuestItemAnimator* animator = row->_questItemAnimator.Get()) {
+        animator->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        animator->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
     return row;
 }
 
-void DailyQuestsWindow::RemoveItem(QuestItemBase& row) {
+void DailyQuestsWindow::RemoveItem(QuestItem& row) {
     row.OnTakeReward.Unsubscribe({this, &DailyQuestsWindow::TakeReward});
     row.OnRetake.Unsubscribe({this, &DailyQuestsWindow::Retake});
+    if (QuestItemAnimator* animator = row._questItemAnimator.Get()) {
+        animator->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        animator->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
+        if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
+            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
+                   pulse->Glowables().end()) {
+                pulse->RemoveGlowable(animator);
+            }
+        }
+    }
     row.Clear();
     Engine::Object::Destroy(&row.gameObject());
 }
 
-void DailyQuestsWindow::Forget(QuestItemBase& row) {
-    std::erase_if(_items, [&row](const Engine::Ref<QuestItemBase>& item) { return item.Get() == &row; });
+void DailyQuestsWindow::Forget(QuestItem& row) {
+    std::erase_if(_items, [&row](const Engine::Ref<QuestItem>& item) { return item.Get() == &row; });
+}
+
+void DailyQuestsWindow::OnPlayGlowAnimation(IGlowable* glowable) {
+    if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
+        pulse->AddGlowable(glowable);
+    }
+}
+
+void DailyQuestsWindow::OnStopGlowAnimation(IGlowable* glowable) {
+    if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
+        pulse->RemoveGlowable(glowable);
+    }
 }
 
 void DailyQuestsWindow::CheckQuestTimer() {
-    QuestSectionRow* timer = _timerItem.Get();
+    QuestTimerItem* timer = _timerItem.Get();
     std::shared_ptr<ProfileModel> profile = Profile();
     if (!timer || !profile) {
         return;
@@ -273,32 +336,40 @@ void DailyQuestsWindow::CheckQuestTimer() {
     const auto standard = std::count_if(quests.begin(), quests.end(), [](const auto& quest) {
         return quest && quest->GetQuestType() == DailyQuestType::Standart;
     });
-    if (standard < 3 && !timer->Started()) {
+    if (standard < 3 && !timer->Activate) {
         timer->transform().SetParent(_itemHolder.Get(), false);
-        timer->transform().SetAsLastSibling();
+        timer->SetAsLastSibling();
         timer->Init();
-        timer->Appear(0.0F);
-    } else if (standard >= 3 && timer->Started()) {
-        timer->Disappear([this, timer] { timer->transform().SetParent(_poolHolder.Get(), false); });
+        timer->PlaySpawnAnimation(0.0F, nullptr);
+    } else if (standard >= 3 && timer->Activate) {
+        timer->PlayDestroyAnimation([this, row = Engine::Ref<QuestTimerItem>(timer)] {
+            if (QuestTimerItem* live = row.Get()) {
+                live->transform().SetParent(_poolHolder.Get(), false);
+            }
+        });
         timer->Stop();
     }
 }
 
 void DailyQuestsWindow::CheckPlaceholders(float delay) {
-    const auto standard = std::count_if(_items.begin(), _items.end(), [](const Engine::Ref<QuestItemBase>& row) {
-        return row.Get() && row->Quest() && row->Quest()->GetQuestType() == DailyQuestType::Standart;
+    const auto standard = std::count_if(_items.begin(), _items.end(), [](const Engine::Ref<QuestItem>& row) {
+        return row.Get() && row->QuestItemData() &&
+               row->QuestItemData()->GetQuestType() == DailyQuestType::Standart;
     });
-    const auto show = [this](QuestSectionRow* placeholder, float after) {
+    const auto show = [this](QuestPlaceholder* placeholder, float after) {
         if (placeholder) {
             placeholder->transform().SetParent(_itemHolder.Get(), false);
-            placeholder->transform().SetAsLastSibling();
-            placeholder->Appear(after);
+            placeholder->SetAsLastSibling();
+            placeholder->PlaySpawnAnimation(after, nullptr);
         }
     };
-    const auto hide = [this](QuestSectionRow* placeholder) {
+    const auto hide = [this](QuestPlaceholder* placeholder) {
         if (placeholder) {
-            placeholder->Disappear(
-                [this, placeholder] { placeholder->transform().SetParent(_poolHolder.Get(), false); });
+            placeholder->PlayDestroyAnimation([this, row = Engine::Ref<QuestPlaceholder>(placeholder)] {
+                if (QuestPlaceholder* live = row.Get()) {
+                    live->transform().SetParent(_poolHolder.Get(), false);
+                }
+            });
         }
     };
     if (standard == 1) {
@@ -315,7 +386,7 @@ void DailyQuestsWindow::CheckPlaceholders(float delay) {
 
 void DailyQuestsWindow::SetItemsInteractable(bool value) {
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get()) {
+        if (QuestItem* live = row.Get()) {
             live->Interactable(value);
         }
     }
@@ -335,7 +406,7 @@ Engine::Task<> DailyQuestsWindow::AddWhenFree(std::shared_ptr<Models::DailyQuest
     if (!Opened()) {
         co_return;
     }
-    QuestItemBase* row = CreateItem(quest);
+    QuestItem* row = CreateItem(quest);
     if (!row) {
         co_return;
     }
@@ -349,15 +420,16 @@ Engine::Task<> DailyQuestsWindow::AddWhenFree(std::shared_ptr<Models::DailyQuest
 }
 
 void DailyQuestsWindow::SortChildren() {
-    std::vector<QuestItemBase*> rows;
+    std::vector<QuestItem*> rows;
     for (const auto& row : _items) {
-        if (row.Get() && row->Quest()) {
+        if (row.Get() && row->QuestItemData()) {
             rows.push_back(row.Get());
         }
     }
     const Models::DailyQuestModelComparer comparer;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&comparer](QuestItemBase* a, QuestItemBase* b) { return comparer(*a->Quest(), *b->Quest()); });
+    std::stable_sort(rows.begin(), rows.end(), [&comparer](QuestItem* a, QuestItem* b) {
+        return comparer(*a->QuestItemData(), *b->QuestItemData());
+    });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i]->transform().SetSiblingIndex(static_cast<int>(i));
     }
@@ -365,7 +437,7 @@ void DailyQuestsWindow::SortChildren() {
 
 void DailyQuestsWindow::QuestOutdatedHandler(const DataContainers::DailyQuestData& quest) {
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get(); live && live->Quest() && live->Quest()->GUID == quest.GUID) {
+        if (QuestItem* live = row.Get(); live && live->QuestItemData() && live->QuestItemData()->GUID == quest.GUID) {
             RemoveItem(*live);
             Forget(*live);
             return;
@@ -382,7 +454,7 @@ void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
         ReplaceFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
     const bool canClaim = CanClaimRewards();
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get()) {
+        if (QuestItem* live = row.Get()) {
             live->SetCanClaim(canClaim);
         }
     }
@@ -394,19 +466,20 @@ void DailyQuestsWindow::ShowCannotTakeRewardsWarning() {
 
 void DailyQuestsWindow::ClaimReward(const std::string& questGuid) {
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get(); live && live->Quest() && live->Quest()->GUID == questGuid) {
-            TakeReward(*live);
+        if (QuestItem* live = row.Get();
+            live && live->QuestItemData() && live->QuestItemData()->GUID == questGuid) {
+            TakeReward(live);
             return;
         }
     }
 }
 
-void DailyQuestsWindow::TakeReward(QuestItemBase& row) {
+void DailyQuestsWindow::TakeReward(QuestItem* row) {
     if (!CanClaimRewards()) {
         ShowCannotTakeRewardsWarning();
         return;
     }
-    std::shared_ptr<Models::DailyQuestModel> quest = row.Quest();
+    std::shared_ptr<Models::DailyQuestModel> quest = row ? row->QuestItemData() : nullptr;
     if (!quest) {
         return;
     }
@@ -419,7 +492,7 @@ void DailyQuestsWindow::TakeReward(QuestItemBase& row) {
             live->_isRewardClaiming = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItemBase>(&row), quest] {
+    claim->OnSuccess = [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItem>(row), quest] {
         DailyQuestsWindow* live = window.Get();
         if (!live || !live->Opened() || !row.Get()) {
             return;
@@ -440,10 +513,10 @@ void DailyQuestsWindow::TakeReward(QuestItemBase& row) {
     claim->Execute();
 }
 
-Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItemBase> row, RewardList cards,
+Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards,
                                                      RewardList currencies) {
     co_await PlayCards(cards);
-    QuestItemBase* live = row.Get();
+    QuestItem* live = row.Get();
     if (!live) {
         _isRewardClaiming = false;
         co_return;
@@ -452,8 +525,8 @@ Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItemBase> 
     PlayCurrencies(*live, currencies);
 }
 
-void DailyQuestsWindow::ClaimEnded(const Engine::Ref<QuestItemBase>& row) {
-    if (QuestItemBase* live = row.Get()) {
+void DailyQuestsWindow::ClaimEnded(const Engine::Ref<QuestItem>& row) {
+    if (QuestItem* live = row.Get()) {
         RemoveItem(*live);
         Forget(*live);
     }
@@ -482,7 +555,7 @@ Engine::Task<> DailyQuestsWindow::PlayCards(const RewardList& cards) {
     co_await closed;
 }
 
-void DailyQuestsWindow::PlayCurrencies(QuestItemBase& row, const RewardList& currencies) {
+void DailyQuestsWindow::PlayCurrencies(QuestItem& row, const RewardList& currencies) {
     if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
         tokens->ForceWaitOff();
     }
@@ -535,28 +608,31 @@ void DailyQuestsWindow::PlayCurrencies(QuestItemBase& row, const RewardList& cur
     }
 }
 
-void DailyQuestsWindow::Retake(QuestItemBase& row) {
+void DailyQuestsWindow::Retake(QuestItem* row) {
+    if (!row) {
+        return;
+    }
     SetItemsInteractable(false);
-    row.Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItemBase>(&row)));
+    row->Loading(true);
+    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(row)));
 }
 
-Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItemBase> row) {
+Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItem> row) {
     Engine::WaitUntil time([this] {
         IServerTimeInformer* clock = Clock();
         return clock && clock->IsInitialized();
     });
     co_await time;
     std::shared_ptr<ProfileModel> profile = Profile();
-    QuestRerollDialogBase* dialog = _rerollWindow.Get();
-    if (!row.Get() || !profile || !dialog) {
+    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
+    if (!row.Get() || !row->QuestItemData() || !profile || !dialog) {
         RetakeEnded(row);
         co_return;
     }
     const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
     const auto giveBack = [this, row] { RetakeEnded(row); };
     dialog->SetData(
-        row->Quest(), free,
+        *row->QuestItemData(), free,
         [this, row, free] {
             SetItemsInteractable(false);
             StartCoroutine(RetakeRequest(row, free));
@@ -565,20 +641,20 @@ Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItemBase> row) {
     dialog->TryShow();
 }
 
-void DailyQuestsWindow::RetakeEnded(const Engine::Ref<QuestItemBase>& row) {
-    if (QuestItemBase* live = row.Get()) {
+void DailyQuestsWindow::RetakeEnded(const Engine::Ref<QuestItem>& row) {
+    if (QuestItem* live = row.Get()) {
         live->Loading(false);
     }
     SetItemsInteractable(true);
 }
 
-Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItemBase> row, bool free) {
-    QuestItemBase* live = row.Get();
-    if (!live || !live->Quest()) {
+Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItem> row, bool free) {
+    QuestItem* live = row.Get();
+    if (!live || !live->QuestItemData()) {
         RetakeEnded(row);
         co_return;
     }
-    const std::string guid = live->Quest()->GUID;
+    const std::string guid = live->QuestItemData()->GUID;
     if (free) {
         auto retaken = std::make_shared<Requests::DailyQuestChangeRetakenRequest>();
         retaken->QuestGUID = guid;
@@ -592,9 +668,9 @@ Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItemBase> row, 
     retake->ForFree = free;
     retake->OnSuccess = [this, row, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
         *answered = true;
-        if (QuestItemBase* shown = row.Get()) {
+        if (QuestItem* shown = row.Get()) {
             shown->PlayRetakeAnimationDown([this, row, quest] {
-                QuestItemBase* down = row.Get();
+                QuestItem* down = row.Get();
                 if (!down) {
                     return;
                 }
@@ -626,34 +702,130 @@ void DailyQuestsWindow::CheckTimers() {
 
 namespace {
 
-Engine::Button& Button(Engine::GameObject& parent, const std::string& name) {
-    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Button>();
+constexpr const char* RewardTemplate = "Menu/Quests/QuestReward";
+
+template <typename T>
+T* UiPart(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<T>();
 }
 
-QuestSectionRow* SectionRow(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
-    auto* row = object.AddComponent<QuestSectionRow>();
-    row->_group = object.AddComponent<Engine::CanvasGroup>();
-    row->_group->setAlpha(0.0F);
-    return row;
+// The pieces a row, the timer row and a placeholder share: content that slides and fades, and a glow.
+QuestItemAnimator* RowAnimator(Engine::GameObject& object, Engine::GameObject*& content) {
+    auto* animator = object.AddComponent<QuestItemAnimator>();
+    content = &Engine::CreateUIChild(object, "Content");
+    animator->_content = &Engine::RectOf(*content);
+    animator->_contentCanvas = content->AddComponent<Engine::CanvasGroup>();
+    animator->_contentCanvas->setAlpha(0.0F);
+    animator->_glowables = UiPart<Engine::CanvasGroup>(*content, "Glow");
+    animator->_buttonGlow = UiPart<Engine::CanvasGroup>(*content, "ButtonGlow");
+    return animator;
 }
 
-QuestItemBase* PlainRow(Engine::Transform& holder) {
+void RegisterRewardTemplate() {
+    if (Engine::ObjectTemplates::Contains(RewardTemplate)) {
+        return;
+    }
+    Engine::ObjectTemplates::Register(RewardTemplate, [](Engine::GameObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        auto* reward = root.AddComponent<QuestReward>();
+        reward->_iconImage = UiPart<Engine::Image>(root, "Icon");
+        reward->_rewardCount = UiPart<Engine::Text>(root, "Count");
+        reward->_rewardType = UiPart<Engine::Text>(root, "Type");
+        reward->_btn = UiPart<Engine::Button>(root, "Button");
+    });
+}
+
+DailyQuestsWindow::QuestItem* QuestRow(Engine::Transform& holder) {
+    using QuestItem = DailyQuestsWindow::QuestItem;
     Engine::GameObject& object = Engine::CreateUIObject("QuestItem", &holder);
     object.SetActive(false);
-    auto* row = object.AddComponent<PlainQuestItem>();
-    row->_group = object.AddComponent<Engine::CanvasGroup>();
-    row->_nameText = Engine::CreateUIChild(object, "Name").AddComponent<Engine::Text>();
-    row->_progressText = Engine::CreateUIChild(object, "Progress").AddComponent<Engine::Text>();
-    row->_takeRewardBtn = &Button(object, "TakeRewardButton");
-    row->_retakeQuestBtn = &Button(object, "RetakeButton");
+    Engine::GameObject* content = nullptr;
+    QuestItemAnimator* animator = RowAnimator(object, content);
+    auto* row = object.AddComponent<QuestItem>();
+    row->_questItemAnimator = animator;
+    row->_icon = UiPart<Engine::Image>(*content, "Icon");
+    row->_nameText = UiPart<Engine::Text>(*content, "Name");
+    row->_descText = UiPart<Engine::Text>(*content, "Description");
+    row->_timeText = UiPart<Engine::Text>(*content, "Time");
+    Engine::GameObject& running = Engine::CreateUIChild(*content, "Running");
+    row->_itemContent = &running;
+    row->_progressText = UiPart<Engine::Text>(running, "Progress");
+    row->_progressSlider = UiPart<Engine::Slider>(running, "ProgressSlider");
+    Engine::GameObject& completed = Engine::CreateUIChild(*content, "Completed");
+    row->_completeContent = &completed;
+    row->_takeRewardBtn = UiPart<Engine::Button>(completed, "TakeRewardButton");
+    row->_disabledTakeRewardImage = UiPart<Engine::Image>(completed, "TakeRewardDisabled");
+    row->_disabledTakeRewardImage->gameObject().SetActive(false);
+    Engine::GameObject& fresh = Engine::CreateUIChild(*content, "New");
+    row->_newContent = &fresh;
+    animator->_isNewContent = fresh.AddComponent<Engine::CanvasGroup>();
+    row->_newText = UiPart<Engine::Text>(fresh, "NewText");
+    animator->_isNewText = row->_newText;
+    row->_retakeQuestBtn = UiPart<Engine::Button>(*content, "RetakeButton");
+    row->_infoBtn = UiPart<Engine::Button>(*content, "InfoButton");
+    row->_goBtn = UiPart<Engine::Button>(*content, "GoButton");
+    row->_loadingContent = UiPart<Engine::CanvasGroup>(*content, "Loading");
+    row->_loadingContent->setAlpha(0.0F);
+    auto* rewards = UiPart<QuestItemRewards>(*content, "Rewards");
+    rewards->_rewardTemplate = RewardTemplate;
+    row->_rewards = rewards;
     object.SetActive(true);
     return row;
+}
+
+QuestTimerItem* TimerRow(Engine::GameObject& parent) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestTimer");
+    Engine::GameObject* content = nullptr;
+    auto* row = object.AddComponent<QuestTimerItem>();
+    row->_questItemAnimator = RowAnimator(object, content);
+    row->_timeText = UiPart<Engine::Text>(*content, "Time");
+    return row;
+}
+
+QuestPlaceholder* Placeholder(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::GameObject* content = nullptr;
+    auto* placeholder = object.AddComponent<QuestPlaceholder>();
+    placeholder->_questItemAnimator = RowAnimator(object, content);
+    return placeholder;
+}
+
+Shell::TextButton* DialogButton(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<ExtendedButton>();
+    auto* button = object.AddComponent<Shell::TextButton>();
+    button->_caption = UiPart<Engine::Text>(object, "Caption");
+    return button;
+}
+
+void AddRerollWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "QuestRerollWindow");
+    object.SetActive(false);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
+    auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &object.transform();
+    animator->_canvasGroup = group;
+    auto* dialog = object.AddComponent<QuestRerollWindow>();
+    dialog->_canvasGroup = group;
+    dialog->_descriptionText = UiPart<Engine::Text>(object, "Description");
+    dialog->_iconImage = UiPart<Engine::Image>(object, "Icon");
+    dialog->_nameText = UiPart<Engine::Text>(object, "Name");
+    dialog->_targetText = UiPart<Engine::Text>(object, "Target");
+    dialog->_yellowButton = DialogButton(object, "YellowButton");
+    dialog->_greenButton = DialogButton(object, "GreenButton");
+    dialog->_redButton = DialogButton(object, "RedButton");
+    object.SetActive(true);
 }
 
 } // namespace
 
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
+    RegisterRewardTemplate();
+    // The day countdown the timer row and repeating quests follow; it runs while the window is closed too.
+    Engine::CreateUIChild(menuCanvas, "QuestTimer").AddComponent<QuestTimer>();
+
     Engine::GameObject& object = Engine::CreateUIObject("DailyQuestsWindow", &menuCanvas.transform());
     object.SetActive(false);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
@@ -663,28 +835,21 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     auto* chest = object.AddComponent<QuestChestModel>();
     object.AddComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestProcessor>()->_questChestModel =
         chest;
+    auto* pulse = object.AddComponent<QuestCompletedAnimator>();
 
     Engine::GameObject& items = Engine::CreateUIChild(object, "Items");
     Engine::GameObject& pool = Engine::CreateUIChild(object, "Pool");
     pool.SetActive(false);
     auto* window = object.AddComponent<DailyQuestsWindow>();
+    window->_questCompletedAnimator = pulse;
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
-    window->_itemTemplate = PlainRow;
+    window->_itemTemplate = QuestRow;
     window->_questChestModel = chest;
-    window->_timerItem = SectionRow(pool, "QuestTimer");
-    window->_placeholder2 = SectionRow(pool, "Placeholder2");
-    window->_placeholder3 = SectionRow(pool, "Placeholder3");
-
-    Engine::GameObject& dialogObject = Engine::CreateUIChild(menuCanvas, "QuestRerollWindow");
-    auto* dialog = dialogObject.AddComponent<PlainQuestRerollDialog>();
-    dialog->_group = dialogObject.AddComponent<Engine::CanvasGroup>();
-    dialog->_group->setAlpha(0.0F);
-    dialog->_group->setBlocksRaycasts(false);
-    dialog->_priceText = Engine::CreateUIChild(dialogObject, "Price").AddComponent<Engine::Text>();
-    Button(dialogObject, "YesButton").onClick().AddListener([dialog] { dialog->Choose(true); });
-    Button(dialogObject, "NoButton").onClick().AddListener([dialog] { dialog->Choose(false); });
-    window->_rerollWindow = dialog;
+    window->_timerItem = TimerRow(pool);
+    window->_placeholder2 = Placeholder(pool, "Placeholder2");
+    window->_placeholder3 = Placeholder(pool, "Placeholder3");
+    AddRerollWindow(menuCanvas);
     object.SetActive(true);
     return *window;
 }

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/quests/items/QuestItem.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
@@ -55,7 +56,7 @@ namespace VT {
 namespace {
 
 using MainMenu::DailyQuestsWindow;
-using MainMenu::PlainQuestItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 
 constexpr const char* QuestingPlayer = "player-1";
 constexpr double QuestFrameTime = 0.02;
@@ -220,7 +221,7 @@ struct DailyQuestsStartupTest : ::testing::Test {
     static std::vector<std::string> RowQuests(const DailyQuestsWindow& window) {
         std::vector<std::string> guids;
         for (const auto& row : window.Items()) {
-            guids.push_back(row.Get() && row->Quest() ? row->Quest()->GUID : "");
+            guids.push_back(row.Get() && row->QuestItemData() ? row->QuestItemData()->GUID : "");
         }
         return guids;
     }
@@ -252,7 +253,7 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysIts
         20))
         << "opening clears the new marks: " << profiles->Member("CurrentDailyQuestList");
 
-    auto* claimed = dynamic_cast<PlainQuestItem*>(window->Items()[0].Get());
+    QuestItem* claimed = window->Items()[0].Get();
     ASSERT_NE(claimed, nullptr);
     ASSERT_TRUE(claimed->_takeRewardBtn->interactable());
     claimed->_takeRewardBtn->Press();
