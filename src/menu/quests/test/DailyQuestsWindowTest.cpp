@@ -6,6 +6,7 @@
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
+#include "menu/quests/window/DailyGiftViews.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
@@ -13,10 +14,10 @@
 #include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
@@ -33,8 +34,11 @@ namespace VT::QuestTest {
 namespace {
 
 using DataContainers::ChestState;
+using DataContainers::GiftState;
 using MainMenu::DailyQuestsWindow;
+using MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 
@@ -62,6 +66,32 @@ struct DailyQuestsWindowTest : QuestFixture {
     }
     ~DailyQuestsWindowTest() override { Requests::ServerClock::SetInformer(nullptr); }
 
+    // A gift paying 5 gold and 2 quest points.
+    DataContainers::DailyQuestGiftData& Gift(const std::string& guid, GiftState state) {
+        Asset("DataContainers/Server/DailyQuests/Gifts/gift_gold", "VT.DataContainers.DailyQuestGiftServerData",
+              R"("Id": "gift_gold", "Type": 1, "PriceType": 1, "QuestPoints": 2, "Amount": [5], "ItemId": "gold")");
+        Asset("DataContainers/Server/Currencies/gold", "VT.DataContainers.CurrencyServerData",
+              R"("Id": "gold", "PriceType": 1)");
+        if (!record.CurrentDailyGiftList) {
+            record.CurrentDailyGiftList.emplace();
+        }
+        auto& gift = record.CurrentDailyGiftList->emplace_back();
+        gift.GUID = guid;
+        gift.Id = "gift_gold";
+        gift.ItemId = "gold";
+        gift.State = state;
+        return gift;
+    }
+    // The GUID each gift slot holds, "-" for an empty one.
+    std::vector<std::string> Slots() const {
+        std::vector<std::string> held;
+        for (const auto& slot : window->_gifts) {
+            const auto& gift = slot->GiftObservation.Value();
+            held.push_back(gift ? gift->GUID : "-");
+        }
+        return held;
+    }
+    bool GiftTimerRuns() const { return window->_giftTimerItem->Activate; }
     // A quest of the type (Special 0, Beginner 1, Standart 2) with the objective 3.
     DataContainers::DailyQuestData& Quest(const std::string& guid, const std::string& id, int type,
                                           bool completed = false) {
@@ -117,8 +147,8 @@ struct DailyQuestsWindowTest : QuestFixture {
     static bool DialogFree() { return Dialog()._greenButton->gameObject().activeSelf(); }
     // Yes is the green button of a free re-roll and the yellow one of a paid re-roll.
     static void Choose(bool yes) {
-        Shell::TextButton* button =
-            yes ? (DialogFree() ? Dialog()._greenButton.Get() : Dialog()._yellowButton.Get()) : Dialog()._redButton.Get();
+        Shell::TextButton* button = yes ? (DialogFree() ? Dialog()._greenButton.Get() : Dialog()._yellowButton.Get())
+                                        : Dialog()._redButton.Get();
         button->Button()->Press();
     }
     std::vector<bool> Interactable() const {
@@ -368,6 +398,83 @@ TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing
     EXPECT_TRUE(queue.handed.empty());
     EXPECT_EQ(Interactable(), std::vector<bool>{true});
     EXPECT_FALSE(IsLoading(*Row("s0")));
+}
+
+TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRunsOnceEveryGiftIsClaimed) {
+    Assemble();
+    Open();
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"-", "-", "-"}));
+    EXPECT_TRUE(GiftTimerRuns()) << "three empty slots count as all claimed";
+    window->HideWindow();
+    Seconds(1);
+    EXPECT_FALSE(GiftTimerRuns()) << "stopped with the window";
+
+    Gift("a", GiftState::Claimed);
+    Gift("b", GiftState::Acquired);
+    profile->UpdateFrom(record);
+    Open();
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"a", "b", "-"}));
+    EXPECT_FALSE(GiftTimerRuns());
+    window->HideWindow();
+    Seconds(1);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"-", "-", "-"})) << "emptied on closing";
+    Open();
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"b", "-", "a"})) << "the filling goes on after slot 1";
+
+    record.CurrentDailyGiftList->back().State = GiftState::Claimed;
+    profile->UpdateFrom(record);
+    Frames(2);
+    EXPECT_FALSE(GiftTimerRuns()) << "the timer is checked after a claim, not on every change";
+    window->CheckTimers();
+    EXPECT_TRUE(GiftTimerRuns());
+}
+
+TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWhileTheChestStandsUnlocked) {
+    Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome")");
+    struct Case {
+        const char* name;
+        ChestState chest;
+        std::vector<std::string> handed;
+        std::string toast;
+        int gold;
+    };
+    const Case cases[] = {
+        {"claimable", ChestState::Acquired, {"DailyQuestGiftClaimRequest"}, "", 105},
+        {"chest unlocked", ChestState::Unlocked, {}, "Open the tome first", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyGiftList.reset();
+        Gift("a", GiftState::Claimed);
+        Gift("b", GiftState::Acquired);
+        Gift("c", GiftState::NotAcquired);
+        record.QuestChest->State = c.chest;
+        record.Monet = 100;
+        Assemble();
+        Open();
+        queue.handed.clear();
+        DailyGiftModelOLD* button = window->_giftButton.Get();
+        ASSERT_NE(button->GiftObservation.Value(), nullptr);
+        EXPECT_EQ(button->GiftObservation.Value()->GUID, "b") << "the first unclaimed gift";
+        EXPECT_EQ(button->gameObject().transform().Find("Disabled")->gameObject().activeSelf(),
+                  c.chest == ChestState::Unlocked)
+            << "the grey cover";
+        auto* press = button->gameObject().GetComponent<Engine::Button>();
+        press->Press();
+        press->Press();
+        queue.ApplyAll();
+        Seconds(1);
+        std::erase(queue.handed, "DailyQuestProcessChestRequest");
+        EXPECT_EQ(queue.handed, c.handed) << "one claim for two presses";
+        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(profile->Monet().Value(), c.gold);
+        window->HideWindow();
+        Seconds(1);
+        warnings->DestroyNotification();
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
 }
 
 } // namespace

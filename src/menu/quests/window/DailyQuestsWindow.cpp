@@ -1,7 +1,10 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
+#include "app/TweenController.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
+#include "data/adapter/RegistryDataAdapter.h"
 #include "data/backend/AsyncOperation.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
@@ -9,7 +12,6 @@
 #include "data/meta/DailyQuestServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
-#include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
@@ -24,24 +26,29 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/quests/DailyGifts.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
+#include "menu/quests/window/DailyGiftViews.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace VT::MainMenu {
@@ -49,11 +56,15 @@ namespace VT::MainMenu {
 namespace {
 
 using DataContainers::ChestState;
+using DataContainers::DailyQuestGiftType;
 using DataContainers::DailyQuestRewardType;
 using DataContainers::DailyQuestType;
+using DataContainers::GiftState;
 using DataContainers::PriceType;
+using MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD;
+using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
+using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
-using Shell::WarningWindow;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator;
@@ -63,6 +74,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReward;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
+using Shell::WarningWindow;
 
 std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
     if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
@@ -80,6 +92,48 @@ void Toast(const std::string& text, WarningWindow::WarningType type, const std::
 
 Engine::Vector2 Flat(const Engine::Vector3& position) {
     return {position.x, position.y};
+}
+
+using FlightParams = BuyCurrencyAnimation::CurrencyAnimationParams;
+constexpr const char* QuestPointCurrency = "quest_point_currency";
+
+void ReleaseTokensPanel() {
+    if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
+        tokens->ForceWaitOff();
+    }
+}
+
+// A gold or gem flight, its temporary counter shown at the start value.
+FlightParams PrepareCurrencyAnimation(BuyCurrencyAnimation& flights, const DataContainers::CurrencyServerData& currency,
+                                      Engine::Vector2 from, std::int32_t start, std::int32_t amount) {
+    FlightParams params = flights.CreateAnimation(from, currency, start, amount);
+    if (currency.PriceType == PriceType::Gold) {
+        if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
+            counter->Show(start);
+        }
+    } else if (currency.PriceType == PriceType::Gem) {
+        if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
+            counter->Show(start);
+        }
+    }
+    return params;
+}
+
+std::optional<FlightParams> PrepareTokenAnimation(BuyCurrencyAnimation& flights, const ProfileModel& profile,
+                                                  Engine::Vector2 from, std::int32_t amount) {
+    auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(QuestPointCurrency);
+    if (!currency || currency->PriceType != PriceType::QuestPoint) {
+        return std::nullopt;
+    }
+    std::int32_t start = profile.QuestPoints().Value() - amount;
+    // A chest this claim unlocked has already taken its points: count from the points before it.
+    const auto& chest = profile.QuestChest().Value();
+    if (chest && chest->State().Value() == ChestState::Unlocked) {
+        if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
+            start += record->QuestPointNeedCount;
+        }
+    }
+    return flights.CreateAnimation(from, *currency, start, amount);
 }
 
 } // namespace
@@ -116,6 +170,15 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
     co_await timer;
     QuestTimer::Instance()->OnTimeOver.Subscribe({this, &DailyQuestsWindow::CheckTimers});
     _timerFollowed = true;
+    if (DailyGiftView* view = _giftButtonView.Get()) {
+        view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
+    if (DailyGiftModelOLD* button = _giftButton.Get()) {
+        button->ClaimStarted.Subscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
+        button->Claimed.Subscribe({this, &DailyQuestsWindow::OnGiftClaimed});
+        _giftButtonFollowed = true;
+    }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
@@ -127,6 +190,10 @@ void DailyQuestsWindow::OnDestroy() {
     Follow(false);
     if (QuestTimer* timer = QuestTimer::Instance(); timer && _timerFollowed) {
         timer->OnTimeOver.Unsubscribe({this, &DailyQuestsWindow::CheckTimers});
+    }
+    if (DailyGiftModelOLD* button = _giftButton.Get(); button && _giftButtonFollowed) {
+        button->ClaimStarted.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
+        button->Claimed.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimed});
     }
     if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
@@ -151,11 +218,13 @@ void DailyQuestsWindow::Open() {
     std::shared_ptr<ProfileModel> profile = Profile();
     if (profile) {
         CreateQuestItems(profile->CurrentDailyQuestList().Value());
+        CreateGiftItems(profile->CurrentDailyGiftList().Value());
     }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         UpdateCanClaimRewards(chest->Chest());
     }
     CheckQuestTimer();
+    CheckGiftTimer();
     if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance()) {
         registry->WindowOpened(this, false);
     }
@@ -189,6 +258,7 @@ void DailyQuestsWindow::OnOpen() {
 void DailyQuestsWindow::Follow(bool follow) {
     if (_followed) {
         _followed->CurrentDailyQuestList().OnElementAdded().Unsubscribe({this, &DailyQuestsWindow::OnQuestAdded});
+        _followed->CurrentDailyGiftList().OnElementAdded().Unsubscribe({this, &DailyQuestsWindow::OnGiftAdded});
         _followed.reset();
     }
     if (DailyQuestManager* manager = DailyQuestManager::Instance(); manager && _outdatedFollowed) {
@@ -200,6 +270,7 @@ void DailyQuestsWindow::Follow(bool follow) {
     }
     if ((_followed = Profile())) {
         _followed->CurrentDailyQuestList().OnElementAdded().Subscribe({this, &DailyQuestsWindow::OnQuestAdded});
+        _followed->CurrentDailyGiftList().OnElementAdded().Subscribe({this, &DailyQuestsWindow::OnGiftAdded});
     }
     if (DailyQuestManager* manager = DailyQuestManager::Instance()) {
         manager->OnQuestOutdated.Subscribe({this, &DailyQuestsWindow::QuestOutdatedHandler});
@@ -223,6 +294,9 @@ void DailyQuestsWindow::OnClose() {
     if (QuestTimerItem* timer = _timerItem.Get()) {
         timer->Stop();
     }
+    if (GiftTimerItem* timer = _giftTimerItem.Get()) {
+        timer->Stop();
+    }
     Clear();
     // A claim whose playback the closing cut short must not hold back the rows of the next opening.
     _isRewardClaiming = false;
@@ -235,6 +309,11 @@ void DailyQuestsWindow::Clear() {
     for (const auto& row : rows) {
         if (QuestItem* live = row.Get()) {
             RemoveItem(*live);
+        }
+    }
+    for (const auto& slot : _gifts) {
+        if (DailyGiftModelOLD* live = slot.Get()) {
+            RemoveGift(*live);
         }
     }
     for (Engine::MonoBehaviour* section : SectionRows()) {
@@ -353,8 +432,7 @@ void DailyQuestsWindow::CheckQuestTimer() {
 
 void DailyQuestsWindow::CheckPlaceholders(float delay) {
     const auto standard = std::count_if(_items.begin(), _items.end(), [](const Engine::Ref<QuestItem>& row) {
-        return row.Get() && row->QuestItemData() &&
-               row->QuestItemData()->GetQuestType() == DailyQuestType::Standart;
+        return row.Get() && row->QuestItemData() && row->QuestItemData()->GetQuestType() == DailyQuestType::Standart;
     });
     const auto show = [this](QuestPlaceholder* placeholder, float after) {
         if (placeholder) {
@@ -453,6 +531,14 @@ void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
     _chestLockedText =
         ReplaceFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
     const bool canClaim = CanClaimRewards();
+    for (const auto& slot : _gifts) {
+        if (DailyGiftModelOLD* live = slot.Get()) {
+            live->SetCanClaim(canClaim, _chestLockedText);
+        }
+    }
+    if (DailyGiftModelOLD* button = _giftButton.Get()) {
+        button->SetCanClaim(canClaim, _chestLockedText);
+    }
     for (const auto& row : _items) {
         if (QuestItem* live = row.Get()) {
             live->SetCanClaim(canClaim);
@@ -466,8 +552,7 @@ void DailyQuestsWindow::ShowCannotTakeRewardsWarning() {
 
 void DailyQuestsWindow::ClaimReward(const std::string& questGuid) {
     for (const auto& row : _items) {
-        if (QuestItem* live = row.Get();
-            live && live->QuestItemData() && live->QuestItemData()->GUID == questGuid) {
+        if (QuestItem* live = row.Get(); live && live->QuestItemData() && live->QuestItemData()->GUID == questGuid) {
             TakeReward(live);
             return;
         }
@@ -556,9 +641,7 @@ Engine::Task<> DailyQuestsWindow::PlayCards(const RewardList& cards) {
 }
 
 void DailyQuestsWindow::PlayCurrencies(QuestItem& row, const RewardList& currencies) {
-    if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
-        tokens->ForceWaitOff();
-    }
+    ReleaseTokensPanel();
     BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
     std::shared_ptr<ProfileModel> profile = Profile();
     if (!flights || !profile) {
@@ -571,41 +654,163 @@ void DailyQuestsWindow::PlayCurrencies(QuestItem& row, const RewardList& currenc
         }
         const Engine::Vector2 from = Flat(row.GetRewardPosition(*reward));
         const std::int32_t amount = reward->Amount;
+        std::optional<FlightParams> params;
         switch (currency->PriceType) {
-        case PriceType::QuestPoint: {
-            std::int32_t start = profile->QuestPoints().Value() - amount;
-            // The chest this claim unlocked has already taken its points: count from the points before it.
-            const auto& chest = profile->QuestChest().Value();
-            if (chest && chest->State().Value() == ChestState::Unlocked) {
-                if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
-                    start += record->QuestPointNeedCount;
-                }
-            }
-            flights->Animate(flights->CreateAnimation(from, *currency, start, amount), false);
+        case PriceType::QuestPoint:
+            params = PrepareTokenAnimation(*flights, *profile, from, amount);
             break;
-        }
-        case PriceType::Gold: {
-            const std::int32_t start = profile->Monet().Value() - amount;
-            auto params = flights->CreateAnimation(from, *currency, start, amount);
-            if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-                counter->Show(start);
-            }
-            flights->Animate(std::move(params), false);
+        case PriceType::Gold:
+            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Monet().Value() - amount, amount);
             break;
-        }
-        case PriceType::Gem: {
-            const std::int32_t start = profile->Gems().Value() - amount;
-            auto params = flights->CreateAnimation(from, *currency, start, amount);
-            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-                counter->Show(start);
-            }
-            flights->Animate(std::move(params), false);
+        case PriceType::Gem:
+            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Gems().Value() - amount, amount);
             break;
-        }
         default:
             break;
         }
+        if (params) {
+            flights->Animate(std::move(*params), false);
+        }
     }
+}
+
+// ---- gifts ----
+
+void DailyQuestsWindow::CreateGiftItems(const std::vector<std::shared_ptr<Models::DailyQuestGiftModel>>& gifts) {
+    for (const auto& gift : gifts) {
+        CreateGift(gift);
+    }
+    CheckGiftTimer();
+}
+
+void DailyQuestsWindow::CreateGift(const std::shared_ptr<Models::DailyQuestGiftModel>& gift) {
+    if (_gifts.empty()) {
+        return;
+    }
+    const std::size_t index = _giftIndex % _gifts.size();
+    // Never reset: a reopened window goes on filling where the last filling stopped.
+    _giftIndex = (_giftIndex + 1) % _gifts.size();
+    DailyGiftModelOLD* slot = _gifts[index].Get();
+    if (!slot) {
+        return;
+    }
+    slot->GiftObservation.Value(gift);
+    slot->SetCanClaim(CanClaimRewards(), _chestLockedText);
+    if (auto* view = slot->gameObject().GetComponent<DailyGiftView>()) {
+        view->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+        view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
+}
+
+void DailyQuestsWindow::OnGiftAdded(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    if (!gift || GetGiftByData(gift)) {
+        return;
+    }
+    CreateGift(gift);
+    CheckGiftTimer();
+}
+
+DailyGiftModelOLD* DailyQuestsWindow::GetGiftByData(const std::shared_ptr<Models::DailyQuestGiftModel>& gift) const {
+    for (const auto& slot : _gifts) {
+        if (DailyGiftModelOLD* live = slot.Get(); live && live->GiftObservation.Value() == gift) {
+            return live;
+        }
+    }
+    return nullptr;
+}
+
+void DailyQuestsWindow::CheckGiftTimer() {
+    GiftTimerItem* timer = _giftTimerItem.Get();
+    if (!timer) {
+        return;
+    }
+    // Empty slots do not count: a day without gifts shows the countdown too.
+    const bool allClaimed = std::all_of(_gifts.begin(), _gifts.end(), [](const auto& slot) {
+        const DailyGiftModelOLD* live = slot.Get();
+        const auto& gift = live ? live->GiftObservation.Value() : nullptr;
+        return !gift || gift->State().Value() == GiftState::Claimed;
+    });
+    if (!allClaimed) {
+        timer->Deactivate();
+    } else if (!timer->Activate) {
+        timer->Init();
+    }
+}
+
+void DailyQuestsWindow::RemoveGift(DailyGiftModelOLD& slot) {
+    slot.GiftObservation.Value(nullptr);
+    if (auto* view = slot.gameObject().GetComponent<DailyGiftView>()) {
+        view->StopAnimations();
+    }
+    slot.Clear();
+}
+
+void DailyQuestsWindow::OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel>) {}
+
+void DailyQuestsWindow::OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    StartCoroutine(ProcessGiftClaiming(std::move(gift)));
+}
+
+Engine::Task<> DailyQuestsWindow::ProcessGiftClaiming(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    const auto record = gift ? RegistryData::GetDataById<DataContainers::DailyQuestGiftServerData>(gift->Id) : nullptr;
+    DailyGiftModelOLD* button = _giftButton.Get();
+    std::shared_ptr<ProfileModel> profile = Profile();
+    BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
+    if (!record || !button || !profile) {
+        co_return;
+    }
+    std::optional<FlightParams> points;
+    const Engine::Vector2 from = Flat(button->transform().position());
+    if (flights) {
+        const DailyGiftView* view = _giftButtonView.Get();
+        points = PrepareTokenAnimation(*flights, *profile, view ? Flat(view->GetQuestPointsPosition()) : from,
+                                       record->QuestPoints);
+    }
+    switch (record->Type) {
+    case DailyQuestGiftType::Chest:
+        if (const auto& chest = profile->DailyGiftChest().Value()) {
+            if (Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance()) {
+                harvest->Harvest(chest, DataContainers::ChestType::Gift);
+            }
+        }
+        break;
+    case DailyQuestGiftType::Currency:
+        if (auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(gift->ItemId);
+            currency && flights) {
+            // Unlike a quest's reward, a gift's currency counts from the balance as it is.
+            const std::int32_t start =
+                currency->PriceType == PriceType::Gem ? profile->Gems().Value() : profile->Monet().Value();
+            flights->Animate(PrepareCurrencyAnimation(*flights, *currency, from, start, gift->GetAmount()), false);
+        }
+        break;
+    case DailyQuestGiftType::Card:
+        if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(gift->ItemId)) {
+            if (NewCardsWindow* cards = NewCardsWindow::Instance()) {
+                cards->SetData({{card, gift->GetAmount()}});
+                if (!cards->IsOpen) {
+                    cards->ShowWindow();
+                }
+            }
+        }
+        break;
+    }
+    Engine::WaitUntil cardsClosed([] {
+        const NewCardsWindow* cards = NewCardsWindow::Instance();
+        return !cards || !cards->IsOpen;
+    });
+    co_await cardsClosed;
+    Engine::WaitUntil chestClosed([] {
+        const Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
+        return !harvest || !harvest->IsOpen();
+    });
+    co_await chestClosed;
+    ReleaseTokensPanel();
+    if (points && (flights = BuyCurrencyAnimation::Instance())) {
+        flights->Animate(std::move(*points), false);
+    }
+    CheckGiftTimer();
 }
 
 void DailyQuestsWindow::Retake(QuestItem* row) {
@@ -698,14 +903,15 @@ Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItem> row, bool
 
 void DailyQuestsWindow::CheckTimers() {
     CheckQuestTimer();
+    CheckGiftTimer();
 }
 
 namespace {
 
 constexpr const char* RewardTemplate = "Menu/Quests/QuestReward";
+constexpr const char* GiftTimerKey = "ID_DAILY_QUEST_GIFTS_TIMER";
 
-template <typename T>
-T* UiPart(Engine::GameObject& parent, const std::string& name) {
+template <typename T> T* UiPart(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<T>();
 }
 
@@ -819,6 +1025,63 @@ void AddRerollWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(true);
 }
 
+// One gift: a slot of the row, or the gift button. The button presses the gift.
+DailyGiftModelOLD* Gift(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.SetActive(false);
+    auto* model = object.AddComponent<DailyGiftModelOLD>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener({model, &DailyGiftModelOLD::OnClick});
+    auto* view = object.AddComponent<DailyGiftView>();
+    view->_icon = UiPart<Engine::Image>(object, "Icon");
+    view->_iconGlow = UiPart<Engine::Image>(object, "IconGlow");
+    view->_glowCanvasGroup = UiPart<Engine::CanvasGroup>(object, "Glow");
+    view->_count = UiPart<Engine::Text>(object, "Count");
+    view->_countFormat = "x{0}";
+    Engine::GameObject& tokens = Engine::CreateUIChild(object, "Tokens");
+    view->_tokenGroup = &tokens;
+    view->_tokenCount = UiPart<Engine::Text>(tokens, "TokenCount");
+    view->_tokenCountFormat = "{0}";
+    view->_questPoints = &tokens.transform();
+    view->_countdown = UiPart<Engine::Text>(object, "Countdown");
+    view->_countdownImage = UiPart<Engine::Image>(object, "CountdownImage");
+    view->_acquiredProgress = UiPart<Engine::Image>(object, "AcquiredProgress");
+    view->_mark = &Engine::CreateUIChild(object, "Claimed");
+    Engine::GameObject& claim = Engine::CreateUIChild(object, "ClaimButton");
+    view->_claimButton = &claim;
+    view->_btnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
+    view->_disabledImage = &Engine::CreateUIChild(object, "Disabled");
+    object.SetActive(true);
+    return model;
+}
+
+// The gift button follows the controller's current gift through the presenter on its object.
+DailyGiftModelOLD* GiftButton(Engine::GameObject& parent) {
+    Engine::GameObject& holder = Engine::CreateUIChild(parent, "GiftButtonHolder");
+    holder.SetActive(false);
+    DailyGiftModelOLD* model = Gift(holder, "GiftButton");
+    Engine::GameObject& object = model->gameObject();
+    auto* proxyView = object.AddComponent<DailyGiftProxyView>();
+    proxyView->_giftIcon = &Engine::RectOf(object.transform().Find("Icon")->gameObject());
+    proxyView->_claimButton = &Engine::RectOf(object.transform().Find("ClaimButton")->gameObject());
+    proxyView->_checkmark = &Engine::RectOf(object.transform().Find("Claimed")->gameObject());
+    auto* controller = object.AddComponent<MainMenuClasses::DailyQuests::Model::DailyGiftController>();
+    const std::shared_ptr<IRegistryDataAdapter> registry = RegistryDataAdapter::Instance();
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = Engine::CreateUIChild(object, "GiftSlot" + std::to_string(i))
+                         .AddComponent<MainMenuClasses::DailyQuests::Model::DailyGiftModel>();
+        if (registry) {
+            slot->Construct(*registry);
+        }
+        controller->_gifts.emplace_back(slot);
+    }
+    auto* presenter = object.AddComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>();
+    presenter->Construct(*proxyView);
+    presenter->Init(*controller);
+    controller->Construct(PlayerClientDataAdapter::Instance());
+    holder.SetActive(true);
+    return model;
+}
+
 } // namespace
 
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
@@ -849,6 +1112,17 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     window->_timerItem = TimerRow(pool);
     window->_placeholder2 = Placeholder(pool, "Placeholder2");
     window->_placeholder3 = Placeholder(pool, "Placeholder3");
+    Engine::GameObject& gifts = Engine::CreateUIChild(object, "Gifts");
+    for (int i = 0; i < 3; ++i) {
+        window->_gifts.emplace_back(Gift(gifts, "Gift" + std::to_string(i)));
+    }
+    window->_giftButton = GiftButton(object);
+    window->_giftButtonView = window->_giftButton->gameObject().GetComponent<DailyGiftView>();
+    Engine::GameObject& giftTimer = Engine::CreateUIChild(object, "GiftTimer");
+    auto* giftTimerItem = giftTimer.AddComponent<GiftTimerItem>();
+    giftTimerItem->_timeText = UiPart<Engine::Text>(giftTimer, "Time");
+    giftTimerItem->_timeTextKey = GiftTimerKey;
+    window->_giftTimerItem = giftTimerItem;
     AddRerollWindow(menuCanvas);
     object.SetActive(true);
     return *window;

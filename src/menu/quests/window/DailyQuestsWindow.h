@@ -26,6 +26,8 @@ class Transform;
 namespace VT {
 class IServerTimeInformer;
 namespace MainMenuClasses::View::DailyQuestsWindowClasses {
+class DailyGiftView;
+class GiftTimerItem;
 class IGlowable;
 class QuestCompletedAnimator;
 class QuestItem;
@@ -39,11 +41,13 @@ class DailyQuestData;
 namespace Models {
 class ChestModel;
 class DailyQuestModel;
+class DailyQuestGiftModel;
 class DailyQuestRewardModel;
 } // namespace Models
 namespace MainMenuClasses::Model::DailyQuestsWindowClasses {
+class DailyGiftModelOLD;
 class QuestChestModel;
-}
+} // namespace MainMenuClasses::Model::DailyQuestsWindowClasses
 namespace Shell {
 class IWindowAnimator;
 }
@@ -75,6 +79,11 @@ public:
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder2;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder3;
     Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
+    // The gift button and the row of gift slots, filled in turn.
+    Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD> _giftButton;
+    std::vector<Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD>> _gifts;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem> _giftTimerItem;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView> _giftButtonView;
     // The server clock; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
@@ -101,6 +110,9 @@ public:
     // The quest timer ran out.
     void CheckTimers();
     void UpdateCanClaimRewards(Models::ChestModel* chest);
+    // The slot that holds the gift, or none.
+    MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD*
+    GetGiftByData(const std::shared_ptr<Models::DailyQuestGiftModel>& gift) const;
 
 protected:
     void Awake() override;
@@ -117,6 +129,14 @@ private:
     void OnPlayGlowAnimation(MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable* glowable);
     void OnStopGlowAnimation(MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable* glowable);
     Engine::Task<> FollowTimerOnceThere();
+    void CreateGiftItems(const std::vector<std::shared_ptr<Models::DailyQuestGiftModel>>& gifts);
+    void CreateGift(const std::shared_ptr<Models::DailyQuestGiftModel>& gift);
+    void OnGiftAdded(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    void CheckGiftTimer();
+    void RemoveGift(MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD& slot);
+    void OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    void OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    Engine::Task<> ProcessGiftClaiming(std::shared_ptr<Models::DailyQuestGiftModel> gift);
     void Clear();
     void CheckQuestTimer();
     void CheckPlaceholders(float delay);
@@ -149,6 +169,8 @@ private:
     bool _chestFollowed = false;
     bool _outdatedFollowed = false;
     bool _timerFollowed = false;
+    bool _giftButtonFollowed = false;
+    std::size_t _giftIndex = 0;
 };
 
 // The window, closed, under the menu's canvas, with its rows, the day countdown, the re-roll dialog, the quest
