@@ -145,6 +145,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
+        {"QuestItem", {"menu/quests/window/DailyQuestsWindow.cpp: QuestRow"}},
+        {"QuestItemRewards", {"menu/quests/window/DailyQuestsWindow.cpp: QuestRow"}},
+        {"QuestReward", {"menu/quests/window/DailyQuestsWindow.cpp: RegisterRewardTemplate"}},
         {"QuestSpellLocker", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
@@ -198,7 +201,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SurgeAbility", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"SwapProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"TakeBlur", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
-        {"TextButton", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::Initialize"}},
         {"TimedAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"TrapAbility", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: RegisterTrapAndTurretSpellTemplates"}},
         {"TrapModel", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: BuildTrapObject"}},
@@ -218,7 +220,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
+        {"AlignmentAlpha",
+         "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},

@@ -7,6 +7,8 @@
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
+#include "menu/quests/window/QuestChestViews.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
@@ -18,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
@@ -39,6 +42,16 @@ using MainMenu::DailyQuestsWindow;
 using MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
+
+struct HarvestLog final : Shell::IChestHarvestWindow {
+    std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
+    bool IsOpen() const override { return false; }
+    void HarvestOpening() override {}
+    void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) override {
+        opened.emplace_back(chest ? chest->GUID : "", type);
+    }
+};
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 
@@ -475,6 +488,101 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(DailyQuestsWindowTest, AGiftSlotLooksByItsStateAndPulsesOnlyWhenItMayBeClaimed) {
+    struct Case {
+        const char* name;
+        GiftState state;
+        ChestState chest;
+        // count, grey cover, quest points, countdown, claimed mark, claim button
+        std::vector<bool> shown;
+        bool pulsed;
+    };
+    const Case cases[] = {
+        {"not acquired", GiftState::NotAcquired, ChestState::Acquired, {true, true, true, false, false, false}, false},
+        {"acquiring", GiftState::Acquiring, ChestState::Acquired, {true, true, true, true, false, false}, false},
+        {"acquired", GiftState::Acquired, ChestState::Acquired, {false, false, true, false, false, true}, true},
+        {"acquired, locked", GiftState::Acquired, ChestState::Unlocked, {false, true, true, false, false, true}, true},
+        {"claimed", GiftState::Claimed, ChestState::Acquired, {false, true, false, false, true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyGiftList.reset();
+        Gift("g", c.state);
+        record.QuestChest->State = c.chest;
+        Assemble();
+        Open();
+        auto* view = window->_gifts[0]->gameObject().GetComponent<DailyGiftView>();
+        const auto shown = [](const auto& ref) { return ref->gameObject().activeSelf(); };
+        EXPECT_EQ(
+            (std::vector<bool>{shown(view->_count), view->_disabledImage->activeSelf(), view->_tokenGroup->activeSelf(),
+                               shown(view->_countdown), view->_mark->activeSelf(), view->_claimButton->activeSelf()}),
+            c.shown);
+        EXPECT_EQ(view->_count->text(), "x5");
+        EXPECT_EQ(view->_tokenCount->text(), "2");
+        const auto& pulse = window->_questCompletedAnimator->Glowables();
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), c.pulsed ? 1 : 0);
+        Seconds(1);
+        // A locked gift fades out of the pulse instead of following it.
+        EXPECT_EQ(view->CurrentGlow() > 0.0F, c.pulsed && c.chest != ChestState::Unlocked);
+        window->HideWindow();
+        Seconds(1);
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go when the slot is emptied";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLookAndATapOpensAnUnlockedChest) {
+    HarvestLog harvest;
+    Shell::IChestHarvestWindow::Instance(&harvest);
+    struct Case {
+        const char* name;
+        ChestState state;
+        int points;
+        std::string progress;
+        bool chains;
+        bool claimButton;
+        bool pulsed;
+        std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
+    };
+    const Case cases[] = {
+        {"below the threshold", ChestState::Acquired, 49, "49/50", true, false, false, {}},
+        {"above the threshold", ChestState::Acquired, 51, "50/50", true, false, false, {}},
+        {"unlocked",
+         ChestState::Unlocked,
+         0,
+         "50/50",
+         false,
+         true,
+         true,
+         {{"chest-1", DataContainers::ChestType::Quest}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harvest.opened.clear();
+        record.QuestChest->State = c.state;
+        record.QuestPoints = c.points;
+        Assemble();
+        Open();
+        QuestChestView* view = window->_questChestView.Get();
+        EXPECT_EQ(view->_progressText->text(), c.progress);
+        EXPECT_EQ(view->_chains->gameObject().activeSelf(), c.chains);
+        EXPECT_EQ(view->_claimButton->gameObject().activeSelf(), c.claimButton);
+        const auto& pulse = window->_questCompletedAnimator->Glowables();
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view) > 0, c.pulsed);
+        view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
+        EXPECT_EQ(harvest.opened, c.opened);
+        window->HideWindow();
+        Seconds(1);
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go on closing";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+    Shell::IChestHarvestWindow::Instance(nullptr);
 }
 
 } // namespace

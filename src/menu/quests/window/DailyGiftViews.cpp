@@ -388,11 +388,11 @@ void DailyGiftProxyView::ShowSwap(std::function<void()> swapped) {
     _giftAnimation->Join(Scale(_claimButton.Get(), 1.1F, 0.1F, Engine::Ease::OutSine));
     _giftAnimation->Append(Scale(_giftIcon.Get(), 0.0F, 0.15F, Engine::Ease::InSine));
     _giftAnimation->Join(Scale(_claimButton.Get(), 0.0F, 0.15F, Engine::Ease::InSine));
-    _giftAnimation->AppendCallback([this, swapped = std::move(swapped)] {
+    _giftAnimation->AppendCallback([self = Engine::Ref<DailyGiftProxyView>(this), swapped = std::move(swapped)] {
         if (swapped) {
             swapped();
         }
-        if (Engine::RectTransform* button = _claimButton.Get()) {
+        if (Engine::RectTransform* button = self.Get() ? self->_claimButton.Get() : nullptr) {
             SetScale(button, 1.0F);
             button->setAnchoredPosition({0.0F, 20.0F});
             button->gameObject().SetActive(false);
@@ -400,7 +400,11 @@ void DailyGiftProxyView::ShowSwap(std::function<void()> swapped) {
     });
     _giftAnimation->Append(Scale(_giftIcon.Get(), 1.1F, 0.15F));
     _giftAnimation->Append(Scale(_giftIcon.Get(), 1.0F, 0.05F));
-    _giftAnimation->AppendCallback([this] { _onShowSwap.Invoke(); });
+    _giftAnimation->AppendCallback([self = Engine::Ref<DailyGiftProxyView>(this)] {
+        if (self.Get()) {
+            self->_onShowSwap.Invoke();
+        }
+    });
 }
 
 void DailyGiftProxyView::ShowClaimButton() {
@@ -426,7 +430,11 @@ void DailyGiftProxyView::ShowComplete() {
     _giftAnimation->Append(Scale(_giftIcon.Get(), 0.0F, 0.15F, Engine::Ease::InSine));
     _giftAnimation->Join(Scale(_claimButton.Get(), 0.0F, 0.15F, Engine::Ease::InSine));
     _giftAnimation->Join(Scale(_checkmark.Get(), 1.0F, 0.15F, Engine::Ease::InSine));
-    _giftAnimation->AppendCallback([this] { _onShowComplete.Invoke(); });
+    _giftAnimation->AppendCallback([self = Engine::Ref<DailyGiftProxyView>(this)] {
+        if (self.Get()) {
+            self->_onShowComplete.Invoke();
+        }
+    });
 }
 
 void DailyGiftProxyView::ResetView() {

@@ -33,6 +33,7 @@
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
+#include "menu/quests/window/QuestChestViews.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
@@ -67,6 +68,9 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemRewards;
@@ -170,6 +174,10 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
     co_await timer;
     QuestTimer::Instance()->OnTimeOver.Subscribe({this, &DailyQuestsWindow::CheckTimers});
     _timerFollowed = true;
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
     if (DailyGiftView* view = _giftButtonView.Get()) {
         view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
         view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
@@ -222,6 +230,9 @@ void DailyQuestsWindow::Open() {
     }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         UpdateCanClaimRewards(chest->Chest());
+    }
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->ResumeAnimations();
     }
     CheckQuestTimer();
     CheckGiftTimer();
@@ -279,6 +290,9 @@ void DailyQuestsWindow::Follow(bool follow) {
 }
 
 void DailyQuestsWindow::HideWindow() {
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->HideInfoBox();
+    }
     if (_animator) {
         _animator->HideWindow();
     }
@@ -296,6 +310,9 @@ void DailyQuestsWindow::OnClose() {
     }
     if (GiftTimerItem* timer = _giftTimerItem.Get()) {
         timer->Stop();
+    }
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->StopAllAnimations();
     }
     Clear();
     // A claim whose playback the closing cut short must not hold back the rows of the next opening.
@@ -315,6 +332,9 @@ void DailyQuestsWindow::Clear() {
         if (DailyGiftModelOLD* live = slot.Get()) {
             RemoveGift(*live);
         }
+    }
+    if (QuestChestView* view = _questChestView.Get()) {
+        OnStopGlowAnimation(view);
     }
     for (Engine::MonoBehaviour* section : SectionRows()) {
         section->transform().SetParent(_poolHolder.Get(), false);
@@ -569,6 +589,7 @@ void DailyQuestsWindow::TakeReward(QuestItem* row) {
         return;
     }
     _isRewardClaiming = true;
+    FakeChestProgress();
     auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
     claim->QuestGUID = quest->GUID;
     // A refused claim plays nothing, so nothing would ever clear the flag.
@@ -694,14 +715,15 @@ void DailyQuestsWindow::CreateGift(const std::shared_ptr<Models::DailyQuestGiftM
     if (!slot) {
         return;
     }
-    slot->GiftObservation.Value(gift);
-    slot->SetCanClaim(CanClaimRewards(), _chestLockedText);
+    // Forwarded before the gift is set: a gift that is already claimable asks for the pulse at once.
     if (auto* view = slot->gameObject().GetComponent<DailyGiftView>()) {
         view->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
         view->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
         view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
         view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
     }
+    slot->GiftObservation.Value(gift);
+    slot->SetCanClaim(CanClaimRewards(), _chestLockedText);
 }
 
 void DailyQuestsWindow::OnGiftAdded(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
@@ -747,7 +769,16 @@ void DailyQuestsWindow::RemoveGift(DailyGiftModelOLD& slot) {
     slot.Clear();
 }
 
-void DailyQuestsWindow::OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel>) {}
+void DailyQuestsWindow::OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel>) {
+    FakeChestProgress();
+}
+
+void DailyQuestsWindow::FakeChestProgress() {
+    std::shared_ptr<ProfileModel> profile = Profile();
+    if (QuestChestView* view = _questChestView.Get(); view && profile) {
+        view->FakeProgress(profile->QuestPoints().Value());
+    }
+}
 
 void DailyQuestsWindow::OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
     StartCoroutine(ProcessGiftClaiming(std::move(gift)));
@@ -1082,6 +1113,46 @@ DailyGiftModelOLD* GiftButton(Engine::GameObject& parent) {
     return model;
 }
 
+// The chest's panel over the window's chest model; its open button presses the chest.
+QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestChest");
+    object.SetActive(false);
+    auto* icon = UiPart<Engine::Image>(object, "Icon");
+    auto* chains = UiPart<Engine::Image>(object, "Chains");
+    Engine::GameObject& claim = Engine::CreateUIChild(object, "ClaimButton");
+    claim.AddComponent<Engine::Button>()->onClick().AddListener({&model, &QuestChestModel::OnClick});
+    auto* title = UiPart<Engine::Text>(object, "Title");
+    auto* progress = UiPart<Engine::Text>(object, "Progress");
+    auto* fill = UiPart<Engine::Image>(object, "ProgressFill");
+    auto* swap = object.AddComponent<QuestChestSwapAnimation>();
+    swap->_chains = chains;
+    swap->_chestImage = icon;
+    swap->_progressFill = fill;
+    swap->_lightImage = UiPart<Engine::Image>(object, "Light");
+    swap->_titleText = title;
+    swap->_progressText = progress;
+    auto* unlock = object.AddComponent<QuestChestUnlockAnimation>();
+    unlock->_icon = &Engine::RectOf(icon->gameObject());
+    unlock->_claimButton = &Engine::RectOf(claim);
+    unlock->_chains = chains;
+    auto* view = object.AddComponent<QuestChestView>();
+    view->_questChestModel = &model;
+    view->_icon = icon;
+    view->_glowImage = UiPart<Engine::Image>(object, "Glow");
+    view->_title = title;
+    view->_progressText = progress;
+    view->_progressFillImage = fill;
+    view->_claimButton = &Engine::RectOf(claim);
+    view->_chains = chains;
+    view->_borderGlowLeft = UiPart<Engine::Image>(object, "BorderGlowLeft");
+    view->_borderGlowRight = UiPart<Engine::Image>(object, "BorderGlowRight");
+    view->_claimBtnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
+    view->_descriptionText = UiPart<Engine::Text>(object, "Description");
+    view->_infoBtn = &Engine::RectOf(Engine::CreateUIChild(object, "InfoButton"));
+    object.SetActive(true);
+    return view;
+}
+
 } // namespace
 
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
@@ -1109,6 +1180,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     window->_poolHolder = &pool.transform();
     window->_itemTemplate = QuestRow;
     window->_questChestModel = chest;
+    window->_questChestView = ChestPanel(object, *chest);
     window->_timerItem = TimerRow(pool);
     window->_placeholder2 = Placeholder(pool, "Placeholder2");
     window->_placeholder3 = Placeholder(pool, "Placeholder3");

@@ -29,6 +29,7 @@ namespace MainMenuClasses::View::DailyQuestsWindowClasses {
 class DailyGiftView;
 class GiftTimerItem;
 class IGlowable;
+class QuestChestView;
 class QuestCompletedAnimator;
 class QuestItem;
 class QuestPlaceholder;
@@ -79,6 +80,7 @@ public:
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder2;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder3;
     Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView> _questChestView;
     // The gift button and the row of gift slots, filled in turn.
     Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD> _giftButton;
     std::vector<Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD>> _gifts;
@@ -137,6 +139,7 @@ private:
     void OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel> gift);
     void OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift);
     Engine::Task<> ProcessGiftClaiming(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    void FakeChestProgress();
     void Clear();
     void CheckQuestTimer();
     void CheckPlaceholders(float delay);
