@@ -220,8 +220,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha",
-         "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
+        {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
