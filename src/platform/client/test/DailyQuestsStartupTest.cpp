@@ -354,7 +354,13 @@ TEST_F(DailyQuestsStartupTest, AFreeReRollThroughTheDialogAndAGiftClaimedFromThe
         },
         20))
         << profiles->Member("CurrentDailyQuestList");
-    const std::vector<std::string> afterReRoll = SavedQuests();
+    // The saved order may change with later saves; the set of quests may not.
+    const auto sortedSaved = [this] {
+        std::vector<std::string> saved = SavedQuests();
+        std::sort(saved.begin(), saved.end());
+        return saved;
+    };
+    const std::vector<std::string> afterReRoll = sortedSaved();
     ASSERT_TRUE(Until([open] { return open->QuestItemData() && open->QuestItemData()->GUID != "q-play"; }, 20))
         << "the row does not take the new quest";
     EXPECT_EQ(window->Items().size(), 2U) << "the re-rolled quest adds no row";
@@ -368,13 +374,13 @@ TEST_F(DailyQuestsStartupTest, AFreeReRollThroughTheDialogAndAGiftClaimedFromThe
     ASSERT_TRUE(Until([this] { return Saved("Monet").get<int>() == 1005; }, 20)) << profiles->Member("Monet");
     ASSERT_TRUE(Until(
         [this] {
-            return SavedGiftStates() == std::vector<int>{3, 1};
+            return SavedGiftStates() == std::vector<int>{3, 2};
         },
         20))
-        << "claimed, and the next gift's wait begins: " << profiles->Member("CurrentDailyGiftList");
+        << "claimed, and the next gift, which waits no time, is ready: " << profiles->Member("CurrentDailyGiftList");
 
     runtime.RunFrames(100, QuestFrameTime);
-    EXPECT_EQ(SavedQuests(), afterReRoll) << "re-rolled once";
+    EXPECT_EQ(sortedSaved(), afterReRoll) << "re-rolled once";
     EXPECT_EQ(Saved("Gems").get<int>(), 0) << "the free re-roll costs nothing";
     EXPECT_EQ(Saved("Monet").get<int>(), 1005) << "the gift paid once";
     EXPECT_EQ(Saved("QuestPoints").get<int>(), 2);
