@@ -27,6 +27,12 @@ bool CheckContinueChestHarvest::IsOpen() const {
     return window && window->IsOpen();
 }
 
+void CheckContinueChestHarvest::Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) {
+    if (ChestHarvestWindow* window = ChestHarvestWindow::Instance(); window && chest) {
+        window->Harvest(std::move(chest), type);
+    }
+}
+
 void CheckContinueChestHarvest::Start() {
     StartCoroutine(Begin());
 }

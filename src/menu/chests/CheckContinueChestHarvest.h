@@ -43,6 +43,7 @@ public:
     // How the shop and the other menu units reach the opening window without knowing the chests unit.
     bool IsOpen() const override;
     void HarvestOpening() override { CheckOpeningChest(); }
+    void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) override;
 
     Shell::Priority Priority() const override { return Shell::Priority::CheckContinueChestHarvest; }
     bool Opened() const override { return _opened; }

@@ -1,5 +1,8 @@
 #include "menu/quests/DailyGifts.h"
 
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
 #include "data/adapter/IRegistryDataAdapter.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/core/GameObject.h"
@@ -166,17 +169,22 @@ void DailyGiftController::Construct(IPlayerClientDataAdapter& playerClientDataAd
     }
     gifts->OnCollectionChanged().Subscribe({this, &DailyGiftController::OnGiftsChanged});
     gifts->OnCollectionCleared().Subscribe({this, &DailyGiftController::OnGiftsCleared});
-    _subscribed = true;
+    _subscribedGifts = gifts;
+    // The list belongs to the current profile; held, so that the unsubscription finds it even after a reset
+    // has replaced the adapter.
+    if (Profile* holder = Profile::Instance()) {
+        _profileHold = holder->CurrentProfile();
+    }
     OnGiftsChanged(gifts->Value(), {});
 }
 
 void DailyGiftController::OnDestroy() {
-    if (_subscribed && _playerClientDataAdapter) {
-        if (auto* gifts = _playerClientDataAdapter->DailyGifts()) {
-            gifts->OnCollectionChanged().Unsubscribe({this, &DailyGiftController::OnGiftsChanged});
-            gifts->OnCollectionCleared().Unsubscribe({this, &DailyGiftController::OnGiftsCleared});
-        }
+    if (_subscribedGifts) {
+        _subscribedGifts->OnCollectionChanged().Unsubscribe({this, &DailyGiftController::OnGiftsChanged});
+        _subscribedGifts->OnCollectionCleared().Unsubscribe({this, &DailyGiftController::OnGiftsCleared});
+        _subscribedGifts = nullptr;
     }
+    _profileHold.reset();
     OnGiftsCleared();
 }
 

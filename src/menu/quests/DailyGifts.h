@@ -14,6 +14,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "profile/model/ProfileModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -176,7 +177,8 @@ private:
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     Engine::Ref<DailyGiftModel> _currentGift;
     Engine::Event<void(IDailyGiftModel*, IDailyGiftModel*)> _onGiftChanged;
-    bool _subscribed = false;
+    ProfileModel::ModelCollection<Models::DailyQuestGiftModel>* _subscribedGifts = nullptr;
+    std::shared_ptr<ProfileModel> _profileHold;
 };
 
 } // namespace VT::MainMenuClasses::DailyQuests::Model

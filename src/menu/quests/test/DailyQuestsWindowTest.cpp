@@ -3,14 +3,27 @@
 // meanwhile) and re-rolls (free, paid, short of gems, ended without an answer).
 #include "menu/quests/window/DailyQuestsWindow.h"
 
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestTimer.h"
+#include "menu/quests/window/DailyGiftViews.h"
+#include "menu/quests/window/QuestChestViews.h"
+#include "menu/shell/home/MenuUnits.h"
+
 #include "menu/quests/test/QuestTesting.h"
 
+#include "core/scene/ExtendedButton.h"
 #include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/operations/ServerClock.h"
@@ -24,9 +37,23 @@ namespace VT::QuestTest {
 namespace {
 
 using DataContainers::ChestState;
+using DataContainers::GiftState;
 using MainMenu::DailyQuestsWindow;
-using MainMenu::PlainQuestItem;
-using MainMenu::PlainQuestRerollDialog;
+using MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD;
+using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
+
+struct HarvestLog final : Shell::IChestHarvestWindow {
+    std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
+    bool IsOpen() const override { return false; }
+    void HarvestOpening() override {}
+    void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) override {
+        opened.emplace_back(chest ? chest->GUID : "", type);
+    }
+};
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 
 struct DailyQuestsWindowTest : QuestFixture {
     ManualServerClock serverClock;
@@ -43,6 +70,8 @@ struct DailyQuestsWindowTest : QuestFixture {
         Asset("DataContainers/Server/DailyQuests/Common", "VT.DataContainers.DailyQuestCommonServerData",
               R"("Id": "common", "RetakePrice": 10)");
         Requests::ServerClock::SetInformer(&serverClock);
+        // The menu's dialog queue, which outlives the scenes.
+        Engine::GameObject::Create("Dialogs").AddComponent<Shell::WaitingDialogWindowsManager>();
         auto& chest = record.QuestChest.emplace();
         chest.GUID = "chest-1";
         chest.Id = "tome";
@@ -50,6 +79,32 @@ struct DailyQuestsWindowTest : QuestFixture {
     }
     ~DailyQuestsWindowTest() override { Requests::ServerClock::SetInformer(nullptr); }
 
+    // A gift paying 5 gold and 2 quest points.
+    DataContainers::DailyQuestGiftData& Gift(const std::string& guid, GiftState state) {
+        Asset("DataContainers/Server/DailyQuests/Gifts/gift_gold", "VT.DataContainers.DailyQuestGiftServerData",
+              R"("Id": "gift_gold", "Type": 1, "PriceType": 1, "QuestPoints": 2, "Amount": [5], "ItemId": "gold")");
+        Asset("DataContainers/Server/Currencies/gold", "VT.DataContainers.CurrencyServerData",
+              R"("Id": "gold", "PriceType": 1)");
+        if (!record.CurrentDailyGiftList) {
+            record.CurrentDailyGiftList.emplace();
+        }
+        auto& gift = record.CurrentDailyGiftList->emplace_back();
+        gift.GUID = guid;
+        gift.Id = "gift_gold";
+        gift.ItemId = "gold";
+        gift.State = state;
+        return gift;
+    }
+    // The GUID each gift slot holds, "-" for an empty one.
+    std::vector<std::string> Slots() const {
+        std::vector<std::string> held;
+        for (const auto& slot : window->_gifts) {
+            const auto& gift = slot->GiftObservation.Value();
+            held.push_back(gift ? gift->GUID : "-");
+        }
+        return held;
+    }
+    bool GiftTimerRuns() const { return window->_giftTimerItem->Activate; }
     // A quest of the type (Special 0, Beginner 1, Standart 2) with the objective 3.
     DataContainers::DailyQuestData& Quest(const std::string& guid, const std::string& id, int type,
                                           bool completed = false) {
@@ -68,6 +123,7 @@ struct DailyQuestsWindowTest : QuestFixture {
         warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
         window = &MainMenu::AddDailyQuestsWindow(canvas);
         window->_serverClock = [this] { return &serverClock; };
+        QuestTimer::Instance()->_serverClock = [this] { return &serverClock; };
         Frames(2);
     }
     void Open() {
@@ -81,30 +137,37 @@ struct DailyQuestsWindowTest : QuestFixture {
         Engine::Transform* holder = window->_itemHolder.Get();
         for (int i = 0; i < holder->childCount(); ++i) {
             Engine::Transform* child = holder->GetChild(i);
-            auto* row = child->gameObject().GetComponent<PlainQuestItem>();
-            shown.push_back(row ? (row->Quest() ? row->Quest()->GUID : "?") : child->gameObject().name());
+            auto* row = child->gameObject().GetComponent<QuestItem>();
+            shown.push_back(row ? (row->QuestItemData() ? row->QuestItemData()->GUID : "?")
+                                : child->gameObject().name());
         }
         return shown;
     }
-    PlainQuestItem* Row(const std::string& guid) const {
+    QuestItem* Row(const std::string& guid) const {
         for (const auto& row : window->Items()) {
-            if (row.Get() && row->Quest() && row->Quest()->GUID == guid) {
-                return dynamic_cast<PlainQuestItem*>(row.Get());
+            if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == guid) {
+                return row.Get();
             }
         }
         return nullptr;
     }
+    static bool IsLoading(const QuestItem& row) { return row._loadingContent->alpha() > 0.5F; }
     std::string Toast() const {
         Shell::WarningNotification* shown = warnings->Notification();
         return shown ? shown->NotificationText() : std::string();
     }
-    PlainQuestRerollDialog& Dialog() const {
-        return *dynamic_cast<PlainQuestRerollDialog*>(window->_rerollWindow.Get());
+    static QuestRerollWindow& Dialog() { return *QuestRerollWindow::Instance(); }
+    static bool DialogFree() { return Dialog()._greenButton->gameObject().activeSelf(); }
+    // Yes is the green button of a free re-roll and the yellow one of a paid re-roll.
+    static void Choose(bool yes) {
+        Shell::TextButton* button = yes ? (DialogFree() ? Dialog()._greenButton.Get() : Dialog()._yellowButton.Get())
+                                        : Dialog()._redButton.Get();
+        button->Button()->Press();
     }
     std::vector<bool> Interactable() const {
         std::vector<bool> states;
         for (const auto& row : window->Items()) {
-            states.push_back(dynamic_cast<PlainQuestItem*>(row.Get())->IsInteractable());
+            states.push_back(row->_retakeQuestBtn->interactable());
         }
         return states;
     }
@@ -137,11 +200,11 @@ TEST_F(DailyQuestsWindowTest, TheStandardSectionAlwaysShowsThreeRowsBehindTheSor
         Quest("done", "zz_done", 0, true);
         Assemble();
         window->Open();
-        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3) << "as the window opens";
+        EXPECT_EQ(window->_timerItem->Activate, c.standard < 3) << "as the window opens";
         Seconds(2);
         queue.ApplyAll();
         EXPECT_EQ(Shown(), c.shown);
-        EXPECT_EQ(window->_timerItem->Started(), c.standard < 3);
+        EXPECT_EQ(window->_timerItem->Activate, c.standard < 3);
         window->HideWindow();
         Seconds(2);
         EXPECT_TRUE(window->Items().empty());
@@ -164,13 +227,13 @@ TEST_F(DailyQuestsWindowTest, TheTimerRowGoesOnceQuestsArrivingWhileOpenMakeThre
         record.CurrentDailyQuestList->resize(2);
         Assemble();
         Open();
-        ASSERT_TRUE(window->_timerItem->Started());
+        ASSERT_TRUE(window->_timerItem->Activate);
         record.CurrentDailyQuestList->assign(all.begin(), all.begin() + total);
         profile->UpdateFrom(record);
         Seconds(1);
         EXPECT_EQ(window->Items().size(), static_cast<std::size_t>(total));
-        EXPECT_EQ(window->_timerItem->Started(), total < 3);
-        EXPECT_EQ(window->_timerItem->Shown(), total < 3);
+        EXPECT_EQ(window->_timerItem->Activate, total < 3);
+        EXPECT_EQ(window->_timerItem->Spawned(), total < 3);
         window->HideWindow();
         Seconds(2);
         Engine::Object::Destroy(&window->transform().parent()->gameObject());
@@ -192,7 +255,7 @@ TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearO
     for (int frame = 0; frame < 300; ++frame) {
         runtime.RunFrames(1, 0.01);
         for (std::size_t i = 0; i < 3; ++i) {
-            if (starts[i] < 0 && dynamic_cast<PlainQuestItem*>(window->Items()[i].Get())->Alpha() > 0.0F) {
+            if (starts[i] < 0 && window->Items()[i]->_questItemAnimator->_contentCanvas->alpha() > 0.0F) {
                 starts[i] = frame;
             }
         }
@@ -219,9 +282,9 @@ TEST_F(DailyQuestsWindowTest, AClaimWhileTheChestStandsUnlockedIsRefusedWithTheC
     Assemble();
     Open();
     queue.handed.clear();
+    EXPECT_TRUE(Row("done")->_disabledTakeRewardImage->gameObject().activeSelf())
+        << "the row shows that it cannot be claimed";
     Row("done")->_takeRewardBtn->Press();
-    EXPECT_FALSE(Row("done")->_takeRewardBtn->interactable()) << "the row shows that it cannot be claimed";
-    window->TakeReward(*Row("done"));
     queue.ApplyAll();
     EXPECT_EQ(Toast(), "Open the tome first");
     EXPECT_TRUE(queue.handed.empty()) << "nothing is sent";
@@ -302,17 +365,18 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
         Assemble();
         Open();
         queue.handed.clear();
-        PlainQuestItem* row = Row("s1");
+        QuestItem* row = Row("s1");
         row->_retakeQuestBtn->Press();
-        EXPECT_TRUE(row->IsLoading());
+        EXPECT_TRUE(IsLoading(*row));
         EXPECT_EQ(Interactable(), (std::vector<bool>{false, false}));
         Frames(2);
-        ASSERT_TRUE(Dialog().IsShown());
-        EXPECT_EQ(Dialog().Free(), c.lastReRoll.empty());
+        ASSERT_TRUE(Dialog().Opened());
+        EXPECT_EQ(DialogFree(), c.lastReRoll.empty());
         if (c.completedMeanwhile) {
             record.CurrentDailyQuestList->back().Completed = true;
         }
-        Dialog().Choose(true);
+        Choose(true);
+        EXPECT_FALSE(Dialog().Opened());
         EXPECT_EQ(Interactable(), (std::vector<bool>{false, false})) << "held again for the request";
         Frames(1);
         queue.ApplyAll();
@@ -320,9 +384,9 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
         EXPECT_EQ(queue.handed, c.handed);
         EXPECT_EQ(Toast(), c.toast);
         EXPECT_EQ(Interactable(), (std::vector<bool>{true, true}));
-        EXPECT_FALSE(row->IsLoading());
-        EXPECT_EQ(row->Quest()->GUID != "s1", c.replaced);
-        EXPECT_EQ(Shown()[1], row->Quest()->GUID) << "the row keeps its place";
+        EXPECT_FALSE(IsLoading(*row));
+        EXPECT_EQ(row->QuestItemData()->GUID != "s1", c.replaced);
+        EXPECT_EQ(Shown()[1], row->QuestItemData()->GUID) << "the row keeps its place";
         EXPECT_EQ(window->Items().size(), 2U) << "the re-rolled quest adds no row";
         window->HideWindow();
         Seconds(2);
@@ -340,11 +404,185 @@ TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing
     queue.handed.clear();
     Row("s0")->_retakeQuestBtn->Press();
     Frames(2);
-    Dialog().Choose(false);
+    ASSERT_TRUE(Dialog().Opened());
+    Choose(false);
     queue.ApplyAll();
+    EXPECT_FALSE(Dialog().Opened());
     EXPECT_TRUE(queue.handed.empty());
     EXPECT_EQ(Interactable(), std::vector<bool>{true});
-    EXPECT_FALSE(Row("s0")->IsLoading());
+    EXPECT_FALSE(IsLoading(*Row("s0")));
+}
+
+TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRunsOnceEveryGiftIsClaimed) {
+    Assemble();
+    Open();
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"-", "-", "-"}));
+    EXPECT_TRUE(GiftTimerRuns()) << "three empty slots count as all claimed";
+    window->HideWindow();
+    Seconds(1);
+    EXPECT_FALSE(GiftTimerRuns()) << "stopped with the window";
+
+    Gift("a", GiftState::Claimed);
+    Gift("b", GiftState::Acquired);
+    profile->UpdateFrom(record);
+    Open();
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"a", "b", "-"}));
+    EXPECT_FALSE(GiftTimerRuns());
+    window->HideWindow();
+    Seconds(1);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"-", "-", "-"})) << "emptied on closing";
+    Open();
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"b", "-", "a"})) << "the filling goes on after slot 1";
+
+    record.CurrentDailyGiftList->back().State = GiftState::Claimed;
+    profile->UpdateFrom(record);
+    Frames(2);
+    EXPECT_FALSE(GiftTimerRuns()) << "the timer is checked after a claim, not on every change";
+    window->CheckTimers();
+    EXPECT_TRUE(GiftTimerRuns());
+}
+
+TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWhileTheChestStandsUnlocked) {
+    Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome")");
+    struct Case {
+        const char* name;
+        ChestState chest;
+        std::vector<std::string> handed;
+        std::string toast;
+        int gold;
+    };
+    const Case cases[] = {
+        {"claimable", ChestState::Acquired, {"DailyQuestGiftClaimRequest"}, "", 105},
+        {"chest unlocked", ChestState::Unlocked, {}, "Open the tome first", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyGiftList.reset();
+        Gift("a", GiftState::Claimed);
+        Gift("b", GiftState::Acquired);
+        Gift("c", GiftState::NotAcquired);
+        record.QuestChest->State = c.chest;
+        record.Monet = 100;
+        Assemble();
+        Open();
+        queue.handed.clear();
+        DailyGiftModelOLD* button = window->_giftButton.Get();
+        ASSERT_NE(button->GiftObservation.Value(), nullptr);
+        EXPECT_EQ(button->GiftObservation.Value()->GUID, "b") << "the first unclaimed gift";
+        EXPECT_EQ(button->gameObject().transform().Find("Disabled")->gameObject().activeSelf(),
+                  c.chest == ChestState::Unlocked)
+            << "the grey cover";
+        auto* press = button->gameObject().GetComponent<Engine::Button>();
+        press->Press();
+        press->Press();
+        queue.ApplyAll();
+        Seconds(1);
+        std::erase(queue.handed, "DailyQuestProcessChestRequest");
+        EXPECT_EQ(queue.handed, c.handed) << "one claim for two presses";
+        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(profile->Monet().Value(), c.gold);
+        window->HideWindow();
+        Seconds(1);
+        warnings->DestroyNotification();
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, AGiftSlotLooksByItsStateAndPulsesOnlyWhenItMayBeClaimed) {
+    struct Case {
+        const char* name;
+        GiftState state;
+        ChestState chest;
+        // count, grey cover, quest points, countdown, claimed mark, claim button
+        std::vector<bool> shown;
+        bool pulsed;
+    };
+    const Case cases[] = {
+        {"not acquired", GiftState::NotAcquired, ChestState::Acquired, {true, true, true, false, false, false}, false},
+        {"acquiring", GiftState::Acquiring, ChestState::Acquired, {true, true, true, true, false, false}, false},
+        {"acquired", GiftState::Acquired, ChestState::Acquired, {false, false, true, false, false, true}, true},
+        {"acquired, locked", GiftState::Acquired, ChestState::Unlocked, {false, true, true, false, false, true}, true},
+        {"claimed", GiftState::Claimed, ChestState::Acquired, {false, true, false, false, true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyGiftList.reset();
+        Gift("g", c.state);
+        record.QuestChest->State = c.chest;
+        Assemble();
+        Open();
+        auto* view = window->_gifts[0]->gameObject().GetComponent<DailyGiftView>();
+        const auto shown = [](const auto& ref) { return ref->gameObject().activeSelf(); };
+        EXPECT_EQ(
+            (std::vector<bool>{shown(view->_count), view->_disabledImage->activeSelf(), view->_tokenGroup->activeSelf(),
+                               shown(view->_countdown), view->_mark->activeSelf(), view->_claimButton->activeSelf()}),
+            c.shown);
+        EXPECT_EQ(view->_count->text(), "x5");
+        EXPECT_EQ(view->_tokenCount->text(), "2");
+        const auto& pulse = window->_questCompletedAnimator->Glowables();
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), c.pulsed ? 1 : 0);
+        Seconds(1);
+        // A locked gift fades out of the pulse instead of following it.
+        EXPECT_EQ(view->CurrentGlow() > 0.0F, c.pulsed && c.chest != ChestState::Unlocked);
+        window->HideWindow();
+        Seconds(1);
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go when the slot is emptied";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLookAndATapOpensAnUnlockedChest) {
+    HarvestLog harvest;
+    Shell::IChestHarvestWindow::Instance(&harvest);
+    struct Case {
+        const char* name;
+        ChestState state;
+        int points;
+        std::string progress;
+        bool chains;
+        bool claimButton;
+        bool pulsed;
+        std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
+    };
+    const Case cases[] = {
+        {"below the threshold", ChestState::Acquired, 49, "49/50", true, false, false, {}},
+        {"above the threshold", ChestState::Acquired, 51, "50/50", true, false, false, {}},
+        {"unlocked",
+         ChestState::Unlocked,
+         0,
+         "50/50",
+         false,
+         true,
+         true,
+         {{"chest-1", DataContainers::ChestType::Quest}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harvest.opened.clear();
+        record.QuestChest->State = c.state;
+        record.QuestPoints = c.points;
+        Assemble();
+        Open();
+        QuestChestView* view = window->_questChestView.Get();
+        EXPECT_EQ(view->_progressText->text(), c.progress);
+        EXPECT_EQ(view->_chains->gameObject().activeSelf(), c.chains);
+        EXPECT_EQ(view->_claimButton->gameObject().activeSelf(), c.claimButton);
+        const auto& pulse = window->_questCompletedAnimator->Glowables();
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view) > 0, c.pulsed);
+        view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
+        EXPECT_EQ(harvest.opened, c.opened);
+        window->HideWindow();
+        Seconds(1);
+        EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go on closing";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+    Shell::IChestHarvestWindow::Instance(nullptr);
 }
 
 } // namespace

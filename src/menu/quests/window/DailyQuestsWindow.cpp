@@ -1,7 +1,10 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
+#include "app/TweenController.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
+#include "data/adapter/RegistryDataAdapter.h"
 #include "data/backend/AsyncOperation.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
@@ -11,9 +14,11 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -21,20 +26,30 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/quests/DailyGifts.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/QuestChestModel.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestTimer.h"
+#include "menu/quests/window/DailyGiftViews.h"
+#include "menu/quests/window/QuestChestViews.h"
+#include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace VT::MainMenu {
@@ -42,10 +57,27 @@ namespace VT::MainMenu {
 namespace {
 
 using DataContainers::ChestState;
+using DataContainers::DailyQuestGiftType;
 using DataContainers::DailyQuestRewardType;
 using DataContainers::DailyQuestType;
+using DataContainers::GiftState;
 using DataContainers::PriceType;
+using MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD;
+using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
+using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
+using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemRewards;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReward;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
 using Shell::WarningWindow;
 
 std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
@@ -64,6 +96,48 @@ void Toast(const std::string& text, WarningWindow::WarningType type, const std::
 
 Engine::Vector2 Flat(const Engine::Vector3& position) {
     return {position.x, position.y};
+}
+
+using FlightParams = BuyCurrencyAnimation::CurrencyAnimationParams;
+constexpr const char* QuestPointCurrency = "quest_point_currency";
+
+void ReleaseTokensPanel() {
+    if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
+        tokens->ForceWaitOff();
+    }
+}
+
+// A gold or gem flight, its temporary counter shown at the start value.
+FlightParams PrepareCurrencyAnimation(BuyCurrencyAnimation& flights, const DataContainers::CurrencyServerData& currency,
+                                      Engine::Vector2 from, std::int32_t start, std::int32_t amount) {
+    FlightParams params = flights.CreateAnimation(from, currency, start, amount);
+    if (currency.PriceType == PriceType::Gold) {
+        if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
+            counter->Show(start);
+        }
+    } else if (currency.PriceType == PriceType::Gem) {
+        if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
+            counter->Show(start);
+        }
+    }
+    return params;
+}
+
+std::optional<FlightParams> PrepareTokenAnimation(BuyCurrencyAnimation& flights, const ProfileModel& profile,
+                                                  Engine::Vector2 from, std::int32_t amount) {
+    auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(QuestPointCurrency);
+    if (!currency || currency->PriceType != PriceType::QuestPoint) {
+        return std::nullopt;
+    }
+    std::int32_t start = profile.QuestPoints().Value() - amount;
+    // A chest this claim unlocked has already taken its points: count from the points before it.
+    const auto& chest = profile.QuestChest().Value();
+    if (chest && chest->State().Value() == ChestState::Unlocked) {
+        if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
+            start += record->QuestPointNeedCount;
+        }
+    }
+    return flights.CreateAnimation(from, *currency, start, amount);
 }
 
 } // namespace
@@ -92,6 +166,27 @@ void DailyQuestsWindow::Awake() {
 }
 
 void DailyQuestsWindow::Start() {
+    StartCoroutine(FollowTimerOnceThere());
+}
+
+Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
+    Engine::WaitUntil timer([] { return QuestTimer::Instance() != nullptr; });
+    co_await timer;
+    QuestTimer::Instance()->OnTimeOver.Subscribe({this, &DailyQuestsWindow::CheckTimers});
+    _timerFollowed = true;
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
+    if (DailyGiftView* view = _giftButtonView.Get()) {
+        view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
+    if (DailyGiftModelOLD* button = _giftButton.Get()) {
+        button->ClaimStarted.Subscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
+        button->Claimed.Subscribe({this, &DailyQuestsWindow::OnGiftClaimed});
+        _giftButtonFollowed = true;
+    }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
@@ -101,6 +196,13 @@ void DailyQuestsWindow::Start() {
 
 void DailyQuestsWindow::OnDestroy() {
     Follow(false);
+    if (QuestTimer* timer = QuestTimer::Instance(); timer && _timerFollowed) {
+        timer->OnTimeOver.Unsubscribe({this, &DailyQuestsWindow::CheckTimers});
+    }
+    if (DailyGiftModelOLD* button = _giftButton.Get(); button && _giftButtonFollowed) {
+        button->ClaimStarted.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
+        button->Claimed.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimed});
+    }
     if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
@@ -124,11 +226,16 @@ void DailyQuestsWindow::Open() {
     std::shared_ptr<ProfileModel> profile = Profile();
     if (profile) {
         CreateQuestItems(profile->CurrentDailyQuestList().Value());
+        CreateGiftItems(profile->CurrentDailyGiftList().Value());
     }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         UpdateCanClaimRewards(chest->Chest());
     }
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->ResumeAnimations();
+    }
     CheckQuestTimer();
+    CheckGiftTimer();
     if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance()) {
         registry->WindowOpened(this, false);
     }
@@ -138,7 +245,7 @@ void DailyQuestsWindow::Open() {
 
 void DailyQuestsWindow::OnOpen() {
     for (std::size_t i = 0; i < _items.size(); ++i) {
-        if (QuestItemBase* row = _items[i].Get()) {
+        if (QuestItem* row = _items[i].Get()) {
             row->PlaySpawnAnimation(SpawnPeriod * static_cast<float>(i), nullptr);
         }
     }
@@ -162,6 +269,7 @@ void DailyQuestsWindow::OnOpen() {
 void DailyQuestsWindow::Follow(bool follow) {
     if (_followed) {
         _followed->CurrentDailyQuestList().OnElementAdded().Unsubscribe({this, &DailyQuestsWindow::OnQuestAdded});
+        _followed->CurrentDailyGiftList().OnElementAdded().Unsubscribe({this, &DailyQuestsWindow::OnGiftAdded});
         _followed.reset();
     }
     if (DailyQuestManager* manager = DailyQuestManager::Instance(); manager && _outdatedFollowed) {
@@ -173,6 +281,7 @@ void DailyQuestsWindow::Follow(bool follow) {
     }
     if ((_followed = Profile())) {
         _followed->CurrentDailyQuestList().OnElementAdded().Subscribe({this, &DailyQuestsWindow::OnQuestAdded});
+        _followed->CurrentDailyGiftList().OnElementAdded().Subscribe({this, &DailyQuestsWindow::OnGiftAdded});
     }
     if (DailyQuestManager* manager = DailyQuestManager::Instance()) {
         manager->OnQuestOutdated.Subscribe({this, &DailyQuestsWindow::QuestOutdatedHandler});
@@ -181,6 +290,9 @@ void DailyQuestsWindow::Follow(bool follow) {
 }
 
 void DailyQuestsWindow::HideWindow() {
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->HideInfoBox();
+    }
     if (_animator) {
         _animator->HideWindow();
     }
@@ -193,8 +305,14 @@ void DailyQuestsWindow::HideWindow() {
 }
 
 void DailyQuestsWindow::OnClose() {
-    if (QuestSectionRow* timer = _timerItem.Get()) {
+    if (QuestTimerItem* timer = _timerItem.Get()) {
         timer->Stop();
+    }
+    if (GiftTimerItem* timer = _giftTimerItem.Get()) {
+        timer->Stop();
+    }
+    if (QuestChestView* view = _questChestView.Get()) {
+        view->StopAllAnimations();
     }
     Clear();
     // A claim whose playback the closing cut short must not hold back the rows of the next opening.
@@ -203,18 +321,23 @@ void DailyQuestsWindow::OnClose() {
 }
 
 void DailyQuestsWindow::Clear() {
-    std::vector<Engine::Ref<QuestItemBase>> rows = std::move(_items);
+    std::vector<Engine::Ref<QuestItem>> rows = std::move(_items);
     _items.clear();
     for (const auto& row : rows) {
-        if (QuestItemBase* live = row.Get()) {
+        if (QuestItem* live = row.Get()) {
             RemoveItem(*live);
         }
     }
-    for (const auto& section : {_timerItem, _placeholder2, _placeholder3}) {
-        if (QuestSectionRow* live = section.Get()) {
-            live->Disappear(nullptr);
-            live->transform().SetParent(_poolHolder.Get(), false);
+    for (const auto& slot : _gifts) {
+        if (DailyGiftModelOLD* live = slot.Get()) {
+            RemoveGift(*live);
         }
+    }
+    if (QuestChestView* view = _questChestView.Get()) {
+        OnStopGlowAnimation(view);
+    }
+    for (Engine::MonoBehaviour* section : SectionRows()) {
+        section->transform().SetParent(_poolHolder.Get(), false);
     }
 }
 
@@ -225,46 +348,85 @@ void DailyQuestsWindow::CreateQuestItems(const std::vector<std::shared_ptr<Model
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
     for (const auto& quest : sorted) {
-        if (QuestItemBase* row = CreateItem(quest)) {
+        if (QuestItem* row = CreateItem(quest)) {
             row->PrepareToSpawnAnimation();
             _items.emplace_back(row);
         }
     }
-    for (const auto& section : {_timerItem, _placeholder2, _placeholder3}) {
-        if (QuestSectionRow* live = section.Get()) {
-            live->transform().SetAsLastSibling();
-        }
+    for (Engine::MonoBehaviour* section : SectionRows()) {
+        section->transform().SetAsLastSibling();
     }
 }
 
-QuestItemBase* DailyQuestsWindow::CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest) {
+std::vector<Engine::MonoBehaviour*> DailyQuestsWindow::SectionRows() const {
+    std::vector<Engine::MonoBehaviour*> rows;
+    if (QuestTimerItem* timer = _timerItem.Get()) {
+        rows.push_back(timer);
+    }
+    for (QuestPlaceholder* placeholder : {_placeholder2.Get(), _placeholder3.Get()}) {
+        if (placeholder) {
+            rows.push_back(placeholder);
+        }
+    }
+    return rows;
+}
+
+DailyQuestsWindow::QuestItem* DailyQuestsWindow::CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest) {
     Engine::Transform* holder = _itemHolder.Get();
     if (!holder || !_itemTemplate) {
         return nullptr;
     }
-    QuestItemBase* row = _itemTemplate(*holder);
+    QuestItem* row = _itemTemplate(*holder);
     if (!row) {
         return nullptr;
     }
+    row->transform().SetAsLastSibling();
     row->SetData(quest);
     row->OnTakeReward.Subscribe({this, &DailyQuestsWindow::TakeReward});
     row->OnRetake.Subscribe({this, &DailyQuestsWindow::Retake});
+    if (QuestItemAnimator* animator = row->_questItemAnimator.Get()) {
+        animator->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        animator->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
     return row;
 }
 
-void DailyQuestsWindow::RemoveItem(QuestItemBase& row) {
+void DailyQuestsWindow::RemoveItem(QuestItem& row) {
     row.OnTakeReward.Unsubscribe({this, &DailyQuestsWindow::TakeReward});
     row.OnRetake.Unsubscribe({this, &DailyQuestsWindow::Retake});
+    if (QuestItemAnimator* animator = row._questItemAnimator.Get()) {
+        animator->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        animator->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
+        if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
+            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
+                   pulse->Glowables().end()) {
+                pulse->RemoveGlowable(animator);
+            }
+        }
+    }
     row.Clear();
     Engine::Object::Destroy(&row.gameObject());
 }
 
-void DailyQuestsWindow::Forget(QuestItemBase& row) {
-    std::erase_if(_items, [&row](const Engine::Ref<QuestItemBase>& item) { return item.Get() == &row; });
+void DailyQuestsWindow::Forget(QuestItem& row) {
+    std::erase_if(_items, [&row](const Engine::Ref<QuestItem>& item) { return item.Get() == &row; });
+}
+
+void DailyQuestsWindow::OnPlayGlowAnimation(IGlowable* glowable) {
+    if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
+        pulse->AddGlowable(glowable);
+    }
+}
+
+void DailyQuestsWindow::OnStopGlowAnimation(IGlowable* glowable) {
+    if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
+        pulse->RemoveGlowable(glowable);
+    }
 }
 
 void DailyQuestsWindow::CheckQuestTimer() {
-    QuestSectionRow* timer = _timerItem.Get();
+    QuestTimerItem* timer = _timerItem.Get();
     std::shared_ptr<ProfileModel> profile = Profile();
     if (!timer || !profile) {
         return;
@@ -273,32 +435,39 @@ void DailyQuestsWindow::CheckQuestTimer() {
     const auto standard = std::count_if(quests.begin(), quests.end(), [](const auto& quest) {
         return quest && quest->GetQuestType() == DailyQuestType::Standart;
     });
-    if (standard < 3 && !timer->Started()) {
+    if (standard < 3 && !timer->Activate) {
         timer->transform().SetParent(_itemHolder.Get(), false);
-        timer->transform().SetAsLastSibling();
+        timer->SetAsLastSibling();
         timer->Init();
-        timer->Appear(0.0F);
-    } else if (standard >= 3 && timer->Started()) {
-        timer->Disappear([this, timer] { timer->transform().SetParent(_poolHolder.Get(), false); });
+        timer->PlaySpawnAnimation(0.0F, nullptr);
+    } else if (standard >= 3 && timer->Activate) {
+        timer->PlayDestroyAnimation([this, row = Engine::Ref<QuestTimerItem>(timer)] {
+            if (QuestTimerItem* live = row.Get()) {
+                live->transform().SetParent(_poolHolder.Get(), false);
+            }
+        });
         timer->Stop();
     }
 }
 
 void DailyQuestsWindow::CheckPlaceholders(float delay) {
-    const auto standard = std::count_if(_items.begin(), _items.end(), [](const Engine::Ref<QuestItemBase>& row) {
-        return row.Get() && row->Quest() && row->Quest()->GetQuestType() == DailyQuestType::Standart;
+    const auto standard = std::count_if(_items.begin(), _items.end(), [](const Engine::Ref<QuestItem>& row) {
+        return row.Get() && row->QuestItemData() && row->QuestItemData()->GetQuestType() == DailyQuestType::Standart;
     });
-    const auto show = [this](QuestSectionRow* placeholder, float after) {
+    const auto show = [this](QuestPlaceholder* placeholder, float after) {
         if (placeholder) {
             placeholder->transform().SetParent(_itemHolder.Get(), false);
-            placeholder->transform().SetAsLastSibling();
-            placeholder->Appear(after);
+            placeholder->SetAsLastSibling();
+            placeholder->PlaySpawnAnimation(after, nullptr);
         }
     };
-    const auto hide = [this](QuestSectionRow* placeholder) {
+    const auto hide = [this](QuestPlaceholder* placeholder) {
         if (placeholder) {
-            placeholder->Disappear(
-                [this, placeholder] { placeholder->transform().SetParent(_poolHolder.Get(), false); });
+            placeholder->PlayDestroyAnimation([this, row = Engine::Ref<QuestPlaceholder>(placeholder)] {
+                if (QuestPlaceholder* live = row.Get()) {
+                    live->transform().SetParent(_poolHolder.Get(), false);
+                }
+            });
         }
     };
     if (standard == 1) {
@@ -315,7 +484,7 @@ void DailyQuestsWindow::CheckPlaceholders(float delay) {
 
 void DailyQuestsWindow::SetItemsInteractable(bool value) {
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get()) {
+        if (QuestItem* live = row.Get()) {
             live->Interactable(value);
         }
     }
@@ -335,7 +504,7 @@ Engine::Task<> DailyQuestsWindow::AddWhenFree(std::shared_ptr<Models::DailyQuest
     if (!Opened()) {
         co_return;
     }
-    QuestItemBase* row = CreateItem(quest);
+    QuestItem* row = CreateItem(quest);
     if (!row) {
         co_return;
     }
@@ -349,15 +518,16 @@ Engine::Task<> DailyQuestsWindow::AddWhenFree(std::shared_ptr<Models::DailyQuest
 }
 
 void DailyQuestsWindow::SortChildren() {
-    std::vector<QuestItemBase*> rows;
+    std::vector<QuestItem*> rows;
     for (const auto& row : _items) {
-        if (row.Get() && row->Quest()) {
+        if (row.Get() && row->QuestItemData()) {
             rows.push_back(row.Get());
         }
     }
     const Models::DailyQuestModelComparer comparer;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&comparer](QuestItemBase* a, QuestItemBase* b) { return comparer(*a->Quest(), *b->Quest()); });
+    std::stable_sort(rows.begin(), rows.end(), [&comparer](QuestItem* a, QuestItem* b) {
+        return comparer(*a->QuestItemData(), *b->QuestItemData());
+    });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i]->transform().SetSiblingIndex(static_cast<int>(i));
     }
@@ -365,7 +535,7 @@ void DailyQuestsWindow::SortChildren() {
 
 void DailyQuestsWindow::QuestOutdatedHandler(const DataContainers::DailyQuestData& quest) {
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get(); live && live->Quest() && live->Quest()->GUID == quest.GUID) {
+        if (QuestItem* live = row.Get(); live && live->QuestItemData() && live->QuestItemData()->GUID == quest.GUID) {
             RemoveItem(*live);
             Forget(*live);
             return;
@@ -381,8 +551,16 @@ void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
     _chestLockedText =
         ReplaceFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
     const bool canClaim = CanClaimRewards();
+    for (const auto& slot : _gifts) {
+        if (DailyGiftModelOLD* live = slot.Get()) {
+            live->SetCanClaim(canClaim, _chestLockedText);
+        }
+    }
+    if (DailyGiftModelOLD* button = _giftButton.Get()) {
+        button->SetCanClaim(canClaim, _chestLockedText);
+    }
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get()) {
+        if (QuestItem* live = row.Get()) {
             live->SetCanClaim(canClaim);
         }
     }
@@ -394,23 +572,24 @@ void DailyQuestsWindow::ShowCannotTakeRewardsWarning() {
 
 void DailyQuestsWindow::ClaimReward(const std::string& questGuid) {
     for (const auto& row : _items) {
-        if (QuestItemBase* live = row.Get(); live && live->Quest() && live->Quest()->GUID == questGuid) {
-            TakeReward(*live);
+        if (QuestItem* live = row.Get(); live && live->QuestItemData() && live->QuestItemData()->GUID == questGuid) {
+            TakeReward(live);
             return;
         }
     }
 }
 
-void DailyQuestsWindow::TakeReward(QuestItemBase& row) {
+void DailyQuestsWindow::TakeReward(QuestItem* row) {
     if (!CanClaimRewards()) {
         ShowCannotTakeRewardsWarning();
         return;
     }
-    std::shared_ptr<Models::DailyQuestModel> quest = row.Quest();
+    std::shared_ptr<Models::DailyQuestModel> quest = row ? row->QuestItemData() : nullptr;
     if (!quest) {
         return;
     }
     _isRewardClaiming = true;
+    FakeChestProgress();
     auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
     claim->QuestGUID = quest->GUID;
     // A refused claim plays nothing, so nothing would ever clear the flag.
@@ -419,7 +598,7 @@ void DailyQuestsWindow::TakeReward(QuestItemBase& row) {
             live->_isRewardClaiming = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItemBase>(&row), quest] {
+    claim->OnSuccess = [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItem>(row), quest] {
         DailyQuestsWindow* live = window.Get();
         if (!live || !live->Opened() || !row.Get()) {
             return;
@@ -440,10 +619,10 @@ void DailyQuestsWindow::TakeReward(QuestItemBase& row) {
     claim->Execute();
 }
 
-Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItemBase> row, RewardList cards,
+Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards,
                                                      RewardList currencies) {
     co_await PlayCards(cards);
-    QuestItemBase* live = row.Get();
+    QuestItem* live = row.Get();
     if (!live) {
         _isRewardClaiming = false;
         co_return;
@@ -452,8 +631,8 @@ Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItemBase> 
     PlayCurrencies(*live, currencies);
 }
 
-void DailyQuestsWindow::ClaimEnded(const Engine::Ref<QuestItemBase>& row) {
-    if (QuestItemBase* live = row.Get()) {
+void DailyQuestsWindow::ClaimEnded(const Engine::Ref<QuestItem>& row) {
+    if (QuestItem* live = row.Get()) {
         RemoveItem(*live);
         Forget(*live);
     }
@@ -482,10 +661,8 @@ Engine::Task<> DailyQuestsWindow::PlayCards(const RewardList& cards) {
     co_await closed;
 }
 
-void DailyQuestsWindow::PlayCurrencies(QuestItemBase& row, const RewardList& currencies) {
-    if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
-        tokens->ForceWaitOff();
-    }
+void DailyQuestsWindow::PlayCurrencies(QuestItem& row, const RewardList& currencies) {
+    ReleaseTokensPanel();
     BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
     std::shared_ptr<ProfileModel> profile = Profile();
     if (!flights || !profile) {
@@ -498,65 +675,200 @@ void DailyQuestsWindow::PlayCurrencies(QuestItemBase& row, const RewardList& cur
         }
         const Engine::Vector2 from = Flat(row.GetRewardPosition(*reward));
         const std::int32_t amount = reward->Amount;
+        std::optional<FlightParams> params;
         switch (currency->PriceType) {
-        case PriceType::QuestPoint: {
-            std::int32_t start = profile->QuestPoints().Value() - amount;
-            // The chest this claim unlocked has already taken its points: count from the points before it.
-            const auto& chest = profile->QuestChest().Value();
-            if (chest && chest->State().Value() == ChestState::Unlocked) {
-                if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
-                    start += record->QuestPointNeedCount;
-                }
-            }
-            flights->Animate(flights->CreateAnimation(from, *currency, start, amount), false);
+        case PriceType::QuestPoint:
+            params = PrepareTokenAnimation(*flights, *profile, from, amount);
             break;
-        }
-        case PriceType::Gold: {
-            const std::int32_t start = profile->Monet().Value() - amount;
-            auto params = flights->CreateAnimation(from, *currency, start, amount);
-            if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-                counter->Show(start);
-            }
-            flights->Animate(std::move(params), false);
+        case PriceType::Gold:
+            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Monet().Value() - amount, amount);
             break;
-        }
-        case PriceType::Gem: {
-            const std::int32_t start = profile->Gems().Value() - amount;
-            auto params = flights->CreateAnimation(from, *currency, start, amount);
-            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-                counter->Show(start);
-            }
-            flights->Animate(std::move(params), false);
+        case PriceType::Gem:
+            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Gems().Value() - amount, amount);
             break;
-        }
         default:
             break;
+        }
+        if (params) {
+            flights->Animate(std::move(*params), false);
         }
     }
 }
 
-void DailyQuestsWindow::Retake(QuestItemBase& row) {
-    SetItemsInteractable(false);
-    row.Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItemBase>(&row)));
+// ---- gifts ----
+
+void DailyQuestsWindow::CreateGiftItems(const std::vector<std::shared_ptr<Models::DailyQuestGiftModel>>& gifts) {
+    for (const auto& gift : gifts) {
+        CreateGift(gift);
+    }
+    CheckGiftTimer();
 }
 
-Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItemBase> row) {
+void DailyQuestsWindow::CreateGift(const std::shared_ptr<Models::DailyQuestGiftModel>& gift) {
+    if (_gifts.empty()) {
+        return;
+    }
+    const std::size_t index = _giftIndex % _gifts.size();
+    // Never reset: a reopened window goes on filling where the last filling stopped.
+    _giftIndex = (_giftIndex + 1) % _gifts.size();
+    DailyGiftModelOLD* slot = _gifts[index].Get();
+    if (!slot) {
+        return;
+    }
+    // Forwarded before the gift is set: a gift that is already claimable asks for the pulse at once.
+    if (auto* view = slot->gameObject().GetComponent<DailyGiftView>()) {
+        view->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+        view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
+        view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
+    }
+    slot->GiftObservation.Value(gift);
+    slot->SetCanClaim(CanClaimRewards(), _chestLockedText);
+}
+
+void DailyQuestsWindow::OnGiftAdded(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    if (!gift || GetGiftByData(gift)) {
+        return;
+    }
+    CreateGift(gift);
+    CheckGiftTimer();
+}
+
+DailyGiftModelOLD* DailyQuestsWindow::GetGiftByData(const std::shared_ptr<Models::DailyQuestGiftModel>& gift) const {
+    for (const auto& slot : _gifts) {
+        if (DailyGiftModelOLD* live = slot.Get(); live && live->GiftObservation.Value() == gift) {
+            return live;
+        }
+    }
+    return nullptr;
+}
+
+void DailyQuestsWindow::CheckGiftTimer() {
+    GiftTimerItem* timer = _giftTimerItem.Get();
+    if (!timer) {
+        return;
+    }
+    // Empty slots do not count: a day without gifts shows the countdown too.
+    const bool allClaimed = std::all_of(_gifts.begin(), _gifts.end(), [](const auto& slot) {
+        const DailyGiftModelOLD* live = slot.Get();
+        const auto& gift = live ? live->GiftObservation.Value() : nullptr;
+        return !gift || gift->State().Value() == GiftState::Claimed;
+    });
+    if (!allClaimed) {
+        timer->Deactivate();
+    } else if (!timer->Activate) {
+        timer->Init();
+    }
+}
+
+void DailyQuestsWindow::RemoveGift(DailyGiftModelOLD& slot) {
+    slot.GiftObservation.Value(nullptr);
+    if (auto* view = slot.gameObject().GetComponent<DailyGiftView>()) {
+        view->StopAnimations();
+    }
+    slot.Clear();
+}
+
+void DailyQuestsWindow::OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel>) {
+    FakeChestProgress();
+}
+
+void DailyQuestsWindow::FakeChestProgress() {
+    std::shared_ptr<ProfileModel> profile = Profile();
+    if (QuestChestView* view = _questChestView.Get(); view && profile) {
+        view->FakeProgress(profile->QuestPoints().Value());
+    }
+}
+
+void DailyQuestsWindow::OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    StartCoroutine(ProcessGiftClaiming(std::move(gift)));
+}
+
+Engine::Task<> DailyQuestsWindow::ProcessGiftClaiming(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    const auto record = gift ? RegistryData::GetDataById<DataContainers::DailyQuestGiftServerData>(gift->Id) : nullptr;
+    DailyGiftModelOLD* button = _giftButton.Get();
+    std::shared_ptr<ProfileModel> profile = Profile();
+    BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
+    if (!record || !button || !profile) {
+        co_return;
+    }
+    std::optional<FlightParams> points;
+    const Engine::Vector2 from = Flat(button->transform().position());
+    if (flights) {
+        const DailyGiftView* view = _giftButtonView.Get();
+        points = PrepareTokenAnimation(*flights, *profile, view ? Flat(view->GetQuestPointsPosition()) : from,
+                                       record->QuestPoints);
+    }
+    switch (record->Type) {
+    case DailyQuestGiftType::Chest:
+        if (const auto& chest = profile->DailyGiftChest().Value()) {
+            if (Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance()) {
+                harvest->Harvest(chest, DataContainers::ChestType::Gift);
+            }
+        }
+        break;
+    case DailyQuestGiftType::Currency:
+        if (auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(gift->ItemId);
+            currency && flights) {
+            // Unlike a quest's reward, a gift's currency counts from the balance as it is.
+            const std::int32_t start =
+                currency->PriceType == PriceType::Gem ? profile->Gems().Value() : profile->Monet().Value();
+            flights->Animate(PrepareCurrencyAnimation(*flights, *currency, from, start, gift->GetAmount()), false);
+        }
+        break;
+    case DailyQuestGiftType::Card:
+        if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(gift->ItemId)) {
+            if (NewCardsWindow* cards = NewCardsWindow::Instance()) {
+                cards->SetData({{card, gift->GetAmount()}});
+                if (!cards->IsOpen) {
+                    cards->ShowWindow();
+                }
+            }
+        }
+        break;
+    }
+    Engine::WaitUntil cardsClosed([] {
+        const NewCardsWindow* cards = NewCardsWindow::Instance();
+        return !cards || !cards->IsOpen;
+    });
+    co_await cardsClosed;
+    Engine::WaitUntil chestClosed([] {
+        const Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
+        return !harvest || !harvest->IsOpen();
+    });
+    co_await chestClosed;
+    ReleaseTokensPanel();
+    if (points && (flights = BuyCurrencyAnimation::Instance())) {
+        flights->Animate(std::move(*points), false);
+    }
+    CheckGiftTimer();
+}
+
+void DailyQuestsWindow::Retake(QuestItem* row) {
+    if (!row) {
+        return;
+    }
+    SetItemsInteractable(false);
+    row->Loading(true);
+    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(row)));
+}
+
+Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItem> row) {
     Engine::WaitUntil time([this] {
         IServerTimeInformer* clock = Clock();
         return clock && clock->IsInitialized();
     });
     co_await time;
     std::shared_ptr<ProfileModel> profile = Profile();
-    QuestRerollDialogBase* dialog = _rerollWindow.Get();
-    if (!row.Get() || !profile || !dialog) {
+    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
+    if (!row.Get() || !row->QuestItemData() || !profile || !dialog) {
         RetakeEnded(row);
         co_return;
     }
     const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
     const auto giveBack = [this, row] { RetakeEnded(row); };
     dialog->SetData(
-        row->Quest(), free,
+        *row->QuestItemData(), free,
         [this, row, free] {
             SetItemsInteractable(false);
             StartCoroutine(RetakeRequest(row, free));
@@ -565,20 +877,20 @@ Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItemBase> row) {
     dialog->TryShow();
 }
 
-void DailyQuestsWindow::RetakeEnded(const Engine::Ref<QuestItemBase>& row) {
-    if (QuestItemBase* live = row.Get()) {
+void DailyQuestsWindow::RetakeEnded(const Engine::Ref<QuestItem>& row) {
+    if (QuestItem* live = row.Get()) {
         live->Loading(false);
     }
     SetItemsInteractable(true);
 }
 
-Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItemBase> row, bool free) {
-    QuestItemBase* live = row.Get();
-    if (!live || !live->Quest()) {
+Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItem> row, bool free) {
+    QuestItem* live = row.Get();
+    if (!live || !live->QuestItemData()) {
         RetakeEnded(row);
         co_return;
     }
-    const std::string guid = live->Quest()->GUID;
+    const std::string guid = live->QuestItemData()->GUID;
     if (free) {
         auto retaken = std::make_shared<Requests::DailyQuestChangeRetakenRequest>();
         retaken->QuestGUID = guid;
@@ -592,9 +904,9 @@ Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItemBase> row, 
     retake->ForFree = free;
     retake->OnSuccess = [this, row, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
         *answered = true;
-        if (QuestItemBase* shown = row.Get()) {
+        if (QuestItem* shown = row.Get()) {
             shown->PlayRetakeAnimationDown([this, row, quest] {
-                QuestItemBase* down = row.Get();
+                QuestItem* down = row.Get();
                 if (!down) {
                     return;
                 }
@@ -622,38 +934,232 @@ Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItemBase> row, 
 
 void DailyQuestsWindow::CheckTimers() {
     CheckQuestTimer();
+    CheckGiftTimer();
 }
 
 namespace {
 
-Engine::Button& Button(Engine::GameObject& parent, const std::string& name) {
-    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Button>();
+constexpr const char* RewardTemplate = "Menu/Quests/QuestReward";
+constexpr const char* GiftTimerKey = "ID_DAILY_QUEST_GIFTS_TIMER";
+
+template <typename T> T* UiPart(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<T>();
 }
 
-QuestSectionRow* SectionRow(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
-    auto* row = object.AddComponent<QuestSectionRow>();
-    row->_group = object.AddComponent<Engine::CanvasGroup>();
-    row->_group->setAlpha(0.0F);
-    return row;
+// The pieces a row, the timer row and a placeholder share: content that slides and fades, and a glow.
+QuestItemAnimator* RowAnimator(Engine::GameObject& object, Engine::GameObject*& content) {
+    auto* animator = object.AddComponent<QuestItemAnimator>();
+    content = &Engine::CreateUIChild(object, "Content");
+    animator->_content = &Engine::RectOf(*content);
+    animator->_contentCanvas = content->AddComponent<Engine::CanvasGroup>();
+    animator->_contentCanvas->setAlpha(0.0F);
+    animator->_glowables = UiPart<Engine::CanvasGroup>(*content, "Glow");
+    animator->_buttonGlow = UiPart<Engine::CanvasGroup>(*content, "ButtonGlow");
+    return animator;
 }
 
-QuestItemBase* PlainRow(Engine::Transform& holder) {
+void RegisterRewardTemplate() {
+    if (Engine::ObjectTemplates::Contains(RewardTemplate)) {
+        return;
+    }
+    Engine::ObjectTemplates::Register(RewardTemplate, [](Engine::GameObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        auto* reward = root.AddComponent<QuestReward>();
+        reward->_iconImage = UiPart<Engine::Image>(root, "Icon");
+        reward->_rewardCount = UiPart<Engine::Text>(root, "Count");
+        reward->_rewardType = UiPart<Engine::Text>(root, "Type");
+        reward->_btn = UiPart<Engine::Button>(root, "Button");
+    });
+}
+
+DailyQuestsWindow::QuestItem* QuestRow(Engine::Transform& holder) {
+    using QuestItem = DailyQuestsWindow::QuestItem;
     Engine::GameObject& object = Engine::CreateUIObject("QuestItem", &holder);
     object.SetActive(false);
-    auto* row = object.AddComponent<PlainQuestItem>();
-    row->_group = object.AddComponent<Engine::CanvasGroup>();
-    row->_nameText = Engine::CreateUIChild(object, "Name").AddComponent<Engine::Text>();
-    row->_progressText = Engine::CreateUIChild(object, "Progress").AddComponent<Engine::Text>();
-    row->_takeRewardBtn = &Button(object, "TakeRewardButton");
-    row->_retakeQuestBtn = &Button(object, "RetakeButton");
+    Engine::GameObject* content = nullptr;
+    QuestItemAnimator* animator = RowAnimator(object, content);
+    auto* row = object.AddComponent<QuestItem>();
+    row->_questItemAnimator = animator;
+    row->_icon = UiPart<Engine::Image>(*content, "Icon");
+    row->_nameText = UiPart<Engine::Text>(*content, "Name");
+    row->_descText = UiPart<Engine::Text>(*content, "Description");
+    row->_timeText = UiPart<Engine::Text>(*content, "Time");
+    Engine::GameObject& running = Engine::CreateUIChild(*content, "Running");
+    row->_itemContent = &running;
+    row->_progressText = UiPart<Engine::Text>(running, "Progress");
+    row->_progressSlider = UiPart<Engine::Slider>(running, "ProgressSlider");
+    Engine::GameObject& completed = Engine::CreateUIChild(*content, "Completed");
+    row->_completeContent = &completed;
+    row->_takeRewardBtn = UiPart<Engine::Button>(completed, "TakeRewardButton");
+    row->_disabledTakeRewardImage = UiPart<Engine::Image>(completed, "TakeRewardDisabled");
+    row->_disabledTakeRewardImage->gameObject().SetActive(false);
+    Engine::GameObject& fresh = Engine::CreateUIChild(*content, "New");
+    row->_newContent = &fresh;
+    animator->_isNewContent = fresh.AddComponent<Engine::CanvasGroup>();
+    row->_newText = UiPart<Engine::Text>(fresh, "NewText");
+    animator->_isNewText = row->_newText;
+    row->_retakeQuestBtn = UiPart<Engine::Button>(*content, "RetakeButton");
+    row->_infoBtn = UiPart<Engine::Button>(*content, "InfoButton");
+    row->_goBtn = UiPart<Engine::Button>(*content, "GoButton");
+    row->_loadingContent = UiPart<Engine::CanvasGroup>(*content, "Loading");
+    row->_loadingContent->setAlpha(0.0F);
+    auto* rewards = UiPart<QuestItemRewards>(*content, "Rewards");
+    rewards->_rewardTemplate = RewardTemplate;
+    row->_rewards = rewards;
     object.SetActive(true);
     return row;
+}
+
+QuestTimerItem* TimerRow(Engine::GameObject& parent) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestTimer");
+    Engine::GameObject* content = nullptr;
+    auto* row = object.AddComponent<QuestTimerItem>();
+    row->_questItemAnimator = RowAnimator(object, content);
+    row->_timeText = UiPart<Engine::Text>(*content, "Time");
+    return row;
+}
+
+QuestPlaceholder* Placeholder(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::GameObject* content = nullptr;
+    auto* placeholder = object.AddComponent<QuestPlaceholder>();
+    placeholder->_questItemAnimator = RowAnimator(object, content);
+    return placeholder;
+}
+
+Shell::TextButton* DialogButton(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<ExtendedButton>();
+    auto* button = object.AddComponent<Shell::TextButton>();
+    button->_caption = UiPart<Engine::Text>(object, "Caption");
+    return button;
+}
+
+void AddRerollWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "QuestRerollWindow");
+    object.SetActive(false);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
+    auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &object.transform();
+    animator->_canvasGroup = group;
+    auto* dialog = object.AddComponent<QuestRerollWindow>();
+    dialog->_canvasGroup = group;
+    dialog->_descriptionText = UiPart<Engine::Text>(object, "Description");
+    dialog->_iconImage = UiPart<Engine::Image>(object, "Icon");
+    dialog->_nameText = UiPart<Engine::Text>(object, "Name");
+    dialog->_targetText = UiPart<Engine::Text>(object, "Target");
+    dialog->_yellowButton = DialogButton(object, "YellowButton");
+    dialog->_greenButton = DialogButton(object, "GreenButton");
+    dialog->_redButton = DialogButton(object, "RedButton");
+    object.SetActive(true);
+}
+
+// One gift: a slot of the row, or the gift button. The button presses the gift.
+DailyGiftModelOLD* Gift(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.SetActive(false);
+    auto* model = object.AddComponent<DailyGiftModelOLD>();
+    object.AddComponent<Engine::Button>()->onClick().AddListener({model, &DailyGiftModelOLD::OnClick});
+    auto* view = object.AddComponent<DailyGiftView>();
+    view->_icon = UiPart<Engine::Image>(object, "Icon");
+    view->_iconGlow = UiPart<Engine::Image>(object, "IconGlow");
+    view->_glowCanvasGroup = UiPart<Engine::CanvasGroup>(object, "Glow");
+    view->_count = UiPart<Engine::Text>(object, "Count");
+    view->_countFormat = "x{0}";
+    Engine::GameObject& tokens = Engine::CreateUIChild(object, "Tokens");
+    view->_tokenGroup = &tokens;
+    view->_tokenCount = UiPart<Engine::Text>(tokens, "TokenCount");
+    view->_tokenCountFormat = "{0}";
+    view->_questPoints = &tokens.transform();
+    view->_countdown = UiPart<Engine::Text>(object, "Countdown");
+    view->_countdownImage = UiPart<Engine::Image>(object, "CountdownImage");
+    view->_acquiredProgress = UiPart<Engine::Image>(object, "AcquiredProgress");
+    view->_mark = &Engine::CreateUIChild(object, "Claimed");
+    Engine::GameObject& claim = Engine::CreateUIChild(object, "ClaimButton");
+    view->_claimButton = &claim;
+    view->_btnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
+    view->_disabledImage = &Engine::CreateUIChild(object, "Disabled");
+    object.SetActive(true);
+    return model;
+}
+
+// The gift button follows the controller's current gift through the presenter on its object.
+DailyGiftModelOLD* GiftButton(Engine::GameObject& parent) {
+    Engine::GameObject& holder = Engine::CreateUIChild(parent, "GiftButtonHolder");
+    holder.SetActive(false);
+    DailyGiftModelOLD* model = Gift(holder, "GiftButton");
+    Engine::GameObject& object = model->gameObject();
+    auto* proxyView = object.AddComponent<DailyGiftProxyView>();
+    proxyView->_giftIcon = &Engine::RectOf(object.transform().Find("Icon")->gameObject());
+    proxyView->_claimButton = &Engine::RectOf(object.transform().Find("ClaimButton")->gameObject());
+    proxyView->_checkmark = &Engine::RectOf(object.transform().Find("Claimed")->gameObject());
+    auto* controller = object.AddComponent<MainMenuClasses::DailyQuests::Model::DailyGiftController>();
+    const std::shared_ptr<IRegistryDataAdapter> registry = RegistryDataAdapter::Instance();
+    for (int i = 0; i < 3; ++i) {
+        auto* slot = Engine::CreateUIChild(object, "GiftSlot" + std::to_string(i))
+                         .AddComponent<MainMenuClasses::DailyQuests::Model::DailyGiftModel>();
+        if (registry) {
+            slot->Construct(*registry);
+        }
+        controller->_gifts.emplace_back(slot);
+    }
+    auto* presenter = object.AddComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>();
+    presenter->Construct(*proxyView);
+    presenter->Init(*controller);
+    controller->Construct(PlayerClientDataAdapter::Instance());
+    holder.SetActive(true);
+    return model;
+}
+
+// The chest's panel over the window's chest model; its open button presses the chest.
+QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestChest");
+    object.SetActive(false);
+    auto* icon = UiPart<Engine::Image>(object, "Icon");
+    auto* chains = UiPart<Engine::Image>(object, "Chains");
+    Engine::GameObject& claim = Engine::CreateUIChild(object, "ClaimButton");
+    claim.AddComponent<Engine::Button>()->onClick().AddListener({&model, &QuestChestModel::OnClick});
+    auto* title = UiPart<Engine::Text>(object, "Title");
+    auto* progress = UiPart<Engine::Text>(object, "Progress");
+    auto* fill = UiPart<Engine::Image>(object, "ProgressFill");
+    auto* swap = object.AddComponent<QuestChestSwapAnimation>();
+    swap->_chains = chains;
+    swap->_chestImage = icon;
+    swap->_progressFill = fill;
+    swap->_lightImage = UiPart<Engine::Image>(object, "Light");
+    swap->_titleText = title;
+    swap->_progressText = progress;
+    auto* unlock = object.AddComponent<QuestChestUnlockAnimation>();
+    unlock->_icon = &Engine::RectOf(icon->gameObject());
+    unlock->_claimButton = &Engine::RectOf(claim);
+    unlock->_chains = chains;
+    auto* view = object.AddComponent<QuestChestView>();
+    view->_questChestModel = &model;
+    view->_icon = icon;
+    view->_glowImage = UiPart<Engine::Image>(object, "Glow");
+    view->_title = title;
+    view->_progressText = progress;
+    view->_progressFillImage = fill;
+    view->_claimButton = &Engine::RectOf(claim);
+    view->_chains = chains;
+    view->_borderGlowLeft = UiPart<Engine::Image>(object, "BorderGlowLeft");
+    view->_borderGlowRight = UiPart<Engine::Image>(object, "BorderGlowRight");
+    view->_claimBtnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
+    view->_descriptionText = UiPart<Engine::Text>(object, "Description");
+    view->_infoBtn = &Engine::RectOf(Engine::CreateUIChild(object, "InfoButton"));
+    object.SetActive(true);
+    return view;
 }
 
 } // namespace
 
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
+    RegisterRewardTemplate();
+    // The day countdown the timer row and repeating quests follow; it runs while the window is closed too.
+    Engine::CreateUIChild(menuCanvas, "QuestTimer").AddComponent<QuestTimer>();
+
     Engine::GameObject& object = Engine::CreateUIObject("DailyQuestsWindow", &menuCanvas.transform());
     object.SetActive(false);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
@@ -663,28 +1169,33 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     auto* chest = object.AddComponent<QuestChestModel>();
     object.AddComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestProcessor>()->_questChestModel =
         chest;
+    auto* pulse = object.AddComponent<QuestCompletedAnimator>();
 
     Engine::GameObject& items = Engine::CreateUIChild(object, "Items");
     Engine::GameObject& pool = Engine::CreateUIChild(object, "Pool");
     pool.SetActive(false);
     auto* window = object.AddComponent<DailyQuestsWindow>();
+    window->_questCompletedAnimator = pulse;
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
-    window->_itemTemplate = PlainRow;
+    window->_itemTemplate = QuestRow;
     window->_questChestModel = chest;
-    window->_timerItem = SectionRow(pool, "QuestTimer");
-    window->_placeholder2 = SectionRow(pool, "Placeholder2");
-    window->_placeholder3 = SectionRow(pool, "Placeholder3");
-
-    Engine::GameObject& dialogObject = Engine::CreateUIChild(menuCanvas, "QuestRerollWindow");
-    auto* dialog = dialogObject.AddComponent<PlainQuestRerollDialog>();
-    dialog->_group = dialogObject.AddComponent<Engine::CanvasGroup>();
-    dialog->_group->setAlpha(0.0F);
-    dialog->_group->setBlocksRaycasts(false);
-    dialog->_priceText = Engine::CreateUIChild(dialogObject, "Price").AddComponent<Engine::Text>();
-    Button(dialogObject, "YesButton").onClick().AddListener([dialog] { dialog->Choose(true); });
-    Button(dialogObject, "NoButton").onClick().AddListener([dialog] { dialog->Choose(false); });
-    window->_rerollWindow = dialog;
+    window->_questChestView = ChestPanel(object, *chest);
+    window->_timerItem = TimerRow(pool);
+    window->_placeholder2 = Placeholder(pool, "Placeholder2");
+    window->_placeholder3 = Placeholder(pool, "Placeholder3");
+    Engine::GameObject& gifts = Engine::CreateUIChild(object, "Gifts");
+    for (int i = 0; i < 3; ++i) {
+        window->_gifts.emplace_back(Gift(gifts, "Gift" + std::to_string(i)));
+    }
+    window->_giftButton = GiftButton(object);
+    window->_giftButtonView = window->_giftButton->gameObject().GetComponent<DailyGiftView>();
+    Engine::GameObject& giftTimer = Engine::CreateUIChild(object, "GiftTimer");
+    auto* giftTimerItem = giftTimer.AddComponent<GiftTimerItem>();
+    giftTimerItem->_timeText = UiPart<Engine::Text>(giftTimer, "Time");
+    giftTimerItem->_timeTextKey = GiftTimerKey;
+    window->_giftTimerItem = giftTimerItem;
+    AddRerollWindow(menuCanvas);
     object.SetActive(true);
     return *window;
 }

@@ -10,7 +10,6 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
-#include "menu/quests/window/QuestRows.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 
@@ -26,6 +25,16 @@ class Transform;
 
 namespace VT {
 class IServerTimeInformer;
+namespace MainMenuClasses::View::DailyQuestsWindowClasses {
+class DailyGiftView;
+class GiftTimerItem;
+class IGlowable;
+class QuestChestView;
+class QuestCompletedAnimator;
+class QuestItem;
+class QuestPlaceholder;
+class QuestTimerItem;
+} // namespace MainMenuClasses::View::DailyQuestsWindowClasses
 class ProfileModel;
 namespace DataContainers {
 class DailyQuestData;
@@ -33,11 +42,13 @@ class DailyQuestData;
 namespace Models {
 class ChestModel;
 class DailyQuestModel;
+class DailyQuestGiftModel;
 class DailyQuestRewardModel;
 } // namespace Models
 namespace MainMenuClasses::Model::DailyQuestsWindowClasses {
+class DailyGiftModelOLD;
 class QuestChestModel;
-}
+} // namespace MainMenuClasses::Model::DailyQuestsWindowClasses
 namespace Shell {
 class IWindowAnimator;
 }
@@ -50,7 +61,8 @@ class DailyQuestsWindow : public Engine::MonoBehaviour,
                           public Shell::IDailyQuestWindowView {
 public:
     using RewardList = std::vector<std::shared_ptr<Models::DailyQuestRewardModel>>;
-    using ItemFactory = std::function<QuestItemBase*(Engine::Transform& parent)>;
+    using QuestItem = MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
+    using ItemFactory = std::function<QuestItem*(Engine::Transform& parent)>;
 
     static constexpr const char* ChestLockedKey = "ID_DAILY_QUEST_LOCKED_TXT";
     static constexpr const char* NoGemsKey = "UI_SHOP_NOTIFY_TXT_NOGEMS_COUNT";
@@ -63,11 +75,17 @@ public:
     Engine::Ref<Engine::Transform> _poolHolder;
     // Makes a quest row as the last child of the holder.
     ItemFactory _itemTemplate;
-    Engine::Ref<QuestSectionRow> _timerItem;
-    Engine::Ref<QuestSectionRow> _placeholder2;
-    Engine::Ref<QuestSectionRow> _placeholder3;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator> _questCompletedAnimator;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem> _timerItem;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder2;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder3;
     Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
-    Engine::Ref<QuestRerollDialogBase> _rerollWindow;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView> _questChestView;
+    // The gift button and the row of gift slots, filled in turn.
+    Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD> _giftButton;
+    std::vector<Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD>> _gifts;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem> _giftTimerItem;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView> _giftButtonView;
     // The server clock; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
@@ -86,14 +104,17 @@ public:
     bool CanClaimRewards() const;
     bool IsRewardClaiming() const { return _isRewardClaiming; }
     const std::string& ChestLockedText() const { return _chestLockedText; }
-    const std::vector<Engine::Ref<QuestItemBase>>& Items() const { return _items; }
+    const std::vector<Engine::Ref<QuestItem>>& Items() const { return _items; }
 
     void ClaimReward(const std::string& questGuid);
-    void TakeReward(QuestItemBase& row);
-    void Retake(QuestItemBase& row);
+    void TakeReward(QuestItem* row);
+    void Retake(QuestItem* row);
     // The quest timer ran out.
     void CheckTimers();
     void UpdateCanClaimRewards(Models::ChestModel* chest);
+    // The slot that holds the gift, or none.
+    MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD*
+    GetGiftByData(const std::shared_ptr<Models::DailyQuestGiftModel>& gift) const;
 
 protected:
     void Awake() override;
@@ -102,9 +123,23 @@ protected:
 
 private:
     void CreateQuestItems(const std::vector<std::shared_ptr<Models::DailyQuestModel>>& quests);
-    QuestItemBase* CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest);
-    void RemoveItem(QuestItemBase& row);
-    void Forget(QuestItemBase& row);
+    QuestItem* CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest);
+    void RemoveItem(QuestItem& row);
+    void Forget(QuestItem& row);
+    // The timer row and the placeholders that are there.
+    std::vector<Engine::MonoBehaviour*> SectionRows() const;
+    void OnPlayGlowAnimation(MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable* glowable);
+    void OnStopGlowAnimation(MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable* glowable);
+    Engine::Task<> FollowTimerOnceThere();
+    void CreateGiftItems(const std::vector<std::shared_ptr<Models::DailyQuestGiftModel>>& gifts);
+    void CreateGift(const std::shared_ptr<Models::DailyQuestGiftModel>& gift);
+    void OnGiftAdded(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    void CheckGiftTimer();
+    void RemoveGift(MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD& slot);
+    void OnGiftClaimStarted(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    void OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    Engine::Task<> ProcessGiftClaiming(std::shared_ptr<Models::DailyQuestGiftModel> gift);
+    void FakeChestProgress();
     void Clear();
     void CheckQuestTimer();
     void CheckPlaceholders(float delay);
@@ -115,13 +150,13 @@ private:
     void QuestOutdatedHandler(const DataContainers::DailyQuestData& quest);
     void OnChest(Models::ChestModel* chest) { UpdateCanClaimRewards(chest); }
     void ShowCannotTakeRewardsWarning();
-    Engine::Task<> ProcessRewardClaim(Engine::Ref<QuestItemBase> row, RewardList cards, RewardList currencies);
+    Engine::Task<> ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards, RewardList currencies);
     Engine::Task<> PlayCards(const RewardList& cards);
-    void PlayCurrencies(QuestItemBase& row, const RewardList& currencies);
-    void ClaimEnded(const Engine::Ref<QuestItemBase>& row);
-    Engine::Task<> RetakeTask(Engine::Ref<QuestItemBase> row);
-    Engine::Task<> RetakeRequest(Engine::Ref<QuestItemBase> row, bool free);
-    void RetakeEnded(const Engine::Ref<QuestItemBase>& row);
+    void PlayCurrencies(QuestItem& row, const RewardList& currencies);
+    void ClaimEnded(const Engine::Ref<QuestItem>& row);
+    Engine::Task<> RetakeTask(Engine::Ref<QuestItem> row);
+    Engine::Task<> RetakeRequest(Engine::Ref<QuestItem> row, bool free);
+    void RetakeEnded(const Engine::Ref<QuestItem>& row);
     void Follow(bool follow);
     static std::shared_ptr<ProfileModel> Profile();
     IServerTimeInformer* Clock() const;
@@ -130,16 +165,19 @@ private:
     Engine::Event<void()> _onOpened;
     ObservedProperty<bool> _opened{false};
     Shell::IWindowAnimator* _animator = nullptr;
-    std::vector<Engine::Ref<QuestItemBase>> _items;
+    std::vector<Engine::Ref<QuestItem>> _items;
     bool _isRewardClaiming = false;
     std::string _chestLockedText;
     std::shared_ptr<ProfileModel> _followed;
     bool _chestFollowed = false;
     bool _outdatedFollowed = false;
+    bool _timerFollowed = false;
+    bool _giftButtonFollowed = false;
+    std::size_t _giftIndex = 0;
 };
 
-// The window, closed, under the menu's canvas, with plain rows and dialog, the quest chest model and its
-// processor.
+// The window, closed, under the menu's canvas, with its rows, the day countdown, the re-roll dialog, the quest
+// chest model and its processor.
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu

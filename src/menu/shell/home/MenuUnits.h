@@ -3,6 +3,7 @@
 // The windows of other menu units that the home screen's hub opens. Until each unit is built, the stand-in
 // below answers for it: it records what was asked and logs that the window does not exist yet.
 
+#include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -13,6 +14,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace VT::Models {
+class ChestModel;
+}
 
 namespace VT::DataContainers {
 class IStoreBundleData;
@@ -220,6 +225,8 @@ public:
     virtual bool IsOpen() const = 0;
     // Opens the chest the profile marks as being opened, when the connection is fine; otherwise nothing.
     virtual void HarvestOpening() = 0;
+    // Opens this chest in the window, as a chest of the type.
+    virtual void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) = 0;
 
     static IChestHarvestWindow* Instance() { return *_instance; }
     static void Instance(IChestHarvestWindow* window) { *_instance = window; }

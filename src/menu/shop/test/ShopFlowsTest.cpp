@@ -94,6 +94,7 @@ struct HarvestDouble final : Shell::IChestHarvestWindow {
     int openings = 0;
     bool IsOpen() const override { return false; }
     void HarvestOpening() override { ++openings; }
+    void Harvest(std::shared_ptr<Models::ChestModel>, DataContainers::ChestType) override {}
 };
 
 // The buy system on the profile double, the low-currency dialogs on the menu's dialog layer, a store data of

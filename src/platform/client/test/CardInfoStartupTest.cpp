@@ -13,9 +13,9 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -7,9 +7,9 @@
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -9,9 +9,9 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,19 +1,25 @@
+#include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/quests/DailyGifts.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -25,7 +31,7 @@ namespace VT {
 namespace {
 
 using MainMenu::DailyQuestsWindow;
-using MainMenu::PlainQuestItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 
 constexpr const char* QuestingPlayer = "player-1";
 constexpr double QuestFrameTime = 0.02;
@@ -50,6 +56,13 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
                        R"("Id": ")" + std::string(id) + R"(", "Type": 2, "Name": "NAME_)" + id +
                            R"(", "TriggerName": "PLAY_FFA", "Easy": [3])");
         }
+        WriteAsset("DataContainers/Server/DailyQuests/Quests/collect", "DailyQuestServerData",
+                   R"("Id": "collect", "Type": 2, "Name": "NAME_collect", "TriggerName": "PLAY_FFA", "Easy": [3])");
+        WriteAsset("DataContainers/Server/DailyQuests/Common", "DailyQuestCommonServerData",
+                   R"("Id": "common", "RetakePrice": 10)");
+        WriteAsset("DataContainers/Server/DailyQuests/Gifts/gift_gold", "DailyQuestGiftServerData",
+                   R"("Id": "gift_gold", "Type": 1, "PriceType": 1, "QuestPoints": 2, "Amount": [5],)"
+                   R"( "ItemId": "gold")");
         WriteAsset("DataContainers/Server/DailyQuests/Rewards/r_gold", "DailyQuestRewardServerData",
                    R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
         WriteAsset("DataContainers/Server/DailyQuests/Rewards/r_card", "DailyQuestRewardServerData",
@@ -57,17 +70,18 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         Install();
     }
 
-    void Start() {
+    // extra: more members of the stored profile, each followed by a comma.
+    void Start(const std::string& extra = "") {
         profiles->SetDocument(
-            R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
-            R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
-            R"( "CardsIds": [{"Id": "200002", "Level": 0, "Count": 1}],)"
-            R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
-            R"( "CurrentDailyQuestList": [)"
-            R"({"GUID": "q-play", "Id": "play", "DifficultyId": "easy", "Progress": 1, "IsNew": true, "Recieved": true},)"
-            R"({"GUID": "q-win", "Id": "win", "DifficultyId": "easy", "Progress": 3, "Completed": true,)"
-            R"( "Recieved": true, "Rewards": [{"Id": "r_gold", "Amount": 50, "ItemId": "gold"},)"
-            R"( {"Id": "r_card", "Amount": 2, "ItemId": "200002"}]}]})",
+            R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)" + extra +
+                R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
+                R"( "CardsIds": [{"Id": "200002", "Level": 0, "Count": 1}],)"
+                R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
+                R"( "CurrentDailyQuestList": [)"
+                R"({"GUID": "q-play", "Id": "play", "DifficultyId": "easy", "Progress": 1, "IsNew": true, "Recieved": true},)"
+                R"({"GUID": "q-win", "Id": "win", "DifficultyId": "easy", "Progress": 3, "Completed": true,)"
+                R"( "Recieved": true, "Rewards": [{"Id": "r_gold", "Amount": 50, "ItemId": "gold"},)"
+                R"( {"Id": "r_card", "Amount": 2, "ItemId": "200002"}]}]})",
             3);
         Consent();
         CreateClientFirstScene();
@@ -99,10 +113,38 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         }
         return -1;
     }
+    // The saved gifts' states, in order.
+    std::vector<int> SavedGiftStates() const {
+        std::vector<int> states;
+        const nlohmann::json gifts = Saved("CurrentDailyGiftList");
+        for (const auto& gift : gifts.is_array() ? gifts : nlohmann::json::array()) {
+            states.push_back(gift.value("state", gift.value("State", -1)));
+        }
+        return states;
+    }
+    // Through the hub's quests button, once the menu and its quest triggers are up.
+    DailyQuestsWindow* OpenFromTheHub() {
+        const bool inMenu = Until([] {
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        });
+        const bool started = inMenu && Until([] {
+                                 auto* quests =
+                                     dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
+                                 return quests && quests->Started();
+                             });
+        Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
+        if (!started || !button || !DailyQuestsWindow::Instance()) {
+            return nullptr;
+        }
+        button->GetComponent<Engine::Button>()->Press();
+        runtime->RunFrames(30, QuestFrameTime);
+        return DailyQuestsWindow::Instance()->Opened() ? DailyQuestsWindow::Instance() : nullptr;
+    }
     static std::vector<std::string> RowQuests(const DailyQuestsWindow& window) {
         std::vector<std::string> guids;
         for (const auto& row : window.Items()) {
-            guids.push_back(row.Get() && row->Quest() ? row->Quest()->GUID : "");
+            guids.push_back(row.Get() && row->QuestItemData() ? row->QuestItemData()->GUID : "");
         }
         return guids;
     }
@@ -134,7 +176,7 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysIts
         20))
         << "opening clears the new marks: " << profiles->Member("CurrentDailyQuestList");
 
-    auto* claimed = dynamic_cast<PlainQuestItem*>(window->Items()[0].Get());
+    QuestItem* claimed = window->Items()[0].Get();
     ASSERT_NE(claimed, nullptr);
     ASSERT_TRUE(claimed->_takeRewardBtn->interactable());
     claimed->_takeRewardBtn->Press();
@@ -162,6 +204,68 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysIts
     EXPECT_EQ(Saved("Monet").get<int>(), 1050) << "paid once";
     EXPECT_EQ(SavedCopies(), 3);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1050);
+}
+
+TEST_F(DailyQuestsStartupTest, AFreeReRollThroughTheDialogAndAGiftClaimedFromTheGiftButtonAreEachSavedOnce) {
+    Start(R"( "QuestPoints": 0, "DailyGiftGetDateTime": "2026-01-01T00:00:00.000Z",)"
+          R"( "CurrentDailyGiftList": [{"GUID": "g-1", "Id": "gift_gold", "ItemId": "gold", "State": 2},)"
+          R"( {"GUID": "g-2", "Id": "gift_gold", "ItemId": "gold", "State": 0}],)");
+    DailyQuestsWindow* window = OpenFromTheHub();
+    ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
+
+    // The re-roll: the open standard quest's button, then yes in the dialog, which is free the first time.
+    QuestItem* open = nullptr;
+    for (const auto& row : window->Items()) {
+        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-play") {
+            open = row.Get();
+        }
+    }
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->_retakeQuestBtn->gameObject().activeSelf());
+    open->_retakeQuestBtn->Press();
+    using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+    ASSERT_TRUE(Until([] { return QuestRerollWindow::Instance() && QuestRerollWindow::Instance()->Opened(); }, 20))
+        << "the re-roll dialog does not show";
+    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
+    ASSERT_TRUE(dialog->_greenButton->gameObject().activeSelf()) << "the first re-roll of the day is free";
+    dialog->_greenButton->Button()->Press();
+    ASSERT_TRUE(Until(
+        [this] {
+            const auto saved = SavedQuests();
+            return saved.size() == 2U && std::find(saved.begin(), saved.end(), "q-play") == saved.end();
+        },
+        20))
+        << profiles->Member("CurrentDailyQuestList");
+    // The saved order may change with later saves; the set of quests may not.
+    const auto sortedSaved = [this] {
+        std::vector<std::string> saved = SavedQuests();
+        std::sort(saved.begin(), saved.end());
+        return saved;
+    };
+    const std::vector<std::string> afterReRoll = sortedSaved();
+    ASSERT_TRUE(Until([open] { return open->QuestItemData() && open->QuestItemData()->GUID != "q-play"; }, 20))
+        << "the row does not take the new quest";
+    EXPECT_EQ(window->Items().size(), 2U) << "the re-rolled quest adds no row";
+    EXPECT_TRUE(open->_retakeQuestBtn->interactable()) << "the rows are given back";
+
+    // The gift: the gift button holds the claimable gift.
+    auto* gift = window->_giftButton.Get();
+    ASSERT_NE(gift->GiftObservation.Value(), nullptr);
+    EXPECT_EQ(gift->GiftObservation.Value()->GUID, "g-1");
+    gift->gameObject().GetComponent<Engine::Button>()->Press();
+    ASSERT_TRUE(Until([this] { return Saved("Monet").get<int>() == 1005; }, 20)) << profiles->Member("Monet");
+    ASSERT_TRUE(Until(
+        [this] {
+            return SavedGiftStates() == std::vector<int>{3, 2};
+        },
+        20))
+        << "claimed, and the next gift, which waits no time, is ready: " << profiles->Member("CurrentDailyGiftList");
+
+    runtime->RunFrames(100, QuestFrameTime);
+    EXPECT_EQ(sortedSaved(), afterReRoll) << "re-rolled once";
+    EXPECT_EQ(Saved("Gems").get<int>(), 0) << "the free re-roll costs nothing";
+    EXPECT_EQ(Saved("Monet").get<int>(), 1005) << "the gift paid once";
+    EXPECT_EQ(Saved("QuestPoints").get<int>(), 2);
 }
 
 } // namespace

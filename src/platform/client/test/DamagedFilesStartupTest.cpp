@@ -6,10 +6,10 @@
 #include "match/session/GameplayFinishReport.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/shell/ServicesOrderController.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testbackend/MatchmakerRoutes.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 

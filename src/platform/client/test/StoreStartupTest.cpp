@@ -13,13 +13,13 @@
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/store/StoreWindow.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/purchases/PurchaseOperations.h"
 #include "sdk/store/AppStore.h"
 #include "testbackend/IapRoutes.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -9,9 +9,9 @@
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
-#include "testing/client/ClientStartupFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
