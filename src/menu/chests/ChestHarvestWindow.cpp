@@ -232,7 +232,10 @@ void ChestHarvestWindow::Harvest(std::shared_ptr<Models::ChestModel> chest, Data
     if (!profile || !chest) {
         return;
     }
-    const std::string& recorded = profile->OpeningChest().GUID;
+    // The chest on screen is recorded in the same frame it came up, but its record reaches the profile a
+    // frame later: it counts as the recorded one, or a second opening in that frame would replace it.
+    const auto& shown = _chestObservation.Value();
+    const std::string& recorded = shown ? shown->GUID : profile->OpeningChest().GUID;
     if (!recorded.empty() && recorded != chest->GUID) {
         if (setOpeningChest && !profile->IsOpeningChest(chest->GUID)) {
             // Opened after the one recorded.

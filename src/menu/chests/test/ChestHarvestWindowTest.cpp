@@ -307,6 +307,40 @@ TEST_F(ChestHarvestWindowTest, ASecondChestJoinsTheQueueOnceAndTheShownOneNeverQ
     EXPECT_EQ(window->ChestObservation().Value()->GUID, "a") << "the shown chest stays";
 }
 
+TEST_F(ChestHarvestWindowTest, TwoOpeningsInOneFrameShowTheFirstAndQueueTheSecondForAfterIt) {
+    AddSlotChest(Chest("a", 3, 0, {}));
+    AddBoughtChest(Chest("b", 0, 10, {}));
+    // Before the first opening's record has reached the profile.
+    window->Harvest(ProfileChest("a"), ChestType::Common);
+    window->Harvest(ProfileChest("b"), ChestType::Bought);
+    Settle(1);
+    ASSERT_EQ(window->ChestObservation().Value()->GUID, "a") << "the first chest stays on screen";
+    EXPECT_EQ(profile->OpeningChest().GUID, "a");
+    ASSERT_EQ(profile->OpeningChestList().size(), 1U);
+    EXPECT_EQ(profile->OpeningChestList()[0]->GUID, "b");
+    Seconds(1.0);
+    for (int tap = 0; tap < 6 && window->ChestObservation().Value(); ++tap) {
+        Turn();
+    }
+    Settle();
+    ASSERT_TRUE(popups->Turn()) << "the harvest report offers the queued chest";
+    Seconds(1.0);
+    ASSERT_NE(window->ChestObservation().Value(), nullptr);
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "b");
+    EXPECT_EQ(window->ChestType(), ChestType::Bought);
+    for (int tap = 0; tap < 6 && window->ChestObservation().Value(); ++tap) {
+        Turn();
+    }
+    Settle();
+    std::vector<std::string> harvested;
+    for (const auto& request : Executed<Requests::PlayerHarvestChestRequest>()) {
+        harvested.push_back(request->ChestGUID);
+    }
+    EXPECT_EQ(harvested, (std::vector<std::string>{"a", "b"})) << "each harvested once, in turn";
+    EXPECT_EQ(ProfileChest("a"), nullptr);
+    EXPECT_EQ(ProfileChest("b"), nullptr);
+}
+
 TEST_F(ChestHarvestWindowTest, APushReconnectStartsTheOpeningOverFromItsFirstPage) {
     Open(Chest("c1", 3, 100, {}));
     Turn();
