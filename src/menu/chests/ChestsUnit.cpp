@@ -250,7 +250,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     RegisterChestTemplates();
     LoginRewardOverride() = loginRewards;
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Chests"));
-    ITutorialSystemAccess& tutorial = Tutorial(unit);
+    // The menu's one tutorial access, so the chests' held operations keep their order with the other units'.
+    ITutorialSystemAccess& tutorial = Tutorial(menuCanvas);
     auto* manager = unit.AddComponent<LootboxManagerModel>();
     manager->Construct(PlayerClientDataAdapter::Instance(), tutorial);
     unit.AddComponent<LootboxManagerModelAdapter>()->Construct(*manager);

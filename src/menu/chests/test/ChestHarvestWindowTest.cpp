@@ -7,6 +7,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
 
 #include <algorithm>
 
@@ -170,6 +171,27 @@ TEST_F(ChestHarvestWindowTest, TakingTheRewardsInTheHardTutorialReportsTheOpenSt
     }
     TutorialSystemAccess::AddTutorialRequest() = nullptr;
     AnalyticsHub::Uninstall(hub);
+}
+
+TEST_F(ChestHarvestWindowTest, InTheHardTutorialTheOpeningsRecordAndHarvestAreHeldThenSentInOrder) {
+    record.Tutorial_Big_State = 1;
+    Open(Chest("c1", 1, 0, {}));
+    EXPECT_TRUE(Executed<Requests::SetOpeningChestId>().empty()) << "the record is held for the tutorial";
+    Turn();
+    Turn();
+    Turn();
+    Settle();
+    EXPECT_EQ(Harvests(), 0U) << "nothing goes around the tutorial";
+    std::vector<std::string> sent;
+    for (const auto& combined : Executed<Requests::PlayerSendCombinedRequests>()) {
+        for (const auto& request : combined->Requests) {
+            sent.push_back(request.QueuedRequest->ClassName());
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"SetOpeningChestId", "PlayerHarvestChestRequest"}));
+    EXPECT_EQ(ProfileChest("c1"), nullptr) << "the chest is opened, not dropped";
+    EXPECT_TRUE(profile->OpeningChest().GUID.empty());
+    EXPECT_EQ(profile->Gems().Value(), 51);
 }
 
 TEST_F(ChestHarvestWindowTest, OnAWeakDeviceOnlyTheFirstPagePlaysAndTheWindowJumpsToTheResult) {
