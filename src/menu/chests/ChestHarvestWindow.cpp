@@ -262,6 +262,12 @@ void ChestHarvestWindow::HarvestOpening() {
 
 void ChestHarvestWindow::ChestChanged(std::shared_ptr<Models::ChestModel> oldChest,
                                       std::shared_ptr<Models::ChestModel> newChest) {
+    // A play of the pages being replaced would go on waiting on a page that goes, and could then clear the
+    // state of the next opening's play.
+    if (_playTask.IsRunning()) {
+        StopCoroutine(_playTask);
+    }
+    _playTask = {};
     if (oldChest) {
         StartCoroutine(CloseSequence());
     }

@@ -184,6 +184,7 @@ public:
     // Read back for the scene's label and for tests.
     std::int32_t LeftCardCount() const;
     bool IsShowingFinished() const { return _isWindowShowingFinished; }
+    bool IsPlaying() const { return _isPlaying; }
     bool IsClosing() const { return _isWindowClosing; }
     BaseRewardItem* CurrentRewardItem() const { return _currentRewardItem.Get(); }
     std::size_t QueuedPages() const { return _rewardQueue.size(); }

@@ -1,6 +1,8 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "app/AnalyticsHub.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
@@ -377,6 +379,50 @@ TEST_F(ChestHarvestWindowTest, APushReconnectStartsTheOpeningOverFromItsFirstPag
     EXPECT_EQ(window->QueuedPages(), 3U) << "gems, gold and the result again";
     EXPECT_TRUE(window->_content.Get()->activeSelf()) << "the old opening's close leaves the new one shown";
     EXPECT_EQ(window->LeftCardCount(), 2);
+}
+
+// The push client as the start-up builds it; its connection-opened event is raised as a reconnect raises it.
+struct PushReconnectTest : ChestsFixture {
+    WebSocketClient* push = nullptr;
+    ChestHarvestWindow* window = nullptr;
+
+    PushReconnectTest() {
+        Engine::GameObject& object = Engine::GameObject::Create("Push");
+        push = object.AddComponent<WebSocketClient>(
+            [](const std::string&, WebSocketConnectionEvents) -> std::unique_ptr<IWebSocketConnection> {
+                return nullptr;
+            });
+        object.AddComponent<WebSocketHandler>();
+        Menu();
+        window = ChestHarvestWindow::Instance();
+        Frames(2);
+    }
+};
+
+TEST_F(PushReconnectTest, AReconnectDuringAPageStartsOverAndTheOldPlayLeavesTheNewOneAlone) {
+    AddSlotChest(Chest("c1", 0, 0, {{"203", 1}, {"201", 1}}));
+    window->Harvest(ProfileChest("c1"), ChestType::Common);
+    Settle(1);
+    Seconds(1.0);
+    window->OnClick();
+    Seconds(0.1);
+    ASSERT_TRUE(window->IsPlaying());
+    push->OnConnectionOpened.Invoke();
+    EXPECT_FALSE(window->IsPlaying()) << "the play of the old pages is over";
+    EXPECT_EQ(window->QueuedPages(), 3U) << "both cards and the result again";
+    EXPECT_EQ(window->LeftCardCount(), 2);
+    Settle(1);
+    EXPECT_EQ(Executed<Requests::SetOpeningChestId>().size(), 2U) << "recorded again";
+    Seconds(1.3);
+    ASSERT_TRUE(window->IsShowingFinished() && !window->Blocked);
+    window->OnClick();
+    BaseRewardItem* first = window->CurrentRewardItem();
+    ASSERT_NE(first, nullptr);
+    Seconds(0.6);
+    ASSERT_TRUE(window->IsPlaying()) << "the new page still plays";
+    window->OnClick();
+    EXPECT_EQ(window->CurrentRewardItem(), first) << "a tap during the new page skips it, not turns";
+    EXPECT_EQ(window->QueuedPages(), 2U);
 }
 
 TEST_F(ChestHarvestWindowTest, FiveHundredGoldFlyAsTwentyFourIconsCountingUpToTheTotal) {
