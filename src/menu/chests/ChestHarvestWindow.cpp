@@ -9,6 +9,7 @@
 #include "data/meta/ChestServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -52,7 +53,51 @@ std::shared_ptr<Requests::SetOpeningChestId> Record(const std::string& guid, Dat
     return request;
 }
 
+// Tells the opening window which state the tome entered.
+class TomeStateReport final : public Engine::StateMachineBehaviour {
+public:
+    explicit TomeStateReport(std::string state) : _state(std::move(state)) {}
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) override {
+        if (auto* window = animator.GetComponentInParent<ChestHarvestWindow>(true)) {
+            window->SetCurrentState(_state);
+        }
+    }
+
+private:
+    std::string _state;
+};
+
 } // namespace
+
+std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController() {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = [] {
+        using Engine::AnimatorConditionMode;
+        auto made = std::make_shared<Engine::AnimatorController>("Tome");
+        for (const char* trigger : {"Stop", "Open", "SkipOpen", "Skip", "ChangePage", "HideLeftCardCount", "Moving"}) {
+            made->AddParameter(trigger, Engine::AnimatorControllerParameterType::Trigger);
+        }
+        Engine::AnimatorControllerLayer& layer = made->AddLayer("Base");
+        layer.defaultState = "Closed";
+        auto state = [&layer](const char* name, float length, bool loop) -> Engine::AnimatorState& {
+            return layer.AddState(name, length, loop).AddBehaviour<TomeStateReport>(std::string(name));
+        };
+        state("Closed", 1.0F, true).AddTransition("Open").AddCondition(AnimatorConditionMode::If, 0, "Open");
+        Engine::AnimatorState& open = state("Open", 1.0F, false);
+        open.AddTransition("OpenedIdle").ExitTime(1.0F);
+        open.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "SkipOpen");
+        Engine::AnimatorState& idle = state("OpenedIdle", 1.0F, true);
+        idle.AddTransition("ChangePage").AddCondition(AnimatorConditionMode::If, 0, "ChangePage");
+        idle.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
+        Engine::AnimatorState& page = state("ChangePage", 0.4F, false);
+        page.AddTransition("OpenedIdle").ExitTime(1.0F);
+        page.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "Skip");
+        page.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
+        state("Moving", 0.75F, false);
+        layer.AddAnyStateTransition("Closed").AddCondition(AnimatorConditionMode::If, 0, "Stop");
+        return made;
+    }();
+    return controller;
+}
 
 void TomeController::TomesData::SetVisible(bool visible) {
     for (const auto& object : Object) {

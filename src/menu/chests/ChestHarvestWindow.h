@@ -25,6 +25,7 @@
 
 namespace Engine {
 class Animator;
+class AnimatorController;
 class GameObject;
 class Text;
 class Transform;
@@ -88,6 +89,10 @@ private:
     std::string _shownLook;
     Engine::Color _tint{1.0F, 1.0F, 1.0F, 1.0F};
 };
+
+// The tome's state machine as the menu builds it: its states report their names to the opening window
+// above the animator ("Open" while the tome opens, "OpenedIdle" while it waits for a tap).
+std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController();
 
 // The blurred backdrop and beams coming up and going, and the legendary card's vignette.
 class ChestHarvestWindowAnimations : public Engine::MonoBehaviour {

@@ -272,6 +272,29 @@ TEST_F(ChestHarvestWindowTest, ATapDuringAPageSkipsItToItsEndAndTheNextTapTurns)
     EXPECT_TRUE(gems->IsHidden());
 }
 
+TEST_F(ChestHarvestWindowTest, TheBuiltTomeShowsTheChestsLookAndAFirstTapWhileItOpensSkipsTheOpening) {
+    const struct {
+        double wait;
+        bool skipsOpening;
+    } cases[] = {{0.0, true}, {1.5, false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        Open(Chest("c" + std::to_string(round++), 1, 0, {}));
+        EXPECT_EQ(tome->ShownLook(), "tome_adept");
+        Seconds(c.wait);
+        const auto before = std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen");
+        Turn(0.6);
+        EXPECT_EQ(std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen") - before,
+                  c.skipsOpening ? 1 : 0);
+        for (int tap = 0; tap < 4 && window->ChestObservation().Value(); ++tap) {
+            Turn();
+        }
+        Settle();
+    }
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object"));
+}
+
 TEST_F(ChestHarvestWindowTest, TheTapAfterTheResultHarvestsOnceWithTheWindowsTypeAndCloses) {
     // A bought chest opens as Bought, from the bought chests.
     AddBoughtChest(Chest("c1", 3, 0, {{"201", 1}}));
