@@ -228,6 +228,8 @@ void ChestHarvestWindow::Awake() {
 
 void ChestHarvestWindow::Start() {
     _chestObservation.SubscribeOnChanged({this, &ChestHarvestWindow::ChestChanged});
+    const auto chest = _chestObservation.Value();
+    ChestChanged(chest, chest);
     StartCoroutine(FollowPushSocket());
 }
 
@@ -239,6 +241,8 @@ void ChestHarvestWindow::OnDestroy() {
         _pushClient->OnConnectionOpened -= {this, &ChestHarvestWindow::PushConnectionOpened};
     }
     _chestObservation.UnsubscribeOnChanged({this, &ChestHarvestWindow::ChestChanged});
+    // A shown opening closes with the window, so what it set for its pages is put back.
+    ChestChanged(_chestObservation.Value(), nullptr);
 }
 
 Engine::Task<> ChestHarvestWindow::FollowPushSocket() {
@@ -314,6 +318,8 @@ void ChestHarvestWindow::ChestChanged(std::shared_ptr<Models::ChestModel> oldChe
     }
     _playTask = {};
     if (oldChest) {
+        // Its first part at once: a window going with its opening still puts back what the pages set.
+        BeginClose();
         StartCoroutine(CloseSequence());
     }
     if (!newChest) {
@@ -407,7 +413,7 @@ Engine::Task<> ChestHarvestWindow::OpenSequence() {
     _isWindowShowingFinished = true;
 }
 
-Engine::Task<> ChestHarvestWindow::CloseSequence() {
+void ChestHarvestWindow::BeginClose() {
     _isWindowClosing = true;
     _chestServerData.reset();
     if (Engine::Transform* holder = _rewardHolder.Get()) {
@@ -420,6 +426,9 @@ Engine::Task<> ChestHarvestWindow::CloseSequence() {
         flight->Skip = false;
     }
     _onTomeIdleStopEvent.Invoke();
+}
+
+Engine::Task<> ChestHarvestWindow::CloseSequence() {
     if (_animations) {
         co_await _animations->CloseWindow();
     }

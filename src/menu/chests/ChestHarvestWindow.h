@@ -205,6 +205,7 @@ private:
     void ChestChanged(std::shared_ptr<Models::ChestModel> oldChest, std::shared_ptr<Models::ChestModel> newChest);
     void BuildPages(const Models::ChestModel& chest);
     Engine::Task<> OpenSequence();
+    void BeginClose();
     Engine::Task<> CloseSequence();
     Engine::Task<> Play();
     Engine::Task<> BlockTaps();

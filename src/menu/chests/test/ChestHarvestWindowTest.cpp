@@ -448,6 +448,21 @@ TEST_F(PushReconnectTest, AReconnectDuringAPageStartsOverAndTheOldPlayLeavesTheN
     EXPECT_EQ(window->QueuedPages(), 2U);
 }
 
+TEST_F(ChestHarvestWindowTest, AWindowDestroyedMidOpeningClosesItSoASkippedFlightDoesNotStaySkipped) {
+    Open(Chest("c1", 0, 500, {}));
+    window->OnClick();
+    Seconds(0.55);
+    window->OnClick();
+    ASSERT_TRUE(BuyCurrencyAnimation::Instance()->Skip) << "the gold page was skipped mid-flight";
+    int closing = 0;
+    window->_onTomeIdleStopEvent += [&closing] { ++closing; };
+    Engine::Object::Destroy(&window->gameObject());
+    Frames(1);
+    EXPECT_EQ(ChestHarvestWindow::Instance(), nullptr);
+    EXPECT_EQ(closing, 1) << "the close of the shown opening began";
+    EXPECT_FALSE(BuyCurrencyAnimation::Instance()->Skip) << "the next flight plays";
+}
+
 TEST_F(ChestHarvestWindowTest, FiveHundredGoldFlyAsTwentyFourIconsCountingUpToTheTotal) {
     std::vector<int> counts;
     BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&counts](int count, int) { counts.push_back(count); };
