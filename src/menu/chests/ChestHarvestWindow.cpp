@@ -151,7 +151,17 @@ void TomeController::Hide() {
 }
 
 void TomeController::ResetTome() {
-    PlayTween(_tweenController, _played, "ResetMoveTome");
+    for (const char* id : {"MoveTome", "ScaleTome"}) {
+        _played.push_back(std::string("Reset ") + id);
+        if (!_tweenController) {
+            continue;
+        }
+        const auto& animations = _tweenController->m_Animations;
+        if (std::any_of(animations.begin(), animations.end(),
+                        [id](const TweenController::Animation& a) { return a.Id == id; })) {
+            _tweenController->Init(id);
+        }
+    }
 }
 
 Engine::Task<> TomeController::MoveTome() {
