@@ -235,6 +235,8 @@ TEST_F(CheckContinueChestHarvestTest, ServicesComingBackOfferTheChestOnlyWhileTh
         {"services connected", [&] { connection.StatusValue.Value(ConnectionStatus::Yes); }, 1},
         {"services disconnected", [&] { connection.StatusValue.Value(ConnectionStatus::No); }, 0},
         {"internet lost", [&] { internet.StatusValue.Value(ConnectionStatus::No); }, 0},
+        {"offline: internet being checked", [&] { internet.StatusValue.Value(ConnectionStatus::Checking); }, 0},
+        {"offline: internet lost again", [&] { internet.StatusValue.Value(ConnectionStatus::No); }, 0},
         {"offline: services into maintenance", [&] { health.StatusValue.Value(ServicesStatus::Maintenance); }, 0},
         {"offline: services online again", [&] { health.StatusValue.Value(ServicesStatus::Online); }, 0},
         {"offline: services connected", [&] { connection.StatusValue.Value(ConnectionStatus::Yes); }, 0},

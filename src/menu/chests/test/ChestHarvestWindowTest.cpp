@@ -477,6 +477,75 @@ TEST_F(ChestHarvestWindowTest, FiveHundredGoldFlyAsTwentyFourIconsCountingUpToTh
     EXPECT_EQ(counts.back(), 1500);
 }
 
+TEST_F(ChestHarvestWindowTest, TheGoldPageFliesOneIconPerGoldUpToTwentyFour) {
+    std::vector<int> counts;
+    BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&counts](int count, int) { counts.push_back(count); };
+    const struct {
+        int gold;
+        std::size_t icons;
+    } cases[] = {{10, 10}, {23, 23}, {24, 24}, {25, 24}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gold);
+        counts.clear();
+        Open(Chest("c" + std::to_string(round++), 0, c.gold, {}));
+        Turn(8.0);
+        ASSERT_EQ(counts.size(), c.icons);
+        EXPECT_EQ(counts.back(), 1000 + c.gold) << "the last icon brings the whole amount";
+        Turn();
+        Turn();
+        Settle();
+        record.Monet = 1000;
+        profile->UpdateFrom(record);
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, OnlyALegendaryCardTurnsTheLegendaryCover) {
+    Open(Chest("c1", 0, 0, {{"204", 1}, {"203", 1}}));
+    for (const auto& [cover, other] :
+         {std::pair{"RotateLegendaryCover", "RotateCover"}, std::pair{"RotateCover", "RotateLegendaryCover"}}) {
+        SCOPED_TRACE(cover);
+        Turn();
+        auto* page = dynamic_cast<CardsRewardItem*>(window->CurrentRewardItem());
+        ASSERT_NE(page, nullptr);
+        const auto& played = page->PlayedTweens();
+        EXPECT_NE(std::find(played.begin(), played.end(), cover), played.end());
+        EXPECT_EQ(std::find(played.begin(), played.end(), other), played.end());
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, OnlyTheAmuletTomeRaisesItsHarvestEvent) {
+    int amulet = 0;
+    window->_onHarvestAmuletTome += [&amulet] { ++amulet; };
+    const struct {
+        const char* kind;
+        int raised;
+    } cases[] = {{"400002", 1}, {"400001", 0}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        amulet = 0;
+        AddBoughtChest(Chest("c" + std::to_string(round++), 0, 0, {}, c.kind));
+        window->Harvest(ProfileChest(record.BoughtChests.back().GUID), ChestType::Kill);
+        Settle(1);
+        Seconds(1.0);
+        Turn();
+        Turn();
+        Settle();
+        EXPECT_EQ(amulet, c.raised);
+        EXPECT_FALSE(window->IsOpen());
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, AChestKindWithoutLookShowsTheFirstLookAndSaysSo) {
+    ASSERT_FALSE(tome->_tomesDataArray.empty());
+    Open(Chest("c1", 1, 0, {}, "499999"));
+    const std::string first = tome->_tomesDataArray.front().Id;
+    EXPECT_EQ(tome->ShownLook(), first);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object. Temporally using " + first));
+    EXPECT_EQ(window->QueuedPages(), 2U) << "the opening goes on";
+}
+
 TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEntryCount) {
     const struct {
         std::vector<std::pair<std::string, std::int32_t>> cards;

@@ -5,6 +5,7 @@
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
 
 namespace VT::MainMenu::Lootbox::Testing {
 namespace {
@@ -82,6 +83,28 @@ TEST_F(LootboxManagerModelTest, InTheHardTutorialAcquireAndHarvestWaitForTheTuto
     HardTutorial(false);
     manager->LootboxHarvest(ProfileChest("c1"), ChestType::Common);
     EXPECT_EQ(Executed<Requests::PlayerHarvestChestRequest>().size(), 1U);
+}
+
+TEST_F(LootboxManagerModelTest, HeldTutorialRequestsGoOutTogetherInTheOrderTheyWereMade) {
+    TutorialSystemAccess::AddTutorialRequest() = nullptr;
+    AddSlotChest(Chest("c1", 0, 0, {}));
+    HardTutorial(true);
+    int unlocked = 0;
+    manager->OnLootboxUnlocked() += [&unlocked](ChestPtr) { ++unlocked; };
+    manager->LootboxAcquire(ProfileChest("c1"));
+    manager->LootboxUnlock(ProfileChest("c1"), nullptr, true);
+    manager->LootboxHarvest(ProfileChest("c1"), ChestType::Common);
+    EXPECT_TRUE(Executed<Requests::PlayerSendCombinedRequests>().empty()) << "held until the frame ends";
+    Frames(1);
+    auto combined = Executed<Requests::PlayerSendCombinedRequests>();
+    ASSERT_EQ(combined.size(), 1U);
+    std::vector<std::string> order;
+    for (const auto& request : combined[0]->Requests) {
+        order.push_back(request.QueuedRequest->ClassName());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"PlayerAcquireChestRequest", "PlayerUnlockChestRequest",
+                                               "PlayerHarvestChestRequest"}));
+    EXPECT_EQ(unlocked, 0) << "nothing is reported before they are applied";
 }
 
 TEST_F(LootboxManagerModelTest, OneAcquiredChestMakesTheSlotsBusy) {
