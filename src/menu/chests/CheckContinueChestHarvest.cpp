@@ -159,12 +159,19 @@ void CheckContinueChestHarvest::PutFromQueue() {
 }
 
 void CheckContinueChestHarvest::TryShow() {
+    // One reconnect raises several status changes: a turn already waiting or running serves them all, or a
+    // second turn would replay the chest its first is opening.
+    if (_queued || _opened) {
+        return;
+    }
     if (Shell::IWaitingWindowsManager* manager = Shell::WaitingWindowsManager::Instance()) {
+        _queued = true;
         manager->AddWindow(*this);
     }
 }
 
 void CheckContinueChestHarvest::ShowWindow() {
+    _queued = false;
     auto profile = Profile::Current();
     ChestHarvestWindow* window = ChestHarvestWindow::Instance();
     if (!profile || !window) {

@@ -78,6 +78,8 @@ private:
     Engine::Ref<ChestHarvestWindow> _window;
     Engine::Ref<Telemetry> _telemetry;
     bool _opened = false;
+    // A turn is in the pop-up queue and has not started.
+    bool _queued = false;
     bool _subscribed = false;
 };
 

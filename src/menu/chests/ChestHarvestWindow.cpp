@@ -9,6 +9,7 @@
 #include "data/meta/ChestServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -52,7 +53,51 @@ std::shared_ptr<Requests::SetOpeningChestId> Record(const std::string& guid, Dat
     return request;
 }
 
+// Tells the opening window which state the tome entered.
+class TomeStateReport final : public Engine::StateMachineBehaviour {
+public:
+    explicit TomeStateReport(std::string state) : _state(std::move(state)) {}
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) override {
+        if (auto* window = animator.GetComponentInParent<ChestHarvestWindow>(true)) {
+            window->SetCurrentState(_state);
+        }
+    }
+
+private:
+    std::string _state;
+};
+
 } // namespace
+
+std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController() {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = [] {
+        using Engine::AnimatorConditionMode;
+        auto made = std::make_shared<Engine::AnimatorController>("Tome");
+        for (const char* trigger : {"Stop", "Open", "SkipOpen", "Skip", "ChangePage", "HideLeftCardCount", "Moving"}) {
+            made->AddParameter(trigger, Engine::AnimatorControllerParameterType::Trigger);
+        }
+        Engine::AnimatorControllerLayer& layer = made->AddLayer("Base");
+        layer.defaultState = "Closed";
+        auto state = [&layer](const char* name, float length, bool loop) -> Engine::AnimatorState& {
+            return layer.AddState(name, length, loop).AddBehaviour<TomeStateReport>(std::string(name));
+        };
+        state("Closed", 1.0F, true).AddTransition("Open").AddCondition(AnimatorConditionMode::If, 0, "Open");
+        Engine::AnimatorState& open = state("Open", 1.0F, false);
+        open.AddTransition("OpenedIdle").ExitTime(1.0F);
+        open.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "SkipOpen");
+        Engine::AnimatorState& idle = state("OpenedIdle", 1.0F, true);
+        idle.AddTransition("ChangePage").AddCondition(AnimatorConditionMode::If, 0, "ChangePage");
+        idle.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
+        Engine::AnimatorState& page = state("ChangePage", 0.4F, false);
+        page.AddTransition("OpenedIdle").ExitTime(1.0F);
+        page.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "Skip");
+        page.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
+        state("Moving", 0.75F, false);
+        layer.AddAnyStateTransition("Closed").AddCondition(AnimatorConditionMode::If, 0, "Stop");
+        return made;
+    }();
+    return controller;
+}
 
 void TomeController::TomesData::SetVisible(bool visible) {
     for (const auto& object : Object) {
@@ -106,7 +151,17 @@ void TomeController::Hide() {
 }
 
 void TomeController::ResetTome() {
-    PlayTween(_tweenController, _played, "ResetMoveTome");
+    for (const char* id : {"MoveTome", "ScaleTome"}) {
+        _played.push_back(std::string("Reset ") + id);
+        if (!_tweenController) {
+            continue;
+        }
+        const auto& animations = _tweenController->m_Animations;
+        if (std::any_of(animations.begin(), animations.end(),
+                        [id](const TweenController::Animation& a) { return a.Id == id; })) {
+            _tweenController->Init(id);
+        }
+    }
 }
 
 Engine::Task<> TomeController::MoveTome() {
@@ -183,6 +238,8 @@ void ChestHarvestWindow::Awake() {
 
 void ChestHarvestWindow::Start() {
     _chestObservation.SubscribeOnChanged({this, &ChestHarvestWindow::ChestChanged});
+    const auto chest = _chestObservation.Value();
+    ChestChanged(chest, chest);
     StartCoroutine(FollowPushSocket());
 }
 
@@ -194,6 +251,8 @@ void ChestHarvestWindow::OnDestroy() {
         _pushClient->OnConnectionOpened -= {this, &ChestHarvestWindow::PushConnectionOpened};
     }
     _chestObservation.UnsubscribeOnChanged({this, &ChestHarvestWindow::ChestChanged});
+    // A shown opening closes with the window, so what it set for its pages is put back.
+    ChestChanged(_chestObservation.Value(), nullptr);
 }
 
 Engine::Task<> ChestHarvestWindow::FollowPushSocket() {
@@ -232,7 +291,10 @@ void ChestHarvestWindow::Harvest(std::shared_ptr<Models::ChestModel> chest, Data
     if (!profile || !chest) {
         return;
     }
-    const std::string& recorded = profile->OpeningChest().GUID;
+    // The chest on screen is recorded in the same frame it came up, but its record reaches the profile a
+    // frame later: it counts as the recorded one, or a second opening in that frame would replace it.
+    const auto& shown = _chestObservation.Value();
+    const std::string& recorded = shown ? shown->GUID : profile->OpeningChest().GUID;
     if (!recorded.empty() && recorded != chest->GUID) {
         if (setOpeningChest && !profile->IsOpeningChest(chest->GUID)) {
             // Opened after the one recorded.
@@ -259,7 +321,15 @@ void ChestHarvestWindow::HarvestOpening() {
 
 void ChestHarvestWindow::ChestChanged(std::shared_ptr<Models::ChestModel> oldChest,
                                       std::shared_ptr<Models::ChestModel> newChest) {
+    // A play of the pages being replaced would go on waiting on a page that goes, and could then clear the
+    // state of the next opening's play.
+    if (_playTask.IsRunning()) {
+        StopCoroutine(_playTask);
+    }
+    _playTask = {};
     if (oldChest) {
+        // Its first part at once: a window going with its opening still puts back what the pages set.
+        BeginClose();
         StartCoroutine(CloseSequence());
     }
     if (!newChest) {
@@ -353,7 +423,7 @@ Engine::Task<> ChestHarvestWindow::OpenSequence() {
     _isWindowShowingFinished = true;
 }
 
-Engine::Task<> ChestHarvestWindow::CloseSequence() {
+void ChestHarvestWindow::BeginClose() {
     _isWindowClosing = true;
     _chestServerData.reset();
     if (Engine::Transform* holder = _rewardHolder.Get()) {
@@ -366,6 +436,9 @@ Engine::Task<> ChestHarvestWindow::CloseSequence() {
         flight->Skip = false;
     }
     _onTomeIdleStopEvent.Invoke();
+}
+
+Engine::Task<> ChestHarvestWindow::CloseSequence() {
     if (_animations) {
         co_await _animations->CloseWindow();
     }

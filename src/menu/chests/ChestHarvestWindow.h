@@ -25,6 +25,7 @@
 
 namespace Engine {
 class Animator;
+class AnimatorController;
 class GameObject;
 class Text;
 class Transform;
@@ -88,6 +89,10 @@ private:
     std::string _shownLook;
     Engine::Color _tint{1.0F, 1.0F, 1.0F, 1.0F};
 };
+
+// The tome's state machine as the menu builds it: its states report their names to the opening window
+// above the animator ("Open" while the tome opens, "OpenedIdle" while it waits for a tap).
+std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController();
 
 // The blurred backdrop and beams coming up and going, and the legendary card's vignette.
 class ChestHarvestWindowAnimations : public Engine::MonoBehaviour {
@@ -184,6 +189,7 @@ public:
     // Read back for the scene's label and for tests.
     std::int32_t LeftCardCount() const;
     bool IsShowingFinished() const { return _isWindowShowingFinished; }
+    bool IsPlaying() const { return _isPlaying; }
     bool IsClosing() const { return _isWindowClosing; }
     BaseRewardItem* CurrentRewardItem() const { return _currentRewardItem.Get(); }
     std::size_t QueuedPages() const { return _rewardQueue.size(); }
@@ -199,6 +205,7 @@ private:
     void ChestChanged(std::shared_ptr<Models::ChestModel> oldChest, std::shared_ptr<Models::ChestModel> newChest);
     void BuildPages(const Models::ChestModel& chest);
     Engine::Task<> OpenSequence();
+    void BeginClose();
     Engine::Task<> CloseSequence();
     Engine::Task<> Play();
     Engine::Task<> BlockTaps();

@@ -4,9 +4,13 @@
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -28,6 +32,7 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,6 +124,23 @@ Services::ILoginRewardService& LoginRewardServiceAccess() {
 ITutorialSystemAccess& Tutorial(Engine::GameObject& root) {
     auto* access = root.GetComponent<TutorialSystemAccess>();
     return access ? *access : *root.AddComponent<TutorialSystemAccess>();
+}
+
+// One tome look per chest kind of the game data, each with a tint of its own.
+void AddTomeLooks(TomeController& tome) {
+    static const Engine::Color Tints[] = {
+        {0.55F, 0.35F, 0.2F, 1.0F}, {0.75F, 0.75F, 0.8F, 1.0F}, {0.95F, 0.75F, 0.2F, 1.0F}, {0.3F, 0.8F, 0.4F, 1.0F},
+        {0.35F, 0.5F, 0.95F, 1.0F}, {0.7F, 0.3F, 0.9F, 1.0F},   {0.95F, 0.45F, 0.15F, 1.0F}};
+    std::size_t index = 0;
+    for (const auto& record : RegistryData::GetDataList<DataContainers::ChestServerData>()) {
+        TomeController::TomesData look;
+        look.Id = record->GUID;
+        look.TomeColor = Tints[index++ % std::size(Tints)];
+        Engine::GameObject& object = Engine::CreateUIChild(*tome._tomeMesh.Get(), "Look " + record->GUID);
+        object.SetActive(false);
+        look.Object.emplace_back(&object);
+        tome._tomesDataArray.push_back(std::move(look));
+    }
 }
 
 void BuildCurrencyPage(Engine::GameObject& root, DataContainers::PriceType type) {
@@ -250,7 +272,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     RegisterChestTemplates();
     LoginRewardOverride() = loginRewards;
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Chests"));
-    ITutorialSystemAccess& tutorial = Tutorial(unit);
+    // The menu's one tutorial access, so the chests' held operations keep their order with the other units'.
+    ITutorialSystemAccess& tutorial = Tutorial(menuCanvas);
     auto* manager = unit.AddComponent<LootboxManagerModel>();
     manager->Construct(PlayerClientDataAdapter::Instance(), tutorial);
     unit.AddComponent<LootboxManagerModelAdapter>()->Construct(*manager);
@@ -261,6 +284,9 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
     auto* tome = windowObject.AddComponent<TomeController>();
     tome->_tomeMesh = &Engine::CreateUIChild(content, "Tome");
+    tome->_animator = tome->_tomeMesh.Get()->AddComponent<Engine::Animator>();
+    tome->_animator.Get()->setRuntimeAnimatorController(TomeAnimatorController());
+    AddTomeLooks(*tome);
     tome->_tomeMesh.Get()->SetActive(false);
     auto* animations = windowObject.AddComponent<ChestHarvestWindowAnimations>();
     animations->_blurBackground = &Engine::CreateUIChild(content, "Blur");

@@ -119,6 +119,58 @@ void LootboxModel::Unlock() {
     }
 }
 
+std::string LootboxModel::GetName() const {
+    return _data ? _data->GetChestName() : std::string();
+}
+
+std::string LootboxModel::GetGuid() const {
+    return _data ? _data->GUID : std::string();
+}
+
+DataContainers::ChestState LootboxModel::GetState() const {
+    return _data ? _data->GetState() : DataContainers::ChestState::NotAssembled;
+}
+
+void LootboxModel::BindToState(ValueChangedDelegate<DataContainers::ChestState> handler) {
+    if (!_data) {
+        return;
+    }
+    _data->State().OnChanged() += handler;
+    const DataContainers::ChestState current = _data->GetState();
+    handler(current, current);
+}
+
+void LootboxModel::UnbindFromState(const ValueChangedDelegate<DataContainers::ChestState>& handler) {
+    if (_data) {
+        _data->State().OnChanged() -= handler;
+    }
+}
+
+std::shared_ptr<DataContainers::ChestServerData> LootboxModel::GetBalance() const {
+    return _data && _registryDataAdapter ? _registryDataAdapter->GetDataById<DataContainers::ChestServerData>(_data->Id)
+                                         : nullptr;
+}
+
+std::int32_t LootboxModel::GetKeysCount() const {
+    return _data ? _data->GetKeysCount() : 0;
+}
+
+TimeSpan LootboxModel::RemainChestUnlockDuration(const DateTime& now) const {
+    return _data ? _data->RemainChestUnlockDuration(now) : TimeSpan::MaxValue();
+}
+
+void LootboxModel::BindToKeysCount(ValueChangedDelegate<std::int32_t> handler) {
+    if (_data) {
+        _data->KeysCount().OnChanged() += std::move(handler);
+    }
+}
+
+void LootboxModel::UnbindFromKeysCount(const ValueChangedDelegate<std::int32_t>& handler) {
+    if (_data) {
+        _data->KeysCount().OnChanged() -= handler;
+    }
+}
+
 std::int32_t LootboxModel::GetCycleNeedKeyCount() const {
     auto controller = _registryDataAdapter ? _registryDataAdapter->GetChestControllerData() : nullptr;
     return controller ? controller->CycleNeedKeyCount : 0;

@@ -4,6 +4,7 @@
 // each a profile operation (held for the tutorial during the hard tutorial); the keys earned in matches are
 // spent into the slots as soon as they arrive. The unlocker opens expired chests of a list one at a time.
 
+#include "core/observables/ObservableValue.h"
 #include "core/util/DateTime.h"
 #include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
@@ -108,10 +109,22 @@ public:
     virtual void SetData(ChestPtr chest) = 0;
     virtual const ChestPtr& GetData() const = 0;
     virtual void Clear() = 0;
+    virtual std::string GetName() const = 0;
     virtual bool IsInitialized() const = 0;
+    virtual std::string GetGuid() const = 0;
+    virtual DataContainers::ChestState GetState() const = 0;
+    // Called at once with (current, current), then on every change.
+    virtual void BindToState(ValueChangedDelegate<DataContainers::ChestState> handler) = 0;
+    virtual void UnbindFromState(const ValueChangedDelegate<DataContainers::ChestState>& handler) = 0;
+    virtual std::shared_ptr<DataContainers::ChestServerData> GetBalance() const = 0;
+    virtual std::int32_t GetKeysCount() const = 0;
     virtual std::int32_t GetCycleNeedKeyCount() const = 0;
-    virtual bool KeysIsCollected(std::int32_t currentKeys) const = 0;
+    virtual TimeSpan RemainChestUnlockDuration(const DateTime& now) const = 0;
+    // Called on changes only.
+    virtual void BindToKeysCount(ValueChangedDelegate<std::int32_t> handler) = 0;
+    virtual void UnbindFromKeysCount(const ValueChangedDelegate<std::int32_t>& handler) = 0;
     virtual std::int32_t GetCost(TimeSpan time) const = 0;
+    virtual bool KeysIsCollected(std::int32_t currentKeys) const = 0;
     virtual std::int32_t GetIndex() const = 0;
     virtual std::string GetLootboxType() const = 0;
 };
@@ -127,8 +140,18 @@ public:
     void SetData(ChestPtr chest) override { _data = std::move(chest); }
     const ChestPtr& GetData() const override { return _data; }
     void Clear() override { _data.reset(); }
+    std::string GetName() const override;
     bool IsInitialized() const override { return _data != nullptr; }
+    std::string GetGuid() const override;
+    DataContainers::ChestState GetState() const override;
+    void BindToState(ValueChangedDelegate<DataContainers::ChestState> handler) override;
+    void UnbindFromState(const ValueChangedDelegate<DataContainers::ChestState>& handler) override;
+    std::shared_ptr<DataContainers::ChestServerData> GetBalance() const override;
+    std::int32_t GetKeysCount() const override;
     std::int32_t GetCycleNeedKeyCount() const override;
+    TimeSpan RemainChestUnlockDuration(const DateTime& now) const override;
+    void BindToKeysCount(ValueChangedDelegate<std::int32_t> handler) override;
+    void UnbindFromKeysCount(const ValueChangedDelegate<std::int32_t>& handler) override;
     // Exactly one full cycle of keys: a chest holding twice the need is no longer collecting.
     bool KeysIsCollected(std::int32_t currentKeys) const override;
     std::int32_t GetCost(TimeSpan time) const override;

@@ -2,8 +2,10 @@
 
 #include "engine/core/MonoBehaviour.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace VT::Requests {
 class AUpdateProfileOperation;
@@ -19,9 +21,10 @@ public:
     virtual void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) = 0;
 };
 
-// Passes each operation to the live tutorial's hand-in. The menu tutorial is not built yet, so no hand-in
-// is ever set: the tutorial is not running, and an operation handed in here is dropped, neither queued nor
-// executed, as when no tutorial presenter is live.
+// Holds each operation for the tutorial's next step save. While a tutorial presenter is live its hand-in
+// takes the operation as it is. The menu tutorial is not built yet, so no hand-in is set and no step is
+// saved: the held operations are sent at the end of the frame as one combined operation, in the order
+// they were handed in, as the step save would send them; nothing handed in is lost.
 class TutorialSystemAccess : public Engine::MonoBehaviour, public ITutorialSystemAccess {
 public:
     using RequestHandler = std::function<void(std::shared_ptr<Requests::AUpdateProfileOperation>)>;
@@ -30,6 +33,16 @@ public:
     static RequestHandler& AddTutorialRequest();
 
     void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) override;
+    std::size_t HeldCount() const { return _held.size(); }
+
+protected:
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void SendHeld();
+
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> _held;
 };
 
 // Where the menu tutorial shows its animated pointer. The tutorial is not built yet: no target is handed

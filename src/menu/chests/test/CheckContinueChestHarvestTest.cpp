@@ -221,9 +221,10 @@ TEST_F(CheckContinueChestHarvestTest, ServicesComingBackOfferTheChestOnlyWhileTh
     Telemetry* telemetry = EnvironmentSingleton::InstanceObservation().Value()->Telemetry();
     telemetry->ServicesHealthProbe.Value(&health);
     telemetry->ServicesConnectionListener.Value(&connection);
-    AddBoughtChest(Chest("a", 2, 0, {}));
-    Record("a");
+    // A record of no chest: each turn ends at once, so every offer shows as its own turn.
+    Record("gone");
     Start();
+    popups->Turn();
     const struct {
         const char* step;
         std::function<void()> apply;
@@ -234,6 +235,8 @@ TEST_F(CheckContinueChestHarvestTest, ServicesComingBackOfferTheChestOnlyWhileTh
         {"services connected", [&] { connection.StatusValue.Value(ConnectionStatus::Yes); }, 1},
         {"services disconnected", [&] { connection.StatusValue.Value(ConnectionStatus::No); }, 0},
         {"internet lost", [&] { internet.StatusValue.Value(ConnectionStatus::No); }, 0},
+        {"offline: internet being checked", [&] { internet.StatusValue.Value(ConnectionStatus::Checking); }, 0},
+        {"offline: internet lost again", [&] { internet.StatusValue.Value(ConnectionStatus::No); }, 0},
         {"offline: services into maintenance", [&] { health.StatusValue.Value(ServicesStatus::Maintenance); }, 0},
         {"offline: services online again", [&] { health.StatusValue.Value(ServicesStatus::Online); }, 0},
         {"offline: services connected", [&] { connection.StatusValue.Value(ConnectionStatus::Yes); }, 0},
@@ -244,8 +247,46 @@ TEST_F(CheckContinueChestHarvestTest, ServicesComingBackOfferTheChestOnlyWhileTh
         step.apply();
         Frames(1);
         EXPECT_EQ(Turns() - before, step.offered) << step.step;
+        while (popups->Turn()) {
+        }
     }
     telemetry->ServicesHealthProbe.Value(nullptr);
+    telemetry->ServicesConnectionListener.Value(nullptr);
+}
+
+TEST_F(CheckContinueChestHarvestTest, OneReconnectRaisingSeveralStatusesAsksForOneTurnAndTheTakenChestIsNotReplayed) {
+    FakeServicesConnection connection;
+    Telemetry* telemetry = EnvironmentSingleton::InstanceObservation().Value()->Telemetry();
+    telemetry->ServicesConnectionListener.Value(&connection);
+    AddBoughtChest(Chest("a", 2, 0, {}));
+    AddBoughtChest(Chest("b", 3, 0, {}));
+    Record("a", {"b"});
+    Start();
+    ASSERT_EQ(Turns(), 1U);
+    // The turn of start-up is still waiting when the services connect.
+    connection.StatusValue.Value(ConnectionStatus::Yes);
+    Frames(1);
+    EXPECT_EQ(Turns(), 1U) << "the waiting turn serves it";
+    ASSERT_TRUE(popups->Turn());
+    Frames(1);
+    ASSERT_EQ(window->ChestObservation().Value()->GUID, "a");
+    // A reconnect while the chest is on screen.
+    connection.StatusValue.Value(ConnectionStatus::No);
+    internet.StatusValue.Value(ConnectionStatus::No);
+    internet.StatusValue.Value(ConnectionStatus::Yes);
+    connection.StatusValue.Value(ConnectionStatus::Yes);
+    Frames(1);
+    EXPECT_EQ(Turns(), 1U) << "the running turn serves it";
+    TakeRewards();
+    EXPECT_EQ(Turns(), 2U) << "the harvest offers the next chest";
+    ASSERT_TRUE(popups->Turn());
+    Frames(1);
+    ASSERT_NE(window->ChestObservation().Value(), nullptr);
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "b");
+    TakeRewards();
+    EXPECT_FALSE(popups->Turn()) << "no turn is left over to replay a chest just taken";
+    EXPECT_EQ(Executed<Requests::PlayerHarvestChestRequest>().size(), 2U);
+    EXPECT_TRUE(profile->OpeningChest().GUID.empty());
     telemetry->ServicesConnectionListener.Value(nullptr);
 }
 

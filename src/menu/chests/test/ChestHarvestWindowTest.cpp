@@ -1,12 +1,15 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "app/AnalyticsHub.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
 
 #include <algorithm>
 
@@ -172,6 +175,27 @@ TEST_F(ChestHarvestWindowTest, TakingTheRewardsInTheHardTutorialReportsTheOpenSt
     AnalyticsHub::Uninstall(hub);
 }
 
+TEST_F(ChestHarvestWindowTest, InTheHardTutorialTheOpeningsRecordAndHarvestAreHeldThenSentInOrder) {
+    record.Tutorial_Big_State = 1;
+    Open(Chest("c1", 1, 0, {}));
+    EXPECT_TRUE(Executed<Requests::SetOpeningChestId>().empty()) << "the record is held for the tutorial";
+    Turn();
+    Turn();
+    Turn();
+    Settle();
+    EXPECT_EQ(Harvests(), 0U) << "nothing goes around the tutorial";
+    std::vector<std::string> sent;
+    for (const auto& combined : Executed<Requests::PlayerSendCombinedRequests>()) {
+        for (const auto& request : combined->Requests) {
+            sent.push_back(request.QueuedRequest->ClassName());
+        }
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{"SetOpeningChestId", "PlayerHarvestChestRequest"}));
+    EXPECT_EQ(ProfileChest("c1"), nullptr) << "the chest is opened, not dropped";
+    EXPECT_TRUE(profile->OpeningChest().GUID.empty());
+    EXPECT_EQ(profile->Gems().Value(), 51);
+}
+
 TEST_F(ChestHarvestWindowTest, OnAWeakDeviceOnlyTheFirstPagePlaysAndTheWindowJumpsToTheResult) {
     Asset("DataContainers/Server/WeakDevicesServerData", "WeakDevicesServerData",
           R"("AndroidWeakDeviceSystemMemorySize": 2048)");
@@ -248,6 +272,29 @@ TEST_F(ChestHarvestWindowTest, ATapDuringAPageSkipsItToItsEndAndTheNextTapTurns)
     EXPECT_TRUE(gems->IsHidden());
 }
 
+TEST_F(ChestHarvestWindowTest, TheBuiltTomeShowsTheChestsLookAndAFirstTapWhileItOpensSkipsTheOpening) {
+    const struct {
+        double wait;
+        bool skipsOpening;
+    } cases[] = {{0.0, true}, {1.5, false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        Open(Chest("c" + std::to_string(round++), 1, 0, {}));
+        EXPECT_EQ(tome->ShownLook(), "tome_adept");
+        Seconds(c.wait);
+        const auto before = std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen");
+        Turn(0.6);
+        EXPECT_EQ(std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen") - before,
+                  c.skipsOpening ? 1 : 0);
+        for (int tap = 0; tap < 4 && window->ChestObservation().Value(); ++tap) {
+            Turn();
+        }
+        Settle();
+    }
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object"));
+}
+
 TEST_F(ChestHarvestWindowTest, TheTapAfterTheResultHarvestsOnceWithTheWindowsTypeAndCloses) {
     // A bought chest opens as Bought, from the bought chests.
     AddBoughtChest(Chest("c1", 3, 0, {{"201", 1}}));
@@ -307,6 +354,40 @@ TEST_F(ChestHarvestWindowTest, ASecondChestJoinsTheQueueOnceAndTheShownOneNeverQ
     EXPECT_EQ(window->ChestObservation().Value()->GUID, "a") << "the shown chest stays";
 }
 
+TEST_F(ChestHarvestWindowTest, TwoOpeningsInOneFrameShowTheFirstAndQueueTheSecondForAfterIt) {
+    AddSlotChest(Chest("a", 3, 0, {}));
+    AddBoughtChest(Chest("b", 0, 10, {}));
+    // Before the first opening's record has reached the profile.
+    window->Harvest(ProfileChest("a"), ChestType::Common);
+    window->Harvest(ProfileChest("b"), ChestType::Bought);
+    Settle(1);
+    ASSERT_EQ(window->ChestObservation().Value()->GUID, "a") << "the first chest stays on screen";
+    EXPECT_EQ(profile->OpeningChest().GUID, "a");
+    ASSERT_EQ(profile->OpeningChestList().size(), 1U);
+    EXPECT_EQ(profile->OpeningChestList()[0]->GUID, "b");
+    Seconds(1.0);
+    for (int tap = 0; tap < 6 && window->ChestObservation().Value(); ++tap) {
+        Turn();
+    }
+    Settle();
+    ASSERT_TRUE(popups->Turn()) << "the harvest report offers the queued chest";
+    Seconds(1.0);
+    ASSERT_NE(window->ChestObservation().Value(), nullptr);
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "b");
+    EXPECT_EQ(window->ChestType(), ChestType::Bought);
+    for (int tap = 0; tap < 6 && window->ChestObservation().Value(); ++tap) {
+        Turn();
+    }
+    Settle();
+    std::vector<std::string> harvested;
+    for (const auto& request : Executed<Requests::PlayerHarvestChestRequest>()) {
+        harvested.push_back(request->ChestGUID);
+    }
+    EXPECT_EQ(harvested, (std::vector<std::string>{"a", "b"})) << "each harvested once, in turn";
+    EXPECT_EQ(ProfileChest("a"), nullptr);
+    EXPECT_EQ(ProfileChest("b"), nullptr);
+}
+
 TEST_F(ChestHarvestWindowTest, APushReconnectStartsTheOpeningOverFromItsFirstPage) {
     Open(Chest("c1", 3, 100, {}));
     Turn();
@@ -323,6 +404,65 @@ TEST_F(ChestHarvestWindowTest, APushReconnectStartsTheOpeningOverFromItsFirstPag
     EXPECT_EQ(window->LeftCardCount(), 2);
 }
 
+// The push client as the start-up builds it; its connection-opened event is raised as a reconnect raises it.
+struct PushReconnectTest : ChestsFixture {
+    WebSocketClient* push = nullptr;
+    ChestHarvestWindow* window = nullptr;
+
+    PushReconnectTest() {
+        Engine::GameObject& object = Engine::GameObject::Create("Push");
+        push = object.AddComponent<WebSocketClient>(
+            [](const std::string&, WebSocketConnectionEvents) -> std::unique_ptr<IWebSocketConnection> {
+                return nullptr;
+            });
+        object.AddComponent<WebSocketHandler>();
+        Menu();
+        window = ChestHarvestWindow::Instance();
+        Frames(2);
+    }
+};
+
+TEST_F(PushReconnectTest, AReconnectDuringAPageStartsOverAndTheOldPlayLeavesTheNewOneAlone) {
+    AddSlotChest(Chest("c1", 0, 0, {{"203", 1}, {"201", 1}}));
+    window->Harvest(ProfileChest("c1"), ChestType::Common);
+    Settle(1);
+    Seconds(1.0);
+    window->OnClick();
+    Seconds(0.1);
+    ASSERT_TRUE(window->IsPlaying());
+    push->OnConnectionOpened.Invoke();
+    EXPECT_FALSE(window->IsPlaying()) << "the play of the old pages is over";
+    EXPECT_EQ(window->QueuedPages(), 3U) << "both cards and the result again";
+    EXPECT_EQ(window->LeftCardCount(), 2);
+    Settle(1);
+    EXPECT_EQ(Executed<Requests::SetOpeningChestId>().size(), 2U) << "recorded again";
+    Seconds(1.3);
+    ASSERT_TRUE(window->IsShowingFinished() && !window->Blocked);
+    window->OnClick();
+    BaseRewardItem* first = window->CurrentRewardItem();
+    ASSERT_NE(first, nullptr);
+    Seconds(0.6);
+    ASSERT_TRUE(window->IsPlaying()) << "the new page still plays";
+    window->OnClick();
+    EXPECT_EQ(window->CurrentRewardItem(), first) << "a tap during the new page skips it, not turns";
+    EXPECT_EQ(window->QueuedPages(), 2U);
+}
+
+TEST_F(ChestHarvestWindowTest, AWindowDestroyedMidOpeningClosesItSoASkippedFlightDoesNotStaySkipped) {
+    Open(Chest("c1", 0, 500, {}));
+    window->OnClick();
+    Seconds(0.55);
+    window->OnClick();
+    ASSERT_TRUE(BuyCurrencyAnimation::Instance()->Skip) << "the gold page was skipped mid-flight";
+    int closing = 0;
+    window->_onTomeIdleStopEvent += [&closing] { ++closing; };
+    Engine::Object::Destroy(&window->gameObject());
+    Frames(1);
+    EXPECT_EQ(ChestHarvestWindow::Instance(), nullptr);
+    EXPECT_EQ(closing, 1) << "the close of the shown opening began";
+    EXPECT_FALSE(BuyCurrencyAnimation::Instance()->Skip) << "the next flight plays";
+}
+
 TEST_F(ChestHarvestWindowTest, FiveHundredGoldFlyAsTwentyFourIconsCountingUpToTheTotal) {
     std::vector<int> counts;
     BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&counts](int count, int) { counts.push_back(count); };
@@ -335,6 +475,75 @@ TEST_F(ChestHarvestWindowTest, FiveHundredGoldFlyAsTwentyFourIconsCountingUpToTh
     EXPECT_EQ(counts[0], 1020);
     EXPECT_EQ(counts[1], 1041);
     EXPECT_EQ(counts.back(), 1500);
+}
+
+TEST_F(ChestHarvestWindowTest, TheGoldPageFliesOneIconPerGoldUpToTwentyFour) {
+    std::vector<int> counts;
+    BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&counts](int count, int) { counts.push_back(count); };
+    const struct {
+        int gold;
+        std::size_t icons;
+    } cases[] = {{10, 10}, {23, 23}, {24, 24}, {25, 24}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gold);
+        counts.clear();
+        Open(Chest("c" + std::to_string(round++), 0, c.gold, {}));
+        Turn(8.0);
+        ASSERT_EQ(counts.size(), c.icons);
+        EXPECT_EQ(counts.back(), 1000 + c.gold) << "the last icon brings the whole amount";
+        Turn();
+        Turn();
+        Settle();
+        record.Monet = 1000;
+        profile->UpdateFrom(record);
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, OnlyALegendaryCardTurnsTheLegendaryCover) {
+    Open(Chest("c1", 0, 0, {{"204", 1}, {"203", 1}}));
+    for (const auto& [cover, other] :
+         {std::pair{"RotateLegendaryCover", "RotateCover"}, std::pair{"RotateCover", "RotateLegendaryCover"}}) {
+        SCOPED_TRACE(cover);
+        Turn();
+        auto* page = dynamic_cast<CardsRewardItem*>(window->CurrentRewardItem());
+        ASSERT_NE(page, nullptr);
+        const auto& played = page->PlayedTweens();
+        EXPECT_NE(std::find(played.begin(), played.end(), cover), played.end());
+        EXPECT_EQ(std::find(played.begin(), played.end(), other), played.end());
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, OnlyTheAmuletTomeRaisesItsHarvestEvent) {
+    int amulet = 0;
+    window->_onHarvestAmuletTome += [&amulet] { ++amulet; };
+    const struct {
+        const char* kind;
+        int raised;
+    } cases[] = {{"400002", 1}, {"400001", 0}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        amulet = 0;
+        AddBoughtChest(Chest("c" + std::to_string(round++), 0, 0, {}, c.kind));
+        window->Harvest(ProfileChest(record.BoughtChests.back().GUID), ChestType::Kill);
+        Settle(1);
+        Seconds(1.0);
+        Turn();
+        Turn();
+        Settle();
+        EXPECT_EQ(amulet, c.raised);
+        EXPECT_FALSE(window->IsOpen());
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, AChestKindWithoutLookShowsTheFirstLookAndSaysSo) {
+    ASSERT_FALSE(tome->_tomesDataArray.empty());
+    Open(Chest("c1", 1, 0, {}, "499999"));
+    const std::string first = tome->_tomesDataArray.front().Id;
+    EXPECT_EQ(tome->ShownLook(), first);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object. Temporally using " + first));
+    EXPECT_EQ(window->QueuedPages(), 2U) << "the opening goes on";
 }
 
 TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEntryCount) {

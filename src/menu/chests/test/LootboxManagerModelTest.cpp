@@ -5,6 +5,7 @@
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
 
 namespace VT::MainMenu::Lootbox::Testing {
 namespace {
@@ -37,6 +38,8 @@ struct LootboxManagerModelTest : ChestsFixture {
 TEST_F(LootboxManagerModelTest, ArrivingKeysAreSpentOnceAndTheResetToZeroSpendsNothing) {
     Keys(3);
     EXPECT_EQ(Executed<Requests::PlayerSpendKeysRequest>().size(), 1U);
+    Keys(3);
+    EXPECT_EQ(Executed<Requests::PlayerSpendKeysRequest>().size(), 1U) << "3 again is no change";
     Keys(0);
     Keys(0);
     EXPECT_EQ(Executed<Requests::PlayerSpendKeysRequest>().size(), 1U) << "3 to 0 spends nothing";
@@ -82,6 +85,28 @@ TEST_F(LootboxManagerModelTest, InTheHardTutorialAcquireAndHarvestWaitForTheTuto
     EXPECT_EQ(Executed<Requests::PlayerHarvestChestRequest>().size(), 1U);
 }
 
+TEST_F(LootboxManagerModelTest, HeldTutorialRequestsGoOutTogetherInTheOrderTheyWereMade) {
+    TutorialSystemAccess::AddTutorialRequest() = nullptr;
+    AddSlotChest(Chest("c1", 0, 0, {}));
+    HardTutorial(true);
+    int unlocked = 0;
+    manager->OnLootboxUnlocked() += [&unlocked](ChestPtr) { ++unlocked; };
+    manager->LootboxAcquire(ProfileChest("c1"));
+    manager->LootboxUnlock(ProfileChest("c1"), nullptr, true);
+    manager->LootboxHarvest(ProfileChest("c1"), ChestType::Common);
+    EXPECT_TRUE(Executed<Requests::PlayerSendCombinedRequests>().empty()) << "held until the frame ends";
+    Frames(1);
+    auto combined = Executed<Requests::PlayerSendCombinedRequests>();
+    ASSERT_EQ(combined.size(), 1U);
+    std::vector<std::string> order;
+    for (const auto& request : combined[0]->Requests) {
+        order.push_back(request.QueuedRequest->ClassName());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"PlayerAcquireChestRequest", "PlayerUnlockChestRequest",
+                                               "PlayerHarvestChestRequest"}));
+    EXPECT_EQ(unlocked, 0) << "nothing is reported before they are applied";
+}
+
 TEST_F(LootboxManagerModelTest, OneAcquiredChestMakesTheSlotsBusy) {
     EXPECT_FALSE(manager->CheckLootboxOpen()) << "no chests";
     DataContainers::ChestData waiting = Chest("a", 0, 0, {});
@@ -119,6 +144,48 @@ TEST_F(LootboxManagerModelTest, TheSlotNamesItsChestKindFromTheRecord) {
     EXPECT_EQ(model->GetLootboxType(), "tome_adept");
     model->SetData(ProfileChest("unknown"));
     EXPECT_EQ(model->GetLootboxType(), "");
+}
+
+TEST_F(LootboxManagerModelTest, TheSlotAnswersForItsChestAndFollowsItsStateAndKeys) {
+    DataContainers::ChestData chest = Chest("c1", 0, 0, {});
+    chest.State = ChestState::Acquired;
+    chest.KeysCount = 1;
+    AddSlotChest(chest);
+    auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
+    model->Construct(*manager, *RegistryDataAdapter::Instance());
+    model->SetData(ProfileChest("c1"));
+    EXPECT_EQ(model->GetGuid(), "c1");
+    EXPECT_EQ(model->GetName(), ProfileChest("c1")->GetChestName());
+    EXPECT_EQ(model->GetState(), ChestState::Acquired);
+    EXPECT_EQ(model->GetKeysCount(), 1);
+    ASSERT_NE(model->GetBalance(), nullptr);
+    EXPECT_EQ(model->GetBalance()->GUID, "tome_adept");
+
+    std::vector<std::pair<ChestState, ChestState>> states;
+    ValueChangedDelegate<ChestState> onState = [&states](ChestState from, ChestState to) {
+        states.emplace_back(from, to);
+    };
+    std::vector<std::pair<std::int32_t, std::int32_t>> keys;
+    ValueChangedDelegate<std::int32_t> onKeys = [&keys](std::int32_t from, std::int32_t to) {
+        keys.emplace_back(from, to);
+    };
+    model->BindToState(onState);
+    model->BindToKeysCount(onKeys);
+    EXPECT_EQ(states, (std::vector<std::pair<ChestState, ChestState>>{{ChestState::Acquired, ChestState::Acquired}}))
+        << "the state is told at once";
+    EXPECT_TRUE(keys.empty()) << "the keys only when they change";
+    record.Chests[0].State = ChestState::Unlocked;
+    record.Chests[0].KeysCount = 2;
+    profile->UpdateFrom(record);
+    EXPECT_EQ(states.back(), (std::pair{ChestState::Acquired, ChestState::Unlocked}));
+    EXPECT_EQ(keys, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, 2}}));
+    model->UnbindFromState(onState);
+    model->UnbindFromKeysCount(onKeys);
+    record.Chests[0].State = ChestState::Harvested;
+    record.Chests[0].KeysCount = 3;
+    profile->UpdateFrom(record);
+    EXPECT_EQ(states.size(), 2U);
+    EXPECT_EQ(keys.size(), 1U);
 }
 
 struct LootboxUnlockerTest : ChestsFixture {

@@ -17,6 +17,8 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
+#include "profile/operations/test/OperationTesting.h"
 
 #include <memory>
 #include <optional>
@@ -126,24 +128,38 @@ public:
     }
 };
 
-// No tutorial runs in the menu, so nothing takes a held-back operation: it is dropped, neither kept nor run.
-TEST_F(MainMenuInstallerTest, TheTutorialAccessDropsAnOperationWhileNoTutorialTakesThem) {
+// No tutorial runs in the menu yet: a held-back operation waits for the end of the frame and goes out with
+// the others held in that frame, in their order, as one combined operation.
+TEST_F(MainMenuInstallerTest, TheTutorialAccessHoldsOperationsAndSendsThemTogetherInOrder) {
     LoadMenu(false);
     MainMenu::ITutorialSystemAccess* tutorial = Container().Resolve<MainMenu::ITutorialSystemAccess>();
     ASSERT_NE(tutorial, nullptr);
     ASSERT_FALSE(MainMenu::TutorialSystemAccess::AddTutorialRequest()) << "no tutorial is running";
-    auto dropped = std::make_shared<HeldBack>();
-    std::weak_ptr<HeldBack> watch = dropped;
-    tutorial->AddRequest(std::move(dropped));
-    EXPECT_TRUE(watch.expired()) << "nothing kept it";
+    Requests::Testing::RecordingQueue queue;
+    auto first = std::make_shared<HeldBack>();
+    auto second = std::make_shared<HeldBack>();
+    tutorial->AddRequest(first);
+    tutorial->AddRequest(second);
+    EXPECT_TRUE(queue.Entries.empty()) << "held, not sent at once";
+    Frames(1);
+    ASSERT_EQ(queue.Entries.size(), 1U) << "one combined operation";
+    auto combined = std::dynamic_pointer_cast<Requests::PlayerSendCombinedRequests>(queue.Entries[0].Operation);
+    ASSERT_NE(combined, nullptr);
+    ASSERT_EQ(combined->Requests.size(), 2U);
+    EXPECT_EQ(combined->Requests[0].QueuedRequest, first);
+    EXPECT_EQ(combined->Requests[1].QueuedRequest, second);
+    Frames(2);
+    EXPECT_EQ(queue.Entries.size(), 1U) << "each is sent once";
 
     std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> taken;
     MainMenu::TutorialSystemAccess::AddTutorialRequest() = [&](auto request) { taken.push_back(std::move(request)); };
     auto held = std::make_shared<HeldBack>();
     tutorial->AddRequest(held);
+    Frames(1);
     MainMenu::TutorialSystemAccess::AddTutorialRequest() = nullptr;
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.front(), held) << "a running tutorial's hand-in takes it as it is";
+    EXPECT_EQ(queue.Entries.size(), 1U) << "and the access sends nothing of it";
 }
 
 } // namespace

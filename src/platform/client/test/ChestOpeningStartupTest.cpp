@@ -1,4 +1,5 @@
 #include "core/util/TimeUtils.h"
+#include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -217,6 +218,40 @@ TEST_F(ChestOpeningStartupTest, TwoQueuedChestsOpenOneAfterTheOtherAndTheSecondS
     EXPECT_FALSE(Window()->IsOpen());
     EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
     EXPECT_EQ(Stored("Monet"), 1030);
+}
+
+TEST_F(ChestOpeningStartupTest, TwoChestsHandedToTheWindowInOneFrameAreBothOpenedInTurnAndEachHarvestedOnce) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+        R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 10, "Cards": []},)"
+        R"( {"GUID": "b2", "Id": "400001", "State": 2, "SoftCurrencyAmount": 20, "Cards": []}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    Play(1.0);
+    ASSERT_FALSE(Window()->IsOpen());
+    auto profile = Profile::Current();
+    Window()->Harvest(profile->GetChest("b1"), DataContainers::ChestType::Bought);
+    Window()->Harvest(profile->GetChest("b2"), DataContainers::ChestType::Bought);
+    ASSERT_TRUE(OpeningShown());
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"10", "result"})) << "the first stays on screen";
+    ASSERT_TRUE(Until([this] { return StoredChests("OpeningChestList") == 1; }, 20)) << profiles->Document();
+    EXPECT_EQ(Guid(Stored("OpeningChest")), "b1");
+    EXPECT_EQ(Guid(Stored("OpeningChestList")[0]), "b2");
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return Stored("Monet") == 1010; }, 20)) << profiles->Document();
+    ASSERT_TRUE(OpeningShown()) << "the second comes after the first";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"20", "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1030; }, 20))
+        << profiles->Document();
+    Play(3.0);
+    EXPECT_EQ(Stored("Monet"), 1030) << "each harvested once";
+    EXPECT_FALSE(Window()->IsOpen());
+    EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    EXPECT_EQ(StoredChests("OpeningChestList"), 0U);
 }
 
 } // namespace
