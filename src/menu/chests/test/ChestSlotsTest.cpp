@@ -640,5 +640,32 @@ TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
     EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
 }
 
+TEST_F(AmuletPanelTest, AReplacedProfileIsFollowedAndTheOldOneNoLongerMovesThePanel) {
+    KillChests(1);
+    record.KillsForChest = 0;
+    profile->UpdateFrom(record);
+    Build();
+    const std::shared_ptr<ProfileModel> old = profile;
+
+    DataContainers::ProfileData other = record;
+    other.KillsForChest = 4;
+    auto replacement = std::make_shared<ProfileModel>();
+    replacement->UpdateFrom(other);
+    Profile::Instance()->CurrentProfile(replacement);
+    Frames(1);
+    EXPECT_EQ(PanelView()._progressText1.Get()->text(), "1 / 3") << "the new profile's amulets, past the need";
+    EXPECT_EQ(PanelView().Looks().back(), "OneReady");
+    EXPECT_EQ(AmuletsFlying(), 0U) << "a new profile's amulets are shown, not flown";
+
+    record.KillsForChest = 2;
+    old->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 0U) << "the replaced profile moves nothing";
+    other.KillsForChest = 6;
+    replacement->UpdateFrom(other);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 2U);
+}
+
 } // namespace
 } // namespace VT::MainMenu::Lootbox
