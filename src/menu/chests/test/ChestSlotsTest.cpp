@@ -1,5 +1,10 @@
 #include "menu/chests/ChestSlots.h"
+#include "app/Application.h"
 #include "app/CanvasController.h"
+#include "app/DialogWindowSystem.h"
+#include "app/Matchmaking.h"
+#include "app/StartupGates.h"
+#include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
@@ -18,8 +23,12 @@
 #include "menu/chests/LootboxOpeningHelper.h"
 #include "menu/chests/test/ChestsTesting.h"
 #include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/SimpleProfileOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -511,6 +520,137 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsThe
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
     EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
+}
+
+TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
+    root.Write("Localization/English.json",
+               R"({"Culture": "en-US", "UI_SHOP_NOTIFY_TXT_NOGEMS_COUNT": "{0} gems missing"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+    record.Gems = 12;
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 150 * 60));
+    Build();
+    Tap(0);
+    Frames(1);
+    ASSERT_EQ(Cost(), "30");
+    Buttons().UnlockClicked();
+    Settle();
+    Shell::WarningNotification* toast = warnings->Notification();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->NotificationText(), "18 gems missing");
+}
+
+TEST_F(ChestInfoWindowTest, TheInformationWindowIsInTheMenusWindowStackWhileItShows) {
+    auto* registry = Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    EXPECT_FALSE(registry->IsHaveOpenedWindow());
+    Tap(0);
+    Frames(1);
+    ASSERT_EQ(registry->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(&Info()));
+    registry->CloseAllWindows();
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_FALSE(registry->IsHaveOpenedWindow());
+}
+
+// The permission prompt, over the menu's dialog layer.
+struct NotificationPromptTest : ChestInfoWindowTest {
+    NotificationPromptTest() {
+        Shell::RegisterDialogTemplates();
+        Shell::AddDialogLayer(Engine::CreateUIObject("DialogWindows"));
+    }
+    static std::vector<DialogWindow*> Prompts() {
+        std::vector<DialogWindow*> prompts;
+        for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+            if (dialog->Type == "PermissiontonotifyWindow" && dialog->Opened()) {
+                prompts.push_back(dialog);
+            }
+        }
+        return prompts;
+    }
+    std::vector<bool> Answers() const {
+        std::vector<bool> answers;
+        for (const auto& change : Executed<Requests::PlayerChangeTomeNotification>()) {
+            answers.push_back(change->NewValue);
+        }
+        return answers;
+    }
+    void StartUnlocking() {
+        Tap(0);
+        Frames(1);
+        Buttons().AcquireClicked();
+        Settle();
+    }
+};
+
+TEST_F(NotificationPromptTest, StartingAnUnlockAsksExceptForTheTutorialChestsOrOnceThePlayerAgreed) {
+    struct Case {
+        const char* id;
+        bool notified;
+        bool asked;
+    };
+    for (const Case& c : {Case{"400001", false, true}, Case{"400014", false, false}, Case{"400015", false, false},
+                          Case{"400001", true, false}}) {
+        record.Chests.clear();
+        record.TomeNotificated = c.notified;
+        DataContainers::ChestData chest = SlotChest("waiting", 0, ChestState::NotAcquired);
+        chest.Id = c.id;
+        AddSlotChest(chest);
+        Build();
+        StartUnlocking();
+        ASSERT_EQ(Executed<Requests::PlayerAcquireChestRequest>().size(), 1U) << c.id;
+        EXPECT_EQ(Prompts().size(), c.asked ? 1U : 0U) << c.id << (c.notified ? " notified" : "");
+        for (DialogWindow* prompt : Prompts()) {
+            prompt->ForceHideWindow();
+        }
+        Engine::Object::DestroyImmediate(canvas);
+        queue.Executed.clear();
+        Frames(1);
+    }
+}
+
+TEST_F(NotificationPromptTest, NoKeepsThePromptDueAndYesStoresTheConsentAndAsksTheSystem) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U);
+    Prompts().front()->Press(0);
+    Settle();
+    EXPECT_EQ(Answers(), (std::vector<bool>{false}));
+    EXPECT_TRUE(Prompts().empty());
+
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U) << "no leaves it due";
+    Prompts().front()->Press(1);
+    Settle();
+    EXPECT_EQ(Answers(), (std::vector<bool>{false})) << "yes without the system's request changes nothing";
+
+    Engine::GameObject::Create("Push").AddComponent<PushNotificationRequest>();
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U);
+    Prompts().front()->Press(1);
+    Settle();
+    EXPECT_EQ(Answers(), (std::vector<bool>{false, true}));
+    Info().CheckNotification();
+    EXPECT_TRUE(Prompts().empty()) << "asked no more once the player agreed";
+}
+
+TEST_F(NotificationPromptTest, BeingPutIntoAMatchClosesThePrompt) {
+    Engine::GameObject& application = Engine::GameObject::Create("Application");
+    auto* matchmaking = application.AddComponent<VT::Matchmaking>();
+    application.AddComponent<ApplicationSingleton>();
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U);
+    matchmaking->State(MatchmakingState::Searching);
+    EXPECT_EQ(Prompts().size(), 1U);
+    matchmaking->State(MatchmakingState::Placing);
+    Frames(1);
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_EQ(Info().NotificationPrompt(), nullptr);
 }
 
 } // namespace
