@@ -18,6 +18,7 @@
 #include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -253,6 +254,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     }
     panelView->SetChestPresenterList(presenters);
     animations->Construct(slotPresenters, slotAnimations);
+    AddChestStateInfo(chests);
 
     // The keys fly from below the slots.
     Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));

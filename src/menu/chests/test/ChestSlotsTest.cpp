@@ -18,6 +18,7 @@
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotsUnit.h"
+#include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/CurrentServerTime.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
@@ -409,6 +410,45 @@ TEST_F(ChestSlotsTest, TheHintNeverShowsDuringTheHardTutorial) {
     Build();
     node->GetComponent<LootboxOpeningHelperPresenter>()->Init();
     EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), -1);
+}
+
+TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAndPointsAtItsHolderAfterTheFrame) {
+    Build();
+    ChestStateInfo& info = *node->transform().Find("ChestStateInfo")->gameObject().GetComponent<ChestStateInfo>();
+    Engine::Text& label = *info._descriptionText.Get();
+    Engine::RectTransform& body = *info._contentTransform.Get();
+    body.SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 100.0F);
+
+    info.UpdateText("Ready");
+    EXPECT_EQ(label.text(), "") << "a hidden bubble changes nothing";
+    info.Show("Ready");
+    EXPECT_EQ(label.text(), "Ready");
+    ASSERT_LT(label.preferredHeight(), 100.0F);
+    EXPECT_FLOAT_EQ(body.rect().height, 100.0F) << "a short text keeps the first height";
+    info.UpdateText("Unlocks in an hour once started; only one chest unlocks at a time, so wait or open it now");
+    ASSERT_GT(label.preferredHeight(), 100.0F);
+    EXPECT_FLOAT_EQ(body.rect().height, label.preferredHeight()) << "a long text grows the body";
+    info.UpdateText("Ready");
+    EXPECT_FLOAT_EQ(body.rect().height, 100.0F) << "and a short one brings it back";
+
+    Engine::Transform& holder = slotObjects[2]->transform();
+    holder.setPosition(Engine::Vector3{300.0F, 40.0F, 0.0F});
+    info._arrowOffset = Engine::Vector3{0.0F, 25.0F, 0.0F};
+    const Engine::Vector3 arrowBefore = info._arrowTransform.Get()->localPosition();
+    info.SetHolder(holder);
+    EXPECT_FLOAT_EQ(info.transform().position().x, 300.0F) << "the bubble moves at once";
+    EXPECT_FLOAT_EQ(info._arrowTransform.Get()->localPosition().y, arrowBefore.y) << "the arrow waits for the frame";
+    Frames(1);
+    EXPECT_FLOAT_EQ(info._arrowTransform.Get()->position().x, 300.0F);
+    EXPECT_FLOAT_EQ(info._arrowTransform.Get()->position().y, 65.0F);
+
+    int presses = 0;
+    PointerEventsHandler& press = *body.gameObject().GetComponent<PointerEventsHandler>();
+    press.OnPointerUpEvent.AddListener([&] { ++presses; });
+    Engine::PointerEventData down;
+    press.OnPointerDown(down);
+    EXPECT_EQ(presses, 1) << "raised on press";
+    EXPECT_FALSE(info.gameObject().activeSelf()) << "a press on the bubble closes it";
 }
 
 TEST(ChestInfoGoldTest, TheGoldRangeDeviatesRoundTheLevelsAmountOrShowsTheAmountAloneAtFullDeviation) {
