@@ -103,6 +103,8 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     auto* timeView = slot.AddComponent<ChestRemainTimeView>();
     timeView->_remainText = SlotText(time, "RemainTime");
     static_cast<void>(waiting);
+    // A slot starts empty: only the empty look shows until a chest is given to it.
+    view.Clear();
 
     parts.Animation = slot.AddComponent<LootboxAnimationView>();
     LootboxAnimationView& animation = *parts.Animation;

@@ -27,6 +27,7 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/operations/ChestSlotOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
@@ -189,6 +190,7 @@ TEST_F(ChestSlotsTest, ACountdownStartedAfterItsTimeShowsFreeAtOnceAndUnlocksOne
 
 TEST_F(ChestSlotsTest, AServerTimeResyncRestartsTheCountdownFromTheFreshRemainingTime) {
     AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 30));
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
     Build();
     Seconds(2.0);
     serverClock.now = serverClock.now.AddSeconds(20);
@@ -197,6 +199,42 @@ TEST_F(ChestSlotsTest, AServerTimeResyncRestartsTheCountdownFromTheFreshRemainin
     EXPECT_EQ(Unlocks(), 0U);
     Seconds(1.0);
     EXPECT_EQ(Unlocks(), 1U) << "10 s left at the resync, not the 28 the local count had";
+    EXPECT_FALSE(slotObjects[1]->GetComponent<TimerPresenter>()->running()) << "a resync starts no waiting chest";
+}
+
+TEST_F(ChestSlotsTest, EachSlotShowsExactlyTheStateObjectsOfItsLook) {
+    struct Case {
+        ChestState state;
+        int keys;
+        ViewState look;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {ChestState::NotAcquired, 4, ViewState::NotAcquired, {"Keys", "Waiting", "Time"}},
+        {ChestState::Acquired, 4, ViewState::Acquired, {"Unlocking", "Time"}},
+        {ChestState::Unlocked, 4, ViewState::Unlocked, {"Ready"}},
+    };
+    for (const Case& c : cases) {
+        record.Chests.clear();
+        AddSlotChest(SlotChest("box", 0, c.state, c.keys, 600));
+        Build();
+        ASSERT_EQ(View(0).Look(), c.look);
+        ASSERT_EQ(View(1).Look(), ViewState::Empty);
+        std::vector<std::string> shown;
+        std::vector<std::string> emptyShown;
+        for (const char* name : {"Empty", "Keys", "Waiting", "Unlocking", "Ready", "Time"}) {
+            if (slotObjects[0]->transform().Find(name)->gameObject().activeSelf()) {
+                shown.emplace_back(name);
+            }
+            if (slotObjects[1]->transform().Find(name)->gameObject().activeSelf()) {
+                emptyShown.emplace_back(name);
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << static_cast<int>(c.look);
+        EXPECT_EQ(emptyShown, (std::vector<std::string>{"Empty"}));
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
 }
 
 TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
@@ -818,6 +856,74 @@ TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
     Frames(1);
     EXPECT_EQ(AmuletsFlying(), 0U);
     EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
+}
+
+TEST_F(AmuletPanelTest, TheCountdownFollowsTheUnlockingKillChestAndNotAReadyOneBeforeIt) {
+    DataContainers::ChestData ready = SlotChest("ready", 0, ChestState::Unlocked, 0, -60);
+    ready.Id = "400002";
+    DataContainers::ChestData next = SlotChest("next", 0, ChestState::Acquired, 0, 600);
+    next.Id = "400002";
+    record.ChestsForKills = {ready, next};
+    profile->UpdateFrom(record);
+    Build();
+    Frames(1);
+    EXPECT_TRUE(PanelObject().GetComponent<TimerPresenter>()->running()) << "ten minutes left on the second chest";
+}
+
+TEST_F(AmuletPanelTest, EachLookShowsItsOwnPartsOfThePanel) {
+    KillChests(0, 2);
+    profile->UpdateFrom(record);
+    Build();
+    AmuletLootboxPanelView& view = PanelView();
+    const auto object = [](auto* component) { return component ? &component->gameObject() : nullptr; };
+    const std::vector<std::pair<std::string, Engine::GameObject*>> parts = {
+        {"TimerIcon", view._timerIcon.Get()},
+        {"Timer", object(view._timerText.Get())},
+        {"Background", view._background.Get()},
+        {"BackgroundUnlocked", view._backgroundUnlocked.Get()},
+        {"Chain", object(view._chainImage.Get())},
+        {"Unlocked1", view._unlockedText1.Get()},
+        {"Notification", view._notification.Get()},
+        {"Amulet1", object(view._amuletIcon1.Get())},
+        {"Bar1", object(view._processImage1.Get())},
+        {"Progress1", object(view._progressText1.Get())},
+        {"Unlocked2", view._unlockedText2.Get()},
+        {"Amulet2", object(view._amuletIcon2.Get())},
+        {"Bar2", object(view._processImage2.Get())},
+        {"Progress2", object(view._progressText2.Get())},
+        {"BackgroundAlternate", view._backgroundAlternate.Get()},
+    };
+    bool shining = false;
+    view._shining.Subscribe([&](bool on) { shining = on; });
+    struct Case {
+        void (AmuletLootboxPanelView::*look)();
+        std::vector<std::string> shown;
+        bool shining;
+    };
+    const Case cases[] = {
+        {&AmuletLootboxPanelView::AllCooldown, {"TimerIcon", "Timer", "Background", "Chain"}, false},
+        {&AmuletLootboxPanelView::OneAssembling, {"Background", "Chain", "Amulet1", "Bar1", "Progress1"}, false},
+        {&AmuletLootboxPanelView::OneReady, {"BackgroundUnlocked", "Unlocked1"}, true},
+        {&AmuletLootboxPanelView::OneReadySecondAssembling,
+         {"BackgroundUnlocked", "Unlocked2", "Amulet2", "Bar2", "Progress2", "BackgroundAlternate"},
+         true},
+        {&AmuletLootboxPanelView::AllReady, {"BackgroundUnlocked", "Unlocked1", "Notification"}, true},
+    };
+    for (const Case& c : cases) {
+        (view.*c.look)();
+        std::vector<std::string> shown;
+        for (const auto& [name, part] : parts) {
+            ASSERT_NE(part, nullptr) << name;
+            if (part->activeSelf()) {
+                shown.push_back(name);
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << view.Looks().back();
+        EXPECT_EQ(shining, c.shining) << view.Looks().back();
+        const bool cooldown = c.look == &AmuletLootboxPanelView::AllCooldown;
+        EXPECT_EQ(view._tomeImage.Get()->color(), cooldown ? view._cooldownColor : Engine::Color(1, 1, 1, 1))
+            << view.Looks().back();
+    }
 }
 
 TEST_F(AmuletPanelTest, AReplacedProfileIsFollowedAndTheOldOneNoLongerMovesThePanel) {
