@@ -5,6 +5,7 @@
 #include "data/adapter/IRegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector2.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -29,10 +30,21 @@ void AmuletLootboxPanelModel::Construct(IPlayerClientDataAdapter& profile, IRegi
     _registryDataAdapter = &registry;
     _serverTimeInformer = &serverTime;
     _lootboxUnlocker = &unlocker;
-    // Held, so that the subscriptions can be removed from the same lists even after the profile is replaced.
-    _followed = Profile::Current();
+    if (Profile* holder = Profile::Instance()) {
+        _holder = holder;
+        holder->OnCurrentProfileChanged += {this, &AmuletLootboxPanelModel::CurrentProfileChanged};
+    }
+    Follow(Profile::Current());
     if (!_followed) {
         KLogger::LogError("AmuletLootboxPanelModel: there is no profile to follow");
+    }
+}
+
+void AmuletLootboxPanelModel::Follow(std::shared_ptr<ProfileModel> profile) {
+    Unfollow();
+    // Held, so that the subscriptions can be removed from the same lists even after the profile is replaced.
+    _followed = std::move(profile);
+    if (!_followed) {
         return;
     }
     _followed->ChestsForKills().OnElementAdded() += {this, &AmuletLootboxPanelModel::ChestItemAdded};
@@ -43,13 +55,39 @@ void AmuletLootboxPanelModel::Construct(IPlayerClientDataAdapter& profile, IRegi
     }
 }
 
-void AmuletLootboxPanelModel::OnDestroy() {
+void AmuletLootboxPanelModel::Unfollow() {
     if (_followed) {
         _followed->ChestsForKills().OnElementAdded() -= {this, &AmuletLootboxPanelModel::ChestItemAdded};
         _followed->ChestsForKills().OnElementRemoved() -= {this, &AmuletLootboxPanelModel::ChestItemRemoved};
         _followed->KillsForChest().OnChanged() -= {this, &AmuletLootboxPanelModel::AmuletCountChangedHandler};
         _followed.reset();
     }
+}
+
+void AmuletLootboxPanelModel::CurrentProfileChanged(std::shared_ptr<ProfileModel>,
+                                                    std::shared_ptr<ProfileModel> newProfile) {
+    // The old profile's kill chest is no longer offered; the new one's first chest is.
+    _actualChestModel.reset();
+    Follow(std::move(newProfile));
+    StopCoroutine(_replaced);
+    _replaced = {};
+    if (_followed) {
+        _replaced = StartCoroutine(AnnounceReplacement());
+    }
+}
+
+Engine::Task<> AmuletLootboxPanelModel::AnnounceReplacement() {
+    // The holder announces a new profile before it stores it, and the adapter reads the stored one.
+    Engine::WaitUntil stored([this] { return Profile::Current() == _followed; });
+    co_await stored;
+    OnProfileReplaced.Invoke();
+}
+
+void AmuletLootboxPanelModel::OnDestroy() {
+    if (Profile* holder = _holder.Get()) {
+        holder->OnCurrentProfileChanged -= {this, &AmuletLootboxPanelModel::CurrentProfileChanged};
+    }
+    Unfollow();
 }
 
 void AmuletLootboxPanelModel::FlushData() {
@@ -220,6 +258,8 @@ void AmuletLootboxPanelPresenter::Construct(AmuletLootboxPanelModel& model, Amul
     model.OnUnlockedLootboxCountChanged.Subscribe({this, &AmuletLootboxPanelPresenter::UnlockedCountChanged});
     model.OnAmuletLootboxHarvested.Subscribe({this, &AmuletLootboxPanelPresenter::Harvested});
     model.OnAmuletAdded.Subscribe({this, &AmuletLootboxPanelPresenter::AmuletAdded});
+    // Another player's profile is shown as afresh: its list topped up, its amulets without a flight.
+    model.OnProfileReplaced.Subscribe({this, &AmuletLootboxPanelPresenter::SceneLoaded});
     timer.AddOnTimeChanged({this, &AmuletLootboxPanelPresenter::TimeChanged});
     timer.AddOnComplete({this, &AmuletLootboxPanelPresenter::TimerEnded});
     view.OnSceneLoaded.Subscribe({this, &AmuletLootboxPanelPresenter::SceneLoaded});
@@ -232,6 +272,7 @@ void AmuletLootboxPanelPresenter::OnDestroy() {
         _model->OnUnlockedLootboxCountChanged.Unsubscribe({this, &AmuletLootboxPanelPresenter::UnlockedCountChanged});
         _model->OnAmuletLootboxHarvested.Unsubscribe({this, &AmuletLootboxPanelPresenter::Harvested});
         _model->OnAmuletAdded.Unsubscribe({this, &AmuletLootboxPanelPresenter::AmuletAdded});
+        _model->OnProfileReplaced.Unsubscribe({this, &AmuletLootboxPanelPresenter::SceneLoaded});
     }
     if (_timerPresenter) {
         _timerPresenter->RemoveOnTimeChanged({this, &AmuletLootboxPanelPresenter::TimeChanged});

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -25,6 +26,7 @@ class Transform;
 } // namespace Engine
 
 namespace VT {
+class Profile;
 class ProfileModel;
 class IPlayerClientDataAdapter;
 class IRegistryDataAdapter;
@@ -46,6 +48,8 @@ public:
     Engine::Event<void(std::int32_t)> OnUnlockedLootboxCountChanged;
     Engine::Event<void()> OnAmuletLootboxHarvested;
     Engine::Event<void(std::int32_t)> OnAmuletAdded;
+    // The current profile was replaced; the model follows the new one.
+    Engine::Event<void()> OnProfileReplaced;
 
     void Construct(IPlayerClientDataAdapter& profile, IRegistryDataAdapter& registry, IServerTimeInformer& serverTime,
                    ILootboxUnlocker& unlocker);
@@ -67,6 +71,10 @@ private:
     void ChestItemAdded(ChestPtr chest);
     void ChestItemRemoved(ChestPtr chest);
     void AmuletCountChangedHandler(std::int32_t oldCount, std::int32_t newCount);
+    void Follow(std::shared_ptr<ProfileModel> profile);
+    void Unfollow();
+    Engine::Task<> AnnounceReplacement();
+    void CurrentProfileChanged(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
@@ -74,6 +82,8 @@ private:
     ILootboxUnlocker* _lootboxUnlocker = nullptr;
     ChestPtr _actualChestModel;
     std::shared_ptr<ProfileModel> _followed;
+    Engine::Ref<Profile> _holder;
+    Engine::TaskHandle _replaced;
 };
 
 class AmuletLootboxPanelView : public Engine::MonoBehaviour {

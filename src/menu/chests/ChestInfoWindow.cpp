@@ -1,6 +1,8 @@
 #include "menu/chests/ChestInfoWindow.h"
 
+#include "app/Application.h"
 #include "app/DialogWindowSystem.h"
+#include "app/Matchmaking.h"
 #include "app/StartupGates.h"
 #include "app/Telemetry.h"
 #include "backend/push/ServerTimeInformer.h"
@@ -137,6 +139,18 @@ void ChestInfoWindow::Start() {
     if (_serverTimeInformer) {
         _serverTimeInformer->OnServerTimeUpdated().Subscribe({this, &ChestInfoWindow::ServerTimeUpdated});
     }
+    const ApplicationSingleton* application = ApplicationSingleton::Instance();
+    _matchmaking = application ? application->Matchmaking() : nullptr;
+    if (VT::Matchmaking* matchmaking = _matchmaking.Get()) {
+        matchmaking->StateObservation().Subscribe({this, &ChestInfoWindow::MatchmakingStateChanged});
+        MatchmakingStateChanged(matchmaking, matchmaking->State(), matchmaking->State());
+    }
+}
+
+void ChestInfoWindow::MatchmakingStateChanged(VT::Matchmaking*, MatchmakingState, MatchmakingState newState) {
+    if (newState == MatchmakingState::Placing) {
+        MatchmakingPlacing();
+    }
 }
 
 void ChestInfoWindow::OnDestroy() {
@@ -155,6 +169,10 @@ void ChestInfoWindow::OnDestroy() {
     if (_lootboxManagerModel && _managerHeld.Alive()) {
         _lootboxManagerModel->OnLootboxAcquired().Unsubscribe({this, &ChestInfoWindow::LootboxAcquired});
     }
+    if (VT::Matchmaking* matchmaking = _matchmaking.Get()) {
+        matchmaking->StateObservation().Unsubscribe({this, &ChestInfoWindow::MatchmakingStateChanged});
+    }
+    _matchmaking = nullptr;
 }
 
 void ChestInfoWindow::OpenWindow(ChestPtr chest) {

@@ -13,6 +13,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/shell/RegisteringPanelController.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,8 @@ class Text;
 
 namespace VT {
 class DialogWindow;
+class Matchmaking;
+enum class MatchmakingState : std::int32_t;
 class IPlayerClientDataAdapter;
 class IServerTimeInformer;
 namespace DataContainers {
@@ -71,7 +74,10 @@ private:
 std::string SoftCurrencyRangeText(const DataContainers::ChestServerData& record, std::int32_t level,
                                   const std::string& rangeFormat, const std::string& amountFormat);
 
-class ChestInfoWindow : public Engine::MonoBehaviour, public ILootboxInfoWindowPresenter, public IChestInfoWindow {
+class ChestInfoWindow : public Engine::MonoBehaviour,
+                        public ILootboxInfoWindowPresenter,
+                        public IChestInfoWindow,
+                        public Shell::IRegisteringWindow {
 public:
     static ChestInfoWindow* Instance() { return _instance->Get(); }
     // The chest kinds of the tutorial, for which the notification prompt is never shown.
@@ -107,7 +113,8 @@ public:
 
     void OpenWindow(ChestPtr chest) override;
     void ShowPointer() override { _onShowPointer.Invoke(); }
-    void HideWindow() { HideWindow(true, false); }
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override { HideWindow(true, false); }
     // Asks once per call for permission to send notifications, unless the player said yes already.
     void CheckNotification();
     // Closes the permission prompt when the player is being put into a match.
@@ -139,6 +146,7 @@ private:
     void HideWindow(bool clearChest, bool forced);
     void SetLoading(bool on);
     void StopTasks();
+    void MatchmakingStateChanged(VT::Matchmaking* matchmaking, MatchmakingState oldState, MatchmakingState newState);
 
     static inline Engine::PerWorld<Engine::Ref<ChestInfoWindow>> _instance;
     ObservableValue<ChestPtr> _chestObservation{nullptr};
@@ -153,6 +161,7 @@ private:
     Engine::TaskHandle _countdown;
     Engine::TaskHandle _notAcquired;
     Engine::Ref<DialogWindow> _tomeNotifiedWindow;
+    Engine::Ref<VT::Matchmaking> _matchmaking;
     ChestPtr _stateChest;
     Held _managerHeld;
     Held _clockHeld;

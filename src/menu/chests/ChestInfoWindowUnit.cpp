@@ -12,6 +12,7 @@
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/chests/LootboxWindowHosts.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -91,7 +92,17 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
 
     auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
     window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency);
+    // A chest that starts unlocking is when the player may want to hear that it is ready.
+    window->_onTomeResearchStartEvent.Subscribe([ref = Engine::Ref<ChestInfoWindow>(window)] {
+        if (ChestInfoWindow* live = ref.Get()) {
+            live->CheckNotification();
+        }
+    });
     content.SetActive(false);
+    // In the menu's window stack while its content shows; added hidden, so that it first looks once set.
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &windowObject;
+    registration->_isPopupWindow = true;
 
     // The host the slots open the window through. No tutorial pointer exists yet to point at it.
     auto* hostView = windowObject.AddComponent<LootboxInfoWindowView>();

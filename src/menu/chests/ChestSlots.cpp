@@ -466,7 +466,8 @@ ILootboxPresenter* LootboxPanelPresenter::GetTome(std::int32_t i) {
     if (i < 0 || static_cast<std::size_t>(i) >= slots.size()) {
         return nullptr;
     }
-    return slots[static_cast<std::size_t>(i)];
+    // Checked again: an index past the list must never read beyond it.
+    return slots.at(static_cast<std::size_t>(i));
 }
 
 void LootboxPanelPresenter::SetChestData(bool isNew, ChestPtr chestModel) {

@@ -18,6 +18,7 @@
 #include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -102,6 +103,8 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     auto* timeView = slot.AddComponent<ChestRemainTimeView>();
     timeView->_remainText = SlotText(time, "RemainTime");
     static_cast<void>(waiting);
+    // A slot starts empty: only the empty look shows until a chest is given to it.
+    view.Clear();
 
     parts.Animation = slot.AddComponent<LootboxAnimationView>();
     LootboxAnimationView& animation = *parts.Animation;
@@ -253,6 +256,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     }
     panelView->SetChestPresenterList(presenters);
     animations->Construct(slotPresenters, slotAnimations);
+    AddChestStateInfo(chests);
 
     // The keys fly from below the slots.
     Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));

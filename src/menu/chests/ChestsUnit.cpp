@@ -24,6 +24,7 @@
 #include "menu/chests/ChestInfoWindowUnit.h"
 #include "menu/chests/ChestSlotsUnit.h"
 #include "menu/chests/CurrentServerTime.h"
+#include "menu/chests/LevelUpWindow.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/LootboxWindowHosts.h"
@@ -338,6 +339,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     loginPresenter->_windowHolder =
         &Engine::StretchOverParent(Engine::CreateUIChild(loginManager, "Windows")).transform();
     loginPresenter->Construct(*loginModel, MakeLoginRewardWindow);
+
+    LevelUp::AddLevelUpWindow(unit);
     return unit;
 }
 

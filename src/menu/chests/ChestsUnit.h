@@ -27,7 +27,8 @@ struct ChestTemplates {
 void RegisterChestTemplates();
 
 // Builds the chests unit under the menu's canvas: the slot chests' model, the chest opening window, the
-// recovery of cut-off openings, the new-cards window and the login reward manager. Returns its root ("Chests").
+// recovery of cut-off openings, the new-cards window, the login reward manager and the level-up window.
+// Returns its root ("Chests").
 // `loginRewards`, when given, stands in place of the backend registry's login reward service.
 Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRewardService* loginRewards = nullptr);
 

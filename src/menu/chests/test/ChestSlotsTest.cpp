@@ -1,5 +1,10 @@
 #include "menu/chests/ChestSlots.h"
+#include "app/Application.h"
 #include "app/CanvasController.h"
+#include "app/DialogWindowSystem.h"
+#include "app/Matchmaking.h"
+#include "app/StartupGates.h"
+#include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
@@ -13,13 +18,19 @@
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotsUnit.h"
+#include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/CurrentServerTime.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
 #include "menu/chests/test/ChestsTesting.h"
 #include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/SimpleProfileOperations.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +190,7 @@ TEST_F(ChestSlotsTest, ACountdownStartedAfterItsTimeShowsFreeAtOnceAndUnlocksOne
 
 TEST_F(ChestSlotsTest, AServerTimeResyncRestartsTheCountdownFromTheFreshRemainingTime) {
     AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 30));
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
     Build();
     Seconds(2.0);
     serverClock.now = serverClock.now.AddSeconds(20);
@@ -187,6 +199,42 @@ TEST_F(ChestSlotsTest, AServerTimeResyncRestartsTheCountdownFromTheFreshRemainin
     EXPECT_EQ(Unlocks(), 0U);
     Seconds(1.0);
     EXPECT_EQ(Unlocks(), 1U) << "10 s left at the resync, not the 28 the local count had";
+    EXPECT_FALSE(slotObjects[1]->GetComponent<TimerPresenter>()->running()) << "a resync starts no waiting chest";
+}
+
+TEST_F(ChestSlotsTest, EachSlotShowsExactlyTheStateObjectsOfItsLook) {
+    struct Case {
+        ChestState state;
+        int keys;
+        ViewState look;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {ChestState::NotAcquired, 4, ViewState::NotAcquired, {"Keys", "Waiting", "Time"}},
+        {ChestState::Acquired, 4, ViewState::Acquired, {"Unlocking", "Time"}},
+        {ChestState::Unlocked, 4, ViewState::Unlocked, {"Ready"}},
+    };
+    for (const Case& c : cases) {
+        record.Chests.clear();
+        AddSlotChest(SlotChest("box", 0, c.state, c.keys, 600));
+        Build();
+        ASSERT_EQ(View(0).Look(), c.look);
+        ASSERT_EQ(View(1).Look(), ViewState::Empty);
+        std::vector<std::string> shown;
+        std::vector<std::string> emptyShown;
+        for (const char* name : {"Empty", "Keys", "Waiting", "Unlocking", "Ready", "Time"}) {
+            if (slotObjects[0]->transform().Find(name)->gameObject().activeSelf()) {
+                shown.emplace_back(name);
+            }
+            if (slotObjects[1]->transform().Find(name)->gameObject().activeSelf()) {
+                emptyShown.emplace_back(name);
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << static_cast<int>(c.look);
+        EXPECT_EQ(emptyShown, (std::vector<std::string>{"Empty"}));
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
 }
 
 TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
@@ -402,6 +450,45 @@ TEST_F(ChestSlotsTest, TheHintNeverShowsDuringTheHardTutorial) {
     EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), -1);
 }
 
+TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAndPointsAtItsHolderAfterTheFrame) {
+    Build();
+    ChestStateInfo& info = *node->transform().Find("ChestStateInfo")->gameObject().GetComponent<ChestStateInfo>();
+    Engine::Text& label = *info._descriptionText.Get();
+    Engine::RectTransform& body = *info._contentTransform.Get();
+    body.SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 100.0F);
+
+    info.UpdateText("Ready");
+    EXPECT_EQ(label.text(), "") << "a hidden bubble changes nothing";
+    info.Show("Ready");
+    EXPECT_EQ(label.text(), "Ready");
+    ASSERT_LT(label.preferredHeight(), 100.0F);
+    EXPECT_FLOAT_EQ(body.rect().height, 100.0F) << "a short text keeps the first height";
+    info.UpdateText("Unlocks in an hour once started; only one chest unlocks at a time, so wait or open it now");
+    ASSERT_GT(label.preferredHeight(), 100.0F);
+    EXPECT_FLOAT_EQ(body.rect().height, label.preferredHeight()) << "a long text grows the body";
+    info.UpdateText("Ready");
+    EXPECT_FLOAT_EQ(body.rect().height, 100.0F) << "and a short one brings it back";
+
+    Engine::Transform& holder = slotObjects[2]->transform();
+    holder.setPosition(Engine::Vector3{300.0F, 40.0F, 0.0F});
+    info._arrowOffset = Engine::Vector3{0.0F, 25.0F, 0.0F};
+    const Engine::Vector3 arrowBefore = info._arrowTransform.Get()->localPosition();
+    info.SetHolder(holder);
+    EXPECT_FLOAT_EQ(info.transform().position().x, 300.0F) << "the bubble moves at once";
+    EXPECT_FLOAT_EQ(info._arrowTransform.Get()->localPosition().y, arrowBefore.y) << "the arrow waits for the frame";
+    Frames(1);
+    EXPECT_FLOAT_EQ(info._arrowTransform.Get()->position().x, 300.0F);
+    EXPECT_FLOAT_EQ(info._arrowTransform.Get()->position().y, 65.0F);
+
+    int presses = 0;
+    PointerEventsHandler& press = *body.gameObject().GetComponent<PointerEventsHandler>();
+    press.OnPointerUpEvent.AddListener([&] { ++presses; });
+    Engine::PointerEventData down;
+    press.OnPointerDown(down);
+    EXPECT_EQ(presses, 1) << "raised on press";
+    EXPECT_FALSE(info.gameObject().activeSelf()) << "a press on the bubble closes it";
+}
+
 TEST(ChestInfoGoldTest, TheGoldRangeDeviatesRoundTheLevelsAmountOrShowsTheAmountAloneAtFullDeviation) {
     struct Case {
         float percentage;
@@ -511,6 +598,137 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsThe
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
     EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
+}
+
+TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
+    root.Write("Localization/English.json",
+               R"({"Culture": "en-US", "UI_SHOP_NOTIFY_TXT_NOGEMS_COUNT": "{0} gems missing"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+    record.Gems = 12;
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 150 * 60));
+    Build();
+    Tap(0);
+    Frames(1);
+    ASSERT_EQ(Cost(), "30");
+    Buttons().UnlockClicked();
+    Settle();
+    Shell::WarningNotification* toast = warnings->Notification();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->NotificationText(), "18 gems missing");
+}
+
+TEST_F(ChestInfoWindowTest, TheInformationWindowIsInTheMenusWindowStackWhileItShows) {
+    auto* registry = Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    EXPECT_FALSE(registry->IsHaveOpenedWindow());
+    Tap(0);
+    Frames(1);
+    ASSERT_EQ(registry->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(&Info()));
+    registry->CloseAllWindows();
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_FALSE(registry->IsHaveOpenedWindow());
+}
+
+// The permission prompt, over the menu's dialog layer.
+struct NotificationPromptTest : ChestInfoWindowTest {
+    NotificationPromptTest() {
+        Shell::RegisterDialogTemplates();
+        Shell::AddDialogLayer(Engine::CreateUIObject("DialogWindows"));
+    }
+    static std::vector<DialogWindow*> Prompts() {
+        std::vector<DialogWindow*> prompts;
+        for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+            if (dialog->Type == "PermissiontonotifyWindow" && dialog->Opened()) {
+                prompts.push_back(dialog);
+            }
+        }
+        return prompts;
+    }
+    std::vector<bool> Answers() const {
+        std::vector<bool> answers;
+        for (const auto& change : Executed<Requests::PlayerChangeTomeNotification>()) {
+            answers.push_back(change->NewValue);
+        }
+        return answers;
+    }
+    void StartUnlocking() {
+        Tap(0);
+        Frames(1);
+        Buttons().AcquireClicked();
+        Settle();
+    }
+};
+
+TEST_F(NotificationPromptTest, StartingAnUnlockAsksExceptForTheTutorialChestsOrOnceThePlayerAgreed) {
+    struct Case {
+        const char* id;
+        bool notified;
+        bool asked;
+    };
+    for (const Case& c : {Case{"400001", false, true}, Case{"400014", false, false}, Case{"400015", false, false},
+                          Case{"400001", true, false}}) {
+        record.Chests.clear();
+        record.TomeNotificated = c.notified;
+        DataContainers::ChestData chest = SlotChest("waiting", 0, ChestState::NotAcquired);
+        chest.Id = c.id;
+        AddSlotChest(chest);
+        Build();
+        StartUnlocking();
+        ASSERT_EQ(Executed<Requests::PlayerAcquireChestRequest>().size(), 1U) << c.id;
+        EXPECT_EQ(Prompts().size(), c.asked ? 1U : 0U) << c.id << (c.notified ? " notified" : "");
+        for (DialogWindow* prompt : Prompts()) {
+            prompt->ForceHideWindow();
+        }
+        Engine::Object::DestroyImmediate(canvas);
+        queue.Executed.clear();
+        Frames(1);
+    }
+}
+
+TEST_F(NotificationPromptTest, NoKeepsThePromptDueAndYesStoresTheConsentAndAsksTheSystem) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U);
+    Prompts().front()->Press(0);
+    Settle();
+    EXPECT_EQ(Answers(), (std::vector<bool>{false}));
+    EXPECT_TRUE(Prompts().empty());
+
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U) << "no leaves it due";
+    Prompts().front()->Press(1);
+    Settle();
+    EXPECT_EQ(Answers(), (std::vector<bool>{false})) << "yes without the system's request changes nothing";
+
+    Engine::GameObject::Create("Push").AddComponent<PushNotificationRequest>();
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U);
+    Prompts().front()->Press(1);
+    Settle();
+    EXPECT_EQ(Answers(), (std::vector<bool>{false, true}));
+    Info().CheckNotification();
+    EXPECT_TRUE(Prompts().empty()) << "asked no more once the player agreed";
+}
+
+TEST_F(NotificationPromptTest, BeingPutIntoAMatchClosesThePrompt) {
+    Engine::GameObject& application = Engine::GameObject::Create("Application");
+    auto* matchmaking = application.AddComponent<VT::Matchmaking>();
+    application.AddComponent<ApplicationSingleton>();
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Info().CheckNotification();
+    ASSERT_EQ(Prompts().size(), 1U);
+    matchmaking->State(MatchmakingState::Searching);
+    EXPECT_EQ(Prompts().size(), 1U);
+    matchmaking->State(MatchmakingState::Placing);
+    Frames(1);
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_EQ(Info().NotificationPrompt(), nullptr);
 }
 
 } // namespace
@@ -638,6 +856,101 @@ TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
     Frames(1);
     EXPECT_EQ(AmuletsFlying(), 0U);
     EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
+}
+
+TEST_F(AmuletPanelTest, TheCountdownFollowsTheUnlockingKillChestAndNotAReadyOneBeforeIt) {
+    DataContainers::ChestData ready = SlotChest("ready", 0, ChestState::Unlocked, 0, -60);
+    ready.Id = "400002";
+    DataContainers::ChestData next = SlotChest("next", 0, ChestState::Acquired, 0, 600);
+    next.Id = "400002";
+    record.ChestsForKills = {ready, next};
+    profile->UpdateFrom(record);
+    Build();
+    Frames(1);
+    EXPECT_TRUE(PanelObject().GetComponent<TimerPresenter>()->running()) << "ten minutes left on the second chest";
+}
+
+TEST_F(AmuletPanelTest, EachLookShowsItsOwnPartsOfThePanel) {
+    KillChests(0, 2);
+    profile->UpdateFrom(record);
+    Build();
+    AmuletLootboxPanelView& view = PanelView();
+    const auto object = [](auto* component) { return component ? &component->gameObject() : nullptr; };
+    const std::vector<std::pair<std::string, Engine::GameObject*>> parts = {
+        {"TimerIcon", view._timerIcon.Get()},
+        {"Timer", object(view._timerText.Get())},
+        {"Background", view._background.Get()},
+        {"BackgroundUnlocked", view._backgroundUnlocked.Get()},
+        {"Chain", object(view._chainImage.Get())},
+        {"Unlocked1", view._unlockedText1.Get()},
+        {"Notification", view._notification.Get()},
+        {"Amulet1", object(view._amuletIcon1.Get())},
+        {"Bar1", object(view._processImage1.Get())},
+        {"Progress1", object(view._progressText1.Get())},
+        {"Unlocked2", view._unlockedText2.Get()},
+        {"Amulet2", object(view._amuletIcon2.Get())},
+        {"Bar2", object(view._processImage2.Get())},
+        {"Progress2", object(view._progressText2.Get())},
+        {"BackgroundAlternate", view._backgroundAlternate.Get()},
+    };
+    bool shining = false;
+    view._shining.Subscribe([&](bool on) { shining = on; });
+    struct Case {
+        void (AmuletLootboxPanelView::*look)();
+        std::vector<std::string> shown;
+        bool shining;
+    };
+    const Case cases[] = {
+        {&AmuletLootboxPanelView::AllCooldown, {"TimerIcon", "Timer", "Background", "Chain"}, false},
+        {&AmuletLootboxPanelView::OneAssembling, {"Background", "Chain", "Amulet1", "Bar1", "Progress1"}, false},
+        {&AmuletLootboxPanelView::OneReady, {"BackgroundUnlocked", "Unlocked1"}, true},
+        {&AmuletLootboxPanelView::OneReadySecondAssembling,
+         {"BackgroundUnlocked", "Unlocked2", "Amulet2", "Bar2", "Progress2", "BackgroundAlternate"},
+         true},
+        {&AmuletLootboxPanelView::AllReady, {"BackgroundUnlocked", "Unlocked1", "Notification"}, true},
+    };
+    for (const Case& c : cases) {
+        (view.*c.look)();
+        std::vector<std::string> shown;
+        for (const auto& [name, part] : parts) {
+            ASSERT_NE(part, nullptr) << name;
+            if (part->activeSelf()) {
+                shown.push_back(name);
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << view.Looks().back();
+        EXPECT_EQ(shining, c.shining) << view.Looks().back();
+        const bool cooldown = c.look == &AmuletLootboxPanelView::AllCooldown;
+        EXPECT_EQ(view._tomeImage.Get()->color(), cooldown ? view._cooldownColor : Engine::Color(1, 1, 1, 1))
+            << view.Looks().back();
+    }
+}
+
+TEST_F(AmuletPanelTest, AReplacedProfileIsFollowedAndTheOldOneNoLongerMovesThePanel) {
+    KillChests(1);
+    record.KillsForChest = 0;
+    profile->UpdateFrom(record);
+    Build();
+    const std::shared_ptr<ProfileModel> old = profile;
+
+    DataContainers::ProfileData other = record;
+    other.KillsForChest = 4;
+    auto replacement = std::make_shared<ProfileModel>();
+    replacement->UpdateFrom(other);
+    Profile::Instance()->CurrentProfile(replacement);
+    Frames(1);
+    EXPECT_EQ(PanelView()._progressText1.Get()->text(), "1 / 3") << "the new profile's amulets, past the need";
+    EXPECT_EQ(PanelView().Looks().back(), "OneReady");
+    EXPECT_EQ(AmuletsFlying(), 0U) << "a new profile's amulets are shown, not flown";
+
+    record.KillsForChest = 2;
+    old->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 0U) << "the replaced profile moves nothing";
+    other.KillsForChest = 6;
+    replacement->UpdateFrom(other);
+    Frames(1);
+    EXPECT_EQ(AmuletsFlying(), 2U);
 }
 
 } // namespace

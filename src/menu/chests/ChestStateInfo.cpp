@@ -1,0 +1,83 @@
+#include "menu/chests/ChestStateInfo.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+
+#include <algorithm>
+
+namespace VT::MainMenu::Lootbox {
+
+void ChestStateInfo::Show(const std::string& text) {
+    gameObject().SetActive(true);
+    UpdateText(text);
+}
+
+void ChestStateInfo::UpdateText(const std::string& text) {
+    if (!gameObject().activeSelf()) {
+        return;
+    }
+    Engine::Text* label = _descriptionText.Get();
+    if (!label) {
+        return;
+    }
+    label->setText(text);
+    Engine::RectTransform* body = _contentTransform.Get();
+    if (!body) {
+        return;
+    }
+    const float preferred = label->preferredHeight();
+    if (!_originalHeight) {
+        _originalHeight = body->rect().height;
+    }
+    body->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, std::max(*_originalHeight, preferred));
+}
+
+void ChestStateInfo::SetHolder(Engine::Transform& holder) {
+    if (_arrowTransform.Get()) {
+        StopCoroutine(_arrow);
+        _arrow = StartCoroutine(PlaceArrow(Engine::Ref<Engine::Transform>(&holder)));
+    }
+    transform().setPosition(holder.position());
+}
+
+Engine::Task<> ChestStateInfo::PlaceArrow(Engine::Ref<Engine::Transform> holder) {
+    co_await Engine::WaitForEndOfFrame();
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&transform())) {
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
+    Engine::Transform* arrow = _arrowTransform.Get();
+    Engine::Transform* target = holder.Get();
+    if (arrow && target) {
+        arrow->setPosition(target->position() + _arrowOffset);
+    }
+}
+
+void PointerEventsHandler::OnPointerDown(Engine::PointerEventData&) {
+    OnPointerUpEvent.Invoke();
+}
+
+ChestStateInfo& AddChestStateInfo(Engine::GameObject& chestNode) {
+    Engine::GameObject& bubble = Engine::CreateUIChild(chestNode, "ChestStateInfo");
+    Engine::GameObject& body = Engine::CreateUIChild(bubble, "Body");
+    body.AddComponent<Engine::Image>();
+    auto* info = bubble.AddComponent<ChestStateInfo>();
+    info->_contentTransform = &Engine::RectOf(body);
+    info->_descriptionText = Engine::CreateUIChild(body, "Description").AddComponent<Engine::Text>();
+    info->_arrowTransform = &Engine::CreateUIChild(bubble, "Arrow").transform();
+    auto* press = body.AddComponent<PointerEventsHandler>();
+    press->OnPointerUpEvent.AddListener([target = Engine::Ref<Engine::GameObject>(&bubble)] {
+        if (Engine::GameObject* live = target.Get()) {
+            live->SetActive(false);
+        }
+    });
+    bubble.SetActive(false);
+    return *info;
+}
+
+} // namespace VT::MainMenu::Lootbox

@@ -1,0 +1,234 @@
+#include "menu/chests/LevelUpWindow.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/chests/test/ChestsTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VT::MainMenu::LevelUp {
+namespace {
+
+// The level-up window as the chests unit builds it, over a player balance of four health and damage
+// entries and five bar sizes.
+struct LevelUpWindowTest : Lootbox::Testing::ChestsFixture {
+    Engine::GameObject* holder = nullptr;
+    std::vector<PlayerLevelUpEvent> events;
+    int ended = 0;
+    int closed = 0;
+
+    LevelUpWindowTest() {
+        Asset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+              R"("Health": [100, 110, 120, 130], "MeleeDamageAmount": [10, 11, 12, 13],)"
+              R"( "LevelupExperience": [0, 50, 60, 70, 80])");
+    }
+
+    void Build(int level = 2, int experience = 80) {
+        record.Level = level;
+        record.Experience = experience;
+        record.Nickname = "Rook";
+        profile->UpdateFrom(record);
+        Engine::GameObject& unit = Menu();
+        holder = &unit.transform().Find("LevelUpWindow")->gameObject();
+        Model().OnLevelUP().Subscribe([this](const PlayerLevelUpEvent& levelUp) { events.push_back(levelUp); });
+        View()._onAnimationEnd.Subscribe([this] { ++ended; });
+        View()._onWindowClosed.Subscribe([this] { ++closed; });
+        Frames(2);
+    }
+    void Rise(int level, int experience) {
+        record.Level = level;
+        record.Experience = experience;
+        profile->UpdateFrom(record);
+        Frames(1);
+    }
+
+    void Teardown() {
+        Engine::Object::DestroyImmediate(&holder->transform().root().gameObject());
+        Frames(1);
+    }
+
+    LevelUpWindowModel& Model() const { return *holder->GetComponent<LevelUpWindowModel>(); }
+    LevelUpWindowPresenter& Presenter() const { return *holder->GetComponent<LevelUpWindowPresenter>(); }
+    LevelUpWindowView& View() const { return *holder->GetComponent<LevelUpWindowView>(); }
+    LevelUpWindowLvlView& Level() const { return *holder->GetComponent<LevelUpWindowLvlView>(); }
+    LevelUpWindowResultView& Result() const { return *holder->GetComponent<LevelUpWindowResultView>(); }
+    Engine::Slider& Bar() const { return *holder->GetComponent<LevelUpWindowExpView>()->_slider.Get(); }
+    bool WindowShown() const { return View()._window.Get()->activeSelf(); }
+    std::string NextLevel() const { return Level()._nextLevelText.Get()->text(); }
+    float SkipParameter() const {
+        float value = -1;
+        View()._sequenceSound.Instance().GetParameter("Skip", value);
+        return value;
+    }
+};
+
+TEST_F(LevelUpWindowTest, ARiseRaisesTheShownLevelsWithOneBarStepPerLevelAndClampsPastTheLists) {
+    struct Case {
+        int from;
+        int to;
+        std::optional<PlayerLevelUpEvent> expected;
+    };
+    PlayerLevelUpEvent one;
+    one.OldLVL = 3;
+    one.NewLVL = 4;
+    one.OldEXP = 80;
+    one.NewEXP = 15;
+    one.OldMaxHP = 120;
+    one.NewMaxHP = 130;
+    one.OldBaseDamage = 12;
+    one.NewBaseDamage = 13;
+    one.LevelSteps = {70, 80};
+    PlayerLevelUpEvent two = one;
+    two.NewLVL = 5;
+    two.LevelSteps = {70, 80, 80};
+    const Case cases[] = {{2, 3, one}, {2, 4, two}, {2, 2, std::nullopt}, {2, 1, std::nullopt}};
+    for (const Case& c : cases) {
+        events.clear();
+        Build(c.from, 80);
+        EXPECT_TRUE(events.empty()) << "the first binding raises nothing";
+        Rise(c.to, 15);
+        Frames(1);
+        if (!c.expected) {
+            EXPECT_TRUE(events.empty()) << c.from << " to " << c.to;
+        } else {
+            ASSERT_EQ(events.size(), 1U) << c.from << " to " << c.to;
+            const PlayerLevelUpEvent& e = events.front();
+            EXPECT_EQ(e.Nickname, "Rook");
+            EXPECT_EQ(std::make_pair(e.OldLVL, e.NewLVL), std::make_pair(c.expected->OldLVL, c.expected->NewLVL));
+            EXPECT_EQ(std::make_pair(e.OldEXP, e.NewEXP), std::make_pair(80, 15));
+            EXPECT_EQ(std::make_pair(e.OldMaxHP, e.NewMaxHP),
+                      std::make_pair(c.expected->OldMaxHP, c.expected->NewMaxHP));
+            EXPECT_EQ(std::make_pair(e.OldBaseDamage, e.NewBaseDamage),
+                      std::make_pair(c.expected->OldBaseDamage, c.expected->NewBaseDamage));
+            EXPECT_EQ(e.LevelSteps, c.expected->LevelSteps) << c.from << " to " << c.to;
+            EXPECT_EQ(e.DeltaLVL(), static_cast<int>(c.expected->LevelSteps.size()));
+        }
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, TheWindowQueuesFirstAndARiseWhileItIsOpenOnlyReplacesWhatItShows) {
+    Build();
+    Rise(3, 15);
+    Frames(1);
+    ASSERT_EQ(popups->Added.size(), 1U);
+    EXPECT_EQ(popups->Added.front()->Priority(), Shell::Priority::LevelUpWindow);
+    EXPECT_FALSE(WindowShown()) << "waits for its turn";
+    ASSERT_TRUE(popups->Turn());
+    Frames(1);
+    EXPECT_TRUE(WindowShown());
+    EXPECT_EQ(View()._playerName.Get()->text(), "Rook");
+
+    Rise(4, 5);
+    Frames(1);
+    EXPECT_EQ(popups->Added.size(), 1U) << "not queued again while open";
+    EXPECT_EQ(View().Content().NewLVL, 5);
+
+    Presenter().HideWindow();
+    EXPECT_FALSE(Presenter().Opened());
+    Seconds(1.0);
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(LevelUpWindowTest, APlayFillsTheBarOncePerLevelWithABurstBetweenAndEndsOnTheNewExperienceAndTheResult) {
+    Build();
+    Rise(4, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    std::vector<std::pair<int, std::string>> steps;
+    for (int frame = 0; frame < 400 && ended == 0; ++frame) {
+        const std::pair<int, std::string> now{static_cast<int>(Bar().maxValue()), NextLevel()};
+        if (steps.empty() || steps.back() != now) {
+            steps.push_back(now);
+        }
+        Frames(1);
+    }
+    ASSERT_EQ(ended, 1);
+    const std::vector<std::pair<int, std::string>> expected{{70, ""}, {70, "4"}, {80, "4"}, {80, "5"}};
+    EXPECT_EQ(steps, expected) << "fill to 70, burst to 4, fill to 80, burst to 5, last fill";
+    EXPECT_FLOAT_EQ(Bar().value(), 15.0F) << "the last fill stops at the new experience and stays";
+    EXPECT_FLOAT_EQ(Result()._resultGroup.Get()->alpha(), 1.0F);
+    EXPECT_EQ(Result()._hitPoints.ValueDisplay.Get()->text(), "120 > 130");
+    EXPECT_EQ(Result()._baseDamage.ValueDisplay.Get()->text(), "12 > 13");
+}
+
+TEST_F(LevelUpWindowTest, SkippingJumpsToTheEndOncePerShowingAndMarksTheSound) {
+    Build();
+    Rise(4, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    Seconds(0.4);
+    ASSERT_EQ(ended, 0);
+    Presenter().SkipPressed();
+    Presenter().SkipPressed();
+    EXPECT_EQ(ended, 1) << "a second press does nothing";
+    EXPECT_FLOAT_EQ(SkipParameter(), 1.0F);
+    EXPECT_EQ(NextLevel(), "5");
+    EXPECT_FLOAT_EQ(Bar().maxValue(), 80.0F);
+    EXPECT_FLOAT_EQ(Bar().value(), 15.0F);
+    EXPECT_FLOAT_EQ(Level()._titleGroup.Get()->alpha(), 1.0F);
+    EXPECT_FLOAT_EQ(Level()._nextLevelGroup.Get()->alpha(), 1.0F);
+    Seconds(3.0);
+    EXPECT_EQ(ended, 1) << "the play task stopped";
+    EXPECT_FLOAT_EQ(Bar().value(), 15.0F) << "no tween jumps the end state back";
+
+    Presenter().OnMatchFound();
+    EXPECT_FLOAT_EQ(SkipParameter(), 0.0F);
+
+    Presenter().HideWindow();
+    Seconds(1.0);
+    Rise(5, 0);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    EXPECT_FALSE(Presenter().Skipped());
+    Presenter().SkipPressed();
+    EXPECT_EQ(ended, 2) << "the next showing skips again";
+}
+
+TEST_F(LevelUpWindowTest, TheLevelTextTakesTheWideMoveFromShownLevelTen) {
+    struct Case {
+        int level;
+        float x;
+    };
+    for (const Case& c : {Case{8, -60.0F}, Case{9, -80.0F}, Case{10, -80.0F}}) {
+        ended = 0;
+        Build(c.level, 0);
+        Rise(c.level + 1, 0);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Seconds(6.0);
+        ASSERT_EQ(ended, 1);
+        EXPECT_EQ(Level().MoveName(), c.level + 1 > 9 ? "LevelTextMove2" : "LevelTextMove");
+        EXPECT_FLOAT_EQ(Level()._currentLevelText.Get()->transform().localPosition().x, c.x)
+            << "shown level " << c.level + 1;
+        popups->Added.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, AParameterMissingFromTheTableIsLoggedAndItsStepSkipped) {
+    Build();
+    auto& table = holder->GetComponent<ParameterControllerView>()->_parameters;
+    std::erase_if(table,
+                  [](const auto& entry) { return entry.first == "SliderChange" || entry.first == "LevelTextMove"; });
+    Rise(3, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    Seconds(6.0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"SliderChange\" is not configured"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"LevelTextMove\" is not configured"));
+    EXPECT_EQ(ended, 1) << "the play goes on without the missing steps";
+    EXPECT_EQ(NextLevel(), "4");
+    EXPECT_FLOAT_EQ(Level()._currentLevelText.Get()->transform().localPosition().x, 0.0F)
+        << "the text stays where it was prepared";
+}
+
+} // namespace
+} // namespace VT::MainMenu::LevelUp
