@@ -269,7 +269,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
-        {"CardUpgradeButtonPresenter", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
