@@ -589,6 +589,11 @@ void CardInfoScrollViewCell::UpdateContent(const CardRecord& data) {
     if (auto* view = _cardView.Get(); view && _cardServerData && window) {
         view->SetData(_cardServerData, window->Profile);
     }
+    // A cell that comes to show the entry selected already (the strip jumped past the cells laid out when it
+    // was selected) announces itself, or the window would have no active cell for it.
+    if (window && _prepared && DataIndex == window->SelectedIndex) {
+        OnItemSelected(DataIndex);
+    }
 }
 
 void CardInfoScrollViewCell::RefreshButtons() {

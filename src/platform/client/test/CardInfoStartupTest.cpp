@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
@@ -31,6 +32,7 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
@@ -334,6 +336,32 @@ TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThrou
     runtime.RunFrames(50, InfoFrameTime);
     EXPECT_EQ(SavedInt("Monet"), 0) << "exactly the missing gold was bought and the price spent";
     EXPECT_EQ(SavedInt("Gems"), 99);
+}
+
+TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWithItsFace) {
+    Start(100);
+    ReachCollection();
+    auto pair = collection->Creator()->GetCardModelView("c8");
+    ASSERT_TRUE(pair);
+    Engine::Transform* button = pair->View->transform().Find("UpgradeInfoButton");
+    ASSERT_NE(button, nullptr) << "every tile gets the upgrade button";
+    button->GetComponent<Engine::Button>()->Press();
+    runtime.RunFrames(5, InfoFrameTime);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Opened);
+    EXPECT_TRUE(window->ShowButtons);
+    EXPECT_TRUE(window->CanSwipe());
+    EXPECT_EQ(window->Cards().size(), 8U);
+    MainMenu::CardInfoScrollViewCell* cell = window->ActiveCell();
+    ASSERT_NE(cell, nullptr) << "selected " << window->SelectedIndex;
+    ASSERT_TRUE(cell->Card());
+    EXPECT_EQ(cell->Card()->Id, "c8");
+    ASSERT_NE(cell->_cardView.Get(), nullptr) << "the cell shows the card face";
+    auto face = std::dynamic_pointer_cast<DataContainers::CardServerData>(cell->_cardView->ItemData());
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->Id, "c8");
+    EXPECT_TRUE(cell->_cardUseButton->activeSelf()) << "owned and outside the deck";
 }
 
 TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons) {
