@@ -152,6 +152,44 @@ void BuildCell(Engine::GameObject& root) {
     cell->_arrowsHolder = &arrows;
     cell->_moveLeft = &AddButton(arrows, "MoveLeft", cell, &CardInfoScrollViewCell::MoveLeft);
     cell->_moveRight = &AddButton(arrows, "MoveRight", cell, &CardInfoScrollViewCell::MoveRight);
+
+    // The rarity flag.
+    auto* flag = root.AddComponent<CardInfoCellSkinView>();
+    flag->_flag = Engine::CreateUIChild(root, "Flag").AddComponent<Engine::Image>();
+    for (const auto rarity : {DataContainers::CardRarity::Common, DataContainers::CardRarity::Rare,
+                              DataContainers::CardRarity::Epic, DataContainers::CardRarity::Legendary}) {
+        flag->_flagSkins.push_back({rarity, nullptr});
+    }
+
+    // The description scrolls up and down inside its tab; a sideways drag on it swipes the strip.
+    if (Engine::Transform* description = root.transform().Find("DescriptionTab")) {
+        auto* area = description->gameObject().AddComponent<CardInfoScrollRect>();
+        area->setHorizontal(false);
+        area->setVertical(true);
+    }
+
+    // The parts appear one after the other each time the cell becomes the active one.
+    auto* appearance = root.AddComponent<CardInfoAnimationController>();
+    const auto groupOf = [](Engine::GameObject& part) {
+        auto* group = part.GetComponent<Engine::CanvasGroup>();
+        return group ? group : part.AddComponent<Engine::CanvasGroup>();
+    };
+    appearance->_upgradingStats = statRows;
+    appearance->_cardNameAndLevelCanvasGroup = groupOf(levelObject);
+    appearance->_categoriesTextCanvasGroup = groupOf(cell->_cardCategoryText->gameObject());
+    appearance->_dividerImage_0 = Engine::CreateUIChild(root, "Divider0").AddComponent<Engine::Image>();
+    appearance->_upgradingStatsCanvasGroup = groupOf(stats);
+    appearance->_statsCanvasGroup = groupOf(buffs);
+    appearance->_dividerImage_1 = Engine::CreateUIChild(root, "Divider1").AddComponent<Engine::Image>();
+    appearance->_pricePanelCanvasGroup = groupOf(upgrade->_buttonText->gameObject());
+    appearance->_upgradeButtonCanvasGroup = groupOf(upgradeButton);
+    appearance->_cardImageCanvasGroup = groupOf(face);
+    cell->_onSelected += [ref = Engine::Ref<CardInfoAnimationController>(appearance)] {
+        if (CardInfoAnimationController* live = ref.Get()) {
+            live->Prepare();
+            live->SpawnAnimationStart();
+        }
+    };
 }
 
 void BuildUpgradeStatItem(Engine::GameObject& root) {
