@@ -127,8 +127,8 @@ struct Declared {
     std::map<std::string, std::set<std::string>> Bases;
     // class name -> the files that declare it
     std::map<std::string, std::set<std::string>> Files;
-    // Simple names that classes of different namespaces share: those go by "Namespace::Name", the innermost
-    // namespace kept.
+    // The listed simple names that classes of different namespaces share (SharedNames): those go by
+    // "Namespace::Name", the innermost namespace kept.
     std::set<std::string> Shared;
 };
 
@@ -217,7 +217,7 @@ const Declared& DeclaredClasses() {
             }
         }
         for (const auto& [name, in] : scopes) {
-            if (in.size() > 1) {
+            if (in.size() > 1 && SharedNames().contains(name)) {
                 found.Shared.insert(name);
             }
         }

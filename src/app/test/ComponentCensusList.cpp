@@ -27,6 +27,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
         {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
+        {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
         {"CardItemHintPresenter", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardItemHintView", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
@@ -219,7 +220,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha", "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
+        {"AlignmentAlpha",
+         "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -427,6 +429,12 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
     };
     return list;
+}
+
+const std::set<std::string>& SharedNames() {
+    // The item views' card level and the card information window's.
+    static const std::set<std::string> names = {"CardLevelView"};
+    return names;
 }
 
 } // namespace VT::Census
