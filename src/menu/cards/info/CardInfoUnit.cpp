@@ -18,6 +18,7 @@
 #include "menu/cards/info/CardUpgradeAnimation.h"
 #include "menu/cards/info/CardUpgradeButtonPresenter.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/cards/info/UpgradeProcessPanel.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -146,7 +147,16 @@ void BuildCell(Engine::GameObject& root) {
     cell->_upgradeButtonView = upgrade;
     cell->_cardUpgradeButton = &upgradeButton;
     cell->_cardUseButton = &AddButton(root, "UseButton", cell, &CardInfoScrollViewCell::Use);
-    cell->_cardCountObject = &Engine::CreateUIChild(root, "CardCount");
+    Engine::GameObject& countObject = Engine::CreateUIChild(root, "CardCount");
+    cell->_cardCountObject = &countObject;
+    auto* progress = countObject.AddComponent<UpgradeProcessPanel>();
+    progress->_fillingBackgroundImage = Engine::CreateUIChild(countObject, "Background").AddComponent<Engine::Image>();
+    auto* bar = Engine::CreateUIChild(countObject, "Fill").AddComponent<Engine::Image>();
+    bar->setType(Engine::Image::Type::Filled);
+    progress->_fillingImage = bar;
+    progress->_countText = AddText(countObject, "Count");
+    progress->_levelText = AddText(countObject, "Level");
+    progress->_levelFormat = "UI_CARDS_COLLECTION_TXT_CARDVIEW_LEVEL";
 
     Engine::GameObject& arrows = Engine::CreateUIChild(root, "Arrows");
     cell->_arrowsHolder = &arrows;

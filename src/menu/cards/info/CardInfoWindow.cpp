@@ -26,6 +26,7 @@
 #include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardStats.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/cards/info/UpgradeProcessPanel.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -620,6 +621,13 @@ void CardInfoScrollViewCell::UpdateContent(const CardRecord& data) {
         level->Init(_cardServerData, profile);
     }
     RefreshButtons();
+    // The copies toward the next level, of the card as the shown profile holds it.
+    if (Engine::GameObject* count = _cardCountObject.Get()) {
+        if (auto* progress = count->GetComponent<UpgradeProcessPanel>()) {
+            progress->SetServerData(_cardServerData);
+            progress->SetClientData(profile ? profile->GetCard(_cardServerData->Id) : nullptr);
+        }
+    }
     if (auto* view = _cardView.Get(); view && _cardServerData && window) {
         view->SetData(_cardServerData, window->Profile);
     }
