@@ -284,8 +284,13 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(ceremony->Experience(), 10);
     // A second press while the ceremony runs sends nothing more.
     upgrade->GetComponent<Engine::Button>()->Press();
+    // The player panel shows the gained experience once the ceremony closes.
+    Engine::Text* panelExperience = window->_cardInfoProfileView->_experienceText.Get();
+    ASSERT_NE(panelExperience, nullptr);
+    EXPECT_EQ(panelExperience->text(), "50/200");
     ceremony->HideWindow();
     ASSERT_TRUE(Until([ceremony] { return !ceremony->Opened(); }, 10));
+    EXPECT_EQ(panelExperience->text(), "60/200");
 
     ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
         << profiles->Member("CardsIds");
