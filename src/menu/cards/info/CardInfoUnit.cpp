@@ -22,6 +22,7 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -223,6 +224,10 @@ CardUpgradeWindow& AddCardUpgradeWindow(Engine::GameObject& menuCanvas) {
     window->_backgroundCanvasGroup = background;
     Engine::GameObject& content = Engine::CreateUIChild(object, "Window");
     window->_windowObject = &content;
+    // A pop-up of the window stack while its content shows.
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_registerParent = true;
+    registration->_isPopupWindow = true;
 
     // The title with the upgraded card.
     Engine::GameObject& titleObject = Engine::CreateUIChild(content, "Title");
@@ -418,6 +423,22 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     cellBase->SetActive(false);
     scroll->cellBase = cellBase;
     window->_cardInfoScrollView = scroll;
+
+    // On the menu's window stack while open, so the back key closes it (when it may hide).
+    Engine::GameObject& backKey = Engine::CreateUIChild(object, "BackKey");
+    backKey.SetActive(false);
+    backKey.AddComponent<Shell::RegisteringWindow>()->_registerParent = true;
+    const Engine::Ref<Engine::GameObject> registration(&backKey);
+    window->OnWindowOpened += [registration] {
+        if (Engine::GameObject* live = registration.Get()) {
+            live->SetActive(true);
+        }
+    };
+    window->OnWindowClosed += [registration] {
+        if (Engine::GameObject* live = registration.Get()) {
+            live->SetActive(false);
+        }
+    };
     object.SetActive(true);
 
     AddCardUpgradeWindow(menuCanvas);

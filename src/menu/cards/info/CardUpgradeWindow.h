@@ -9,6 +9,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tween/Tween.h"
 #include "menu/cards/info/CardUpgradeAnimation.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ class ProfileCardView;
 
 namespace VT::MainMenu {
 
-class CardUpgradeWindow : public Engine::MonoBehaviour, public Shell::IWaitingWindow {
+class CardUpgradeWindow : public Engine::MonoBehaviour, public Shell::IWaitingWindow, public Shell::IRegisteringWindow {
 public:
     static constexpr float CloseFadeSeconds = 0.5F;
 
@@ -51,8 +52,8 @@ public:
     void Opened(bool value) override { _opened = value; }
     void TryShow() override;
     void ShowWindow() override;
-    bool CanBeHided() const { return true; }
-    void HideWindow();
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override;
 
     const std::shared_ptr<DataContainers::CardServerData>& Card() const { return _card; }
     std::int32_t Level() const { return _level; }

@@ -24,6 +24,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -284,6 +286,10 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(ceremony->Experience(), 10);
     // A second press while the ceremony runs sends nothing more.
     upgrade->GetComponent<Engine::Button>()->Press();
+    ASSERT_NE(Shell::RegisteringPanelController::Instance(), nullptr);
+    EXPECT_EQ(Shell::RegisteringPanelController::Instance()->CurrentWindow(),
+              static_cast<Shell::IRegisteringWindow*>(ceremony))
+        << "the back key reaches the ceremony first";
     // The player panel shows the gained experience once the ceremony closes.
     Engine::Text* panelExperience = window->_cardInfoProfileView->_experienceText.Get();
     ASSERT_NE(panelExperience, nullptr);
@@ -367,6 +373,24 @@ TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWith
     ASSERT_TRUE(face);
     EXPECT_EQ(face->Id, "c8");
     EXPECT_TRUE(cell->_cardUseButton->activeSelf()) << "owned and outside the deck";
+}
+
+TEST_F(CardInfoStartupTest, TheBackKeyClosesTheWindowOnlyWhileItMayHide) {
+    Start(100);
+    ReachCollection();
+    ASSERT_NE(OpenFromTile("c2"), nullptr);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_TRUE(window->Opened);
+    window->CanHideWindow = false;
+    Engine::Input::PressKey(Engine::KeyCode::Escape);
+    runtime.RunFrames(3, InfoFrameTime);
+    EXPECT_TRUE(window->Opened) << "held open";
+    window->CanHideWindow = true;
+    Engine::Input::PressKey(Engine::KeyCode::Escape);
+    runtime.RunFrames(3, InfoFrameTime);
+    EXPECT_FALSE(window->Opened);
+    EXPECT_TRUE(window->Cards().empty());
+    EXPECT_EQ(window->SelectedIndex, -1);
 }
 
 TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons) {
