@@ -6,11 +6,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/info/CardInfoUnit.h"
+#include "menu/cards/info/CardUpgradeWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/MetaFixture.h"
@@ -40,10 +43,25 @@ struct CardInfoWindowTest : MetaTest::MetaFixture {
                   R"("Id": ")" + id + R"(", "Rarity": 0)");
         }
         Asset("DataContainers/Server/UpgradeCardBalance", "VT.DataContainers.CardUpgradeServerData",
-              R"("CommonCount": [0, 2, 4], "CommonGold": [0, 100, 200], "CommonLimit": 2)");
+              R"("CommonCount": [0, 2, 4], "CommonGold": [0, 100, 200], "CommonExp": [0, 10, 20],)"
+              R"( "CommonLimit": 2)");
+        Asset("DataContainers/Server/PlayerServerBalance", "VT.DataContainers.PlayerServerData",
+              R"("LevelupExperience": [0, 100, 200, 300])");
+        profile->UpdateFrom(Data());
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+        canvas.AddComponent<Engine::Canvas>();
+        window = &AddCardInfoUnit(canvas);
+        runtime.RunFrames(1, 0.02);
+    }
+    ~CardInfoWindowTest() override { Engine::Application::NotifyQuit(); }
+
+    static DataContainers::ProfileData Data() {
         DataContainers::ProfileData data;
         data.UserId = "u1";
         data.Tutorial_Big_State = 10;
+        data.Level = 1;
+        data.Experience = 50;
         data.ActiveCardsIds.emplace();
         for (const char* id : {"c1", "c2", "c3"}) {
             data.ActiveCardsIds->push_back(id);
@@ -54,14 +72,8 @@ struct CardInfoWindowTest : MetaTest::MetaFixture {
             card.Id = id;
             card.Count = 1;
         }
-        profile->UpdateFrom(data);
-        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
-        Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
-        canvas.AddComponent<Engine::Canvas>();
-        window = &AddCardInfoUnit(canvas);
-        runtime.RunFrames(1, 0.02);
+        return data;
     }
-    ~CardInfoWindowTest() override { Engine::Application::NotifyQuit(); }
 
     CardInfoScrollViewCell* Open(const std::string& id, bool buttons = true, bool swipe = true,
                                  std::shared_ptr<ProfileModel> shown = nullptr) {
@@ -120,6 +132,48 @@ TEST_F(CardInfoWindowTest, OnlyAnOwnedCardShownWithButtonsOffersTheUpgradeAndOut
     }
 }
 
+TEST_F(CardInfoWindowTest, TheUpgradesExperienceShowsFromExactlyTheCopiesItAsks) {
+    // The first upgrade asks 2 copies.
+    struct Case {
+        int copies;
+        bool shown;
+    };
+    for (const Case& test : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+        DataContainers::ProfileData data = Data();
+        (*data.CardsIds)[0].Count = test.copies;
+        profile->UpdateFrom(data);
+        CardInfoScrollViewCell* cell = Open("c1");
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->_expView->_upgradeGivesExpText->gameObject().activeSelf(), test.shown) << test.copies;
+        window->HideWindow(true);
+    }
+}
+
+TEST_F(CardInfoWindowTest, TheStatRowPoolHoldsEightRowsAhead) {
+    auto& object = Engine::GameObject::Create("Stats");
+    auto* rows = object.AddComponent<CardStatViewController>();
+    rows->_statsContainer = &object.transform();
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(rows->PooledCount(), 8U);
+}
+
+TEST_F(CardInfoWindowTest, ThePlayerPanelRedrawsWhenTheCeremonyCloses) {
+    ASSERT_NE(Open("c1"), nullptr);
+    Engine::Text* experience = window->_cardInfoProfileView->_experienceText.Get();
+    ASSERT_NE(experience, nullptr);
+    const std::string before = experience->text();
+    DataContainers::ProfileData data = Data();
+    data.Experience = 70;
+    profile->UpdateFrom(data);
+    CardUpgradeWindow* ceremony = CardUpgradeWindow::Instance();
+    ASSERT_NE(ceremony, nullptr);
+    ceremony->ShowWindow();
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(experience->text(), before) << "unchanged while the ceremony plays";
+    ceremony->HideWindow();
+    EXPECT_EQ(experience->text(), "70/200");
+}
+
 TEST_F(CardInfoWindowTest, SelectingTheSelectedEntryAgainChangesNothing) {
     ASSERT_NE(Open("c2"), nullptr);
     std::vector<int> selections;
@@ -127,7 +181,45 @@ TEST_F(CardInfoWindowTest, SelectingTheSelectedEntryAgainChangesNothing) {
     window->OnItemSelected(1);
     window->OnItemSelected(2);
     window->OnItemSelected(2);
+    // Past either end of the three entries: nothing.
+    window->OnItemSelected(3);
+    window->OnItemSelected(-1);
     EXPECT_EQ(selections, (std::vector<int>{2}));
+    EXPECT_EQ(window->SelectedIndex, 2);
+}
+
+TEST_F(CardInfoWindowTest, TheArrowButtonsMoveOneEntryOnlyTowardANeighbour) {
+    ASSERT_NE(Open("c1"), nullptr);
+    window->OnMoveLeftButtonPressed();
+    runtime.RunFrames(3, 0.05);
+    EXPECT_EQ(window->SelectedIndex, 0) << "no entry to the left";
+    window->OnMoveRightButtonPressed();
+    runtime.RunFrames(3, 0.05);
+    EXPECT_EQ(window->SelectedIndex, 1);
+    window->OnMoveRightButtonPressed();
+    runtime.RunFrames(3, 0.05);
+    EXPECT_EQ(window->SelectedIndex, 2);
+    window->OnMoveRightButtonPressed();
+    runtime.RunFrames(3, 0.05);
+    EXPECT_EQ(window->SelectedIndex, 2) << "no entry to the right";
+    window->OnMoveLeftButtonPressed();
+    runtime.RunFrames(3, 0.05);
+    EXPECT_EQ(window->SelectedIndex, 1);
+}
+
+TEST_F(CardInfoWindowTest, OnlyAForcedHideClosesAWindowThatMayNotHide) {
+    struct Case {
+        bool canHide, forced, closed;
+    };
+    for (const Case& test : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}}) {
+        ASSERT_NE(Open("c2"), nullptr);
+        window->CanHideWindow = test.canHide;
+        window->HideWindow(test.forced);
+        EXPECT_EQ(window->Opened, !test.closed) << test.canHide << test.forced;
+        EXPECT_EQ(window->Cards().empty(), test.closed) << test.canHide << test.forced;
+        window->CanHideWindow = true;
+        window->HideWindow(true);
+    }
 }
 
 TEST_F(CardInfoWindowTest, AnotherPlayersCardShowsNoButtonsNoCopiesAndNoPlayerPanel) {
