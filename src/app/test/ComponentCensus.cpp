@@ -72,6 +72,8 @@ std::string BareNameKeepingScopes(const std::string& text) {
     return out;
 }
 
+std::string CensusName(const std::string& qualified);
+
 // Demangled once per class: the census asks for every component of every world every few frames.
 const std::string& RuntimeName(const Engine::Component& component) {
     static std::unordered_map<std::type_index, std::string> names;
@@ -84,7 +86,7 @@ const std::string& RuntimeName(const Engine::Component& component) {
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : mangled;
     std::free(demangled);
-    return names.emplace(type, BareName(name)).first->second;
+    return names.emplace(type, CensusName(BareNameKeepingScopes(name))).first->second;
 }
 
 struct SourceFile {
@@ -125,7 +127,35 @@ struct Declared {
     std::map<std::string, std::set<std::string>> Bases;
     // class name -> the files that declare it
     std::map<std::string, std::set<std::string>> Files;
+    // The listed simple names that classes of different namespaces share (SharedNames): those go by
+    // "Namespace::Name", the innermost namespace kept.
+    std::set<std::string> Shared;
 };
+
+// The innermost namespace open at `at`: the last "namespace A::B {" starting a line before it ("" for none).
+std::string NamespaceAt(const std::string& text, std::size_t at) {
+    std::string scope;
+    const std::size_t end = std::min(at, text.size());
+    for (std::size_t line = 0; line < end; line = text.find('\n', line) + 1) {
+        if (text.compare(line, 10, "namespace ") == 0) {
+            const std::size_t open = text.find_first_of("{;\n", line);
+            if (open != std::string::npos && text[open] == '{') {
+                std::string name = text.substr(line + 10, open - line - 10);
+                name.erase(name.find_last_not_of(' ') + 1);
+                const std::size_t colon = name.rfind("::");
+                scope = colon == std::string::npos ? name : name.substr(colon + 2);
+            }
+        }
+        if (text.find('\n', line) == std::string::npos) {
+            break;
+        }
+    }
+    return scope;
+}
+
+std::string ScopedName(const std::string& scope, const std::string& name) {
+    return scope.empty() ? name : scope + "::" + name;
+}
 
 // Every class with bases in the program's sources.
 const Declared& DeclaredClasses() {
@@ -142,6 +172,12 @@ const Declared& DeclaredClasses() {
             }
         }
         const std::regex declaration(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*([^{;()]*)\{)");
+        struct Found {
+            std::string Name, Scope, File;
+            std::set<std::string> Bases;
+        };
+        std::vector<Found> all;
+        std::map<std::string, std::set<std::string>> scopes;
         for (const SourceFile& file : Sources()) {
             const std::string& content = file.Text;
             // The pattern is tried only where a keyword starts: std::regex otherwise tries it at every character.
@@ -157,10 +193,11 @@ const Declared& DeclaredClasses() {
                     ++at;
                     continue;
                 }
-                at = static_cast<std::size_t>(match[0].second - content.cbegin());
                 const std::string name = match[1];
-                std::set<std::string>& known = found.Bases[name];
-                found.Files[name].insert(file.Path);
+                all.push_back({name, NamespaceAt(content, at), file.Path, {}});
+                at = static_cast<std::size_t>(match[0].second - content.cbegin());
+                scopes[name].insert(all.back().Scope);
+                std::set<std::string>& known = all.back().Bases;
                 // Without the template arguments, the bases are a list of access words and names.
                 std::stringstream list(BareNameKeepingScopes(match[2].str()));
                 std::string base;
@@ -179,9 +216,32 @@ const Declared& DeclaredClasses() {
                 }
             }
         }
+        for (const auto& [name, in] : scopes) {
+            if (in.size() > 1 && SharedNames().contains(name)) {
+                found.Shared.insert(name);
+            }
+        }
+        for (const Found& one : all) {
+            const std::string key = found.Shared.contains(one.Name) ? ScopedName(one.Scope, one.Name) : one.Name;
+            found.Bases[key].insert(one.Bases.begin(), one.Bases.end());
+            found.Files[key].insert(one.File);
+        }
         return found;
     }();
     return declared;
+}
+
+// The census's name of a class named with its namespaces (templates stripped): the simple name, or for a
+// shared one its innermost namespace and the name.
+std::string CensusName(const std::string& qualified) {
+    const std::string bare = BareName(qualified);
+    if (!DeclaredClasses().Shared.contains(bare)) {
+        return bare;
+    }
+    const std::size_t colon = qualified.rfind("::");
+    const std::string scopes = colon == std::string::npos ? std::string() : qualified.substr(0, colon);
+    const std::size_t inner = scopes.rfind("::");
+    return ScopedName(inner == std::string::npos ? scopes : scopes.substr(inner + 2), bare);
 }
 
 // The classes that are engine components (a behaviour, a network behaviour, ...).
@@ -268,11 +328,18 @@ const std::map<std::string, std::vector<Making>>& Makings() {
     static const std::map<std::string, std::vector<Making>> makings = [] {
         std::map<std::string, std::vector<Making>> found;
         const std::set<std::string>& classes = ComponentClasses();
-        const std::regex call(R"((\w+)\s*<\s*(?:\w+::)*(\w+)\s*>)");
+        const std::regex call(R"((\w+)\s*<\s*((?:\w+::)*)(\w+)\s*>)");
         for (const SourceFile& file : Sources()) {
             for (auto it = std::sregex_iterator(file.Text.begin(), file.Text.end(), call); it != std::sregex_iterator();
                  ++it) {
-                const std::string name = (*it)[2];
+                // A shared name is the one its qualifier names, else the one of the namespace it is written in.
+                std::string name = (*it)[3];
+                if (DeclaredClasses().Shared.contains(name)) {
+                    const std::string qualifier = (*it)[2];
+                    name = qualifier.empty()
+                               ? ScopedName(NamespaceAt(file.Text, static_cast<std::size_t>(it->position())), name)
+                               : CensusName(qualifier + name);
+                }
                 if (!classes.contains(name) || OnlyNames((*it)[1])) {
                     continue;
                 }

@@ -27,6 +27,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
         {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
+        {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
         {"CardItemHintPresenter", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardItemHintView", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
@@ -274,7 +275,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                   "rewards) are not built yet"},
         {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
-        {"CardUpgradeButtonPresenter", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
@@ -418,6 +418,12 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
     };
     return list;
+}
+
+const std::set<std::string>& SharedNames() {
+    // The item views' card level and the card information window's.
+    static const std::set<std::string> names = {"CardLevelView"};
+    return names;
 }
 
 } // namespace VT::Census

@@ -4,6 +4,7 @@
 // that nothing in the program makes yet, each with what is to make it.
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace VT::Census {
@@ -20,5 +21,9 @@ const std::map<std::string, Made>& MadeElsewhere();
 // By class name: components nothing makes yet, each with what is to make it. The list is there to shrink: an entry
 // that gains a maker, or is seen, fails the census.
 const std::map<std::string, std::string>& NotMadeYet();
+
+// Simple names that component classes of two namespaces share; the census tells them apart as
+// "Namespace::Name" (the innermost namespace), in the lists too.
+const std::set<std::string>& SharedNames();
 
 } // namespace VT::Census

@@ -114,6 +114,8 @@ void RegisterMusicEvents() {
     }
     Engine::AudioSystem::RegisterEvent({.path = "event:/SOUND/base/ui_load_screen_loop", .fadeOut = 0.5F});
     Engine::AudioSystem::RegisterEvent({.path = std::string(MenuAmbiencePath), .fadeOut = 0.5F});
+    Engine::AudioSystem::RegisterEvent(
+        {.path = MainMenu::CardUpgradeSoundPath, .sustainPoint = 1, .fadeOut = 0.5F, .parameters = {{"Skip", 0}}});
 }
 
 } // namespace

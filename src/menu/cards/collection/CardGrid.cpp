@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CardTileStates.h"
 #include "menu/cards/views/Alignment.h"
 #include "menu/cards/views/CardCountViews.h"
@@ -614,6 +615,9 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     mark->_glow = glow.AddComponent<Engine::Image>();
     mark->_selectedObjects.emplace_back(&glow);
     AddTileAnimations(object);
+    if (MainMenu::ICardTileExtension* extension = MainMenu::ICardTileExtension::Installed()) {
+        extension->Extend(object);
+    }
     // Where the card's buttons follow it, and the two sides its stats panel opens on.
     Engine::GameObject& buttonsPoint = Engine::CreateUIChild(object, "ButtonsHolder");
     Engine::RectOf(buttonsPoint).setAnchoredPosition({0, -150});

@@ -35,6 +35,7 @@ using MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView;
 namespace {
 
 ICardInfoWindow* installedInfoWindow = nullptr;
+ICardTileExtension* installedTileExtension = nullptr;
 
 std::shared_ptr<DataContainers::CardServerData> RecordOf(ItemDataView* view) {
     return view ? std::dynamic_pointer_cast<DataContainers::CardServerData>(view->ItemData()) : nullptr;
@@ -53,6 +54,14 @@ ICardInfoWindow* ICardInfoWindow::Installed() {
 
 void ICardInfoWindow::Install(ICardInfoWindow* window) {
     installedInfoWindow = window;
+}
+
+ICardTileExtension* ICardTileExtension::Installed() {
+    return installedTileExtension;
+}
+
+void ICardTileExtension::Install(ICardTileExtension* extension) {
+    installedTileExtension = extension;
 }
 
 // ---- stats panel ----

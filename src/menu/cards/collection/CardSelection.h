@@ -53,6 +53,17 @@ public:
     static void Install(ICardInfoWindow* window);
 };
 
+// What another unit adds to every card tile the collection makes (the information unit's upgrade button); none
+// until installed.
+class ICardTileExtension {
+public:
+    virtual ~ICardTileExtension() = default;
+    // The tile already holds its item view and card binder.
+    virtual void Extend(Engine::GameObject& tile) = 0;
+    static ICardTileExtension* Installed();
+    static void Install(ICardTileExtension* extension);
+};
+
 // The stats panel beside a card: name, description, rarity, category and aiming kind.
 class CardInfoPanel : public Engine::MonoBehaviour {
 public:

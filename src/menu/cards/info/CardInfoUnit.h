@@ -8,6 +8,9 @@ namespace VT::MainMenu {
 
 class CardInfoWindow;
 
+// The upgrade ceremony's looping sound, with its "Skip" parameter.
+inline constexpr const char* CardUpgradeSoundPath = "event:/UI/card_upgrade";
+
 // The card information window on the menu's canvas, with its upgrade controller and the upgrade ceremony; the
 // collection's card buttons open it from then on. Built after the store, whose gold dialog it offers.
 CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas);

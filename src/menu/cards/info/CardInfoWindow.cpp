@@ -7,6 +7,7 @@
 #include "data/records/CardUpgradeServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -25,6 +26,7 @@
 #include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardStats.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/cards/info/UpgradeProcessPanel.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -376,8 +378,19 @@ void CardUpgradeModelController::Upgrade() {
 
 void CardInfoSkinView::SetData(const CardRecord& card) {
     _legendary = card && card->Rarity() == CardRarity::Legendary;
+    const auto dress = [](const Engine::Ref<Engine::Image>& image, const std::shared_ptr<Engine::Sprite>& sprite) {
+        if (Engine::Image* live = image.Get()) {
+            live->setSprite(sprite);
+        }
+    };
+    dress(_topFrame, _legendary ? _topFrameLegendary : _topFrameCommon);
+    dress(_bottomFrame, _legendary ? _bottomFrameLegendary : _bottomFrameCommon);
+    dress(_frameBack, _legendary ? _frameBackLegendary : _frameBackCommon);
     if (Engine::Image* background = _background.Get()) {
         background->setColor(_legendary ? _backgroundLegendaryColor : _backgroundCommonColor);
+    }
+    for (const auto& tab : _tabs) {
+        dress(tab, _legendary ? _tabButtonLegendary : _tabButtonCommon);
     }
 }
 
@@ -397,8 +410,30 @@ void CardInfoProfileView::SetData(const std::shared_ptr<ProfileModel>& profile) 
         return;
     }
     _profile = profile;
+    if (Engine::Image* avatar = _avatarImage.Get()) {
+        if (const auto avatars = RecordsRegistryData::AvatarList()) {
+            avatar->setSprite(avatars->GetAvatar(profile->AvatarId().Value()));
+        }
+    }
     SetText(_nicknameText, profile->Nickname().Value());
     UpdateView();
+}
+
+void CardInfoProfileView::Start() {
+    StartCoroutine(FollowCeremony());
+}
+
+Engine::Task<> CardInfoProfileView::FollowCeremony() {
+    Engine::WaitUntil made([] { return CardUpgradeWindow::Instance() != nullptr; });
+    co_await made;
+    _ceremony = CardUpgradeWindow::Instance();
+    _ceremony->OnWindowHided += Engine::Delegate<void()>(this, &CardInfoProfileView::UpdateView);
+}
+
+void CardInfoProfileView::OnDestroy() {
+    if (CardUpgradeWindow* ceremony = _ceremony.Get()) {
+        ceremony->OnWindowHided -= Engine::Delegate<void()>(this, &CardInfoProfileView::UpdateView);
+    }
 }
 
 void CardInfoProfileView::UpdateView() {
@@ -586,8 +621,20 @@ void CardInfoScrollViewCell::UpdateContent(const CardRecord& data) {
         level->Init(_cardServerData, profile);
     }
     RefreshButtons();
+    // The copies toward the next level, of the card as the shown profile holds it.
+    if (Engine::GameObject* count = _cardCountObject.Get()) {
+        if (auto* progress = count->GetComponent<UpgradeProcessPanel>()) {
+            progress->SetServerData(_cardServerData);
+            progress->SetClientData(profile ? profile->GetCard(_cardServerData->Id) : nullptr);
+        }
+    }
     if (auto* view = _cardView.Get(); view && _cardServerData && window) {
         view->SetData(_cardServerData, window->Profile);
+    }
+    // A cell that comes to show the entry selected already (the strip jumped past the cells laid out when it
+    // was selected) announces itself, or the window would have no active cell for it.
+    if (window && _prepared && DataIndex == window->SelectedIndex) {
+        OnItemSelected(DataIndex);
     }
 }
 
@@ -643,6 +690,9 @@ void CardInfoScrollViewCell::Init() {
     if (CardBuffsViewController* buffs = _cardBuffsViewController.Get()) {
         buffs->Init(_cardServerData);
     }
+    if (auto* flag = gameObject().GetComponent<CardInfoCellSkinView>()) {
+        flag->SetData(*card);
+    }
     SetShown(_cardCountObject, !window->IsOtherPlayerCard());
 }
 
@@ -650,6 +700,7 @@ void CardInfoScrollViewCell::OnItemSelected(int index) {
     if (!_cardServerData || index != DataIndex || !_prepared) {
         return;
     }
+    _onSelected.Invoke();
     _prepared = false;
     if (CardInfoWindow* window = _contextRef.Get()) {
         window->ActiveCell(this);

@@ -25,6 +25,7 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
+class Sprite;
 class Text;
 class Transform;
 } // namespace Engine
@@ -53,6 +54,7 @@ class CardInfoWindow;
 class CardInfoScrollViewCell;
 class CardBuffsViewController;
 class CardInfoCellTabsController;
+class CardUpgradeWindow;
 class ITutorialSystemAccess;
 
 using CardRecord = std::shared_ptr<DataContainers::CardServerData>;
@@ -184,8 +186,11 @@ private:
 // The window's frame in the rarity's look: legendary against everything else.
 class CardInfoSkinView : public Engine::MonoBehaviour {
 public:
-    Engine::Ref<Engine::Image> _background;
+    Engine::Ref<Engine::Image> _topFrame, _bottomFrame, _background, _frameBack;
+    std::vector<Engine::Ref<Engine::Image>> _tabs;
+    std::shared_ptr<Engine::Sprite> _topFrameCommon, _bottomFrameCommon, _frameBackCommon, _tabButtonCommon;
     Engine::Color _backgroundCommonColor{1, 1, 1, 1};
+    std::shared_ptr<Engine::Sprite> _topFrameLegendary, _bottomFrameLegendary, _frameBackLegendary, _tabButtonLegendary;
     Engine::Color _backgroundLegendaryColor{1, 0.8F, 0.2F, 1};
 
     void SetData(const CardRecord& card);
@@ -200,15 +205,23 @@ class CardInfoProfileView : public Engine::MonoBehaviour {
 public:
     Engine::Ref<Engine::CanvasGroup> _profilePanel;
     Engine::Ref<Engine::Text> _levelText, _nicknameText, _experienceText;
-    Engine::Ref<Engine::Image> _experienceFillImage;
+    Engine::Ref<Engine::Image> _experienceFillImage, _avatarImage;
     std::string _experienceTextFormat = "{0}/{1}";
 
     void SetData(const std::shared_ptr<ProfileModel>& profile);
     void UpdateView();
     void ClearData() { _profile.reset(); }
 
+protected:
+    // Follows the upgrade ceremony's close, once that window exists, so an upgrade's experience shows after it.
+    void Start() override;
+    void OnDestroy() override;
+
 private:
+    Engine::Task<> FollowCeremony();
+
     std::shared_ptr<ProfileModel> _profile;
+    Engine::Ref<CardUpgradeWindow> _ceremony;
 };
 
 class CardInfoScrollView : public CustomScrollView<CardRecord, CardInfoWindow*> {
@@ -252,6 +265,9 @@ public:
     void UpdateContent(const CardRecord& data) override;
     void Init();
     void Clear();
+    // Raised when the cell becomes the active one.
+    Engine::Event<void()> _onSelected;
+
     void PrepareToAnimation() { _prepared = true; }
     void StartAnimation() { _prepared = false; }
     void Use();

@@ -7,11 +7,11 @@
 #include "data/records/RecordsRegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/perworld/PerWorld.h"
-#include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -23,14 +23,6 @@ namespace VT::MainMenu {
 namespace {
 
 Engine::PerWorld<Engine::Ref<CardUpgradeWindow>> _instance;
-
-constexpr float CloseFadeSeconds = 0.5F;
-
-void SetLabel(const Engine::Ref<Engine::Text>& text, const std::string& value) {
-    if (Engine::Text* live = text.Get()) {
-        live->setText(value);
-    }
-}
 
 } // namespace
 
@@ -92,29 +84,20 @@ void CardUpgradeWindow::SetData(std::shared_ptr<DataContainers::CardServerData> 
     _level = level;
     _experience = experience;
     _stats = std::move(stats);
-    if (_card) {
-        SetLabel(_cardNameText, Localization::GetText(_card->NameId()));
+    if (::ProfileCardView* card = _cardView.Get()) {
+        card->SetData(_card);
     }
-    SetLabel(_cardLevelText, std::to_string(level + 1));
-    SetLabel(_cardUpLevel, std::to_string(level + 2));
-    _steps.clear();
-    std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
-    std::shared_ptr<DataContainers::PlayerServerData> player = RecordsRegistryData::PlayerServerData();
-    if (profile) {
-        const std::vector<std::int32_t> table =
-            player && player->LevelupExperience ? *player->LevelupExperience : std::vector<std::int32_t>{};
-        _steps = CreateExperienceSteps(table, profile->Level().Value(), profile->Experience().Value(), experience);
-        const ExperienceStep& shown = _steps.front();
-        SetLabel(_levelText, std::to_string(shown.LevelValue));
-        SetLabel(_experienceText, std::to_string(static_cast<std::int64_t>(shown.FromExpValue)) + "/" +
-                                      std::to_string(static_cast<std::int64_t>(shown.FullExpValue)));
-        if (Engine::Image* fill = _experienceFillImage.Get()) {
-            fill->setFillAmount(shown.FullExpValue > 0 ? shown.FromExpValue / shown.FullExpValue : 0.0F);
-        }
+    if (CardUpgradeLevelView* levelView = _levelView.Get()) {
+        levelView->SetData(_card, level);
     }
-    if (CardStatViewController* statsView = _statsView.Get()) {
-        statsView->Clear();
-        statsView->Init(_stats, _card && _card->Rarity() == DataContainers::CardRarity::Legendary);
+    if (CardUpgradeProfileView* profileView = _profileView.Get()) {
+        profileView->SetData(VT::Profile::Current(), experience);
+    }
+    if (CardUpgradeCategoryView* category = _categoryView.Get(); category && _card) {
+        category->SetData(*_card);
+    }
+    if (CardUpgradeStatsView* statsView = _statsView.Get()) {
+        statsView->Create(_stats);
     }
 }
 
@@ -127,14 +110,13 @@ void CardUpgradeWindow::TryShow() {
 void CardUpgradeWindow::ShowWindow() {
     _opened = true;
     _closing = false;
-    if (Engine::GameObject* content = _windowObject.Get()) {
-        content->SetActive(true);
-    }
     if (Engine::CanvasGroup* background = _backgroundCanvasGroup.Get()) {
+        Engine::Tweens::Kill(background);
         background->setAlpha(1);
         background->setBlocksRaycasts(true);
     }
     OnWindowShowed.Invoke();
+    _onWindowOpened.Invoke();
     if (Engine::GameObject* close = _closeButton.Get()) {
         close->SetActive(true);
     }
@@ -149,21 +131,39 @@ void CardUpgradeWindow::HideWindow() {
         close->SetActive(false);
     }
     OnWindowHided.Invoke();
-    StartCoroutine(Close());
+    if (CardUpgradeLevelView* levelView = _levelView.Get()) {
+        levelView->Stop();
+    }
+    _onWindowStartClosed.Invoke();
+    Engine::CanvasGroup* background = _backgroundCanvasGroup.Get();
+    if (!background) {
+        Closed();
+        return;
+    }
+    Engine::Ref<CardUpgradeWindow> self(this);
+    _closeFade = Engine::Tweens::FadeTo(*background, 0, CloseFadeSeconds);
+    _closeFade->OnComplete([self] {
+        if (CardUpgradeWindow* live = self.Get()) {
+            live->Closed();
+        }
+    });
 }
 
-Engine::Task<> CardUpgradeWindow::Close() {
-    co_await Engine::WaitForSeconds(CloseFadeSeconds);
+void CardUpgradeWindow::Closed() {
+    if (_closeFade) {
+        _closeFade->Kill();
+        _closeFade.reset();
+    }
     if (Engine::CanvasGroup* background = _backgroundCanvasGroup.Get()) {
-        background->setAlpha(0);
         background->setBlocksRaycasts(false);
     }
     if (Engine::GameObject* content = _windowObject.Get()) {
         content->SetActive(false);
     }
-    if (CardStatViewController* statsView = _statsView.Get()) {
+    if (CardUpgradeStatsView* statsView = _statsView.Get()) {
         statsView->Clear();
     }
+    _onWindowClosed.Invoke();
     _closing = false;
     _opened = false;
 }

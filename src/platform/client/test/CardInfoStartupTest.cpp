@@ -4,6 +4,8 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -12,7 +14,9 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -166,8 +170,17 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(ceremony->Experience(), 10);
     // A second press while the ceremony runs sends nothing more.
     upgrade->GetComponent<Engine::Button>()->Press();
+    ASSERT_NE(Shell::RegisteringPanelController::Instance(), nullptr);
+    EXPECT_EQ(Shell::RegisteringPanelController::Instance()->CurrentWindow(),
+              static_cast<Shell::IRegisteringWindow*>(ceremony))
+        << "the back key reaches the ceremony first";
+    // The player panel shows the gained experience once the ceremony closes.
+    Engine::Text* panelExperience = window->_cardInfoProfileView->_experienceText.Get();
+    ASSERT_NE(panelExperience, nullptr);
+    EXPECT_EQ(panelExperience->text(), "50/200");
     ceremony->HideWindow();
     ASSERT_TRUE(Until([ceremony] { return !ceremony->Opened(); }, 10));
+    EXPECT_EQ(panelExperience->text(), "60/200");
 
     ASSERT_TRUE(Until([this] { return SavedCard("c1").value("Level", SavedCard("c1").value("level", -1)) == 1; }, 30))
         << profiles->Member("CardsIds");
@@ -218,6 +231,50 @@ TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThrou
     runtime->RunFrames(50, InfoFrameTime);
     EXPECT_EQ(SavedInt("Monet"), 0) << "exactly the missing gold was bought and the price spent";
     EXPECT_EQ(SavedInt("Gems"), 99);
+}
+
+TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWithItsFace) {
+    Start(100);
+    ReachCollection();
+    auto pair = collection->Creator()->GetCardModelView("c8");
+    ASSERT_TRUE(pair);
+    Engine::Transform* button = pair->View->transform().Find("UpgradeInfoButton");
+    ASSERT_NE(button, nullptr) << "every tile gets the upgrade button";
+    button->GetComponent<Engine::Button>()->Press();
+    runtime->RunFrames(5, InfoFrameTime);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Opened);
+    EXPECT_TRUE(window->ShowButtons);
+    EXPECT_TRUE(window->CanSwipe());
+    EXPECT_EQ(window->Cards().size(), 8U);
+    MainMenu::CardInfoScrollViewCell* cell = window->ActiveCell();
+    ASSERT_NE(cell, nullptr) << "selected " << window->SelectedIndex;
+    ASSERT_TRUE(cell->Card());
+    EXPECT_EQ(cell->Card()->Id, "c8");
+    ASSERT_NE(cell->_cardView.Get(), nullptr) << "the cell shows the card face";
+    auto face = std::dynamic_pointer_cast<DataContainers::CardServerData>(cell->_cardView->ItemData());
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->Id, "c8");
+    EXPECT_TRUE(cell->_cardUseButton->activeSelf()) << "owned and outside the deck";
+}
+
+TEST_F(CardInfoStartupTest, TheBackKeyClosesTheWindowOnlyWhileItMayHide) {
+    Start(100);
+    ReachCollection();
+    ASSERT_NE(OpenFromTile("c2"), nullptr);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    ASSERT_TRUE(window->Opened);
+    window->CanHideWindow = false;
+    Engine::Input::PressKey(Engine::KeyCode::Escape);
+    runtime->RunFrames(3, InfoFrameTime);
+    EXPECT_TRUE(window->Opened) << "held open";
+    window->CanHideWindow = true;
+    Engine::Input::PressKey(Engine::KeyCode::Escape);
+    runtime->RunFrames(3, InfoFrameTime);
+    EXPECT_FALSE(window->Opened);
+    EXPECT_TRUE(window->Cards().empty());
+    EXPECT_EQ(window->SelectedIndex, -1);
 }
 
 TEST_F(CardInfoStartupTest, ALeagueScreensCardOpensTheWindowAloneWithoutButtons) {

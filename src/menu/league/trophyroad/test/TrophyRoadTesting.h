@@ -71,7 +71,8 @@ public:
     bool HardTutorialIsActive() override { return HardTutorial; }
     std::int32_t GetCardLevel(std::string_view) override { return CardLevel; }
     std::shared_ptr<Models::CardModel> GetCard(std::string_view) override { return nullptr; }
-    std::shared_ptr<LeagueModel> League() override { return nullptr; }
+    std::shared_ptr<LeagueModel> LeagueValue;
+    std::shared_ptr<LeagueModel> League() override { return LeagueValue; }
 
     // Both ratings at once, as a match result moves them.
     void Rate(std::int32_t rating) {

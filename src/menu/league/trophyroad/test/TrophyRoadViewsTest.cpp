@@ -6,6 +6,7 @@
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 
 #include "data/meta/ChestServerData.h"
+#include "data/profile/LeagueData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "profile/model/LeagueModel.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,34 @@ TEST_F(TrophyRoadViewsTest, AChestShowsItsCardsRoundedHalvesToEven) {
     EXPECT_EQ(LeagueInfoWindowModel::CardCount({1.5F, 2.5F, 0.4F}), 4);
     EXPECT_EQ(LeagueInfoWindowModel::CardCount({0.5F, 3.5F, 0.6F}), 5);
     EXPECT_EQ(LeagueInfoWindowModel::CardCount({}), 0);
+}
+
+TEST_F(TrophyRoadViewsTest, TheLeagueWindowCountsTheStagesPassedInALeagueAgainstThePlayersOwn) {
+    // The player in the silver league (2) at stage 5; the adept league (1) has two stages.
+    DataContainers::LeagueData data;
+    data.Number = 2;
+    data.StageId = 5;
+    profile.LeagueValue = std::make_shared<LeagueModel>();
+    profile.LeagueValue->UpdateFrom(data);
+    auto* model = unit.AddComponent<LeagueInfoWindowModel>();
+    model->Construct(profile, registry);
+    EXPECT_EQ(model->GetPassedStages(1), 1) << "a league behind: all but its last stage";
+    EXPECT_EQ(model->GetPassedStages(2), 5) << "the own league: the own stage";
+    EXPECT_EQ(model->GetPassedStages(3), 0) << "a league ahead: none";
+}
+
+TEST_F(TrophyRoadViewsTest, TheLeagueWindowWritesTheRatingRangeAndTheGoldIntoTheirFormats) {
+    auto* rank = unit.AddComponent<LeagueInfoRankView>();
+    rank->_ratingRange = Engine::GameObject::Create("Range").AddComponent<Engine::Text>();
+    rank->SetRatingRange(100, 199);
+    EXPECT_EQ(rank->_ratingRange->text(), "<sprite=0> 100 - 199");
+    auto* stats = unit.AddComponent<LeagueInfoStatsView>();
+    stats->_matchGoldRewardText = Engine::GameObject::Create("Match").AddComponent<Engine::Text>();
+    stats->_dailyGoldLimitText = Engine::GameObject::Create("Daily").AddComponent<Engine::Text>();
+    stats->SetMatchGoldReward(25);
+    stats->SetDailyGoldLimit(600);
+    EXPECT_EQ(stats->_matchGoldRewardText->text(), "<sprite=1> 25");
+    EXPECT_EQ(stats->_dailyGoldLimitText->text(), "<sprite=1> 600");
 }
 
 TEST_F(TrophyRoadViewsTest, AChestHintTellsTheStagesGoldCardCountsAndLegendaryChance) {
