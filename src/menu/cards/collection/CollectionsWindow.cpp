@@ -207,13 +207,14 @@ Engine::Task<> CollectionsWindow::Init(std::shared_ptr<ProfileModel> profile) {
     _profile->CardsIds().Flush({this, &CollectionsWindow::CardListCleared}, {this, &CollectionsWindow::CardAdded});
     co_await Engine::WaitForEndOfFrame();
     SetViewRectToDefault();
+    // Set first: the deck controller lays out the active deck from OnInitialized, and only on a built grid.
+    _initialized = true;
     if (OnInitialized) {
         OnInitialized(_profile);
     }
     if (grid) {
         grid->UpdateCardsCount();
     }
-    _initialized = true;
 }
 
 void CollectionsWindow::CardAdded(std::shared_ptr<Models::CardModel> card) {

@@ -73,6 +73,19 @@ TEST_F(DecksTest, QuickTabsSendOneSwitchAtATimeAndOnlyTheLatestAfterIt) {
     EXPECT_EQ(SentSwitches(), (std::vector<int>{1, 3})) << "the deck already asked for sends nothing";
 }
 
+TEST_F(DecksTest, TheFirstDeckSwitchPutsTheCardsBackInTheirSortedPlaces) {
+    Decks({{"c1", "c2"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}});
+    Open();
+    tabs->SetCardSet(2);
+    Frames(2);
+    ASSERT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c4", "c5"}));
+    std::vector<std::string> unlocked;
+    for (CardUIModel* card : window->CardsListTable()->UnlockedCardsPage()->CardList()) {
+        unlocked.push_back(card->Id());
+    }
+    EXPECT_EQ(unlocked, (std::vector<std::string>{"c1", "c2", "c3", "c6"}));
+}
+
 TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
     Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
           R"("CardSetsUnlockedLevel": 5)");
