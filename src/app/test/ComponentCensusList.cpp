@@ -325,7 +325,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
         {"Localizator", "localized text components: nothing in the program places it yet"},
         {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
-        {"LocalizedText", "localized text components: nothing in the program places it yet"},
         {"MagneticScroll",
          "magnetic paging: to be placed by the quest tip window's and the gift window's pages, not built yet"},
         {"MagneticScrollArrows", "magnetic paging: to be placed by the page arrows of the quest tip window and of the "
