@@ -9,6 +9,7 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Layout.h"
@@ -53,6 +54,11 @@ ICardInfoWindow* ICardInfoWindow::Installed() {
 
 void ICardInfoWindow::Install(ICardInfoWindow* window) {
     installedInfoWindow = window;
+}
+
+Engine::Event<void()>& ICardInfoWindow::WindowOpened() {
+    static Engine::PerWorld<Engine::Event<void()>> opened;
+    return *opened;
 }
 
 // ---- stats panel ----

@@ -51,6 +51,8 @@ public:
     // The installed window, or null.
     static ICardInfoWindow* Installed();
     static void Install(ICardInfoWindow* window);
+    // Raised by the card information window each time it opens.
+    static Engine::Event<void()>& WindowOpened();
 };
 
 // The stats panel beside a card: name, description, rarity, category and aiming kind.

@@ -80,6 +80,7 @@ void CollectionsWindow::Awake() {
 
 void CollectionsWindow::Start() {
     Localization::OnLanguageChange() += {this, &CollectionsWindow::LanguageChanged};
+    ICardInfoWindow::WindowOpened() += {this, &CollectionsWindow::CardInfoWindowOpened};
     EnvironmentSingleton::InstanceObservation().Subscribe({this, &CollectionsWindow::EnvironmentChanged});
     EnvironmentChanged(nullptr, nullptr, EnvironmentSingleton::InstanceObservation().Value());
     StartCoroutine(Begin());
@@ -98,6 +99,7 @@ void CollectionsWindow::OnDestroy() {
         *_instance = nullptr;
     }
     Localization::OnLanguageChange() -= {this, &CollectionsWindow::LanguageChanged};
+    ICardInfoWindow::WindowOpened() -= {this, &CollectionsWindow::CardInfoWindowOpened};
     if (_profile && _subscribedCards) {
         _profile->CardsIds().OnElementAdded() -= {this, &CollectionsWindow::CardAdded};
         _profile->CardsIds().OnElementRemoved() -= {this, &CollectionsWindow::CardRemoved};

@@ -243,6 +243,8 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
 
     static CollectionCardInfoWindow collectionWindow;
     ICardInfoWindow::Install(&collectionWindow);
+    // The collection drops its selection whenever the window opens.
+    window->OnWindowOpened += [] { ICardInfoWindow::WindowOpened().Invoke(); };
     return *window;
 }
 

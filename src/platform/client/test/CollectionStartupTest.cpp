@@ -30,6 +30,7 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
@@ -280,6 +281,15 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     EXPECT_EQ(SavedInt("ActiveSetIndex"), 3);
     EXPECT_EQ(SavedInt("CollectionSortModeId"), 2);
     EXPECT_EQ(window->Slots()->GetCardIds(), decks[3]) << "the slots show the saved active deck";
+
+    // A card's information button opens its window, whose opening drops the selection.
+    auto* selector = window->gameObject().GetComponent<MainMenu::CardSelectorController>();
+    finger.TapOn(window->Creator()->GetCardModelView("c8")->Model->gameObject());
+    ASSERT_NE(selector->SelectedCardView(), nullptr);
+    ASSERT_TRUE(buttons->_infoButton->activeInHierarchy());
+    finger.TapOn(*buttons->_infoButton);
+    EXPECT_TRUE(MainMenu::CardInfoWindow::Instance()->Opened);
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
 }
 
 } // namespace

@@ -164,6 +164,14 @@ TEST_F(CardSelectionTest, ABodySwitchedOffTakesNeitherTapsNorHardPresses) {
     EXPECT_EQ(selector->SelectedCardView(), View("spare"));
 }
 
+TEST_F(CardSelectionTest, TheCardInformationWindowOpeningDropsTheSelection) {
+    Open();
+    Tap("spare");
+    ASSERT_EQ(selector->SelectedCardView(), View("spare"));
+    ICardInfoWindow::WindowOpened().Invoke();
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
+}
+
 TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Open();
     Tap("spare");
