@@ -159,7 +159,7 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
 
     // The grid below, the deck above it.
     Engine::GameObject& scrollObject = Engine::CreateUIChild(object, "Scroll");
-    Stretch(scrollObject, {0, 0}, {1, 0.7F});
+    Stretch(scrollObject, {0, 0}, {1, 0.7F}).setPivot({0.5F, 1});
     auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
     Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
     Engine::RectTransform& contentRect = Stretch(content, {0, 1}, {1, 1});
@@ -269,7 +269,11 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     }
 
     auto* focus = object.AddComponent<FocusingToCardController>();
+    focus->_scrollRect = scroll;
     focus->_scrollRectTransform = &Engine::RectOf(scrollObject);
+    // Measured down from the view's top edge: a card is in view while its centre is half a tile inside.
+    focus->_topBound = -TileHeight / 2;
+    focus->_deltaFromBottomBound = TileHeight / 2;
     focus->_scrollRectContentTransform = &Engine::RectOf(content);
     window->_focusingToCardController = focus;
 

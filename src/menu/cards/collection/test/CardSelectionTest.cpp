@@ -252,6 +252,30 @@ TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceeds
     EXPECT_FALSE(focus->Scrolling());
 }
 
+TEST_F(CardSelectionTest, TheFocusScrollsOnlyForACardNotWhollyInTheCollectionsView) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    const Engine::Vector2 top = content.anchoredPosition();
+    // The first card of the list, under its heading.
+    Tap("spare");
+    EXPECT_EQ(outcomes, (std::vector<bool>{true}));
+    EXPECT_FALSE(focus->Scrolling());
+    EXPECT_EQ(content.anchoredPosition(), top);
+    Tap("spare");
+
+    // Centred on the bottom edge of the view: half of it is cut off.
+    Engine::RectTransform& view = Engine::RectOf(View("own")->gameObject());
+    const Engine::RectTransform& area = *focus->_scrollRectTransform;
+    view.setPosition(area.TransformPoint(Engine::Vector3{0, area.rect().yMin(), 0}));
+    outcomes.clear();
+    focus->Focusing(&view);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(focus->Scrolling());
+}
+
 TEST_F(CardSelectionTest, TheSingleChoiceGroupUnselectsEveryOtherSelectorEvenWhenChoosingTheSameAgain) {
     Engine::GameObject& root = Engine::CreateUIChild(canvas, "Group");
     auto* group = root.AddComponent<CardSelectionGroup>();
