@@ -32,6 +32,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace VT::MainMenu {
@@ -137,6 +138,8 @@ CardsContainer* AddSection(Engine::GameObject& grid, const std::string& name) {
     layout->setSpacing({TileSpacing, TileSpacing});
     layout->setConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->setConstraintCount(ColumnCount);
+    // Centred on the screen, so the cards of the right columns open their stats on their left.
+    layout->setChildAlignment(Engine::TextAnchor::UpperCenter);
     section.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
         Engine::ContentSizeFitter::FitMode::PreferredSize);
     return section.AddComponent<CardsContainer>();
@@ -281,9 +284,17 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     auto* panel = panelObject.AddComponent<CardInfoPanel>();
     panel->_nameText = AddText(panelObject, "Name");
     panel->_descriptionText = AddText(panelObject, "Description");
-    panel->_rarityText = AddText(panelObject, "Rarity");
-    panel->_categoryText = AddText(panelObject, "Category");
-    panel->_aimingText = AddText(panelObject, "Aiming");
+    panel->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
+    Engine::GameObject& row = Engine::CreateUIChild(panelObject, "InfoRow");
+    row.AddComponent<Engine::HorizontalLayoutGroup>();
+    panel->_infoRow = &Engine::RectOf(row);
+    for (auto [image, text, name] : {std::tuple{&panel->_rarityImage, &panel->_rarityText, "Rarity"},
+                                     std::tuple{&panel->_categoryImage, &panel->_categoryText, "Category"},
+                                     std::tuple{&panel->_aimingImage, &panel->_aimingText, "Aiming"}}) {
+        Engine::GameObject& cell = Engine::CreateUIChild(row, name);
+        *image = Engine::CreateUIChild(cell, "Icon").AddComponent<Engine::Image>();
+        *text = AddText(cell, "Text");
+    }
     panelObject.SetActive(false);
 
     auto* user = object.AddComponent<CardUser>();

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
@@ -213,17 +215,36 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
     LetGo();
 }
 
-TEST_F(CardSelectionTest, ThePanelOpensOnTheSideAwayFromTheCard) {
+TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRarityCategoryAndAiming) {
+    // With "later" and "reach" before them, in four columns: "reach" left of the middle, "reach3" right of it.
+    Weapon("reach2", 0, 1, R"("UnlockedInLeague": 1)");
+    Weapon("reach3", 0, 1, R"("UnlockedInLeague": 1, "Category": 2, "AimingType": 4)");
+    Reload();
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    auto resources = std::make_shared<DataContainers::CardViewResources>();
+    resources->CommonGem = Engine::Sprite::Create("common", {10, 10});
+    resources->SustainSprite = Engine::Sprite::Create("sustain", {10, 10});
+    resources->ConicSprite = Engine::Sprite::Create("conic", {10, 10});
+    panel->_resources = resources;
+    using MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView;
     const struct {
-        ScreenArea area;
+        const char* id;
         bool left;
-    } cases[] = {{ScreenArea::TopLeft, false},
-                 {ScreenArea::TopRight, true},
-                 {ScreenArea::BottomLeft, false},
-                 {ScreenArea::BottomRight, true}};
+    } cases[] = {{"reach", false}, {"reach3", true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CardInfoPanel::UsesLeftHolder(c.area), c.left) << static_cast<int>(c.area);
+        const float x = Engine::PointerDriver::ScreenPointOf(View(c.id)->gameObject()).x;
+        EXPECT_EQ(x > 960, c.left) << c.id << " at " << x;
+        HoldDown(c.id);
+        const auto* sides = View(c.id)->GetComponent<CardPanelHoldersView>();
+        EXPECT_EQ(panel->transform().parent(),
+                  c.left ? sides->CardInfoLeftTransform.Get() : sides->CardInfoRightTransform.Get())
+            << c.id;
+        LetGo();
     }
+    EXPECT_EQ(panel->_rarityImage->sprite(), resources->CommonGem);
+    EXPECT_EQ(panel->_categoryImage->sprite(), resources->SustainSprite);
+    EXPECT_EQ(panel->_aimingImage->sprite(), resources->ConicSprite);
 }
 
 TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceedsAtOnce) {
