@@ -8,9 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CardTileStates.h"
 #include "menu/cards/collection/Focus.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::MainMenu {
@@ -91,6 +94,36 @@ struct CollectionsWindowTest : CollectionTesting::CollectionFixture {
     }
     int CollectionBadges() const { return static_cast<int>(badges->Count()); }
 };
+
+TEST_F(CollectionsWindowTest, EveryTileCarriesItsManaAndTypeElementsAndDimsThemWhileNotOwned) {
+    Weapon("empty", 0, 1, R"("IsComingSoon": true, "IsEmptyCard": true)");
+    Own({{"c1", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    using MainMenuClasses::View::BaseItemClasses::CardModeView;
+    const auto tile = [this](const std::string& id) {
+        return window->Creator()->GetCardModelView(id)->View->GetComponent<CardModeView>();
+    };
+    const auto brightness = [](const Engine::Ref<Engine::Image>& image) {
+        float h = 0;
+        float s = 0;
+        float v = 0;
+        Engine::Color::RGBToHSV(image->color(), h, s, v);
+        return v;
+    };
+    CardModeView* empty = tile("empty");
+    for (const auto* image : {&empty->_manaIcon, &empty->_typeIcon, &empty->_typeBackground}) {
+        ASSERT_TRUE(*image);
+        EXPECT_FALSE((*image)->gameObject().activeSelf());
+    }
+    EXPECT_NE(empty->_resources, nullptr);
+    for (const auto& [id, value] : {std::pair{"c1", 1.0F}, std::pair{"c2", 0.5F}}) {
+        CardModeView* mode = tile(id);
+        EXPECT_NEAR(brightness(mode->_manaIcon), value, 1e-3) << id;
+        EXPECT_NEAR(brightness(mode->_background), value, 1e-3) << id;
+        EXPECT_TRUE(mode->_league) << id;
+    }
+}
 
 TEST_F(CollectionsWindowTest, InitSortsEveryCardIntoItsSectionOrSlotAndCountsTheFoundOnes) {
     Weapon("hidden", 0, 1, R"("Hide": true)");
