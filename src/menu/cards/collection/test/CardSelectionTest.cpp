@@ -113,6 +113,19 @@ TEST_F(CardSelectionTest, ATapSelectsOnlyWhatThePlayerMayChoose) {
     }
 }
 
+TEST_F(CardSelectionTest, TheLockedWarningIsNotShownAgainWhileItIsOnScreen) {
+    Open();
+    Tap("later");
+    const Shell::WarningNotification* shown = warnings->Notification();
+    ASSERT_NE(shown, nullptr);
+    Tap("later");
+    EXPECT_EQ(warnings->Notification(), shown) << "the same toast stays; no second one replaces it";
+    EXPECT_EQ(lockedSounds, 2) << "the locked-card sound plays each time";
+    warnings->DestroyNotification();
+    Tap("later");
+    EXPECT_NE(warnings->Notification(), nullptr) << "shown again once the first is gone";
+}
+
 TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClearsTheSelection) {
     Open();
     const auto alpha = [this](const std::string& id) {
@@ -176,12 +189,17 @@ TEST_F(CardSelectionTest, TheCardInformationWindowOpeningDropsTheSelection) {
 
 TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Open();
+    int putBack = 0;
+    window->_onCardPutBack += [&putBack] { ++putBack; };
     Tap("spare");
     user->UseCard();
     Frames(1);
     ASSERT_NE(window->UsedCard, nullptr);
     // Beside the deck slots, on the window itself.
     finger.Tap({100, 1000});
+    EXPECT_EQ(putBack, 1) << "the put-back sound, once";
+    finger.Tap({100, 1000});
+    EXPECT_EQ(putBack, 1) << "nothing left to put back";
     EXPECT_EQ(window->UsedCard, nullptr);
     EXPECT_NE(window->CardsListTable()->GetUnlockedCard("spare"), nullptr);
     EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());

@@ -265,6 +265,18 @@ TEST_F(CollectionsWindowTest, TheSortButtonCyclesFiveOrdersAndSavesEach) {
     }
     EXPECT_EQ(saved, (std::vector<int>{4, 0, 1, 2, 3, 4}));
     EXPECT_EQ(labels, (std::vector<std::string>{"Aiming", "Rarity", "League", "Mana", "Category", "Aiming"}));
+
+    // From START, below it or at END, the next order is Rarity; an order outside the range has no label of its own.
+    for (const int start : {-1, -2, 5}) {
+        Engine::Object::DestroyImmediate(&window->gameObject());
+        data.CollectionSortModeId = start;
+        Apply();
+        Open();
+        EXPECT_EQ(window->_sortModeText->text(), "UNKNOWNSORTMODE") << start;
+        window->Sort();
+        EXPECT_EQ(data.CollectionSortModeId, 0) << start;
+        EXPECT_EQ(window->_sortModeText->text(), "Rarity") << start;
+    }
 }
 
 TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName) {
@@ -276,7 +288,7 @@ TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName
     const struct {
         int mode;
         std::vector<std::string> after;
-    } cases[] = {{3, {"y", "x"}}, {2, {"x", "y"}}};
+    } cases[] = {{3, {"y", "x"}}, {4, {"y", "x"}}, {2, {"x", "y"}}};
     for (const auto& c : cases) {
         Own({{"x", 1, 0}, {"y", 1, 0}});
         Decks({{}});

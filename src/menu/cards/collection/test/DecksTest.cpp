@@ -56,6 +56,8 @@ struct DecksTest : CollectionTesting::CollectionFixture {
 
 TEST_F(DecksTest, QuickTabsSendOneSwitchAtATimeAndOnlyTheLatestAfterIt) {
     Open();
+    int sounds = 0;
+    tabs->_onPlaySound += [&sounds] { ++sounds; };
     queue.hold = true;
     tabs->SetCardSet(1);
     tabs->SetCardSet(2);
@@ -71,6 +73,7 @@ TEST_F(DecksTest, QuickTabsSendOneSwitchAtATimeAndOnlyTheLatestAfterIt) {
     tabs->SetCardSet(3);
     Frames(1);
     EXPECT_EQ(SentSwitches(), (std::vector<int>{1, 3})) << "the deck already asked for sends nothing";
+    EXPECT_EQ(sounds, 4) << "but plays the tab sound";
 }
 
 TEST_F(DecksTest, TheFirstDeckSwitchPutsTheCardsBackInTheirSortedPlaces) {
@@ -103,6 +106,32 @@ TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
             EXPECT_EQ(profile->ActiveCardsSet()[i]->Locked, i >= 3 && c.locked) << "level " << c.level << " deck " << i;
         }
         Engine::Object::DestroyImmediate(&window->gameObject());
+    }
+}
+
+TEST_F(DecksTest, ALiveLevelChangeUnlocksDecksThreeAndFourAtTheUnlockLevelAndLocksThemBelowIt) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 5)");
+    data.Level = 4;
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, true, true});
+    Open();
+    const auto lockShown = [this](int tab) { return tabs->_cardSetObjectsArray[tab].LockedImage->activeSelf(); };
+    ASSERT_TRUE(lockShown(3));
+    const struct {
+        int level;
+        bool locked;
+    } steps[] = {{5, false}, {6, false}, {4, true}};
+    for (const auto& step : steps) {
+        queue.ran.clear();
+        data.Level = step.level;
+        Apply();
+        Frames(1);
+        for (int i : {3, 4}) {
+            EXPECT_EQ((*data.ActiveCardsSet)[i].Locked, step.locked) << "level " << step.level << " deck " << i;
+            EXPECT_EQ(lockShown(i), step.locked) << "level " << step.level << " tab " << i;
+        }
+        EXPECT_FALSE(lockShown(2)) << step.level;
+        EXPECT_EQ(queue.ran.size(), step.level == 6 ? 0U : 2U) << "level " << step.level;
     }
 }
 
