@@ -480,5 +480,22 @@ TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAn
     EXPECT_FALSE(unlocked->gameObject().activeSelf());
 }
 
+TEST_F(CollectionsWindowTest, AHeadingSwitchedOffStaysWhereItIsUntilSwitchedOnAgain) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* titles = window->GetComponent<TitlePanelsController>();
+    TitlePanelView* locked = titles->_entries[1].Panel.Get();
+    Frames(1);
+    const Engine::Vector3 before = locked->transform().position();
+    titles->SetAllTitlesEnabled(false);
+    locked->Target()->setPosition(before + Engine::Vector3{0, 300, 0});
+    locked->UpdateView();
+    EXPECT_EQ(locked->transform().position(), before);
+    titles->SetAllTitlesEnabled(true);
+    locked->UpdateView();
+    EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
+}
+
 } // namespace
 } // namespace VT::MainMenu

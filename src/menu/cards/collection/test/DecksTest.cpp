@@ -1,6 +1,7 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/test/CollectionTesting.h"
 
 #include "engine/core/GameObject.h"
@@ -231,6 +232,77 @@ TEST_F(DecksTest, TheSlotsPulseWhileACardIsTakenForUseAndStopWhenTheUseIsCancell
     window->Slots()->UseCancelled();
     EXPECT_FALSE(loop->IsLooping());
     EXPECT_FALSE(loop->_animatedIllumination->activeSelf());
+}
+
+TEST_F(DecksTest, TheSlotsTakeASwapOnlyWhileInteractableAndShowTheDecorationOfTheirState) {
+    Open();
+    SlotsHolder* slots = window->Slots();
+    Engine::GameObject& plain = Engine::CreateUIChild(canvas, "Plain");
+    Engine::GameObject& ready = Engine::CreateUIChild(canvas, "Ready");
+    slots->_battleDeckDefaultObjects.emplace_back(&plain);
+    slots->_battleDeckReadyForUpgradeObjects.emplace_back(&ready);
+    std::vector<CardSlot*> selected;
+    slots->OnSlotSelect += [&selected](CardSlot* slot) { selected.push_back(slot); };
+    CardSlot* first = slots->GetSlotByIndex(0);
+
+    slots->CardUsed();
+    EXPECT_FALSE(plain.activeSelf());
+    EXPECT_TRUE(ready.activeSelf());
+    first->Interactable = false;
+    first->Press();
+    EXPECT_TRUE(selected.empty());
+    first->Interactable = true;
+    first->Press();
+    EXPECT_EQ(selected, (std::vector<CardSlot*>{first}));
+    slots->SetBattleDeckState(SlotsHolder::BattleDeckState::Default);
+    EXPECT_TRUE(plain.activeSelf());
+    EXPECT_FALSE(ready.activeSelf());
+}
+
+TEST_F(DecksTest, AnEmptySlotSpawnsNothingAndKeepsItsHolderAtRest) {
+    Decks({{"c1"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}});
+    Open();
+    CardSlot* empty = window->Slots()->GetSlotByIndex(3);
+    ASSERT_EQ(empty->SelectedCard(), nullptr);
+    const Engine::Vector3 rest = empty->_cardHolder->localPosition();
+    empty->StartSpawn({0, -40}, 0.25F, 0);
+    Frames(1, 0.01);
+    EXPECT_FALSE(empty->IsSpawning());
+    EXPECT_EQ(empty->_cardHolder->localPosition(), rest);
+}
+
+TEST_F(DecksTest, TheNameFieldShowsTheDeckAskedForAndTheActiveDecksNameAfterACopy) {
+    AddCopyDeckWindow(canvas);
+    Open();
+    auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
+    Frames(1);
+    EXPECT_EQ(names->_field->text(), "Deck 1");
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {{4, "Deck 5"}, {5, "Deck 5"}, {-1, "Deck 5"}, {0, "Deck 1"}};
+    for (const auto& c : cases) {
+        names->SetCardSet(c.index);
+        EXPECT_EQ(names->CurrentName(), c.name) << c.index;
+        EXPECT_EQ(names->_field->text(), c.name) << c.index;
+    }
+    CopyDeckWindow::Instance()->SetDeckView(std::vector<std::string>{"c2"}, "Rook", "user7", "friend");
+    CopyDeckWindow::Instance()->CopyButtonPressed(0);
+    EXPECT_EQ(names->_field->text(), "Rook's deck") << "the active deck was copied into";
+}
+
+TEST_F(DecksTest, OnlyTheTabOfTheDeckShownIsLit) {
+    Open();
+    tabs->SetCardSet(2);
+    Frames(2);
+    for (int i = 0; i < 5; ++i) {
+        const auto& tab = tabs->_cardSetObjectsArray[i];
+        EXPECT_EQ(tab.OnImage->activeSelf(), i == 2) << i;
+        EXPECT_EQ(tab.OnText->activeSelf(), i == 2) << i;
+        EXPECT_EQ(tab.OffImage->activeSelf(), i != 2) << i;
+        EXPECT_EQ(tab.OffText->activeSelf(), i != 2) << i;
+        EXPECT_FALSE(tab.LockedImage->activeSelf()) << i;
+    }
 }
 
 // Takes no "!" and calls "Nick" the player's own name.
