@@ -233,6 +233,19 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
     LetGo();
 }
 
+TEST_F(CardSelectionTest, WhileAHardPressShowsTheStatsNoOtherPressGetsThrough) {
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    HoldDown("reach");
+    ASSERT_TRUE(panel->gameObject().activeSelf());
+    finger.Tap(Engine::PointerDriver::ScreenPointOf(Placeholder("spare")), 1);
+    EXPECT_EQ(selector->SelectedCardView(), nullptr) << "the second finger's tap is blocked";
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    LetGo();
+    Tap("spare");
+    EXPECT_EQ(selector->SelectedCardView(), View("spare")) << "free again after the release";
+}
+
 TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRarityCategoryAndAiming) {
     // With "later" and "reach" before them, in four columns: "reach" left of the middle, "reach3" right of it.
     Weapon("reach2", 0, 1, R"("UnlockedInLeague": 1)");
