@@ -27,9 +27,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
         {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
-        {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
         {"CardItemHintPresenter", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardItemHintView", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
+        {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
@@ -326,7 +326,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
         {"Localizator", "localized text components: nothing in the program places it yet"},
         {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
-        {"LocalizedText", "localized text components: nothing in the program places it yet"},
         {"MagneticScrollArrows", "magnetic paging: to be placed by the page arrows of the quest tip window and of the "
                                  "gift window, not built yet"},
         {"MenuCamerasController",
@@ -418,12 +417,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
     };
     return list;
-}
-
-const std::set<std::string>& SharedNames() {
-    // The item views' card level and the card information window's.
-    static const std::set<std::string> names = {"CardLevelView"};
-    return names;
 }
 
 } // namespace VT::Census

@@ -23,6 +23,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/widgets/Button3DTouch.h"
@@ -593,7 +594,13 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     object.AddComponent<CardBinder>();
     // The tile's look for the player and a coming-soon card's days.
     auto* mode = object.AddComponent<CardModeView>();
+    mode->_resources = SharedCardViewResources();
+    mode->_background = Engine::CreateUIChild(object, "Background").AddComponent<Engine::Image>();
     mode->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
+    mode->_typeBackground = Engine::CreateUIChild(object, "TypeBackground").AddComponent<Engine::Image>();
+    mode->_typeIcon = Engine::CreateUIChild(object, "TypeIcon").AddComponent<Engine::Image>();
+    mode->_manaIcon = Engine::CreateUIChild(object, "ManaIcon").AddComponent<Engine::Image>();
+    mode->_league = Engine::CreateUIChild(object, "League").AddComponent<Engine::Text>();
     mode->_fill = Engine::CreateUIChild(object, "Fill").AddComponent<Engine::Image>();
     mode->_chain = Engine::CreateUIChild(object, "Chain").AddComponent<Engine::Image>();
     mode->_manaCount = Engine::CreateUIChild(object, "Mana").AddComponent<Engine::Text>();

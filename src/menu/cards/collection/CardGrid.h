@@ -54,6 +54,8 @@ public:
 
     // The card's touch button; the one on the placeholder's object when not set.
     Engine::Ref<Button3DTouch> cardBodyButton;
+    // Meant to name the placeholder's card view for the grid's show animation; nothing sets it yet.
+    Engine::Ref<Engine::RectTransform> ViewObject;
 
     std::function<void(CardUIModel*)> OnClick;
     std::function<void(CardUIModel*)> On3dClick;

@@ -9,8 +9,12 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/render/Screen.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -64,6 +68,11 @@ void ICardTileExtension::Install(ICardTileExtension* extension) {
     installedTileExtension = extension;
 }
 
+Engine::Event<void()>& ICardInfoWindow::WindowOpened() {
+    static Engine::PerWorld<Engine::Event<void()>> opened;
+    return *opened;
+}
+
 // ---- stats panel ----
 
 void CardInfoPanel::SetData(const DataContainers::WeaponCardServerData& record) {
@@ -83,6 +92,16 @@ void CardInfoPanel::SetData(const DataContainers::WeaponCardServerData& record) 
         Localization::GetText("UI_CARDS_TYPE_INFO_" + StringExtensions::ToUpper(Engine::ToText(record.Category()))));
     set(_aimingText,
         Localization::GetText("UI_CARDS_INFO_TXT_" + StringExtensions::ToUpper(Engine::ToText(record.AimingType()))));
+    if (_resources) {
+        const auto sprite = [](const Engine::Ref<Engine::Image>& image, std::shared_ptr<Engine::Sprite> value) {
+            if (Engine::Image* target = image.Get()) {
+                target->setSprite(std::move(value));
+            }
+        };
+        sprite(_rarityImage, _resources->GetGemForRarity(record.Rarity()));
+        sprite(_categoryImage, _resources->GetCategorySprite(record.Category()));
+        sprite(_aimingImage, _resources->GetAimingSprite(record.AimingType()));
+    }
 }
 
 void CardInfoPanel::Place(Engine::Transform& anchor) {
@@ -90,8 +109,15 @@ void CardInfoPanel::Place(Engine::Transform& anchor) {
     if (!holders) {
         return;
     }
-    const Engine::Vector3 position = anchor.position();
-    const bool left = UsesLeftHolder(ScreenUtility::GetArea({position.x, position.y}));
+    // The area is told from the screen's centre, wherever the canvas puts its world.
+    const Engine::Canvas* canvas = Engine::Canvas::Of(anchor.gameObject());
+    const Engine::Camera* camera = canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay
+                                       ? canvas->rootCanvas().worldCamera()
+                                       : nullptr;
+    const Engine::Vector2 point = Engine::RectTransformUtility::WorldToScreenPoint(camera, anchor.position());
+    const Engine::Vector2 centre{static_cast<float>(Engine::Screen::width()) / 2,
+                                 static_cast<float>(Engine::Screen::height()) / 2};
+    const bool left = UsesLeftHolder(ScreenUtility::GetArea({point.x - centre.x, point.y - centre.y}));
     Engine::Transform* holder = left ? holders->CardInfoLeftTransform.Get() : holders->CardInfoRightTransform.Get();
     if (!holder) {
         return;
@@ -138,6 +164,9 @@ Engine::Task<> CardInfoPanel::RebuildAtEndOfFrame() {
     co_await Engine::WaitForEndOfFrame();
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(&transform())) {
         Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    }
+    if (Engine::RectTransform* row = _infoRow.Get()) {
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*row);
     }
 }
 

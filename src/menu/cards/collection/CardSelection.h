@@ -20,6 +20,7 @@
 
 namespace Engine {
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 class Transform;
@@ -51,6 +52,8 @@ public:
     // The installed window, or null.
     static ICardInfoWindow* Installed();
     static void Install(ICardInfoWindow* window);
+    // Raised by the card information window each time it opens.
+    static Engine::Event<void()>& WindowOpened();
 };
 
 // What another unit adds to every card tile the collection makes (the information unit's upgrade button); none
@@ -68,7 +71,10 @@ public:
 class CardInfoPanel : public Engine::MonoBehaviour {
 public:
     Engine::Ref<Engine::Text> _nameText, _descriptionText, _rarityText, _categoryText, _aimingText;
-    std::shared_ptr<DataContainers::CardViewResources> _resources;
+    Engine::Ref<Engine::Image> _rarityImage, _categoryImage, _aimingImage;
+    std::shared_ptr<const DataContainers::CardViewResources> _resources;
+    // The rarity, category and aiming row, laid out again with the panel.
+    Engine::Ref<Engine::RectTransform> _infoRow;
     Engine::Ref<Engine::Transform> _content;
     Engine::Event<void()> OnClose;
 

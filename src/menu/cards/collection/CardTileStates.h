@@ -42,7 +42,7 @@ public:
 
     Engine::Ref<Engine::Image> _icon, _manaIcon, _background, _fill, _typeBackground, _typeIcon, _chain;
     Engine::Ref<Engine::Text> _manaCount, _level, _count, _league, _unlockIn, _locked;
-    std::shared_ptr<DataContainers::CardViewResources> _resources;
+    std::shared_ptr<const DataContainers::CardViewResources> _resources;
     Engine::Event<void()> OnCardUnblocked;
 
     Look CurrentLook() const { return _look; }

@@ -3,16 +3,40 @@
 #include "engine/math/Vector3.h"
 #include "menu/shell/WarningWindow.h"
 
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
 namespace VT::MainMenu::Detail {
 
 std::string FormatArgs(std::string format, const std::vector<std::string>& args) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string key = "{" + std::to_string(i) + "}";
-        for (std::size_t at = format.find(key); at != std::string::npos; at = format.find(key, at + args[i].size())) {
-            format.replace(at, key.size(), args[i]);
+    // One pass over the pattern: an argument's own text, "{1}" in a nickname say, is never read as a placeholder.
+    std::string out;
+    out.reserve(format.size());
+    std::size_t at = 0;
+    while (at < format.size()) {
+        const std::size_t open = format.find('{', at);
+        if (open == std::string::npos) {
+            break;
+        }
+        const std::size_t close = format.find('}', open + 1);
+        if (close == std::string::npos) {
+            break;
+        }
+        const std::string_view digits = std::string_view(format).substr(open + 1, close - open - 1);
+        std::size_t index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        out.append(format, at, open - at);
+        if (!digits.empty() && error == std::errc{} && end == digits.data() + digits.size() && index < args.size()) {
+            out += args[index];
+            at = close + 1;
+        } else {
+            out += '{';
+            at = open + 1;
         }
     }
-    return format;
+    out.append(format, at);
+    return out;
 }
 
 void ShowToast(const std::string& text, const std::string& source, bool notoSans) {

@@ -1,5 +1,6 @@
 #include "menu/cards/collection/CollectionUnit.h"
 
+#include "data/localization/LocalizedText.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -21,13 +22,18 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace VT::MainMenu {
 
@@ -40,6 +46,18 @@ constexpr float TileWidth = 200.0F;
 constexpr float TileHeight = 260.0F;
 constexpr float TileSpacing = 20.0F;
 constexpr float TitleHeight = 60.0F;
+constexpr float ButtonWidth = 180.0F;
+constexpr float ButtonHeight = 60.0F;
+constexpr float ButtonSpacing = 10.0F;
+constexpr float TabWidth = 200.0F;
+constexpr float TabHeight = 56.0F;
+constexpr const char* FoundCardsFormat = "{0}/{1}";
+constexpr const char* UnlockedTitleKey = "UI_CARDS_COLLECTION_TXT_TITLE_FOUND";
+constexpr const char* LockedTitleKey = "UI_CARDS_COLLECTION_TXT_TITLE_NOTFOUND";
+constexpr const char* ComingSoonTitleKey = "UI_CARDS_COLLECTION_TXT_TITLE_SOON";
+constexpr const char* UseButtonKey = "UI_CARDS_COLLECTION_BTN_USE";
+constexpr const char* InfoButtonKey = "UI_CARDS_COLLECTION_BTN_INFO";
+constexpr const char* CloseButtonKey = "UI_CARDS_COLLECTION_BTN_CLOSE";
 constexpr std::string_view CardViewSettingsPath = "DataContainers/Application/Cards/CardViewSettings";
 
 using MainMenuClasses::View::BaseItemClasses::CardsContainer;
@@ -66,6 +84,52 @@ Engine::RectTransform& Stretch(Engine::GameObject& object, const Engine::Vector2
     return rect;
 }
 
+// A pressable area of the given size at the given place in its parent, running the action on a tap.
+Engine::GameObject& AddButton(Engine::GameObject& parent, const std::string& name, const Engine::Vector2& size,
+                              const Engine::Vector2& position, std::function<void()> action) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::RectOf(object).setSizeDelta(size);
+    Engine::RectOf(object).setAnchoredPosition(position);
+    object.AddComponent<Engine::Image>()->setColor({1, 1, 1, 0});
+    object.AddComponent<Engine::Button>()->onClick().AddListener(std::move(action));
+    return object;
+}
+
+// A small card: border, icon, mana, name and level, as the compact views draw one.
+ProfileCardView* AddProfileCard(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    const bool active = object.activeSelf();
+    // The parts are in place before the card wakes.
+    object.SetActive(false);
+    auto* card = object.AddComponent<ProfileCardView>();
+    card->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
+    card->_border = Engine::CreateUIChild(object, "Border").AddComponent<Engine::Image>();
+    card->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
+    card->_manaText = AddLabel(object, "Mana");
+    card->_nameText = AddLabel(object, "Name");
+    card->_levelText = AddLabel(object, "Level");
+    object.SetActive(active);
+    return card;
+}
+
+// A tab's image over the whole tab, letting its presses through to the tab.
+Engine::GameObject& TabPart(Engine::GameObject& tab, const std::string& name, const Engine::Color& color) {
+    Engine::GameObject& part = Engine::CreateUIChild(tab, name);
+    Stretch(part, {0, 0}, {1, 1});
+    auto* image = part.AddComponent<Engine::Image>();
+    image->setColor(color);
+    image->setRaycastTarget(false);
+    return part;
+}
+
+// The deck's number on its tab.
+Engine::GameObject& TabLabel(Engine::GameObject& tab, const std::string& name, int index) {
+    Engine::Text* label = AddLabel(tab, name);
+    Stretch(label->gameObject(), {0, 0}, {1, 1});
+    label->setText(std::to_string(index + 1));
+    return label->gameObject();
+}
+
 // A section lays its cards out in rows and grows with them; the sections stack down the list.
 CardsContainer* AddSection(Engine::GameObject& grid, const std::string& name) {
     Engine::GameObject& section = Engine::CreateUIChild(grid, name);
@@ -74,6 +138,8 @@ CardsContainer* AddSection(Engine::GameObject& grid, const std::string& name) {
     layout->setSpacing({TileSpacing, TileSpacing});
     layout->setConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->setConstraintCount(ColumnCount);
+    // Centred on the screen, so the cards of the right columns open their stats on their left.
+    layout->setChildAlignment(Engine::TextAnchor::UpperCenter);
     section.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
         Engine::ContentSizeFitter::FitMode::PreferredSize);
     return section.AddComponent<CardsContainer>();
@@ -96,7 +162,7 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
 
     // The grid below, the deck above it.
     Engine::GameObject& scrollObject = Engine::CreateUIChild(object, "Scroll");
-    Stretch(scrollObject, {0, 0}, {1, 0.7F});
+    Stretch(scrollObject, {0, 0}, {1, 0.7F}).setPivot({0.5F, 1});
     auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
     Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
     Engine::RectTransform& contentRect = Stretch(content, {0, 1}, {1, 1});
@@ -125,9 +191,11 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     grid->_lockedCardsPage = AddSection(content, "LockedCards");
     Engine::GameObject& views = Engine::CreateUIChild(object, "CardViews");
     Stretch(views, {0, 0}, {1, 1});
-    const auto titlePanel = [&views](const std::string& name) {
+    const auto titlePanel = [&views](const std::string& name, const std::string& key) {
         Engine::GameObject& panel = Engine::CreateUIChild(views, name);
-        AddLabel(panel, "Label");
+        Engine::GameObject& label = Engine::CreateUIChild(panel, "Label");
+        label.AddComponent<Engine::Text>()->setRaycastTarget(false);
+        label.AddComponent<LocalizedText>(key);
         panel.AddComponent<ItemMovingView>();
         return panel.AddComponent<TitlePanelView>();
     };
@@ -170,7 +238,10 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     creator->_cardViewSettings = Engine::Resources::Load<DataContainers::CardViewSettings>(CardViewSettingsPath);
     auto* window = object.AddComponent<CollectionsWindow>();
     // Over everything, taking every press while a hard press shows a card's stats.
-    auto* blocker = Engine::CreateUIChild(object, "Blocker").AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& blockerObject = Engine::CreateUIChild(object, "Blocker");
+    Stretch(blockerObject, {0, 0}, {1, 1});
+    blockerObject.AddComponent<Engine::Image>()->setColor({0, 0, 0, 0});
+    auto* blocker = blockerObject.AddComponent<Engine::CanvasGroup>();
     blocker->setBlocksRaycasts(false);
     window->_blocker = blocker;
     window->_windowGroup = group;
@@ -178,14 +249,34 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     window->_cardsListTable = grid;
     window->_slotsHolder = slots;
     window->_cardListView = &views.transform();
-    window->_sortModeText = AddLabel(object, "SortButtonLabel");
+    // Right of the grid, at the top of the list.
+    Engine::GameObject& sortButton =
+        AddButton(object, "SortButton", {240, 70}, {0, 0}, [target = Engine::Ref<CollectionsWindow>(window)] {
+            if (CollectionsWindow* live = target.Get()) {
+                live->Sort();
+            }
+        });
+    Engine::RectTransform& sortRect = Engine::RectOf(sortButton);
+    sortRect.setAnchorMin({1, 0.7F});
+    sortRect.setAnchorMax({1, 0.7F});
+    sortRect.setAnchoredPosition({-160, -60});
+    window->_sortModeText = AddLabel(sortButton, "SortButtonLabel");
     window->_foundCardText = AddLabel(object, "FoundCards");
+    Engine::RectTransform& foundRect = Engine::RectOf(window->_foundCardText->gameObject());
+    foundRect.setAnchorMin({1, 0.7F});
+    foundRect.setAnchorMax({1, 0.7F});
+    foundRect.setAnchoredPosition({-160, -130});
+    window->_foundCardTextFormat = FoundCardsFormat;
     if (auto* tutorial = menuCanvas.GetComponent<TutorialSystemAccess>()) {
         window->_tutorialSystem = tutorial;
     }
 
     auto* focus = object.AddComponent<FocusingToCardController>();
+    focus->_scrollRect = scroll;
     focus->_scrollRectTransform = &Engine::RectOf(scrollObject);
+    // Measured down from the view's top edge: a card is in view while its centre is half a tile inside.
+    focus->_topBound = -TileHeight / 2;
+    focus->_deltaFromBottomBound = TileHeight / 2;
     focus->_scrollRectContentTransform = &Engine::RectOf(content);
     window->_focusingToCardController = focus;
 
@@ -193,9 +284,17 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     auto* panel = panelObject.AddComponent<CardInfoPanel>();
     panel->_nameText = AddText(panelObject, "Name");
     panel->_descriptionText = AddText(panelObject, "Description");
-    panel->_rarityText = AddText(panelObject, "Rarity");
-    panel->_categoryText = AddText(panelObject, "Category");
-    panel->_aimingText = AddText(panelObject, "Aiming");
+    panel->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
+    Engine::GameObject& row = Engine::CreateUIChild(panelObject, "InfoRow");
+    row.AddComponent<Engine::HorizontalLayoutGroup>();
+    panel->_infoRow = &Engine::RectOf(row);
+    for (auto [image, text, name] : {std::tuple{&panel->_rarityImage, &panel->_rarityText, "Rarity"},
+                                     std::tuple{&panel->_categoryImage, &panel->_categoryText, "Category"},
+                                     std::tuple{&panel->_aimingImage, &panel->_aimingText, "Aiming"}}) {
+        Engine::GameObject& cell = Engine::CreateUIChild(row, name);
+        *image = Engine::CreateUIChild(cell, "Icon").AddComponent<Engine::Image>();
+        *text = AddText(cell, "Text");
+    }
     panelObject.SetActive(false);
 
     auto* user = object.AddComponent<CardUser>();
@@ -203,9 +302,10 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     titles->_cardUser = user;
     titles->_scrollRect = scroll;
     titles->_grid = grid;
-    titles->_entries = {{.Panel = titlePanel("UnlockedTitlePanel"), .Target = unlockedTitle, .Additional = {}},
-                        {.Panel = titlePanel("LockedTitlePanel"), .Target = lockedTitle, .Additional = {}},
-                        {.Panel = titlePanel("ComingSoonTitlePanel"), .Target = comingSoonTitle, .Additional = {}}};
+    titles->_entries = {
+        {.Panel = titlePanel("UnlockedTitlePanel", UnlockedTitleKey), .Target = unlockedTitle, .Additional = {}},
+        {.Panel = titlePanel("LockedTitlePanel", LockedTitleKey), .Target = lockedTitle, .Additional = {}},
+        {.Panel = titlePanel("ComingSoonTitlePanel", ComingSoonTitleKey), .Target = comingSoonTitle, .Additional = {}}};
     auto* selector = object.AddComponent<CardSelectorController>();
     selector->_collectionsWindow = window;
     selector->_cardUser = user;
@@ -223,11 +323,25 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     auto* buttons = object.AddComponent<CardButtonsController>();
     buttons->_cardSelectorController = selector;
     buttons->_buttonsHolder = &buttonsObject;
-    buttons->_infoButton = &Engine::CreateUIChild(buttonsObject, "InfoButton");
-    buttons->_upgradeButton = &Engine::CreateUIChild(buttonsObject, "UpgradeButton");
-    buttons->_upgradeBtnText = AddText(*buttons->_upgradeButton, "Price");
+    // Under the card: use it, then read or upgrade it (both through its information window).
+    const auto showInfo = [target = Engine::Ref<CardButtonsController>(buttons)] {
+        if (CardButtonsController* live = target.Get()) {
+            live->ShowCardInfo();
+        }
+    };
+    buttons->_useButton = &AddButton(buttonsObject, "UseButton", {ButtonWidth, ButtonHeight}, {0, -ButtonHeight / 2},
+                                     [target = Engine::Ref<CardUser>(user)] {
+                                         if (CardUser* live = target.Get()) {
+                                             live->UseCard();
+                                         }
+                                     });
+    AddLabel(*buttons->_useButton, "Label")->gameObject().AddComponent<LocalizedText>(UseButtonKey);
+    const Engine::Vector2 second{0, -ButtonHeight * 1.5F - ButtonSpacing};
+    buttons->_infoButton = &AddButton(buttonsObject, "InfoButton", {ButtonWidth, ButtonHeight}, second, showInfo);
+    AddLabel(*buttons->_infoButton, "Label")->gameObject().AddComponent<LocalizedText>(InfoButtonKey);
+    buttons->_upgradeButton = &AddButton(buttonsObject, "UpgradeButton", {ButtonWidth, ButtonHeight}, second, showInfo);
+    buttons->_upgradeBtnText = AddLabel(*buttons->_upgradeButton, "Price");
     buttons->_upgradeBtnTextFormat = "UI_CARDS_INFO_BTN_UPGRADE";
-    buttons->_useButton = &Engine::CreateUIChild(buttonsObject, "UseButton");
     buttonsObject.SetActive(false);
     user->OnUsed += {slots, &SlotsHolder::CardUsed};
     user->OnCanceled += {slots, &SlotsHolder::UseCancelled};
@@ -258,13 +372,21 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     tabs->_collectionsWindow = window;
     tabs->_cardSetNameController = names;
     for (int i = 0; i < DeckCount; ++i) {
-        Engine::GameObject& tab = Engine::CreateUIChild(tabsObject, "Tab" + std::to_string(i));
+        // A column right of the slots.
+        Engine::GameObject& tab =
+            AddButton(tabsObject, "Tab" + std::to_string(i), {TabWidth, TabHeight},
+                      {810, (static_cast<float>(DeckCount - 1) / 2.0F - static_cast<float>(i)) * (TabHeight + 4)},
+                      [target = Engine::Ref<CardsSetsController>(tabs), i] {
+                          if (CardsSetsController* live = target.Get()) {
+                              live->SetCardSet(i);
+                          }
+                      });
         tabs->_cardSetObjectsArray.push_back({
-            .OffImage = &Engine::CreateUIChild(tab, "OffImage"),
-            .OnImage = &Engine::CreateUIChild(tab, "OnImage"),
-            .OffText = &Engine::CreateUIChild(tab, "OffText"),
-            .OnText = &Engine::CreateUIChild(tab, "OnText"),
-            .LockedImage = &Engine::CreateUIChild(tab, "LockedImage"),
+            .OffImage = &TabPart(tab, "OffImage", {0.2F, 0.2F, 0.3F, 1}),
+            .OnImage = &TabPart(tab, "OnImage", {0.9F, 0.75F, 0.3F, 1}),
+            .OffText = &TabLabel(tab, "OffText", i),
+            .OnText = &TabLabel(tab, "OnText", i),
+            .LockedImage = &TabPart(tab, "LockedImage", {0.1F, 0.1F, 0.1F, 1}),
         });
     }
 
@@ -284,6 +406,9 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
 CopyDeckWindow& AddCopyDeckWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& object = Engine::CreateUIObject("CopyDeckWindow", &menuCanvas.transform());
     object.SetActive(false);
+    Stretch(object, {0, 0}, {1, 1});
+    // A dimmed backdrop that keeps presses off the menu under the window.
+    object.AddComponent<Engine::Image>()->setColor({0, 0, 0, 0.6F});
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);
@@ -292,16 +417,54 @@ CopyDeckWindow& AddCopyDeckWindow(Engine::GameObject& menuCanvas) {
     animator->_canvasGroup = group;
     auto* window = object.AddComponent<CopyDeckWindow>();
     window->_windowGroup = group;
-    window->_nicknameText = AddText(object, "Owner");
+    window->_nicknameText = AddLabel(object, "Owner");
+    Engine::RectOf(window->_nicknameText->gameObject()).setAnchoredPosition({0, 360});
+    Engine::RectOf(window->_nicknameText->gameObject()).setSizeDelta({1200, 80});
+    // The deck in a row, with its mana average under it.
     for (int i = 0; i < DeckSize; ++i) {
-        window->_cards.push_back(
-            Engine::CreateUIChild(object, "Card" + std::to_string(i)).AddComponent<ProfileCardView>());
+        ProfileCardView* card = AddProfileCard(object, "Card" + std::to_string(i));
+        Engine::RectTransform& rect = Engine::RectOf(card->gameObject());
+        rect.setSizeDelta({TileWidth, TileHeight});
+        rect.setAnchoredPosition({(static_cast<float>(i) - (DeckSize - 1) / 2.0F) * (TileWidth + TileSpacing), 140});
+        window->_cards.push_back(card);
     }
+    Engine::GameObject& manaObject = Engine::CreateUIChild(object, "ManaAverage");
+    Engine::RectOf(manaObject).setAnchoredPosition({0, -40});
+    auto* mana = manaObject.AddComponent<ManaAverageView>();
+    mana->_averageText = AddLabel(manaObject, "Average");
+    auto* fill = Engine::CreateUIChild(manaObject, "Fill").AddComponent<Engine::Image>();
+    fill->setRaycastTarget(false);
+    mana->_fill = fill;
+    mana->Listen(*window);
+    // One button per deck slot, its lock marker on it.
     for (int i = 0; i < DeckCount; ++i) {
-        Engine::GameObject& marker = Engine::CreateUIChild(object, "Lock" + std::to_string(i));
+        Engine::GameObject& slot =
+            AddButton(object, "Slot" + std::to_string(i), {TabWidth, TabHeight * 2},
+                      {(static_cast<float>(i) - (DeckCount - 1) / 2.0F) * (TabWidth + TileSpacing), -200},
+                      [target = Engine::Ref<CopyDeckWindow>(window), i] {
+                          if (CopyDeckWindow* live = target.Get()) {
+                              live->CopyButtonPressed(i);
+                          }
+                      });
+        TabLabel(slot, "Number", i);
+        Engine::GameObject& marker = TabPart(slot, "Lock", {0.1F, 0.1F, 0.1F, 0.8F});
         marker.SetActive(false);
         window->_lockedContent.emplace_back(&marker);
     }
+    Engine::GameObject& close = AddButton(object, "CloseButton", {ButtonWidth, ButtonHeight}, {0, -360},
+                                          [target = Engine::Ref<CopyDeckWindow>(window)] {
+                                              if (CopyDeckWindow* live = target.Get()) {
+                                                  live->HideWindow();
+                                              }
+                                          });
+    AddLabel(close, "Label")->gameObject().AddComponent<LocalizedText>(CloseButtonKey);
+    // In the menu's window stack while open, so the back key closes it.
+    Engine::GameObject& registration = Engine::CreateUIChild(object, "Registration");
+    registration.SetActive(false);
+    auto* registering = registration.AddComponent<Shell::RegisteringWindow>();
+    registering->_parent = &object;
+    registering->_isPopupWindow = true;
+    window->_registration = &registration;
     object.SetActive(true);
     return *window;
 }

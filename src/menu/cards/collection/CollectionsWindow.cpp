@@ -80,6 +80,7 @@ void CollectionsWindow::Awake() {
 
 void CollectionsWindow::Start() {
     Localization::OnLanguageChange() += {this, &CollectionsWindow::LanguageChanged};
+    ICardInfoWindow::WindowOpened() += {this, &CollectionsWindow::CardInfoWindowOpened};
     EnvironmentSingleton::InstanceObservation().Subscribe({this, &CollectionsWindow::EnvironmentChanged});
     EnvironmentChanged(nullptr, nullptr, EnvironmentSingleton::InstanceObservation().Value());
     StartCoroutine(Begin());
@@ -98,6 +99,7 @@ void CollectionsWindow::OnDestroy() {
         *_instance = nullptr;
     }
     Localization::OnLanguageChange() -= {this, &CollectionsWindow::LanguageChanged};
+    ICardInfoWindow::WindowOpened() -= {this, &CollectionsWindow::CardInfoWindowOpened};
     if (_profile && _subscribedCards) {
         _profile->CardsIds().OnElementAdded() -= {this, &CollectionsWindow::CardAdded};
         _profile->CardsIds().OnElementRemoved() -= {this, &CollectionsWindow::CardRemoved};
@@ -207,13 +209,14 @@ Engine::Task<> CollectionsWindow::Init(std::shared_ptr<ProfileModel> profile) {
     _profile->CardsIds().Flush({this, &CollectionsWindow::CardListCleared}, {this, &CollectionsWindow::CardAdded});
     co_await Engine::WaitForEndOfFrame();
     SetViewRectToDefault();
+    // Set first: the deck controller lays out the active deck from OnInitialized, and only on a built grid.
+    _initialized = true;
     if (OnInitialized) {
         OnInitialized(_profile);
     }
     if (grid) {
         grid->UpdateCardsCount();
     }
-    _initialized = true;
 }
 
 void CollectionsWindow::CardAdded(std::shared_ptr<Models::CardModel> card) {

@@ -125,6 +125,7 @@ public:
     void OnPointerDown(Engine::PointerEventData&) override { SetDefaultState(); }
     // The deck slots follow the profile's active deck again (after a lost connection or a refused swap).
     void ResyncSlots();
+    void CardInfoWindowOpened() { OnUnselect.Invoke(false); }
 
 protected:
     void Awake() override;

@@ -136,6 +136,9 @@ void CopyDeckWindow::Open() {
     if (Engine::CanvasGroup* group = _windowGroup.Get()) {
         group->setBlocksRaycasts(true);
     }
+    if (Engine::GameObject* registration = _registration.Get()) {
+        registration->SetActive(true);
+    }
     auto profile = Profile::Current();
     if (!profile) {
         return;
@@ -155,6 +158,9 @@ void CopyDeckWindow::HideWindow() {
     _isOpen = false;
     if (Engine::CanvasGroup* group = _windowGroup.Get()) {
         group->setBlocksRaycasts(false);
+    }
+    if (Engine::GameObject* registration = _registration.Get()) {
+        registration->SetActive(false);
     }
 }
 

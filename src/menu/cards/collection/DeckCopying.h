@@ -65,6 +65,8 @@ public:
     std::vector<ProfileCardView*> _cards;
     Engine::Event<void()> _onCopyDeckEvent;
     std::vector<Engine::Ref<Engine::GameObject>> _lockedContent;
+    // Active while the window is open: it enters the menu's window stack.
+    Engine::Ref<Engine::GameObject> _registration;
     Engine::Event<void()> OnCardsCopied;
 
     Engine::Event<void(const std::vector<std::string>&)>& OnActiveCardsChanged() override {

@@ -4,6 +4,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <cmath>
 
@@ -26,6 +27,9 @@ void FocusingToCardController::OnDestroy() {
 }
 
 void FocusingToCardController::FocusingStartHandler(Engine::RectTransform* target) {
+    if (Engine::ScrollRect* scroll = _scrollRect.Get()) {
+        scroll->StopMovement();
+    }
     Focusing(target);
 }
 

@@ -16,6 +16,7 @@
 namespace Engine {
 class RectTransform;
 class PointerEventData;
+class ScrollRect;
 } // namespace Engine
 
 namespace VT::MainMenu {
@@ -55,6 +56,8 @@ public:
 class FocusingToCardController : public Engine::MonoBehaviour {
 public:
     std::vector<IFocusable*> _focusableArray;
+    // Its movement stops when a focus starts.
+    Engine::Ref<Engine::ScrollRect> _scrollRect;
     Engine::Ref<Engine::RectTransform> _scrollRectTransform;
     Engine::Ref<Engine::RectTransform> _scrollRectContentTransform;
     float _topBound = 0;

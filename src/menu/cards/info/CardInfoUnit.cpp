@@ -447,6 +447,8 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     ICardInfoWindow::Install(&collectionWindow);
     static UpgradeButtonOnTiles tileButtons;
     ICardTileExtension::Install(&tileButtons);
+    // The collection drops its selection whenever the window opens.
+    window->OnWindowOpened += [] { ICardInfoWindow::WindowOpened().Invoke(); };
     return *window;
 }
 

@@ -1,14 +1,18 @@
 #include "app/CanvasController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/results/ResultsMenuHooks.h"
+#include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -97,37 +101,50 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     ASSERT_TRUE(Until([window] { return window->Initialized(); }));
     EXPECT_EQ(window->Slots()->GetCardIds(), decks[0]);
 
+    // Every control is pressed the way a finger does it.
+    Engine::PointerDriver finger{*runtime, CollectionFrameTime};
+    // The object at a path under root, tapped.
+    const auto tap = [&finger](const Engine::GameObject& root, const std::string& path) {
+        Engine::Transform* target = root.transform().Find(path);
+        ASSERT_NE(target, nullptr) << path;
+        finger.TapOn(target->gameObject());
+    };
+
     // The hub's collection button opens the real window.
     Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");
     ASSERT_NE(button, nullptr);
-    button->GetComponent<Engine::Button>()->Press();
-    runtime->RunFrames(5, CollectionFrameTime);
+    finger.TapOn(*button);
+    finger.Frames(30);
     EXPECT_TRUE(window->Opened());
 
     // c7 goes in for c1: select, use, press the first slot.
     auto pair = window->Creator()->GetCardModelView("c7");
     ASSERT_TRUE(pair);
-    pair->Model->Tap();
-    auto* user = window->gameObject().GetComponent<MainMenu::CardUser>();
-    user->UseCard();
-    runtime->RunFrames(1, CollectionFrameTime);
+    finger.TapOn(pair->Model->gameObject());
+    auto* buttons = window->gameObject().GetComponent<MainMenu::CardButtonsController>();
+    ASSERT_TRUE(buttons->_useButton->activeInHierarchy()) << "an owned card outside the deck offers its use";
+    finger.TapOn(*buttons->_useButton);
+    finger.Frames(2);
     ASSERT_EQ(window->UsedCard, pair->Model);
-    window->Slots()->GetSlotByIndex(0)->Press();
+    finger.TapOn(window->Slots()->GetSlotByIndex(0)->gameObject());
     EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c7", "c2", "c3", "c4", "c5", "c6"}));
+    finger.Frames(30);
 
-    // Three deck tabs in a row: the first goes, then the last only.
-    auto* tabs = window->gameObject().GetComponentInChildren<MainMenu::CardsSetsController>(true);
-    tabs->SetCardSet(1);
-    tabs->SetCardSet(2);
-    tabs->SetCardSet(3);
-    // Two steps of the sort button: League, then Mana.
-    window->Sort();
-    window->Sort();
+    // Three deck tabs in a row, then two steps of the sort button: League, then Mana.
+    for (const char* tab : {"Deck/DeckTabs/Tab1", "Deck/DeckTabs/Tab2", "Deck/DeckTabs/Tab3"}) {
+        tap(window->gameObject(), tab);
+    }
+    tap(window->gameObject(), "SortButton");
+    tap(window->gameObject(), "SortButton");
     // Another player's deck from a result bar, into the third slot.
     const std::vector<std::string> copied{"c8", "c7", "c6", "c5", "c4", "c3"};
     ASSERT_TRUE(ResultsMenuHooks::Current().CopyDeck);
     ASSERT_TRUE(ResultsMenuHooks::Current().CopyDeck(copied, "Rook", "player-9", "GameOverPlayerBar"));
-    MainMenu::CopyDeckWindow::Instance()->CopyButtonPressed(2);
+    finger.Frames(30);
+    auto* copyWindow = MainMenu::CopyDeckWindow::Instance();
+    EXPECT_EQ(copyWindow->_cards[0]->_manaText->text(), "8") << "the copy-deck window draws the deck";
+    tap(copyWindow->gameObject(), "Slot2");
+    EXPECT_FALSE(copyWindow->IsOpen());
 
     ASSERT_TRUE(Until([this] { return SavedInt("ActiveSetIndex") == 3 && SavedInt("CollectionSortModeId") == 2; }, 30))
         << profiles->Member("ActiveSetIndex") << " " << profiles->Member("CollectionSortModeId");
@@ -149,6 +166,15 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     EXPECT_EQ(SavedInt("ActiveSetIndex"), 3);
     EXPECT_EQ(SavedInt("CollectionSortModeId"), 2);
     EXPECT_EQ(window->Slots()->GetCardIds(), decks[3]) << "the slots show the saved active deck";
+
+    // A card's information button opens its window, whose opening drops the selection.
+    auto* selector = window->gameObject().GetComponent<MainMenu::CardSelectorController>();
+    finger.TapOn(window->Creator()->GetCardModelView("c8")->Model->gameObject());
+    ASSERT_NE(selector->SelectedCardView(), nullptr);
+    ASSERT_TRUE(buttons->_infoButton->activeInHierarchy());
+    finger.TapOn(*buttons->_infoButton);
+    EXPECT_TRUE(MainMenu::CardInfoWindow::Instance()->Opened);
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
 }
 
 } // namespace

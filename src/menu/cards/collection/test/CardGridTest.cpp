@@ -140,6 +140,8 @@ TEST_F(CardGridTest, SectionsCountTheirCardsAndShowTheirObjectOnlyWhileHoldingOn
     EXPECT_FALSE(title.activeSelf());
     EXPECT_EQ(section.Pop(), nullptr);
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 0})) << "an unknown id reports the unchanged count; an empty pop nothing";
+    section.Add(a);
+    EXPECT_TRUE(title.activeSelf()) << "shown again with a card";
 }
 
 TEST_F(CardGridTest, TheCreatorRefusesASecondViewOfACardAndKnowsNoUnknownId) {

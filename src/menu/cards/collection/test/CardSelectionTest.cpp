@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
@@ -111,6 +113,19 @@ TEST_F(CardSelectionTest, ATapSelectsOnlyWhatThePlayerMayChoose) {
     }
 }
 
+TEST_F(CardSelectionTest, TheLockedWarningIsNotShownAgainWhileItIsOnScreen) {
+    Open();
+    Tap("later");
+    const Shell::WarningNotification* shown = warnings->Notification();
+    ASSERT_NE(shown, nullptr);
+    Tap("later");
+    EXPECT_EQ(warnings->Notification(), shown) << "the same toast stays; no second one replaces it";
+    EXPECT_EQ(lockedSounds, 2) << "the locked-card sound plays each time";
+    warnings->DestroyNotification();
+    Tap("later");
+    EXPECT_NE(warnings->Notification(), nullptr) << "shown again once the first is gone";
+}
+
 TEST_F(CardSelectionTest, ASecondTapPutsTheOwnedCardBackAndAPendingUseOnlyClearsTheSelection) {
     Open();
     const auto alpha = [this](const std::string& id) {
@@ -164,14 +179,27 @@ TEST_F(CardSelectionTest, ABodySwitchedOffTakesNeitherTapsNorHardPresses) {
     EXPECT_EQ(selector->SelectedCardView(), View("spare"));
 }
 
+TEST_F(CardSelectionTest, TheCardInformationWindowOpeningDropsTheSelection) {
+    Open();
+    Tap("spare");
+    ASSERT_EQ(selector->SelectedCardView(), View("spare"));
+    ICardInfoWindow::WindowOpened().Invoke();
+    EXPECT_EQ(selector->SelectedCardView(), nullptr);
+}
+
 TEST_F(CardSelectionTest, APressOnTheWindowCancelsAUseAndPutsTheCardBack) {
     Open();
+    int putBack = 0;
+    window->_onCardPutBack += [&putBack] { ++putBack; };
     Tap("spare");
     user->UseCard();
     Frames(1);
     ASSERT_NE(window->UsedCard, nullptr);
     // Beside the deck slots, on the window itself.
     finger.Tap({100, 1000});
+    EXPECT_EQ(putBack, 1) << "the put-back sound, once";
+    finger.Tap({100, 1000});
+    EXPECT_EQ(putBack, 1) << "nothing left to put back";
     EXPECT_EQ(window->UsedCard, nullptr);
     EXPECT_NE(window->CardsListTable()->GetUnlockedCard("spare"), nullptr);
     EXPECT_FALSE(window->Slots()->GetSlotByIndex(0)->Illuminated());
@@ -205,17 +233,49 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
     LetGo();
 }
 
-TEST_F(CardSelectionTest, ThePanelOpensOnTheSideAwayFromTheCard) {
+TEST_F(CardSelectionTest, WhileAHardPressShowsTheStatsNoOtherPressGetsThrough) {
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    HoldDown("reach");
+    ASSERT_TRUE(panel->gameObject().activeSelf());
+    finger.Tap(Engine::PointerDriver::ScreenPointOf(Placeholder("spare")), 1);
+    EXPECT_EQ(selector->SelectedCardView(), nullptr) << "the second finger's tap is blocked";
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    LetGo();
+    Tap("spare");
+    EXPECT_EQ(selector->SelectedCardView(), View("spare")) << "free again after the release";
+}
+
+TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRarityCategoryAndAiming) {
+    // With "later" and "reach" before them, in four columns: "reach" left of the middle, "reach3" right of it.
+    Weapon("reach2", 0, 1, R"("UnlockedInLeague": 1)");
+    Weapon("reach3", 0, 1, R"("UnlockedInLeague": 1, "Category": 2, "AimingType": 4)");
+    Reload();
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    auto resources = std::make_shared<DataContainers::CardViewResources>();
+    resources->CommonGem = Engine::Sprite::Create("common", {10, 10});
+    resources->SustainSprite = Engine::Sprite::Create("sustain", {10, 10});
+    resources->ConicSprite = Engine::Sprite::Create("conic", {10, 10});
+    panel->_resources = resources;
+    using MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView;
     const struct {
-        ScreenArea area;
+        const char* id;
         bool left;
-    } cases[] = {{ScreenArea::TopLeft, false},
-                 {ScreenArea::TopRight, true},
-                 {ScreenArea::BottomLeft, false},
-                 {ScreenArea::BottomRight, true}};
+    } cases[] = {{"reach", false}, {"reach3", true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(CardInfoPanel::UsesLeftHolder(c.area), c.left) << static_cast<int>(c.area);
+        const float x = Engine::PointerDriver::ScreenPointOf(View(c.id)->gameObject()).x;
+        EXPECT_EQ(x > 960, c.left) << c.id << " at " << x;
+        HoldDown(c.id);
+        const auto* sides = View(c.id)->GetComponent<CardPanelHoldersView>();
+        EXPECT_EQ(panel->transform().parent(),
+                  c.left ? sides->CardInfoLeftTransform.Get() : sides->CardInfoRightTransform.Get())
+            << c.id;
+        LetGo();
     }
+    EXPECT_EQ(panel->_rarityImage->sprite(), resources->CommonGem);
+    EXPECT_EQ(panel->_categoryImage->sprite(), resources->SustainSprite);
+    EXPECT_EQ(panel->_aimingImage->sprite(), resources->ConicSprite);
 }
 
 TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceedsAtOnce) {
@@ -242,6 +302,30 @@ TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceeds
     window->FocusBeginDrag();
     EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
     EXPECT_FALSE(focus->Scrolling());
+}
+
+TEST_F(CardSelectionTest, TheFocusScrollsOnlyForACardNotWhollyInTheCollectionsView) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    const Engine::Vector2 top = content.anchoredPosition();
+    // The first card of the list, under its heading.
+    Tap("spare");
+    EXPECT_EQ(outcomes, (std::vector<bool>{true}));
+    EXPECT_FALSE(focus->Scrolling());
+    EXPECT_EQ(content.anchoredPosition(), top);
+    Tap("spare");
+
+    // Centred on the bottom edge of the view: half of it is cut off.
+    Engine::RectTransform& view = Engine::RectOf(View("own")->gameObject());
+    const Engine::RectTransform& area = *focus->_scrollRectTransform;
+    view.setPosition(area.TransformPoint(Engine::Vector3{0, area.rect().yMin(), 0}));
+    outcomes.clear();
+    focus->Focusing(&view);
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_TRUE(focus->Scrolling());
 }
 
 TEST_F(CardSelectionTest, TheSingleChoiceGroupUnselectsEveryOtherSelectorEvenWhenChoosingTheSameAgain) {

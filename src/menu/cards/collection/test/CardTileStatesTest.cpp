@@ -55,8 +55,9 @@ struct CardTileStatesTest : CollectionTesting::CollectionFixture {
         Weapon("void", 0, 1, R"("IsComingSoon": true, "IsEmptyCard": true)");
         Own({});
         mode = tile.AddComponent<CardModeView>();
-        mode->_resources = std::make_shared<DataContainers::CardViewResources>();
-        mode->_resources->PlatinumTextGradientColor = Engine::VertexGradient(Engine::Color(0.1F, 0.2F, 0.3F, 1));
+        auto resources = std::make_shared<DataContainers::CardViewResources>();
+        resources->PlatinumTextGradientColor = Engine::VertexGradient(Engine::Color(0.1F, 0.2F, 0.3F, 1));
+        mode->_resources = resources;
         mode->_unlockIn = Engine::CreateUIChild(tile, "UnlockIn").AddComponent<Engine::Text>();
         mode->_locked = Engine::CreateUIChild(tile, "Locked").AddComponent<Engine::Text>();
         mode->_manaCount = Engine::CreateUIChild(tile, "Mana").AddComponent<Engine::Text>();

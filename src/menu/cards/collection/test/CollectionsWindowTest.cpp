@@ -8,9 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CardTileStates.h"
 #include "menu/cards/collection/Focus.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::MainMenu {
@@ -91,6 +94,36 @@ struct CollectionsWindowTest : CollectionTesting::CollectionFixture {
     }
     int CollectionBadges() const { return static_cast<int>(badges->Count()); }
 };
+
+TEST_F(CollectionsWindowTest, EveryTileCarriesItsManaAndTypeElementsAndDimsThemWhileNotOwned) {
+    Weapon("empty", 0, 1, R"("IsComingSoon": true, "IsEmptyCard": true)");
+    Own({{"c1", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    using MainMenuClasses::View::BaseItemClasses::CardModeView;
+    const auto tile = [this](const std::string& id) {
+        return window->Creator()->GetCardModelView(id)->View->GetComponent<CardModeView>();
+    };
+    const auto brightness = [](const Engine::Ref<Engine::Image>& image) {
+        float h = 0;
+        float s = 0;
+        float v = 0;
+        Engine::Color::RGBToHSV(image->color(), h, s, v);
+        return v;
+    };
+    CardModeView* empty = tile("empty");
+    for (const auto* image : {&empty->_manaIcon, &empty->_typeIcon, &empty->_typeBackground}) {
+        ASSERT_TRUE(*image);
+        EXPECT_FALSE((*image)->gameObject().activeSelf());
+    }
+    EXPECT_NE(empty->_resources, nullptr);
+    for (const auto& [id, value] : {std::pair{"c1", 1.0F}, std::pair{"c2", 0.5F}}) {
+        CardModeView* mode = tile(id);
+        EXPECT_NEAR(brightness(mode->_manaIcon), value, 1e-3) << id;
+        EXPECT_NEAR(brightness(mode->_background), value, 1e-3) << id;
+        EXPECT_TRUE(mode->_league) << id;
+    }
+}
 
 TEST_F(CollectionsWindowTest, InitSortsEveryCardIntoItsSectionOrSlotAndCountsTheFoundOnes) {
     Weapon("hidden", 0, 1, R"("Hide": true)");
@@ -232,6 +265,18 @@ TEST_F(CollectionsWindowTest, TheSortButtonCyclesFiveOrdersAndSavesEach) {
     }
     EXPECT_EQ(saved, (std::vector<int>{4, 0, 1, 2, 3, 4}));
     EXPECT_EQ(labels, (std::vector<std::string>{"Aiming", "Rarity", "League", "Mana", "Category", "Aiming"}));
+
+    // From START, below it or at END, the next order is Rarity; an order outside the range has no label of its own.
+    for (const int start : {-1, -2, 5}) {
+        Engine::Object::DestroyImmediate(&window->gameObject());
+        data.CollectionSortModeId = start;
+        Apply();
+        Open();
+        EXPECT_EQ(window->_sortModeText->text(), "UNKNOWNSORTMODE") << start;
+        window->Sort();
+        EXPECT_EQ(data.CollectionSortModeId, 0) << start;
+        EXPECT_EQ(window->_sortModeText->text(), "Rarity") << start;
+    }
 }
 
 TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName) {
@@ -243,7 +288,7 @@ TEST_F(CollectionsWindowTest, ALanguageChangeResortsOnlyTheOrdersEndingOnTheName
     const struct {
         int mode;
         std::vector<std::string> after;
-    } cases[] = {{3, {"y", "x"}}, {2, {"x", "y"}}};
+    } cases[] = {{3, {"y", "x"}}, {4, {"y", "x"}}, {2, {"x", "y"}}};
     for (const auto& c : cases) {
         Own({{"x", 1, 0}, {"y", 1, 0}});
         Decks({{}});
@@ -433,6 +478,23 @@ TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAn
     EXPECT_TRUE(locked->enabled()) << "on again once it landed";
     EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
     EXPECT_FALSE(unlocked->gameObject().activeSelf());
+}
+
+TEST_F(CollectionsWindowTest, AHeadingSwitchedOffStaysWhereItIsUntilSwitchedOnAgain) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* titles = window->GetComponent<TitlePanelsController>();
+    TitlePanelView* locked = titles->_entries[1].Panel.Get();
+    Frames(1);
+    const Engine::Vector3 before = locked->transform().position();
+    titles->SetAllTitlesEnabled(false);
+    locked->Target()->setPosition(before + Engine::Vector3{0, 300, 0});
+    locked->UpdateView();
+    EXPECT_EQ(locked->transform().position(), before);
+    titles->SetAllTitlesEnabled(true);
+    locked->UpdateView();
+    EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
 }
 
 } // namespace

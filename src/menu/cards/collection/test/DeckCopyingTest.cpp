@@ -117,5 +117,17 @@ TEST_F(DeckCopyingTest, AnOwnersMarkupNeverReachesTheRichText) {
     EXPECT_FALSE(Toasted("<color=red>Rook #FCECA1FF 2"));
 }
 
+TEST_F(DeckCopyingTest, ANicknameHoldingAPlaceholderIsShownAsTyped) {
+    const struct {
+        const char* owner;
+        const char* toast;
+    } cases[] = {{"{1}", "{1} #FCECA1FF 1"}, {"{2}{0}", "{2}{0} #FCECA1FF 1"}, {"a{b}", "a{b} #FCECA1FF 1"}};
+    for (const auto& c : cases) {
+        window->SetDeckView(std::vector<std::string>{"a"}, c.owner, "user7", "friend");
+        window->CopyButtonPressed(0);
+        EXPECT_TRUE(Toasted(c.toast)) << c.owner;
+    }
+}
+
 } // namespace
 } // namespace VT::MainMenu

@@ -1,6 +1,7 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/test/CollectionTesting.h"
 
 #include "engine/core/GameObject.h"
@@ -56,6 +57,8 @@ struct DecksTest : CollectionTesting::CollectionFixture {
 
 TEST_F(DecksTest, QuickTabsSendOneSwitchAtATimeAndOnlyTheLatestAfterIt) {
     Open();
+    int sounds = 0;
+    tabs->_onPlaySound += [&sounds] { ++sounds; };
     queue.hold = true;
     tabs->SetCardSet(1);
     tabs->SetCardSet(2);
@@ -71,6 +74,20 @@ TEST_F(DecksTest, QuickTabsSendOneSwitchAtATimeAndOnlyTheLatestAfterIt) {
     tabs->SetCardSet(3);
     Frames(1);
     EXPECT_EQ(SentSwitches(), (std::vector<int>{1, 3})) << "the deck already asked for sends nothing";
+    EXPECT_EQ(sounds, 4) << "but plays the tab sound";
+}
+
+TEST_F(DecksTest, TheFirstDeckSwitchPutsTheCardsBackInTheirSortedPlaces) {
+    Decks({{"c1", "c2"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}});
+    Open();
+    tabs->SetCardSet(2);
+    Frames(2);
+    ASSERT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c4", "c5"}));
+    std::vector<std::string> unlocked;
+    for (CardUIModel* card : window->CardsListTable()->UnlockedCardsPage()->CardList()) {
+        unlocked.push_back(card->Id());
+    }
+    EXPECT_EQ(unlocked, (std::vector<std::string>{"c1", "c2", "c3", "c6"}));
 }
 
 TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
@@ -90,6 +107,32 @@ TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
             EXPECT_EQ(profile->ActiveCardsSet()[i]->Locked, i >= 3 && c.locked) << "level " << c.level << " deck " << i;
         }
         Engine::Object::DestroyImmediate(&window->gameObject());
+    }
+}
+
+TEST_F(DecksTest, ALiveLevelChangeUnlocksDecksThreeAndFourAtTheUnlockLevelAndLocksThemBelowIt) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 5)");
+    data.Level = 4;
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, true, true});
+    Open();
+    const auto lockShown = [this](int tab) { return tabs->_cardSetObjectsArray[tab].LockedImage->activeSelf(); };
+    ASSERT_TRUE(lockShown(3));
+    const struct {
+        int level;
+        bool locked;
+    } steps[] = {{5, false}, {6, false}, {4, true}};
+    for (const auto& step : steps) {
+        queue.ran.clear();
+        data.Level = step.level;
+        Apply();
+        Frames(1);
+        for (int i : {3, 4}) {
+            EXPECT_EQ((*data.ActiveCardsSet)[i].Locked, step.locked) << "level " << step.level << " deck " << i;
+            EXPECT_EQ(lockShown(i), step.locked) << "level " << step.level << " tab " << i;
+        }
+        EXPECT_FALSE(lockShown(2)) << step.level;
+        EXPECT_EQ(queue.ran.size(), step.level == 6 ? 0U : 2U) << "level " << step.level;
     }
 }
 
@@ -189,6 +232,77 @@ TEST_F(DecksTest, TheSlotsPulseWhileACardIsTakenForUseAndStopWhenTheUseIsCancell
     window->Slots()->UseCancelled();
     EXPECT_FALSE(loop->IsLooping());
     EXPECT_FALSE(loop->_animatedIllumination->activeSelf());
+}
+
+TEST_F(DecksTest, TheSlotsTakeASwapOnlyWhileInteractableAndShowTheDecorationOfTheirState) {
+    Open();
+    SlotsHolder* slots = window->Slots();
+    Engine::GameObject& plain = Engine::CreateUIChild(canvas, "Plain");
+    Engine::GameObject& ready = Engine::CreateUIChild(canvas, "Ready");
+    slots->_battleDeckDefaultObjects.emplace_back(&plain);
+    slots->_battleDeckReadyForUpgradeObjects.emplace_back(&ready);
+    std::vector<CardSlot*> selected;
+    slots->OnSlotSelect += [&selected](CardSlot* slot) { selected.push_back(slot); };
+    CardSlot* first = slots->GetSlotByIndex(0);
+
+    slots->CardUsed();
+    EXPECT_FALSE(plain.activeSelf());
+    EXPECT_TRUE(ready.activeSelf());
+    first->Interactable = false;
+    first->Press();
+    EXPECT_TRUE(selected.empty());
+    first->Interactable = true;
+    first->Press();
+    EXPECT_EQ(selected, (std::vector<CardSlot*>{first}));
+    slots->SetBattleDeckState(SlotsHolder::BattleDeckState::Default);
+    EXPECT_TRUE(plain.activeSelf());
+    EXPECT_FALSE(ready.activeSelf());
+}
+
+TEST_F(DecksTest, AnEmptySlotSpawnsNothingAndKeepsItsHolderAtRest) {
+    Decks({{"c1"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}});
+    Open();
+    CardSlot* empty = window->Slots()->GetSlotByIndex(3);
+    ASSERT_EQ(empty->SelectedCard(), nullptr);
+    const Engine::Vector3 rest = empty->_cardHolder->localPosition();
+    empty->StartSpawn({0, -40}, 0.25F, 0);
+    Frames(1, 0.01);
+    EXPECT_FALSE(empty->IsSpawning());
+    EXPECT_EQ(empty->_cardHolder->localPosition(), rest);
+}
+
+TEST_F(DecksTest, TheNameFieldShowsTheDeckAskedForAndTheActiveDecksNameAfterACopy) {
+    AddCopyDeckWindow(canvas);
+    Open();
+    auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
+    Frames(1);
+    EXPECT_EQ(names->_field->text(), "Deck 1");
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {{4, "Deck 5"}, {5, "Deck 5"}, {-1, "Deck 5"}, {0, "Deck 1"}};
+    for (const auto& c : cases) {
+        names->SetCardSet(c.index);
+        EXPECT_EQ(names->CurrentName(), c.name) << c.index;
+        EXPECT_EQ(names->_field->text(), c.name) << c.index;
+    }
+    CopyDeckWindow::Instance()->SetDeckView(std::vector<std::string>{"c2"}, "Rook", "user7", "friend");
+    CopyDeckWindow::Instance()->CopyButtonPressed(0);
+    EXPECT_EQ(names->_field->text(), "Rook's deck") << "the active deck was copied into";
+}
+
+TEST_F(DecksTest, OnlyTheTabOfTheDeckShownIsLit) {
+    Open();
+    tabs->SetCardSet(2);
+    Frames(2);
+    for (int i = 0; i < 5; ++i) {
+        const auto& tab = tabs->_cardSetObjectsArray[i];
+        EXPECT_EQ(tab.OnImage->activeSelf(), i == 2) << i;
+        EXPECT_EQ(tab.OnText->activeSelf(), i == 2) << i;
+        EXPECT_EQ(tab.OffImage->activeSelf(), i != 2) << i;
+        EXPECT_EQ(tab.OffText->activeSelf(), i != 2) << i;
+        EXPECT_FALSE(tab.LockedImage->activeSelf()) << i;
+    }
 }
 
 // Takes no "!" and calls "Nick" the player's own name.
