@@ -398,6 +398,16 @@ TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEnt
     }
 }
 
+TEST_F(ChestHarvestWindowTest, ResultCardsOfOneRarityKeepTheChestsListOrder) {
+    Open(Chest("c1", 0, 0, {{"201", 2}, {"202", 1}, {"201", 3}, {"201", 1}}));
+    std::vector<std::string> shown;
+    for (const auto& entry : Result()->Entries()) {
+        auto* card = entry.Get()->GetComponent<ResultCardItem>();
+        shown.push_back(card->Card()->Id + " " + card->_countLabel.Get()->text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"202 x1", "201 x2", "201 x3", "201 x1"}));
+}
+
 TEST_F(ChestHarvestWindowTest, NewAndUpgradeMarksMeasureAgainstTheProfileBeforeTheHarvest) {
     auto& owned = record.CardsIds.emplace();
     owned.emplace_back().Id = "202";

@@ -2,7 +2,12 @@
 
 #include "data/backend/AsyncOperation.h"
 #include "data/localization/Localization.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/meta/DailyQuestServerData.h"
+#include "data/meta/SkinServerData.h"
+#include "data/profile/AvatarServerData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
@@ -279,6 +284,26 @@ TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndThePictureAndCountOfIt
         EXPECT_EQ(view._currencyCountView ? view._currencyCountView.Get()->ComposedText() : "", expected.currencyCount);
         EXPECT_EQ(view._titleAndCountView ? std::optional(view._titleAndCountView.Get()->_count) : std::nullopt,
                   expected.titleCount);
+    }
+}
+
+TEST(LoginRewardItemDataTest, TheKindFollowsTheRecordsClassAndAnyOtherOrNoneIsAnAvatar) {
+    const struct {
+        std::shared_ptr<Identified> record;
+        ItemDataType type;
+    } cases[] = {
+        {std::make_shared<DataContainers::CardServerData>(), ItemDataType::Card},
+        {std::make_shared<DataContainers::ChestServerData>(), ItemDataType::Chest},
+        {std::make_shared<DataContainers::CurrencyServerData>(), ItemDataType::Currency},
+        {std::make_shared<DataContainers::Customization::SkinServerData>(), ItemDataType::Customization},
+        {std::make_shared<DataContainers::AvatarServerData>(), ItemDataType::Avatar},
+        {std::make_shared<DataContainers::DailyQuestServerData>(), ItemDataType::Avatar},
+        {nullptr, ItemDataType::Avatar},
+    };
+    for (const auto& c : cases) {
+        LoginRewardItemData day(nullptr, LoginRewardState::Unlocked, 3, c.record);
+        EXPECT_EQ(day.Type(), c.type) << static_cast<int>(c.type);
+        EXPECT_EQ(day.State().Value(), LoginRewardState::Unlocked);
     }
 }
 
