@@ -22,6 +22,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "menu/cards/views/CardCountViews.h"
@@ -269,6 +270,10 @@ struct ChestOpeningStartupTest : ::testing::Test {
 };
 
 TEST_F(ChestOpeningStartupTest, AnOpeningCutOffBeforeItsLastTapReplaysTheSamePagesAfterARestartAndIsHarvestedOnce) {
+    // The copies each level asks, for the cards' bars.
+    Asset(resources, "DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+          R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "RareCount": [0, 2, 4], "RareLimit": 3,)"
+          R"( "EpicCount": [0, 2, 4], "EpicLimit": 3, "LegendaryCount": [0, 2], "LegendaryLimit": 2)");
     profiles->SetDocument(
         R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 10,)"
         R"( "Chests": [{"GUID": "slot-1", "Id": "400001", "State": 2, "ChestIndex": 0, "SoftCurrencyAmount": 100,)"
@@ -291,6 +296,7 @@ TEST_F(ChestOpeningStartupTest, AnOpeningCutOffBeforeItsLastTapReplaysTheSamePag
             EXPECT_EQ(card->_cardDataView.Get()->ItemData(), std::static_pointer_cast<Identified>(card->Card()));
             ASSERT_NE(card->_cardFillingAnimation.Get(), nullptr);
             EXPECT_EQ(card->_cardFillingAnimation.Get()->From(), 0);
+            EXPECT_GT(card->_cardFillingAnimation.Get()->To(), 0);
             EXPECT_TRUE(card->_cardFillingAnimation.Get()->IsNew());
         }
         if (auto* result = page.GetComponent<MainMenu::Lootbox::ResultRewardItem>()) {
