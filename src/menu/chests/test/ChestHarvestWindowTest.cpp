@@ -455,21 +455,24 @@ TEST_F(ChestHarvestWindowTest, EachPagePlaysItsRaritySoundEpicAndLegendaryAtTheR
     EXPECT_EQ(gemFlights, 1) << "one gem flies one gem icon, into the gem counter";
 }
 
-TEST_F(ChestHarvestWindowTest, ALegendaryCardSkippedBeforeItsRevealStillStartsTheVignette) {
+TEST_F(ChestHarvestWindowTest, ALegendaryCardStartsTheVignetteWhenRevealedAndWhenSkippedBeforeItsReveal) {
     auto* animations = window->gameObject().GetComponent<ChestHarvestWindowAnimations>();
     const struct {
         const char* card;
+        bool skipped;
         bool vignette;
-    } cases[] = {{"204", true}, {"203", false}};
+    } cases[] = {{"204", true, true}, {"203", true, false}, {"204", false, true}, {"203", false, false}};
     int round = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.card);
+        SCOPED_TRACE(std::string(c.card) + (c.skipped ? " skipped" : " played"));
         const auto before = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
                                        "ShowLegendaryCardVignette");
         Open(Chest("c" + std::to_string(round++), 0, 0, {{c.card, 1}}));
         window->OnClick();
-        Seconds(0.55);
-        window->OnClick();
+        Seconds(c.skipped ? 0.55 : 4.0);
+        if (c.skipped) {
+            window->OnClick();
+        }
         const auto after = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
                                       "ShowLegendaryCardVignette");
         EXPECT_EQ(after - before, c.vignette ? 1 : 0);

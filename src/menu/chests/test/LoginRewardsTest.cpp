@@ -287,6 +287,19 @@ TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndThePictureAndCountOfIt
     }
 }
 
+TEST_F(LoginRewardsTest, ASmallTileBeyondTheSmallHoldersGoesUnderTheWindowItself) {
+    service.Day("gold", 50, LoginRewardState::Unlocked);
+    for (int day = 2; day <= 8; ++day) {
+        service.Day("201", day, LoginRewardState::Locked);
+    }
+    Start();
+    ASSERT_EQ(View()._smallItemHolders.size(), 6U);
+    ASSERT_EQ(Window()->Items().size(), 8U);
+    EXPECT_EQ(Tile(6)->transform().parent(), View()._smallItemHolders[5].Get());
+    EXPECT_EQ(Tile(7)->transform().parent(), &View().transform()) << "one day more than the holders";
+    EXPECT_EQ(Tile(8)->transform().parent(), View()._bigItemHolder.Get());
+}
+
 TEST(LoginRewardItemDataTest, TheKindFollowsTheRecordsClassAndAnyOtherOrNoneIsAnAvatar) {
     const struct {
         std::shared_ptr<Identified> record;
