@@ -17,18 +17,24 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"AroundAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterAroundArea"}},
         {"AroundAbilityView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterAroundArea"}},
         {"AstralShiftAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
+        {"AvatarItemIconView", {"menu/chests/ChestsUnit.cpp: BuildAvatarTile"}},
         {"BattleMusicChanger", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"BattleMusicParams", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
+        {"BigLoginRewardItemFactoryContainer", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"BlinkAbility", {"match/spells/area/BeamSpellTemplates.cpp: BuildBlink"}},
         {"BlinkAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildBlink"}},
         {"BlizzardEffects", {"match/scene/ArenaDressing.cpp: AddBlizzardDress"}},
         {"BlizzardShapeThickness", {"match/scene/ArenaContent.cpp: BuildStorm"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
+        {"CardEffectsPresenter", {"menu/chests/ChestsUnit.cpp: BuildResultCard"}},
+        {"CardEffectsView", {"menu/chests/ChestsUnit.cpp: BuildResultCard"}},
+        {"CardFillingAnimation", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"CardInfoBuff", {"menu/cards/info/CardInfoUnit.cpp: BuildBuffLabel"}},
         {"CardInfoStat", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"CardItemHintPresenter", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
         {"CardItemHintView", {"menu/shop/store/StoreTemplates.cpp: AddCardHint"}},
+        {"CardNameView", {"menu/chests/ChestsUnit.cpp: AddCardPicture"}},
         {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage"}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
@@ -41,6 +47,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ClaimSkinCell", {"menu/league/trophyroad/TrophyClaim.cpp: CellInfoFactoryContainer::Create"}},
         {"ConicAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ConicAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildCone"}},
+        {"CurrencyItemCountView", {"menu/chests/ChestsUnit.cpp: BuildCurrencyTile"}},
         {"CurrencyRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCurrencyPage"}},
         {"CurseAbility", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"CurseProjectile", {"match/spells/catalogue/Curse.cpp: CurseProjectile::BuildTemplate"}},
@@ -83,6 +90,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"IcePathProjectileView", {"match/scene/SpellViews.cpp: IcePath"}},
         {"IcePrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"InvisibilityAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
+        {"ItemTitleAndCountView", {"menu/chests/ChestsUnit.cpp: BuildCardTile"}},
         {"ItemTitleView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"JustLava", {"match/arena/ArenaZone.cpp: ArenaZone::RegisterTemplate"}},
         {"LaserShotAbility", {"match/spells/area/BeamSpellTemplates.cpp: BuildLaserShot"}},
@@ -155,6 +163,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"QuestSpellLocker", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
+        {"RemainTimeView", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"RequestQueue", {"backend/client/RequestQueue.cpp: RequestQueue::Instance"}},
         {"ResultCardItem", {"menu/chests/ChestsUnit.cpp: BuildResultCard"}},
         {"ResultCurrencyItem", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency"}},
@@ -171,6 +180,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ShrapnelAbilityModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ShrapnelProjectile", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ShrapnelSmallProjectile", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
+        {"SkinItemIconView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
+        {"SmallLoginRewardItemFactoryContainer", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"SpectateMatchItem", {"menu/match/SpectateWindow.cpp: BuildSpectateMatchItem"}},
         {"SpectatorAllRuneStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildBar"}},
         {"SpectatorAvatarStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: AddAvatarStatistic"}},
@@ -212,6 +223,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TrapView", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: BuildTrapObject"}},
         {"TrophyRoadFriendPresenter", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
         {"TrophyRoadFriendView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
+        {"UpgradeReadyPresenter", {"menu/chests/ChestsUnit.cpp: BuildResultCard"}},
+        {"UpgradeReadyView", {"menu/chests/ChestsUnit.cpp: BuildResultCard"}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},
         {"WindProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"WindowEnabler", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
@@ -229,14 +242,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
-        {"ApproximateLootboxRewardsModel", "chest reward previews: to be placed by the chest information window and "
-                                           "the store's chest offers, not built yet"},
-        {"ApproximateLootboxRewardsPresenter", "chest reward previews: to be placed by the chest information window "
-                                               "and the store's chest offers, not built yet"},
         {"AvatarIconView", "item view binders: the card screens' item templates (collection, card information, "
                            "rewards) are not built yet"},
-        {"AvatarItemIconView", "item view binders: the card screens' item templates (collection, card information, "
-                               "rewards) are not built yet"},
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
@@ -257,13 +264,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                  "rewards) are not built yet"},
         {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
                                 "rewards) are not built yet"},
-        {"CardFillingAnimation", "the gift window and the chest reward screen, not built yet"},
         {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                          "are not built yet"},
         {"CardMottoView", "item view binders: the card screens' item templates (collection, card information, rewards) "
                           "are not built yet"},
-        {"CardNameView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                         "are not built yet"},
         {"CardNewLabelView", "the collection's card tiles and their factory, not built yet"},
         {"CardRarityGemView", "item view binders: the card screens' item templates (collection, card information, "
                               "rewards) are not built yet"},
@@ -284,8 +288,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
                             "come names one yet"},
-        {"CurrencyItemCountView", "item view binders: the card screens' item templates (collection, card information, "
-                                  "rewards) are not built yet"},
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
@@ -314,8 +316,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: nothing in the program places it yet"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"ItemTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
-                                  "rewards) are not built yet"},
         {"LayoutElement", "an engine component no object of the program uses yet"},
         {"LeagueButtonClickBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
@@ -359,9 +359,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteringPanelsHolder",
          "a window switched between panels by enabling them: no built window is (the leaders window switches its "
          "boards through their opacity groups, which no enable marks)"},
-        {"RemainTimeView",
-         "the captioned remaining-time text: to be placed by the countdowns of the chest slots, the daily offers panel "
-         "and the login reward window, not built yet; the built season timer uses ChestRemainTimeView"},
         {"RootCertificatesLoader", "tls root store and certificate verification: nothing in the program places it yet"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
@@ -380,8 +377,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "are not built yet"},
         {"SkinItemGemView", "item view binders: the card screens' item templates (collection, card information, "
                             "rewards) are not built yet"},
-        {"SkinItemIconView", "item view binders: the card screens' item templates (collection, card information, "
-                             "rewards) are not built yet"},
         {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                    "rewards) are not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},

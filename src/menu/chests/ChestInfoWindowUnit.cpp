@@ -89,6 +89,10 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     rewardsModel->Construct(registry);
     auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
     rewardsPresenter->Construct(*rewardsModel, *rewardsView);
+    // A chest kind's approximate rewards, drawn into the same view.
+    auto* approximateModel = rewards.AddComponent<ApproximateLootboxRewardsModel>();
+    approximateModel->Construct(PlayerClientDataAdapter::Instance());
+    rewards.AddComponent<ApproximateLootboxRewardsPresenter>()->Construct(*approximateModel, *rewardsView);
 
     auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
     window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency);

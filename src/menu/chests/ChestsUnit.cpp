@@ -11,6 +11,7 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -18,6 +19,9 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
@@ -31,6 +35,7 @@
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <iterator>
@@ -44,6 +49,7 @@ namespace {
 
 using LoginRewards::LoginRewardItemPresenter;
 using LoginRewards::LoginRewardItemView;
+namespace Items = MainMenuClasses::View::BaseItemClasses;
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -152,16 +158,55 @@ void BuildCurrencyPage(Engine::GameObject& root, DataContainers::PriceType type)
     page->_fromPosition = &Engine::CreateUIChild(root, "From").transform();
 }
 
+Engine::ParticleSystem* AddParticles(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    auto* particles = object.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    object.SetActive(false);
+    return particles;
+}
+
+Engine::Image* AddGlow(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.SetActive(false);
+    return object.AddComponent<Engine::Image>();
+}
+
+// A card's picture: the item view with its icon, border and name.
+Items::ItemDataView& AddCardPicture(Engine::GameObject& object) {
+    auto* view = object.AddComponent<Items::ItemDataView>();
+    object.AddComponent<Items::CardIconView>()->_icon =
+        Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
+    auto* border = object.AddComponent<Items::CardBorderView>();
+    border->_resources = Items::SharedCardViewResources();
+    border->_border = Engine::CreateUIChild(object, "Border").AddComponent<Engine::Image>();
+    object.AddComponent<Items::CardNameView>()->_nameText = AddText(object, "CardName");
+    return *view;
+}
+
 void BuildCardPage(Engine::GameObject& root) {
     AddRect(root);
     auto* page = root.AddComponent<CardsRewardItem>();
     page->_nameText = AddText(root, "Name");
     page->_rarityText = AddText(root, "Rarity");
-    page->_cardView = &Engine::CreateUIChild(root, "Card");
-    page->_cardSparks = &Engine::CreateUIChild(root, "Sparks");
-    page->_legendaryCardCharge = &Engine::CreateUIChild(root, "LegendaryCharge");
-    page->_cardSparks.Get()->SetActive(false);
-    page->_legendaryCardCharge.Get()->SetActive(false);
+    page->_rarityResources = Items::SharedCardViewResources();
+    Engine::GameObject& card = Engine::CreateUIChild(root, "Card");
+    page->_cardDataView = &AddCardPicture(card);
+    // The bar toward the next level follows the picture's card.
+    auto* fill = card.AddComponent<Items::CardFillingAnimation>();
+    fill->_rarityResources = Items::SharedCardViewResources();
+    fill->_fillImage = Engine::CreateUIChild(card, "Fill").AddComponent<Engine::Image>();
+    fill->_countLabel = AddText(card, "Count");
+    fill->_cardCountLabelFormat = "{0}/{1}";
+    fill->_coinLabel = AddText(card, "Coins");
+    fill->_coinAmountLabelFormat = "+{0}";
+    page->_cardFillingAnimation = fill;
+    page->_cardReveal = AddParticles(root, "Reveal");
+    page->_cardSparks = AddParticles(root, "Sparks");
+    page->_legendaryCardCharge = AddParticles(root, "LegendaryCharge");
+    page->_cardBackGlow = AddGlow(root, "BackGlow");
+    page->_cardBackGlow_Epic = AddGlow(root, "BackGlowEpic");
+    page->_cardBackGlow_Legendary = AddGlow(root, "BackGlowLegendary");
 }
 
 void BuildResultPage(Engine::GameObject& root) {
@@ -192,24 +237,85 @@ void BuildResultCurrency(Engine::GameObject& root, DataContainers::PriceType typ
 void BuildResultCard(Engine::GameObject& root) {
     AddRect(root);
     auto* item = root.AddComponent<ResultCardItem>();
+    item->_itemView = &AddCardPicture(Engine::CreateUIChild(root, "Card"));
     item->_countLabel = AddText(root, "Count");
     item->_isNewContent = &Engine::CreateUIChild(root, "New");
-    item->_upgradeReady = &Engine::CreateUIChild(root, "UpgradeReady");
-    item->_rarityGlow = &Engine::CreateUIChild(root, "Glow");
-    for (auto* object : {item->_isNewContent.Get(), item->_upgradeReady.Get(), item->_rarityGlow.Get()}) {
-        object->SetActive(false);
-    }
+    item->_isNewContent.Get()->SetActive(false);
+    // The upgrade arrow over the card.
+    Engine::GameObject& upgrade = Engine::CreateUIChild(root, "UpgradeReady");
+    auto* arrowView = upgrade.AddComponent<UpgradeReadyView>();
+    arrowView->_holder = &Engine::CreateUIChild(upgrade, "Holder");
+    arrowView->_upgradeArrow =
+        Engine::CreateUIChild(*arrowView->_holder.Get(), "Arrow").GetComponent<Engine::RectTransform>();
+    arrowView->_upgradeArrowOffset = 12.0F;
+    arrowView->Hide();
+    item->_upgradeReadyPresenter = upgrade.AddComponent<UpgradeReadyPresenter>();
+    // The rarity glow behind a new card.
+    Engine::GameObject& effects = Engine::CreateUIChild(root, "Effects");
+    auto* effectsView = effects.AddComponent<CardEffectsView>();
+    effectsView->_cardSparks = AddParticles(effects, "Sparks");
+    effectsView->_cardBackGlow = AddGlow(effects, "BackGlow");
+    effectsView->_cardBackGlow_Epic = AddGlow(effects, "BackGlowEpic");
+    effectsView->_cardBackGlow_Legendary = AddGlow(effects, "BackGlowLegendary");
+    auto* effectsPresenter = effects.AddComponent<CardEffectsPresenter>();
+    effectsPresenter->Initialize(effectsView, Items::SharedCardViewResources());
+    item->_cardEffectsPresenter = effectsPresenter;
 }
 
-void BuildTile(Engine::GameObject& root) {
+// A login reward tile: the day, the three looks and the reward's picture, drawn by the kind's binders.
+Engine::GameObject& BuildTile(Engine::GameObject& root) {
     AddRect(root);
     auto* view = root.AddComponent<LoginRewardItemView>();
     root.AddComponent<LoginRewardItemPresenter>();
     view->_dayText = AddText(root, "Day");
-    view->_countText = AddText(root, "Count");
     view->_claimed = &Engine::CreateUIChild(root, "Claimed");
     view->_unlocked = &Engine::CreateUIChild(root, "Unlocked");
     view->_locked = &Engine::CreateUIChild(root, "Locked");
+    Engine::GameObject& item = Engine::CreateUIChild(root, "Item");
+    view->_itemView = item.AddComponent<Items::ItemDataView>();
+    return item;
+}
+
+void BuildCardTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildTile(root);
+    item.AddComponent<Items::CardIconView>()->_icon = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    auto* count = item.AddComponent<Items::ItemTitleAndCountView>();
+    count->_text = AddText(item, "Count");
+    count->_format = "{0} x{1}";
+    root.GetComponent<LoginRewardItemView>()->_titleAndCountView = count;
+}
+
+void BuildChestTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildTile(root);
+    auto* icon = item.AddComponent<Items::ChestItemIconView>();
+    icon->_icon = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    icon->_glow = Engine::CreateUIChild(item, "Glow").AddComponent<Engine::Image>();
+    auto* count = item.AddComponent<Items::ItemTitleAndCountView>();
+    count->_text = AddText(item, "Count");
+    count->_format = "{0} x{1}";
+    root.GetComponent<LoginRewardItemView>()->_titleAndCountView = count;
+}
+
+void BuildCurrencyTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildTile(root);
+    item.AddComponent<Items::CurrencyItemIconView>()->_icon =
+        Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    auto* count = item.AddComponent<Items::CurrencyItemCountView>();
+    count->_format = "<sprite={0}>{1}";
+    count->CountText(AddText(item, "Count"));
+    root.GetComponent<LoginRewardItemView>()->_currencyCountView = count;
+}
+
+void BuildSkinTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildTile(root);
+    item.AddComponent<Items::SkinItemIconView>()->_icon =
+        Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+}
+
+void BuildAvatarTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildTile(root);
+    item.AddComponent<Items::AvatarItemIconView>()->_icon =
+        Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
 }
 
 void BuildLoginRewardWindow(Engine::GameObject& window) {
@@ -225,7 +331,22 @@ void BuildLoginRewardWindow(Engine::GameObject& window) {
         view->_smallItemHolders.emplace_back(&Engine::CreateUIChild(root, "Small" + std::to_string(slot)).transform());
     }
     view->_bigItemHolder = &Engine::CreateUIChild(root, "Big").transform();
-    view->_remainTime = AddText(root, "RemainTime");
+    LoginRewards::LoginRewardItemFactoryContainer::Templates small{
+        ChestTemplates::SmallCardTile, ChestTemplates::SmallChestTile, ChestTemplates::SmallCurrencyTile,
+        ChestTemplates::SmallSkinTile, ChestTemplates::SmallAvatarTile};
+    window.AddComponent<LoginRewards::SmallLoginRewardItemFactoryContainer>()->Construct(small);
+    LoginRewards::LoginRewardItemFactoryContainer::Templates big{
+        ChestTemplates::BigCardTile, ChestTemplates::BigChestTile, ChestTemplates::BigCurrencyTile,
+        ChestTemplates::BigSkinTile, ChestTemplates::BigAvatarTile};
+    window.AddComponent<LoginRewards::BigLoginRewardItemFactoryContainer>()->Construct(big);
+    // The campaign's remaining time, a localized caption and duration.
+    window.AddComponent<TimerPresenter>();
+    Engine::GameObject& remain = Engine::CreateUIChild(root, "RemainTime");
+    auto* remainView = remain.AddComponent<RemainTimeView>();
+    remainView->_remainTextKey = ChestTemplates::LoginRewardRemainKey;
+    remainView->_remainTextFormat = "{0} {1}";
+    remainView->_remainText = remain.AddComponent<Engine::Text>();
+    window.AddComponent<RemainTimePresenter>()->Construct(*remainView);
     Engine::GameObject& claim = Engine::CreateUIChild(root, "Claim");
     OnClick(claim, view, &LoginRewards::LoginRewardWindowView::ClaimClicked);
     view->_claimButton = claim.GetComponent<Engine::Button>();
@@ -245,7 +366,10 @@ LoginRewards::LoginRewardWindowPresenter* MakeLoginRewardWindow(LoginRewards::Re
     auto* view = window->GetComponent<LoginRewards::LoginRewardWindowView>();
     auto* presenter = window->GetComponent<LoginRewards::LoginRewardWindowPresenter>();
     model->Construct(LoginRewardServiceAccess(), PlayerClientDataAdapter::Instance(), *RegistryDataAdapter::Instance());
-    presenter->Construct(*model, *view, std::move(rewards));
+    presenter->Construct({*model, *view, *window->GetComponent<LoginRewards::SmallLoginRewardItemFactoryContainer>(),
+                          *window->GetComponent<LoginRewards::BigLoginRewardItemFactoryContainer>(),
+                          *window->GetComponent<TimerPresenter>(), *window->GetComponent<RemainTimePresenter>()},
+                         std::move(rewards));
     return presenter;
 }
 
@@ -264,8 +388,21 @@ void RegisterChestTemplates() {
     Engine::ObjectTemplates::Register(ChestTemplates::ResultGold,
                                       [](Engine::GameObject& root) { BuildResultCurrency(root, PriceType::Gold); });
     Engine::ObjectTemplates::Register(ChestTemplates::ResultCard, BuildResultCard);
-    Engine::ObjectTemplates::Register(LoginRewards::LoginRewardWindowPresenter::SmallTileTemplate, BuildTile);
-    Engine::ObjectTemplates::Register(LoginRewards::LoginRewardWindowPresenter::BigTileTemplate, BuildTile);
+    for (const char* tile : {ChestTemplates::SmallCardTile, ChestTemplates::BigCardTile}) {
+        Engine::ObjectTemplates::Register(tile, BuildCardTile);
+    }
+    for (const char* tile : {ChestTemplates::SmallChestTile, ChestTemplates::BigChestTile}) {
+        Engine::ObjectTemplates::Register(tile, BuildChestTile);
+    }
+    for (const char* tile : {ChestTemplates::SmallCurrencyTile, ChestTemplates::BigCurrencyTile}) {
+        Engine::ObjectTemplates::Register(tile, BuildCurrencyTile);
+    }
+    for (const char* tile : {ChestTemplates::SmallSkinTile, ChestTemplates::BigSkinTile}) {
+        Engine::ObjectTemplates::Register(tile, BuildSkinTile);
+    }
+    for (const char* tile : {ChestTemplates::SmallAvatarTile, ChestTemplates::BigAvatarTile}) {
+        Engine::ObjectTemplates::Register(tile, BuildAvatarTile);
+    }
     Engine::ObjectTemplates::Register(ChestTemplates::LoginRewardWindow, BuildLoginRewardWindow);
 }
 

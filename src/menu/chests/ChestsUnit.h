@@ -20,6 +20,19 @@ struct ChestTemplates {
     static constexpr const char* ResultGold = "Prefabs/UI/Chests/ResultGold";
     static constexpr const char* ResultCard = "Prefabs/UI/Chests/ResultCard";
     static constexpr const char* LoginRewardWindow = "Prefabs/UI/LoginReward/Window";
+    // A small and a big login reward tile for each reward kind.
+    static constexpr const char* SmallCardTile = "Prefabs/UI/LoginReward/SmallCardTile";
+    static constexpr const char* SmallChestTile = "Prefabs/UI/LoginReward/SmallChestTile";
+    static constexpr const char* SmallCurrencyTile = "Prefabs/UI/LoginReward/SmallCurrencyTile";
+    static constexpr const char* SmallSkinTile = "Prefabs/UI/LoginReward/SmallSkinTile";
+    static constexpr const char* SmallAvatarTile = "Prefabs/UI/LoginReward/SmallAvatarTile";
+    static constexpr const char* BigCardTile = "Prefabs/UI/LoginReward/BigCardTile";
+    static constexpr const char* BigChestTile = "Prefabs/UI/LoginReward/BigChestTile";
+    static constexpr const char* BigCurrencyTile = "Prefabs/UI/LoginReward/BigCurrencyTile";
+    static constexpr const char* BigSkinTile = "Prefabs/UI/LoginReward/BigSkinTile";
+    static constexpr const char* BigAvatarTile = "Prefabs/UI/LoginReward/BigAvatarTile";
+    // The login window's countdown caption.
+    static constexpr const char* LoginRewardRemainKey = "UI_LOGIN_REWARD_TXT_ENDS_IN";
     // The result page's layouts: one per entry count up to this many.
     static constexpr int ResultLayouts = 8;
 };

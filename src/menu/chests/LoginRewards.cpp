@@ -6,6 +6,7 @@
 #include "data/meta/ChestServerData.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/SkinServerData.h"
+#include "data/profile/AvatarServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/Identified.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,11 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <utility>
@@ -140,6 +144,17 @@ void LoginRewardItemView::SetState(ViewState state) {
     show(_locked, state == ViewState::Locked);
 }
 
+void LoginRewardItemView::SetParent(Engine::Transform& parent) {
+    transform().SetParent(&parent, false);
+}
+
+void LoginRewardItemView::DrawItem(std::shared_ptr<Identified> item) {
+    _item = std::move(item);
+    if (auto* picture = _itemView.Get()) {
+        picture->SetData(_item);
+    }
+}
+
 void LoginRewardItemView::SetDay(std::int32_t day) {
     if (Engine::Text* text = _dayText.Get()) {
         text->setText(TryFormatValues(Localization::GetText(DayKey), day).value_or(std::to_string(day)));
@@ -147,15 +162,29 @@ void LoginRewardItemView::SetDay(std::int32_t day) {
 }
 
 void LoginRewardItemView::SetCount(std::int32_t count) {
-    const ItemDataType type = LoginRewardItemData::TypeOf(_item.get());
-    Engine::Text* text = _countText.Get();
-    if (text && (type == ItemDataType::Currency || type == ItemDataType::Card || type == ItemDataType::Chest)) {
-        text->setText(std::to_string(count));
+    switch (LoginRewardItemData::TypeOf(_item.get())) {
+    case ItemDataType::Currency:
+        if (auto* view = _currencyCountView.Get()) {
+            view->SetCount(count);
+        }
+        break;
+    case ItemDataType::Card:
+    case ItemDataType::Chest:
+        if (auto* view = _titleAndCountView.Get()) {
+            view->UpdateCount(count);
+        }
+        break;
+    default:
+        break;
     }
 }
 
 LoginRewardItemView& LoginRewardItemPresenter::View() {
     return *gameObject().GetComponent<LoginRewardItemView>();
+}
+
+void LoginRewardItemPresenter::SetParent(Engine::Transform& parent) {
+    View().SetParent(parent);
 }
 
 void LoginRewardItemPresenter::SetData(std::shared_ptr<ILoginRewardItemData> data) {
@@ -182,6 +211,89 @@ void LoginRewardItemPresenter::OnDestroy() {
     if (_data) {
         _data->State().UnsubscribeOnChanged({this, &LoginRewardItemPresenter::StateChanged});
     }
+}
+
+ILoginRewardItemFactory& LoginRewardItemFactory::AddNextFactory(ILoginRewardItemFactory& next) {
+    _next = &next;
+    return next;
+}
+
+LoginRewardItemPresenter* LoginRewardItemFactory::CreateItem(const std::shared_ptr<ILoginRewardItemData>& data) {
+    if (!data) {
+        return nullptr;
+    }
+    if (!CanHandle(*data)) {
+        return _next ? _next->CreateItem(data) : nullptr;
+    }
+    Engine::GameObject* object = Engine::Object::Instantiate(_template);
+    auto* tile = object ? object->GetComponent<LoginRewardItemPresenter>() : nullptr;
+    if (tile) {
+        tile->Construct(data);
+    }
+    return tile;
+}
+
+namespace {
+
+template <class Record> bool Holds(const ILoginRewardItemData& data) {
+    return dynamic_cast<const Record*>(data.Item().get()) != nullptr;
+}
+
+} // namespace
+
+bool CardLoginRewardItemFactory::CanHandle(const ILoginRewardItemData& data) const {
+    return Holds<DataContainers::CardServerData>(data);
+}
+
+bool ChestLoginRewardItemFactory::CanHandle(const ILoginRewardItemData& data) const {
+    return Holds<DataContainers::ChestServerData>(data);
+}
+
+bool CurrencyLoginRewardItemFactory::CanHandle(const ILoginRewardItemData& data) const {
+    return Holds<DataContainers::CurrencyServerData>(data);
+}
+
+bool SkinLoginRewardItemFactory::CanHandle(const ILoginRewardItemData& data) const {
+    return Holds<DataContainers::Customization::SkinServerData>(data);
+}
+
+bool AvatarLoginRewardItemFactory::CanHandle(const ILoginRewardItemData& data) const {
+    return Holds<DataContainers::AvatarServerData>(data);
+}
+
+void LoginRewardItemFactoryContainer::Construct(std::vector<std::unique_ptr<LoginRewardItemFactory>> factories) {
+    _factories = std::move(factories);
+    for (std::size_t i = 1; i < _factories.size(); ++i) {
+        _factories[i - 1]->AddNextFactory(*_factories[i]);
+    }
+}
+
+LoginRewardItemPresenter*
+LoginRewardItemFactoryContainer::CreateItem(const std::shared_ptr<ILoginRewardItemData>& data) {
+    return _factories.empty() ? nullptr : _factories.front()->CreateItem(data);
+}
+
+namespace {
+
+std::vector<std::unique_ptr<LoginRewardItemFactory>> Chain(const LoginRewardItemFactoryContainer::Templates& templates,
+                                                           const std::string& size) {
+    std::vector<std::unique_ptr<LoginRewardItemFactory>> chain;
+    chain.push_back(std::make_unique<CardLoginRewardItemFactory>(size + "CardFactory", templates.Card));
+    chain.push_back(std::make_unique<ChestLoginRewardItemFactory>(size + "ChestFactory", templates.Chest));
+    chain.push_back(std::make_unique<CurrencyLoginRewardItemFactory>(size + "CurrencyFactory", templates.Currency));
+    chain.push_back(std::make_unique<SkinLoginRewardItemFactory>(size + "SkinFactory", templates.Skin));
+    chain.push_back(std::make_unique<AvatarLoginRewardItemFactory>(size + "AvatarFactory", templates.Avatar));
+    return chain;
+}
+
+} // namespace
+
+void SmallLoginRewardItemFactoryContainer::Construct(const Templates& templates) {
+    LoginRewardItemFactoryContainer::Construct(Chain(templates, "Small"));
+}
+
+void BigLoginRewardItemFactoryContainer::Construct(const Templates& templates) {
+    LoginRewardItemFactoryContainer::Construct(Chain(templates, "Big"));
 }
 
 void LoginRewardWindowView::Show() {
@@ -282,27 +394,28 @@ void LoginRewardWindowView::PlayCurrencyAnimation(const DataContainers::Currency
     flight->Animate(flight->CreateAnimation({start.x, start.y}, currency, initial, amount), false);
 }
 
-void LoginRewardWindowView::ShowRemainTime(TimeSpan remaining) {
-    if (Engine::Text* text = _remainTime.Get()) {
-        const auto seconds = std::max<std::int64_t>(0, static_cast<std::int64_t>(remaining.TotalSeconds()));
-        text->setText(std::to_string(seconds / 86400) + "d " + std::to_string(seconds % 86400 / 3600) + "h " +
-                      std::to_string(seconds % 3600 / 60) + "m " + std::to_string(seconds % 60) + "s");
-    }
-}
-
-void LoginRewardWindowPresenter::Construct(ILoginRewardWindowModel& model, LoginRewardWindowView& view,
-                                           RewardList rewards) {
-    _model = &model;
-    _view = &view;
+void LoginRewardWindowPresenter::Construct(const Parts& parts, RewardList rewards) {
+    _model = &parts.Model;
+    _view = &parts.View;
+    _smallItems = &parts.SmallItems;
+    _bigItems = &parts.BigItems;
+    _timerPresenter = &parts.Timer;
+    _remainTimePresenter = &parts.RemainTime;
     _rewards = std::move(rewards);
     _view->OnClaimButtonClicked += {this, &LoginRewardWindowPresenter::ClaimButtonClickedHandler};
     _view->OnCloseButtonClicked += {this, &LoginRewardWindowPresenter::CloseButtonClickedHandler};
+    _timerPresenter->AddOnComplete({this, &LoginRewardWindowPresenter::TimerCompleted});
+    _timerPresenter->AddOnTimeChanged({this, &LoginRewardWindowPresenter::TimeChanged});
 }
 
 void LoginRewardWindowPresenter::OnDestroy() {
     if (_view) {
         _view->OnClaimButtonClicked -= {this, &LoginRewardWindowPresenter::ClaimButtonClickedHandler};
         _view->OnCloseButtonClicked -= {this, &LoginRewardWindowPresenter::CloseButtonClickedHandler};
+    }
+    if (_timerPresenter) {
+        _timerPresenter->RemoveOnComplete({this, &LoginRewardWindowPresenter::TimerCompleted});
+        _timerPresenter->RemoveOnTimeChanged({this, &LoginRewardWindowPresenter::TimeChanged});
     }
 }
 
@@ -320,16 +433,11 @@ void LoginRewardWindowPresenter::SetData(const RewardList& rewards) {
     const auto& items = _model->GetRewards();
     for (std::size_t slot = 0; slot < items.size(); ++slot) {
         const bool big = slot + 1 == items.size();
-        // A day whose reward names no record has no tile.
-        if (!items[slot]->Item()) {
-            continue;
-        }
-        Engine::GameObject* object = Engine::Object::Instantiate(big ? BigTileTemplate : SmallTileTemplate);
-        auto* tile = object ? object->GetComponent<LoginRewardItemPresenter>() : nullptr;
+        // A day whose record no factory handles has no tile.
+        LoginRewardItemPresenter* tile = (big ? _bigItems : _smallItems)->CreateItem(items[slot]);
         if (!tile) {
             continue;
         }
-        tile->SetData(items[slot]);
         if (big) {
             _view->PlaceBigItem(*tile);
         } else {
@@ -340,21 +448,12 @@ void LoginRewardWindowPresenter::SetData(const RewardList& rewards) {
 }
 
 void LoginRewardWindowPresenter::Open() {
-    if (_timer.IsRunning()) {
-        StopCoroutine(_timer);
-    }
-    _timer = StartCoroutine(Countdown());
+    _timerPresenter->Run(_model->GetRemainTime());
     _view->Show();
 }
 
-Engine::Task<> LoginRewardWindowPresenter::Countdown() {
-    TimeSpan remaining = _model->GetRemainTime();
-    while (remaining > TimeSpan::Zero()) {
-        _view->ShowRemainTime(remaining);
-        co_await Engine::WaitForSeconds(1.0);
-        remaining = remaining - TimeSpan::FromSeconds(1);
-    }
-    _view->ShowRemainTime(TimeSpan::Zero());
+void LoginRewardWindowPresenter::TimeChanged(TimeSpan remaining) {
+    _remainTimePresenter->UpdateRemainTime(remaining);
 }
 
 void LoginRewardWindowPresenter::ClaimButtonClickedHandler() {
@@ -407,9 +506,7 @@ void LoginRewardWindowPresenter::PlayArrival(const std::shared_ptr<ILoginRewardI
 }
 
 void LoginRewardWindowPresenter::CloseButtonClickedHandler() {
-    if (_timer.IsRunning()) {
-        StopCoroutine(_timer);
-    }
+    _timerPresenter->Stop();
     _view->Hide();
     OnClosed.Invoke();
 }

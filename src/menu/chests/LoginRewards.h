@@ -36,6 +36,13 @@ namespace VT {
 class Identified;
 class IPlayerClientDataAdapter;
 class IRegistryDataAdapter;
+class IRemainTimePresenter;
+class ITimerPresenter;
+namespace MainMenuClasses::View::BaseItemClasses {
+class CurrencyItemCountView;
+class ItemDataView;
+class ItemTitleAndCountView;
+} // namespace MainMenuClasses::View::BaseItemClasses
 namespace DataContainers {
 class CardServerData;
 class CurrencyServerData;
@@ -145,15 +152,21 @@ public:
     static constexpr const char* DayKey = "UI_EVENT_TXT_INVITION_DAY";
 
     Engine::Ref<Engine::Text> _dayText;
-    Engine::Ref<Engine::Text> _countText;
+    // The reward's picture, and the count view of the tile's kind (a currency's, or a card's or chest's
+    // title and count).
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _itemView;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::CurrencyItemCountView> _currencyCountView;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemTitleAndCountView> _titleAndCountView;
     Engine::Ref<Engine::GameObject> _claimed;
     Engine::Ref<Engine::GameObject> _unlocked;
     Engine::Ref<Engine::GameObject> _locked;
 
+    void SetParent(Engine::Transform& parent);
     void SetState(ViewState state);
-    void DrawItem(std::shared_ptr<Identified> item) { _item = std::move(item); }
+    void DrawItem(std::shared_ptr<Identified> item);
     void SetDay(std::int32_t day);
     void SetCount(std::int32_t count);
+    Engine::Transform& GetTransform() { return transform(); }
     std::optional<ViewState> State() const { return _state; }
     const std::shared_ptr<Identified>& Item() const { return _item; }
 
@@ -164,6 +177,9 @@ private:
 
 class LoginRewardItemPresenter : public Engine::MonoBehaviour {
 public:
+    // The day the tile shows, drawn at once: the tile may sit in a window not shown yet.
+    void Construct(std::shared_ptr<ILoginRewardItemData> data) { SetData(std::move(data)); }
+    void SetParent(Engine::Transform& parent);
     void SetData(std::shared_ptr<ILoginRewardItemData> data);
     const std::shared_ptr<ILoginRewardItemData>& Data() const { return _data; }
     LoginRewardItemView& View();
@@ -178,6 +194,82 @@ private:
     std::shared_ptr<ILoginRewardItemData> _data;
 };
 
+class ILoginRewardItemFactory {
+public:
+    virtual ~ILoginRewardItemFactory() = default;
+    virtual ILoginRewardItemFactory& AddNextFactory(ILoginRewardItemFactory& next) = 0;
+    // No tile when no factory down the chain handles the day.
+    virtual LoginRewardItemPresenter* CreateItem(const std::shared_ptr<ILoginRewardItemData>& data) = 0;
+};
+
+// One link of a tile factory chain: makes the tile from its template when it handles the day's record,
+// else passes the day on.
+class LoginRewardItemFactory : public ILoginRewardItemFactory {
+public:
+    LoginRewardItemFactory(std::string id, std::string tileTemplate)
+        : _id(std::move(id)), _template(std::move(tileTemplate)) {}
+    ILoginRewardItemFactory& AddNextFactory(ILoginRewardItemFactory& next) override;
+    LoginRewardItemPresenter* CreateItem(const std::shared_ptr<ILoginRewardItemData>& data) override;
+    const std::string& Id() const { return _id; }
+
+protected:
+    virtual bool CanHandle(const ILoginRewardItemData& data) const = 0;
+
+private:
+    std::string _id;
+    std::string _template;
+    ILoginRewardItemFactory* _next = nullptr;
+};
+
+#define VT_LOGIN_REWARD_ITEM_FACTORY(Name)                                                                             \
+    class Name final : public LoginRewardItemFactory {                                                                 \
+    public:                                                                                                            \
+        using LoginRewardItemFactory::LoginRewardItemFactory;                                                          \
+                                                                                                                       \
+    protected:                                                                                                         \
+        bool CanHandle(const ILoginRewardItemData& data) const override;                                               \
+    };
+VT_LOGIN_REWARD_ITEM_FACTORY(CardLoginRewardItemFactory)
+VT_LOGIN_REWARD_ITEM_FACTORY(ChestLoginRewardItemFactory)
+VT_LOGIN_REWARD_ITEM_FACTORY(CurrencyLoginRewardItemFactory)
+VT_LOGIN_REWARD_ITEM_FACTORY(SkinLoginRewardItemFactory)
+VT_LOGIN_REWARD_ITEM_FACTORY(AvatarLoginRewardItemFactory)
+#undef VT_LOGIN_REWARD_ITEM_FACTORY
+
+class ILoginRewardItemFactoryContainer {
+public:
+    virtual ~ILoginRewardItemFactoryContainer() = default;
+    virtual LoginRewardItemPresenter* CreateItem(const std::shared_ptr<ILoginRewardItemData>& data) = 0;
+};
+
+// The card, chest, currency, skin and avatar factories, chained in that order.
+class LoginRewardItemFactoryContainer : public Engine::MonoBehaviour, public ILoginRewardItemFactoryContainer {
+public:
+    struct Templates {
+        std::string Card, Chest, Currency, Skin, Avatar;
+    };
+
+    void Construct(std::vector<std::unique_ptr<LoginRewardItemFactory>> factories);
+    LoginRewardItemPresenter* CreateItem(const std::shared_ptr<ILoginRewardItemData>& data) override;
+    const std::vector<std::unique_ptr<LoginRewardItemFactory>>& Factories() const { return _factories; }
+
+private:
+    std::vector<std::unique_ptr<LoginRewardItemFactory>> _factories;
+};
+
+class SmallLoginRewardItemFactoryContainer final : public LoginRewardItemFactoryContainer {
+public:
+    static constexpr const char* Id = "SmallItemFactoryContainer";
+    // The five small factories from their templates.
+    void Construct(const Templates& templates);
+};
+
+class BigLoginRewardItemFactoryContainer final : public LoginRewardItemFactoryContainer {
+public:
+    static constexpr const char* Id = "BigItemFactoryContainer";
+    void Construct(const Templates& templates);
+};
+
 class LoginRewardWindowPresenter;
 
 class LoginRewardWindowView : public Engine::MonoBehaviour,
@@ -188,7 +280,6 @@ public:
     Engine::Ref<Engine::Transform> _bigItemHolder;
     Engine::Ref<Engine::Button> _claimButton;
     Engine::Ref<Engine::GameObject> _closeButton;
-    Engine::Ref<Engine::Text> _remainTime;
     Engine::Event<void()> OnClaimButtonClicked;
     Engine::Event<void()> OnCloseButtonClicked;
 
@@ -205,7 +296,6 @@ public:
     void InitGemsAnimation(std::int32_t initial);
     void PlayCurrencyAnimation(const DataContainers::CurrencyServerData& currency, Engine::Transform& from,
                                std::int32_t initial, std::int32_t amount);
-    void ShowRemainTime(TimeSpan remaining);
     // The buttons.
     void ClaimClicked() { OnClaimButtonClicked.Invoke(); }
     void CloseClicked() { OnCloseButtonClicked.Invoke(); }
@@ -228,10 +318,16 @@ private:
 
 class LoginRewardWindowPresenter : public Engine::MonoBehaviour {
 public:
-    static constexpr const char* SmallTileTemplate = "Prefabs/UI/LoginReward/SmallTile";
-    static constexpr const char* BigTileTemplate = "Prefabs/UI/LoginReward/BigTile";
+    struct Parts {
+        ILoginRewardWindowModel& Model;
+        LoginRewardWindowView& View;
+        ILoginRewardItemFactoryContainer& SmallItems;
+        ILoginRewardItemFactoryContainer& BigItems;
+        ITimerPresenter& Timer;
+        IRemainTimePresenter& RemainTime;
+    };
 
-    void Construct(ILoginRewardWindowModel& model, LoginRewardWindowView& view, RewardList rewards);
+    void Construct(const Parts& parts, RewardList rewards);
     Engine::Event<void()> OnClosed;
     void SetParent(Engine::Transform& parent);
     void SetData(const RewardList& rewards);
@@ -248,14 +344,18 @@ protected:
 private:
     void ClaimButtonClickedHandler();
     void CloseButtonClickedHandler();
+    void TimeChanged(TimeSpan remaining);
+    void TimerCompleted() {}
     void PlayArrival(const std::shared_ptr<ILoginRewardItemData>& item);
-    Engine::Task<> Countdown();
 
     ILoginRewardWindowModel* _model = nullptr;
     LoginRewardWindowView* _view = nullptr;
+    ILoginRewardItemFactoryContainer* _smallItems = nullptr;
+    ILoginRewardItemFactoryContainer* _bigItems = nullptr;
+    ITimerPresenter* _timerPresenter = nullptr;
+    IRemainTimePresenter* _remainTimePresenter = nullptr;
     RewardList _rewards;
     std::map<std::shared_ptr<ILoginRewardItemData>, Engine::Ref<LoginRewardItemPresenter>> _items;
-    Engine::TaskHandle _timer;
 };
 
 // Checks the campaign when the start-up order asks and makes the window when a day can be claimed.

@@ -7,14 +7,23 @@
 #include "data/localization/Localization.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/LocalizationEnumTexts.h"
+#include "data/registry/Identified.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/CardViewResources.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -53,6 +62,36 @@ void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
     if (Engine::GameObject* shown = object.Get()) {
         shown->SetActive(active);
     }
+}
+
+void SetActive(const Engine::Ref<Engine::ParticleSystem>& particles, bool active) {
+    if (Engine::ParticleSystem* shown = particles.Get()) {
+        shown->gameObject().SetActive(active);
+    }
+}
+
+void SetColor(const Engine::Ref<Engine::ParticleSystem>& particles, const Engine::Color& color) {
+    if (Engine::ParticleSystem* shown = particles.Get()) {
+        shown->main().startColor = color;
+    }
+}
+
+void PlayParticles(const Engine::Ref<Engine::ParticleSystem>& particles) {
+    if (Engine::ParticleSystem* shown = particles.Get()) {
+        shown->gameObject().SetActive(true);
+        shown->Play();
+    }
+}
+
+void Glow(const Engine::Ref<Engine::Image>& image, bool shown, const Engine::Color& color) {
+    if (Engine::Image* glow = image.Get()) {
+        glow->gameObject().SetActive(shown);
+        glow->setColor(color);
+    }
+}
+
+bool IsRich(DataContainers::CardRarity rarity) {
+    return rarity == DataContainers::CardRarity::Epic || rarity == DataContainers::CardRarity::Legendary;
 }
 
 void Sound(const std::string& id) {
@@ -199,18 +238,33 @@ void CardsRewardItem::Initialize(std::int32_t amount, std::shared_ptr<DataContai
         return;
     }
     _cardRarity = _cardServerData->Rarity();
-    std::int32_t owned = 0;
-    if (auto profile = Profile::Current()) {
-        owned = profile->GetCardCount(_cardServerData->Id);
+    if (auto* view = _cardDataView.Get()) {
+        view->SetData(std::shared_ptr<Identified>(_cardServerData));
     }
-    _fillFrom = alreadyAdded ? owned - amount : owned;
-    _fillTo = _fillFrom + amount;
+    if (auto* fill = _cardFillingAnimation.Get()) {
+        fill->Initialize(amount, alreadyAdded);
+    }
     const std::string name = Localization::GetText(_cardServerData->NameId());
     SetText(_nameText, TryFormatValues(_titleFormat, name, amount).value_or(_titleFormat));
     SetText(_rarityText, TryFormatValues(_rarityFormat, static_cast<std::int32_t>(_cardRarity),
                                          LocalizationEnumTexts::GetCardRarityStringValue(_cardRarity))
                              .value_or(_rarityFormat));
-    SetActive(_cardSparks, _cardRarity != DataContainers::CardRarity::Common);
+    const DataContainers::CardViewResources* colours = _rarityResources.get();
+    if (Engine::Text* rarity = _rarityText.Get(); rarity && colours) {
+        rarity->setColor(colours->GetColorForRarity(_cardRarity));
+    }
+    if (!colours) {
+        return;
+    }
+    SetColor(_cardReveal, colours->CardReveal(_cardRarity));
+    if (_cardRarity != DataContainers::CardRarity::Common) {
+        SetActive(_cardSparks, true);
+        SetColor(_cardSparks, colours->CardSparks(_cardRarity));
+    }
+    Glow(_cardBackGlow, true, colours->CardBackGlow(_cardRarity));
+    const Engine::Color epicLegendary = colours->CardBackGlow_EpicLeg(_cardRarity);
+    Glow(_cardBackGlow_Epic, IsRich(_cardRarity), epicLegendary);
+    Glow(_cardBackGlow_Legendary, IsRich(_cardRarity), epicLegendary);
 }
 
 void CardsRewardItem::PlayRaritySound() {
@@ -219,7 +273,7 @@ void CardsRewardItem::PlayRaritySound() {
 
 void CardsRewardItem::RotateCard() {
     if (_cardRarity == DataContainers::CardRarity::Legendary) {
-        SetActive(_legendaryCardCharge, true);
+        PlayParticles(_legendaryCardCharge);
         Tween("RotateLegendaryCover");
     } else {
         Tween("RotateCover");
@@ -227,8 +281,7 @@ void CardsRewardItem::RotateCard() {
 }
 
 Engine::Task<> CardsRewardItem::ShowRoutine() {
-    const bool rich =
-        _cardRarity == DataContainers::CardRarity::Epic || _cardRarity == DataContainers::CardRarity::Legendary;
+    const bool rich = IsRich(_cardRarity);
     Tween("CardBackGlow");
     Tween("CardBackEpicLegRotate");
     Tween("CardBackEpicLegendaryGlow");
@@ -244,6 +297,7 @@ Engine::Task<> CardsRewardItem::ShowRoutine() {
     if (!rich) {
         PlayRaritySound();
     }
+    PlayParticles(_cardReveal);
     Tween("RotateCard");
     co_await Engine::WaitForSeconds(MoveTime);
     Tween("MoveCard1");
@@ -251,20 +305,28 @@ Engine::Task<> CardsRewardItem::ShowRoutine() {
     Tween("MoveContent");
     Tween("AppearContent");
     co_await Engine::WaitForSeconds(ContentTime);
-    SetActive(_cardSparks, true);
+    PlayParticles(_cardSparks);
     if (_cardRarity == DataContainers::CardRarity::Legendary) {
         OnLegendaryCardAppeared.Invoke();
     }
-    _fillFinished = true;
+    if (auto* fill = _cardFillingAnimation.Get()) {
+        fill->PlayAnimation();
+    }
     co_await Engine::WaitForSeconds(CardPause);
 }
 
 void CardsRewardItem::Skip() {
     BaseRewardItem::Skip();
-    SetActive(_cardView, true);
-    _fillFinished = true;
+    if (_cardDataView) {
+        _cardDataView->gameObject().SetActive(true);
+    }
+    if (auto* fill = _cardFillingAnimation.Get()) {
+        fill->Skip();
+    }
     if (_cardRarity == DataContainers::CardRarity::Legendary) {
-        SetActive(_legendaryCardCharge, false);
+        if (Engine::ParticleSystem* charge = _legendaryCardCharge.Get()) {
+            charge->Stop();
+        }
         OnLegendaryCardAppeared.Invoke();
     }
 }
@@ -274,18 +336,141 @@ void ResultCurrencyItem::Initialize(std::int32_t value) {
     SetText(_countLabel, Formatted(_format, value));
 }
 
+void CardEffectsView::Awake() {
+    _tweenController = gameObject().GetComponent<TweenController>();
+}
+
+void CardEffectsView::SetBackGlowColor(const Engine::Color& color) {
+    Glow(_cardBackGlow, true, color);
+}
+
+void CardEffectsView::EnableCardsSparks(const Engine::Color& color) {
+    SetColor(_cardSparks, color);
+    PlayParticles(_cardSparks);
+}
+
+void CardEffectsView::EnableEpicLegendary(const Engine::Color& epic, const Engine::Color& legendary) {
+    Glow(_cardBackGlow_Epic, true, epic);
+    Glow(_cardBackGlow_Legendary, true, legendary);
+}
+
+void CardEffectsView::Play(const std::string& tweenId) {
+    _played.push_back(tweenId);
+    if (!_tweenController) {
+        return;
+    }
+    const bool present = std::any_of(_tweenController->m_Animations.begin(), _tweenController->m_Animations.end(),
+                                     [&tweenId](const TweenController::Animation& a) { return a.Id == tweenId; });
+    if (!present) {
+        return;
+    }
+    if (auto tween = _tweenController->Play(tweenId)) {
+        tween->SetLoops(-1, Engine::LoopType::Yoyo);
+    }
+}
+
+void CardEffectsPresenter::Initialize(ICardEffectsView* view,
+                                      std::shared_ptr<const DataContainers::CardViewResources> resources) {
+    _view = view;
+    _resources = std::move(resources);
+}
+
+DataContainers::CardRarity CardEffectsPresenter::Show(const DataContainers::CardServerData& card) {
+    if (!_view) {
+        _view = gameObject().GetComponent<CardEffectsView>();
+    }
+    const DataContainers::CardRarity stopped = SetUp(card.Rarity());
+    if (_view) {
+        for (const char* id : {"CardBackGlow", "CardBackEpicLegRotate", "CardBackEpicLegendaryGlow"}) {
+            _view->Play(id);
+        }
+    }
+    return stopped;
+}
+
+DataContainers::CardRarity CardEffectsPresenter::SetUp(DataContainers::CardRarity rarity) {
+    if (!_view || !_resources) {
+        return rarity;
+    }
+    _view->SetBackGlowColor(_resources->CardBackGlow(rarity));
+    if (rarity == DataContainers::CardRarity::Common) {
+        return rarity;
+    }
+    _view->EnableCardsSparks(_resources->CardSparks(rarity));
+    if (rarity == DataContainers::CardRarity::Rare) {
+        return rarity;
+    }
+    const Engine::Color glow = _resources->CardBackGlow_EpicLeg(rarity);
+    _view->EnableEpicLegendary(glow, glow);
+    return rarity;
+}
+
+bool UpgradeReadyView::Show() {
+    SetShown(true);
+    return true;
+}
+
+bool UpgradeReadyView::Hide() {
+    SetShown(false);
+    return true;
+}
+
+void UpgradeReadyView::SetShown(bool shown) {
+    SetActive(_holder, shown);
+    if (_upgradeArrow) {
+        _upgradeArrow->gameObject().SetActive(shown);
+    }
+    _playing = shown;
+}
+
+void UpgradeReadyView::Update() {
+    Engine::RectTransform* arrow = _upgradeArrow.Get();
+    if (!_playing || !arrow) {
+        return;
+    }
+    const float lift = (std::sin(Engine::Time::time() * _speed) + 1.0F) * 0.5F * _upgradeArrowOffset;
+    arrow->setAnchoredPosition({arrow->anchoredPosition().x, _upgradeArrowStartY + lift});
+}
+
+IUpgradeReadyView* UpgradeReadyPresenter::View() {
+    if (!_view) {
+        _view = gameObject().GetComponent<UpgradeReadyView>();
+    }
+    return _view;
+}
+
+bool UpgradeReadyPresenter::Show() {
+    IUpgradeReadyView* view = View();
+    return view && view->Show();
+}
+
+bool UpgradeReadyPresenter::Hide() {
+    IUpgradeReadyView* view = View();
+    return view && view->Hide();
+}
+
 void ResultCardItem::Initialize(std::int32_t count, std::shared_ptr<DataContainers::CardServerData> card) {
     _card = std::move(card);
     if (!_card) {
         KLogger::LogException(std::runtime_error("[RESULT_CARD_ITEM] CardServerData is null"));
         return;
     }
+    if (auto* view = _itemView.Get()) {
+        view->SetData(std::shared_ptr<Identified>(_card));
+    }
     SetText(_countLabel, Formatted(_format, count));
     auto profile = Profile::Current();
     const bool owned = profile && profile->GetCard(_card->Id) != nullptr;
-    SetActive(_isNewContent, !owned);
-    SetActive(_rarityGlow, !owned);
-    SetActive(_upgradeReady, owned && profile->IsCanCardUpgrade(_card->Id, count));
+    if (!owned) {
+        SetActive(_isNewContent, true);
+        if (auto* effects = _cardEffectsPresenter.Get()) {
+            effects->Show(*_card);
+        }
+    } else if (profile->IsCanCardUpgrade(_card->Id, count)) {
+        if (auto* upgrade = _upgradeReadyPresenter.Get()) {
+            upgrade->Show();
+        }
+    }
 }
 
 bool ResultCardItem::IsNew() const {
@@ -293,7 +478,9 @@ bool ResultCardItem::IsNew() const {
 }
 
 bool ResultCardItem::IsUpgradeReady() const {
-    return _upgradeReady.Get() && _upgradeReady.Get()->activeSelf();
+    UpgradeReadyPresenter* presenter = _upgradeReadyPresenter.Get();
+    auto* view = presenter ? presenter->GetComponent<UpgradeReadyView>() : nullptr;
+    return view && view->IsPlaying();
 }
 
 void ResultRewardPositions::SetTransforms(const std::vector<Engine::Transform*>& entries) {

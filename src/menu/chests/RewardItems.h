@@ -8,6 +8,7 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -20,6 +21,9 @@
 
 namespace Engine {
 class GameObject;
+class Image;
+class ParticleSystem;
+class RectTransform;
 class Text;
 class Transform;
 } // namespace Engine
@@ -30,9 +34,16 @@ class TweenController;
 
 namespace VT {
 using TweenControllerClasses::TweenController;
+namespace DataContainers {
+class CardViewResources;
+}
 namespace Models {
 class ChestModel;
 }
+namespace MainMenuClasses::View::BaseItemClasses {
+class CardFillingAnimation;
+class ItemDataView;
+} // namespace MainMenuClasses::View::BaseItemClasses
 } // namespace VT
 
 namespace VT::MainMenu::Lootbox {
@@ -99,9 +110,16 @@ public:
     Engine::Ref<Engine::Text> _rarityText;
     std::string _titleFormat;
     std::string _rarityFormat;
-    Engine::Ref<Engine::GameObject> _cardView;
-    Engine::Ref<Engine::GameObject> _cardSparks;
-    Engine::Ref<Engine::GameObject> _legendaryCardCharge;
+    // The card's picture and its fill bar toward the next level.
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _cardDataView;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardFillingAnimation> _cardFillingAnimation;
+    std::shared_ptr<const DataContainers::CardViewResources> _rarityResources;
+    Engine::Ref<Engine::ParticleSystem> _cardReveal;
+    Engine::Ref<Engine::ParticleSystem> _cardSparks;
+    Engine::Ref<Engine::ParticleSystem> _legendaryCardCharge;
+    Engine::Ref<Engine::Image> _cardBackGlow;
+    Engine::Ref<Engine::Image> _cardBackGlow_Epic;
+    Engine::Ref<Engine::Image> _cardBackGlow_Legendary;
     Engine::Event<void()> OnLegendaryCardAppeared;
 
     void Initialize(std::int32_t amount, std::shared_ptr<DataContainers::CardServerData> card,
@@ -113,10 +131,6 @@ public:
     const std::shared_ptr<DataContainers::CardServerData>& Card() const { return _cardServerData; }
     void PlayRaritySound();
     void RotateCard();
-    // The fill bar's range: owned copies to owned + amount (the new-cards window's cards are already owned).
-    std::int32_t FillFrom() const { return _fillFrom; }
-    std::int32_t FillTo() const { return _fillTo; }
-    bool FillFinished() const { return _fillFinished; }
 
 protected:
     Engine::Task<> ShowRoutine() override;
@@ -124,9 +138,6 @@ protected:
 private:
     std::shared_ptr<DataContainers::CardServerData> _cardServerData;
     DataContainers::CardRarity _cardRarity = DataContainers::CardRarity::Common;
-    std::int32_t _fillFrom = 0;
-    std::int32_t _fillTo = 0;
-    bool _fillFinished = false;
 };
 
 class ResultCurrencyItem : public Engine::MonoBehaviour {
@@ -142,13 +153,101 @@ private:
     std::int32_t _value = 0;
 };
 
+class ICardEffectsView {
+public:
+    virtual ~ICardEffectsView() = default;
+    virtual void SetBackGlowColor(const Engine::Color& color) = 0;
+    virtual void EnableCardsSparks(const Engine::Color& color) = 0;
+    virtual void EnableEpicLegendary(const Engine::Color& epic, const Engine::Color& legendary) = 0;
+    // Loops the tween forever, back and forth.
+    virtual void Play(const std::string& tweenId) = 0;
+};
+
+// The rarity glow behind a result card.
+class CardEffectsView : public Engine::MonoBehaviour, public ICardEffectsView {
+public:
+    Engine::Ref<Engine::ParticleSystem> _cardSparks;
+    Engine::Ref<Engine::Image> _cardBackGlow;
+    Engine::Ref<Engine::Image> _cardBackGlow_Epic;
+    Engine::Ref<Engine::Image> _cardBackGlow_Legendary;
+
+    void SetBackGlowColor(const Engine::Color& color) override;
+    void EnableCardsSparks(const Engine::Color& color) override;
+    void EnableEpicLegendary(const Engine::Color& epic, const Engine::Color& legendary) override;
+    void Play(const std::string& tweenId) override;
+    const std::vector<std::string>& PlayedTweens() const { return _played; }
+
+protected:
+    void Awake() override;
+
+private:
+    TweenController* _tweenController = nullptr;
+    std::vector<std::string> _played;
+};
+
+class CardEffectsPresenter : public Engine::MonoBehaviour {
+public:
+    void Initialize(ICardEffectsView* view, std::shared_ptr<const DataContainers::CardViewResources> resources);
+    // Lights the glow of the card's rarity; answers the rarity the set-up stopped at.
+    DataContainers::CardRarity Show(const DataContainers::CardServerData& card);
+
+private:
+    DataContainers::CardRarity SetUp(DataContainers::CardRarity rarity);
+
+    ICardEffectsView* _view = nullptr;
+    std::shared_ptr<const DataContainers::CardViewResources> _resources;
+};
+
+class IUpgradeReadyView {
+public:
+    virtual ~IUpgradeReadyView() = default;
+    virtual bool Show() = 0;
+    virtual bool Hide() = 0;
+};
+
+// The arrow over a card whose reward reaches its next level: it bobs between its resting height and that
+// height plus its travel.
+class UpgradeReadyView : public Engine::MonoBehaviour, public IUpgradeReadyView {
+public:
+    Engine::Ref<Engine::GameObject> _holder;
+    Engine::Ref<Engine::RectTransform> _upgradeArrow;
+    float _upgradeArrowStartY = 0.0F;
+    float _upgradeArrowOffset = 0.0F;
+    float _speed = 2.0F;
+
+    bool Show() override;
+    bool Hide() override;
+    bool IsPlaying() const { return _playing; }
+
+protected:
+    void Update() override;
+
+private:
+    void SetShown(bool shown);
+
+    bool _playing = false;
+};
+
+class UpgradeReadyPresenter : public Engine::MonoBehaviour {
+public:
+    void Initialize(IUpgradeReadyView& view) { _view = &view; }
+    bool Show();
+    bool Hide();
+
+private:
+    IUpgradeReadyView* View();
+
+    IUpgradeReadyView* _view = nullptr;
+};
+
 class ResultCardItem : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _itemView;
     Engine::Ref<Engine::Text> _countLabel;
     std::string _format = "x{0}";
     Engine::Ref<Engine::GameObject> _isNewContent;
-    Engine::Ref<Engine::GameObject> _upgradeReady;
-    Engine::Ref<Engine::GameObject> _rarityGlow;
+    Engine::Ref<UpgradeReadyPresenter> _upgradeReadyPresenter;
+    Engine::Ref<CardEffectsPresenter> _cardEffectsPresenter;
 
     void Initialize(std::int32_t count, std::shared_ptr<DataContainers::CardServerData> card);
     const std::shared_ptr<DataContainers::CardServerData>& Card() const { return _card; }

@@ -5,8 +5,15 @@
 #include "backend/push/WebSocketHandler.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/CardViewResources.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
@@ -56,7 +63,21 @@ struct ChestHarvestWindowTest : ChestsFixture {
         Seconds(seconds);
     }
     std::size_t Harvests() const { return Executed<Requests::PlayerHarvestChestRequest>().size(); }
+    template <class Page> Page* PageAt(int index) const {
+        return window->_rewardHolder.Get()->GetChild(index)->gameObject().GetComponent<Page>();
+    }
+    ResultRewardItem* Result() const { return PageAt<ResultRewardItem>(window->_rewardHolder.Get()->childCount() - 1); }
+    void Own(const std::string& card, std::int32_t count) {
+        auto& owned = record.CardsIds ? *record.CardsIds : record.CardsIds.emplace();
+        owned.emplace_back().Id = card;
+        owned.back().Count = count;
+        profile->UpdateFrom(record);
+    }
 };
+
+bool Active(const Engine::Component* part) {
+    return part && part->gameObject().activeSelf();
+}
 
 TEST_F(ChestHarvestWindowTest, PagesComeGemsGoldThenCardsInListOrderAndTheResultLast) {
     Open(Chest("c1", 3, 100, {{"202", 5}, {"201", 2}}));
@@ -586,6 +607,16 @@ TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEnt
     }
 }
 
+TEST_F(ChestHarvestWindowTest, ResultCardsOfOneRarityKeepTheChestsListOrder) {
+    Open(Chest("c1", 0, 0, {{"201", 2}, {"202", 1}, {"201", 3}, {"201", 1}}));
+    std::vector<std::string> shown;
+    for (const auto& entry : Result()->Entries()) {
+        auto* card = entry.Get()->GetComponent<ResultCardItem>();
+        shown.push_back(card->Card()->Id + " " + card->_countLabel.Get()->text());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"202 x1", "201 x2", "201 x3", "201 x1"}));
+}
+
 TEST_F(ChestHarvestWindowTest, NewAndUpgradeMarksMeasureAgainstTheProfileBeforeTheHarvest) {
     auto& owned = record.CardsIds.emplace();
     owned.emplace_back().Id = "202";
@@ -633,21 +664,24 @@ TEST_F(ChestHarvestWindowTest, EachPagePlaysItsRaritySoundEpicAndLegendaryAtTheR
     EXPECT_EQ(gemFlights, 1) << "one gem flies one gem icon, into the gem counter";
 }
 
-TEST_F(ChestHarvestWindowTest, ALegendaryCardSkippedBeforeItsRevealStillStartsTheVignette) {
+TEST_F(ChestHarvestWindowTest, ALegendaryCardStartsTheVignetteWhenRevealedAndWhenSkippedBeforeItsReveal) {
     auto* animations = window->gameObject().GetComponent<ChestHarvestWindowAnimations>();
     const struct {
         const char* card;
+        bool skipped;
         bool vignette;
-    } cases[] = {{"204", true}, {"203", false}};
+    } cases[] = {{"204", true, true}, {"203", true, false}, {"204", false, true}, {"203", false, false}};
     int round = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.card);
+        SCOPED_TRACE(std::string(c.card) + (c.skipped ? " skipped" : " played"));
         const auto before = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
                                        "ShowLegendaryCardVignette");
         Open(Chest("c" + std::to_string(round++), 0, 0, {{c.card, 1}}));
         window->OnClick();
-        Seconds(0.55);
-        window->OnClick();
+        Seconds(c.skipped ? 0.55 : 4.0);
+        if (c.skipped) {
+            window->OnClick();
+        }
         const auto after = std::count(animations->PlayedTweens().begin(), animations->PlayedTweens().end(),
                                       "ShowLegendaryCardVignette");
         EXPECT_EQ(after - before, c.vignette ? 1 : 0);
@@ -667,6 +701,170 @@ TEST_F(ChestHarvestWindowTest, ANewCardShowsNoUpgradeArrowEvenWhenItsRewardReach
     auto* card = result->Entries()[0].Get()->GetComponent<ResultCardItem>();
     EXPECT_TRUE(card->IsNew());
     EXPECT_FALSE(card->IsUpgradeReady());
+}
+
+TEST_F(ChestHarvestWindowTest, ACardPageShowsItsCardAndFillsItsBarFromTheOwnedCopiesToOwnedPlusTheReward) {
+    Own("202", 1);
+    Own("203", 1);
+    // Played out, or skipped during the show: the bar ends at 1 owned + 1 of the 2 the next level asks.
+    for (const bool skipped : {false, true}) {
+        SCOPED_TRACE(skipped ? "skipped" : "played");
+        Open(Chest(skipped ? "c2" : "c1", 0, 0, {{skipped ? "203" : "202", 1}}));
+        auto* page = PageAt<CardsRewardItem>(0);
+        ASSERT_NE(page, nullptr);
+        auto* picture = page->_cardDataView.Get();
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->ItemData(), std::static_pointer_cast<Identified>(page->Card()));
+        auto* fill = page->_cardFillingAnimation.Get();
+        ASSERT_NE(fill, nullptr);
+        EXPECT_EQ(fill->From(), 1);
+        EXPECT_EQ(fill->To(), 2);
+        Engine::Image* bar = fill->_fillImage.Get();
+        EXPECT_FLOAT_EQ(bar->fillAmount(), 0.5F) << "before the show the bar holds the owned copies";
+        window->OnClick();
+        if (skipped) {
+            Seconds(0.55);
+            window->OnClick();
+            Frames(1);
+        } else {
+            Seconds(4.0);
+        }
+        EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0F);
+        Turn();
+        Turn();
+        Settle();
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, ACardPageLightsTheSparksAndGlowsOfItsRarity) {
+    const struct {
+        const char* card;
+        bool sparks;
+        bool epicGlows;
+    } cases[] = {{"201", false, false}, {"202", true, false}, {"203", true, true}, {"204", true, true}};
+    Open(Chest("c1", 0, 0, {{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].card);
+        auto* page = PageAt<CardsRewardItem>(i);
+        ASSERT_EQ(page->Card()->Id, cases[i].card);
+        EXPECT_TRUE(Active(page->_cardBackGlow.Get()));
+        EXPECT_EQ(Active(page->_cardSparks.Get()), cases[i].sparks);
+        EXPECT_EQ(Active(page->_cardBackGlow_Epic.Get()), cases[i].epicGlows);
+        EXPECT_EQ(Active(page->_cardBackGlow_Legendary.Get()), cases[i].epicGlows);
+    }
+    window->OnClick();
+    Seconds(4.0);
+    EXPECT_TRUE(PageAt<CardsRewardItem>(0)->_cardSparks.Get()->isPlaying()) << "every card sparks once revealed";
+}
+
+TEST_F(ChestHarvestWindowTest, ResultCardsShowTheirPictureANewCardTheGlowOfItsRarityAnOwnedOneNone) {
+    Own("202", 5);
+    Open(Chest("c1", 0, 0, {{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}));
+    const struct {
+        const char* card;
+        bool glow;
+        bool sparks;
+        bool epicGlows;
+    } entries[] = {{"204", true, true, true},
+                   {"203", true, true, true},
+                   {"202", false, false, false},
+                   {"201", true, false, false}};
+    ASSERT_EQ(Result()->Entries().size(), 4U);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& expected = entries[i];
+        SCOPED_TRACE(expected.card);
+        Engine::GameObject& entry = *Result()->Entries()[i].Get();
+        auto* item = entry.GetComponent<ResultCardItem>();
+        ASSERT_EQ(item->Card()->Id, expected.card);
+        EXPECT_EQ(item->_itemView.Get()->ItemData(), std::static_pointer_cast<Identified>(item->Card()));
+        auto* effects = entry.GetComponentInChildren<CardEffectsView>(true);
+        EXPECT_EQ(Active(effects->_cardBackGlow.Get()), expected.glow);
+        EXPECT_EQ(Active(effects->_cardSparks.Get()), expected.sparks);
+        EXPECT_EQ(Active(effects->_cardBackGlow_Epic.Get()), expected.epicGlows);
+        EXPECT_EQ(Active(effects->_cardBackGlow_Legendary.Get()), expected.epicGlows);
+        const std::vector<std::string> loops = {"CardBackGlow", "CardBackEpicLegRotate", "CardBackEpicLegendaryGlow"};
+        EXPECT_EQ(effects->PlayedTweens(), expected.glow ? loops : std::vector<std::string>{});
+    }
+}
+
+// The rarity glow's colours, on a view of its own.
+TEST_F(ChestsFixture, TheRarityGlowTakesTheColoursOfItsRarityAndStopsWhereTheRarityEnds) {
+    auto resources = std::make_shared<DataContainers::CardViewResources>();
+    const Engine::Color back[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}};
+    const Engine::Color sparks[] = {{0.1F, 0, 0, 1}, {0.2F, 0, 0, 1}, {0.3F, 0, 0, 1}, {0.4F, 0, 0, 1}};
+    resources->CommonCardBackGlow = back[0];
+    resources->RareCardBackGlow = back[1];
+    resources->EpicCardBackGlow = back[2];
+    resources->LegendaryCardBackGlow = back[3];
+    resources->CommonCardSparks = sparks[0];
+    resources->RareCardSparks = sparks[1];
+    resources->EpicCardSparks = sparks[2];
+    resources->LegendaryCardSparks = sparks[3];
+    resources->EpicCardBackGlow_EpicLeg = {0.5F, 0.5F, 0, 1};
+    resources->LegendaryCardBackGlow_EpicLeg = {0, 0.5F, 0.5F, 1};
+    for (int rarity = 0; rarity < 4; ++rarity) {
+        SCOPED_TRACE(rarity);
+        Engine::GameObject& object = Engine::CreateUIObject("Effects");
+        auto* view = object.AddComponent<CardEffectsView>();
+        auto part = [&object](const char* name) {
+            Engine::GameObject& child = Engine::CreateUIChild(object, name);
+            child.SetActive(false);
+            return child.AddComponent<Engine::Image>();
+        };
+        view->_cardBackGlow = part("Back");
+        view->_cardBackGlow_Epic = part("Epic");
+        view->_cardBackGlow_Legendary = part("Legendary");
+        Engine::GameObject& sparksObject = Engine::CreateUIChild(object, "Sparks");
+        sparksObject.SetActive(false);
+        view->_cardSparks = sparksObject.AddComponent<Engine::ParticleSystem>();
+        auto* presenter = object.AddComponent<CardEffectsPresenter>();
+        presenter->Initialize(nullptr, resources);
+        auto card = RegistryData::GetDataById<DataContainers::CardServerData>(std::to_string(201 + rarity));
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(static_cast<int>(presenter->Show(*card)), rarity);
+        EXPECT_TRUE(Active(view->_cardBackGlow.Get())) << "the view on its own object when none is given";
+        EXPECT_EQ(view->_cardBackGlow.Get()->color(), back[rarity]);
+        EXPECT_EQ(Active(view->_cardSparks.Get()), rarity >= 1);
+        if (rarity >= 1) {
+            EXPECT_EQ(view->_cardSparks.Get()->main().startColor.color(), sparks[rarity]);
+        }
+        EXPECT_EQ(Active(view->_cardBackGlow_Epic.Get()), rarity >= 2);
+        if (rarity >= 2) {
+            const Engine::Color glow =
+                rarity == 2 ? resources->EpicCardBackGlow_EpicLeg : resources->LegendaryCardBackGlow_EpicLeg;
+            EXPECT_EQ(view->_cardBackGlow_Epic.Get()->color(), glow);
+            EXPECT_EQ(view->_cardBackGlow_Legendary.Get()->color(), glow);
+        }
+    }
+}
+
+TEST_F(ChestsFixture, TheUpgradeArrowBobsBetweenItsRestingHeightAndItsTravelUntilHidden) {
+    Engine::GameObject& object = Engine::CreateUIObject("Upgrade");
+    auto* view = object.AddComponent<UpgradeReadyView>();
+    view->_holder = &Engine::CreateUIChild(object, "Holder");
+    view->_upgradeArrow = Engine::CreateUIChild(object, "Arrow").GetComponent<Engine::RectTransform>();
+    view->_upgradeArrowStartY = 10.0F;
+    view->_upgradeArrowOffset = 20.0F;
+    auto* presenter = object.AddComponent<UpgradeReadyPresenter>();
+    EXPECT_TRUE(presenter->Hide());
+    EXPECT_FALSE(view->_holder.Get()->activeSelf());
+    EXPECT_TRUE(presenter->Show()) << "the view on its own object when none is given";
+    EXPECT_TRUE(view->_holder.Get()->activeSelf());
+    float low = 1e9F;
+    float high = -1e9F;
+    for (int frame = 0; frame < 200; ++frame) {
+        Frames(1);
+        const float y = view->_upgradeArrow.Get()->anchoredPosition().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_NEAR(low, 10.0F, 0.1F);
+    EXPECT_NEAR(high, 30.0F, 0.1F);
+    presenter->Hide();
+    const float stopped = view->_upgradeArrow.Get()->anchoredPosition().y;
+    Frames(20);
+    EXPECT_FLOAT_EQ(view->_upgradeArrow.Get()->anchoredPosition().y, stopped);
+    EXPECT_FALSE(view->_upgradeArrow.Get()->gameObject().activeSelf());
 }
 
 TEST_F(ChestHarvestWindowTest, ACardWithoutRecordLeavesItsEntryEmptyAndTheOpeningGoesOn) {

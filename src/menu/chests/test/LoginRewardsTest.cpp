@@ -1,17 +1,28 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "data/backend/AsyncOperation.h"
+#include "data/localization/Localization.h"
+#include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
+#include "data/meta/DailyQuestServerData.h"
+#include "data/meta/SkinServerData.h"
+#include "data/profile/AvatarServerData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/shell/ServicesOrderController.h"
+#include "menu/shell/widgets/TimeViews.h"
 
 namespace VT::MainMenu::LoginRewards {
 namespace {
 
 using Lootbox::Testing::ChestsFixture;
+namespace Items = MainMenuClasses::View::BaseItemClasses;
 
 class FakeLoginRewards final : public Services::ILoginRewardService {
 public:
@@ -21,6 +32,7 @@ public:
     };
     std::vector<RewardStatus> Days;
     std::vector<Claim> Claims;
+    TimeSpan Remaining = TimeSpan::FromSeconds(2 * 86400 + 3 * 3600);
     bool Succeeds = true;
     // Applies a successful claim to the profile, as the grant would.
     std::function<void(const std::string& id)> Grant;
@@ -47,9 +59,7 @@ public:
         return done;
     }
     std::vector<RewardStatus> GetRewardsStatus() const override { return Days; }
-    std::optional<TimeSpan> GetCampaignRemainingTime() const override {
-        return TimeSpan::FromSeconds(2 * 86400 + 3 * 3600);
-    }
+    std::optional<TimeSpan> GetCampaignRemainingTime() const override { return Remaining; }
     void Inject(std::shared_ptr<IPlayerClientDataAdapter>) override {}
 
     void Day(const std::string& id, std::int32_t amount, LoginRewardState state) {
@@ -226,18 +236,26 @@ TEST_F(LoginRewardsTest, AClaimedChestOpensInTheOpeningWindow) {
     EXPECT_EQ(window->ChestObservation().Value()->GUID, "gift");
 }
 
-TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndACountOnlyForCurrencyCardAndChest) {
+TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndThePictureAndCountOfItsKind) {
     Asset("DataContainers/Server/Skins/skin_red", "Customization.SkinServerData",
           R"("Id": "skin_red", "BaseSkinId": "skin_base")");
     Asset("DataContainers/Server/Avatars/avatar_1", "AvatarServerData", R"("Id": "avatar_1")");
     RegistryData::LoadOnlyMenuObjects();
+    using Items::AvatarItemIconView, Items::CardIconView, Items::ChestItemIconView, Items::CurrencyItemIconView,
+        Items::SkinItemIconView;
     const struct {
         const char* id;
         LoginRewardState state;
-        const char* count;
-    } days[] = {{"gold", LoginRewardState::Acquired, "5"},  {"201", LoginRewardState::Unlocked, "6"},
-                {"400001", LoginRewardState::Locked, "7"},  {"skin_red", LoginRewardState::Locked, ""},
-                {"avatar_1", LoginRewardState::Locked, ""}, {"gold", LoginRewardState::Locked, "10"}};
+        std::string picture;
+        // The currency's composed count, or the card's or chest's title count; none for the others.
+        std::string currencyCount;
+        std::optional<std::int32_t> titleCount;
+    } days[] = {{"gold", LoginRewardState::Acquired, "currency", "<sprite=1>5", std::nullopt},
+                {"201", LoginRewardState::Unlocked, "card", "", 6},
+                {"400001", LoginRewardState::Locked, "chest", "", 7},
+                {"skin_red", LoginRewardState::Locked, "skin", "", std::nullopt},
+                {"avatar_1", LoginRewardState::Locked, "avatar", "", std::nullopt},
+                {"gems", LoginRewardState::Locked, "currency", "<sprite=0>10", std::nullopt}};
     std::int32_t amount = 5;
     for (const auto& day : days) {
         service.Day(day.id, amount++, day.state);
@@ -246,11 +264,122 @@ TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndACountOnlyForCurrencyC
     for (std::int32_t day = 1; day <= 6; ++day) {
         const auto& expected = days[day - 1];
         SCOPED_TRACE(expected.id);
+        ASSERT_NE(Tile(day), nullptr);
         LoginRewardItemView& view = Tile(day)->View();
         EXPECT_EQ(view._claimed.Get()->activeSelf(), expected.state == LoginRewardState::Acquired);
         EXPECT_EQ(view._unlocked.Get()->activeSelf(), expected.state == LoginRewardState::Unlocked);
         EXPECT_EQ(view._locked.Get()->activeSelf(), expected.state == LoginRewardState::Locked);
-        EXPECT_EQ(view._countText.Get()->text(), expected.count);
+        Items::ItemDataView* picture = view._itemView.Get();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->ItemData(), nullptr);
+        EXPECT_EQ(picture->ItemData()->Id, expected.id);
+        Engine::GameObject& drawn = picture->gameObject();
+        const std::string kind = drawn.GetComponent<CardIconView>()           ? "card"
+                                 : drawn.GetComponent<ChestItemIconView>()    ? "chest"
+                                 : drawn.GetComponent<CurrencyItemIconView>() ? "currency"
+                                 : drawn.GetComponent<SkinItemIconView>()     ? "skin"
+                                 : drawn.GetComponent<AvatarItemIconView>()   ? "avatar"
+                                                                              : "none";
+        EXPECT_EQ(kind, expected.picture) << "the tile comes from its kind's template";
+        EXPECT_EQ(view._currencyCountView ? view._currencyCountView.Get()->ComposedText() : "", expected.currencyCount);
+        EXPECT_EQ(view._titleAndCountView ? std::optional(view._titleAndCountView.Get()->_count) : std::nullopt,
+                  expected.titleCount);
+    }
+}
+
+TEST_F(LoginRewardsTest, ASmallTileBeyondTheSmallHoldersGoesUnderTheWindowItself) {
+    service.Day("gold", 50, LoginRewardState::Unlocked);
+    for (int day = 2; day <= 8; ++day) {
+        service.Day("201", day, LoginRewardState::Locked);
+    }
+    Start();
+    ASSERT_EQ(View()._smallItemHolders.size(), 6U);
+    ASSERT_EQ(Window()->Items().size(), 8U);
+    EXPECT_EQ(Tile(6)->transform().parent(), View()._smallItemHolders[5].Get());
+    EXPECT_EQ(Tile(7)->transform().parent(), &View().transform()) << "one day more than the holders";
+    EXPECT_EQ(Tile(8)->transform().parent(), View()._bigItemHolder.Get());
+}
+
+TEST(LoginRewardItemDataTest, TheKindFollowsTheRecordsClassAndAnyOtherOrNoneIsAnAvatar) {
+    const struct {
+        std::shared_ptr<Identified> record;
+        ItemDataType type;
+    } cases[] = {
+        {std::make_shared<DataContainers::CardServerData>(), ItemDataType::Card},
+        {std::make_shared<DataContainers::ChestServerData>(), ItemDataType::Chest},
+        {std::make_shared<DataContainers::CurrencyServerData>(), ItemDataType::Currency},
+        {std::make_shared<DataContainers::Customization::SkinServerData>(), ItemDataType::Customization},
+        {std::make_shared<DataContainers::AvatarServerData>(), ItemDataType::Avatar},
+        {std::make_shared<DataContainers::DailyQuestServerData>(), ItemDataType::Avatar},
+        {nullptr, ItemDataType::Avatar},
+    };
+    for (const auto& c : cases) {
+        LoginRewardItemData day(nullptr, LoginRewardState::Unlocked, 3, c.record);
+        EXPECT_EQ(day.Type(), c.type) << static_cast<int>(c.type);
+        EXPECT_EQ(day.State().Value(), LoginRewardState::Unlocked);
+    }
+}
+
+TEST_F(LoginRewardsTest, BothTileChainsAskCardChestCurrencySkinAvatarInTurnAndMakeNoTileForAnotherRecord) {
+    Seven();
+    Start();
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big" : "small");
+        LoginRewardItemFactoryContainer* container =
+            big ? static_cast<LoginRewardItemFactoryContainer*>(
+                      Window()->gameObject().GetComponent<BigLoginRewardItemFactoryContainer>())
+                : Window()->gameObject().GetComponent<SmallLoginRewardItemFactoryContainer>();
+        ASSERT_NE(container, nullptr);
+        std::vector<std::string> ids;
+        for (const auto& factory : container->Factories()) {
+            ids.push_back(factory->Id());
+        }
+        const std::string size = big ? "Big" : "Small";
+        EXPECT_EQ(ids, (std::vector<std::string>{size + "CardFactory", size + "ChestFactory", size + "CurrencyFactory",
+                                                 size + "SkinFactory", size + "AvatarFactory"}));
+        auto reward = std::make_shared<DataContainers::LoginReward::LoginRewardData>();
+        reward->Id = "q1";
+        auto quest = std::make_shared<DataContainers::DailyQuestServerData>();
+        quest->Id = "q1";
+        for (std::shared_ptr<Identified> record : {std::shared_ptr<Identified>(quest), std::shared_ptr<Identified>()}) {
+            auto day = std::make_shared<LoginRewardItemData>(reward, LoginRewardState::Locked, 1, record);
+            EXPECT_EQ(container->CreateItem(day), nullptr) << (record ? "a quest record" : "no record");
+        }
+    }
+}
+
+TEST_F(LoginRewardsTest, TheCountdownShowsTheLocalizedRemainingTimeAtOnceAndEachSecondUntilZero) {
+    root.Write("Localization/English.json",
+               R"({"Culture": "en-US", "UI_LOGIN_REWARD_TXT_ENDS_IN": "Ends in", "TIME_SECOND": "s",)"
+               R"( "TIME_MINUTE": "m", "TIME_HOUR": "h", "UI_PROFILE_PROFILE_TXT_TIME_DAY": "d"})");
+    Engine::Resources::UnloadAll();
+    ASSERT_TRUE(Localization::SetDynamic(nullptr));
+    // The text right away, then a second later each time.
+    const struct {
+        TimeSpan remaining;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // A second off 2 days 3 hours already reads 2 days 2 hours.
+        {TimeSpan::FromSeconds(2 * 86400 + 3 * 3600), {"Ends in 2d 03h", "Ends in 2d 02h", "Ends in 2d 02h"}},
+        {TimeSpan::FromSeconds(3), {"Ends in 03s", "Ends in 02s", "Ends in 01s", "Ends in 01s", "Ends in 01s"}},
+        // Past the campaign's end with a day still to claim: the window opens and shows no time left.
+        {TimeSpan::FromSeconds(-3600), {"Ends in 00s", "Ends in 00s"}},
+    };
+    for (const auto& c : cases) {
+        service.Remaining = c.remaining;
+        service.Days.clear();
+        Seven();
+        Start();
+        ASSERT_NE(Window(), nullptr);
+        auto* text = Window()->gameObject().GetComponentInChildren<RemainTimeView>(true)->_remainText.Get();
+        std::vector<std::string> shown;
+        for (std::size_t second = 0; second < c.shown.size(); ++second) {
+            shown.push_back(text->text());
+            Seconds(1.0);
+        }
+        EXPECT_EQ(shown, c.shown);
+        View().CloseClicked();
+        Frames(1);
     }
 }
 

@@ -1,6 +1,12 @@
 #include "menu/chests/LootboxWindowHosts.h"
 
 #include "menu/chests/test/ChestsTesting.h"
+
+#include "data/meta/ChestServerData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/LootboxRewards.h"
 #include "profile/operations/ChestOperations.h"
 
 #include <string>
@@ -58,6 +64,29 @@ TEST_F(ChestsFixture, TheInformationHostOpensItsWindowAndPointsHalfASecondAfterI
     EXPECT_TRUE(pointer.Calls.empty()) << "before half a second";
     Seconds(0.04);
     EXPECT_EQ(pointer.Calls, (std::vector<std::string>{"prepare", "activate"}));
+}
+
+TEST_F(ChestsFixture, TheInformationWindowsObjectDrawsAChestKindsApproximateRewardsIntoItsRewardsView) {
+    Menu();
+    ChestInfoWindow* window = ChestInfoWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    auto* presenter = window->gameObject().GetComponentInChildren<IApproximateLootboxRewardsPresenter>(true);
+    ASSERT_NE(presenter, nullptr) << "the approximate rewards sit beside the exact ones";
+    auto* view = window->gameObject().GetComponentInChildren<LootboxRewardsView>(true);
+    auto kind = std::make_shared<DataContainers::ChestServerData>();
+    kind->SoftCurrencyAmountPerLevel = {100, 200};
+    kind->SoftCurrencyAmountDeviationPercentage = 0.2F;
+    kind->SoftCurrencyAmountDeviationCount = 5;
+    DataContainers::CardsAcquiringParameters level;
+    level.PackedRarityProbabilityDistibution = {3.4F, 1.0F, 0.3F, 0.125F};
+    kind->CardsAquiringParametersPerLevel.emplace().push_back(std::move(level));
+    presenter->SetData(kind, 5);
+    EXPECT_EQ(view->_goldText.Get()->text(), "245");
+    EXPECT_EQ(view->_cards[0].Text.Get()->text(), "3");
+    EXPECT_EQ(view->_cards[1].Text.Get()->text(), "1");
+    EXPECT_EQ(view->_cards[2].Text.Get()->text(), "0");
+    EXPECT_FLOAT_EQ(view->_cards[2].CanvasGroup.Get()->alpha(), 0.5F);
+    EXPECT_FLOAT_EQ(view->_cards[3].CanvasGroup.Get()->alpha(), 1.0F) << "the legendary chance, shown";
 }
 
 } // namespace

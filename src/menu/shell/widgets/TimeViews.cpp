@@ -1,7 +1,7 @@
 #include "menu/shell/widgets/TimeViews.h"
 
-#include "core/util/TextFormat.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "data/localization/LocalizationCulture.h"
 #include "data/localization/TimeHelper.h"
@@ -89,11 +89,9 @@ void ChestRemainTimeView::Render() {
 }
 
 void RemainTimeView::Awake() {
-    _localizedTextKey = Localization::GetText(_remainTextKey);
     Engine::Ref<RemainTimeView> self = this;
     _onLanguageChange = [self] {
         if (self) {
-            self->_localizedTextKey = Localization::GetText(self->_remainTextKey);
             self->Render();
         }
     };
@@ -111,8 +109,10 @@ void RemainTimeView::SetText(TimeSpan remainTime) {
 
 void RemainTimeView::Render() {
     if (_remainText) {
+        // The caption is looked up at each render: a view in a window not shown yet is told times before it wakes.
         const std::string time = TimeHelper::FormatDuration(_remainTime, false, true);
-        _remainText->setText(TryFormatValues(_remainTextFormat, _localizedTextKey, time).value_or(time));
+        const std::string caption = Localization::GetText(_remainTextKey);
+        _remainText->setText(TryFormatValues(_remainTextFormat, caption, time).value_or(time));
     }
 }
 

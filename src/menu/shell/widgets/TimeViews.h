@@ -121,7 +121,6 @@ protected:
 
 private:
     void Render();
-    std::string _localizedTextKey;
     TimeSpan _remainTime;
     Engine::Delegate<void()> _onLanguageChange;
 };

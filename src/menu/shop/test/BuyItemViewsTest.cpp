@@ -74,6 +74,7 @@ struct NoDialogs final : ILowCurrencyPresenter {
 struct Harvest final : Shell::IChestHarvestWindow {
     int openings = 0;
     void HarvestOpening() override { ++openings; }
+    void Harvest(std::shared_ptr<Models::ChestModel>, DataContainers::ChestType) override {}
     bool IsOpen() const override { return false; }
 };
 

@@ -1,13 +1,19 @@
 #include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
+#include "data/registry/Identified.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -107,6 +113,10 @@ struct ChestOpeningStartupTest : Testing::ClientStartupFixture {
 };
 
 TEST_F(ChestOpeningStartupTest, AnOpeningCutOffBeforeItsLastTapReplaysTheSamePagesAfterARestartAndIsHarvestedOnce) {
+    // The copies each level asks, for the cards' bars.
+    WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+               R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "RareCount": [0, 2, 4], "RareLimit": 3,)"
+               R"( "EpicCount": [0, 2, 4], "EpicLimit": 3, "LegendaryCount": [0, 2], "LegendaryLimit": 2)");
     profiles->SetDocument(
         R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 10,)"
         R"( "Chests": [{"GUID": "slot-1", "Id": "400001", "State": 2, "ChestIndex": 0, "SoftCurrencyAmount": 100,)"
@@ -118,6 +128,32 @@ TEST_F(ChestOpeningStartupTest, AnOpeningCutOffBeforeItsLastTapReplaysTheSamePag
     ASSERT_TRUE(OpeningShown()) << "the recorded chest is offered at start-up";
     const std::vector<std::string> pages = Pages();
     EXPECT_EQ(pages, (std::vector<std::string>{"3", "100", "202", "201", "result"}));
+    // Each card page pictures its card with the bar from no copies; each result card pictures its card, and a
+    // new one glows.
+    Engine::Transform* holder = Window()->_rewardHolder.Get();
+    for (int i = 0; i < holder->childCount(); ++i) {
+        Engine::GameObject& page = holder->GetChild(i)->gameObject();
+        if (auto* card = page.GetComponent<MainMenu::Lootbox::CardsRewardItem>()) {
+            SCOPED_TRACE(card->Card()->Id);
+            ASSERT_NE(card->_cardDataView.Get(), nullptr);
+            EXPECT_EQ(card->_cardDataView.Get()->ItemData(), std::static_pointer_cast<Identified>(card->Card()));
+            ASSERT_NE(card->_cardFillingAnimation.Get(), nullptr);
+            EXPECT_EQ(card->_cardFillingAnimation.Get()->From(), 0);
+            EXPECT_GT(card->_cardFillingAnimation.Get()->To(), 0);
+            EXPECT_TRUE(card->_cardFillingAnimation.Get()->IsNew());
+        }
+        if (auto* result = page.GetComponent<MainMenu::Lootbox::ResultRewardItem>()) {
+            for (const auto& entry : result->Entries()) {
+                if (auto* card = entry.Get()->GetComponent<MainMenu::Lootbox::ResultCardItem>()) {
+                    SCOPED_TRACE(card->Card()->Id);
+                    EXPECT_EQ(card->_itemView.Get()->ItemData(), std::static_pointer_cast<Identified>(card->Card()));
+                    auto* glow = entry.Get()->GetComponentInChildren<MainMenu::Lootbox::CardEffectsView>(true);
+                    ASSERT_NE(glow, nullptr);
+                    EXPECT_TRUE(glow->_cardBackGlow.Get()->gameObject().activeSelf());
+                }
+            }
+        }
+    }
     TapToResult();
     ASSERT_FALSE(HasFatalFailure());
     Play(2.0);
@@ -146,6 +182,9 @@ TEST_F(ChestOpeningStartupTest, ALoginRewardChestIsGrantedThroughTheGiftAndOpene
         "DataContainers/Server/LoginRewardServerData.json",
         R"({"$type": "VT.DataContainers.LoginReward.LoginRewardServerData, VT.DataContainer",)"
         R"( "ActionLengthDays": 7, "Rewards": [{"Id": "400001", "Amount": 1}, {"Id": "gold", "Amount": 50}]})");
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_LOGIN_REWARD_TXT_ENDS_IN": "Ends in", "TIME_HOUR": "h",)"
+                    R"( "UI_PROFILE_PROFILE_TXT_TIME_DAY": "d"})");
     const auto now =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
@@ -159,6 +198,26 @@ TEST_F(ChestOpeningStartupTest, ALoginRewardChestIsGrantedThroughTheGiftAndOpene
         view = Engine::Object::FindObjectOfType<MainMenu::LoginRewards::LoginRewardWindowView>(true);
         return view && view->IsShown();
     })) << "the first day is offered";
+    // The chest's small tile and the gold's big one, each pictured by its kind, and the campaign's time left.
+    auto* window = view->gameObject().GetComponent<MainMenu::LoginRewards::LoginRewardWindowPresenter>();
+    ASSERT_EQ(window->Items().size(), 2U);
+    for (const auto& [day, tile] : window->Items()) {
+        MainMenu::LoginRewards::LoginRewardItemView& drawn = tile.Get()->View();
+        ASSERT_NE(drawn._itemView.Get()->ItemData(), nullptr);
+        EXPECT_EQ(drawn._itemView.Get()->ItemData()->Id, day->Day() == 1 ? "400001" : "gold");
+        EXPECT_EQ(drawn.transform().parent(),
+                  day->Day() == 1 ? view->_smallItemHolders[0].Get() : view->_bigItemHolder.Get());
+        if (day->Day() == 2) {
+            ASSERT_NE(drawn._currencyCountView.Get(), nullptr);
+            EXPECT_EQ(drawn._currencyCountView.Get()->ComposedText(), "<sprite=1>50");
+        } else {
+            ASSERT_NE(drawn._titleAndCountView.Get(), nullptr);
+            EXPECT_EQ(drawn._titleAndCountView.Get()->_count, 1);
+        }
+    }
+    auto* remain = view->gameObject().GetComponentInChildren<RemainTimeView>(true);
+    ASSERT_NE(remain, nullptr);
+    EXPECT_EQ(remain->_remainText.Get()->text().rfind("Ends in 6d ", 0), 0U) << remain->_remainText.Get()->text();
     Engine::Button* claim = view->_claimButton.Get();
     Press(*claim);
     EXPECT_FALSE(claim->interactable()) << "a second press sends no second claim";

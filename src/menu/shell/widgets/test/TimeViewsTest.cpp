@@ -4,6 +4,7 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/widgets/test/WidgetsFixture.h"
 #include "testing/SoftReset.h"
 #include "testing/TempDir.h"
@@ -105,6 +106,31 @@ TEST_F(TimeViewsTest, TheChestViewShowsTheDurationText) {
     EXPECT_EQ(text->text(), lower("45" + s));
     view->SetText(TimeSpan::FromSeconds(5));
     EXPECT_EQ(text->text(), lower("05" + s));
+}
+
+// A window's countdown starts before the window is first shown, so its view is told times before it wakes.
+TEST_F(TimeViewsTest, TheCaptionedViewShowsItsCaptionEvenWhenToldATimeBeforeItWakes) {
+    Engine::GameObject& holder = Element("Window", {100.0F, 20.0F});
+    holder.SetActive(false);
+    Engine::GameObject& go = Engine::CreateUIChild(holder, "Remain");
+    auto* view = go.AddComponent<RemainTimeView>();
+    view->_remainTextKey = "TIME_HOUR";
+    view->_remainTextFormat = "[{0}] {1}";
+    view->_remainText = go.AddComponent<Engine::Text>();
+    view->SetText(TimeSpan::FromSeconds(5));
+    const std::string caption = Localization::GetText("TIME_HOUR");
+    const std::string seconds = "05" + Localization::GetText("TIME_SECOND");
+    auto lower = [](std::string value) {
+        for (char& c : value) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return value;
+    };
+    EXPECT_EQ(view->_remainText.Get()->text(), "[" + caption + "] " + lower(seconds));
+    holder.SetActive(true);
+    view->SetText(TimeSpan::FromSeconds(4));
+    EXPECT_EQ(view->_remainText.Get()->text(),
+              "[" + caption + "] " + lower("04" + Localization::GetText("TIME_SECOND")));
 }
 
 TEST_F(TimeViewsTest, TheCooldownLetsOneActionThroughPerPeriod) {
