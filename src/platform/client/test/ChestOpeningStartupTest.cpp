@@ -14,9 +14,9 @@
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/widgets/TimeViews.h"
+#include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,17 +31,15 @@
 namespace VT::ChestOpeningTesting {
 namespace {
 
-using MainMenu::Lootbox::ChestHarvestWindow;
-
 constexpr const char* Player = "player-1";
 constexpr double FrameTime = 0.02;
 
 // The client against the test backend's profile routes, run, killed and run again on the same device.
-struct ChestOpeningStartupTest : Testing::ClientStartupFixture {
-    ChestOpeningStartupTest() : ClientStartupFixture(Player, FrameTime) {}
+struct ChestOpeningStartupTest : Testing::ChestOpeningFixture {
+    ChestOpeningStartupTest() : ChestOpeningFixture(Player, FrameTime) {}
 
     void SetUp() override {
-        ClientStartupFixture::SetUp();
+        ChestOpeningFixture::SetUp();
         WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
         WriteAsset("DataContainers/Server/Cards/201", "CardServerData", R"("Id": "201", "Rarity": 0)");
         WriteAsset("DataContainers/Server/Cards/202", "CardServerData", R"("Id": "202", "Rarity": 1)");
@@ -49,66 +47,6 @@ struct ChestOpeningStartupTest : Testing::ClientStartupFixture {
         WriteAsset(
             "DataContainers/Server/Chests/400001", "ChestServerData",
             R"("Id": "400001", "GUID": "tome_adept", "UnlockingDuration": 3600, "SoftCurrencyAmountPerLevel": [40])");
-    }
-
-    static ChestHarvestWindow* Window() { return ChestHarvestWindow::Instance(); }
-    // The opening window has come up with a chest and takes taps.
-    bool OpeningShown() {
-        return Until([] {
-            ChestHarvestWindow* window = Window();
-            return window && window->IsOpen() && window->IsShowingFinished() && !window->Blocked;
-        });
-    }
-    // The pages of the opening on screen, in order.
-    static std::vector<std::string> Pages() {
-        std::vector<std::string> kinds;
-        Engine::Transform* holder = Window()->_rewardHolder.Get();
-        for (int i = 0; i < holder->childCount(); ++i) {
-            Engine::GameObject& page = holder->GetChild(i)->gameObject();
-            if (auto* currency = page.GetComponent<MainMenu::Lootbox::CurrencyRewardItem>()) {
-                kinds.push_back(std::to_string(currency->AddedCount()));
-            } else if (auto* card = page.GetComponent<MainMenu::Lootbox::CardsRewardItem>()) {
-                kinds.push_back(card->Card() ? card->Card()->Id : "?");
-            } else if (page.GetComponent<MainMenu::Lootbox::ResultRewardItem>()) {
-                kinds.push_back("result");
-            }
-        }
-        return kinds;
-    }
-    // A tap on the window's tap area, and the page's time to play.
-    void Tap() {
-        KeepSocketAlive();
-        Engine::Transform* area = Window()->_content.Get()->transform().Find("TapArea");
-        ASSERT_NE(area, nullptr);
-        area->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
-        Play(4.0);
-    }
-
-    // Taps until the result page is on screen; a tap on a page still playing only skips it.
-    void TapToResult() {
-        for (int tap = 0; tap < 20 && Window()->QueuedPages() > 0; ++tap) {
-            Tap();
-        }
-        ASSERT_EQ(Window()->QueuedPages(), 0U) << "the result is on screen";
-    }
-    // The tap that takes the rewards: the window lets its chest go.
-    void TakeRewards() {
-        TapToResult();
-        const auto chest = Window()->ChestObservation().Value();
-        for (int tap = 0; tap < 3 && Window()->ChestObservation().Value() == chest; ++tap) {
-            Tap();
-        }
-        ASSERT_NE(Window()->ChestObservation().Value(), chest);
-    }
-    // A finger on the button, as the player presses it: a button made non-interactive takes nothing.
-    void Press(const Engine::Button& button) { Engine::PointerDriver(*runtime, FrameTime).TapOn(button.gameObject()); }
-
-    static std::string Guid(const nlohmann::json& record) {
-        return record.value("ChestGUID", record.value("chestGUID", std::string()));
-    }
-    std::size_t StoredChests(const std::string& member) const {
-        const nlohmann::json list = Stored(member);
-        return list.is_array() ? list.size() : 0;
     }
 };
 

@@ -1,43 +1,15 @@
-#include "app/ApplicationStageController.h"
-#include "app/ClientStartup.h"
-#include "app/InitializationToReady.h"
-#include "backend/client/DefaultEndpoint.h"
-#include "backend/client/RequestManager.h"
-#include "backend/client/RootCertificatesLoader.h"
-#include "backend/client/ServiceManager.h"
-#include "backend/push/WebSocketClient.h"
-#include "backend/push/WebSocketHandler.h"
-#include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
-#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/resources/Paths.h"
-#include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
-#include "engine/time/Clock.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/RewardItems.h"
-#include "platform/client/ClientPlatform.h"
+#include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/signin/SignIn.h"
-#include "testbackend/AccountRoutes.h"
-#include "testbackend/EnvironmentRoutes.h"
-#include "testbackend/OfferRoutes.h"
-#include "testbackend/ProfileRoutes.h"
-#include "testbackend/StartupRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -53,218 +25,28 @@
 namespace VT::ChestSlotTesting {
 namespace {
 
-using MainMenu::Lootbox::ChestHarvestWindow;
-
 constexpr const char* Player = "player-1";
 constexpr double FrameTime = 0.02;
 
-void Asset(Engine::Testing::TempDir& root, const std::string& path, const std::string& type,
-           const std::string& members) {
-    root.Write(path + ".json", R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
-}
-
 // The client as its executable starts it, against the test backend's profile routes, with the home screen's
 // chest slots.
-struct ChestSlotStartupTest : ::testing::Test {
-    Engine::Testing::TempDir data;
-    Engine::Testing::TempDir resources;
-    TestBackend backend;
-    std::unique_ptr<ProfileRoutes> profiles;
-    std::unique_ptr<AccountRoutes> accounts;
-    std::unique_ptr<EnvironmentRoutes> environment;
-    std::unique_ptr<StartupRoutes> startup;
-    std::unique_ptr<OfferRoutes> events;
-    std::shared_ptr<Engine::ManualClock> clock;
-    std::unique_ptr<Engine::Runtime> runtime;
+struct ChestSlotStartupTest : Testing::ChestOpeningFixture {
+    ChestSlotStartupTest() : ChestOpeningFixture(Player, FrameTime) {}
 
     void SetUp() override {
-        Engine::Paths::SetPersistentDataPath(data.Path().string());
-        ASSERT_TRUE(backend.Start());
-        profiles = std::make_unique<ProfileRoutes>(backend, Player);
-        accounts = std::make_unique<AccountRoutes>(backend, *profiles);
-        environment = std::make_unique<EnvironmentRoutes>(backend);
-        startup = std::make_unique<StartupRoutes>(backend);
-        events = std::make_unique<OfferRoutes>(backend);
-        resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
-        resources.Write("DataContainers/Client/DefaultPlayerClientData.json",
-                        R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
-                        R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
-        Asset(resources, "DataContainers/Server/Currencies/gold", "CurrencyServerData",
-              R"("Id": "gold", "PriceType": 1)");
-        Asset(resources, "DataContainers/Server/Cards/201", "CardServerData", R"("Id": "201", "Rarity": 0)");
-        Asset(resources, "DataContainers/Server/Cards/202", "CardServerData", R"("Id": "202", "Rarity": 1)");
+        ChestOpeningFixture::SetUp();
+        WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+        WriteAsset("DataContainers/Server/Cards/201", "CardServerData", R"("Id": "201", "Rarity": 0)");
+        WriteAsset("DataContainers/Server/Cards/202", "CardServerData", R"("Id": "202", "Rarity": 1)");
         // A chest kind that gives 40 gold and no cards when it is made.
-        Asset(resources, "DataContainers/Server/Chests/400001", "ChestServerData",
-              R"("Id": "400001", "GUID": "tome_adept", "UnlockingDuration": 3600, "SoftCurrencyAmountPerLevel": [40])");
+        WriteAsset(
+            "DataContainers/Server/Chests/400001", "ChestServerData",
+            R"("Id": "400001", "GUID": "tome_adept", "UnlockingDuration": 3600, "SoftCurrencyAmountPerLevel": [40])");
         // Four keys open a slot chest; an early unlock costs 2 gems per ten minutes left.
-        Asset(resources, "DataContainers/Server/ChestControllerData", "ChestControllerData",
-              R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 2, "KillsNeedCount": 3)");
-        DefaultRootStore()->LoadFromFile(backend.CaStore());
-        setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
-        setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
-        setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
-        accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
-    }
-    void TearDown() override {
-        End();
-        unsetenv("VT_CONTENT_HOST");
-        unsetenv("VT_GEO_LOCATION_URL");
-        unsetenv("VT_CONNECTIVITY_CHECK_URL");
-        Engine::Paths::SetPersistentDataPath({});
+        WriteAsset("DataContainers/Server/ChestControllerData", "ChestControllerData",
+                   R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 2, "KillsNeedCount": 3)");
     }
 
-    // A run of the client up to the main menu.
-    void Launch() {
-        clock = std::make_shared<Engine::ManualClock>();
-        runtime = std::make_unique<Engine::Runtime>(clock);
-        Engine::Application::Reset();
-        ResetUtility::Reset();
-        Engine::Resources::SetRoot(resources.Path().string());
-        DefaultEndpoint::SetEndpoint(backend.Host());
-        InitializationToReady::IsFirstTime = true;
-        Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
-        InstallClientStartup(nullptr, {}, Platform::AssembleClientLayers());
-        CreateClientFirstScene();
-        ASSERT_TRUE(Until([] {
-            auto* stages = ApplicationStageController::Current();
-            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-        })) << "the start-up did not reach the main menu";
-    }
-    // The run ends as by a kill: its objects go, nothing is sent any more.
-    void End() {
-        if (!runtime) {
-            return;
-        }
-        Engine::Application::NotifyQuit();
-        runtime.reset();
-        ResetUtility::Reset();
-        Engine::Resources::UnloadAll();
-        Engine::Resources::SetRoot({});
-        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
-            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
-        }
-    }
-
-    // Frames until done() holds, bounded in real time; the clock stands still while a request is on the wire.
-    bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            while (IoPending() && !done()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime->RunFrames(1, 0.0);
-                Testing::AwaitPosted(*runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            runtime->RunFrames(1, FrameTime);
-        }
-        return true;
-    }
-    static bool IoPending() {
-        RequestManager* requests = ServiceManager::GetRequestManager();
-        if (requests && requests->Settings().Client && requests->Settings().Client->InFlight() > 0) {
-            return true;
-        }
-        WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
-    }
-    // Runs the frames of `seconds` of game time, waiting out the wire as it goes. Only timed frames count:
-    // the zero-time frames that wait for the wire would otherwise eat the game time on a slow machine.
-    void Play(double seconds) {
-        const auto frames = static_cast<int>(seconds / FrameTime + 0.5);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (int frame = 0; frame < frames; ++frame) {
-            while (IoPending() && std::chrono::steady_clock::now() < deadline) {
-                runtime->RunFrames(1, 0.0);
-                Testing::AwaitPosted(*runtime);
-            }
-            runtime->RunFrames(1, FrameTime);
-        }
-    }
-
-    static ChestHarvestWindow* Window() { return ChestHarvestWindow::Instance(); }
-    // The opening window has come up with a chest and takes taps.
-    bool OpeningShown() {
-        return Until([] {
-            ChestHarvestWindow* window = Window();
-            return window && window->IsOpen() && window->IsShowingFinished() && !window->Blocked;
-        });
-    }
-    // The pages of the opening on screen, in order.
-    static std::vector<std::string> Pages() {
-        std::vector<std::string> kinds;
-        Engine::Transform* holder = Window()->_rewardHolder.Get();
-        for (int i = 0; i < holder->childCount(); ++i) {
-            Engine::GameObject& page = holder->GetChild(i)->gameObject();
-            if (auto* currency = page.GetComponent<MainMenu::Lootbox::CurrencyRewardItem>()) {
-                kinds.push_back(std::to_string(currency->AddedCount()));
-            } else if (auto* card = page.GetComponent<MainMenu::Lootbox::CardsRewardItem>()) {
-                kinds.push_back(card->Card() ? card->Card()->Id : "?");
-            } else if (page.GetComponent<MainMenu::Lootbox::ResultRewardItem>()) {
-                kinds.push_back("result");
-            }
-        }
-        return kinds;
-    }
-    // The backend pings on wall-clock time while the game clock here runs far ahead of it: without a ping
-    // answered now and then the socket times out, and each reconnect starts the opening over.
-    void KeepSocketAlive() {
-        auto pongs = [this] {
-            std::size_t count = 0;
-            for (const SocketFrame& frame : backend.SocketFrames()) {
-                count += frame.Type == "pong" ? 1 : 0;
-            }
-            return count;
-        };
-        const std::size_t before = pongs();
-        if (!backend.SendSocketPing()) {
-            return;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (pongs() == before && std::chrono::steady_clock::now() < deadline) {
-            runtime->RunFrames(1, 0.0);
-            Testing::AwaitPosted(*runtime);
-        }
-    }
-    // A tap on the window's tap area, and the page's time to play.
-    void Tap() {
-        KeepSocketAlive();
-        Engine::Transform* area = Window()->_content.Get()->transform().Find("TapArea");
-        ASSERT_NE(area, nullptr);
-        area->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
-        Play(4.0);
-    }
-
-    // Taps until the result page is on screen; a tap on a page still playing only skips it.
-    void TapToResult() {
-        for (int tap = 0; tap < 20 && Window()->QueuedPages() > 0; ++tap) {
-            Tap();
-        }
-        ASSERT_EQ(Window()->QueuedPages(), 0U) << "the result is on screen";
-    }
-    // The tap that takes the rewards: the window lets its chest go.
-    void TakeRewards() {
-        TapToResult();
-        const auto chest = Window()->ChestObservation().Value();
-        for (int tap = 0; tap < 3 && Window()->ChestObservation().Value() == chest; ++tap) {
-            Tap();
-        }
-        ASSERT_NE(Window()->ChestObservation().Value(), chest);
-    }
-    // A finger on the button, as the player presses it: a button made non-interactive takes nothing.
-    void Press(const Engine::Button& button) { Engine::PointerDriver(*runtime, FrameTime).TapOn(button.gameObject()); }
-
-    nlohmann::json Stored(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)); }
-    static std::string Guid(const nlohmann::json& record) {
-        return record.value("ChestGUID", record.value("chestGUID", std::string()));
-    }
-    std::size_t StoredChests(const std::string& member) const {
-        const nlohmann::json list = Stored(member);
-        return list.is_array() ? list.size() : 0;
-    }
     // Frames at most as fast as the wall clock, so that the game's countdown never runs ahead of the
     // backend's time, which prices an unlock.
     void PlayInStep(double seconds) {
