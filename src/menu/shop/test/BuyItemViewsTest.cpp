@@ -71,13 +71,6 @@ struct NoDialogs final : ILowCurrencyPresenter {
     void ShowGemNotification(int, const std::string&, std::function<void()>) override {}
 };
 
-struct Harvest final : Shell::IChestHarvestWindow {
-    int openings = 0;
-    void HarvestOpening() override { ++openings; }
-    void Harvest(std::shared_ptr<Models::ChestModel>, DataContainers::ChestType) override {}
-    bool IsOpen() const override { return false; }
-};
-
 // The chest and currency buy windows as the store builds them, over the profile, the menu's currency flights
 // and its sounds; purchases are answered by the test.
 struct BuyItemViewsTest : MetaTest::MetaFixture {
@@ -88,7 +81,7 @@ struct BuyItemViewsTest : MetaTest::MetaFixture {
     Testing::BuySystemDouble buy;
     Records records;
     NoDialogs dialogs;
-    Harvest harvest;
+    Testing::HarvestDouble harvest;
     Engine::GameObject& unit = Engine::CreateUIObject("Shop");
 
     BuyItemViewsTest() {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -61,6 +62,14 @@ struct IAPDouble final : IIAPSystem {
 };
 
 // One client world on the manual clock, with an empty catalogue.
+// The chest opening window: counts the openings asked of it.
+struct HarvestDouble final : Shell::IChestHarvestWindow {
+    int openings = 0;
+    bool IsOpen() const override { return false; }
+    void HarvestOpening() override { ++openings; }
+    void Harvest(std::shared_ptr<Models::ChestModel>, DataContainers::ChestType) override {}
+};
+
 struct WorldFixture : ::testing::Test {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};

@@ -90,13 +90,6 @@ struct StoreWindowDouble final : IStoreWindowPresenter {
     bool IsOpen() const override { return false; }
 };
 
-struct HarvestDouble final : Shell::IChestHarvestWindow {
-    int openings = 0;
-    bool IsOpen() const override { return false; }
-    void HarvestOpening() override { ++openings; }
-    void Harvest(std::shared_ptr<Models::ChestModel>, DataContainers::ChestType) override {}
-};
-
 // The buy system on the profile double, the low-currency dialogs on the menu's dialog layer, a store data of
 // gold packs of 100, 500 and 1000.
 struct ShopFlowsTest : Testing::WorldFixture {
@@ -304,7 +297,7 @@ struct BuyWindowTest : Testing::WorldFixture {
     Testing::PlayerDouble player;
     Testing::IAPDouble iap;
     LowCurrencyDouble lowCurrency;
-    HarvestDouble harvest;
+    Testing::HarvestDouble harvest;
     Engine::GameObject& unit = Engine::GameObject::Create("Shop");
     BuySystem* buy = unit.AddComponent<BuySystem>();
     DataContainers::IStoreBundleDataContainer& catalogue = DataContainers::StoreBundleDataContainer::Instance();
