@@ -175,9 +175,9 @@ bool IsTestFolder(const std::filesystem::path& path) {
 } // namespace
 
 CodeKeys ScanCodeKeys(const std::filesystem::path& sourceDir) {
-    // A key spelled out whole: GetText("K"), GetKeyExists("K"), GetPlural("K", ...), LocalizedText("K"),
-    // Text["K"]. Keys built by concatenation ("PREFIX_" + x) are checked through the records that feed them.
-    static const std::regex text(R"re((?:GetText|GetKeyExists|LocalizedText)\s*\(\s*"([^"\\]+)"\s*\))re");
+    // A key spelled out whole: GetText("K"), GetKeyExists("K"), GetPlural("K", ...), LocalizedText("K") (also as
+    // AddComponent<LocalizedText>("K")), Text["K"]. Keys built by concatenation ("PREFIX_" + x) are checked through the records that feed them.
+    static const std::regex text(R"re((?:GetText|GetKeyExists|LocalizedText>?)\s*\(\s*"([^"\\]+)"\s*\))re");
     static const std::regex indexer(R"re(Localization::Text\s*\[\s*"([^"\\]+)"\s*\])re");
     static const std::regex plural(R"re(GetPlural\s*\(\s*"([^"\\]+)"\s*,)re");
     CodeKeys keys;

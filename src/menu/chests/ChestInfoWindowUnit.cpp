@@ -1,6 +1,7 @@
 #include "menu/chests/ChestInfoWindowUnit.h"
 
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,11 @@
 namespace VT::MainMenu::Lootbox {
 
 namespace {
+
+// The buttons' fixed captions.
+constexpr const char* StartUnlockKey = "UI_CHEST_INFO_BTN_START_UNLOCK";
+constexpr const char* OpenNowKey = "UI_CHEST_INFO_BTN_OPEN_NOW";
+constexpr const char* FreeKey = "UI_SHOP_OFFER_TXT_FREE";
 
 Engine::Text* InfoText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -63,11 +69,16 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
 
     auto* buttons = content.AddComponent<ChestHarvestButtons>();
     buttons->_acquireButton = InfoButton(content, "StartUnlockButton", buttons, &ChestHarvestButtons::AcquireClicked);
+    InfoText(buttons->_acquireButton.Get()->gameObject(), "Label")
+        ->gameObject()
+        .AddComponent<LocalizedText>(StartUnlockKey);
     Engine::Button* unlock = InfoButton(content, "OpenNowButton", buttons, &ChestHarvestButtons::UnlockClicked);
     buttons->_unlockButton = unlock;
     window->_unlockButtonCostText = InfoText(unlock->gameObject(), "Cost");
     window->_unlockButtonText = InfoText(unlock->gameObject(), "OpenNow");
+    window->_unlockButtonText.Get()->gameObject().AddComponent<LocalizedText>(OpenNowKey);
     window->_unlockButtonFreeText = InfoText(unlock->gameObject(), "Free");
+    window->_unlockButtonFreeText.Get()->gameObject().AddComponent<LocalizedText>(FreeKey);
     buttons->HideAllButtons();
     window->_buttons = buttons;
     InfoButton(content, "CloseButton", window, static_cast<void (ChestInfoWindow::*)()>(&ChestInfoWindow::HideWindow));

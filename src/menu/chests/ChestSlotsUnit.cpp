@@ -4,6 +4,7 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
@@ -94,8 +95,10 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     Engine::GameObject& waiting = SlotLook(view, slot, "Waiting", static_cast<std::int32_t>(S::NotAcquired));
     Engine::GameObject& unlocking = SlotLook(view, slot, "Unlocking", static_cast<std::int32_t>(S::Acquired));
     view._unlockText = SlotText(unlocking, "UnlockText");
+    view._unlockText.Get()->gameObject().AddComponent<LocalizedText>("UI_CHEST_INFO_BTN_OPEN_NOW");
     view._priceText = SlotText(unlocking, "Price");
     view._freeUnlockText = SlotText(unlocking, "Free");
+    view._freeUnlockText.Get()->gameObject().AddComponent<LocalizedText>("UI_SHOP_OFFER_TXT_FREE");
     view._freeUnlockText.Get()->gameObject().SetActive(false);
     SlotLook(view, slot, "Ready", static_cast<std::int32_t>(S::Unlocked));
     // One remaining-time label, shown both while waiting (the full time) and while unlocking.

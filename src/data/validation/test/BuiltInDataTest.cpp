@@ -501,10 +501,11 @@ TEST(CodeKeys, LiteralKeysOutsideTestsAndComments) {
                                  "auto b = Localization::Text[\"TIME_HOUR\"];\n"
                                  "auto c = Localization::GetPlural(\"CARDS\", n, \"; \");\n"
                                  "auto d = Localization::GetText(\"UI_LEAGUE_\" + name);\n"
-                                 "const char* e = \"// not a comment\"; auto f = LocalizedText(\"LABEL\");\n");
+                                 "const char* e = \"// not a comment\"; auto f = LocalizedText(\"LABEL\");\n"
+                                 "label.AddComponent<LocalizedText>(\"CAPTION\");\n");
     dir.Write("menu/test/ScreenTest.cpp", "Localization::GetText(\"ONLY_IN_TEST\");\n");
     const CodeKeys keys = ScanCodeKeys(dir.Path());
-    EXPECT_THAT(keys.Texts, ::testing::UnorderedElementsAre("TITLE", "TIME_HOUR", "CARDS", "LABEL"));
+    EXPECT_THAT(keys.Texts, ::testing::UnorderedElementsAre("TITLE", "TIME_HOUR", "CARDS", "LABEL", "CAPTION"));
     EXPECT_THAT(keys.Plurals, ::testing::UnorderedElementsAre("CARDS"));
 }
 
