@@ -436,9 +436,10 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     window->_goldPageTemplate = ChestTemplates::GoldPage;
     window->_cardPageTemplate = ChestTemplates::CardPage;
     window->_resultPageTemplate = ChestTemplates::ResultPage;
-    OnClick(Engine::StretchOverParent(Engine::CreateUIChild(content, "TapArea")), window, &ChestHarvestWindow::OnClick);
     window->_rewardHolder = &Engine::StretchOverParent(Engine::CreateUIChild(content, "Rewards")).transform();
     window->_leftCardCount = AddText(content, "LeftCardCount");
+    // Over the pages and the count: a tap anywhere on the window, the tome and the card included, turns the page.
+    OnClick(Engine::StretchOverParent(Engine::CreateUIChild(content, "TapArea")), window, &ChestHarvestWindow::OnClick);
     content.SetActive(false);
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);

@@ -55,7 +55,8 @@ protected:
         KeepSocketAlive();
         Engine::Transform* area = Window()->_content.Get()->transform().Find("TapArea");
         ASSERT_NE(area, nullptr);
-        area->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+        // A finger at the window's middle, where the tome and the card are drawn.
+        Engine::PointerDriver(*runtime, _frameTime).TapOn(area->gameObject());
         Play(4.0);
     }
 
