@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +26,9 @@
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/QuestChestModel.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestItemTemplates.h"
+#include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -43,10 +47,10 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 
 namespace {
 
+using ChestInfoWindowClasses::QuestRerollWindow;
 using DataContainers::ChestState;
 using DataContainers::DailyQuestRewardType;
 using DataContainers::PriceType;
-using MainMenu::QuestItemBase;
 using QuestChestModel = Model::DailyQuestsWindowClasses::QuestChestModel;
 using Shell::WarningWindow;
 
@@ -87,6 +91,7 @@ void QuestReceivingWindow::Awake() {
     _instance = this;
     MainMenu::QuestWindowInstances::ReceivingWindow.Set(this);
     _questChestModel = gameObject().GetComponent<QuestChestModel>();
+    _glowAnimator = gameObject().GetComponent<QuestCompletedAnimator>();
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
@@ -120,7 +125,7 @@ void QuestReceivingWindow::OnChest(Models::ChestModel* chest) {
     }
     const bool canClaim = chest->State().Value() != ChestState::Unlocked;
     for (const auto& item : _items) {
-        if (QuestItemBase* live = item.Get()) {
+        if (QuestItem* live = item.Get()) {
             live->SetCanClaim(canClaim);
         }
     }
@@ -161,7 +166,7 @@ void QuestReceivingWindow::TryShow() {
 
 void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest) {
     Engine::Transform* holder = _itemHolder.Get();
-    QuestItemBase* item = holder && _itemTemplate ? _itemTemplate(*holder) : nullptr;
+    QuestItem* item = holder && _itemTemplate ? _itemTemplate(*holder) : nullptr;
     if (!item) {
         return;
     }
@@ -169,30 +174,62 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
     item->OnTakeReward.Subscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item->OnRetake.Subscribe({this, &QuestReceivingWindow::Retake});
     item->SetCanClaim(CanClaimRewards());
+    if (QuestItemAnimator* animator = item->_questItemAnimator.Get()) {
+        animator->OnPlayGlowAnimation().Subscribe({this, &QuestReceivingWindow::OnPlayGlowAnimation});
+        animator->OnStopGlowAnimation().Subscribe({this, &QuestReceivingWindow::OnStopGlowAnimation});
+    }
     _items.emplace_back(item);
     item->PrepareToSpawnAnimation();
 }
 
-void QuestReceivingWindow::RemoveItem(QuestItemBase& item) {
+void QuestReceivingWindow::RemoveItem(QuestItem& item) {
     item.OnTakeReward.Unsubscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item.OnRetake.Unsubscribe({this, &QuestReceivingWindow::Retake});
+    if (QuestItemAnimator* animator = item._questItemAnimator.Get()) {
+        animator->OnPlayGlowAnimation().Unsubscribe({this, &QuestReceivingWindow::OnPlayGlowAnimation});
+        animator->OnStopGlowAnimation().Unsubscribe({this, &QuestReceivingWindow::OnStopGlowAnimation});
+        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
+        if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
+            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
+                   pulse->Glowables().end()) {
+                pulse->RemoveGlowable(animator);
+            }
+        }
+    }
     item.Clear();
     Engine::Object::Destroy(&item.gameObject());
 }
 
 void QuestReceivingWindow::Clear() {
-    std::vector<Engine::Ref<QuestItemBase>> items = std::move(_items);
+    std::vector<Engine::Ref<QuestItem>> items = std::move(_items);
     _items.clear();
     for (const auto& item : items) {
-        if (QuestItemBase* live = item.Get()) {
+        if (QuestItem* live = item.Get()) {
             RemoveItem(*live);
         }
     }
 }
 
+void QuestReceivingWindow::OnPlayGlowAnimation(IGlowable* glowable) {
+    if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
+        pulse->AddGlowable(glowable);
+    }
+}
+
+void QuestReceivingWindow::OnStopGlowAnimation(IGlowable* glowable) {
+    if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
+        pulse->RemoveGlowable(glowable);
+    }
+}
+
+Engine::Vector2 QuestReceivingWindow::SpawnVelocity() const {
+    const Engine::RectTransform* content = _contentPanel.Get();
+    return content ? Engine::Vector2(content->offsetMin().x + content->rect().width, 0.0F) : Engine::Vector2();
+}
+
 void QuestReceivingWindow::SetItemsInteractable(bool value) {
     for (const auto& item : _items) {
-        if (QuestItemBase* live = item.Get()) {
+        if (QuestItem* live = item.Get()) {
             live->Interactable(value);
         }
     }
@@ -238,12 +275,19 @@ Engine::Task<> QuestReceivingWindow::Appear() {
     }
     Engine::WaitUntil title([this] { return _titleAnimationIsOver; });
     co_await title;
+    const Engine::Vector2 velocity = SpawnVelocity();
     const std::size_t count = _items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (QuestItemBase* item = _items[i].Get()) {
-            // The last row starts first, the first one last.
-            item->PlaySpawnAnimation(static_cast<float>(count - 1 - i) * SpawnStep, nullptr);
+        QuestItem* item = _items[i].Get();
+        QuestItemAnimator* animator = item ? item->_questItemAnimator.Get() : nullptr;
+        if (!animator) {
+            continue;
         }
+        animator->SetSpawnVelocity(velocity);
+        animator->SetMoveEase(Engine::Ease::OutBack, _spawnBackOvershoot);
+        // The last row starts first, the first one last; each glows from the start.
+        animator->PlaySpawnAnimation(static_cast<float>(count - 1 - i) * SpawnStep, nullptr);
+        item->PlayGlowAnimation();
     }
     if (scrolls && scroll) {
         const float duration = _animationTimeScale * 1.2F;
@@ -300,8 +344,8 @@ void QuestReceivingWindow::OnHide() {
     _takingRewards = false;
 }
 
-void QuestReceivingWindow::TryTakeRewards(QuestItemBase& item) {
-    if (_takingRewards) {
+void QuestReceivingWindow::TryTakeRewards(QuestItem* item) {
+    if (_takingRewards || !item) {
         return;
     }
     std::shared_ptr<ProfileModel> profile = CurrentProfile();
@@ -316,7 +360,7 @@ void QuestReceivingWindow::TryTakeRewards(QuestItemBase& item) {
               WarningWindow::WarningType::MESSAGE, "QuestReceivingWindow");
         return;
     }
-    std::shared_ptr<Models::DailyQuestModel> quest = item.Quest();
+    std::shared_ptr<Models::DailyQuestModel> quest = item->QuestItemData();
     if (!quest) {
         return;
     }
@@ -329,13 +373,12 @@ void QuestReceivingWindow::TryTakeRewards(QuestItemBase& item) {
             live->_takingRewards = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItemBase>(&item),
-                        quest] {
+    claim->OnSuccess = [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItem>(item), quest] {
         QuestReceivingWindow* live = window.Get();
         if (!live) {
             return;
         }
-        if (QuestItemBase* row = item.Get()) {
+        if (QuestItem* row = item.Get()) {
             row->Interactable(false);
         }
         if (!live->_opened || !item.Get()) {
@@ -362,8 +405,7 @@ void QuestReceivingWindow::TryTakeRewards(QuestItemBase& item) {
     claim->Execute();
 }
 
-Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItemBase> item, RewardList cards,
-                                                 RewardList currencies) {
+Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItem> item, RewardList cards, RewardList currencies) {
     if (MainMenu::NewCardsWindow* window = MainMenu::NewCardsWindow::Instance(); window && !cards.empty()) {
         std::vector<MainMenu::NewCardsWindow::CardItemData> entries;
         for (const auto& reward : cards) {
@@ -379,14 +421,14 @@ Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItemBase> item
             [window = Engine::Ref<MainMenu::NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
         co_await closed;
     }
-    QuestItemBase* live = item.Get();
+    QuestItem* live = item.Get();
     if (!live) {
         _takingRewards = false;
         co_return;
     }
     live->PlayDestroyAnimation([this, item] {
-        if (QuestItemBase* gone = item.Get()) {
-            std::erase_if(_items, [gone](const Engine::Ref<QuestItemBase>& each) { return each.Get() == gone; });
+        if (QuestItem* gone = item.Get()) {
+            std::erase_if(_items, [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
             RemoveItem(*gone);
         }
         _takingRewards = false;
@@ -394,7 +436,7 @@ Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItemBase> item
     PlayCurrencies(*live, currencies);
 }
 
-void QuestReceivingWindow::PlayCurrencies(QuestItemBase& item, const RewardList& currencies) {
+void QuestReceivingWindow::PlayCurrencies(QuestItem& item, const RewardList& currencies) {
     MainMenu::BuyCurrencyAnimation* flights = MainMenu::BuyCurrencyAnimation::Instance();
     std::shared_ptr<ProfileModel> profile = CurrentProfile();
     if (!flights || !profile) {
@@ -422,28 +464,31 @@ void QuestReceivingWindow::PlayCurrencies(QuestItemBase& item, const RewardList&
     }
 }
 
-void QuestReceivingWindow::Retake(QuestItemBase& item) {
+void QuestReceivingWindow::Retake(QuestItem* item) {
+    if (!item) {
+        return;
+    }
     SetItemsInteractable(false);
-    item.Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItemBase>(&item)));
+    item->Loading(true);
+    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(item)));
 }
 
-Engine::Task<> QuestReceivingWindow::RetakeTask(Engine::Ref<QuestItemBase> item) {
+Engine::Task<> QuestReceivingWindow::RetakeTask(Engine::Ref<QuestItem> item) {
     Engine::WaitUntil time([this] {
         IServerTimeInformer* clock = Clock();
         return clock && clock->IsInitialized();
     });
     co_await time;
     std::shared_ptr<ProfileModel> profile = CurrentProfile();
-    MainMenu::QuestRerollDialogBase* dialog = _rerollWindow.Get();
-    if (!item.Get() || !profile || !dialog) {
+    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
+    if (!item.Get() || !item->QuestItemData() || !profile || !dialog) {
         RetakeEnded(item);
         co_return;
     }
     const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
     const auto giveBack = [this, item] { RetakeEnded(item); };
     dialog->SetData(
-        item->Quest(), free,
+        *item->QuestItemData(), free,
         [this, item, free] {
             SetItemsInteractable(false);
             StartCoroutine(RetakeRequest(item, free));
@@ -452,28 +497,28 @@ Engine::Task<> QuestReceivingWindow::RetakeTask(Engine::Ref<QuestItemBase> item)
     dialog->TryShow();
 }
 
-void QuestReceivingWindow::RetakeEnded(const Engine::Ref<QuestItemBase>& item) {
-    if (QuestItemBase* live = item.Get()) {
+void QuestReceivingWindow::RetakeEnded(const Engine::Ref<QuestItem>& item) {
+    if (QuestItem* live = item.Get()) {
         live->Loading(false);
     }
     SetItemsInteractable(true);
 }
 
-Engine::Task<> QuestReceivingWindow::RetakeRequest(Engine::Ref<QuestItemBase> item, bool free) {
-    QuestItemBase* live = item.Get();
-    if (!live || !live->Quest()) {
+Engine::Task<> QuestReceivingWindow::RetakeRequest(Engine::Ref<QuestItem> item, bool free) {
+    QuestItem* live = item.Get();
+    if (!live || !live->QuestItemData()) {
         RetakeEnded(item);
         co_return;
     }
     auto answered = std::make_shared<bool>(false);
     auto retake = std::make_shared<Requests::DailyQuestRetakeRequest>();
-    retake->QuestGUID = live->Quest()->GUID;
+    retake->QuestGUID = live->QuestItemData()->GUID;
     retake->ForFree = free;
     retake->OnSuccess = [this, item, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
         *answered = true;
-        if (QuestItemBase* shown = item.Get()) {
+        if (QuestItem* shown = item.Get()) {
             shown->PlayRetakeAnimationDown([this, item, quest] {
-                QuestItemBase* down = item.Get();
+                QuestItem* down = item.Get();
                 if (!down) {
                     return;
                 }
@@ -508,23 +553,6 @@ namespace {
 
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReceivingWindow;
 
-Engine::Button& ReceivingButton(Engine::GameObject& parent, const std::string& name) {
-    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Button>();
-}
-
-QuestItemBase* ReceivingRow(Engine::Transform& holder) {
-    Engine::GameObject& object = Engine::CreateUIObject("QuestItem", &holder);
-    object.SetActive(false);
-    auto* row = object.AddComponent<PlainQuestItem>();
-    row->_group = object.AddComponent<Engine::CanvasGroup>();
-    row->_nameText = Engine::CreateUIChild(object, "Name").AddComponent<Engine::Text>();
-    row->_progressText = Engine::CreateUIChild(object, "Progress").AddComponent<Engine::Text>();
-    row->_takeRewardBtn = &ReceivingButton(object, "TakeRewardButton");
-    row->_retakeQuestBtn = &ReceivingButton(object, "RetakeButton");
-    object.SetActive(true);
-    return row;
-}
-
 } // namespace
 
 QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
@@ -534,6 +562,7 @@ QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
     group->setAlpha(0.0F);
     group->setBlocksRaycasts(false);
     object.AddComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel>();
+    object.AddComponent<MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator>();
     Engine::GameObject& background = Engine::CreateUIChild(object, "Background");
     background.AddComponent<Engine::Image>();
     auto* backgroundButton = background.AddComponent<Engine::Button>();
@@ -554,10 +583,7 @@ QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
     window->_scrollRect = scroll;
     window->_contentPanel = &Engine::RectOf(content);
     window->_itemHolder = &content.transform();
-    window->_itemTemplate = ReceivingRow;
-    if (DailyQuestsWindow* quests = DailyQuestsWindow::Instance()) {
-        window->_rerollWindow = quests->_rerollWindow;
-    }
+    window->_itemTemplate = MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
     backgroundButton->onClick().AddListener([window = Engine::Ref<QuestReceivingWindow>(window)] {
         if (QuestReceivingWindow* live = window.Get()) {
             live->Clicked();

@@ -7,11 +7,11 @@
 #include "data/meta/DailyQuestServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/quests/DailyQuestManager.h"
-#include "menu/quests/window/QuestRows.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 
@@ -45,13 +45,18 @@ class ScrollRectEx;
 
 namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 
+class IGlowable;
+class QuestCompletedAnimator;
+class QuestItem;
+
 class QuestReceivingWindow : public Engine::MonoBehaviour,
                              public Shell::IWaitingWindow,
                              public Shell::IRegisteringWindow,
                              public MainMenu::IQuestReceivingWindow {
 public:
     using RewardList = std::vector<std::shared_ptr<Models::DailyQuestRewardModel>>;
-    using ItemFactory = std::function<MainMenu::QuestItemBase*(Engine::Transform& parent)>;
+    // Makes a quest row as the last child of the holder.
+    using ItemFactory = std::function<QuestItem*(Engine::Transform& parent)>;
 
     static constexpr float SpawnStep = 0.06F;
     static constexpr float FadeDuration = 0.3F;
@@ -68,7 +73,8 @@ public:
     Engine::Ref<Engine::RectTransform> _contentPanel;
     float _animationTimeScale = 0.5F;
     int _howMuchQuestsFitInWindow = 3;
-    Engine::Ref<MainMenu::QuestRerollDialogBase> _rerollWindow;
+    // The overshoot of the rows' back-out fly-in.
+    float _spawnBackOvershoot = 1.70158F;
     // The server clock; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
@@ -90,10 +96,11 @@ public:
     // A chest that is not unlocked.
     bool CanClaimRewards() const;
     bool TakingRewards() const { return _takingRewards; }
-    const std::vector<Engine::Ref<MainMenu::QuestItemBase>>& Items() const { return _items; }
+    const std::vector<Engine::Ref<QuestItem>>& Items() const { return _items; }
 
-    void TryTakeRewards(MainMenu::QuestItemBase& item);
-    void Retake(MainMenu::QuestItemBase& item);
+    // A row's claim and re-roll.
+    void TryTakeRewards(QuestItem* item);
+    void Retake(QuestItem* item);
 
 protected:
     void Awake() override;
@@ -101,24 +108,29 @@ protected:
 
 private:
     void CreateItem(const std::shared_ptr<Models::DailyQuestModel>& quest);
-    void RemoveItem(MainMenu::QuestItemBase& item);
+    void RemoveItem(QuestItem& item);
     void Clear();
     void SetItemsInteractable(bool value);
+    void OnPlayGlowAnimation(IGlowable* glowable);
+    void OnStopGlowAnimation(IGlowable* glowable);
+    // Where the rows fly in from.
+    Engine::Vector2 SpawnVelocity() const;
     void OnChest(Models::ChestModel* chest);
     Engine::Task<> Appear();
     void OnStopAnimation();
-    Engine::Task<> PlayRewards(Engine::Ref<MainMenu::QuestItemBase> item, RewardList cards, RewardList currencies);
-    void PlayCurrencies(MainMenu::QuestItemBase& item, const RewardList& currencies);
-    Engine::Task<> RetakeTask(Engine::Ref<MainMenu::QuestItemBase> item);
-    Engine::Task<> RetakeRequest(Engine::Ref<MainMenu::QuestItemBase> item, bool free);
-    void RetakeEnded(const Engine::Ref<MainMenu::QuestItemBase>& item);
+    Engine::Task<> PlayRewards(Engine::Ref<QuestItem> item, RewardList cards, RewardList currencies);
+    void PlayCurrencies(QuestItem& item, const RewardList& currencies);
+    Engine::Task<> RetakeTask(Engine::Ref<QuestItem> item);
+    Engine::Task<> RetakeRequest(Engine::Ref<QuestItem> item, bool free);
+    void RetakeEnded(const Engine::Ref<QuestItem>& item);
     IServerTimeInformer* Clock() const;
 
     static inline Engine::PerWorld<Engine::Ref<QuestReceivingWindow>> _instance;
     bool _opened = false;
     std::optional<DataContainers::DailyQuestType> _type;
     Engine::Ref<Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
-    std::vector<Engine::Ref<MainMenu::QuestItemBase>> _items;
+    Engine::Ref<QuestCompletedAnimator> _glowAnimator;
+    std::vector<Engine::Ref<QuestItem>> _items;
     Engine::TaskHandle _appear;
     bool _titleAnimationIsOver = false;
     bool _takingRewards = false;

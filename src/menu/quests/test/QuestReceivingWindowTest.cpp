@@ -1,14 +1,23 @@
 // The quest receiving window as the menu puts it together: whether a quest fetch queues it, the rows in
-// display order flying in from the last to the first, the scroll for more rows than fit, and its claims.
+// display order flying in from the last to the first, the scroll for more rows than fit, its claims and
+// re-rolls, all through the real rows and their buttons.
 #include "menu/quests/progress/QuestReceivingWindow.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
 #include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/DailyQuestModels.h"
+#include "profile/operations/ServerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +28,10 @@ namespace VT::QuestTest {
 namespace {
 
 using DataContainers::ChestState;
-using MainMenu::QuestItemBase;
+using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReceivingWindow;
-
-// Records what the window asks of it.
-class RecordingRow final : public QuestItemBase {
-public:
-    float spawnDelay = -1.0F;
-    bool interactable = true;
-    bool canClaim = false;
-    std::function<void()> destroyed;
-
-    void Interactable(bool value) override { interactable = value; }
-    void Loading(bool) override {}
-    void SetCanClaim(bool value) override { canClaim = value; }
-    void PrepareToSpawnAnimation() override {}
-    void PlaySpawnAnimation(float delay, std::function<void()>) override { spawnDelay = delay; }
-    void PlayDestroyAnimation(std::function<void()> onComplete) override { destroyed = std::move(onComplete); }
-    void PlayRetakeAnimationDown(std::function<void()> onComplete) override { onComplete(); }
-    void PlayRetakeAnimationUp(std::function<void()>) override {}
-    Engine::Vector3 GetRewardPosition(const Models::DailyQuestRewardModel&) const override { return {}; }
-    void TakeReward() { OnTakeReward.Invoke(*this); }
-};
 
 struct CountingQueue final : Engine::MonoBehaviour, Shell::IWaitingWindowsManager {
     int added = 0;
@@ -74,21 +65,24 @@ struct QuestReceivingWindowTest : QuestFixture {
         quest.Received = received;
         return quest;
     }
-    void Assemble() {
+    // With the daily quests window, the re-roll dialog comes too, as in the menu.
+    void Assemble(bool withQuestsWindow = false) {
         HoldProfile();
         Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas", nullptr);
+        if (withQuestsWindow) {
+            MainMenu::AddDailyQuestsWindow(canvas);
+        }
         window = &MainMenu::AddQuestReceivingWindow(canvas);
-        window->_itemTemplate = [](Engine::Transform& holder) -> QuestItemBase* {
-            Engine::GameObject& object = Engine::CreateUIObject("Row", &holder);
-            return object.AddComponent<RecordingRow>();
-        };
         Frames(2);
     }
-    RecordingRow& Row(std::size_t index) const { return *dynamic_cast<RecordingRow*>(window->Items().at(index).Get()); }
+    QuestItem& Row(std::size_t index) const { return *window->Items().at(index); }
+    static bool CanClaim(const QuestItem& row) { return !row._disabledTakeRewardImage->gameObject().activeSelf(); }
+    static bool Faded(const QuestItem& row) { return row._questItemAnimator->_contentCanvas->alpha() <= 0.0F; }
+    const QuestCompletedAnimator& Pulse() const { return *window->gameObject().GetComponent<QuestCompletedAnimator>(); }
     std::vector<std::string> Rows() const {
         std::vector<std::string> guids;
         for (const auto& item : window->Items()) {
-            guids.push_back(item->Quest()->GUID);
+            guids.push_back(item->QuestItemData()->GUID);
         }
         return guids;
     }
@@ -132,15 +126,15 @@ TEST_F(QuestReceivingWindowTest, RowsFlyInFromTheLastAndMoreThanFitScrollUpFromT
         int rows;
         bool scrolls;
     } cases[] = {{3, false}, {4, true}, {5, true}};
+    // Every record first: the game data is read once.
+    for (int i = 0; i < 5; ++i) {
+        Quest("s" + std::to_string(i), 2, false);
+    }
+    const auto quests = *record.CurrentDailyQuestList;
+    Assemble();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " rows");
-        record.CurrentDailyQuestList->clear();
-        for (int i = 0; i < c.rows; ++i) {
-            Quest("s" + std::to_string(i), 2, false);
-        }
-        if (!window) {
-            Assemble();
-        }
+        record.CurrentDailyQuestList->assign(quests.begin(), quests.begin() + c.rows);
         profile->UpdateFrom(record);
         window->TryShow();
         Open();
@@ -151,16 +145,25 @@ TEST_F(QuestReceivingWindowTest, RowsFlyInFromTheLastAndMoreThanFitScrollUpFromT
         }
         EXPECT_EQ(scroll.movementType(), c.scrolls ? Engine::ScrollRect::MovementType::Unrestricted
                                                    : Engine::ScrollRect::MovementType::Elastic);
-        Seconds(0.3);
-        for (int i = 0; i < c.rows; ++i) {
-            EXPECT_NEAR(Row(static_cast<std::size_t>(i)).spawnDelay, 0.06F * static_cast<float>(c.rows - 1 - i), 1e-5)
-                << "row " << i;
+        // Frames of 0.01 s: the frame in which each row starts to fade in.
+        std::vector<int> starts(static_cast<std::size_t>(c.rows), -1);
+        for (int frame = 0; frame < 50; ++frame) {
+            runtime.RunFrames(1, 0.01);
+            for (std::size_t i = 0; i < starts.size(); ++i) {
+                if (starts[i] < 0 && !Faded(Row(i))) {
+                    starts[i] = frame;
+                }
+            }
         }
-        Seconds(0.2);
+        ASSERT_GE(starts.front(), 0) << "every row has come in";
+        for (int i = 0; i < c.rows; ++i) {
+            EXPECT_NEAR(starts[static_cast<std::size_t>(i)] - starts.back(), 6 * (c.rows - 1 - i), 1) << "row " << i;
+        }
+        EXPECT_EQ(Pulse().Glowables().size(), static_cast<std::size_t>(c.rows)) << "every new row glows";
         if (c.scrolls) {
             EXPECT_LT(scroll.verticalNormalizedPosition(), 0.5F) << "still scrolling up";
         }
-        Seconds(0.6);
+        Seconds(0.7);
         if (c.scrolls) {
             EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1.0F) << "at the top";
         }
@@ -170,6 +173,7 @@ TEST_F(QuestReceivingWindowTest, RowsFlyInFromTheLastAndMoreThanFitScrollUpFromT
         Seconds(0.5);
         EXPECT_FALSE(window->Opened());
         EXPECT_TRUE(window->Items().empty());
+        EXPECT_TRUE(Pulse().Glowables().empty()) << "no glow outlives its row";
     }
 }
 
@@ -184,30 +188,91 @@ TEST_F(QuestReceivingWindowTest, ClaimsRunOneAtATimeAndNoneWhileTheChestStandsUn
 
     record.QuestChest->State = ChestState::Unlocked;
     profile->UpdateFrom(record);
-    EXPECT_FALSE(Row(0).canClaim);
-    Row(0).TakeReward();
+    EXPECT_FALSE(CanClaim(Row(0)));
+    Row(0)._takeRewardBtn->Press();
     EXPECT_TRUE(queue.handed.empty());
     EXPECT_EQ(window->Items().size(), 3U) << "the row stays";
 
     record.QuestChest->State = ChestState::Acquired;
     profile->UpdateFrom(record);
-    EXPECT_TRUE(Row(0).canClaim);
-    Row(0).TakeReward();
-    Row(1).TakeReward();
+    EXPECT_TRUE(CanClaim(Row(0)));
+    Row(0)._takeRewardBtn->Press();
+    Row(1)._takeRewardBtn->Press();
     EXPECT_EQ(queue.handed, std::vector<std::string>{"DailyQuestClaimRewardsRequest"}) << "the second tap waits";
     queue.ApplyAll();
     Frames(2);
-    EXPECT_FALSE(Row(0).interactable);
-    ASSERT_TRUE(Row(0).destroyed);
-    Row(0).destroyed();
+    EXPECT_FALSE(Row(0)._takeRewardBtn->interactable());
+    EXPECT_EQ(window->Items().size(), 3U) << "the row goes once its removal has played";
+    EXPECT_TRUE(window->TakingRewards());
+    Seconds(0.5);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"also", "new"}));
     EXPECT_FALSE(window->TakingRewards());
 
     // The profile no longer holds the quest: the claim fails and frees the next one.
     std::erase_if(*record.CurrentDailyQuestList, [](const auto& quest) { return quest.GUID == "also"; });
-    Row(0).TakeReward();
+    Row(0)._takeRewardBtn->Press();
     queue.ApplyAll();
     EXPECT_FALSE(window->TakingRewards());
+}
+
+TEST_F(QuestReceivingWindowTest, AReRollAsksTheDialogAndGivesTheRowsBackWhetherDeclinedOrDone) {
+    const struct {
+        const char* name;
+        bool yes;
+        std::vector<std::string> handed;
+        bool replaced;
+    } cases[] = {
+        {"declined", false, {}, false},
+        {"confirmed", true, {"DailyQuestRetakeRequest"}, true},
+    };
+    ManualServerClock serverClock;
+    Requests::ServerClock::SetInformer(&serverClock);
+    // The menu's dialog queue, which outlives the scenes.
+    Engine::GameObject::Create("Dialogs").AddComponent<Shell::WaitingDialogWindowsManager>();
+    Asset("DataContainers/Server/DailyQuests/Difficulties/easy", "VT.DataContainers.DailyQuestDifficultyServerData",
+          R"("Id": "easy", "Difficulty": 1)");
+    Asset("DataContainers/Server/DailyQuests/Common", "VT.DataContainers.DailyQuestCommonServerData",
+          R"("Id": "common", "RetakePrice": 10)");
+    // A standard quest the re-roll can draw.
+    Quest("spare", 2, true);
+    record.CurrentDailyQuestList->clear();
+    Quest("s0", 2, false);
+    Quest("s1", 2, false);
+    const auto quests = *record.CurrentDailyQuestList;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        *record.CurrentDailyQuestList = quests;
+        Assemble(true);
+        window->_serverClock = [&serverClock] { return &serverClock; };
+        window->TryShow();
+        Open();
+        Seconds(1.5);
+        queue.handed.clear();
+        QuestItem& row = Row(1);
+        row._retakeQuestBtn->Press();
+        EXPECT_GT(row._loadingContent->alpha(), 0.5F) << "loading";
+        EXPECT_FALSE(Row(0)._retakeQuestBtn->interactable()) << "every row waits";
+        Frames(2);
+        QuestRerollWindow& dialog = *QuestRerollWindow::Instance();
+        ASSERT_TRUE(dialog.Opened());
+        (c.yes ? dialog._greenButton : dialog._redButton)->Button()->Press();
+        Frames(1);
+        queue.ApplyAll();
+        Seconds(1);
+        EXPECT_FALSE(dialog.Opened());
+        EXPECT_EQ(queue.handed, c.handed);
+        EXPECT_FLOAT_EQ(row._loadingContent->alpha(), 0.0F) << "loading ended";
+        EXPECT_TRUE(Row(0)._retakeQuestBtn->interactable());
+        EXPECT_TRUE(row._retakeQuestBtn->interactable());
+        EXPECT_EQ(row.QuestItemData()->GUID != "s1", c.replaced);
+        EXPECT_EQ(window->Items().size(), 2U);
+        window->HideWindow();
+        Seconds(1);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+    Requests::ServerClock::SetInformer(nullptr);
 }
 
 } // namespace

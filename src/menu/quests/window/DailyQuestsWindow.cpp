@@ -14,7 +14,6 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
@@ -30,6 +29,7 @@
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestItemTemplates.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
@@ -67,15 +67,15 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
 using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
+using MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
-using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemRewards;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
-using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReward;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
 using Shell::WarningWindow;
@@ -939,82 +939,17 @@ void DailyQuestsWindow::CheckTimers() {
 
 namespace {
 
-constexpr const char* RewardTemplate = "Menu/Quests/QuestReward";
 constexpr const char* GiftTimerKey = "ID_DAILY_QUEST_GIFTS_TIMER";
 
 template <typename T> T* UiPart(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<T>();
 }
 
-// The pieces a row, the timer row and a placeholder share: content that slides and fades, and a glow.
-QuestItemAnimator* RowAnimator(Engine::GameObject& object, Engine::GameObject*& content) {
-    auto* animator = object.AddComponent<QuestItemAnimator>();
-    content = &Engine::CreateUIChild(object, "Content");
-    animator->_content = &Engine::RectOf(*content);
-    animator->_contentCanvas = content->AddComponent<Engine::CanvasGroup>();
-    animator->_contentCanvas->setAlpha(0.0F);
-    animator->_glowables = UiPart<Engine::CanvasGroup>(*content, "Glow");
-    animator->_buttonGlow = UiPart<Engine::CanvasGroup>(*content, "ButtonGlow");
-    return animator;
-}
-
-void RegisterRewardTemplate() {
-    if (Engine::ObjectTemplates::Contains(RewardTemplate)) {
-        return;
-    }
-    Engine::ObjectTemplates::Register(RewardTemplate, [](Engine::GameObject& root) {
-        root.AddComponent<Engine::RectTransform>();
-        auto* reward = root.AddComponent<QuestReward>();
-        reward->_iconImage = UiPart<Engine::Image>(root, "Icon");
-        reward->_rewardCount = UiPart<Engine::Text>(root, "Count");
-        reward->_rewardType = UiPart<Engine::Text>(root, "Type");
-        reward->_btn = UiPart<Engine::Button>(root, "Button");
-    });
-}
-
-DailyQuestsWindow::QuestItem* QuestRow(Engine::Transform& holder) {
-    using QuestItem = DailyQuestsWindow::QuestItem;
-    Engine::GameObject& object = Engine::CreateUIObject("QuestItem", &holder);
-    object.SetActive(false);
-    Engine::GameObject* content = nullptr;
-    QuestItemAnimator* animator = RowAnimator(object, content);
-    auto* row = object.AddComponent<QuestItem>();
-    row->_questItemAnimator = animator;
-    row->_icon = UiPart<Engine::Image>(*content, "Icon");
-    row->_nameText = UiPart<Engine::Text>(*content, "Name");
-    row->_descText = UiPart<Engine::Text>(*content, "Description");
-    row->_timeText = UiPart<Engine::Text>(*content, "Time");
-    Engine::GameObject& running = Engine::CreateUIChild(*content, "Running");
-    row->_itemContent = &running;
-    row->_progressText = UiPart<Engine::Text>(running, "Progress");
-    row->_progressSlider = UiPart<Engine::Slider>(running, "ProgressSlider");
-    Engine::GameObject& completed = Engine::CreateUIChild(*content, "Completed");
-    row->_completeContent = &completed;
-    row->_takeRewardBtn = UiPart<Engine::Button>(completed, "TakeRewardButton");
-    row->_disabledTakeRewardImage = UiPart<Engine::Image>(completed, "TakeRewardDisabled");
-    row->_disabledTakeRewardImage->gameObject().SetActive(false);
-    Engine::GameObject& fresh = Engine::CreateUIChild(*content, "New");
-    row->_newContent = &fresh;
-    animator->_isNewContent = fresh.AddComponent<Engine::CanvasGroup>();
-    row->_newText = UiPart<Engine::Text>(fresh, "NewText");
-    animator->_isNewText = row->_newText;
-    row->_retakeQuestBtn = UiPart<Engine::Button>(*content, "RetakeButton");
-    row->_infoBtn = UiPart<Engine::Button>(*content, "InfoButton");
-    row->_goBtn = UiPart<Engine::Button>(*content, "GoButton");
-    row->_loadingContent = UiPart<Engine::CanvasGroup>(*content, "Loading");
-    row->_loadingContent->setAlpha(0.0F);
-    auto* rewards = UiPart<QuestItemRewards>(*content, "Rewards");
-    rewards->_rewardTemplate = RewardTemplate;
-    row->_rewards = rewards;
-    object.SetActive(true);
-    return row;
-}
-
 QuestTimerItem* TimerRow(Engine::GameObject& parent) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestTimer");
     Engine::GameObject* content = nullptr;
     auto* row = object.AddComponent<QuestTimerItem>();
-    row->_questItemAnimator = RowAnimator(object, content);
+    row->_questItemAnimator = AddQuestItemAnimator(object, content);
     row->_timeText = UiPart<Engine::Text>(*content, "Time");
     return row;
 }
@@ -1023,7 +958,7 @@ QuestPlaceholder* Placeholder(Engine::GameObject& parent, const std::string& nam
     Engine::GameObject& object = Engine::CreateUIChild(parent, name);
     Engine::GameObject* content = nullptr;
     auto* placeholder = object.AddComponent<QuestPlaceholder>();
-    placeholder->_questItemAnimator = RowAnimator(object, content);
+    placeholder->_questItemAnimator = AddQuestItemAnimator(object, content);
     return placeholder;
 }
 
@@ -1156,7 +1091,6 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
 } // namespace
 
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
-    RegisterRewardTemplate();
     // The day countdown the timer row and repeating quests follow; it runs while the window is closed too.
     Engine::CreateUIChild(menuCanvas, "QuestTimer").AddComponent<QuestTimer>();
 
@@ -1178,7 +1112,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     window->_questCompletedAnimator = pulse;
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
-    window->_itemTemplate = QuestRow;
+    window->_itemTemplate = MakeQuestItem;
     window->_questChestModel = chest;
     window->_questChestView = ChestPanel(object, *chest);
     window->_timerItem = TimerRow(pool);

@@ -1,0 +1,91 @@
+#include "menu/quests/items/QuestItemTemplates.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/quests/items/QuestItem.h"
+
+#include <string>
+
+namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
+
+namespace {
+
+constexpr const char* RewardTemplate = "Menu/Quests/QuestReward";
+
+template <typename T> T* UiPart(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<T>();
+}
+
+void RegisterRewardTemplate() {
+    if (Engine::ObjectTemplates::Contains(RewardTemplate)) {
+        return;
+    }
+    Engine::ObjectTemplates::Register(RewardTemplate, [](Engine::GameObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        auto* reward = root.AddComponent<QuestReward>();
+        reward->_iconImage = UiPart<Engine::Image>(root, "Icon");
+        reward->_rewardCount = UiPart<Engine::Text>(root, "Count");
+        reward->_rewardType = UiPart<Engine::Text>(root, "Type");
+        reward->_btn = UiPart<Engine::Button>(root, "Button");
+    });
+}
+
+} // namespace
+
+QuestItemAnimator* AddQuestItemAnimator(Engine::GameObject& object, Engine::GameObject*& content) {
+    auto* animator = object.AddComponent<QuestItemAnimator>();
+    content = &Engine::CreateUIChild(object, "Content");
+    animator->_content = &Engine::RectOf(*content);
+    animator->_contentCanvas = content->AddComponent<Engine::CanvasGroup>();
+    animator->_contentCanvas->setAlpha(0.0F);
+    animator->_glowables = UiPart<Engine::CanvasGroup>(*content, "Glow");
+    animator->_buttonGlow = UiPart<Engine::CanvasGroup>(*content, "ButtonGlow");
+    return animator;
+}
+
+QuestItem* MakeQuestItem(Engine::Transform& holder) {
+    RegisterRewardTemplate();
+    Engine::GameObject& object = Engine::CreateUIObject("QuestItem", &holder);
+    object.SetActive(false);
+    Engine::GameObject* content = nullptr;
+    QuestItemAnimator* animator = AddQuestItemAnimator(object, content);
+    auto* row = object.AddComponent<QuestItem>();
+    row->_questItemAnimator = animator;
+    row->_icon = UiPart<Engine::Image>(*content, "Icon");
+    row->_nameText = UiPart<Engine::Text>(*content, "Name");
+    row->_descText = UiPart<Engine::Text>(*content, "Description");
+    row->_timeText = UiPart<Engine::Text>(*content, "Time");
+    Engine::GameObject& running = Engine::CreateUIChild(*content, "Running");
+    row->_itemContent = &running;
+    row->_progressText = UiPart<Engine::Text>(running, "Progress");
+    row->_progressSlider = UiPart<Engine::Slider>(running, "ProgressSlider");
+    Engine::GameObject& completed = Engine::CreateUIChild(*content, "Completed");
+    row->_completeContent = &completed;
+    row->_takeRewardBtn = UiPart<Engine::Button>(completed, "TakeRewardButton");
+    row->_disabledTakeRewardImage = UiPart<Engine::Image>(completed, "TakeRewardDisabled");
+    row->_disabledTakeRewardImage->gameObject().SetActive(false);
+    Engine::GameObject& fresh = Engine::CreateUIChild(*content, "New");
+    row->_newContent = &fresh;
+    animator->_isNewContent = fresh.AddComponent<Engine::CanvasGroup>();
+    row->_newText = UiPart<Engine::Text>(fresh, "NewText");
+    animator->_isNewText = row->_newText;
+    row->_retakeQuestBtn = UiPart<Engine::Button>(*content, "RetakeButton");
+    row->_infoBtn = UiPart<Engine::Button>(*content, "InfoButton");
+    row->_goBtn = UiPart<Engine::Button>(*content, "GoButton");
+    row->_loadingContent = UiPart<Engine::CanvasGroup>(*content, "Loading");
+    row->_loadingContent->setAlpha(0.0F);
+    auto* rewards = UiPart<QuestItemRewards>(*content, "Rewards");
+    rewards->_rewardTemplate = RewardTemplate;
+    row->_rewards = rewards;
+    object.SetActive(true);
+    return row;
+}
+
+} // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

@@ -1,0 +1,23 @@
+#pragma once
+
+// How the menu builds a quest row, for every window that lists quests: the row with its texts, buttons, progress
+// and reward icons, and the sliding, fading and glowing content it shares with the rows that only stand in a list.
+
+namespace Engine {
+class GameObject;
+class Transform;
+} // namespace Engine
+
+namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
+
+class QuestItem;
+class QuestItemAnimator;
+
+// An animator on the object over a new "Content" child, which it slides and fades and whose glow it drives; the
+// content is handed back for the row's own parts. The content starts faded out.
+QuestItemAnimator* AddQuestItemAnimator(Engine::GameObject& object, Engine::GameObject*& content);
+
+// A quest row as the last child of the holder, with no quest yet.
+QuestItem* MakeQuestItem(Engine::Transform& holder);
+
+} // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses
