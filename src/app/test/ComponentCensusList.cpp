@@ -411,4 +411,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
     return list;
 }
 
+const std::set<std::string>& SharedNames() {
+    // The item views' card level and the card information window's.
+    static const std::set<std::string> names = {"CardLevelView"};
+    return names;
+}
+
 } // namespace VT::Census

@@ -213,6 +213,12 @@ void DailyQuestsWindow::OnDestroy() {
     }
 }
 
+void DailyQuestsWindow::BlockTouches(bool value) {
+    if (auto* group = gameObject().GetComponent<Engine::CanvasGroup>()) {
+        group->setBlocksRaycasts(value);
+    }
+}
+
 bool DailyQuestsWindow::CanClaimRewards() const {
     const QuestChestModel* model = _questChestModel.Get();
     const Models::ChestModel* chest = model ? model->Chest() : nullptr;
@@ -220,6 +226,7 @@ bool DailyQuestsWindow::CanClaimRewards() const {
 }
 
 void DailyQuestsWindow::Open() {
+    BlockTouches(true);
     if (_animator) {
         _animator->ShowWindow();
     }
@@ -296,6 +303,8 @@ void DailyQuestsWindow::HideWindow() {
     if (_animator) {
         _animator->HideWindow();
     }
+    // Closed, the window stays on the menu's canvas, faded out: its gifts and chest must not take the menu's taps.
+    BlockTouches(false);
     Follow(false);
     if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
         registry && Opened()) {
@@ -976,6 +985,7 @@ void AddRerollWindow(Engine::GameObject& menuCanvas) {
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setBlocksRaycasts(false);
+    group->setBlocksRaycasts(false);
     auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &object.transform();
     animator->_canvasGroup = group;
@@ -1098,6 +1108,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(false);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
     object.AddComponent<Shell::StateEventDispatcher>();
     object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* chest = object.AddComponent<QuestChestModel>();
