@@ -509,7 +509,7 @@ std::string Faults(const std::set<std::string>& seen) {
     for (const std::string& name : classes) {
         const auto listed = made.find(name);
         const bool waiting = uncreated.contains(name);
-        if (seen.contains(name) && (listed != made.end() || waiting)) {
+        if (seen.contains(name) && ((listed != made.end() && !listed->second.MaybeSeen) || waiting)) {
             fault(name, "listed, but the census saw it: take it off the list");
         } else if (listed != made.end() && !Makes(listed->second.Creator, name)) {
             fault(name, "listed as made by " + listed->second.Creator + ", which does not make it (made by " +

@@ -13,6 +13,9 @@ struct Made {
     // A function (qualified or not) or a class of the program's sources that makes the component, or a data
     // file of the build's resources ("resources/...") that names it.
     std::string Creator;
+    // Made by a screen that the census's run reaches or not, as the backend's answers fall (the chest opening's
+    // pages): the census may see it or not.
+    bool MaybeSeen = false;
 };
 
 // By class name: what makes each component that the census's running roles do not show.
