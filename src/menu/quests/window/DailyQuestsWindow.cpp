@@ -790,6 +790,11 @@ void DailyQuestsWindow::FakeChestProgress() {
 }
 
 void DailyQuestsWindow::OnGiftClaimed(std::shared_ptr<Models::DailyQuestGiftModel> gift) {
+    // A gift the profile's sync reports claimed while the window is closed was not claimed here: playing it would
+    // raise the new-cards window over the menu, waiting for taps the player never meant for it.
+    if (!Opened()) {
+        return;
+    }
     StartCoroutine(ProcessGiftClaiming(std::move(gift)));
 }
 
