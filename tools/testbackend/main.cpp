@@ -147,7 +147,12 @@ int main(int argc, char** argv) {
     // Sign-in and registration: a new device registers as the demo player.
     VT::AccountRoutes accounts(backend, profiles);
     if (!returningDevice.empty()) {
-        profiles.SetDocument(R"({"UserId": "demo-player", "Nickname": "Demo", "Tutorial_Big_State": 3})", 1);
+        // Past the tutorial, a player owns the cards of the deck the client fills in for one without decks.
+        profiles.SetDocument(R"({"UserId": "demo-player", "Nickname": "Demo", "Tutorial_Big_State": 3, "CardsIds": [)"
+                             R"({"Id": "200002", "Level": 0, "Count": 1}, {"Id": "200026", "Level": 0, "Count": 1},)"
+                             R"( {"Id": "200003", "Level": 0, "Count": 1}, {"Id": "200017", "Level": 0, "Count": 1},)"
+                             R"( {"Id": "200011", "Level": 0, "Count": 1}, {"Id": "200009", "Level": 0, "Count": 1}]})",
+                             1);
         accounts.AddKnownToken("Device", returningDevice);
     }
     // The ban history, empty: nobody is banned in the demo. After the profile routes, whose bans it enforces.
