@@ -485,13 +485,14 @@ bool ResultCardItem::IsUpgradeReady() const {
 
 void ResultRewardPositions::SetTransforms(const std::vector<Engine::Transform*>& entries) {
     for (std::size_t i = 0; i < entries.size() && i < _transforms.size(); ++i) {
-        Engine::Transform* slot = _transforms[i].Get();
-        if (!slot || !entries[i]) {
+        Engine::Transform* slot = _transforms.at(i).Get();
+        Engine::Transform* entry = entries.at(i);
+        if (!slot || !entry) {
             continue;
         }
-        entries[i]->SetParent(slot->parent(), false);
-        entries[i]->setLocalPosition(slot->localPosition());
-        entries[i]->SetSiblingIndex(slot->GetSiblingIndex());
+        entry->SetParent(slot->parent(), false);
+        entry->setLocalPosition(slot->localPosition());
+        entry->SetSiblingIndex(slot->GetSiblingIndex());
     }
 }
 

@@ -1,10 +1,12 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "app/AnalyticsHub.h"
+#include "app/TweenController.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -14,6 +16,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/chests/ChestsUnit.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
@@ -905,6 +908,72 @@ TEST_F(ChestsFixture, TheCountingTextRoundsHalvesToEvenClampsItsProgressAndTells
         EXPECT_FLOAT_EQ(counter->Progress, step.stored);
     }
     EXPECT_EQ(told, (std::vector<int>{2, 4, 10, 0})) << "an unchanged value is not told again";
+}
+
+// Pieces built without part of their setting do what they can and nothing else.
+TEST_F(ChestHarvestWindowTest, ACardPageWithoutRarityColoursStillTakesItsCard) {
+    Engine::GameObject* object = Engine::Object::Instantiate(ChestTemplates::CardPage, &window->transform(), false);
+    ASSERT_NE(object, nullptr);
+    auto* page = object->GetComponent<CardsRewardItem>();
+    ASSERT_NE(page, nullptr);
+    page->_rarityResources.reset();
+    const Engine::Color before = page->_rarityText.Get()->color();
+    page->Initialize(2, RegistryData::GetDataById<DataContainers::CardServerData>("204"), false);
+    ASSERT_NE(page->Card(), nullptr);
+    EXPECT_EQ(page->Card()->Id, "204");
+    EXPECT_EQ(page->_rarityText.Get()->color(), before) << "no colours to take";
+}
+
+TEST_F(ChestsFixture, AGlowWithoutColoursLightsNothingAndATweenNotOnItsControllerIsNotAskedFor) {
+    struct Recording final : ICardEffectsView {
+        int colours = 0;
+        int loops = 0;
+        void SetBackGlowColor(const Engine::Color&) override { ++colours; }
+        void EnableCardsSparks(const Engine::Color&) override { ++colours; }
+        void EnableEpicLegendary(const Engine::Color&, const Engine::Color&) override { ++colours; }
+        void Play(const std::string&) override { ++loops; }
+    } view;
+    auto* presenter = Engine::CreateUIObject("Effects").AddComponent<CardEffectsPresenter>();
+    presenter->Initialize(&view, nullptr);
+    auto card = RegistryData::GetDataById<DataContainers::CardServerData>("204");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(presenter->Show(*card), DataContainers::CardRarity::Legendary);
+    EXPECT_EQ(view.colours, 0);
+    EXPECT_EQ(view.loops, 3) << "the loops start all the same";
+
+    Engine::LogCapture log;
+    auto* controller = Engine::CreateUIObject("Tweens").AddComponent<TweenController>();
+    controller->Add("Show");
+    std::vector<std::string> played;
+    PlayTween(controller, played, "Hide");
+    PlayTween(nullptr, played, "Show");
+    EXPECT_EQ(played, (std::vector<std::string>{"Hide", "Show"}));
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Cannot find anim by id")) << "only a tween it holds is played";
+}
+
+TEST_F(ChestsFixture, ResultEntriesTakeTheSlotsThereAreAndNoMore) {
+    for (const std::size_t count : {3U, 4U, 5U}) {
+        SCOPED_TRACE(count);
+        Engine::GameObject& layout = Engine::CreateUIObject("Layout");
+        auto* positions = layout.AddComponent<ResultRewardPositions>();
+        for (int i = 0; i < 4; ++i) {
+            Engine::GameObject& slot = Engine::CreateUIChild(layout, "Slot" + std::to_string(i));
+            slot.transform().setLocalPosition({10.0F * static_cast<float>(i + 1), 0.0F, 0.0F});
+            positions->_transforms.emplace_back(&slot.transform());
+        }
+        Engine::GameObject& holder = Engine::CreateUIObject("Entries");
+        std::vector<Engine::Transform*> entries;
+        for (std::size_t i = 0; i < count; ++i) {
+            entries.push_back(&Engine::CreateUIChild(holder, "Entry" + std::to_string(i)).transform());
+        }
+        positions->SetTransforms(entries);
+        for (std::size_t i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            const bool placed = i < 4;
+            EXPECT_EQ(entries[i]->parent(), placed ? &layout.transform() : &holder.transform());
+            EXPECT_FLOAT_EQ(entries[i]->localPosition().x, placed ? 10.0F * static_cast<float>(i + 1) : 0.0F);
+        }
+    }
 }
 
 } // namespace
