@@ -142,16 +142,12 @@ protected:
     }
     // Frames until done() holds, bounded in real time; the clock stands still while the wire is busy.
     bool Until(const std::function<bool()>& done, double seconds = 60) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         while (!done()) {
-            while (IoPending() && !done()) {
-                if (std::chrono::steady_clock::now() > deadline) {
-                    return false;
-                }
-                runtime->RunFrames(1, 0.0);
-                AwaitPosted(*runtime);
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
+            if (!WaitOutWire([&] { return IoPending() && !done(); }, deadline) ||
+                std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
             runtime->RunFrames(1, _frameTime);
@@ -164,10 +160,7 @@ protected:
         const auto frames = static_cast<int>(seconds / _frameTime + 0.5);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int frame = 0; frame < frames; ++frame) {
-            while (IoPending() && std::chrono::steady_clock::now() < deadline) {
-                runtime->RunFrames(1, 0.0);
-                AwaitPosted(*runtime);
-            }
+            WaitOutWire([this] { return IoPending(); }, deadline);
             runtime->RunFrames(1, _frameTime);
         }
     }
@@ -185,11 +178,19 @@ protected:
         if (!backend.SendSocketPing()) {
             return;
         }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (pongs() == before && std::chrono::steady_clock::now() < deadline) {
+        WaitOutWire([&] { return pongs() == before; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+    }
+    // Zero-time frames while `waiting()` holds: the game clock stands still while the wire catches up.
+    // False when the real-time deadline passes first.
+    bool WaitOutWire(const std::function<bool()>& waiting, std::chrono::steady_clock::time_point deadline) {
+        while (waiting()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
             runtime->RunFrames(1, 0.0);
             AwaitPosted(*runtime);
         }
+        return true;
     }
 
     // A member of the stored profile document.
