@@ -20,6 +20,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/profile/namefilter/ChangeNameFilter.h"
 #include "menu/shell/BackButtonListener.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BanNotificationSystem.h"
@@ -369,6 +370,8 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
     Engine::CreateUIChild(menuCanvas, "Warnings").AddComponent<WarningWindow>();
+    Engine::CreateUIChild(menuCanvas, "ObsceneSpeech")
+        .AddComponent<MainMenuClasses::Model::ChangeNameWindowClasses::ObsceneSpeech>();
     CooldownTracker::ShowToast = [](const std::string& text, const std::string& source) {
         if (WarningWindow* warning = WarningWindow::Instance()) {
             warning->ShowWarning(Engine::Vector3{}, text, WarningWindow::WarningType::MESSAGE, source, nullptr, nullptr,

@@ -359,6 +359,8 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     field->setTextComponent(AddLabel(nameObject, "Text"));
     auto* names = nameObject.AddComponent<CardSetNameController>();
     names->_field = field;
+    // Deck names follow the nickname rules.
+    names->_nameFilter = nameObject.AddComponent<MainMenuClasses::Model::ChangeNameWindowClasses::ChangeNameFilter>();
     Engine::GameObject& confirm = Engine::CreateUIChild(nameObject, "Confirm");
     Engine::RectOf(confirm).setSizeDelta({60, 60});
     Engine::RectOf(confirm).setAnchoredPosition({0, -80});

@@ -554,11 +554,7 @@ void CardSetNameController::OnDestroy() {
 }
 
 char32_t CardSetNameController::ValidateTyped(const std::string& text, int index, char32_t added) {
-    // The filter judges single-byte characters; anything wider goes to its whole-text test.
-    if (added < 0x80 && !Validate(text, index, static_cast<char>(added))) {
-        return 0;
-    }
-    return added;
+    return Validate(text, index, added) ? added : 0;
 }
 
 void CardSetNameController::DeactivateBtn() {
@@ -570,15 +566,16 @@ void CardSetNameController::OnSelect() {
     Show(_confirmButton, true);
 }
 
-bool CardSetNameController::Validate(const std::string& text, int index, char added) {
-    return !_nameFilter || _nameFilter->Validate(text, index, added);
+bool CardSetNameController::Validate(const std::string& text, int index, char32_t added) {
+    return !_nameFilter || _nameFilter->Validate(text, index, added) != 0;
 }
 
 namespace {
 
-bool Accepted(std::int32_t result) {
-    return result == static_cast<std::int32_t>(INameFilter::FilterResult::Valid) ||
-           result == static_cast<std::int32_t>(INameFilter::FilterResult::EqualToProfileName);
+using FilterResult = MainMenuClasses::Model::ChangeNameWindowClasses::ChangeNameFilter::FilterResult;
+
+bool Accepted(FilterResult result) {
+    return result == FilterResult::Valid || result == FilterResult::EqualToProfileName;
 }
 
 } // namespace
@@ -595,7 +592,7 @@ void CardSetNameController::OnTextChanged(const std::string& text) {
 void CardSetNameController::OnConfirmButtonClick() {
     Engine::InputField* field = _field.Get();
     const std::string text = field ? field->text() : std::string();
-    const std::int32_t result = _nameFilter ? _nameFilter->Test(text) : 0;
+    const FilterResult result = _nameFilter ? _nameFilter->Test(text) : FilterResult::Valid;
     if (!Accepted(result)) {
         ShowName(_currentCardSetName);
         Detail::ShowToast(Localization::GetText(_nameFilter->FilterResultToLocKey(result)), "ChangeCardSetName");

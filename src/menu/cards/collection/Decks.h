@@ -12,6 +12,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/EventSystem.h"
 #include "menu/cards/collection/Focus.h"
+#include "menu/profile/namefilter/ChangeNameFilter.h"
 
 #include <cstdint>
 #include <functional>
@@ -225,21 +226,11 @@ protected:
     void OnDestroy() override;
 };
 
-// The per-character check and the whole-text test of a name (the settings window's filter, not built yet).
-class INameFilter {
-public:
-    enum class FilterResult : std::int32_t { Valid = 0, EqualToProfileName = 4 };
-    virtual ~INameFilter() = default;
-    virtual bool Validate(const std::string& text, int index, char added) = 0;
-    // 0 Valid, 4 EqualToProfileName; any other value rejects the text.
-    virtual std::int32_t Test(const std::string& text) = 0;
-    virtual std::string FilterResultToLocKey(std::int32_t result) = 0;
-};
-
 // On the deck name's input field: its selection shows the confirm button.
 class CardSetNameController : public Engine::MonoBehaviour, public Engine::ISelectHandler {
 public:
-    INameFilter* _nameFilter = nullptr;
+    // The naming rules; none takes every name.
+    MainMenuClasses::Model::ChangeNameWindowClasses::ChangeNameFilter* _nameFilter = nullptr;
     Engine::Ref<Engine::InputField> _field;
     Engine::Ref<Engine::GameObject> _confirmButton;
     Engine::Ref<Engine::Image> _confirmImage;
@@ -252,7 +243,7 @@ public:
     void OnSelect();
     void OnTextChanged(const std::string& text);
     // The filter's per-character check; every character without a filter.
-    bool Validate(const std::string& text, int index, char added);
+    bool Validate(const std::string& text, int index, char32_t added);
     void OnConfirmButtonClick();
     void ChangeCardSetNameRequest(const std::string& name);
     void DeactivateBtn();

@@ -305,31 +305,25 @@ TEST_F(DecksTest, OnlyTheTabOfTheDeckShownIsLit) {
     }
 }
 
-// Takes no "!" and calls "Nick" the player's own name.
-struct NickFilter : INameFilter {
-    bool Validate(const std::string&, int, char added) override { return added != '!'; }
-    std::int32_t Test(const std::string& text) override { return text == "Nick" ? 4 : text == "bad" ? 2 : 0; }
-    std::string FilterResultToLocKey(std::int32_t) override { return "UI_NAME_BAD"; }
-};
-
 TEST_F(DecksTest, TheDeckNameIsTypedIntoItsFieldAndSavedOnlyWhenTheFilterTakesIt) {
     Engine::Screen::SetResolution(1920, 1080);
     Engine::GameObject::Create("EventSystem").AddComponent<Engine::EventSystem>();
     canvas.AddComponent<Engine::Canvas>();
     canvas.AddComponent<Engine::GraphicRaycaster>();
     Engine::PointerDriver finger{runtime};
-    NickFilter filter;
+    data.Nickname = "Nick";
+    Apply();
     AddCopyDeckWindow(canvas);
     Open();
     window->Opened(true);
     auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
-    names->_nameFilter = &filter;
+    ASSERT_NE(names->_nameFilter, nullptr) << "deck names follow the nickname rules";
     Frames(1);
     const struct {
         const char* typed;
         const char* saved;
         float confirmAlpha;
-    } cases[] = {{"Mi!ne", "Mine", 1.0F}, {"Nick", "Nick", 1.0F}, {"bad", "Nick", 0.6F}};
+    } cases[] = {{"Mi!ne", "Mine", 1.0F}, {"Nick", "Nick", 1.0F}, {"ab", "Nick", 0.6F}};
     for (const auto& c : cases) {
         EXPECT_FALSE(names->_confirmButton->activeSelf());
         finger.TapOn(names->gameObject());
