@@ -180,11 +180,7 @@ void ObsceneSpeech::Awake() {
 }
 
 void ObsceneSpeech::LoadWordLists() {
-    std::string folder(DEFAULT_PATH);
-    while (!folder.empty() && folder.back() == '/') {
-        folder.pop_back();
-    }
-    for (const std::string& path : Engine::Resources::AssetPaths(folder)) {
+    for (const std::string& path : Engine::Resources::AssetPaths(DEFAULT_PATH)) {
         auto asset = Engine::Resources::Load<Engine::TextAsset>(path);
         if (!asset) {
             KLogger::LogErrorFormat("ObsceneSpeech: cannot read the word list {0}", path);

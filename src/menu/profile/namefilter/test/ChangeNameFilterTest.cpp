@@ -81,6 +81,8 @@ TEST_F(ChangeNameFilterTest, AWholeNameGetsTheFirstRuleItBreaks) {
         {"Ab\u2139c", R::ContainsInvalidSymbols},
         {"Ab\u00a0c", R::ContainsInvalidSymbols}, // the no-break space is not the plain one
         {"Ab\U0001F600c", R::ContainsInvalidSymbols},
+        {"Abcdefghijk\uFFFF", R::ContainsInvalidSymbols}, // the last basic-plane character weighs 1
+        {"Abcdefghijk\U00010000", R::TooLong},            // beyond it, a character weighs 2
         {"Ab  c", R::TwoSpaces},
         {"Abc ", R::Valid},
         {"A_b@c#", R::Valid},
@@ -115,6 +117,7 @@ TEST_F(ChangeNameFilterTest, TypedCharactersAreRefusedWhereTheyWouldBreakTheName
         {"Ab ", 3, U' ', false},
         {"Ab c", 2, U' ', false}, // before a space
         {"Ab c", 3, U' ', false}, // after a space
+        {" b", 1, U' ', false},
         {"Abc", 3, U' ', true},
         {"Abc", 1, U'!', false},
         {"Abc", 1, U'\u2139', false},
