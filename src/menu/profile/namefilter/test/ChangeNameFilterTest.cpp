@@ -118,6 +118,7 @@ TEST_F(ChangeNameFilterTest, TypedCharactersAreRefusedWhereTheyWouldBreakTheName
         {"Ab c", 2, U' ', false}, // before a space
         {"Ab c", 3, U' ', false}, // after a space
         {" b", 1, U' ', false},
+        {" b", 0, U' ', false},
         {"Abc", 3, U' ', true},
         {"Abc", 1, U'!', false},
         {"Abc", 1, U'\u2139', false},
