@@ -304,7 +304,11 @@ TEST_F(StoreStartupTest, UnansweredVerificationsBackOffStopAfterTheBoundAndKeepT
     EXPECT_GE(Engine::Time::timeAsDouble() - started, 31.0);
     EXPECT_EQ(Gems(), before);
 
-    // The record waits, uncredited, for a later run, which verifies it once the backend answers.
+    // The record waits, uncredited, for a later run, which verifies it once the backend answers. The services'
+    // reconnection starts that run: drop the open socket rather than hope the game clock outruns the pings.
+    ASSERT_TRUE(Until([&] { return backend.OpenSocketCount() >= 1; }))
+        << "open " << backend.OpenSocketCount() << " of " << backend.SocketConnections().size();
+    ASSERT_TRUE(backend.DropSocket());
     ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }, 120));
     EXPECT_EQ(Gems(), before + 500);
     EXPECT_EQ(Count("/iap/v1/receipt"),
@@ -863,8 +867,7 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     // The purchase's save fails once and is sent again.
     backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
     ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton")) << "the chest opens its buy window";
-    ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); }))
-        << profiles->Document();
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); })) << profiles->Document();
     EXPECT_FALSE(harvest->IsOpen()) << "the chest waits for the buy window to close";
     ASSERT_TRUE(Tap("ChestBuyWindow/CloseButton"));
     ASSERT_TRUE(Until([&] { return harvest->IsOpen(); })) << "the bought chest opens once its window is gone";
