@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
@@ -113,6 +114,47 @@ TEST_F(ChestOpeningStartupTest, AnOpeningCutOffBeforeItsLastTapReplaysTheSamePag
     Play(3.0);
     EXPECT_EQ(Stored("Monet"), 1100) << "harvested once";
     EXPECT_FALSE(Window()->IsOpen()) << "and not offered again";
+}
+
+// The pages the player sees: those with something drawn that is not faded out.
+std::vector<std::string> VisiblePages() {
+    std::vector<std::string> visible;
+    Engine::Transform* holder = MainMenu::Lootbox::ChestHarvestWindow::Instance()->_rewardHolder.Get();
+    for (int i = 0; i < holder->childCount(); ++i) {
+        Engine::GameObject& page = holder->GetChild(i)->gameObject();
+        bool drawn = false;
+        for (Engine::Graphic* graphic : page.GetComponentsInChildren<Engine::Graphic>()) {
+            drawn = drawn || graphic->displayedColor().a > 0.01F;
+        }
+        if (drawn) {
+            visible.push_back(std::to_string(i));
+        }
+    }
+    return visible;
+}
+
+TEST_F(ChestOpeningStartupTest, EachTapShowsOnlyThePageItTurnedTo) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 10,)"
+        R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 100,)"
+        R"( "HardCurrencyAmount": 3, "Cards": [{"Id": "202", "Count": 5}, {"Id": "201", "Count": 2}]}],)"
+        R"( "OpeningChest": {"ChestGUID": "b1", "ChestType": 1}})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown());
+    ASSERT_EQ(Pages(), (std::vector<std::string>{"3", "100", "202", "201", "result"}));
+    EXPECT_TRUE(VisiblePages().empty()) << "no page before the first tap";
+    for (int page = 0; page < 5; ++page) {
+        SCOPED_TRACE(page);
+        Tap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(VisiblePages(), (std::vector<std::string>{std::to_string(page)}));
+    }
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1100; }, 20))
+        << profiles->Document();
 }
 
 TEST_F(ChestOpeningStartupTest, ALoginRewardChestIsGrantedThroughTheGiftAndOpenedFromItsRecord) {
