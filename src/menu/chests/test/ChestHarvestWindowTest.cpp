@@ -141,6 +141,10 @@ TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
                  {"2024-06-01T10:59:59Z", false, false}};
     int boosted = 0;
     window->_onBoostedTome += [&boosted] { ++boosted; };
+    // A slot chest of another GUID does not make a bought chest a slot one.
+    DataContainers::ChestData staying = Chest("staying", 0, 0, {});
+    staying.State = DataContainers::ChestState::Acquired;
+    AddSlotChest(staying);
     int round = 0;
     for (const auto& c : cases) {
         DataContainers::ChestData chest = Chest("c" + std::to_string(round++), 1, 0, {});
@@ -330,6 +334,19 @@ TEST_F(ChestHarvestWindowTest, TheBuiltTomeShowsTheChestsLookAndAFirstTapWhileIt
             Turn();
         }
         Settle();
+        // A skip to the result does the same.
+        Seconds(1.0);
+        Open(Chest("s" + std::to_string(round), 1, 0, {}));
+        Seconds(c.wait);
+        const auto beforeSkip = std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen");
+        window->FullSkip();
+        Frames(1);
+        EXPECT_EQ(std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen") - beforeSkip,
+                  c.skipsOpening ? 1 : 0)
+            << "full skip";
+        Seconds(2.0);
+        Turn();
+        Settle();
     }
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object"));
 }
@@ -377,6 +394,42 @@ TEST_F(ChestHarvestWindowTest, OfflineAHarvestOnlyRecordsTheChest) {
     ASSERT_EQ(recorded.size(), 1U);
     EXPECT_EQ(recorded[0]->NewChestGUID, "c1");
     EXPECT_EQ(recorded[0]->NewChestType, ChestType::Gift);
+}
+
+TEST_F(ChestHarvestWindowTest, TheRecordedOpeningIsReplayedOnlyWhileOnline) {
+    AddSlotChest(Chest("c1", 3, 0, {}));
+    record.OpeningChest.GUID = "c1";
+    profile->UpdateFrom(record);
+    internet.StatusValue.Value(ConnectionStatus::No);
+    window->HarvestOpening();
+    Settle(1);
+    EXPECT_FALSE(window->IsOpen());
+    internet.StatusValue.Value(ConnectionStatus::Yes);
+    window->HarvestOpening();
+    Settle(1);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_TRUE(Executed<Requests::SetOpeningChestId>().empty()) << "replayed, not recorded again";
+}
+
+TEST_F(ChestHarvestWindowTest, WithoutAProfileAHarvestShowsNothing) {
+    AddSlotChest(Chest("c1", 3, 0, {}));
+    auto chest = ProfileChest("c1");
+    Engine::Object::FindObjectOfType<Profile>()->CurrentProfile(nullptr);
+    window->Harvest(chest, ChestType::Common);
+    Frames(2);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->ChestObservation().Value(), nullptr);
+}
+
+TEST_F(ChestHarvestWindowTest, ASecondWindowSaysSoAndItsEndLeavesTheFirstRegistered) {
+    Engine::GameObject& other = Engine::CreateUIObject("OtherWindow");
+    other.AddComponent<ChestHarvestWindow>();
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ChestHarvestWindow singleton duplication in OtherWindow"));
+    EXPECT_EQ(ChestHarvestWindow::Instance(), window);
+    Engine::Object::Destroy(&other);
+    Frames(1);
+    EXPECT_EQ(ChestHarvestWindow::Instance(), window);
 }
 
 TEST_F(ChestHarvestWindowTest, ASecondChestJoinsTheQueueOnceAndTheShownOneNeverQueuesBehindItself) {
