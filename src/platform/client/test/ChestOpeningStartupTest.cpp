@@ -1,3 +1,4 @@
+#include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
 #include "data/registry/Identified.h"
@@ -18,6 +19,7 @@
 #include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testbackend/TestBackend.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -291,6 +293,43 @@ TEST_F(ChestOpeningStartupTest, TwoChestsHandedToTheWindowInOneFrameAreBothOpene
     EXPECT_FALSE(Window()->IsOpen());
     EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
     EXPECT_EQ(StoredChests("OpeningChestList"), 0U);
+}
+
+TEST_F(ChestOpeningStartupTest, AChestOpenedOfflineIsOnlyRecordedAndOpensFromItsFirstPageOnceTheConnectionReturns) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+        R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 30, "Cards": []}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto online = [] {
+        EnvironmentSingleton* environment = EnvironmentSingleton::InstanceObservation().Value();
+        Telemetry* telemetry = environment ? environment->Telemetry() : nullptr;
+        return telemetry && telemetry->IsConnectionFine();
+    };
+    ASSERT_TRUE(Until(online, 20));
+    // The connection check fails from now on, so the client counts itself offline.
+    BackendFault down;
+    down.Status = 503;
+    down.Times = 0;
+    backend.InjectFault("GET", "/generate_204", down);
+    ASSERT_TRUE(Until([&online] { return !online(); }, 30)) << "the client notices the lost connection";
+    Window()->Harvest(Profile::Current()->GetChest("b1"), DataContainers::ChestType::Bought);
+    ASSERT_TRUE(Until([] { return Profile::Current()->OpeningChest().GUID == "b1"; }, 10)) << "recorded";
+    Play(3.0);
+    EXPECT_FALSE(Window()->IsOpen()) << "nothing is shown offline";
+    EXPECT_EQ(Stored("Monet"), 1000);
+    backend.ClearFaults();
+    ASSERT_TRUE(OpeningShown()) << "offered once the connection returns";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"30", "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1030; }, 20))
+        << profiles->Document();
+    Play(3.0);
+    EXPECT_EQ(Stored("Monet"), 1030) << "harvested once";
+    EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    EXPECT_FALSE(Window()->IsOpen());
 }
 
 } // namespace
