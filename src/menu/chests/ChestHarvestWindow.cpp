@@ -13,13 +13,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/chests/TutorialStepAnalytics.h"
+#include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -129,11 +135,30 @@ void TomeController::SetTome(const DataContainers::ChestServerData* record) {
         first.SetVisible(true);
         _shownLook = first.Id;
         KLogger::LogError("GAME_LOG: Cannot find tome object. Temporally using " + first.Id);
+        // Untinted, not in the colour of the chest before.
+        ApplyTint({1.0F, 1.0F, 1.0F, 1.0F});
         return;
     }
     found->SetVisible(true);
     _shownLook = found->Id;
-    _tint = found->TomeColor;
+    ApplyTint(found->TomeColor);
+}
+
+void TomeController::ApplyTint(const Engine::Color& tint) {
+    _tint = tint;
+    for (const auto& particles : _particles) {
+        if (Engine::ParticleSystem* shown = particles.Get()) {
+            shown->main().startColor = tint;
+        }
+    }
+    for (const auto& sprite : _sprites) {
+        if (Engine::Image* shown = sprite.Get()) {
+            shown->setColor(tint);
+        }
+    }
+    if (_pagesMaterial) {
+        _pagesMaterial->setColor(tint);
+    }
 }
 
 void TomeController::Play(const std::string& id) {
@@ -156,9 +181,7 @@ void TomeController::ResetTome() {
         if (!_tweenController) {
             continue;
         }
-        const auto& animations = _tweenController->m_Animations;
-        if (std::any_of(animations.begin(), animations.end(),
-                        [id](const TweenController::Animation& a) { return a.Id == id; })) {
+        if (HoldsTween(_tweenController, id)) {
             _tweenController->Init(id);
         }
     }
@@ -186,6 +209,10 @@ void ChestHarvestWindowAnimations::Tween(const std::string& id) {
 
 Engine::Task<> ChestHarvestWindowAnimations::ShowWindow() {
     _legendaryCardPlayed = false;
+    // A fresh picture of the menu behind, blurred.
+    if (Shell::TakeBlur* take = _takeBlur.Get()) {
+        take->GetBlurredTexture(0);
+    }
     if (Engine::GameObject* blur = _blurBackground.Get()) {
         blur->SetActive(true);
     }
@@ -194,7 +221,36 @@ Engine::Task<> ChestHarvestWindowAnimations::ShowWindow() {
     Tween("WindowAppear");
     co_await Engine::WaitForSeconds(_showTime);
     Tween("Active");
+    StartBeams();
+}
+
+void ChestHarvestWindowAnimations::StartBeams() {
+    StopBeams();
     _beams = true;
+    _beamSequence = Engine::Tweens::NewSequence();
+    if (_boxBeamMaterial) {
+        _beamSequence->Join(
+            Engine::Tweens::MaterialFloatTo(_boxBeamMaterial, "_Transparency", _boxBeamTo, _beamDuration));
+    }
+    if (_planeBeamMaterial) {
+        _beamSequence->Join(
+            Engine::Tweens::MaterialFloatTo(_planeBeamMaterial, "_Transparency", _planeBeamTo, _beamDuration));
+    }
+    _beamSequence->SetLoops(-1, Engine::LoopType::Yoyo);
+}
+
+void ChestHarvestWindowAnimations::StopBeams() {
+    if (_beamSequence && _beamSequence->IsActive()) {
+        _beamSequence->Kill();
+    }
+    _beamSequence.reset();
+    if (_boxBeamMaterial) {
+        _boxBeamMaterial->SetFloat("_Transparency", _boxBeamFrom);
+    }
+    if (_planeBeamMaterial) {
+        _planeBeamMaterial->SetFloat("_Transparency", _planeBeamFrom);
+    }
+    _beams = false;
 }
 
 Engine::Task<> ChestHarvestWindowAnimations::CloseWindow() {
@@ -207,7 +263,7 @@ Engine::Task<> ChestHarvestWindowAnimations::CloseWindow() {
     if (Engine::GameObject* blur = _blurBackground.Get()) {
         blur->SetActive(false);
     }
-    _beams = false;
+    StopBeams();
 }
 
 void ChestHarvestWindowAnimations::PlayLegendaryCardVignette() {
@@ -294,7 +350,17 @@ void ChestHarvestWindow::Harvest(std::shared_ptr<Models::ChestModel> chest, Data
     // The chest on screen is recorded in the same frame it came up, but its record reaches the profile a
     // frame later: it counts as the recorded one, or a second opening in that frame would replace it.
     const auto& shown = _chestObservation.Value();
-    const std::string& recorded = shown ? shown->GUID : profile->OpeningChest().GUID;
+    std::string recorded = shown ? shown->GUID : profile->OpeningChest().GUID;
+    // The chest whose rewards were just taken stays recorded until its harvest is applied; a chest opened
+    // meanwhile comes on screen after it rather than waiting in the queue for an offer already past.
+    if (!shown && !_takenChestGuid.empty()) {
+        if (chest->GUID == _takenChestGuid) {
+            return;
+        }
+        if (recorded == _takenChestGuid) {
+            recorded.clear();
+        }
+    }
     if (!recorded.empty() && recorded != chest->GUID) {
         if (setOpeningChest && !profile->IsOpeningChest(chest->GUID)) {
             // Opened after the one recorded.
@@ -336,6 +402,7 @@ void ChestHarvestWindow::ChestChanged(std::shared_ptr<Models::ChestModel> oldChe
         return;
     }
     _rewardQueue.clear();
+    _takenChestGuid.clear();
     if (Engine::GameObject* content = _content.Get()) {
         content->SetActive(true);
     }
@@ -378,9 +445,8 @@ void ChestHarvestWindow::BuildPages(const Models::ChestModel& chest) {
         }
         auto record = RegistryData::GetDataById<DataContainers::CardServerData>(card->Id);
         if (!record) {
-            // Nothing to show for it; the result page leaves its entry empty.
+            // Its page stays empty, as its result entry does, and the opening goes on.
             KLogger::LogWarning("GAME_LOG: Chest card without a record: " + card->Id);
-            continue;
         }
         Engine::GameObject* page = make(_cardPageTemplate);
         if (auto* item = page ? page->GetComponent<CardsRewardItem>() : nullptr) {
@@ -449,7 +515,8 @@ Engine::Task<> ChestHarvestWindow::CloseSequence() {
     }
     OnWindowClosed.Invoke();
     _onWindowClosed.Invoke();
-    _isOpen = false;
+    // A chest put on screen while this one closed keeps the window open.
+    _isOpen = _chestObservation.Value() != nullptr;
     Engine::GameObject* content = _content.Get();
     if (content && !_chestObservation.Value()) {
         content->SetActive(false);
@@ -493,8 +560,8 @@ Engine::Task<> ChestHarvestWindow::Play() {
         _rewardQueue.pop_front();
         if (LeftCardCount() >= 2) {
             SetLeftCardCount(LeftCardCount() - 1);
-        } else if (_tomeController) {
-            _tomeController->Play("HideLeftCardCount");
+        } else {
+            HideLeftCardCount();
         }
         if (_tomeController) {
             _tomeController->Play("ChangePage");
@@ -551,6 +618,7 @@ void ChestHarvestWindow::TakeRewards() {
         ITutorialStepAnalytics::Instance().UITutorialSendAnalytics(step);
     }
     const bool amulet = SameIgnoringCase(chest->Id, "400002");
+    _takenChestGuid = chest->GUID;
     _chestObservation.Value(nullptr);
     if (amulet) {
         _onHarvestAmuletTome.Invoke();
@@ -601,6 +669,16 @@ void ChestHarvestWindow::SetLeftCardCount(std::int32_t count) {
     _leftCardCountValue = count;
     if (Engine::Text* label = _leftCardCount.Get()) {
         label->setText(std::to_string(count));
+        label->gameObject().SetActive(true);
+    }
+}
+
+void ChestHarvestWindow::HideLeftCardCount() {
+    if (_tomeController) {
+        _tomeController->Play("HideLeftCardCount");
+    }
+    if (Engine::Text* label = _leftCardCount.Get()) {
+        label->gameObject().SetActive(false);
     }
 }
 

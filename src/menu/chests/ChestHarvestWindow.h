@@ -27,6 +27,10 @@ namespace Engine {
 class Animator;
 class AnimatorController;
 class GameObject;
+class Image;
+class Material;
+class ParticleSystem;
+class Sequence;
 class Text;
 class Transform;
 } // namespace Engine
@@ -50,6 +54,10 @@ namespace VT::MainMenu {
 class ITutorialSystemAccess;
 }
 
+namespace VT::Shell {
+class TakeBlur;
+}
+
 namespace VT::MainMenu::Lootbox {
 
 class BaseRewardItem;
@@ -68,6 +76,10 @@ public:
     std::vector<TomesData> _tomesDataArray;
     Engine::Ref<Engine::GameObject> _tomeMesh;
     Engine::Ref<Engine::Animator> _animator;
+    // What takes the look's colour.
+    std::shared_ptr<Engine::Material> _pagesMaterial;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> _particles;
+    std::vector<Engine::Ref<Engine::Image>> _sprites;
 
     void SetTome(const DataContainers::ChestServerData* record);
     void Play(const std::string& id);
@@ -83,6 +95,8 @@ protected:
     void Awake() override;
 
 private:
+    void ApplyTint(const Engine::Color& tint);
+
     TweenController* _tweenController = nullptr;
     std::vector<std::string> _triggers;
     std::vector<std::string> _played;
@@ -100,6 +114,14 @@ public:
     float _showTime = 0.4F;
     float _closeTime = 0.3F;
     Engine::Ref<Engine::GameObject> _blurBackground;
+    Engine::Ref<Shell::TakeBlur> _takeBlur;
+    std::shared_ptr<Engine::Material> _boxBeamMaterial;
+    std::shared_ptr<Engine::Material> _planeBeamMaterial;
+    float _beamDuration = 2.0F;
+    float _boxBeamFrom = 0.65F;
+    float _boxBeamTo = 2.5F;
+    float _planeBeamFrom = 0.2F;
+    float _planeBeamTo = 0.55F;
 
     Engine::Task<> ShowWindow();
     Engine::Task<> CloseWindow();
@@ -111,14 +133,20 @@ public:
 protected:
     void Awake() override;
 
+protected:
+    void OnDestroy() override { StopBeams(); }
+
 private:
     void Tween(const std::string& id);
+    void StartBeams();
+    void StopBeams();
 
     TweenController* _tweenController = nullptr;
     std::vector<std::string> _played;
     bool _legendaryCardPlayed = false;
     bool _vignette = false;
     bool _beams = false;
+    std::shared_ptr<Engine::Sequence> _beamSequence;
 };
 
 // Shows a window's content on show and takes it away on hide, so that a closed window catches no taps.
@@ -214,6 +242,7 @@ private:
     void TakeRewards();
     void SkipCurrent();
     void SetLeftCardCount(std::int32_t count);
+    void HideLeftCardCount();
     void PushConnectionOpened();
 
     static inline Engine::PerWorld<Engine::Ref<ChestHarvestWindow>> _instance;
@@ -233,6 +262,8 @@ private:
     bool _isWindowClosing = false;
     bool _isWindowShowingFinished = false;
     std::int32_t _leftCardCountValue = 0;
+    // The chest whose rewards were taken last: its record lasts until its harvest reaches the profile.
+    std::string _takenChestGuid;
     Engine::TaskHandle _playTask;
     Engine::TaskHandle _blockTask;
     Engine::Ref<Engine::Component> _pushOwner;

@@ -1,5 +1,6 @@
 #include "menu/chests/ChestsUnit.h"
 
+#include "app/TweenController.h"
 #include "backend/client/BackendServices.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
@@ -11,7 +12,10 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -33,6 +37,8 @@
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/LootboxWindowHosts.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/BlurImageGenerator.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/TimeViews.h"
@@ -150,12 +156,76 @@ void AddTomeLooks(TomeController& tome) {
     }
 }
 
+// The presets of a page's named tweens: what each moves, turns or fades.
+struct PageTweens {
+    TweenController& Controller;
+
+    void Fade(const char* id, Engine::CanvasGroup& group, float from, float to, float duration) {
+        auto& entry = Controller.Add(id);
+        entry.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        entry.m_CanvasGroupTarget = &group;
+        entry.m_FloatInitValue = from;
+        entry.m_FloatTargetValue = to;
+        entry.m_DurationValue = duration;
+    }
+    void Move(const char* id, Engine::GameObject& target, Engine::Vector3 from, Engine::Vector3 to, float duration) {
+        auto& entry = Controller.Add(id);
+        entry.m_Type = TweenControllerClasses::TweenAnimationType::RectTransformLocalMove;
+        entry.m_RectTransformTarget = target.GetComponent<Engine::RectTransform>();
+        entry.m_Vector3InitValue = from;
+        entry.m_Vector3TargetValue = to;
+        entry.m_DurationValue = duration;
+    }
+    void Scale(const char* id, Engine::GameObject& target, float from, float to, float duration) {
+        auto& entry = Controller.Add(id);
+        entry.m_Type = TweenControllerClasses::TweenAnimationType::TransformScale;
+        entry.m_TransformTarget = &target.transform();
+        entry.m_FloatInitValue = from;
+        entry.m_FloatTargetValue = to;
+        entry.m_DurationValue = duration;
+    }
+    void Turn(const char* id, Engine::GameObject& target, Engine::Vector3 from, Engine::Vector3 to, float duration) {
+        auto& entry = Controller.Add(id);
+        entry.m_Type = TweenControllerClasses::TweenAnimationType::TransformLocalRotate;
+        entry.m_TransformTarget = &target.transform();
+        entry.m_Vector3InitValue = from;
+        entry.m_Vector3TargetValue = to;
+        entry.m_DurationValue = duration;
+        entry.m_RotateMode = 1;
+    }
+};
+
+// A page is unseen until its show fades it in, and fades out when the next page comes.
+Engine::CanvasGroup& AddPageLook(Engine::GameObject& root, PageTweens& tweens, const char* appear) {
+    auto* group = root.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    tweens.Fade(appear, *group, 0.0F, 1.0F, 0.3F);
+    tweens.Fade("Hide", *group, 1.0F, 0.0F, 0.2F);
+    return *group;
+}
+
+Engine::GameObject& AddContent(Engine::GameObject& root, PageTweens& tweens) {
+    Engine::GameObject& content = Engine::CreateUIChild(root, "Content");
+    auto* group = content.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    tweens.Move("MoveContent", content, {0.0F, -40.0F, 0.0F}, {0.0F, -60.0F, 0.0F}, 0.3F);
+    tweens.Fade("AppearContent", *group, 0.0F, 1.0F, 0.3F);
+    return content;
+}
+
 void BuildCurrencyPage(Engine::GameObject& root, DataContainers::PriceType type) {
     AddRect(root);
+    PageTweens tweens{*root.AddComponent<TweenController>()};
+    AddPageLook(root, tweens, "AppearReward");
     auto* page = root.AddComponent<CurrencyRewardItem>();
     page->_priceType = type;
-    page->_rewardCountLabel = AddText(root, "Count");
-    page->_fromPosition = &Engine::CreateUIChild(root, "From").transform();
+    Engine::GameObject& icon = Engine::CreateUIChild(root, "Icon");
+    icon.AddComponent<Engine::Image>();
+    tweens.Move("MoveCard", icon, {0.0F, -80.0F, 0.0F}, {0.0F, 0.0F, 0.0F}, 0.3F);
+    tweens.Scale("Scaling", icon, 0.6F, 1.0F, 0.3F);
+    tweens.Move("MoveCard1", icon, {0.0F, 0.0F, 0.0F}, {0.0F, 40.0F, 0.0F}, 0.2F);
+    page->_rewardCountLabel = AddText(AddContent(root, tweens), "Count");
+    page->_fromPosition = &Engine::CreateUIChild(icon, "From").transform();
 }
 
 Engine::ParticleSystem* AddParticles(Engine::GameObject& parent, const std::string& name) {
@@ -186,12 +256,27 @@ Items::ItemDataView& AddCardPicture(Engine::GameObject& object) {
 
 void BuildCardPage(Engine::GameObject& root) {
     AddRect(root);
+    PageTweens tweens{*root.AddComponent<TweenController>()};
+    AddPageLook(root, tweens, "Appear");
     auto* page = root.AddComponent<CardsRewardItem>();
-    page->_nameText = AddText(root, "Name");
-    page->_rarityText = AddText(root, "Rarity");
+    Engine::GameObject& content = AddContent(root, tweens);
+    page->_nameText = AddText(content, "Name");
+    page->_rarityText = AddText(content, "Rarity");
     page->_rarityResources = Items::SharedCardViewResources();
     Engine::GameObject& card = Engine::CreateUIChild(root, "Card");
     page->_cardDataView = &AddCardPicture(card);
+    tweens.Move("MoveCard", card, {0.0F, -80.0F, 0.0F}, {0.0F, 0.0F, 0.0F}, 0.3F);
+    tweens.Turn("RotateCard", card, {0.0F, 90.0F, 0.0F}, {0.0F, 0.0F, 0.0F}, 0.2F);
+    tweens.Move("MoveCard1", card, {0.0F, 0.0F, 0.0F}, {0.0F, 40.0F, 0.0F}, 0.2F);
+    // The cover over the card until it turns away.
+    Engine::GameObject& cover = Engine::CreateUIChild(root, "Cover");
+    cover.AddComponent<Engine::Image>();
+    auto* coverGroup = cover.AddComponent<Engine::CanvasGroup>();
+    tweens.Move("MoveCover", cover, {0.0F, -80.0F, 0.0F}, {0.0F, 0.0F, 0.0F}, 0.3F);
+    tweens.Fade("AppearCover", *coverGroup, 0.0F, 1.0F, 0.3F);
+    tweens.Scale("ScalingCover", cover, 0.8F, 1.0F, 0.3F);
+    tweens.Turn("RotateCover", cover, {0.0F, 0.0F, 0.0F}, {0.0F, 90.0F, 0.0F}, 0.4F);
+    tweens.Turn("RotateLegendaryCover", cover, {0.0F, 0.0F, 0.0F}, {0.0F, 90.0F, 0.0F}, 0.4F);
     // The bar toward the next level follows the picture's card.
     auto* fill = card.AddComponent<Items::CardFillingAnimation>();
     fill->_rarityResources = Items::SharedCardViewResources();
@@ -207,10 +292,17 @@ void BuildCardPage(Engine::GameObject& root) {
     page->_cardBackGlow = AddGlow(root, "BackGlow");
     page->_cardBackGlow_Epic = AddGlow(root, "BackGlowEpic");
     page->_cardBackGlow_Legendary = AddGlow(root, "BackGlowLegendary");
+    tweens.Scale("CardBackGlow", page->_cardBackGlow.Get()->gameObject(), 0.9F, 1.1F, 1.0F);
+    tweens.Turn("CardBackEpicLegRotate", page->_cardBackGlow_Epic.Get()->gameObject(), {0.0F, 0.0F, 0.0F},
+                {0.0F, 0.0F, 180.0F}, 2.0F);
+    tweens.Scale("CardBackEpicLegendaryGlow", page->_cardBackGlow_Legendary.Get()->gameObject(), 0.9F, 1.1F, 1.0F);
 }
 
 void BuildResultPage(Engine::GameObject& root) {
     AddRect(root);
+    // The page itself shows at once; each layout's entries fade in with its "Appear".
+    PageTweens tweens{*root.AddComponent<TweenController>()};
+    tweens.Fade("Hide", *root.AddComponent<Engine::CanvasGroup>(), 1.0F, 0.0F, 0.2F);
     auto* page = root.AddComponent<ResultRewardItem>();
     page->_gemItemTemplate = ChestTemplates::ResultGem;
     page->_goldItemTemplate = ChestTemplates::ResultGold;
@@ -218,6 +310,9 @@ void BuildResultPage(Engine::GameObject& root) {
     // Layout i has i + 1 slots.
     for (int count = 1; count <= ChestTemplates::ResultLayouts; ++count) {
         Engine::GameObject& layout = Engine::CreateUIChild(root, "Layout" + std::to_string(count));
+        auto* group = layout.AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0.0F);
+        PageTweens{*layout.AddComponent<TweenController>()}.Fade("Appear", *group, 0.0F, 1.0F, 0.3F);
         auto* positions = layout.AddComponent<ResultRewardPositions>();
         for (int slot = 0; slot < count; ++slot) {
             positions->_transforms.emplace_back(
@@ -425,10 +520,30 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     tome->_animator = tome->_tomeMesh.Get()->AddComponent<Engine::Animator>();
     tome->_animator.Get()->setRuntimeAnimatorController(TomeAnimatorController());
     AddTomeLooks(*tome);
+    // The tome's pages, its glow and its sparkles take the look's colour.
+    Engine::GameObject& pages = Engine::CreateUIChild(*tome->_tomeMesh.Get(), "Pages");
+    tome->_pagesMaterial = std::make_shared<Engine::Material>("UI/Default", "TomePages");
+    pages.AddComponent<Engine::Image>()->setMaterial(tome->_pagesMaterial);
+    tome->_sprites.emplace_back(Engine::CreateUIChild(*tome->_tomeMesh.Get(), "Glow").AddComponent<Engine::Image>());
+    tome->_particles.emplace_back(AddParticles(*tome->_tomeMesh.Get(), "Sparkles"));
     tome->_tomeMesh.Get()->SetActive(false);
     auto* animations = windowObject.AddComponent<ChestHarvestWindowAnimations>();
-    animations->_blurBackground = &Engine::CreateUIChild(content, "Blur");
-    animations->_blurBackground.Get()->SetActive(false);
+    // The menu behind, blurred, under the tome.
+    Engine::GameObject& blur = Engine::StretchOverParent(Engine::CreateUIChild(content, "Blur"));
+    blur.transform().SetAsFirstSibling();
+    auto* takeBlur = blur.AddComponent<Shell::TakeBlur>();
+    takeBlur->_image = blur.AddComponent<Engine::RawImage>();
+    animations->_takeBlur = takeBlur;
+    animations->_blurBackground = &blur;
+    blur.SetActive(false);
+    // The light beams out of the open tome.
+    for (const char* name : {"BoxBeam", "PlaneBeam"}) {
+        auto material = std::make_shared<Engine::Material>("UI/Default", name);
+        Engine::CreateUIChild(*tome->_tomeMesh.Get(), name).AddComponent<Engine::Image>()->setMaterial(material);
+        (std::string(name) == "BoxBeam" ? animations->_boxBeamMaterial : animations->_planeBeamMaterial) = material;
+    }
+    animations->_boxBeamMaterial->SetFloat("_Transparency", animations->_boxBeamFrom);
+    animations->_planeBeamMaterial->SetFloat("_Transparency", animations->_planeBeamFrom);
     auto* window = windowObject.AddComponent<ChestHarvestWindow>();
     window->Construct(*manager, tutorial);
     window->_content = &content;
@@ -441,6 +556,10 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     // Over the pages and the count: a tap anywhere on the window, the tome and the card included, turns the page.
     OnClick(Engine::StretchOverParent(Engine::CreateUIChild(content, "TapArea")), window, &ChestHarvestWindow::OnClick);
     content.SetActive(false);
+    // In the menu's window stack while a chest is shown, so that Back stops at it.
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &windowObject;
+    registration->_isPopupWindow = true;
 
     unit.AddComponent<CheckContinueChestHarvest>()->Construct(*manager);
     // How the slots and the amulet panel hand the opening window a chest.

@@ -17,10 +17,13 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -120,14 +123,14 @@ std::string RarityName(DataContainers::CardRarity rarity) {
 
 } // namespace
 
+bool HoldsTween(const TweenController* controller, const std::string& id) {
+    return controller && std::any_of(controller->m_Animations.begin(), controller->m_Animations.end(),
+                                     [&id](const TweenController::Animation& a) { return a.Id == id; });
+}
+
 void PlayTween(TweenController* controller, std::vector<std::string>& played, const std::string& id) {
     played.push_back(id);
-    if (!controller) {
-        return;
-    }
-    const bool present = std::any_of(controller->m_Animations.begin(), controller->m_Animations.end(),
-                                     [&id](const TweenController::Animation& a) { return a.Id == id; });
-    if (present) {
+    if (HoldsTween(controller, id)) {
         controller->StartPlay(id);
     }
 }
@@ -138,6 +141,24 @@ void BaseRewardItem::Awake() {
 
 void BaseRewardItem::Tween(const std::string& id) {
     PlayTween(_tweenController, _played, id);
+}
+
+void BaseRewardItem::Reset(std::initializer_list<const char*> ids) {
+    for (const char* id : ids) {
+        if (HoldsTween(_tweenController, id)) {
+            _tweenController->Kill(id);
+        }
+    }
+}
+
+void BaseRewardItem::Loop(const std::string& id) {
+    _played.push_back(id);
+    if (!HoldsTween(_tweenController, id)) {
+        return;
+    }
+    if (auto tween = _tweenController->Play(id)) {
+        tween->SetLoops(-1, Engine::LoopType::Yoyo);
+    }
 }
 
 Engine::Task<> BaseRewardItem::Show() {
@@ -151,6 +172,7 @@ Engine::Task<> BaseRewardItem::Show() {
 
 Engine::Task<> BaseRewardItem::RunShow(std::shared_ptr<bool> ended) {
     co_await ShowRoutine();
+    _sequence.clear();
     *ended = true;
 }
 
@@ -158,6 +180,14 @@ void BaseRewardItem::Skip() {
     if (_showTask.IsRunning()) {
         StopCoroutine(_showTask);
     }
+    // What the sequence had still to play jumps to its end; its callbacks are dropped with the show.
+    for (const std::string& id : _sequence) {
+        if (HoldsTween(_tweenController, id)) {
+            _tweenController->Kill(id);
+            _tweenController->Skip(id);
+        }
+    }
+    _sequence.clear();
 }
 
 void BaseRewardItem::Hide() {
@@ -180,6 +210,8 @@ Engine::Task<> CurrencyRewardItem::ShowRoutine() {
         startBalance =
             _priceType == DataContainers::PriceType::Gem ? profile->Gems().Value() : profile->Monet().Value();
     }
+    Reset({"MoveCard", "AppearReward", "MoveContent", "AppearContent", "Scaling"});
+    BuildSequence({"MoveCard", "AppearReward", "Scaling", "MoveCard1", "MoveContent", "AppearContent"});
     PlayRaritySound();
     Tween("MoveCard");
     Tween("AppearReward");
@@ -211,6 +243,27 @@ void CurrencyRewardItem::Launch(std::int32_t startBalance) {
     params.speed = 1.0F;
     params.destroyTime = FlightDestroyTime;
     params.ShineImg = nullptr;
+    // The temporary counter shows from the balance before the harvest while the icons land, then fades.
+    const bool gems = _priceType == DataContainers::PriceType::Gem;
+    params.onStart = [gems, startBalance] {
+        if (gems) {
+            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
+                counter->Show(startBalance);
+            }
+        } else if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
+            counter->Show(startBalance);
+        }
+    };
+    params.onEnd = [gems, ended = params.onEnd] {
+        if (ended) {
+            ended();
+        }
+        FakeCurrencyPanelView* counter = gems ? static_cast<FakeCurrencyPanelView*>(FakeGemsPanelView::Instance())
+                                              : static_cast<FakeCurrencyPanelView*>(FakeCoinsPanelView::Instance());
+        if (counter) {
+            counter->Hide(false);
+        }
+    };
     auto landed = params.onEndFly;
     Engine::Ref<CurrencyRewardItem> self = this;
     params.onEndFly = [landed, self] {
@@ -268,6 +321,9 @@ void CardsRewardItem::Initialize(std::int32_t amount, std::shared_ptr<DataContai
 }
 
 void CardsRewardItem::PlayRaritySound() {
+    if (!_cardServerData) {
+        return;
+    }
     Sound("tome_turnover_" + Lower(RarityName(_cardRarity)));
 }
 
@@ -282,9 +338,15 @@ void CardsRewardItem::RotateCard() {
 
 Engine::Task<> CardsRewardItem::ShowRoutine() {
     const bool rich = IsRich(_cardRarity);
-    Tween("CardBackGlow");
-    Tween("CardBackEpicLegRotate");
-    Tween("CardBackEpicLegendaryGlow");
+    const bool legendary = _cardRarity == DataContainers::CardRarity::Legendary;
+    Reset({"MoveCard", "MoveCover", "AppearCover", "RotateCover", "RotateLegendaryCover", "RotateCard", "MoveContent",
+           "AppearContent", "CardBackEpicLegRotate", "CardBackEpicLegendaryGlow", "ScalingCover", "ReadyToUpgrade"});
+    Loop("CardBackGlow");
+    Loop("CardBackEpicLegRotate");
+    Loop("CardBackEpicLegendaryGlow");
+    BuildSequence({"MoveCard", "Appear", "MoveCover", "AppearCover", "ScalingCover",
+                   legendary ? "RotateLegendaryCover" : "RotateCover", "RotateCard", "MoveCard1", "MoveContent",
+                   "AppearContent"});
     if (rich) {
         PlayRaritySound();
     }
@@ -306,7 +368,7 @@ Engine::Task<> CardsRewardItem::ShowRoutine() {
     Tween("AppearContent");
     co_await Engine::WaitForSeconds(ContentTime);
     PlayParticles(_cardSparks);
-    if (_cardRarity == DataContainers::CardRarity::Legendary) {
+    if (legendary) {
         OnLegendaryCardAppeared.Invoke();
     }
     if (auto* fill = _cardFillingAnimation.Get()) {
@@ -356,12 +418,7 @@ void CardEffectsView::EnableEpicLegendary(const Engine::Color& epic, const Engin
 
 void CardEffectsView::Play(const std::string& tweenId) {
     _played.push_back(tweenId);
-    if (!_tweenController) {
-        return;
-    }
-    const bool present = std::any_of(_tweenController->m_Animations.begin(), _tweenController->m_Animations.end(),
-                                     [&tweenId](const TweenController::Animation& a) { return a.Id == tweenId; });
-    if (!present) {
+    if (!HoldsTween(_tweenController, tweenId)) {
         return;
     }
     if (auto tween = _tweenController->Play(tweenId)) {
@@ -483,6 +540,22 @@ bool ResultCardItem::IsUpgradeReady() const {
     return view && view->IsPlaying();
 }
 
+void ResultRewardPositions::Awake() {
+    _tweenController = gameObject().GetComponent<TweenController>();
+}
+
+std::shared_ptr<Engine::Tween> ResultRewardPositions::Appear() {
+    _played.emplace_back("Appear");
+    return HoldsTween(_tweenController, "Appear") ? _tweenController->Play("Appear") : nullptr;
+}
+
+void ResultRewardPositions::ShowAtOnce() {
+    if (Engine::CanvasGroup* group = gameObject().GetComponent<Engine::CanvasGroup>()) {
+        Engine::Tweens::Kill(group);
+        group->setAlpha(1.0F);
+    }
+}
+
 void ResultRewardPositions::SetTransforms(const std::vector<Engine::Transform*>& entries) {
     for (std::size_t i = 0; i < entries.size() && i < _transforms.size(); ++i) {
         Engine::Transform* slot = _transforms.at(i).Get();
@@ -568,13 +641,18 @@ Engine::Task<> ResultRewardItem::ShowRoutine() {
         }
         co_await Engine::WaitForSeconds(MovingPause);
     }
-    Tween("Appear");
-    co_await Engine::WaitForSeconds(AppearTime);
+    std::shared_ptr<Engine::Tween> appear = layout ? layout->Appear() : nullptr;
+    if (appear) {
+        Engine::WaitUntil appeared([appear] { return appear->IsComplete() || !appear->IsActive(); });
+        co_await appeared;
+    }
 }
 
 void ResultRewardItem::Skip() {
     BaseRewardItem::Skip();
-    Tween("AppearSkipped");
+    if (ResultRewardPositions* layout = _currentRewardPositions.Get()) {
+        layout->ShowAtOnce();
+    }
 }
 
 void FromToIntegerText::Refresh() {

@@ -15,17 +15,21 @@
 #include "menu/cards/currency/NewCardsWindow.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
 class Image;
 class ParticleSystem;
 class RectTransform;
 class Text;
 class Transform;
+class Tween;
 } // namespace Engine
 
 namespace VT::TweenControllerClasses {
@@ -50,6 +54,8 @@ namespace VT::MainMenu::Lootbox {
 
 class TomeController;
 
+// Whether the controller holds a preset for the id.
+bool HoldsTween(const TweenController* controller, const std::string& id);
 // Plays a named tween when the controller has it, and keeps the id in `played` either way (the scene may
 // leave an id without a preset).
 void PlayTween(TweenController* controller, std::vector<std::string>& played, const std::string& id);
@@ -69,6 +75,12 @@ protected:
     void Awake() override;
     virtual Engine::Task<> ShowRoutine() { co_return; }
     void Tween(const std::string& id);
+    // Puts each tween back to its start state.
+    void Reset(std::initializer_list<const char*> ids);
+    // Loops the tween forever, back and forth.
+    void Loop(const std::string& id);
+    // The tweens of the show's sequence: a skip jumps each of them to its end state.
+    void BuildSequence(std::vector<std::string> ids) { _sequence = std::move(ids); }
 
     TweenController* _tweenController = nullptr;
 
@@ -77,6 +89,7 @@ private:
 
     Engine::TaskHandle _showTask;
     std::vector<std::string> _played;
+    std::vector<std::string> _sequence;
     bool _hidden = false;
 };
 
@@ -266,6 +279,18 @@ public:
     std::size_t TransformCount() const { return _transforms.size(); }
     // Entry i takes slot i's place.
     void SetTransforms(const std::vector<Engine::Transform*>& entries);
+    // Null when the layout has no "Appear" preset.
+    std::shared_ptr<Engine::Tween> Appear();
+    // Every entry fully visible at once.
+    void ShowAtOnce();
+    const std::vector<std::string>& PlayedTweens() const { return _played; }
+
+protected:
+    void Awake() override;
+
+private:
+    TweenController* _tweenController = nullptr;
+    std::vector<std::string> _played;
 };
 
 class ResultRewardItem : public BaseRewardItem {

@@ -7,16 +7,23 @@
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/ChestsUnit.h"
+#include "menu/shell/BackButtonListener.h"
+#include "menu/shell/BlurImageGenerator.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
@@ -109,9 +116,17 @@ TEST_F(ChestHarvestWindowTest, OneGemAndOneGoldEachGetTheirPageAndTheCountHidesA
     Turn();
     EXPECT_EQ(window->LeftCardCount(), 1) << "from 2 the count goes down";
     EXPECT_EQ(hidden(), 0);
+    EXPECT_TRUE(window->_leftCardCount.Get()->gameObject().activeInHierarchy());
     Turn();
     EXPECT_EQ(window->LeftCardCount(), 1);
     EXPECT_EQ(hidden(), 1) << "at 1 the count is hidden instead";
+    EXPECT_FALSE(window->_leftCardCount.Get()->gameObject().activeInHierarchy());
+    Turn();
+    Turn();
+    Settle();
+    Open(Chest("c2", 1, 0, {}));
+    EXPECT_TRUE(window->_leftCardCount.Get()->gameObject().activeInHierarchy()) << "the next chest counts again";
+    EXPECT_EQ(window->_leftCardCount.Get()->text(), "1");
 }
 
 TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
@@ -126,6 +141,10 @@ TEST_F(ChestHarvestWindowTest, OnlyASlotChestOpenedBeforeItsTimeIsBoosted) {
                  {"2024-06-01T10:59:59Z", false, false}};
     int boosted = 0;
     window->_onBoostedTome += [&boosted] { ++boosted; };
+    // A slot chest of another GUID does not make a bought chest a slot one.
+    DataContainers::ChestData staying = Chest("staying", 0, 0, {});
+    staying.State = DataContainers::ChestState::Acquired;
+    AddSlotChest(staying);
     int round = 0;
     for (const auto& c : cases) {
         DataContainers::ChestData chest = Chest("c" + std::to_string(round++), 1, 0, {});
@@ -315,6 +334,19 @@ TEST_F(ChestHarvestWindowTest, TheBuiltTomeShowsTheChestsLookAndAFirstTapWhileIt
             Turn();
         }
         Settle();
+        // A skip to the result does the same.
+        Seconds(1.0);
+        Open(Chest("s" + std::to_string(round), 1, 0, {}));
+        Seconds(c.wait);
+        const auto beforeSkip = std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen");
+        window->FullSkip();
+        Frames(1);
+        EXPECT_EQ(std::count(tome->Triggers().begin(), tome->Triggers().end(), "SkipOpen") - beforeSkip,
+                  c.skipsOpening ? 1 : 0)
+            << "full skip";
+        Seconds(2.0);
+        Turn();
+        Settle();
     }
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object"));
 }
@@ -362,6 +394,42 @@ TEST_F(ChestHarvestWindowTest, OfflineAHarvestOnlyRecordsTheChest) {
     ASSERT_EQ(recorded.size(), 1U);
     EXPECT_EQ(recorded[0]->NewChestGUID, "c1");
     EXPECT_EQ(recorded[0]->NewChestType, ChestType::Gift);
+}
+
+TEST_F(ChestHarvestWindowTest, TheRecordedOpeningIsReplayedOnlyWhileOnline) {
+    AddSlotChest(Chest("c1", 3, 0, {}));
+    record.OpeningChest.GUID = "c1";
+    profile->UpdateFrom(record);
+    internet.StatusValue.Value(ConnectionStatus::No);
+    window->HarvestOpening();
+    Settle(1);
+    EXPECT_FALSE(window->IsOpen());
+    internet.StatusValue.Value(ConnectionStatus::Yes);
+    window->HarvestOpening();
+    Settle(1);
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_TRUE(Executed<Requests::SetOpeningChestId>().empty()) << "replayed, not recorded again";
+}
+
+TEST_F(ChestHarvestWindowTest, WithoutAProfileAHarvestShowsNothing) {
+    AddSlotChest(Chest("c1", 3, 0, {}));
+    auto chest = ProfileChest("c1");
+    Engine::Object::FindObjectOfType<Profile>()->CurrentProfile(nullptr);
+    window->Harvest(chest, ChestType::Common);
+    Frames(2);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(window->ChestObservation().Value(), nullptr);
+}
+
+TEST_F(ChestHarvestWindowTest, ASecondWindowSaysSoAndItsEndLeavesTheFirstRegistered) {
+    Engine::GameObject& other = Engine::CreateUIObject("OtherWindow");
+    other.AddComponent<ChestHarvestWindow>();
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "ChestHarvestWindow singleton duplication in OtherWindow"));
+    EXPECT_EQ(ChestHarvestWindow::Instance(), window);
+    Engine::Object::Destroy(&other);
+    Frames(1);
+    EXPECT_EQ(ChestHarvestWindow::Instance(), window);
 }
 
 TEST_F(ChestHarvestWindowTest, ASecondChestJoinsTheQueueOnceAndTheShownOneNeverQueuesBehindItself) {
@@ -577,6 +645,9 @@ TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEnt
         std::size_t layout;
         bool moving;
     } cases[] = {
+        {{{"201", 1}}, 0, 0, false},
+        {{{"201", 1}, {"202", 1}}, 0, 1, false},
+        {{{"201", 1}, {"202", 1}, {"203", 1}}, 0, 2, false},
         {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}, 0, 3, false},
         {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}, 2, 4, false},
         {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}, {"201", 2}}, 2, 5, true},
@@ -637,6 +708,33 @@ TEST_F(ChestHarvestWindowTest, NewAndUpgradeMarksMeasureAgainstTheProfileBeforeT
     EXPECT_TRUE(rare->IsUpgradeReady()) << "1 owned + 1 reaches the 2 the next level asks";
     EXPECT_TRUE(common->IsNew());
     EXPECT_FALSE(common->IsUpgradeReady());
+}
+
+TEST_F(ChestHarvestWindowTest, TheUpgradeArrowShowsOnlyWhenTheRewardReachesTheNextLevelBelowTheMaximum) {
+    // Rare cards: the next level after 1 asks 4 copies; level 2 is the last.
+    const struct {
+        std::int32_t level;
+        std::int32_t owned;
+        bool arrow;
+    } cases[] = {{1, 2, false}, {1, 3, true}, {1, 4, true}, {2, 100, false}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.owned));
+        auto& owned = record.CardsIds.emplace();
+        owned.emplace_back().Id = "202";
+        owned.back().Count = c.owned;
+        owned.back().Level = c.level;
+        profile->UpdateFrom(record);
+        Open(Chest("c" + std::to_string(round++), 0, 0, {{"202", 1}}));
+        ASSERT_EQ(Result()->Entries().size(), 1U);
+        auto* card = Result()->Entries()[0].Get()->GetComponent<ResultCardItem>();
+        EXPECT_FALSE(card->IsNew());
+        EXPECT_EQ(card->IsUpgradeReady(), c.arrow);
+        window->FullSkip();
+        Seconds(2.0);
+        Turn();
+        Settle();
+    }
 }
 
 TEST_F(ChestHarvestWindowTest, EachPagePlaysItsRaritySoundEpicAndLegendaryAtTheRevealsStartTheOthersAfterTheCover) {
@@ -870,15 +968,235 @@ TEST_F(ChestsFixture, TheUpgradeArrowBobsBetweenItsRestingHeightAndItsTravelUnti
     EXPECT_FALSE(view->_upgradeArrow.Get()->gameObject().activeSelf());
 }
 
-TEST_F(ChestHarvestWindowTest, ACardWithoutRecordLeavesItsEntryEmptyAndTheOpeningGoesOn) {
+TEST_F(ChestHarvestWindowTest, ACardWithoutRecordGetsAnEmptyPageAndEntryAndTheOpeningGoesOn) {
     Open(Chest("c1", 0, 10, {{"999", 1}, {"201", 1}}));
-    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gold 10", "card 201", "result"}));
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gold 10", "card ?", "card 201", "result"}));
+    EXPECT_EQ(window->LeftCardCount(), 3) << "the empty page counts";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Exception, "[RESULT_CARD_ITEM] CardServerData is null"));
-    Turn();
-    Turn();
-    Turn();
-    Turn();
+    for (int tap = 0; tap < 5; ++tap) {
+        Turn();
+    }
+    Settle();
     EXPECT_EQ(Harvests(), 1U);
+    EXPECT_FALSE(window->IsOpen());
+}
+
+TEST_F(ChestHarvestWindowTest, ACurrencyPageShowsItsTemporaryCounterWhileItsIconsLandAndFadesItAfter) {
+    const struct {
+        std::int32_t gems;
+        std::int32_t gold;
+        FakeCurrencyPanelView* counter;
+        FakeCurrencyPanelView* other;
+        const char* total;
+    } cases[] = {{0, 100, FakeCoinsPanelView::Instance(), FakeGemsPanelView::Instance(), "1100"},
+                 {5, 0, FakeGemsPanelView::Instance(), FakeCoinsPanelView::Instance(), "55"}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        ASSERT_NE(c.counter, nullptr);
+        Open(Chest("c" + std::to_string(round++), c.gems, c.gold, {}));
+        EXPECT_FALSE(c.counter->IsShowing()) << "not before the page";
+        window->OnClick();
+        bool shown = false;
+        bool otherShown = false;
+        for (int frame = 0; frame < 150; ++frame) {
+            Frames(1);
+            shown = shown || c.counter->IsShowing();
+            otherShown = otherShown || c.other->IsShowing();
+        }
+        EXPECT_TRUE(shown) << "the icons fly into a counter on screen";
+        EXPECT_FALSE(otherShown);
+        EXPECT_EQ(c.counter->Text()->text(), c.total) << "counting from the balance before the harvest";
+        Seconds(2.5);
+        EXPECT_FALSE(c.counter->IsShowing()) << "gone once the icons have landed";
+        Turn();
+        Turn();
+        Turn();
+        Settle();
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, TheOpeningIsTheTopWindowWhileShownSoBackLeavesTheWindowBeneathAlone) {
+    Engine::GameObject& shell = Engine::GameObject::Create("Shell");
+    auto* registry = shell.AddComponent<Shell::RegisteringPanelController>();
+    shell.AddComponent<Shell::BackButtonListener>();
+    struct Beneath final : Engine::MonoBehaviour, Shell::IRegisteringWindow {
+        int hidden = 0;
+        bool CanBeHided() const override { return true; }
+        void HideWindow() override { ++hidden; }
+    };
+    Engine::GameObject& beneathObject = Engine::GameObject::Create("Beneath");
+    auto* beneath = beneathObject.AddComponent<Beneath>();
+    beneathObject.AddComponent<Shell::RegisteringWindow>();
+    Frames(2);
+    ASSERT_EQ(registry->CurrentWindow(), beneath);
+    Open(Chest("c1", 1, 0, {}));
+    EXPECT_EQ(registry->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(window));
+    Engine::Input::PressKey(Engine::KeyCode::Escape);
+    Frames(3);
+    EXPECT_EQ(beneath->hidden, 0) << "Back stops at the opening";
+    EXPECT_TRUE(window->IsOpen()) << "which only its last tap closes";
+    Turn();
+    Turn();
+    Turn();
+    Settle();
+    EXPECT_EQ(registry->CurrentWindow(), beneath) << "closed, it leaves the stack";
+}
+
+TEST_F(ChestHarvestWindowTest, AChestOpenedWhileTheLastOpeningClosesComesOnScreenAfterIt) {
+    AddBoughtChest(Chest("c2", 0, 20, {}));
+    Open(Chest("c1", 0, 10, {}));
+    Turn();
+    Turn();
+    window->OnClick();
+    Frames(2);
+    ASSERT_TRUE(window->IsClosing());
+    ASSERT_EQ(profile->OpeningChest().GUID, "c1") << "its harvest is not applied yet";
+    window->Harvest(ProfileChest("c2"), ChestType::Bought);
+    Settle();
+    Seconds(1.0);
+    ASSERT_NE(window->ChestObservation().Value(), nullptr) << "offered without a second tap";
+    EXPECT_EQ(window->ChestObservation().Value()->GUID, "c2");
+    EXPECT_TRUE(window->IsOpen());
+    EXPECT_TRUE(window->IsShowingFinished());
+    EXPECT_EQ(PageKinds(), (std::vector<std::string>{"gold 20", "result"}));
+    EXPECT_EQ(profile->OpeningChest().GUID, "c2");
+    Turn();
+    Turn();
+    Turn();
+    Settle();
+    EXPECT_EQ(Harvests(), 2U);
+    EXPECT_TRUE(profile->OpeningChest().GUID.empty());
+    EXPECT_TRUE(!record.OpeningChestList || record.OpeningChestList->empty());
+}
+
+TEST_F(ChestHarvestWindowTest, AChestWhoseRewardsWereJustTakenIsNotOpenedAgainWhileItsHarvestIsUnderWay) {
+    Open(Chest("c1", 0, 10, {}));
+    Turn();
+    Turn();
+    window->OnClick();
+    Frames(2);
+    ASSERT_NE(ProfileChest("c1"), nullptr) << "its harvest is not applied yet";
+    window->Harvest(ProfileChest("c1"), ChestType::Common);
+    EXPECT_EQ(window->ChestObservation().Value(), nullptr) << "a second tap on it does not bring it back";
+    Settle();
+    Seconds(1.0);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(Harvests(), 1U);
+    EXPECT_EQ(Executed<Requests::SetOpeningChestId>().size(), 1U) << "nor records it again";
+}
+
+TEST_F(ChestHarvestWindowTest, TheWindowComesUpOverABlurredMenuWithItsBeamsPulsingUntilItCloses) {
+    auto* blurs = Engine::GameObject::Create("Blurs").AddComponent<Shell::BlurImageGenerator>();
+    Frames(1);
+    ASSERT_TRUE(blurs->Initialized);
+    auto* animations = window->gameObject().GetComponent<ChestHarvestWindowAnimations>();
+    auto* picture = animations->_blurBackground.Get()->GetComponent<Engine::RawImage>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->texture(), nullptr);
+    const auto& box = animations->_boxBeamMaterial;
+    const auto& plane = animations->_planeBeamMaterial;
+    ASSERT_TRUE(box && plane);
+    Open(Chest("c1", 1, 0, {}));
+    EXPECT_TRUE(animations->_blurBackground.Get()->activeInHierarchy());
+    EXPECT_NE(picture->texture(), nullptr) << "a fresh picture of the menu behind";
+    float boxHigh = 0.0F;
+    float planeHigh = 0.0F;
+    float boxLow = 10.0F;
+    for (int frame = 0; frame < 250; ++frame) {
+        Frames(1);
+        boxHigh = std::max(boxHigh, box->GetFloat("_Transparency"));
+        boxLow = std::min(boxLow, box->GetFloat("_Transparency"));
+        planeHigh = std::max(planeHigh, plane->GetFloat("_Transparency"));
+    }
+    EXPECT_NEAR(boxHigh, 2.5F, 0.05F);
+    EXPECT_NEAR(planeHigh, 0.55F, 0.05F);
+    EXPECT_LT(boxLow, 1.0F) << "back and forth";
+    Turn();
+    Turn();
+    Turn();
+    Settle();
+    Seconds(1.0);
+    EXPECT_FALSE(animations->BeamsRunning());
+    EXPECT_FLOAT_EQ(box->GetFloat("_Transparency"), 0.65F);
+    EXPECT_FLOAT_EQ(plane->GetFloat("_Transparency"), 0.2F);
+    Seconds(2.0);
+    EXPECT_FLOAT_EQ(box->GetFloat("_Transparency"), 0.65F) << "stopped, not only paused";
+    EXPECT_FALSE(animations->_blurBackground.Get()->activeSelf());
+}
+
+TEST_F(ChestHarvestWindowTest, TheTomeTakesItsLooksColourAndAKindWithoutLookIsShownUntinted) {
+    ASSERT_FALSE(tome->_tomesDataArray.empty());
+    ASSERT_TRUE(tome->_pagesMaterial);
+    ASSERT_FALSE(tome->_sprites.empty());
+    ASSERT_FALSE(tome->_particles.empty());
+    const auto look = std::find_if(tome->_tomesDataArray.begin(), tome->_tomesDataArray.end(),
+                                   [](const TomeController::TomesData& data) { return data.Id == "tome_adept"; });
+    ASSERT_NE(look, tome->_tomesDataArray.end());
+    const Engine::Color white{1.0F, 1.0F, 1.0F, 1.0F};
+    ASSERT_NE(look->TomeColor, white);
+    const struct {
+        const char* kind;
+        Engine::Color tint;
+    } cases[] = {{"400001", look->TomeColor}, {"499999", white}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Open(Chest("c" + std::to_string(round++), 1, 0, {}, c.kind));
+        EXPECT_EQ(tome->_pagesMaterial->color(), c.tint);
+        EXPECT_EQ(tome->_sprites[0].Get()->color(), c.tint);
+        EXPECT_EQ(tome->_particles[0].Get()->main().startColor.color(), c.tint);
+        Turn();
+        Turn();
+        Turn();
+        Settle();
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, SkippingTheResultShowsEveryEntryAtOnce) {
+    Open(Chest("c1", 2, 0, {{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}, {"201", 2}}));
+    window->FullSkip();
+    Seconds(0.55);
+    ResultRewardPositions* layout = Result()->CurrentRewardPositions();
+    ASSERT_NE(layout, nullptr);
+    auto* group = layout->gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_LT(group->alpha(), 1.0F) << "the tome is still moving aside";
+    window->OnClick();
+    Frames(1);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0F);
+    Frames(30);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0F) << "and stays so";
+    EXPECT_EQ(std::count(Result()->PlayedTweens().begin(), Result()->PlayedTweens().end(), "AppearSkipped"), 0);
+}
+
+TEST_F(ChestHarvestWindowTest, TheResultPlacesGemsThenGoldThenTheCards) {
+    Open(Chest("c1", 3, 100, {{"201", 1}, {"204", 2}}));
+    std::vector<std::string> shown;
+    for (const auto& entry : Result()->Entries()) {
+        if (auto* currency = entry.Get()->GetComponent<ResultCurrencyItem>()) {
+            shown.push_back((currency->_priceType == DataContainers::PriceType::Gem ? "gems " : "gold ") +
+                            std::to_string(currency->Value()));
+        } else if (auto* card = entry.Get()->GetComponent<ResultCardItem>()) {
+            shown.push_back("card " + card->Card()->Id);
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"gems 3", "gold 100", "card 204", "card 201"}));
+    EXPECT_EQ(Result()->CurrentLayoutIndex(), 3U);
+}
+
+TEST_F(ChestHarvestWindowTest, ALegendaryCardRaisesItsEventAtTheRevealAndAgainWhenSkippedAfterIt) {
+    Open(Chest("c1", 0, 0, {{"204", 1}}));
+    auto* page = PageAt<CardsRewardItem>(0);
+    int raised = 0;
+    page->OnLegendaryCardAppeared += [&raised] { ++raised; };
+    window->OnClick();
+    Seconds(1.6);
+    ASSERT_TRUE(window->IsPlaying()) << "in the pause after the reveal";
+    EXPECT_EQ(raised, 1);
+    window->OnClick();
+    Frames(1);
+    EXPECT_EQ(raised, 2);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+#include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
 #include "data/registry/Identified.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
@@ -17,6 +19,7 @@
 #include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testbackend/TestBackend.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -113,6 +116,47 @@ TEST_F(ChestOpeningStartupTest, AnOpeningCutOffBeforeItsLastTapReplaysTheSamePag
     Play(3.0);
     EXPECT_EQ(Stored("Monet"), 1100) << "harvested once";
     EXPECT_FALSE(Window()->IsOpen()) << "and not offered again";
+}
+
+// The pages the player sees: those with something drawn that is not faded out.
+std::vector<std::string> VisiblePages() {
+    std::vector<std::string> visible;
+    Engine::Transform* holder = MainMenu::Lootbox::ChestHarvestWindow::Instance()->_rewardHolder.Get();
+    for (int i = 0; i < holder->childCount(); ++i) {
+        Engine::GameObject& page = holder->GetChild(i)->gameObject();
+        bool drawn = false;
+        for (Engine::Graphic* graphic : page.GetComponentsInChildren<Engine::Graphic>()) {
+            drawn = drawn || graphic->displayedColor().a > 0.01F;
+        }
+        if (drawn) {
+            visible.push_back(std::to_string(i));
+        }
+    }
+    return visible;
+}
+
+TEST_F(ChestOpeningStartupTest, EachTapShowsOnlyThePageItTurnedTo) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 10,)"
+        R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 100,)"
+        R"( "HardCurrencyAmount": 3, "Cards": [{"Id": "202", "Count": 5}, {"Id": "201", "Count": 2}]}],)"
+        R"( "OpeningChest": {"ChestGUID": "b1", "ChestType": 1}})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown());
+    ASSERT_EQ(Pages(), (std::vector<std::string>{"3", "100", "202", "201", "result"}));
+    EXPECT_TRUE(VisiblePages().empty()) << "no page before the first tap";
+    for (int page = 0; page < 5; ++page) {
+        SCOPED_TRACE(page);
+        Tap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(VisiblePages(), (std::vector<std::string>{std::to_string(page)}));
+    }
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1100; }, 20))
+        << profiles->Document();
 }
 
 TEST_F(ChestOpeningStartupTest, ALoginRewardChestIsGrantedThroughTheGiftAndOpenedFromItsRecord) {
@@ -249,6 +293,43 @@ TEST_F(ChestOpeningStartupTest, TwoChestsHandedToTheWindowInOneFrameAreBothOpene
     EXPECT_FALSE(Window()->IsOpen());
     EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
     EXPECT_EQ(StoredChests("OpeningChestList"), 0U);
+}
+
+TEST_F(ChestOpeningStartupTest, AChestOpenedOfflineIsOnlyRecordedAndOpensFromItsFirstPageOnceTheConnectionReturns) {
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+        R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 30, "Cards": []}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto online = [] {
+        EnvironmentSingleton* environment = EnvironmentSingleton::InstanceObservation().Value();
+        Telemetry* telemetry = environment ? environment->Telemetry() : nullptr;
+        return telemetry && telemetry->IsConnectionFine();
+    };
+    ASSERT_TRUE(Until(online, 20));
+    // The connection check fails from now on, so the client counts itself offline.
+    BackendFault down;
+    down.Status = 503;
+    down.Times = 0;
+    backend.InjectFault("GET", "/generate_204", down);
+    ASSERT_TRUE(Until([&online] { return !online(); }, 30)) << "the client notices the lost connection";
+    Window()->Harvest(Profile::Current()->GetChest("b1"), DataContainers::ChestType::Bought);
+    ASSERT_TRUE(Until([] { return Profile::Current()->OpeningChest().GUID == "b1"; }, 10)) << "recorded";
+    Play(3.0);
+    EXPECT_FALSE(Window()->IsOpen()) << "nothing is shown offline";
+    EXPECT_EQ(Stored("Monet"), 1000);
+    backend.ClearFaults();
+    ASSERT_TRUE(OpeningShown()) << "offered once the connection returns";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"30", "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1030; }, 20))
+        << profiles->Document();
+    Play(3.0);
+    EXPECT_EQ(Stored("Monet"), 1030) << "harvested once";
+    EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    EXPECT_FALSE(Window()->IsOpen());
 }
 
 } // namespace
