@@ -1,5 +1,6 @@
 #include "menu/shop/StoreUnit.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
@@ -25,6 +26,7 @@
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreTemplates.h"
@@ -127,6 +129,11 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         }
         if (!controller) {
             auto* currency = tile.AddComponent<StoreCurrencyBundleBuyController>();
+            currency->_soundPlayer = tile.AddComponent<UISoundPlayer>();
+            // A gem pack's buy view sounds its completion itself; gold sounds on its tile.
+            if (bundle->GetType() != DataContainers::StoreBundleType::Gem) {
+                currency->_purchaseSound = StoreCurrencyBundleBuyView::PurchaseCompleteSound;
+            }
             currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get(), *player);
             controller = currency;
         }

@@ -1,5 +1,6 @@
 #include "menu/shop/purchase/BuyWindow.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
@@ -410,7 +411,9 @@ void StoreCurrencyBundleBuyController::PurchaseCompleteHandler(const std::string
         return;
     }
     if (state == BuyState::Success) {
-        ++_purchaseSounds;
+        if (UISoundPlayer* player = _soundPlayer.Get()) {
+            player->Play(_purchaseSound);
+        }
     }
     if (!bundle->GetIsIap()) {
         return;

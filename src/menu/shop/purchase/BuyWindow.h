@@ -269,10 +269,13 @@ class StoreCustomizationBuyController : public StoreWindowBundleBuyController {}
 
 class StoreCurrencyBundleBuyController : public StoreBuyController {
 public:
+    // The tile's purchase sound, played through its sound player on every bought pack.
+    std::string _purchaseSound;
+    Engine::Ref<UISoundPlayer> _soundPlayer;
+
     void SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow,
                     IPlayerClientDataAdapter& playerClientDataAdapter);
     void Buy() override;
-    int PurchaseSounds() const { return _purchaseSounds; }
     // The tile's buy view: what its flying gems start from and how the last purchase ended.
     int InitialCount() const { return _initialCount; }
     bool Restore() const { return _restore; }
@@ -292,7 +295,6 @@ private:
     IBuyWindowPresenter* _buyWindowPresenter = nullptr;
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     bool _autoBuy = true;
-    int _purchaseSounds = 0;
     int _initialCount = 0;
     bool _restore = false;
     int _successes = 0;

@@ -3,16 +3,20 @@
 #include "menu/shop/purchase/SpecialOfferBuy.h"
 #include "menu/shop/test/ShopDoubles.h"
 
+#include "app/audio/UISound.h"
 #include "data/meta/ChestServerData.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/LocalizationEnumTexts.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/test/CardViewsTesting.h"
+#include "menu/shop/store/CardItemHint.h"
 #include "menu/shop/store/StoreWindow.h"
 
 #include <gtest/gtest.h>
@@ -331,8 +335,29 @@ struct StoreBuyControllerTest : Testing::WorldFixture {
     BuySystem* buy = unit.AddComponent<BuySystem>();
     DataContainers::IStoreBundleDataContainer& catalogue = DataContainers::StoreBundleDataContainer::Instance();
 
-    StoreBuyControllerTest() { buy->Construct(iap, player, catalogue); }
-    ~StoreBuyControllerTest() override { Engine::Object::DestroyImmediate(&unit); }
+    StoreBuyControllerTest() {
+        buy->Construct(iap, player, catalogue);
+        Engine::AudioSystem::Reset();
+        Engine::AudioSystem::RegisterEvent({.path = SoundPath, .length = 0.5F});
+        Engine::GameObject::Create("Sounds").AddComponent<UISound>()->_audioEvents.push_back(
+            {"shop_purchase_complete", AudioEvent(SoundPath)});
+        Frames(1);
+    }
+    ~StoreBuyControllerTest() override {
+        Engine::Object::DestroyImmediate(&unit);
+        Engine::AudioSystem::Reset();
+    }
+    static constexpr const char* SoundPath = "event:/SOUND/base/shop_purchase_complete";
+    // The purchase sounds heard so far; one frame passes, as a sound plays once a frame.
+    int Sounds() {
+        Frames(1);
+        return Engine::AudioSystem::Recorder().Played(SoundPath);
+    }
+    // A currency tile with its purchase sound, as the store gives it one.
+    static void Sounding(StoreCurrencyBundleBuyController& controller) {
+        controller._soundPlayer = controller.gameObject().AddComponent<UISoundPlayer>();
+        controller._purchaseSound = "shop_purchase_complete";
+    }
 
     template <class TController>
     std::pair<StoreBundlePresenter*, TController*>
@@ -378,6 +403,8 @@ TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndAR
         Tile<StoreCurrencyBundleBuyController>(Bundle("gold_a", PriceType::Gem, 60, {{"gold", 1000}}));
     gemsController->SetSystems(*buy, nullptr, player);
     goldController->SetSystems(*buy, nullptr, player);
+    Sounding(*gemsController);
+    Sounding(*goldController);
     player.gems.Value(40);
 
     gemsController->Buy();
@@ -387,9 +414,8 @@ TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndAR
     player.gems.Value(540);
     iap.completed.Invoke("gems_a", IAPBuyState::Success);
     EXPECT_EQ(gemsController->Successes(), 1);
-    EXPECT_EQ(gemsController->PurchaseSounds(), 1);
     EXPECT_EQ(gemsController->InitialCount(), 40) << "bought here: prepared before the dialog";
-    EXPECT_EQ(goldController->PurchaseSounds(), 0) << "another tile's purchase";
+    EXPECT_EQ(Sounds(), 1) << "once, and not on the other tile";
 
     // A restore of an earlier run, credited already.
     iap.restoreStarted.Invoke("gems_a");
@@ -398,17 +424,18 @@ TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndAR
     EXPECT_EQ(gemsController->InitialCount(), 540);
     EXPECT_TRUE(gemsController->Restore());
     EXPECT_EQ(gemsController->Successes(), 2);
+    EXPECT_EQ(Sounds(), 2);
 
     gemsController->Buy();
     iap.completed.Invoke("gems_a", IAPBuyState::Failed);
     EXPECT_EQ(gemsController->Failures(), 1);
-    EXPECT_EQ(gemsController->PurchaseSounds(), 2) << "no sound for a failure";
+    EXPECT_EQ(Sounds(), 2) << "no sound for a failure";
 
     // Gold bought for gems sounds on its tile, and leaves the rest to its window.
     player.gems.Value(100);
     buy->Buy("gold_a"); // as its window does
     player.Answer(true, 0);
-    EXPECT_EQ(goldController->PurchaseSounds(), 1);
+    EXPECT_EQ(Sounds(), 3);
     EXPECT_EQ(goldController->Successes(), 0);
 }
 
