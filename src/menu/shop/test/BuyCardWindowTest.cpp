@@ -181,6 +181,43 @@ TEST_F(BuyCardWindowTest, ABoughtCardPlaysTheCeremonyWithItsCountFrozenUntilTheL
     EXPECT_EQ(sounds.back(), "shop_buy_rare");
 }
 
+TEST_F(BuyCardWindowTest, TheWindowsCardHintsHowFarTheOfferedCopiesBringItAndIsSwitchedOffOnceBought) {
+    // A common card at level 0 needs 2 for the next level.
+    struct Case {
+        int owned;
+        int copies;
+        float shown; // the slider, and the fill where the hint plays
+    };
+    for (const Case& each : {Case{0, 1, 0.5F}, Case{1, 5, 1.0F}, Case{2, 1, 0.0F}}) {
+        SCOPED_TRACE(std::to_string(each.owned) + " owned, " + std::to_string(each.copies) + " offered");
+        Own({{"fire", each.owned, 0}, {"ice", 1, 0}});
+        presenter->SetData(&Offer("fire", each.copies));
+        presenter->OpenWindow();
+        Frames(1);
+        Engine::Transform* card = window.transform().Find("Card");
+        ASSERT_EQ(card->childCount(), 1);
+        auto* hint = card->GetChild(0)->gameObject().GetComponentInChildren<CardItemHintView>(true);
+        ASSERT_NE(hint, nullptr) << "the window's card carries the hint";
+        EXPECT_FLOAT_EQ(hint->_sliderImage.Get()->value(), each.shown);
+        if (each.shown > 0.0F) {
+            EXPECT_FLOAT_EQ(hint->_fill.Get()->uvRect().width, each.shown) << "capped at the full width";
+        }
+        if (each.owned == 0) {
+            Own({{"fire", 1, 0}, {"ice", 1, 0}});
+            EXPECT_FLOAT_EQ(hint->_sliderImage.Get()->value(), 1.0F) << "a card gained moves the bar";
+        }
+        view->BuyButtonPressed();
+        player.Answer(true, 0);
+        EXPECT_TRUE(hint->IsOffed()) << "a bought card's hint is done";
+        EXPECT_FLOAT_EQ(hint->_sliderImage.Get()->value(), 0.0F);
+        UntilFinished();
+        finished = 0;
+        presenter->CloseWindow();
+        Frames(1);
+        catalogue().RemoveBundle("card_fire");
+    }
+}
+
 TEST_F(BuyCardWindowTest, AFailedPurchaseLetsTheCountFollowAtOnceAndKeepsTheWindowForAnotherPress) {
     presenter->SetData(&Offer("fire", 10));
     presenter->OpenWindow();
