@@ -8,6 +8,7 @@
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -160,14 +161,35 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         // The section's grid and input group, on the section itself.
         Engine::GameObject& object = section->gameObject();
         if (!object.GetComponent<StoreSectionView>()) {
-            auto* view = object.AddComponent<StoreSectionView>();
-            view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
-            view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
-            view->_columnCount = 3;
-            view->_title = Engine::RectOf(Engine::CreateUIChild(object, "Title"));
+            AddStoreSectionView(object);
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
+}
+
+StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
+    auto* view = section.AddComponent<StoreSectionView>();
+    view->_inputGroup = section.AddComponent<Engine::CanvasGroup>();
+    // The title over the grid; the section is as tall as both.
+    auto* column = section.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setChildControlHeight(true);
+    column->setChildForceExpandHeight(false);
+    column->setSpacing(SectionSpacing);
+    section.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    Engine::GameObject& title = Engine::CreateUIChild(section, "Title");
+    title.AddComponent<Engine::LayoutElement>()->setPreferredHeight(SectionTitleHeight);
+    view->_title = Engine::RectOf(title);
+    Engine::GameObject& items = Engine::CreateUIChild(section, "Items");
+    auto* grid = items.AddComponent<Engine::GridLayoutGroup>();
+    grid->setConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->setConstraintCount(SectionColumns);
+    grid->setCellSize(TileSize);
+    grid->setSpacing({SectionSpacing, SectionSpacing});
+    grid->setChildAlignment(Engine::TextAnchor::UpperCenter);
+    view->_grid = grid;
+    view->_itemsHolder = Engine::RectOf(items);
+    return *view;
 }
 
 StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
