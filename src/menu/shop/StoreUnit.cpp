@@ -48,11 +48,34 @@ struct BuyWindowParts {
     IBuyItemPresenter* Item = nullptr;
 };
 
+// From 0.8 to full size in 0.2 s, opaque from the start, as the menu's dialogs.
+std::shared_ptr<const Shell::WindowAnimatorParams> BuyWindowAnimation() {
+    auto params = std::make_shared<Shell::WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->ScaleCurve = Engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
 template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, const std::string& name) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, name);
     window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    // Scaled in by its animator; once the hide has ended the window goes and reports itself closed.
+    auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
+    auto* animator = window.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    animator->_params = BuyWindowAnimation();
     BuyWindowParts parts;
     parts.View = window.AddComponent<BuyWindowView>();
+    dispatcher->AddOnStateExitEvent(std::string(Shell::HideWindowState),
+                                    [view = Engine::Ref<BuyWindowView>(parts.View)] {
+                                        if (BuyWindowView* live = view.Get(); live && live->gameObject().activeSelf()) {
+                                            live->gameObject().SetActive(false);
+                                            live->WindowClosed();
+                                        }
+                                    });
     parts.Model = window.AddComponent<BuyWindowModel>();
     parts.Result = window.AddComponent<ResultHandlerPresenter>();
     parts.Presenter = window.AddComponent<BuyWindowPresenter>();

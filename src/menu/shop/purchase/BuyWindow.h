@@ -22,6 +22,10 @@ namespace Engine {
 class RectTransform;
 }
 
+namespace VT::Shell {
+class IWindowAnimator;
+}
+
 namespace VT::DataContainers {
 class ChestServerData;
 class CurrencyServerData;
@@ -141,6 +145,9 @@ public:
     bool GemShown() const { return _gemShown; }
 
 private:
+    // The window's show and hide animator on the same object, when there is one.
+    Shell::IWindowAnimator* Animator() const;
+
     Engine::Event<void()> _onClosed;
     Engine::Event<void()> _onCloseButtonPressed;
     Engine::Event<void()> _onBuyButtonPressed;

@@ -1,6 +1,10 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -797,11 +801,18 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
     ASSERT_TRUE(Tap("bundle_gold_1"));
-    runtime->RunFrames(1, 0.02);
+    // The window scales in through its animator.
+    Engine::GameObject* window = Engine::GameObject::Find("CurrencyBuyWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(window->transform().localScale().x, 1.0F) << "it pops in, not up";
+    runtime->RunFrames(15, 0.02);
+    EXPECT_FLOAT_EQ(window->transform().localScale().x, 1.0F);
     EXPECT_EQ(Label("CurrencyBuyWindow/Title"), "NAME_GOLD_PACK");
     EXPECT_EQ(Label("CurrencyBuyWindow/Count"), "1000");
     EXPECT_EQ(Label("CurrencyBuyWindow/Label"), "UI_SHOP_INAPP_TXT_GOLD");
 
+    constexpr const char* PurchaseSound = "event:/SOUND/base/shop_purchase_complete";
+    const int sounds = Engine::AudioSystem::Recorder().Played(PurchaseSound);
     ASSERT_TRUE(Tap("CurrencyBuyWindow/BuyButton"));
     auto* coins = MainMenu::FakeCoinsPanelView::Instance();
     ASSERT_NE(coins, nullptr);
@@ -816,6 +827,7 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_EQ(shown.front(), "20");
     EXPECT_GT(shown.size(), 2U) << "the gold lands in steps: " << ::testing::PrintToString(shown);
     EXPECT_EQ(Engine::GameObject::Find("CurrencyBuyWindow"), nullptr) << "the bought gold closes its window";
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played(PurchaseSound), sounds + 1) << "the bought pack sounds once";
     ASSERT_TRUE(Until([&] { return Stored("Monet") == 1020; })) << profiles->Document();
     runtime->RunFrames(20, 0.05);
     EXPECT_EQ(Stored("Monet"), 1020) << "credited once";
