@@ -869,14 +869,15 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
     ASSERT_TRUE(Tap("bundle_chest_1"));
+    runtime->RunFrames(1, 0.02);
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
     Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
     ASSERT_NE(harvest, nullptr);
 
     // The purchase's save fails once and is sent again.
     backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
     ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton")) << "the chest opens its buy window";
-    ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); }))
-        << profiles->Document();
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); })) << profiles->Document();
     EXPECT_FALSE(harvest->IsOpen()) << "the chest waits for the buy window to close";
     ASSERT_TRUE(Tap("ChestBuyWindow/CloseButton"));
     ASSERT_TRUE(Until([&] { return harvest->IsOpen(); })) << "the bought chest opens once its window is gone";
