@@ -19,9 +19,11 @@
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
+#include "menu/shop/StoreUnitInstaller.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/purchase/BuySystemInstaller.h"
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/BuyWindowInstaller.h"
 #include "menu/shop/purchase/CustomizationBuyContent.h"
@@ -317,9 +319,17 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     buyWindows->_cardBuyWindowPresenter = unit->_cardBuyWindow;
     buyWindows->_currencyBuyWindowPresenter = unit->_currencyBuyWindow;
     buyWindows->_chestBuyWindowPresenter = unit->_chestBuyWindow;
-    buyWindows->_buySystem = unit->_buySystem.Get();
-    buyWindows->_lowCurrencyPresenter = unit->_lowCurrency.Get();
-    unitObject.AddComponent<Engine::UnitContext>()->AddInstaller(*buyWindows);
+    auto* buySystem = unitObject.AddComponent<BuySystemInstaller>();
+    buySystem->_buySystem = unit->_buySystem;
+    buySystem->_iapSystem = unit->_iapSystem;
+    buySystem->_productInformer = unit->_productInformer;
+    auto* storeUnit = unitObject.AddComponent<StoreUnitInstaller>();
+    storeUnit->_lowCurrencyPresenter = unit->_lowCurrency;
+    storeUnit->_storeWindowPresenter = unit->_window;
+    auto* context = unitObject.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*buySystem);
+    context->AddInstaller(*storeUnit);
+    context->AddInstaller(*buyWindows);
 
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

@@ -16,6 +16,7 @@
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -954,6 +955,54 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     const nlohmann::json cards = Stored("CardsIds");
     ASSERT_EQ(cards.size(), 1U) << cards.dump();
     EXPECT_EQ(cards[0].value("Count", -1), 13) << "credited once";
+}
+
+TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheStoreOnTheFirstDailyOfferNotBought) {
+    const auto offer = [](const std::string& id) {
+        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+        bundle->Id = id;
+        bundle->Type = DataContainers::StoreBundleType::Gold;
+        bundle->Price = 10;
+        bundle->SetPriceType(DataContainers::PriceType::Gem);
+        return bundle;
+    };
+    const auto bought = offer("offer_bought");
+    const auto open = offer("offer_open");
+    sold = {bought, open};
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_NE(buy, nullptr);
+    auto* context = buy->GetComponent<Engine::UnitContext>();
+    ASSERT_NE(context, nullptr);
+    Engine::DiContainer* container = context->Container();
+    ASSERT_NE(container, nullptr) << "the store unit is installed";
+    EXPECT_EQ(container->Resolve<Shop::IBuySystem>(), static_cast<Shop::IBuySystem*>(buy));
+    EXPECT_EQ(container->Resolve<Shop::IPurchaseReporter>(), static_cast<Shop::IPurchaseReporter*>(buy));
+    EXPECT_EQ(container->Resolve<Shop::IIAPSystem>(),
+              static_cast<Shop::IIAPSystem*>(Engine::Object::FindObjectOfType<Shop::IAPSystem>(true)));
+    EXPECT_EQ(container->Resolve<Shop::IProductInformer>(),
+              static_cast<Shop::IProductInformer*>(Engine::Object::FindObjectOfType<Shop::ProductInformer>(true)));
+    auto* tip = container->Resolve<Shop::IStoreTipPresenter>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(container->Resolve<Shop::IStoreTipPresenter>(), tip) << "one shared tip";
+
+    auto purchased = std::make_shared<DataContainers::StoreBundlePurchasedData>();
+    purchased->Id = bought->Id;
+    purchased->Purchased = true;
+    DataContainers::StoreBundleDataContainer::Instance().AddBundlePurchasedData(purchased);
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_FALSE(store->IsOpened());
+    tip->ShowDailyOfferTip();
+    EXPECT_TRUE(store->IsOpened()) << "the tip opens the store";
+    // The day's offers, handed over while the store fades in.
+    Engine::GameObject* section = Engine::GameObject::Find("DailyOfferSection");
+    ASSERT_NE(section, nullptr);
+    section->GetComponent<Shop::StoreSectionPresenter>()->SetBundleList(
+        std::make_shared<Shop::BundleList>(Shop::BundleList{bought, open}));
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("offer_open/Highlight") != nullptr; }))
+        << "once the store is fully open and scrolled, the first offer not bought bounces, lit";
+    EXPECT_EQ(Engine::GameObject::Find("offer_bought/Highlight"), nullptr);
 }
 
 } // namespace
