@@ -62,7 +62,6 @@ std::shared_ptr<const Shell::WindowAnimatorParams> BuyWindowAnimation() {
 
 template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, const std::string& name) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, name);
-    window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
     // Scaled in by its animator; once the hide has ended the window goes and reports itself closed.
     auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
     auto* animator = window.AddComponent<Shell::PopupWindowAnimator>();
@@ -96,6 +95,8 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
         }
     });
     window.SetActive(false);
+    // Registered once hidden, with its view there to register.
+    window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
     return parts;
 }
 
