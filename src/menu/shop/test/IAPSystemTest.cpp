@@ -38,5 +38,26 @@ TEST_F(IAPSystemTest, ARestoreThatCompletedIsNotEndedAgainByALaterFailureWithout
     Engine::Object::DestroyImmediate(&object);
 }
 
+TEST_F(IAPSystemTest, ARestoreTellsItsStartThenItsSuccessAndARunsEmptyEndTellsNothing) {
+    Engine::GameObject& object = Engine::GameObject::Create("Store");
+    auto* store = object.AddComponent<Model::APData>();
+    auto* iap = object.AddComponent<IAPSystem>();
+    std::vector<std::string> heard;
+    iap->OnRestoreStarted() += [&](const std::string& id) { heard.push_back("restore " + id); };
+    iap->OnCompleted() += [&](const std::string& id, IAPBuyState state) {
+        heard.push_back(id + (state == IAPBuyState::Success ? " bought" : " failed"));
+    };
+    iap->OnActive() += [&](bool active) { heard.push_back(active ? "busy" : "idle"); };
+    Frames(1);
+
+    store->OnRestoreStarted.Invoke("pack");
+    EXPECT_EQ(heard, (std::vector<std::string>{"restore pack", "busy"}));
+    store->OnRestoreCompleted.Invoke("");
+    EXPECT_EQ(heard.size(), 2U) << "the run's end names no bundle";
+    store->OnRestoreCompleted.Invoke("pack");
+    EXPECT_EQ(heard, (std::vector<std::string>{"restore pack", "busy", "pack bought", "idle"}));
+    Engine::Object::DestroyImmediate(&object);
+}
+
 } // namespace
 } // namespace VT::Shop

@@ -1005,5 +1005,33 @@ TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheSt
     EXPECT_EQ(Engine::GameObject::Find("offer_bought/Highlight"), nullptr);
 }
 
+TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoughASaveFailsBetween) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": ["bundle_gems_hub"], "_goldList": []})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gems_hub.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems_hub",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GEMS_1", "PriceType": 2, "Price": 5, "IsIap": true, "Type": 1,)"
+                    R"( "IapId": "com.orvanta.voidtidevtg.purchases.gems5", "IapPrice": 4.99,)"
+                    R"( "_itemList": [{"ItemId": "gems_pack", "Count": 500}]})");
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* window = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return window->IsOpened() && Engine::GameObject::Find("bundle_gems_hub") != nullptr; }));
+    EXPECT_EQ(Label("bundle_gems_hub/PriceButton/Price"), "5.49 EUR") << "the store's own price";
+
+    backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
+    ASSERT_TRUE(Tap("bundle_gems_hub"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 510; })) << profiles->Document();
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_TRUE(Until([&] { return !buy->IsActive(); }));
+    runtime->RunFrames(20, 0.05);
+    EXPECT_EQ(Stored("Gems"), 510) << "credited once";
+    EXPECT_EQ(Gems(), 510);
+    EXPECT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
+}
+
 } // namespace
 } // namespace VT
