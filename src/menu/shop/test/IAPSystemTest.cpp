@@ -59,5 +59,27 @@ TEST_F(IAPSystemTest, ARestoreTellsItsStartThenItsSuccessAndARunsEmptyEndTellsNo
     Engine::Object::DestroyImmediate(&object);
 }
 
+TEST_F(IAPSystemTest, TheProductInformerTellsTheFirstConnectionOnlyThoughTheStoreGoesAndComesBack) {
+    Engine::GameObject& object = Engine::GameObject::Create("Shop");
+    auto* informer = object.AddComponent<ProductInformer>();
+    std::vector<bool> told;
+    informer->OnConnected() += [&](bool connected) { told.push_back(connected); };
+    Frames(2);
+    EXPECT_TRUE(informer->APDataIsNull());
+    EXPECT_TRUE(told.empty());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Engine::GameObject& storeObject = Engine::GameObject::Create("Store");
+        // The store connects as it starts.
+        storeObject.AddComponent<Model::APData>();
+        Frames(4);
+        EXPECT_TRUE(informer->APDataIsConnected());
+        EXPECT_EQ(told, std::vector<bool>{true});
+        Engine::Object::DestroyImmediate(&storeObject);
+        Frames(2);
+    }
+    Engine::Object::DestroyImmediate(&object);
+}
+
 } // namespace
 } // namespace VT::Shop

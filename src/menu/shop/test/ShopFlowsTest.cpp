@@ -598,6 +598,13 @@ TEST_F(StoreTest, TheStoreDataIsInTheCatalogueWhileItsHandlerLivesWithTheBonuses
     ASSERT_EQ(bonuses->size(), 1U) << "a pack without a bonus record is left out";
     EXPECT_EQ(bonuses->front(), bonus);
     EXPECT_FALSE(handler->GetBonus(nullptr));
+    // The items' records in order; a missing item leaves its entry empty.
+    auto record = std::make_shared<Identified>();
+    registry.records["gold_pack"] = record;
+    auto gold = std::make_shared<DataContainers::ItemData>();
+    gold->ItemId = "gold_pack";
+    const DataContainers::ItemViewList items = {nullptr, gold};
+    EXPECT_EQ(handler->GetItemBalanceData(items), (std::vector<std::shared_ptr<Identified>>{nullptr, record}));
     Engine::Object::DestroyImmediate(&handler->gameObject());
     EXPECT_TRUE(catalogue.GetAllItemData().empty());
     EXPECT_EQ(catalogue.GetBundleBonusData("gems_b"), nullptr);
