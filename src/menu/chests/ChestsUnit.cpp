@@ -26,6 +26,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/chests/BuyChestRewards.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
@@ -565,6 +566,9 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     // How the slots and the amulet panel hand the opening window a chest.
     LootboxHarvestWindowPresenter& harvestHost =
         AddLootboxHarvestWindowHost(Engine::CreateUIChild(unit, "LootboxHarvestWindow"));
+
+    // What the store's chest buy windows offer.
+    AddBuyChestRewards(menuCanvas);
 
     // The home screen's chest slots, and the information window their taps open.
     auto* clock = unit.AddComponent<CurrentServerTime>();

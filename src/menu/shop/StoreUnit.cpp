@@ -1,5 +1,6 @@
 #include "menu/shop/StoreUnit.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
@@ -7,6 +8,7 @@
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -17,14 +19,17 @@
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
+#include "menu/shop/StoreUnitInstaller.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "menu/shop/purchase/BuySystemInstaller.h"
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/BuyWindowInstaller.h"
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreTemplates.h"
@@ -45,11 +50,33 @@ struct BuyWindowParts {
     IBuyItemPresenter* Item = nullptr;
 };
 
+// From 0.8 to full size in 0.2 s, opaque from the start, as the menu's dialogs.
+std::shared_ptr<const Shell::WindowAnimatorParams> BuyWindowAnimation() {
+    auto params = std::make_shared<Shell::WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->ScaleCurve = Engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
 template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, const std::string& name) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, name);
-    window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    // Scaled in by its animator; once the hide has ended the window goes and reports itself closed.
+    auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
+    auto* animator = window.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    animator->_params = BuyWindowAnimation();
     BuyWindowParts parts;
     parts.View = window.AddComponent<BuyWindowView>();
+    dispatcher->AddOnStateExitEvent(std::string(Shell::HideWindowState),
+                                    [view = Engine::Ref<BuyWindowView>(parts.View)] {
+                                        if (BuyWindowView* live = view.Get(); live && live->gameObject().activeSelf()) {
+                                            live->gameObject().SetActive(false);
+                                            live->WindowClosed();
+                                        }
+                                    });
     parts.Model = window.AddComponent<BuyWindowModel>();
     parts.Result = window.AddComponent<ResultHandlerPresenter>();
     parts.Presenter = window.AddComponent<BuyWindowPresenter>();
@@ -68,6 +95,8 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
         }
     });
     window.SetActive(false);
+    // Registered once hidden, with its view there to register.
+    window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
     return parts;
 }
 
@@ -127,6 +156,11 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         }
         if (!controller) {
             auto* currency = tile.AddComponent<StoreCurrencyBundleBuyController>();
+            currency->_soundPlayer = tile.AddComponent<UISoundPlayer>();
+            // A gem pack's buy view sounds its completion itself; gold sounds on its tile.
+            if (bundle->GetType() != DataContainers::StoreBundleType::Gem) {
+                currency->_purchaseSound = StoreCurrencyBundleBuyView::PurchaseCompleteSound;
+            }
             currency->SetSystems(*unit->_buySystem, unit->_currencyBuyWindow.Get(), *player);
             controller = currency;
         }
@@ -153,14 +187,35 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         // The section's grid and input group, on the section itself.
         Engine::GameObject& object = section->gameObject();
         if (!object.GetComponent<StoreSectionView>()) {
-            auto* view = object.AddComponent<StoreSectionView>();
-            view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
-            view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
-            view->_columnCount = 3;
-            view->_title = Engine::RectOf(Engine::CreateUIChild(object, "Title"));
+            AddStoreSectionView(object);
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
+}
+
+StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
+    auto* view = section.AddComponent<StoreSectionView>();
+    view->_inputGroup = section.AddComponent<Engine::CanvasGroup>();
+    // The title over the grid; the section is as tall as both.
+    auto* column = section.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setChildControlHeight(true);
+    column->setChildForceExpandHeight(false);
+    column->setSpacing(SectionSpacing);
+    section.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    Engine::GameObject& title = Engine::CreateUIChild(section, "Title");
+    title.AddComponent<Engine::LayoutElement>()->setPreferredHeight(SectionTitleHeight);
+    view->_title = Engine::RectOf(title);
+    Engine::GameObject& items = Engine::CreateUIChild(section, "Items");
+    auto* grid = items.AddComponent<Engine::GridLayoutGroup>();
+    grid->setConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    grid->setConstraintCount(SectionColumns);
+    grid->setCellSize(TileSize);
+    grid->setSpacing({SectionSpacing, SectionSpacing});
+    grid->setChildAlignment(Engine::TextAnchor::UpperCenter);
+    view->_grid = grid;
+    view->_itemsHolder = Engine::RectOf(items);
+    return *view;
 }
 
 StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
@@ -265,9 +320,17 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     buyWindows->_cardBuyWindowPresenter = unit->_cardBuyWindow;
     buyWindows->_currencyBuyWindowPresenter = unit->_currencyBuyWindow;
     buyWindows->_chestBuyWindowPresenter = unit->_chestBuyWindow;
-    buyWindows->_buySystem = unit->_buySystem.Get();
-    buyWindows->_lowCurrencyPresenter = unit->_lowCurrency.Get();
-    unitObject.AddComponent<Engine::UnitContext>()->AddInstaller(*buyWindows);
+    auto* buySystem = unitObject.AddComponent<BuySystemInstaller>();
+    buySystem->_buySystem = unit->_buySystem;
+    buySystem->_iapSystem = unit->_iapSystem;
+    buySystem->_productInformer = unit->_productInformer;
+    auto* storeUnit = unitObject.AddComponent<StoreUnitInstaller>();
+    storeUnit->_lowCurrencyPresenter = unit->_lowCurrency;
+    storeUnit->_storeWindowPresenter = unit->_window;
+    auto* context = unitObject.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*buySystem);
+    context->AddInstaller(*storeUnit);
+    context->AddInstaller(*buyWindows);
 
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

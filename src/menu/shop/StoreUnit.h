@@ -4,6 +4,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
+#include "engine/math/Vector2.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -23,6 +24,7 @@ class StoreDataHandlerModel;
 class StoreWindowPresenter;
 class StoreWindowView;
 class StoreSectionPresenter;
+class StoreSectionView;
 class StoreAccess;
 class BuyWindowPresenter;
 
@@ -53,6 +55,14 @@ public:
     void Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
                    Shell::IQuickBuyHintPresenter& quickBuyHintPresenter);
 };
+
+// A section's face on its object: the title over a grid of tiles, three to a line, and the input group that
+// blocks the tiles while purchases run.
+inline constexpr int SectionColumns = 3;
+inline constexpr Engine::Vector2 TileSize{240.0F, 320.0F};
+inline constexpr float SectionSpacing = 20.0F;
+inline constexpr float SectionTitleHeight = 80.0F;
+StoreSectionView& AddStoreSectionView(Engine::GameObject& section);
 
 // The store window's face under the unit: the animated full-screen window and the scroll list whose content
 // holds the sections.

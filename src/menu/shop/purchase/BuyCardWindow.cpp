@@ -21,6 +21,7 @@
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shop/store/CardItemHint.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +47,7 @@ void RegisterCardTemplates() {
             root.AddComponent<CardBinder>();
             auto* count = root.AddComponent<CardCountView>();
             count->_countText = Engine::CreateUIChild(root, "Count").AddComponent<Engine::Text>();
+            AddCardItemHint(root);
         });
     }
     if (!Engine::ObjectTemplates::Contains(CopyTemplate)) {
@@ -225,9 +227,7 @@ void BuyCardView::SetItemRarity(DataContainers::CardRarity rarity) {
     text->setText(LocalizationEnumTexts::GetCardRarityStringValue(rarity));
 }
 
-void BuyCardView::DrawCardView(std::shared_ptr<DataContainers::CardServerData> card, int count, int /*cardAmount*/) {
-    // The card's hint toward its next upgrade (its added count) comes with the card hint presenter; until a
-    // card template carries one there is nothing to tell it.
+void BuyCardView::DrawCardView(std::shared_ptr<DataContainers::CardServerData> card, int count, int cardAmount) {
     Engine::GameObject* view = Engine::Object::Instantiate(_cardViewTemplate, _viewTransform.Get(), false);
     if (!view) {
         KLogger::LogError("BuyCardView: no card view template " + _cardViewTemplate);
@@ -236,9 +236,20 @@ void BuyCardView::DrawCardView(std::shared_ptr<DataContainers::CardServerData> c
     if (auto* data = view->GetComponent<ItemDataView>()) {
         data->SetData(card);
     }
+    // How far the offered copies bring the card toward its next level.
+    _cardHintingAnimation = view->GetComponentInChildren<CardItemHintPresenter>(true);
+    if (CardItemHintPresenter* hint = _cardHintingAnimation.Get()) {
+        hint->SetAddCount(cardAmount);
+    }
     _cardCountView = view->GetComponentInChildren<CardCountView>(true);
     if (CardBuyAnimation* animation = Ceremony()) {
         animation->Init(count, std::move(card), _cardCountView.Get());
+    }
+}
+
+void BuyCardView::PlayCardHinting() {
+    if (CardItemHintPresenter* hint = _cardHintingAnimation.Get()) {
+        hint->AnimationOff();
     }
 }
 
@@ -264,6 +275,7 @@ void BuyCardView::ClearBaseView() {
         }
     }
     _cardCountView = nullptr;
+    _cardHintingAnimation = nullptr;
     if (CardBuyAnimation* animation = Ceremony()) {
         animation->ResetWindow();
     }

@@ -29,6 +29,8 @@ class CardCountView;
 
 namespace VT::Shop {
 
+class CardItemHintPresenter;
+
 class IBuyCardView {
 public:
     virtual ~IBuyCardView() = default;
@@ -61,13 +63,14 @@ public:
     void SetCardCount(int count) override;
     void SetItemRarity(DataContainers::CardRarity rarity) override;
     void DrawCardView(std::shared_ptr<DataContainers::CardServerData> card, int count, int cardAmount) override;
-    void PlayCardHinting() override {}
+    void PlayCardHinting() override;
     void PlayBuyAnimation() override;
     void PlayBuySound(DataContainers::CardRarity rarity) override;
     void ClearBaseView() override;
     void BlockCountUpdate(bool block) override;
 
     MainMenuClasses::View::BaseItemClasses::CardCountView* CountView() const { return _cardCountView.Get(); }
+    CardItemHintPresenter* Hint() const { return _cardHintingAnimation.Get(); }
 
 protected:
     void Awake() override;
@@ -80,6 +83,7 @@ private:
 
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardBuyAnimation> _cardBuyAnimation;
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardCountView> _cardCountView;
+    Engine::Ref<CardItemHintPresenter> _cardHintingAnimation;
     bool _subscribed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "menu/shop/purchase/BuyWindow.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
@@ -7,6 +8,7 @@
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/LowCurrency.h"
@@ -61,12 +63,24 @@ void ResultHandlerPresenter::NeedMore(std::function<void()> onSuccess, std::func
 
 // ---- BuyWindowView ----
 
+Shell::IWindowAnimator* BuyWindowView::Animator() const {
+    return gameObject().GetComponent<Shell::IWindowAnimator>();
+}
+
 void BuyWindowView::OpenWindow() {
     gameObject().SetActive(true);
+    if (Shell::IWindowAnimator* animator = Animator()) {
+        animator->ShowWindow();
+    }
 }
 
 void BuyWindowView::CloseWindow() {
     if (!gameObject().activeSelf()) {
+        return;
+    }
+    // The end of the animator's hide reports the window closed; without one it closes at once.
+    if (Shell::IWindowAnimator* animator = Animator()) {
+        animator->HideWindow();
         return;
     }
     gameObject().SetActive(false);
@@ -410,7 +424,9 @@ void StoreCurrencyBundleBuyController::PurchaseCompleteHandler(const std::string
         return;
     }
     if (state == BuyState::Success) {
-        ++_purchaseSounds;
+        if (UISoundPlayer* player = _soundPlayer.Get()) {
+            player->Play(_purchaseSound);
+        }
     }
     if (!bundle->GetIsIap()) {
         return;

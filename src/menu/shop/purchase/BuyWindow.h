@@ -22,6 +22,10 @@ namespace Engine {
 class RectTransform;
 }
 
+namespace VT::Shell {
+class IWindowAnimator;
+}
+
 namespace VT::DataContainers {
 class ChestServerData;
 class CurrencyServerData;
@@ -141,6 +145,9 @@ public:
     bool GemShown() const { return _gemShown; }
 
 private:
+    // The window's show and hide animator on the same object, when there is one.
+    Shell::IWindowAnimator* Animator() const;
+
     Engine::Event<void()> _onClosed;
     Engine::Event<void()> _onCloseButtonPressed;
     Engine::Event<void()> _onBuyButtonPressed;
@@ -269,10 +276,13 @@ class StoreCustomizationBuyController : public StoreWindowBundleBuyController {}
 
 class StoreCurrencyBundleBuyController : public StoreBuyController {
 public:
+    // The tile's purchase sound, played through its sound player on every bought pack.
+    std::string _purchaseSound;
+    Engine::Ref<UISoundPlayer> _soundPlayer;
+
     void SetSystems(IBuySystem& buySystem, IBuyWindowPresenter* currencyWindow,
                     IPlayerClientDataAdapter& playerClientDataAdapter);
     void Buy() override;
-    int PurchaseSounds() const { return _purchaseSounds; }
     // The tile's buy view: what its flying gems start from and how the last purchase ended.
     int InitialCount() const { return _initialCount; }
     bool Restore() const { return _restore; }
@@ -292,7 +302,6 @@ private:
     IBuyWindowPresenter* _buyWindowPresenter = nullptr;
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     bool _autoBuy = true;
-    int _purchaseSounds = 0;
     int _initialCount = 0;
     bool _restore = false;
     int _successes = 0;

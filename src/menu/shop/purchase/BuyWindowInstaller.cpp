@@ -6,18 +6,11 @@
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuyWindow.h"
-#include "menu/shop/purchase/LowCurrency.h"
 
 namespace VT::Shop {
 
 void BuyWindowInstaller::InstallBindings() {
     Engine::DiContainer& container = Container();
-    if (_buySystem) {
-        container.Bind<IBuySystem>().FromInstance(*_buySystem);
-    }
-    if (_lowCurrencyPresenter) {
-        container.Bind<ILowCurrencyPresenter>().FromInstance(*_lowCurrencyPresenter);
-    }
     container.Bind<IBuyItemPresenter>().FromComponentOnAsker();
     container.Bind<IResultHandlerPresenter>().FromComponentOnAsker();
     container.Bind<IBuyWindowView>().FromComponentOnAsker();

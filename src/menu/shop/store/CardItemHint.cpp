@@ -4,13 +4,16 @@
 #include "data/records/CardServerData.h"
 #include "data/records/CardUpgradeServerData.h"
 #include "data/records/RecordsRegistryData.h"
+#include "engine/core/GameObject.h"
 #include "engine/math/Rect.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
 #include "profile/model/CardModels.h"
 
 #include <algorithm>
@@ -27,6 +30,22 @@ int CardUpgradeCount(const DataContainers::CardServerData& card, int level) {
     }
     return level < balance->GetMaxLevel(card.Rarity()) ? balance->GetCardCountToUpgrade(card.Rarity(), level + 1)
                                                        : balance->GetCardLimitCountOnMaxLevel(card.Rarity());
+}
+
+void AddCardItemHint(Engine::GameObject& item) {
+    Engine::GameObject& hint = Engine::CreateUIChild(item, "Hint");
+    auto* view = item.AddComponent<CardItemHintView>();
+    auto* slider = Engine::CreateUIChild(hint, "Slider").AddComponent<Engine::Slider>();
+    view->_sliderImage = slider;
+    view->_handleImage = Engine::CreateUIChild(hint, "Handle").AddComponent<Engine::Image>();
+    view->_fill = Engine::CreateUIChild(hint, "Fill").AddComponent<Engine::RawImage>();
+    view->_glow = Engine::CreateUIChild(hint, "Glow").AddComponent<Engine::RawImage>();
+    auto* tweens = hint.AddComponent<TweenControllerClasses::TweenController>();
+    auto& pulse = tweens->Add("GlowAlpha");
+    pulse.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+    pulse.m_CanvasGroupTarget = hint.AddComponent<Engine::CanvasGroup>();
+    view->_tweenController = tweens;
+    item.AddComponent<CardItemHintPresenter>();
 }
 
 // ---- CardItemHintView ----

@@ -12,6 +12,7 @@
 #include <optional>
 
 namespace Engine {
+class GameObject;
 class Image;
 class RawImage;
 class Slider;
@@ -107,6 +108,10 @@ private:
     int _addCount = 0;
     ICardItemHintView* _cardItemHintView = nullptr;
 };
+
+// The hint's parts on a card item view (one with an item data view and a card binder): a slider with its
+// handle, the fill and its glow, the view and its presenter.
+void AddCardItemHint(Engine::GameObject& item);
 
 // The cards a card needs at a level: those for the next level, or the rarity's limit at the maximum level.
 int CardUpgradeCount(const DataContainers::CardServerData& card, int level);

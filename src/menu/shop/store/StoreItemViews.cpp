@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -176,7 +177,8 @@ int StoreSectionView::GetLineCount() const {
     if (tiles == 0) {
         return 1;
     }
-    const int columns = std::max(_columnCount, 1);
+    const Engine::GridLayoutGroup* grid = _grid.Get();
+    const int columns = grid ? std::max(grid->constraintCount(), 1) : 1;
     return (tiles + columns - 1) / columns;
 }
 

@@ -16,6 +16,7 @@
 namespace Engine {
 class CanvasGroup;
 class GameObject;
+class GridLayoutGroup;
 class RectTransform;
 class Text;
 class Transform;
@@ -230,7 +231,8 @@ public:
 class StoreSectionView : public Engine::MonoBehaviour, public IStoreSectionView {
 public:
     Engine::Ref<Engine::RectTransform> _itemsHolder;
-    int _columnCount = 1;
+    // The holder's grid, with a fixed column count.
+    Engine::Ref<Engine::GridLayoutGroup> _grid;
     Engine::Ref<Engine::CanvasGroup> _inputGroup;
     Engine::Ref<Engine::RectTransform> _title;
 

@@ -33,23 +33,6 @@ Engine::Text& AddLabel(Engine::GameObject& parent, const std::string& name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
-// The progress hint of a card item: a slider with its handle, the fill and its glow.
-void AddCardHint(Engine::GameObject& item) {
-    Engine::GameObject& hint = Engine::CreateUIChild(item, "Hint");
-    auto* view = item.AddComponent<CardItemHintView>();
-    auto* slider = Engine::CreateUIChild(hint, "Slider").AddComponent<Engine::Slider>();
-    view->_sliderImage = slider;
-    view->_handleImage = Engine::CreateUIChild(hint, "Handle").AddComponent<Engine::Image>();
-    view->_fill = Engine::CreateUIChild(hint, "Fill").AddComponent<Engine::RawImage>();
-    view->_glow = Engine::CreateUIChild(hint, "Glow").AddComponent<Engine::RawImage>();
-    auto* tweens = hint.AddComponent<TweenControllerClasses::TweenController>();
-    auto& pulse = tweens->Add("GlowAlpha");
-    pulse.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
-    pulse.m_CanvasGroupTarget = hint.AddComponent<Engine::CanvasGroup>();
-    view->_tweenController = tweens;
-    item.AddComponent<CardItemHintPresenter>();
-}
-
 } // namespace
 
 void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles, ItemFactoryContainer& items) {
@@ -216,7 +199,7 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
     item.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
-        AddCardHint(item);
+        AddCardItemHint(item);
     }
     item.AddComponent<ItemView>();
     if (kind == ChestKind) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/shell/TutorialSystemAccess.h"
 
@@ -128,6 +129,7 @@ public:
 // Opens the store and, once it is fully open, points at the first daily offer not yet bought.
 class StoreTipPresenter final : public IStoreTipPresenter {
 public:
+    using InjectConstructor = Engine::InjectArgs<IStoreWindowPresenter&>;
     explicit StoreTipPresenter(IStoreWindowPresenter& storeWindow) : _storeWindow(&storeWindow) {}
     void ShowDailyOfferTip() override;
 

@@ -3,16 +3,20 @@
 #include "menu/shop/purchase/SpecialOfferBuy.h"
 #include "menu/shop/test/ShopDoubles.h"
 
+#include "app/audio/UISound.h"
 #include "data/meta/ChestServerData.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/LocalizationEnumTexts.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/test/CardViewsTesting.h"
+#include "menu/shop/store/CardItemHint.h"
 #include "menu/shop/store/StoreWindow.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +181,43 @@ TEST_F(BuyCardWindowTest, ABoughtCardPlaysTheCeremonyWithItsCountFrozenUntilTheL
     EXPECT_EQ(sounds.back(), "shop_buy_rare");
 }
 
+TEST_F(BuyCardWindowTest, TheWindowsCardHintsHowFarTheOfferedCopiesBringItAndIsSwitchedOffOnceBought) {
+    // A common card at level 0 needs 2 for the next level.
+    struct Case {
+        int owned;
+        int copies;
+        float shown; // the slider, and the fill where the hint plays
+    };
+    for (const Case& each : {Case{0, 1, 0.5F}, Case{1, 5, 1.0F}, Case{2, 1, 0.0F}}) {
+        SCOPED_TRACE(std::to_string(each.owned) + " owned, " + std::to_string(each.copies) + " offered");
+        Own({{"fire", each.owned, 0}, {"ice", 1, 0}});
+        presenter->SetData(&Offer("fire", each.copies));
+        presenter->OpenWindow();
+        Frames(1);
+        Engine::Transform* card = window.transform().Find("Card");
+        ASSERT_EQ(card->childCount(), 1);
+        auto* hint = card->GetChild(0)->gameObject().GetComponentInChildren<CardItemHintView>(true);
+        ASSERT_NE(hint, nullptr) << "the window's card carries the hint";
+        EXPECT_FLOAT_EQ(hint->_sliderImage.Get()->value(), each.shown);
+        if (each.shown > 0.0F) {
+            EXPECT_FLOAT_EQ(hint->_fill.Get()->uvRect().width, each.shown) << "capped at the full width";
+        }
+        if (each.owned == 0) {
+            Own({{"fire", 1, 0}, {"ice", 1, 0}});
+            EXPECT_FLOAT_EQ(hint->_sliderImage.Get()->value(), 1.0F) << "a card gained moves the bar";
+        }
+        view->BuyButtonPressed();
+        player.Answer(true, 0);
+        EXPECT_TRUE(hint->IsOffed()) << "a bought card's hint is done";
+        EXPECT_FLOAT_EQ(hint->_sliderImage.Get()->value(), 0.0F);
+        UntilFinished();
+        finished = 0;
+        presenter->CloseWindow();
+        Frames(1);
+        catalogue().RemoveBundle("card_fire");
+    }
+}
+
 TEST_F(BuyCardWindowTest, AFailedPurchaseLetsTheCountFollowAtOnceAndKeepsTheWindowForAnotherPress) {
     presenter->SetData(&Offer("fire", 10));
     presenter->OpenWindow();
@@ -331,8 +372,29 @@ struct StoreBuyControllerTest : Testing::WorldFixture {
     BuySystem* buy = unit.AddComponent<BuySystem>();
     DataContainers::IStoreBundleDataContainer& catalogue = DataContainers::StoreBundleDataContainer::Instance();
 
-    StoreBuyControllerTest() { buy->Construct(iap, player, catalogue); }
-    ~StoreBuyControllerTest() override { Engine::Object::DestroyImmediate(&unit); }
+    StoreBuyControllerTest() {
+        buy->Construct(iap, player, catalogue);
+        Engine::AudioSystem::Reset();
+        Engine::AudioSystem::RegisterEvent({.path = SoundPath, .length = 0.5F});
+        Engine::GameObject::Create("Sounds").AddComponent<UISound>()->_audioEvents.push_back(
+            {"shop_purchase_complete", AudioEvent(SoundPath)});
+        Frames(1);
+    }
+    ~StoreBuyControllerTest() override {
+        Engine::Object::DestroyImmediate(&unit);
+        Engine::AudioSystem::Reset();
+    }
+    static constexpr const char* SoundPath = "event:/SOUND/base/shop_purchase_complete";
+    // The purchase sounds heard so far; one frame passes, as a sound plays once a frame.
+    int Sounds() {
+        Frames(1);
+        return Engine::AudioSystem::Recorder().Played(SoundPath);
+    }
+    // A currency tile with its purchase sound, as the store gives it one.
+    static void Sounding(StoreCurrencyBundleBuyController& controller) {
+        controller._soundPlayer = controller.gameObject().AddComponent<UISoundPlayer>();
+        controller._purchaseSound = "shop_purchase_complete";
+    }
 
     template <class TController>
     std::pair<StoreBundlePresenter*, TController*>
@@ -378,6 +440,8 @@ TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndAR
         Tile<StoreCurrencyBundleBuyController>(Bundle("gold_a", PriceType::Gem, 60, {{"gold", 1000}}));
     gemsController->SetSystems(*buy, nullptr, player);
     goldController->SetSystems(*buy, nullptr, player);
+    Sounding(*gemsController);
+    Sounding(*goldController);
     player.gems.Value(40);
 
     gemsController->Buy();
@@ -387,9 +451,8 @@ TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndAR
     player.gems.Value(540);
     iap.completed.Invoke("gems_a", IAPBuyState::Success);
     EXPECT_EQ(gemsController->Successes(), 1);
-    EXPECT_EQ(gemsController->PurchaseSounds(), 1);
     EXPECT_EQ(gemsController->InitialCount(), 40) << "bought here: prepared before the dialog";
-    EXPECT_EQ(goldController->PurchaseSounds(), 0) << "another tile's purchase";
+    EXPECT_EQ(Sounds(), 1) << "once, and not on the other tile";
 
     // A restore of an earlier run, credited already.
     iap.restoreStarted.Invoke("gems_a");
@@ -398,17 +461,18 @@ TEST_F(StoreBuyControllerTest, AGemPackTileFliesItsGemsFromTheBalanceBeforeAndAR
     EXPECT_EQ(gemsController->InitialCount(), 540);
     EXPECT_TRUE(gemsController->Restore());
     EXPECT_EQ(gemsController->Successes(), 2);
+    EXPECT_EQ(Sounds(), 2);
 
     gemsController->Buy();
     iap.completed.Invoke("gems_a", IAPBuyState::Failed);
     EXPECT_EQ(gemsController->Failures(), 1);
-    EXPECT_EQ(gemsController->PurchaseSounds(), 2) << "no sound for a failure";
+    EXPECT_EQ(Sounds(), 2) << "no sound for a failure";
 
     // Gold bought for gems sounds on its tile, and leaves the rest to its window.
     player.gems.Value(100);
     buy->Buy("gold_a"); // as its window does
     player.Answer(true, 0);
-    EXPECT_EQ(goldController->PurchaseSounds(), 1);
+    EXPECT_EQ(Sounds(), 3);
     EXPECT_EQ(goldController->Successes(), 0);
 }
 

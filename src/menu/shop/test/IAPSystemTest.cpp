@@ -38,5 +38,48 @@ TEST_F(IAPSystemTest, ARestoreThatCompletedIsNotEndedAgainByALaterFailureWithout
     Engine::Object::DestroyImmediate(&object);
 }
 
+TEST_F(IAPSystemTest, ARestoreTellsItsStartThenItsSuccessAndARunsEmptyEndTellsNothing) {
+    Engine::GameObject& object = Engine::GameObject::Create("Store");
+    auto* store = object.AddComponent<Model::APData>();
+    auto* iap = object.AddComponent<IAPSystem>();
+    std::vector<std::string> heard;
+    iap->OnRestoreStarted() += [&](const std::string& id) { heard.push_back("restore " + id); };
+    iap->OnCompleted() += [&](const std::string& id, IAPBuyState state) {
+        heard.push_back(id + (state == IAPBuyState::Success ? " bought" : " failed"));
+    };
+    iap->OnActive() += [&](bool active) { heard.push_back(active ? "busy" : "idle"); };
+    Frames(1);
+
+    store->OnRestoreStarted.Invoke("pack");
+    EXPECT_EQ(heard, (std::vector<std::string>{"restore pack", "busy"}));
+    store->OnRestoreCompleted.Invoke("");
+    EXPECT_EQ(heard.size(), 2U) << "the run's end names no bundle";
+    store->OnRestoreCompleted.Invoke("pack");
+    EXPECT_EQ(heard, (std::vector<std::string>{"restore pack", "busy", "pack bought", "idle"}));
+    Engine::Object::DestroyImmediate(&object);
+}
+
+TEST_F(IAPSystemTest, TheProductInformerTellsTheFirstConnectionOnlyThoughTheStoreGoesAndComesBack) {
+    Engine::GameObject& object = Engine::GameObject::Create("Shop");
+    auto* informer = object.AddComponent<ProductInformer>();
+    std::vector<bool> told;
+    informer->OnConnected() += [&](bool connected) { told.push_back(connected); };
+    Frames(2);
+    EXPECT_TRUE(informer->APDataIsNull());
+    EXPECT_TRUE(told.empty());
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Engine::GameObject& storeObject = Engine::GameObject::Create("Store");
+        // The store connects as it starts.
+        storeObject.AddComponent<Model::APData>();
+        Frames(4);
+        EXPECT_TRUE(informer->APDataIsConnected());
+        EXPECT_EQ(told, std::vector<bool>{true});
+        Engine::Object::DestroyImmediate(&storeObject);
+        Frames(2);
+    }
+    Engine::Object::DestroyImmediate(&object);
+}
+
 } // namespace
 } // namespace VT::Shop

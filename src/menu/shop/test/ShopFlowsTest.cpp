@@ -598,6 +598,13 @@ TEST_F(StoreTest, TheStoreDataIsInTheCatalogueWhileItsHandlerLivesWithTheBonuses
     ASSERT_EQ(bonuses->size(), 1U) << "a pack without a bonus record is left out";
     EXPECT_EQ(bonuses->front(), bonus);
     EXPECT_FALSE(handler->GetBonus(nullptr));
+    // The items' records in order; a missing item leaves its entry empty.
+    auto record = std::make_shared<Identified>();
+    registry.records["gold_pack"] = record;
+    auto gold = std::make_shared<DataContainers::ItemData>();
+    gold->ItemId = "gold_pack";
+    const DataContainers::ItemViewList items = {nullptr, gold};
+    EXPECT_EQ(handler->GetItemBalanceData(items), (std::vector<std::shared_ptr<Identified>>{nullptr, record}));
     Engine::Object::DestroyImmediate(&handler->gameObject());
     EXPECT_TRUE(catalogue.GetAllItemData().empty());
     EXPECT_EQ(catalogue.GetBundleBonusData("gems_b"), nullptr);
@@ -683,7 +690,12 @@ TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAnd
     const StoreBundlePresenter::Face& face = section->GetItemPresenters()[0]->View();
     EXPECT_FALSE(face.Initialized);
     EXPECT_EQ(face.Price, "");
+    StoreBundleModel& model = *section->GetItemPresenters()[0]->Model();
+    EXPECT_FLOAT_EQ(model.GetPrice(), 3.0F) << "the stored price until the store connects";
+    EXPECT_EQ(model.GetIsoCurrencyCode(), "");
     informer.isConnected = true;
+    EXPECT_FLOAT_EQ(model.GetPrice(), 5.49F);
+    EXPECT_EQ(model.GetIsoCurrencyCode(), "EUR");
     informer.connected.Invoke(false);
     EXPECT_FALSE(face.Initialized) << "a report of no connection is waited past";
     informer.connected.Invoke(true);
@@ -785,6 +797,28 @@ TEST_F(StoreTest, TheWindowBouncesTheBestGemPackTakesNoInputWhileBuyingAndItsAcc
     EXPECT_EQ(fullyOpen, 2) << "an open store runs it at once";
     access->ShowGold();
     EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::Golds));
+
+    // Blocking locks the gem packs not bought, and no other section's tiles.
+    daily.SetBundleList(std::make_shared<BundleList>(BundleList{Bundle("offer", PriceType::Gem, 1, {})}));
+    MarkBought("gems2", true);
+    int warned = 0;
+    presenter->BlockAllPurchases([&] { ++warned; });
+    const auto& packs = gems.GetItemPresenters();
+    EXPECT_TRUE(packs[0]->Model()->IsBlocked());
+    EXPECT_TRUE(packs[1]->Model()->IsBlocked());
+    EXPECT_FALSE(packs[2]->Model()->IsBlocked()) << "a bought pack is not locked";
+    EXPECT_FALSE(daily.GetItemPresenters()[0]->Model()->IsBlocked());
+    bought.clear();
+    packs[1]->BuyButtonPressed();
+    EXPECT_EQ(warned, 1);
+    EXPECT_TRUE(bought.empty());
+    presenter->UnblockAllPurchases();
+    for (StoreBundlePresenter* pack : packs) {
+        EXPECT_FALSE(pack->Model()->IsBlocked());
+    }
+    packs[1]->BuyButtonPressed();
+    EXPECT_EQ(bought, std::vector<std::string>{"gems1"});
+    EXPECT_EQ(warned, 1);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/views/ItemDataView.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,17 @@ TEST_F(StoreBundleViewTest, ATilesLabelsShowItsPriceByTypeAndItsNameAndAreDrawnA
         EXPECT_EQ(shown[i].gem, c.gemActions);
         EXPECT_EQ(shown[i].gold, c.goldActions);
     }
+    Localization::SetLanguage("English");
+}
+
+TEST_F(StoreBundleViewTest, ATitleNotYetSetKeepsItsLabelThroughANewLanguage) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "Title");
+    auto* title = object.AddComponent<StoreBundleTitleView>();
+    title->_titleText = Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>();
+    title->_titleText.Get()->setText("template");
+    runtime.RunFrames(1, 0.02);
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(title->_titleText.Get()->text(), "template");
     Localization::SetLanguage("English");
 }
 

@@ -1,4 +1,5 @@
 #include "menu/shop/store/StoreTileCompanions.h"
+#include "menu/shop/StoreUnit.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
@@ -218,15 +219,15 @@ TEST_F(StoreCompanionsTest, OpeningTheStoreClearsOnlyItsOwnBadgesAndOnlyOpeningA
 namespace VT::Shop {
 namespace {
 
-TEST_F(StoreCompanionsTest, ASectionCountsItsGridLinesAndItsTilesTakeNoInputWhileItIsBlocked) {
-    Engine::GameObject& object = Engine::CreateUIChild(unit, "GemSection");
-    auto* view = object.AddComponent<StoreSectionView>();
-    view->_itemsHolder = Engine::RectOf(Engine::CreateUIChild(object, "Items"));
-    view->_inputGroup = object.AddComponent<Engine::CanvasGroup>();
-    view->_columnCount = 3;
+TEST_F(StoreCompanionsTest, ASectionLaysItsTilesOutInLinesOfThreeAndTakesNoInputWhileItIsBlocked) {
+    Engine::GameObject& canvas = Engine::CreateUIChild(unit, "Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    Engine::GameObject& object = Engine::CreateUIChild(canvas, "GemSection");
+    Engine::RectOf(object).setSizeDelta({800.0F, 0.0F});
+    StoreSectionView& view = AddStoreSectionView(object);
     auto* section = object.AddComponent<StoreSectionPresenter>();
     section->Construct(*bundles);
-    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
     for (const auto& [tiles, lines] : cases) {
         auto list = std::make_shared<BundleList>();
         for (int i = 0; i < tiles; ++i) {
@@ -234,8 +235,24 @@ TEST_F(StoreCompanionsTest, ASectionCountsItsGridLinesAndItsTilesTakeNoInputWhil
         }
         section->SetBundleList(list);
         Frames(1); // the replaced tiles go at the end of the frame
-        EXPECT_EQ(view->GetLineCount(), lines) << tiles << " tiles";
+        EXPECT_EQ(view.GetLineCount(), lines) << tiles << " tiles";
     }
+    // Seven tiles: lines of three, each tile in its own cell, the section as tall as its title and lines.
+    Frames(1); // laid out again without the tiles that went
+    const auto& presenters = section->GetItemPresenters();
+    ASSERT_EQ(presenters.size(), 7U);
+    const auto at = [&](std::size_t i) { return Engine::RectOf(presenters[i]->gameObject()).localPosition(); };
+    const float column = TileSize.x + SectionSpacing;
+    const float line = TileSize.y + SectionSpacing;
+    for (std::size_t i = 0; i < presenters.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(at(i).x - at(i % 3).x, 0.0F) << "the column of " << i % 3;
+        EXPECT_FLOAT_EQ(at(i).x - at(0).x, column * static_cast<float>(i % 3));
+        EXPECT_FLOAT_EQ(at(0).y - at(i).y, line * static_cast<float>(i / 3));
+        EXPECT_FLOAT_EQ(Engine::RectOf(presenters[i]->gameObject()).rect().width, TileSize.x);
+    }
+    EXPECT_FLOAT_EQ(Engine::RectOf(object).rect().height,
+                    SectionTitleHeight + SectionSpacing + 3.0F * TileSize.y + 2.0F * SectionSpacing);
     auto* button = section->GetItemPresenters()[0]->GetComponent<Engine::Button>();
     section->SetBlock(true);
     EXPECT_FALSE(button->IsInteractable());

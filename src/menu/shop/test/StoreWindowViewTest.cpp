@@ -103,6 +103,17 @@ TEST_F(StoreWindowViewTest, ASectionScrollsItsTitleToTheFocusPointOverTheSmoothT
     }
 }
 
+TEST_F(StoreWindowViewTest, WithoutASmoothTimeASectionIsReachedInOneStepAndCalledBack) {
+    view.ShowWindow();
+    Frames(60);
+    view.smoothTime = 0.0F;
+    int showed = 0;
+    view.ShowSection(static_cast<int>(StoreSections::Gems), [&] { ++showed; });
+    Frames(3);
+    EXPECT_EQ(showed, 1);
+    EXPECT_NEAR(FromFocus(static_cast<int>(StoreSections::Gems)), 0.0F, 1.0F);
+}
+
 TEST_F(StoreWindowViewTest, TheSpecialOffersGoToTheTopAndOnlyTheLastOfTwoScrollsCallsBack) {
     view.ShowWindow();
     view._scrollRect->setVerticalNormalizedPosition(0.5F);

@@ -1,6 +1,10 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -12,6 +16,7 @@
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -801,11 +806,18 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
     ASSERT_TRUE(Tap("bundle_gold_1"));
-    runtime->RunFrames(1, 0.02);
+    // The window scales in through its animator.
+    Engine::GameObject* window = Engine::GameObject::Find("CurrencyBuyWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_LT(window->transform().localScale().x, 1.0F) << "it pops in, not up";
+    runtime->RunFrames(15, 0.02);
+    EXPECT_FLOAT_EQ(window->transform().localScale().x, 1.0F);
     EXPECT_EQ(Label("CurrencyBuyWindow/Title"), "NAME_GOLD_PACK");
     EXPECT_EQ(Label("CurrencyBuyWindow/Count"), "1000");
     EXPECT_EQ(Label("CurrencyBuyWindow/Label"), "UI_SHOP_INAPP_TXT_GOLD");
 
+    constexpr const char* PurchaseSound = "event:/SOUND/base/shop_purchase_complete";
+    const int sounds = Engine::AudioSystem::Recorder().Played(PurchaseSound);
     ASSERT_TRUE(Tap("CurrencyBuyWindow/BuyButton"));
     auto* coins = MainMenu::FakeCoinsPanelView::Instance();
     ASSERT_NE(coins, nullptr);
@@ -820,6 +832,7 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_EQ(shown.front(), "20");
     EXPECT_GT(shown.size(), 2U) << "the gold lands in steps: " << ::testing::PrintToString(shown);
     EXPECT_EQ(Engine::GameObject::Find("CurrencyBuyWindow"), nullptr) << "the bought gold closes its window";
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played(PurchaseSound), sounds + 1) << "the bought pack sounds once";
     ASSERT_TRUE(Until([&] { return Stored("Monet") == 1020; })) << profiles->Document();
     runtime->RunFrames(20, 0.05);
     EXPECT_EQ(Stored("Monet"), 1020) << "credited once";
@@ -861,6 +874,8 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
     ASSERT_TRUE(Tap("bundle_chest_1"));
+    runtime->RunFrames(1, 0.02);
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
     Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
     ASSERT_NE(harvest, nullptr);
 
@@ -944,6 +959,82 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     const nlohmann::json cards = Stored("CardsIds");
     ASSERT_EQ(cards.size(), 1U) << cards.dump();
     EXPECT_EQ(cards[0].value("Count", -1), 13) << "credited once";
+}
+
+TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheStoreOnTheFirstDailyOfferNotBought) {
+    const auto offer = [](const std::string& id) {
+        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+        bundle->Id = id;
+        bundle->Type = DataContainers::StoreBundleType::Gold;
+        bundle->Price = 10;
+        bundle->SetPriceType(DataContainers::PriceType::Gem);
+        return bundle;
+    };
+    const auto bought = offer("offer_bought");
+    const auto open = offer("offer_open");
+    sold = {bought, open};
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_NE(buy, nullptr);
+    auto* context = buy->GetComponent<Engine::UnitContext>();
+    ASSERT_NE(context, nullptr);
+    Engine::DiContainer* container = context->Container();
+    ASSERT_NE(container, nullptr) << "the store unit is installed";
+    EXPECT_EQ(container->Resolve<Shop::IBuySystem>(), static_cast<Shop::IBuySystem*>(buy));
+    EXPECT_EQ(container->Resolve<Shop::IPurchaseReporter>(), static_cast<Shop::IPurchaseReporter*>(buy));
+    EXPECT_EQ(container->Resolve<Shop::IIAPSystem>(),
+              static_cast<Shop::IIAPSystem*>(Engine::Object::FindObjectOfType<Shop::IAPSystem>(true)));
+    EXPECT_EQ(container->Resolve<Shop::IProductInformer>(),
+              static_cast<Shop::IProductInformer*>(Engine::Object::FindObjectOfType<Shop::ProductInformer>(true)));
+    auto* tip = container->Resolve<Shop::IStoreTipPresenter>();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(container->Resolve<Shop::IStoreTipPresenter>(), tip) << "one shared tip";
+
+    auto purchased = std::make_shared<DataContainers::StoreBundlePurchasedData>();
+    purchased->Id = bought->Id;
+    purchased->Purchased = true;
+    DataContainers::StoreBundleDataContainer::Instance().AddBundlePurchasedData(purchased);
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_FALSE(store->IsOpened());
+    tip->ShowDailyOfferTip();
+    EXPECT_TRUE(store->IsOpened()) << "the tip opens the store";
+    // The day's offers, handed over while the store fades in.
+    Engine::GameObject* section = Engine::GameObject::Find("DailyOfferSection");
+    ASSERT_NE(section, nullptr);
+    section->GetComponent<Shop::StoreSectionPresenter>()->SetBundleList(
+        std::make_shared<Shop::BundleList>(Shop::BundleList{bought, open}));
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("offer_open/Highlight") != nullptr; }))
+        << "once the store is fully open and scrolled, the first offer not bought bounces, lit";
+    EXPECT_EQ(Engine::GameObject::Find("offer_bought/Highlight"), nullptr);
+}
+
+TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoughASaveFailsBetween) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": ["bundle_gems_hub"], "_goldList": []})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gems_hub.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems_hub",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GEMS_1", "PriceType": 2, "Price": 5, "IsIap": true, "Type": 1,)"
+                    R"( "IapId": "com.orvanta.voidtidevtg.purchases.gems5", "IapPrice": 4.99,)"
+                    R"( "_itemList": [{"ItemId": "gems_pack", "Count": 500}]})");
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* window = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return window->IsOpened() && Engine::GameObject::Find("bundle_gems_hub") != nullptr; }));
+    EXPECT_EQ(Label("bundle_gems_hub/PriceButton/Price"), "5.49 EUR") << "the store's own price";
+
+    backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
+    ASSERT_TRUE(Tap("bundle_gems_hub"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 510; })) << profiles->Document();
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_TRUE(Until([&] { return !buy->IsActive(); }));
+    runtime->RunFrames(20, 0.05);
+    EXPECT_EQ(Stored("Gems"), 510) << "credited once";
+    EXPECT_EQ(Gems(), 510);
+    EXPECT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
+    EXPECT_EQ(store.UnconfirmedCount(), 0U);
 }
 
 } // namespace

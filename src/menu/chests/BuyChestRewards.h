@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::MainMenu::Lootbox {
+
+// The approximate rewards of the chest on sale in each of the store's chest buy windows: gold and the cards by
+// rarity at the player's league stage, drawn by this unit's rewards presenter into the window the store built.
+void AddBuyChestRewards(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu::Lootbox
