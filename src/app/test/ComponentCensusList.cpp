@@ -212,7 +212,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SuperSpellsPanelView", {"match/results/GameOverWindows.cpp: RegisterTemplates"}},
         {"SurgeAbility", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"SwapProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
-        {"TakeBlur", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"TimedAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"TrapAbility", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: RegisterTrapAndTurretSpellTemplates"}},
         {"TrapModel", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: BuildTrapObject"}},
