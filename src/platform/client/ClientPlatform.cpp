@@ -214,7 +214,7 @@ ClientLayers AssembleClientLayers() {
         // The card information window the collection's card buttons open, with the upgrade and its ceremony.
         MainMenu::CardInfoWindow& cardInfo = MainMenu::AddCardInfoUnit(menuCanvas);
         // The card video's service, and its player in the card information window.
-        MainMenu::AddCardVideo(menuCanvas, cardInfo.gameObject());
+        MainMenu::AddCardVideo(menuCanvas, cardInfo);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
         // The chests: the home screen's slots, the information and opening windows with the recovery, the

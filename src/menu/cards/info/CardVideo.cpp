@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/info/CardInfoWindow.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -128,8 +129,7 @@ void CardInfoVideoHelper::OnDestroy() {
     }
 }
 
-void CardInfoVideoHelper::GetVideoUrl(const std::string& youtubeUrl, Sdk::VideoQuality quality,
-                                      Completion onComplete) {
+void CardInfoVideoHelper::GetVideoUrl(const std::string& youtubeUrl, Sdk::VideoQuality quality, Completion onComplete) {
     if (const auto stored = _videoUrls.find(youtubeUrl); stored != _videoUrls.end()) {
         onComplete(stored->second);
         return;
@@ -192,9 +192,9 @@ Engine::Task<> CardInfoVideoHelper::Download(std::string fileName, std::string a
         }
         const Engine::HttpResponse& answer = **response;
         if (!answer.HasResponse() || answer.StatusCode < 200 || answer.StatusCode > 299) {
-            const std::string text = answer.HasResponse() ? "HTTP/1.1 " + std::to_string(answer.StatusCode) + " " +
-                                                                answer.StatusMessage
-                                                          : answer.ErrorText;
+            const std::string text = answer.HasResponse()
+                                         ? "HTTP/1.1 " + std::to_string(answer.StatusCode) + " " + answer.StatusMessage
+                                         : answer.ErrorText;
             KLogger::LogError("Error while downloading Video: " + text);
             co_return;
         }
@@ -290,14 +290,20 @@ void CardInfoVideoPlayer::Stop() {
     }
 }
 
-void AddCardVideo(Engine::GameObject& menuCanvas, Engine::GameObject& cardInfoWindow) {
+void AddCardVideo(Engine::GameObject& menuCanvas, CardInfoWindow& cardInfoWindow) {
     Engine::CreateUIChild(menuCanvas, "CardInfoVideoHelper").AddComponent<CardInfoVideoHelper>();
-    Engine::GameObject& view = Engine::CreateUIChild(cardInfoWindow, "CardVideo");
+    Engine::GameObject& view = Engine::CreateUIChild(cardInfoWindow.gameObject(), "CardVideo");
     auto* image = view.AddComponent<Engine::RawImage>();
     image->setEnabled(false);
     auto* player = view.AddComponent<CardInfoVideoPlayer>();
     player->_rawImage = image;
     player->_videoPlayer = view.AddComponent<Engine::VideoPlayer>();
+    // The window fades out without going inactive: its video must not play on behind it.
+    cardInfoWindow.OnWindowClosed += [player = Engine::Ref<CardInfoVideoPlayer>(player)] {
+        if (CardInfoVideoPlayer* live = player.Get()) {
+            live->Stop();
+        }
+    };
 }
 
 } // namespace VT::MainMenu

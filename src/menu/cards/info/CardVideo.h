@@ -102,8 +102,10 @@ private:
     Engine::TaskHandle _playTask;
 };
 
-// The card video's service on the menu, and a view under the card information window's object, hidden
-// with it.
-void AddCardVideo(Engine::GameObject& menuCanvas, Engine::GameObject& cardInfoWindow);
+class CardInfoWindow;
+
+// The card video's service on the menu, and a player in the card information window, stopped when the
+// window closes.
+void AddCardVideo(Engine::GameObject& menuCanvas, CardInfoWindow& cardInfoWindow);
 
 } // namespace VT::MainMenu

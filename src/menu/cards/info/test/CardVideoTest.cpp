@@ -7,9 +7,9 @@
 #include "engine/render/VideoPlayer.h"
 #include "engine/resources/Paths.h"
 #include "engine/time/Clock.h"
+#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiChild.h"
-#include "engine/tls/CertificateStore.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
 #include "testing/TempDir.h"
@@ -94,7 +94,7 @@ TEST(CardVideoStreamTest, ReadsTheVideoIdOfTheSitesLinksOnly) {
 
 TEST(CardVideoStreamTest, OnlyAPlainFileNameNamesACachedVideo) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"200002", true}, {"..x", true},  {"", false},   {".", false},
+        {"200002", true}, {"..x", true},  {"", false},     {".", false},
         {"..", false},    {"a/b", false}, {"a\\b", false}, {std::string("a\0b", 3), false},
     };
     for (const auto& [id, plain] : cases) {
@@ -150,9 +150,7 @@ struct CardVideoTest : ::testing::Test {
         });
     }
 
-    std::filesystem::path Cached(const std::string& cardId) const {
-        return data.Path() / "Video" / (cardId + ".mp4");
-    }
+    std::filesystem::path Cached(const std::string& cardId) const { return data.Path() / "Video" / (cardId + ".mp4"); }
 
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
