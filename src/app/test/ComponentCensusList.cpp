@@ -400,7 +400,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TutorialLeaveMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"UnlockedAnimation", "the daily quests window's unlocked tome, not built yet"},
-        {"VideoPlayer", "an engine component no object of the program uses yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},

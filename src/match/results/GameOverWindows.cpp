@@ -24,6 +24,7 @@
 #include "match/hud/bars/PlayerBars.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroup.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
@@ -33,6 +34,7 @@
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/rewards/RewardBanners.h"
 #include "match/results/views/GameOverResultWindow.h"
+#include "match/results/views/GameOverTipView.h"
 #include "match/results/views/ResultDataViews.h"
 #include "match/results/views/ResultDeckViews.h"
 
@@ -405,6 +407,11 @@ GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent) {
     superSpells->_container = &spells;
     superSpells->_holder = &Child(spells, "Panels").transform();
     window->_superSpellsView = superSpells;
+    // A tap on the super spells explains the empowering they carry, in the menu's buff panel.
+    Engine::GameObject& tip = Child(spells, "Tip");
+    auto* tipView = tip.AddComponent<GameOverTipView>();
+    tipView->_tip = std::string(SuperSpellTip);
+    tip.AddComponent<Engine::Button>()->onClick().AddListener({tipView, &GameOverTipView::OnTap});
     Engine::GameObject& ffa = Child(content, "FreeForAll");
     ffa.SetActive(false);
     Engine::GameObject& team = Child(content, "TeamBattle");
@@ -426,6 +433,9 @@ GameOverResultWindow& BuildResultWindow(Engine::GameObject& parent) {
     infoView->_arrow = dynamic_cast<Engine::RectTransform*>(&Child(info, "Arrow").transform());
     infoView->_viewport = dynamic_cast<Engine::RectTransform*>(&content.transform());
     window->_textInfoView = infoView;
+    if (const auto& addPanel = ResultsMenuHooks::Current().AddBuffInfoPanel) {
+        tipView->_tipPanel = addPanel(content);
+    }
     return *window;
 }
 

@@ -28,6 +28,8 @@ inline constexpr std::string_view TeamPlayerBarTemplate = "Match/GameOver/TeamPl
 inline constexpr std::string_view RuneIconTemplate = "Match/GameOver/RuneIcon";
 inline constexpr std::string_view SuperSpellsPanelTemplate = "Match/GameOver/SuperSpellsPanel";
 inline constexpr std::string_view NewCardTemplate = "Match/GameOver/NewCard";
+// The buff the super spells' tip spot explains.
+inline constexpr std::string_view SuperSpellTip = "UI_CARDS_BUFF_INFO_EMPOWER";
 
 struct Windows {
     GameOverNewRewardsWindow* Rewards = nullptr;

@@ -4,6 +4,7 @@
 // start-up fills these per world. An empty member means the menu piece is not there (the call does nothing,
 // or answers as documented).
 
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 
 #include <cstdint>
@@ -42,6 +43,12 @@ struct ResultsMenuHooks {
     // Draws a result screen's card slot with the menu's compact card view: the slot's object, the card and its
     // level (0 is level 1). A tap on the drawn card reaches the slot's ResultCardView::Click.
     std::function<void(Engine::GameObject& slot, const std::string& cardId, std::int32_t level)> DrawResultCard;
+
+    // The menu's buff explanation panel, made hidden under the parent (none when the menu cannot), and showing
+    // that panel at a world position with a buff information id.
+    std::function<Engine::GameObject*(Engine::GameObject& parent)> AddBuffInfoPanel;
+    std::function<void(Engine::GameObject& panel, const Engine::Vector3& position, const std::string& buffInfoId)>
+        ShowBuffInfo;
 
     // The game-over sequence has woken with its rewards window (none in the hard tutorial): the menu's
     // queues wait while they exist.

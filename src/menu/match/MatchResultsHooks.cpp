@@ -2,8 +2,13 @@
 
 #include "backend/client/ServiceManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/info/CardBuffs.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/services/ClanService.h"
@@ -41,6 +46,24 @@ void InstallMatchResultsHooks() {
     };
     // The copy button of a result bar opens the copy-deck window on that player's deck.
     hooks.CopyDeck = &OpenCopyDeck;
+    // The result screens' buff tips open the cards' buff explanation; a tap on it closes it.
+    hooks.AddBuffInfoPanel = [](Engine::GameObject& parent) -> Engine::GameObject* {
+        Engine::GameObject& object = Engine::CreateUIChild(parent, "BuffInfoPanel");
+        auto* group = object.AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0);
+        group->setBlocksRaycasts(false);
+        group->setInteractable(false);
+        auto* panel = object.AddComponent<BuffInfoPanelView>();
+        panel->_canvasGroup = group;
+        panel->_infoText = Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>();
+        object.AddComponent<Engine::Button>()->onClick().AddListener({panel, &BuffInfoPanelView::Hide});
+        return &object;
+    };
+    hooks.ShowBuffInfo = [](Engine::GameObject& panel, const Engine::Vector3& position, const std::string& buffInfoId) {
+        if (auto* view = panel.GetComponent<BuffInfoPanelView>()) {
+            view->ShowInfo(position, buffInfoId);
+        }
+    };
     hooks.HasReportProcessor = [] { return MatchReportProcessor::Instance() != nullptr; };
     hooks.WindowHolder = []() -> Engine::GameObject* {
         const MatchReportProcessor* processor = MatchReportProcessor::Instance();

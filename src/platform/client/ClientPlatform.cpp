@@ -14,6 +14,8 @@
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/cards/info/CardInfoUnit.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/info/CardVideo.h"
 #include "menu/cards/views/ResultCardHook.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
@@ -210,7 +212,9 @@ ClientLayers AssembleClientLayers() {
         // The collection and deck editor behind the hub's collection button, and the copy-deck window.
         MainMenu::AddCollectionUnit(menuCanvas);
         // The card information window the collection's card buttons open, with the upgrade and its ceremony.
-        MainMenu::AddCardInfoUnit(menuCanvas);
+        MainMenu::CardInfoWindow& cardInfo = MainMenu::AddCardInfoUnit(menuCanvas);
+        // The card video's service, and its player in the card information window.
+        MainMenu::AddCardVideo(menuCanvas, cardInfo);
         // The flying currency and its counters over the windows that pay out, with the excess-copies check.
         MainMenu::AddCurrencyFlights(menuCanvas);
         // The chests: the home screen's slots, the information and opening windows with the recovery, the

@@ -11,7 +11,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "match/results/GameOverWindows.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
@@ -19,6 +21,7 @@
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/rewards/RewardBanners.h"
 #include "match/results/views/GameOverResultWindow.h"
+#include "match/results/views/GameOverTipView.h"
 #include "match/results/views/ResultDataViews.h"
 #include "match/results/views/ResultDeckViews.h"
 #include "profile/model/ShortProfileModel.h"
@@ -515,6 +518,48 @@ TEST_F(ResultScreensTest, ZeroCoinsLookLikeTheTotalAndDoubledCoinsCountUpOnePerI
     coins->PlayBlockedAnimation(0, 1, 1, 1);
     EXPECT_EQ(coins->Pulse().Sequence(), nullptr) << "not blocked: no pulse";
     coins->ReplayBlockedAnimation();
+}
+
+// The super spells' tip spot reaches the menu's buff panel through the hooks; without the menu it has none.
+TEST_F(ResultScreensTest, TheSuperSpellsTipShowsItsBuffInTheMenusPanelAtTheSpot) {
+    Engine::GameObject* made = nullptr;
+    struct Shown {
+        Engine::GameObject* panel;
+        Engine::Vector3 position;
+        std::string id;
+    };
+    std::vector<Shown> shown;
+    ResultsMenuHooks::Current().ShowBuffInfo = [&](Engine::GameObject& panel, const Engine::Vector3& position,
+                                                   const std::string& id) {
+        shown.push_back({&panel, position, id});
+    };
+    GameOverResultWindow& bare = GameOverWindows::BuildResultWindow(Engine::CreateUIObject("Bare"));
+    auto* bareTip = bare.GetComponentInChildren<GameOverTipView>(true);
+    ASSERT_NE(bareTip, nullptr);
+    EXPECT_EQ(bareTip->_tipPanel.Get(), nullptr) << "no menu, no panel";
+    bareTip->OnTap();
+    EXPECT_TRUE(shown.empty());
+
+    ResultsMenuHooks::Current().AddBuffInfoPanel = [&](Engine::GameObject& parent) {
+        made = &Engine::CreateUIChild(parent, "Panel");
+        return made;
+    };
+    GameOverResultWindow& window = GameOverWindows::BuildResultWindow(Engine::CreateUIObject("Hud"));
+    auto* tip = window.GetComponentInChildren<GameOverTipView>(true);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(tip->_tipPanel.Get(), made);
+    EXPECT_EQ(made->transform().parent(), &window._contentCanvasGroup->transform())
+        << "the panel lives and goes with the window";
+    EXPECT_EQ(tip->transform().parent(), &window._superSpellsView->transform());
+    window.gameObject().SetActive(true);
+    tip->transform().setPosition({40, -12, 0});
+    tip->GetComponent<Engine::Button>()->Press();
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_EQ(shown[0].panel, made);
+    EXPECT_EQ(shown[0].position, (Engine::Vector3{40, -12, 0}));
+    EXPECT_EQ(shown[0].id, "UI_CARDS_BUFF_INFO_EMPOWER");
+    ResultsMenuHooks::Current() = {};
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include "engine/ui/RectTransform.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/info/CardBuffs.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardStats.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CardModels.h"
+#include "profile/model/Profile.h"
 
 #include <algorithm>
 
@@ -32,6 +35,10 @@ void CardTrophyClaimWindowModel::SetData(const std::string& cardId) {
     _cardData = _dataAdapter.GetDataById<DataContainers::CardServerData>(cardId);
 }
 
+std::shared_ptr<ProfileModel> CardTrophyClaimWindowModel::GetProfile() {
+    return Profile::Current();
+}
+
 std::vector<CardStatData> CardTrophyClaimWindowModel::GetStats() {
     std::shared_ptr<DataContainers::CardMetaData> meta =
         _cardId.empty() ? nullptr : _dataAdapter.GetCardMetaDataById(_cardId);
@@ -43,12 +50,28 @@ std::vector<CardStatData> CardTrophyClaimWindowModel::GetStats() {
     return GetStatsData(*meta, *_statsData, level, card != nullptr, card && card->CanUpgrade(), false);
 }
 
-void CardTrophyClaimWindowView::SetCardData(std::vector<CardStatData> stats, bool legendary) {
+void CardTrophyClaimWindowView::SetCardData(std::vector<CardStatData> stats,
+                                            const std::shared_ptr<WeaponCardServerData>& weapon,
+                                            const std::shared_ptr<DataContainers::CardServerData>& card,
+                                            const std::shared_ptr<ProfileModel>& profile) {
     _stats = std::move(stats);
-    _legendary = legendary;
+    _legendary = card && card->Rarity() == DataContainers::CardRarity::Legendary;
+    if (MainMenuClasses::View::BaseItemClasses::ItemDataView* face = _cardView.Get()) {
+        face->SetData(card, profile);
+    }
     if (CardStatViewController* rows = _statsView.Get()) {
         rows->Clear();
-        rows->Init(_stats, legendary);
+        rows->Init(_stats, _legendary);
+    }
+    if (CardBuffsViewController* buffs = _buffsViewController.Get()) {
+        buffs->Clear();
+        buffs->Init(weapon);
+    }
+    if (CardInfoSkinView* skin = _backgroundView.Get()) {
+        skin->SetData(card);
+    }
+    if (CardInfoWindowClasses::CardLevelView* level = _levelView.Get()) {
+        level->Init(card, profile.get());
     }
 }
 
@@ -56,6 +79,9 @@ void CardTrophyClaimWindowView::ClearRows() {
     _stats.clear();
     if (CardStatViewController* rows = _statsView.Get()) {
         rows->Clear();
+    }
+    if (CardBuffsViewController* buffs = _buffsViewController.Get()) {
+        buffs->Clear();
     }
 }
 
@@ -262,8 +288,8 @@ void CardTrophyClaimWindowPresenter::SetTrophyData(const std::shared_ptr<ITrophy
     }
     _model->SetData(_cardId);
     if (_cardView) {
-        std::shared_ptr<DataContainers::CardServerData> card = _model->GetMetaData();
-        _cardView->SetCardData(_model->GetStats(), card && card->Rarity() == DataContainers::CardRarity::Legendary);
+        _cardView->SetCardData(_model->GetStats(), _model->GetWeaponData(), _model->GetMetaData(),
+                               _model->GetProfile());
     }
 }
 

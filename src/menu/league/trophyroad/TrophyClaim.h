@@ -23,11 +23,16 @@ class GameObject;
 
 namespace VT {
 class IPlayerClientDataAdapter;
+class ProfileModel;
 class IRegistryDataAdapter;
 namespace DataContainers::Customization {
 class ISkinServerData;
 }
 } // namespace VT
+
+namespace VT::MainMenuClasses::View::BaseItemClasses {
+class ItemDataView;
+}
 
 namespace VT::MainMenu {
 
@@ -126,6 +131,7 @@ public:
     virtual std::vector<DataContainers::CardStatData> GetStats() = 0;
     virtual std::shared_ptr<DataContainers::CardServerData> GetMetaData() = 0;
     virtual std::shared_ptr<DataContainers::WeaponCardServerData> GetWeaponData() = 0;
+    virtual std::shared_ptr<ProfileModel> GetProfile() = 0;
 };
 
 class CardTrophyClaimWindowModel final : public ICardTrophyClaimWindowModel {
@@ -139,6 +145,7 @@ public:
     std::vector<DataContainers::CardStatData> GetStats() override;
     std::shared_ptr<DataContainers::CardServerData> GetMetaData() override { return _cardData; }
     std::shared_ptr<DataContainers::WeaponCardServerData> GetWeaponData() override { return _statsData; }
+    std::shared_ptr<ProfileModel> GetProfile() override;
 
 private:
     IRegistryDataAdapter& _dataAdapter;
@@ -149,14 +156,26 @@ private:
 };
 
 // The card window: the claim window with the card's stat rows, cleared whenever it hides.
+class CardBuffsViewController;
+class CardInfoSkinView;
 class CardStatViewController;
+namespace CardInfoWindowClasses {
+class CardLevelView;
+}
 
 class CardTrophyClaimWindowView : public TrophyClaimWindowView {
 public:
-    // Draws the rows the card window shows.
+    // The card's face, its stat rows, buff labels, rarity frame and level.
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _cardView;
     Engine::Ref<CardStatViewController> _statsView;
+    Engine::Ref<CardBuffsViewController> _buffsViewController;
+    Engine::Ref<CardInfoSkinView> _backgroundView;
+    Engine::Ref<CardInfoWindowClasses::CardLevelView> _levelView;
 
-    void SetCardData(std::vector<DataContainers::CardStatData> stats, bool legendary);
+    void SetCardData(std::vector<DataContainers::CardStatData> stats,
+                     const std::shared_ptr<DataContainers::WeaponCardServerData>& weapon,
+                     const std::shared_ptr<DataContainers::CardServerData>& card,
+                     const std::shared_ptr<ProfileModel>& profile);
     void HideWindow() override;
     const std::vector<DataContainers::CardStatData>& Stats() const { return _stats; }
     bool Legendary() const { return _legendary; }

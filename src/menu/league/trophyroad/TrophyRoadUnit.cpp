@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/info/CardBuffs.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -73,6 +74,50 @@ Engine::ScrollRect& AddScroll(Engine::GameObject& object) {
     scroll->setViewport(area);
     scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(viewport, "Content")));
     return *scroll;
+}
+
+// The card claim window's card face with its rarity border and level, its level line, buff labels with their
+// explanation and the rarity's window frame.
+void BuildCardClaimDetails(CardTrophyClaimWindowView& view) {
+    Engine::GameObject& window = *view._window.Get();
+    Engine::GameObject& face = Engine::CreateUIChild(window, "CardView");
+    view._cardView = face.AddComponent<BaseItemClasses::ItemDataView>();
+    face.AddComponent<BaseItemClasses::CardBinder>();
+    face.AddComponent<BaseItemClasses::CardIconView>()->_icon =
+        Engine::CreateUIChild(face, "Icon").AddComponent<Engine::Image>();
+    auto* border = face.AddComponent<BaseItemClasses::CardBorderView>();
+    border->_border = Engine::CreateUIChild(face, "Border").AddComponent<Engine::Image>();
+    border->_borderType = BaseItemClasses::CardBorderView::BorderType::Big;
+    border->_resources = BaseItemClasses::SharedCardViewResources();
+    face.AddComponent<BaseItemClasses::CardLevelView>()->_levelText = AddText(face, "Level");
+
+    Engine::GameObject& levelObject = Engine::CreateUIChild(window, "Level");
+    auto* level = levelObject.AddComponent<CardInfoWindowClasses::CardLevelView>();
+    level->_levelObject = &levelObject;
+    level->_cardLevel = AddText(levelObject, "CurrentLevel");
+    level->_cardUpLevel = AddText(levelObject, "NextLevel");
+    level->_levelUpObjects.emplace_back(&Engine::CreateUIChild(levelObject, "LevelUpArrow"));
+    Engine::GameObject& maxLevel = Engine::CreateUIChild(window, "MaxLevel");
+    maxLevel.SetActive(false);
+    level->_maxLevelObject = &maxLevel;
+    view._levelView = level;
+
+    Engine::GameObject& buffs = Engine::CreateUIChild(window, "Buffs");
+    auto* labels = buffs.AddComponent<CardBuffsViewController>();
+    labels->_statsContainer = &buffs.transform();
+    Engine::GameObject& tip = Engine::CreateUIChild(window, "BuffInfoPanel");
+    auto* panel = tip.AddComponent<BuffInfoPanelView>();
+    panel->_canvasGroup = tip.AddComponent<Engine::CanvasGroup>();
+    panel->_canvasGroup->setAlpha(0);
+    panel->_infoText = AddText(tip, "Info");
+    labels->_infoPanel = panel;
+    view._buffsViewController = labels;
+
+    auto* skin = window.AddComponent<CardInfoSkinView>();
+    skin->_background = Engine::CreateUIChild(window, "Background").AddComponent<Engine::Image>();
+    skin->_topFrame = Engine::CreateUIChild(window, "TopFrame").AddComponent<Engine::Image>();
+    skin->_bottomFrame = Engine::CreateUIChild(window, "BottomFrame").AddComponent<Engine::Image>();
+    view._backgroundView = skin;
 }
 
 void BuildRewardItem(Engine::GameObject& root) {
@@ -472,6 +517,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     auto* cardRows = cardStats.AddComponent<CardStatViewController>();
     cardRows->_statsContainer = &cardStats.transform();
     cardView._statsView = cardRows;
+    BuildCardClaimDetails(cardView);
     TrophyClaimWindowView& skinView = AddClaimWindow(unit, "SkinClaimWindow");
     auto* skin = skinView.gameObject().AddComponent<SkinTrophyClaimWindowPresenter>();
     skin->_skinView = &skinView;

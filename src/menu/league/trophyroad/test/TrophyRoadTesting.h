@@ -176,6 +176,21 @@ public:
     // Records by id, and the cards' presentation records, in place of the game data.
     std::map<std::string, std::shared_ptr<Identified>, std::less<>> Records;
     std::map<std::string, std::shared_ptr<DataContainers::CardMetaData>, std::less<>> CardMeta;
+    // When set, the record lists come from Records, in the order of their ids, in place of the game data.
+    bool ListRecords = false;
+    using RegistryDataAdapter::GetDataList;
+    std::vector<std::shared_ptr<Identified>> GetDataList(RecordKind kind) override {
+        if (!ListRecords) {
+            return RegistryDataAdapter::GetDataList(kind);
+        }
+        std::vector<std::shared_ptr<Identified>> list;
+        for (const auto& [id, record] : Records) {
+            if (kind(*record)) {
+                list.push_back(record);
+            }
+        }
+        return list;
+    }
     using RegistryDataAdapter::GetDataById;
     std::shared_ptr<Identified> GetDataById(std::string_view id, RecordKind kind) override {
         auto found = Records.find(id);

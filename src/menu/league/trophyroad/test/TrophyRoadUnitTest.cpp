@@ -1,4 +1,5 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "engine/ui/Image.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
@@ -30,6 +31,9 @@
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/cards/info/CardBuffs.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/services/CustomizationHelper.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/GameModePopupDouble.h"
@@ -319,6 +323,15 @@ TEST_F(TrophyRoadUnitTest, ACardClaimWaitsForItsWindowAndClosingWithoutAccepting
     EXPECT_EQ(view->Stats()[0].Name, "stat.damage");
     EXPECT_EQ(view->Stats()[0].Value, "12");
     EXPECT_TRUE(view->Legendary());
+    // Beside the rows: the card's face, the legendary frame, and no level line for a card the player lacks.
+    ASSERT_NE(view->_cardView.Get(), nullptr);
+    EXPECT_EQ(view->_cardView->ItemData(), card1);
+    ASSERT_NE(view->_backgroundView.Get(), nullptr);
+    EXPECT_TRUE(view->_backgroundView->Legendary());
+    EXPECT_EQ(view->_backgroundView->_background->color(), view->_backgroundView->_backgroundLegendaryColor);
+    ASSERT_NE(view->_levelView.Get(), nullptr);
+    EXPECT_FALSE(view->_levelView->_levelObject->activeSelf());
+    ASSERT_NE(view->_buffsViewController.Get(), nullptr);
     EXPECT_FALSE(reward->_claimButton.Get()->interactable()) << "blocked while the window is open";
     view->HideWindow();
     EXPECT_TRUE(view->Stats().empty()) << "hiding clears the stats";

@@ -7,6 +7,7 @@
 
 #include "data/meta/ChestServerData.h"
 #include "data/profile/LeagueData.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -16,11 +17,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "profile/model/LeagueModel.h"
+#include "testing/RecordsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::MainMenu::Testing {
@@ -224,10 +228,117 @@ TEST_F(TrophyRoadViewsTest, AChestHintTellsTheStagesGoldCardCountsAndLegendaryCh
         EXPECT_FALSE(contents.LegendaryChance) << "no legendary entry";
     }
 
+    // A legendary entry of no chance names the chance but makes no legendary possible; the least one does.
+    auto none = ApproximateLeagueChestContents(chest({50}, {{1.0F, 1.0F, 1.0F, 0.0F}}), 0);
+    EXPECT_EQ(none.LegendaryChance, std::optional<std::int32_t>(0));
+    EXPECT_FALSE(none.LegendaryPossible);
+    EXPECT_TRUE(ApproximateLeagueChestContents(chest({50}, {{1.0F, 1.0F, 1.0F, 0.001F}}), 0).LegendaryPossible);
+
     auto empty = ApproximateLeagueChestContents(chest({}, {}), 3);
     EXPECT_EQ(empty.Gold, 0);
     EXPECT_TRUE(empty.Cards.empty());
     EXPECT_FALSE(empty.LegendaryPossible);
+}
+
+TEST_F(TrophyRoadViewsTest, TheLeagueWindowNamesTheNextLeagueOnlyWhereThereIsOne) {
+    auto* model = unit.AddComponent<LeagueInfoWindowModel>();
+    model->Construct(profile, registry);
+    const auto named = [this](const char* guid) { return registry.GetLeagueMetaDataById(guid)->GetLocalizedName(); };
+    const struct {
+        std::int32_t league;
+        bool tutorial;
+        const char* guid;
+        const char* next;
+    } cases[] = {
+        {1, true, "TutorialLeague", "AdeptLeague"}, // the tutorial leads to the first league
+        {1, false, "AdeptLeague", "SilverLeague"},
+        {2, false, "SilverLeague", nullptr}, // the last of the standard leagues
+    };
+    for (const auto& c : cases) {
+        const LeagueInfoData data = model->GetLeagueData(c.league, 0, c.tutorial);
+        EXPECT_EQ(data.Rank.LeagueName, named(c.guid)) << c.guid;
+        EXPECT_EQ(data.Rank.NextLeagueName, c.next ? std::optional<std::string>(named(c.next)) : std::nullopt)
+            << c.guid;
+    }
+}
+
+TEST_F(TrophyRoadViewsTest, ALeagueBehindWithoutStagesCountsNoneOfThem) {
+    DataContainers::LeagueData data;
+    data.Number = 2;
+    profile.LeagueValue = std::make_shared<LeagueModel>();
+    profile.LeagueValue->UpdateFrom(data);
+    road.Data->StandartLeagues[0]->Stages.reset();
+    auto* model = unit.AddComponent<LeagueInfoWindowModel>();
+    model->Construct(profile, registry);
+    EXPECT_EQ(model->GetPassedStages(1), -1);
+}
+
+TEST_F(TrophyRoadViewsTest, TheLeagueWindowListsTheCardsItsLeagueUnlocks) {
+    registry.ListRecords = true;
+    const std::vector<std::pair<std::string, std::string>> cards = {
+        {"unlocked", R"("UnlockedInLeague": 2)"},
+        {"earlier", R"("UnlockedInLeague": 1)"},
+        {"later", R"("UnlockedInLeague": 3)"},
+        {"hidden", R"("UnlockedInLeague": 2, "Hide": true)"},
+        {"empty", R"("UnlockedInLeague": 2, "IsEmptyCard": true)"},
+        {"soon", R"("UnlockedInLeague": 2, "IsComingSoon": true)"},
+        {"tutorial", R"("UnlockedInLeague": 2, "IsTutorialCard": true)"},
+        {"hiddenTutorial", R"("UnlockedInLeague": 2, "IsTutorialCard": true, "Hide": true)"},
+    };
+    for (const auto& [id, members] : cards) {
+        registry.Records[id] = std::make_shared<DataContainers::CardServerData>(
+            DataContainers::Testing::Read<DataContainers::CardServerData>(R"({"Id": ")" + id + R"(", )" + members +
+                                                                          "}"));
+    }
+    auto* model = unit.AddComponent<LeagueInfoWindowModel>();
+    model->Construct(profile, registry);
+    const auto ids = [](const std::vector<LeagueInfoSpellData>& spells) {
+        std::vector<std::string> listed;
+        for (const auto& spell : spells) {
+            listed.push_back(spell.Id);
+        }
+        return listed;
+    };
+    EXPECT_EQ(ids(model->GetUnlockedSpells(2, false)), std::vector<std::string>{"unlocked"});
+    EXPECT_EQ(ids(model->GetUnlockedSpells(2, true)), std::vector<std::string>{"tutorial"});
+}
+
+TEST_F(TrophyRoadViewsTest, TheLeagueWindowOffersTheLeagueChestsOpenAtTheStageThatHaveALevelForIt) {
+    registry.ListRecords = true;
+    const auto chest = [this](const std::string& id, std::int32_t firstStage, std::size_t levels, bool league = true) {
+        auto made = std::make_shared<DataContainers::ChestServerData>();
+        made->Id = id;
+        made->IsLeagueReward = league;
+        made->MinLeagueStageId = firstStage;
+        std::vector<DataContainers::CardsAcquiringParameters> parameters(levels);
+        for (auto& level : parameters) {
+            level.PackedRarityProbabilityDistibution = std::vector<float>{2.0F, 1.0F};
+        }
+        made->CardsAquiringParametersPerLevel = std::move(parameters);
+        registry.Records[id] = made;
+    };
+    // For the global stage 4: opening a stage before, at it and after it; levels for stage 4, one short, none.
+    chest("opensBefore", 3, 8);
+    chest("opensAt", 4, 8);
+    chest("opensAfter", 5, 8);
+    chest("levelsThrough4", 0, 5);
+    chest("levelsThrough3", 0, 4);
+    chest("notLeague", 0, 8, false);
+    auto* model = unit.AddComponent<LeagueInfoWindowModel>();
+    model->Construct(profile, registry);
+    const auto offered = [&](std::int32_t rank) {
+        std::vector<std::pair<std::string, std::int32_t>> listed;
+        for (const auto& reward : model->GetRewards(rank)) {
+            listed.emplace_back(reward.Id, reward.Amount);
+        }
+        return listed;
+    };
+    EXPECT_EQ(offered(4), (std::vector<std::pair<std::string, std::int32_t>>{
+                              {"levelsThrough4", 3}, {"opensAt", 3}, {"opensBefore", 3}}));
+    EXPECT_EQ(offered(0),
+              (std::vector<std::pair<std::string, std::int32_t>>{{"levelsThrough3", 3}, {"levelsThrough4", 3}}))
+        << "the first stage";
+    EXPECT_TRUE(offered(-1).empty()) << "no stage";
 }
 
 TEST_F(TrophyRoadViewsTest, AvatarsStandAtTheFriendsPlaceWithinTheItem) {
