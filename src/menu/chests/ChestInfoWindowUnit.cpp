@@ -6,17 +6,22 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/chests/LootboxWindowHosts.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/WindowAnimators.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <memory>
 #include <string>
 
 namespace VT::MainMenu::Lootbox {
@@ -27,6 +32,8 @@ namespace {
 constexpr const char* StartUnlockKey = "UI_CHEST_INFO_BTN_START_UNLOCK";
 constexpr const char* OpenNowKey = "UI_CHEST_INFO_BTN_OPEN_NOW";
 constexpr const char* FreeKey = "UI_SHOP_OFFER_TXT_FREE";
+// The tutorial's arrow points down at the buttons from above them.
+constexpr float ButtonPointerHeight = 120.0F;
 
 Engine::Text* InfoText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -46,6 +53,15 @@ Engine::Button* InfoButton(Engine::GameObject& parent, const std::string& name, 
     return button;
 }
 
+std::shared_ptr<const Shell::WindowAnimatorParams> InfoWindowAnimation() {
+    auto params = std::make_shared<Shell::WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->ScaleCurve = Engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
 } // namespace
 
 ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::GameObject& unit,
@@ -53,6 +69,11 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestInfoWindow"));
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
+    // The window pops up from a little smaller; it is taken by the window as it wakes.
+    auto* animator = windowObject.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &content.transform();
+    animator->_canvasGroup = content.AddComponent<Engine::CanvasGroup>();
+    animator->_params = InfoWindowAnimation();
     auto* window = windowObject.AddComponent<ChestInfoWindow>();
     window->_content = &content;
     window->_chestImage = Engine::CreateUIChild(content, "Chest").AddComponent<Engine::Image>();
@@ -106,7 +127,8 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     rewards.AddComponent<ApproximateLootboxRewardsPresenter>()->Construct(*approximateModel, *rewardsView);
 
     auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
-    window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency);
+    window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency,
+                      menuCanvas.GetComponent<TutorialSystemAccess>());
     // A chest that starts unlocking is when the player may want to hear that it is ready.
     window->_onTomeResearchStartEvent.Subscribe([ref = Engine::Ref<ChestInfoWindow>(window)] {
         if (ChestInfoWindow* live = ref.Get()) {
@@ -119,9 +141,12 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     registration->_parent = &windowObject;
     registration->_isPopupWindow = true;
 
-    // The host the slots open the window through. No tutorial pointer exists yet to point at it.
+    // The host the slots open the window through, with the tutorial's pointer at the window's button.
+    LootboxHelperAnimatedPointerPresenter& pointer = AddAnimatedPointer(content, "TutorialPointer", false);
+    Engine::GameObject& buttonPlace = Engine::CreateUIChild(content, "ButtonPointer");
+    Engine::RectOf(buttonPlace).setAnchoredPosition({0.0F, ButtonPointerHeight});
     auto* hostView = windowObject.AddComponent<LootboxInfoWindowView>();
-    hostView->Construct(nullptr);
+    hostView->Construct(&AddPointerTarget(buttonPlace, pointer));
     windowObject.AddComponent<LootboxInfoWindowPresenter>()->Construct(*hostView);
     return *window;
 }
