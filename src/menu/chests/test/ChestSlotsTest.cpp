@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/AmuletPanel.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotsUnit.h"
@@ -26,10 +27,12 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/SimpleProfileOperations.h"
 
 #include <gtest/gtest.h>
@@ -450,6 +453,36 @@ TEST_F(ChestSlotsTest, TheHintNeverShowsDuringTheHardTutorial) {
     EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), -1);
 }
 
+TEST_F(ChestSlotsTest, TheHintsArrowBobsAboveItsSlotAndKeepsOutOfTheWayWhileAWindowIsOpen) {
+    Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("ready", 1, ChestState::Unlocked));
+    Build();
+    node->GetComponent<LootboxOpeningHelperPresenter>()->Init();
+    Frames(1);
+    Engine::Transform* holder = node->transform().Find("OpeningHintPointer");
+    ASSERT_NE(holder, nullptr);
+    auto& pointer = *holder->gameObject().GetComponent<LootboxHelperAnimatedPointerPresenter>();
+    Engine::Image& arrow = *pointer._arrow.Get();
+    ASSERT_TRUE(pointer.IsShown());
+    EXPECT_NE(arrow.sprite(), nullptr) << "the arrow has a picture";
+    const Engine::Vector3 place = slotObjects[1]->transform().Find("OpeningArrow")->position();
+    EXPECT_EQ(arrow.transform().position().x, place.x);
+    EXPECT_GT(place.y, slotObjects[1]->transform().position().y) << "above the ready slot";
+    Seconds(LootboxHelperAnimatedPointerPresenter::BobDuration / 2);
+    EXPECT_GT(arrow.transform().position().y, place.y) << "it bobs";
+
+    Tap(0);
+    Frames(1);
+    ASSERT_TRUE(ChestInfoWindow::Instance()->IsOpen());
+    EXPECT_FALSE(pointer.IsShown()) << "hidden under the open window";
+    EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), 1) << "still pointing at the slot";
+    ChestInfoWindow::Instance()->HideWindow();
+    Frames(1);
+    EXPECT_TRUE(pointer.IsShown()) << "back once no window is open";
+    EXPECT_EQ(arrow.transform().position().x, place.x);
+}
+
 TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAndPointsAtItsHolderAfterTheFrame) {
     Build();
     ChestStateInfo& info = *node->transform().Find("ChestStateInfo")->gameObject().GetComponent<ChestStateInfo>();
@@ -618,6 +651,55 @@ TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
     Shell::WarningNotification* toast = warnings->Notification();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->NotificationText(), "18 gems missing");
+}
+
+TEST_F(ChestInfoWindowTest, AnyChestStartingToUnlockClosesTheWindow) {
+    AddSlotChest(SlotChest("shown", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("other", 1, ChestState::NotAcquired));
+    Build();
+    Tap(0);
+    Frames(1);
+    ASSERT_TRUE(Info().IsOpen());
+    Manager().LootboxAcquire(ProfileChest("other"));
+    Settle();
+    ASSERT_EQ(Executed<Requests::PlayerAcquireChestRequest>().size(), 1U);
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(Info().Chest(), nullptr);
+    EXPECT_TRUE(Buttons()._acquireButton.Get()->interactable());
+}
+
+TEST_F(ChestInfoWindowTest, OpeningForGemsInTheHardTutorialDropsTheTutorialsHeldRequests) {
+    record.Tutorial_Big_State = 1;
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+    Build();
+    Tap(0);
+    Frames(1);
+    auto held = std::make_shared<Requests::PlayerChangeTomeNotification>();
+    canvas->GetComponent<TutorialSystemAccess>()->AddRequest(held);
+    Buttons().UnlockClicked();
+    Frames(1);
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> sent;
+    for (const auto& combined : Executed<Requests::PlayerSendCombinedRequests>()) {
+        for (const auto& request : combined->Requests) {
+            sent.push_back(request.QueuedRequest);
+        }
+    }
+    EXPECT_TRUE(std::find(sent.begin(), sent.end(), held) == sent.end()) << "the held request was dropped";
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const auto& r) { return std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(r); }),
+              1);
+}
+
+TEST_F(ChestInfoWindowTest, TheWindowPopsUpFromALittleSmaller) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Engine::Transform& content = Info()._content.Get()->transform();
+    Tap(0);
+    EXPECT_FLOAT_EQ(content.localScale().x, 0.8F);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(content.localScale().x, 1.0F);
+    Info().HideWindow();
+    EXPECT_FALSE(Info()._content.Get()->activeSelf());
 }
 
 TEST_F(ChestInfoWindowTest, TheInformationWindowIsInTheMenusWindowStackWhileItShows) {
