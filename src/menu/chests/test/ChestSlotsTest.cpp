@@ -4,6 +4,9 @@
 #include "app/DialogWindowSystem.h"
 #include "app/Matchmaking.h"
 #include "app/StartupGates.h"
+#include "app/audio/UISound.h"
+#include "data/localization/TimeHelper.h"
+#include "engine/audio/AudioSystem.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/math/Vector2.h"
@@ -130,6 +133,26 @@ struct ChestSlotsTest : Testing::ChestsFixture {
     bool Free(int i) const { return View(i)._freeUnlockText.Get()->gameObject().activeSelf(); }
     std::size_t Unlocks() const { return Executed<Requests::PlayerUnlockChestRequest>().size(); }
     void Tap(int i) { View(i).ButtonPressed(); }
+    // Makes the ids' sounds heard; Played tells how often each played.
+    static void Sounds(std::initializer_list<const char*> ids) {
+        auto* sounds = Engine::GameObject::Create("Sounds").AddComponent<UISound>();
+        for (const char* id : ids) {
+            const std::string path = std::string("event:/SOUND/ui/") + id;
+            Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+            sounds->_audioEvents.push_back({id, AudioEvent(path)});
+        }
+    }
+    static int Played(const char* id) {
+        return Engine::AudioSystem::Recorder().Played(std::string("event:/SOUND/ui/") + id);
+    }
+    void RemoveChest(std::vector<DataContainers::ChestData>& list, const std::string& guid) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.GUID == guid; }), list.end());
+        profile->UpdateFrom(record);
+        Frames(1);
+    }
+    static LootboxHelperAnimatedPointerPresenter& PointerIn(Engine::GameObject& parent, const char* name) {
+        return *parent.transform().Find(name)->gameObject().GetComponent<LootboxHelperAnimatedPointerPresenter>();
+    }
     // The keys in flight: the holder's children beside the spawn point.
     std::size_t Flying() const {
         Engine::Transform* holder = node->transform().Find("KeyFlight");
@@ -275,6 +298,72 @@ TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
     EXPECT_EQ(info.Chest(), ProfileChest("unlocking"));
 }
 
+TEST_F(ChestSlotsTest, ATapOnAHarvestedChestDoesNothing) {
+    AddSlotChest(SlotChest("harvested", 0, ChestState::Harvested));
+    Build();
+    int hooks = 0;
+    for (auto* hook : {&View(0)._onUnlockedLootboxClicked, &View(0)._onResearchingLootboxClicked,
+                       &View(0)._onNotAssembledLootboxClicked}) {
+        hook->Subscribe([&hooks] { ++hooks; });
+    }
+    Tap(0);
+    Frames(1);
+    EXPECT_FALSE(ChestInfoWindow::Instance()->IsOpen());
+    EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value(), nullptr);
+    EXPECT_EQ(hooks, 0);
+}
+
+TEST_F(ChestSlotsTest, TheTipOpensTheWindowOnlyForAWaitingOrUnlockingChestAndPointsAtItsButtonHalfASecondLater) {
+    struct Case {
+        ChestState state;
+        bool opens;
+    };
+    for (const Case& c : {Case{ChestState::NotAcquired, true}, Case{ChestState::Acquired, true},
+                          Case{ChestState::Unlocked, false}, Case{ChestState::NotAssembled, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        record.Chests.clear();
+        AddSlotChest(SlotChest("box", 0, c.state, 4, 600));
+        Build();
+        ChestInfoWindow& info = *ChestInfoWindow::Instance();
+        LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*info._content.Get(), "TutorialPointer");
+        Slot(0).OpenInfoWindowWithTip();
+        EXPECT_EQ(info.IsOpen(), c.opens);
+        Seconds(0.4);
+        EXPECT_FALSE(pointer.IsShown()) << "not before half a second";
+        Seconds(0.2);
+        EXPECT_EQ(pointer.IsShown(), c.opens) << "the tutorial's arrow points into the open window";
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
+    AddSlotChest(SlotChest("box", 2, ChestState::NotAcquired));
+    Build();
+    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*node, "TutorialPointer");
+    EXPECT_FALSE(pointer.IsShown());
+    Slot(2).ShowPointer();
+    Frames(1);
+    ASSERT_TRUE(pointer.IsShown());
+    EXPECT_EQ(pointer._arrow.Get()->transform().position().x,
+              slotObjects[2]->transform().Find("TutorialArrow")->position().x);
+}
+
+TEST_F(ChestSlotsTest, RemovingAChestClearsOnlyItsSlotAndAnEmptySlotsIndexIsThatOfTheFirstEmptySlot) {
+    for (int i = 0; i < 3; ++i) {
+        AddSlotChest(SlotChest("c" + std::to_string(i), i, ChestState::NotAcquired));
+    }
+    Build();
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 3);
+    RemoveChest(record.Chests, "c1");
+    EXPECT_TRUE(Slot(1).IsEmpty());
+    EXPECT_EQ(View(1).Look(), ViewState::Empty);
+    EXPECT_EQ(Slot(0).GUID(), "c0");
+    EXPECT_EQ(Slot(2).GUID(), "c2");
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 1) << "slot 3 shares the empty GUID of slot 1, the first empty one";
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(2)), 2);
+}
+
 TEST_F(ChestSlotsTest, ANewChestCollectsItsKeysOneImpactAtATimeBeforeItShowsAsWaiting) {
     Build();
     AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 4));
@@ -318,6 +407,31 @@ TEST_F(ChestSlotsTest, KeysWaitWhileTheMenuIsCoveredAndFlyInTheFirstFreeFrame) {
     Manager().OnSpendKeys().Invoke({0, 0, 0, 0});
     Frames(1);
     EXPECT_EQ(Flying(), 1U) << "no keys, no flight";
+}
+
+TEST_F(ChestSlotsTest, KeysWaitWhileAMenuWindowIsOpenAndNoKeysFlyNothingAndPlayNoSound) {
+    Sounds({"KeyFlyStart"});
+    Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 1));
+    Frames(1);
+    Tap(1);
+    Frames(1);
+    ASSERT_TRUE(ChestInfoWindow::Instance()->IsOpen());
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    Frames(5);
+    EXPECT_EQ(Flying(), 0U) << "waits under the open window";
+    EXPECT_EQ(Played("KeyFlyStart"), 0);
+    ChestInfoWindow::Instance()->HideWindow();
+    Frames(1);
+    EXPECT_EQ(Flying(), 1U) << "in the first frame with no window open";
+    EXPECT_EQ(Played("KeyFlyStart"), 1);
+
+    Frames(1);
+    Manager().OnSpendKeys().Invoke({0, 0, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Played("KeyFlyStart"), 1) << "no keys, no sound";
 }
 
 TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
@@ -702,6 +816,53 @@ TEST_F(ChestInfoWindowTest, TheWindowPopsUpFromALittleSmaller) {
     EXPECT_FALSE(Info()._content.Get()->activeSelf());
 }
 
+TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTheChestToTheOpeningWindow) {
+    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_CHEST_INFO_UNLOCKING": "{0} left"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 2));
+    Build();
+    const auto left = [](int seconds) {
+        return TimeHelper::FormatDuration(TimeSpan::FromSeconds(seconds), false, false) + " left";
+    };
+    Tap(0);
+    Frames(1);
+    EXPECT_EQ(InfoText(), left(2));
+    EXPECT_EQ(Cost(), "1");
+    Seconds(1.0);
+    EXPECT_EQ(InfoText(), left(1));
+    EXPECT_EQ(Cost(), "1") << "the last second still costs";
+    Seconds(1.0);
+    EXPECT_TRUE(Info()._loading.Get()->activeSelf()) << "waiting for the slot to unlock the chest";
+    EXPECT_TRUE(Info().IsOpen());
+    Settle();
+    ASSERT_EQ(Unlocks(), 1U);
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value(), ProfileChest("unlocking"));
+}
+
+TEST_F(ChestInfoWindowTest, ACostShowsOnTheButtonAndItsEdgeMovesWithTheSecondsLeft) {
+    // 2 gems per ten minutes: 300 s cost exactly 1, 301 s round up to 2.
+    struct Case {
+        int secondsLeft;
+        const char* now;
+        const char* aSecondLater;
+    };
+    for (const Case& c : {Case{302, "2", "2"}, Case{301, "2", "1"}, Case{59, "1", "1"}}) {
+        SCOPED_TRACE(c.secondsLeft);
+        record.Chests.clear();
+        AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, c.secondsLeft));
+        Build();
+        Tap(0);
+        Frames(1);
+        EXPECT_EQ(Cost(), c.now);
+        Seconds(1.0);
+        EXPECT_EQ(Cost(), c.aSecondLater);
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(ChestInfoWindowTest, TheInformationWindowIsInTheMenusWindowStackWhileItShows) {
     auto* registry = Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
     AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
@@ -938,6 +1099,28 @@ TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
     Frames(1);
     EXPECT_EQ(AmuletsFlying(), 0U);
     EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
+}
+
+TEST_F(AmuletPanelTest, OpeningAKillChestLowersTheAmuletsAtOnceAndTheSpentAmuletsOnlyPlayTheStartSound) {
+    Sounds({"AmuletFlyStart"});
+    KillChests(1, 1);
+    record.KillsForChest = 4;
+    profile->UpdateFrom(record);
+    Build();
+    ASSERT_EQ(Amulets().AmuletCount(), 4);
+    const std::size_t requested = KillRequests();
+    RemoveChest(record.ChestsForKills, "kill0");
+    EXPECT_EQ(Amulets().AmuletCount(), 1) << "lowered by the 3 the chest needs, at once";
+    EXPECT_EQ(KillRequests(), requested + 1) << "a new kill chest is asked for";
+    EXPECT_EQ(Played("AmuletFlyStart"), 0);
+
+    record.KillsForChest = 1;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(Played("AmuletFlyStart"), 1) << "minus 3 still plays the start sound";
+    EXPECT_EQ(AmuletsFlying(), 0U);
+    Seconds(2.0);
+    EXPECT_EQ(Amulets().AmuletCount(), 1);
 }
 
 TEST_F(AmuletPanelTest, TheCountdownFollowsTheUnlockingKillChestAndNotAReadyOneBeforeIt) {
