@@ -5,10 +5,10 @@
 #include "app/Matchmaking.h"
 #include "app/StartupGates.h"
 #include "app/audio/UISound.h"
-#include "data/localization/TimeHelper.h"
-#include "engine/audio/AudioSystem.h"
 #include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
 #include "data/meta/ChestServerData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -603,6 +603,9 @@ TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAnd
     Engine::Text& label = *info._descriptionText.Get();
     Engine::RectTransform& body = *info._contentTransform.Get();
     body.SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 100.0F);
+    for (Engine::Transform* part : {&body, info._arrowTransform.Get()}) {
+        EXPECT_NE(part->gameObject().GetComponent<Engine::Image>()->sprite(), nullptr) << "drawn with a picture";
+    }
 
     info.UpdateText("Ready");
     EXPECT_EQ(label.text(), "") << "a hidden bubble changes nothing";
@@ -799,9 +802,10 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsInTheHardTutorialDropsTheTutorialsHeld
         }
     }
     EXPECT_TRUE(std::find(sent.begin(), sent.end(), held) == sent.end()) << "the held request was dropped";
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
-                            [](const auto& r) { return std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(r); }),
-              1);
+    EXPECT_EQ(
+        std::count_if(sent.begin(), sent.end(),
+                      [](const auto& r) { return std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(r); }),
+        1);
 }
 
 TEST_F(ChestInfoWindowTest, TheWindowPopsUpFromALittleSmaller) {
@@ -822,6 +826,8 @@ TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTh
     (void)Localization::SetDynamic(nullptr);
     AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 2));
     Build();
+    int boosted = 0;
+    Info()._onTomeResearchBoostStartEvent.Subscribe([&] { ++boosted; });
     const auto left = [](int seconds) {
         return TimeHelper::FormatDuration(TimeSpan::FromSeconds(seconds), false, false) + " left";
     };
@@ -839,6 +845,7 @@ TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTh
     ASSERT_EQ(Unlocks(), 1U);
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value(), ProfileChest("unlocking"));
+    EXPECT_EQ(boosted, 0) << "unlocked on time, not early";
 }
 
 TEST_F(ChestInfoWindowTest, ACostShowsOnTheButtonAndItsEdgeMovesWithTheSecondsLeft) {
