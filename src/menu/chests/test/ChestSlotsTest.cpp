@@ -603,7 +603,7 @@ TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAnd
     Engine::Text& label = *info._descriptionText.Get();
     Engine::RectTransform& body = *info._contentTransform.Get();
     body.SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 100.0F);
-    for (Engine::Transform* part : {&body, info._arrowTransform.Get()}) {
+    for (Engine::Transform* part : {static_cast<Engine::Transform*>(&body), info._arrowTransform.Get()}) {
         EXPECT_NE(part->gameObject().GetComponent<Engine::Image>()->sprite(), nullptr) << "drawn with a picture";
     }
 
@@ -841,6 +841,8 @@ TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTh
     Seconds(1.0);
     EXPECT_TRUE(Info()._loading.Get()->activeSelf()) << "waiting for the slot to unlock the chest";
     EXPECT_TRUE(Info().IsOpen());
+    // The server's clock has reached the unlock time too, so the chest is unlocked right on it.
+    serverClock.now = serverClock.now.AddSeconds(2);
     Settle();
     ASSERT_EQ(Unlocks(), 1U);
     EXPECT_FALSE(Info().IsOpen());
