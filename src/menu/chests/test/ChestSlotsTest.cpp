@@ -785,27 +785,76 @@ TEST_F(ChestInfoWindowTest, AnyChestStartingToUnlockClosesTheWindow) {
     EXPECT_TRUE(Buttons()._acquireButton.Get()->interactable());
 }
 
-TEST_F(ChestInfoWindowTest, OpeningForGemsInTheHardTutorialDropsTheTutorialsHeldRequests) {
-    record.Tutorial_Big_State = 1;
-    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+TEST_F(ChestInfoWindowTest, OpeningForGemsDropsTheTutorialsHeldRequestsOnlyInTheHardTutorial) {
+    for (const bool hard : {true, false}) {
+        SCOPED_TRACE(hard ? "hard tutorial" : "after the tutorial");
+        record.Tutorial_Big_State = hard ? 1 : 3;
+        record.Chests.clear();
+        queue.Executed.clear();
+        AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+        Build();
+        Tap(0);
+        Frames(1);
+        auto held = std::make_shared<Requests::PlayerChangeTomeNotification>();
+        canvas->GetComponent<TutorialSystemAccess>()->AddRequest(held);
+        Buttons().UnlockClicked();
+        Frames(1);
+        std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> sent = queue.Executed;
+        for (const auto& combined : Executed<Requests::PlayerSendCombinedRequests>()) {
+            for (const auto& request : combined->Requests) {
+                sent.push_back(request.QueuedRequest);
+            }
+        }
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), held) != sent.end(), !hard) << "dropped only in the tutorial";
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                                [](const auto& r) {
+                                    return std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(r) != nullptr;
+                                }),
+                  1);
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(ChestInfoWindowTest, OpenNowWhileNoChestUnlocksIsIgnored) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
     Build();
     Tap(0);
     Frames(1);
-    auto held = std::make_shared<Requests::PlayerChangeTomeNotification>();
-    canvas->GetComponent<TutorialSystemAccess>()->AddRequest(held);
     Buttons().UnlockClicked();
+    Settle();
+    EXPECT_EQ(Unlocks(), 0U);
+    EXPECT_TRUE(Info().IsOpen());
+    EXPECT_TRUE(Buttons()._unlockButton.Get()->interactable());
+}
+
+TEST_F(ChestInfoWindowTest, AServerTimeResyncRestartsTheShownUnlockingChestsCountdownOnly) {
+    root.Write(
+        "Localization/English.json",
+        R"({"Culture": "en-US", "UI_CHEST_INFO_UNLOCKING": "{0} left", "UI_CHEST_INFO_NOT_ACQUIRED": "{0} to go"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 30));
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    Build();
+    const auto text = [](int seconds, const char* tail) {
+        return TimeHelper::FormatDuration(TimeSpan::FromSeconds(seconds), false, false) + tail;
+    };
+    Tap(0);
     Frames(1);
-    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> sent;
-    for (const auto& combined : Executed<Requests::PlayerSendCombinedRequests>()) {
-        for (const auto& request : combined->Requests) {
-            sent.push_back(request.QueuedRequest);
-        }
-    }
-    EXPECT_TRUE(std::find(sent.begin(), sent.end(), held) == sent.end()) << "the held request was dropped";
-    EXPECT_EQ(
-        std::count_if(sent.begin(), sent.end(),
-                      [](const auto& r) { return std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(r); }),
-        1);
+    ASSERT_EQ(InfoText(), text(30, " left"));
+    serverClock.now = serverClock.now.AddSeconds(20);
+    serverClock.OnServerTimeUpdated().Invoke();
+    Frames(1);
+    EXPECT_EQ(InfoText(), text(10, " left")) << "read again from the server's time";
+    Info().HideWindow();
+
+    Tap(1);
+    Frames(1);
+    const std::string waiting = InfoText();
+    serverClock.OnServerTimeUpdated().Invoke();
+    Frames(1);
+    EXPECT_EQ(InfoText(), waiting) << "a waiting chest starts no countdown";
 }
 
 TEST_F(ChestInfoWindowTest, TheWindowPopsUpFromALittleSmaller) {
