@@ -441,8 +441,8 @@ TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
         float degrees;
     };
     // Integer division of the circle: seven items are 51 degrees apart, not 51.43.
-    for (const Case& c :
-         {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F}, Case{0, 1, -1.0F}}) {
+    for (const Case& c : {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F},
+                          Case{1, 2, 180.0F}, Case{0, 1, -1.0F}}) {
         const KeyFlyAnimationData data(nullptr, nullptr, c.counter, c.total, 1);
         const Engine::Vector3 fan = data.GetFirstMovePosition(10.0F);
         if (c.degrees < 0.0F) {
