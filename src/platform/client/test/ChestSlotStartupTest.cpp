@@ -67,6 +67,17 @@ struct ChestSlotStartupTest : Testing::ChestOpeningFixture {
             std::this_thread::sleep_until(next);
         }
     }
+    // Until done, paced like PlayInStep, so that a countdown running meanwhile keeps to the backend's time.
+    bool UntilInStep(const std::function<bool()>& done, double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.1) {
+            if (done()) {
+                return true;
+            }
+            KeepSocketAlive();
+            PlayInStep(0.1);
+        }
+        return done();
+    }
     // The home slot showing the chest.
     static MainMenu::Lootbox::LootboxPresenter* Slot(const std::string& guid) {
         for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
@@ -168,33 +179,13 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
         Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
         ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
         Press(start);
-        ASSERT_TRUE(Until([this, &guid] { return StoredChest(Stored("Chests"), guid).value("State", 0) == 1; }, 20))
+        ASSERT_TRUE(
+            UntilInStep([this, &guid] { return StoredChest(Stored("Chests"), guid).value("State", 0) == 1; }, 20))
             << profiles->Document();
         EXPECT_FALSE(Info().IsOpen()) << "the window closes once the chest unlocks";
     };
     startUnlocking(*slot, "short");
     ASSERT_FALSE(HasFatalFailure());
-
-    // The home screen's tip finds the unlocking chest through the home screen's chest panel binding.
-    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
-    ASSERT_NE(installer, nullptr);
-    auto* tips =
-        installer->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IHomeScreenTipPresenter>();
-    ASSERT_NE(tips, nullptr);
-    tips->ShowTomeTip();
-    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
-    EXPECT_EQ(Info().Chest()->GUID, "short");
-    auto* pointer = Info()
-                        ._content.Get()
-                        ->transform()
-                        .Find("TutorialPointer")
-                        ->gameObject()
-                        .GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
-    Play(0.6);
-    EXPECT_TRUE(pointer->IsShown()) << "the tip points at the window's button";
-    Press(*Info()._content.Get()->transform().Find("CloseButton")->gameObject().GetComponent<Engine::Button>());
-    Play(0.1);
-    ASSERT_FALSE(Info().IsOpen());
 
     for (int step = 0; step < 40 && StoredChest(Stored("Chests"), "short").value("State", 0) != 2; ++step) {
         KeepSocketAlive();
@@ -215,6 +206,27 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
     ASSERT_NE(other, nullptr);
     startUnlocking(*other, "long");
     ASSERT_FALSE(HasFatalFailure());
+    // The home screen's tip finds the unlocking chest through the home screen's chest panel binding.
+    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(installer, nullptr);
+    auto* tips =
+        installer->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IHomeScreenTipPresenter>();
+    ASSERT_NE(tips, nullptr);
+    tips->ShowTomeTip();
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    EXPECT_EQ(Info().Chest()->GUID, "long");
+    auto* pointer = Info()
+                        ._content.Get()
+                        ->transform()
+                        .Find("TutorialPointer")
+                        ->gameObject()
+                        .GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    Play(0.6);
+    EXPECT_TRUE(pointer->IsShown()) << "the tip points at the window's button";
+    Press(*Info()._content.Get()->transform().Find("CloseButton")->gameObject().GetComponent<Engine::Button>());
+    Play(0.1);
+    ASSERT_FALSE(Info().IsOpen());
+
     Play(0.5);
     KeepSocketAlive();
     View(*other).ButtonPressed();
