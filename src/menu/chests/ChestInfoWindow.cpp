@@ -22,6 +22,8 @@
 #include "engine/ui/Text.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/LootboxRewards.h"
+#include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -111,7 +113,9 @@ std::string SoftCurrencyRangeText(const DataContainers::ChestServerData& record,
 
 void ChestInfoWindow::Construct(ILootboxManagerModel& manager, IServerTimeInformer& serverTime,
                                 IPlayerClientDataAdapter& profile, IExactLootboxRewardsPresenter* exactRewards,
-                                Shop::ILowCurrencyPresenter* lowCurrency) {
+                                Shop::ILowCurrencyPresenter* lowCurrency, ITutorialSystemAccess* tutorial) {
+    _tutorial = tutorial;
+    _tutorialObject = dynamic_cast<Engine::Object*>(tutorial);
     _lootboxManagerModel = &manager;
     _serverTimeInformer = &serverTime;
     _profile = &profile;
@@ -132,6 +136,8 @@ void ChestInfoWindow::Awake() {
     } else {
         _instance = this;
     }
+    _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
+    _animatorObject = dynamic_cast<Engine::Object*>(_animator);
     _chestObservation.SubscribeOnChanged({this, &ChestInfoWindow::ChestChanged});
 }
 
@@ -179,6 +185,9 @@ void ChestInfoWindow::OpenWindow(ChestPtr chest) {
     _chestObservation.Value(std::move(chest));
     if (Engine::GameObject* content = _content.Get()) {
         content->SetActive(true);
+    }
+    if (Shell::IWindowAnimator* animator = Animator()) {
+        animator->ShowWindow();
     }
     _isInitialized = true;
 }
@@ -377,16 +386,12 @@ void ChestInfoWindow::AcquirePressed() {
     if (ChestHarvestButtons* buttons = _buttons.Get()) {
         buttons->interactable(false);
     }
-    _awaitingAcquire = true;
     _lootboxManagerModel->LootboxAcquire(chest);
     _onTomeResearchStartEvent.Invoke();
 }
 
+// Whichever chest started unlocking, the window's offer no longer holds: it closes.
 void ChestInfoWindow::LootboxAcquired(ChestPtr) {
-    if (!_awaitingAcquire) {
-        return;
-    }
-    _awaitingAcquire = false;
     HideWindow(false, true);
     _chestObservation.Value(nullptr);
     if (ChestHarvestButtons* buttons = _buttons.Get()) {
@@ -408,8 +413,13 @@ void ChestInfoWindow::UnlockPressed() {
             live->NotEnoughGems(missing);
         }
     };
+    const bool hardTutorial = _profile->HardTutorialIsActive();
+    // The tutorial's held requests give way to the opening.
+    if (ITutorialSystemAccess* tutorial = _tutorialObject.Get() ? _tutorial : nullptr; hardTutorial && tutorial) {
+        tutorial->ClearRequests();
+    }
     _lootboxManagerModel->LootboxUnlock(chest, notEnough, true);
-    if (_profile->HardTutorialIsActive()) {
+    if (hardTutorial) {
         if (ChestHarvestWindow* window = ChestHarvestWindow::Instance()) {
             window->Harvest(chest, DataContainers::ChestType::Common);
         }
@@ -455,6 +465,9 @@ void ChestInfoWindow::HideWindow(bool clearChest, bool forced) {
     if (!forced && !CanHideWindow) {
         return;
     }
+    if (Shell::IWindowAnimator* animator = Animator()) {
+        animator->HideWindow();
+    }
     if (Engine::GameObject* content = _content.Get()) {
         content->SetActive(false);
     }
@@ -466,6 +479,10 @@ void ChestInfoWindow::HideWindow(bool clearChest, bool forced) {
         _chestObservation.Value(nullptr);
     }
     _isInitialized = false;
+}
+
+Shell::IWindowAnimator* ChestInfoWindow::Animator() const {
+    return _animatorObject.Get() ? _animator : nullptr;
 }
 
 void ChestInfoWindow::SetLoading(bool on) {

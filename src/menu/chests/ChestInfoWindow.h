@@ -39,6 +39,12 @@ class ChestServerData;
 namespace Shop {
 class ILowCurrencyPresenter;
 }
+namespace MainMenu {
+class ITutorialSystemAccess;
+}
+namespace Shell {
+class IWindowAnimator;
+}
 } // namespace VT
 
 namespace VT::MainMenu::Lootbox {
@@ -109,7 +115,8 @@ public:
 
     // lowCurrency may be absent (a menu without the store): the toast still shows.
     void Construct(ILootboxManagerModel& manager, IServerTimeInformer& serverTime, IPlayerClientDataAdapter& profile,
-                   IExactLootboxRewardsPresenter* exactRewards, Shop::ILowCurrencyPresenter* lowCurrency);
+                   IExactLootboxRewardsPresenter* exactRewards, Shop::ILowCurrencyPresenter* lowCurrency,
+                   ITutorialSystemAccess* tutorial);
 
     void OpenWindow(ChestPtr chest) override;
     void ShowPointer() override { _onShowPointer.Invoke(); }
@@ -145,6 +152,7 @@ private:
     void ServerTimeUpdated();
     void HideWindow(bool clearChest, bool forced);
     void SetLoading(bool on);
+    Shell::IWindowAnimator* Animator() const;
     void StopTasks();
     void MatchmakingStateChanged(VT::Matchmaking* matchmaking, MatchmakingState oldState, MatchmakingState newState);
 
@@ -152,7 +160,10 @@ private:
     ObservableValue<ChestPtr> _chestObservation{nullptr};
     std::shared_ptr<DataContainers::ChestServerData> _chestServerData;
     bool _isInitialized = false;
-    bool _awaitingAcquire = false;
+    Shell::IWindowAnimator* _animator = nullptr;
+    Engine::Ref<Engine::Object> _animatorObject;
+    ITutorialSystemAccess* _tutorial = nullptr;
+    Engine::Ref<Engine::Object> _tutorialObject;
     ILootboxManagerModel* _lootboxManagerModel = nullptr;
     IServerTimeInformer* _serverTimeInformer = nullptr;
     IPlayerClientDataAdapter* _profile = nullptr;

@@ -4,19 +4,25 @@
 #include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/chests/LootboxWindowHosts.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/WindowAnimators.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <memory>
 #include <string>
 
 namespace VT::MainMenu::Lootbox {
@@ -27,15 +33,27 @@ namespace {
 constexpr const char* StartUnlockKey = "UI_CHEST_INFO_BTN_START_UNLOCK";
 constexpr const char* OpenNowKey = "UI_CHEST_INFO_BTN_OPEN_NOW";
 constexpr const char* FreeKey = "UI_SHOP_OFFER_TXT_FREE";
+// The one action button sits low in the window, the close button in its top corner; the tutorial's arrow
+// points down at the action button from above it.
+constexpr Engine::Vector2 ActionButtonPlace{0.0F, -300.0F};
+constexpr Engine::Vector2 ActionButtonSize{360.0F, 120.0F};
+constexpr Engine::Vector2 CloseButtonPlace{320.0F, 420.0F};
+constexpr Engine::Vector2 CloseButtonSize{96.0F, 96.0F};
+constexpr float ButtonPointerHeight = 120.0F;
 
+// Texts take no taps, so that none covers a button.
 Engine::Text* InfoText(Engine::GameObject& parent, const std::string& name) {
-    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    auto* text = Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    text->setRaycastTarget(false);
+    return text;
 }
 
 template <class Target>
 Engine::Button* InfoButton(Engine::GameObject& parent, const std::string& name, Target* target,
-                           void (Target::*handler)()) {
+                           void (Target::*handler)(), Engine::Vector2 place, Engine::Vector2 size) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    Engine::RectOf(object).setAnchoredPosition(place);
+    Engine::RectOf(object).setSizeDelta(size);
     object.AddComponent<Engine::Image>();
     auto* button = object.AddComponent<Engine::Button>();
     button->onClick().AddListener([ref = Engine::Ref<Target>(target), handler] {
@@ -46,6 +64,15 @@ Engine::Button* InfoButton(Engine::GameObject& parent, const std::string& name, 
     return button;
 }
 
+std::shared_ptr<const Shell::WindowAnimatorParams> InfoWindowAnimation() {
+    auto params = std::make_shared<Shell::WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->ScaleCurve = Engine::AnimationCurve::EaseInOut(0.0F, 0.0F, 1.0F, 1.0F);
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
 } // namespace
 
 ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::GameObject& unit,
@@ -53,6 +80,11 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestInfoWindow"));
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
+    // The window pops up from a little smaller; it is taken by the window as it wakes.
+    auto* animator = windowObject.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &content.transform();
+    animator->_canvasGroup = content.AddComponent<Engine::CanvasGroup>();
+    animator->_params = InfoWindowAnimation();
     auto* window = windowObject.AddComponent<ChestInfoWindow>();
     window->_content = &content;
     window->_chestImage = Engine::CreateUIChild(content, "Chest").AddComponent<Engine::Image>();
@@ -68,11 +100,13 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     window->_loading = &loading;
 
     auto* buttons = content.AddComponent<ChestHarvestButtons>();
-    buttons->_acquireButton = InfoButton(content, "StartUnlockButton", buttons, &ChestHarvestButtons::AcquireClicked);
+    buttons->_acquireButton = InfoButton(content, "StartUnlockButton", buttons, &ChestHarvestButtons::AcquireClicked,
+                                         ActionButtonPlace, ActionButtonSize);
     InfoText(buttons->_acquireButton.Get()->gameObject(), "Label")
         ->gameObject()
         .AddComponent<LocalizedText>(StartUnlockKey);
-    Engine::Button* unlock = InfoButton(content, "OpenNowButton", buttons, &ChestHarvestButtons::UnlockClicked);
+    Engine::Button* unlock = InfoButton(content, "OpenNowButton", buttons, &ChestHarvestButtons::UnlockClicked,
+                                        ActionButtonPlace, ActionButtonSize);
     buttons->_unlockButton = unlock;
     window->_unlockButtonCostText = InfoText(unlock->gameObject(), "Cost");
     window->_unlockButtonText = InfoText(unlock->gameObject(), "OpenNow");
@@ -81,7 +115,8 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     window->_unlockButtonFreeText.Get()->gameObject().AddComponent<LocalizedText>(FreeKey);
     buttons->HideAllButtons();
     window->_buttons = buttons;
-    InfoButton(content, "CloseButton", window, static_cast<void (ChestInfoWindow::*)()>(&ChestInfoWindow::HideWindow));
+    InfoButton(content, "CloseButton", window, static_cast<void (ChestInfoWindow::*)()>(&ChestInfoWindow::HideWindow),
+               CloseButtonPlace, CloseButtonSize);
 
     // The chest's exact rewards: gold and the cards by rarity.
     Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
@@ -106,7 +141,8 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     rewards.AddComponent<ApproximateLootboxRewardsPresenter>()->Construct(*approximateModel, *rewardsView);
 
     auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
-    window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency);
+    window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency,
+                      menuCanvas.GetComponent<TutorialSystemAccess>());
     // A chest that starts unlocking is when the player may want to hear that it is ready.
     window->_onTomeResearchStartEvent.Subscribe([ref = Engine::Ref<ChestInfoWindow>(window)] {
         if (ChestInfoWindow* live = ref.Get()) {
@@ -119,9 +155,12 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     registration->_parent = &windowObject;
     registration->_isPopupWindow = true;
 
-    // The host the slots open the window through. No tutorial pointer exists yet to point at it.
+    // The host the slots open the window through, with the tutorial's pointer at the window's button.
+    LootboxHelperAnimatedPointerPresenter& pointer = AddAnimatedPointer(content, "TutorialPointer", false);
+    Engine::GameObject& buttonPlace = Engine::CreateUIChild(content, "ButtonPointer");
+    Engine::RectOf(buttonPlace).setAnchoredPosition({ActionButtonPlace.x, ActionButtonPlace.y + ButtonPointerHeight});
     auto* hostView = windowObject.AddComponent<LootboxInfoWindowView>();
-    hostView->Construct(nullptr);
+    hostView->Construct(&AddPointerTarget(buttonPlace, pointer));
     windowObject.AddComponent<LootboxInfoWindowPresenter>()->Construct(*hostView);
     return *window;
 }

@@ -1,5 +1,7 @@
 #include "menu/chests/ChestSlots.h"
 
+#include "menu/chests/AnimatedPointer.h"
+
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
@@ -142,6 +144,13 @@ void LootboxView::SetFreeCost() {
 void LootboxView::ShowAnimation(std::int32_t lootboxIndex) {
     if (_lootboxAnimationManagerPresenter) {
         _lootboxAnimationManagerPresenter->PlayShowAnimation(lootboxIndex);
+    }
+}
+
+void LootboxView::ShowPointer() {
+    if (MenuPointerTarget* target = _pointerTarget.Get()) {
+        target->Prepare();
+        target->Activate();
     }
 }
 

@@ -41,6 +41,7 @@ namespace VT::MainMenu::Lootbox {
 
 class ILootboxAnimationManagerPresenter;
 class ILootboxKeyAnimationPresenter;
+class MenuPointerTarget;
 
 // A collaborator on another object, which may be destroyed first when the scene is torn down: its
 // subscriptions are removed only while it is there.
@@ -124,9 +125,9 @@ public:
     Engine::Event<void()> _onUnlockedLootboxClicked;
     Engine::Event<void()> _onResearchingLootboxClicked;
     Engine::Event<void()> _onNotAssembledLootboxClicked;
-    // Raised where the menu's pointer would be pointed at the slot.
-    Engine::Event<void()> _onShowPointer;
     std::vector<StateView> _stateViewList;
+    // Where the tutorial's animated pointer points at the slot.
+    Engine::Ref<MenuPointerTarget> _pointerTarget;
 
     void Construct(ILootboxAnimationManagerPresenter& animationManager, Shell::ILootboxBounceAnimation* bounceAnimator);
 
@@ -147,7 +148,7 @@ public:
     void SetCost(std::int32_t cost) override;
     void SetFreeCost() override;
     void ShowAnimation(std::int32_t lootboxIndex) override;
-    void ShowPointer() override { _onShowPointer.Invoke(); }
+    void ShowPointer() override;
     void PlayBounceAnimation() override;
     void UnlockedLootboxClicked() override { _onUnlockedLootboxClicked.Invoke(); }
     void ResearchingLootboxClicked() override { _onResearchingLootboxClicked.Invoke(); }

@@ -17,6 +17,7 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/chests/AmuletPanel.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestStateInfo.h"
@@ -40,6 +41,8 @@ namespace VT::MainMenu::Lootbox {
 namespace {
 
 constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
+// The arrows point down at a slot from above it.
+constexpr float SlotPointerHeight = 160.0F;
 
 // Each key fans out round the spawn point, pauses and flies in, a tenth of a second after the one before.
 AnimationParams KeyFlightParams() {
@@ -278,16 +281,22 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
 
     chests.AddComponent<LootboxManagerPresenter>()->Construct(*panel, manager, *keyPresenter);
 
-    // The opening hint's arrow, one per slot.
+    // The opening hint's arrow, over the slots, with one place above each slot to point at.
     auto* prefs = chests.AddComponent<LootboxOpeningHelperDataHandler>();
     auto* helperModel = chests.AddComponent<LootboxOpeningHelperModel>();
     helperModel->Construct(profile, *prefs);
     auto* helperView = chests.AddComponent<LootboxOpeningHelperView>();
     helperView->Construct(*panelView);
+    LootboxHelperAnimatedPointerPresenter& hintPointer = AddAnimatedPointer(chests, "OpeningHintPointer", true);
+    helperView->_animatedPointerPresenter = &hintPointer;
+    // The tutorial's pointer at a slot.
+    LootboxHelperAnimatedPointerPresenter& tutorialPointer = AddAnimatedPointer(chests, "TutorialPointer", false);
     for (LootboxPresenter* presenter : presenters) {
-        Engine::GameObject& arrow = Engine::CreateUIChild(presenter->gameObject(), "OpeningArrow");
-        arrow.SetActive(false);
-        helperView->_pointerTargetList.emplace_back(&arrow);
+        Engine::GameObject& place = Engine::CreateUIChild(presenter->gameObject(), "OpeningArrow");
+        Engine::RectOf(place).setAnchoredPosition({0.0F, SlotPointerHeight});
+        helperView->_pointerTargetList.emplace_back(&AddPointerTarget(place, hintPointer));
+        presenter->gameObject().GetComponent<LootboxView>()->_pointerTarget =
+            &AddPointerTarget(Engine::CreateUIChild(presenter->gameObject(), "TutorialArrow"), tutorialPointer);
     }
     Engine::Event<void()>* showComplete = nullptr;
     auto* homeAnimation = chests.GetComponentInParent<Shell::HomeScreenAnimationView>(true);

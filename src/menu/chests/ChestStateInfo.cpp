@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -65,11 +67,19 @@ void PointerEventsHandler::OnPointerDown(Engine::PointerEventData&) {
 ChestStateInfo& AddChestStateInfo(Engine::GameObject& chestNode) {
     Engine::GameObject& bubble = Engine::CreateUIChild(chestNode, "ChestStateInfo");
     Engine::GameObject& body = Engine::CreateUIChild(bubble, "Body");
-    body.AddComponent<Engine::Image>();
+    static const Engine::Vector2 bodySize{320.0F, 100.0F};
+    static const Engine::Vector2 arrowSize{40.0F, 24.0F};
+    Engine::RectOf(body).setSizeDelta(bodySize);
+    body.AddComponent<Engine::Image>()->setSprite(Engine::Sprite::Create("chest_state_bubble", bodySize));
     auto* info = bubble.AddComponent<ChestStateInfo>();
     info->_contentTransform = &Engine::RectOf(body);
     info->_descriptionText = Engine::CreateUIChild(body, "Description").AddComponent<Engine::Text>();
-    info->_arrowTransform = &Engine::CreateUIChild(bubble, "Arrow").transform();
+    Engine::GameObject& arrow = Engine::CreateUIChild(bubble, "Arrow");
+    Engine::RectOf(arrow).setSizeDelta(arrowSize);
+    auto* arrowImage = arrow.AddComponent<Engine::Image>();
+    arrowImage->setSprite(Engine::Sprite::Create("chest_state_arrow", arrowSize));
+    arrowImage->setRaycastTarget(false);
+    info->_arrowTransform = &arrow.transform();
     auto* press = body.AddComponent<PointerEventsHandler>();
     press->OnPointerUpEvent.AddListener([target = Engine::Ref<Engine::GameObject>(&bubble)] {
         if (Engine::GameObject* live = target.Get()) {

@@ -34,19 +34,27 @@ std::int32_t LootboxOpeningHelperView::IndexOf(const ILootboxPresenter* lootboxP
     return -1;
 }
 
-void LootboxOpeningHelperView::Show(std::int32_t index) {
-    _shown = index;
-    for (std::size_t i = 0; i < _pointerTargetList.size(); ++i) {
-        if (Engine::GameObject* arrow = _pointerTargetList[i].Get()) {
-            arrow->SetActive(static_cast<std::int32_t>(i) == index);
+std::int32_t LootboxOpeningHelperView::Shown() const {
+    const LootboxHelperAnimatedPointerPresenter* pointer = _animatedPointerPresenter.Get();
+    const MenuPointerTarget* target = pointer ? pointer->Target() : nullptr;
+    for (std::size_t i = 0; target && i < _pointerTargetList.size(); ++i) {
+        if (_pointerTargetList[i].Get() == target) {
+            return static_cast<std::int32_t>(i);
         }
     }
+    return -1;
 }
 
 void LootboxOpeningHelperView::SetArrow(ILootboxPresenter* lootboxPresenter) {
     _currentTarget = IndexOf(lootboxPresenter);
-    if (_currentTarget >= 0) {
-        Show(_currentTarget);
+    if (_currentTarget < 0 || static_cast<std::size_t>(_currentTarget) >= _pointerTargetList.size()) {
+        return;
+    }
+    LootboxHelperAnimatedPointerPresenter* pointer = _animatedPointerPresenter.Get();
+    MenuPointerTarget* target = _pointerTargetList[static_cast<std::size_t>(_currentTarget)].Get();
+    if (pointer && target) {
+        pointer->Prepare(*target);
+        pointer->PointAt(*target);
     }
 }
 
@@ -56,7 +64,9 @@ bool LootboxOpeningHelperView::IsArrowing(const ILootboxPresenter* lootboxPresen
 
 // The last target is kept, so that a chest opened from the slot last pointed at still counts.
 void LootboxOpeningHelperView::HideArrow() {
-    Show(-1);
+    if (LootboxHelperAnimatedPointerPresenter* pointer = _animatedPointerPresenter.Get()) {
+        pointer->StopPointing();
+    }
 }
 
 void LootboxOpeningHelperPresenter::Construct(ILootboxManagerModel& manager, ILootboxOpeningHelperModel& model,

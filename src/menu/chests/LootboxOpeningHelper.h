@@ -7,6 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/LootboxManagerModel.h"
 
 #include <cstdint>
@@ -73,26 +74,25 @@ public:
     virtual void HideArrow() = 0;
 };
 
-// One arrow object per slot, in slot order.
+// Points the hint's animated pointer at one pointer target per slot, in slot order.
 class LootboxOpeningHelperView : public Engine::MonoBehaviour, public ILootboxOpeningHelperView {
 public:
-    std::vector<Engine::Ref<Engine::GameObject>> _pointerTargetList;
+    Engine::Ref<LootboxHelperAnimatedPointerPresenter> _animatedPointerPresenter;
+    std::vector<Engine::Ref<MenuPointerTarget>> _pointerTargetList;
 
     void Construct(ILootboxPanelView& panelView) { _lootboxPanelView = &panelView; }
     void SetArrow(ILootboxPresenter* lootboxPresenter) override;
     bool IsArrowing(const ILootboxPresenter* lootboxPresenter) const override;
     void HideArrow() override;
 
-    // The slot the arrow shows at, -1 when hidden.
-    std::int32_t Shown() const { return _shown; }
+    // The slot the pointer points at, -1 when it points nowhere.
+    std::int32_t Shown() const;
 
 private:
     std::int32_t IndexOf(const ILootboxPresenter* lootboxPresenter) const;
-    void Show(std::int32_t index);
 
     ILootboxPanelView* _lootboxPanelView = nullptr;
     std::int32_t _currentTarget = -1;
-    std::int32_t _shown = -1;
 };
 
 class LootboxOpeningHelperPresenter : public Engine::MonoBehaviour {

@@ -11,6 +11,18 @@ TutorialSystemAccess::RequestHandler& TutorialSystemAccess::AddTutorialRequest()
     return handler;
 }
 
+std::function<void()>& TutorialSystemAccess::ClearTutorialRequests() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+void TutorialSystemAccess::ClearRequests() {
+    _held.clear();
+    if (const auto& handler = ClearTutorialRequests()) {
+        handler();
+    }
+}
+
 void TutorialSystemAccess::AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) {
     if (!request) {
         return;

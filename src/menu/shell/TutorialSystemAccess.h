@@ -19,6 +19,8 @@ class ITutorialSystemAccess {
 public:
     virtual ~ITutorialSystemAccess() = default;
     virtual void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) = 0;
+    // Drops every operation still held for the next step save; a hand-in that holds nothing has none.
+    virtual void ClearRequests() {}
 };
 
 // Holds each operation for the tutorial's next step save. While a tutorial presenter is live its hand-in
@@ -31,8 +33,11 @@ public:
 
     // The live tutorial presenter's hand-in, empty while none runs.
     static RequestHandler& AddTutorialRequest();
+    // The live tutorial presenter's clearing of its own waiting list, empty while none runs.
+    static std::function<void()>& ClearTutorialRequests();
 
     void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) override;
+    void ClearRequests() override;
     std::size_t HeldCount() const { return _held.size(); }
 
 protected:

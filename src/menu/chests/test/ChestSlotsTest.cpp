@@ -4,8 +4,11 @@
 #include "app/DialogWindowSystem.h"
 #include "app/Matchmaking.h"
 #include "app/StartupGates.h"
+#include "app/audio/UISound.h"
 #include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
 #include "data/meta/ChestServerData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -15,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/AmuletPanel.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotsUnit.h"
@@ -26,10 +30,12 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/SimpleProfileOperations.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +133,26 @@ struct ChestSlotsTest : Testing::ChestsFixture {
     bool Free(int i) const { return View(i)._freeUnlockText.Get()->gameObject().activeSelf(); }
     std::size_t Unlocks() const { return Executed<Requests::PlayerUnlockChestRequest>().size(); }
     void Tap(int i) { View(i).ButtonPressed(); }
+    // Makes the ids' sounds heard; Played tells how often each played.
+    static void Sounds(std::initializer_list<const char*> ids) {
+        auto* sounds = Engine::GameObject::Create("Sounds").AddComponent<UISound>();
+        for (const char* id : ids) {
+            const std::string path = std::string("event:/SOUND/ui/") + id;
+            Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+            sounds->_audioEvents.push_back({id, AudioEvent(path)});
+        }
+    }
+    static int Played(const char* id) {
+        return Engine::AudioSystem::Recorder().Played(std::string("event:/SOUND/ui/") + id);
+    }
+    void RemoveChest(std::vector<DataContainers::ChestData>& list, const std::string& guid) {
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.GUID == guid; }), list.end());
+        profile->UpdateFrom(record);
+        Frames(1);
+    }
+    static LootboxHelperAnimatedPointerPresenter& PointerIn(Engine::GameObject& parent, const char* name) {
+        return *parent.transform().Find(name)->gameObject().GetComponent<LootboxHelperAnimatedPointerPresenter>();
+    }
     // The keys in flight: the holder's children beside the spawn point.
     std::size_t Flying() const {
         Engine::Transform* holder = node->transform().Find("KeyFlight");
@@ -272,6 +298,72 @@ TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
     EXPECT_EQ(info.Chest(), ProfileChest("unlocking"));
 }
 
+TEST_F(ChestSlotsTest, ATapOnAHarvestedChestDoesNothing) {
+    AddSlotChest(SlotChest("harvested", 0, ChestState::Harvested));
+    Build();
+    int hooks = 0;
+    for (auto* hook : {&View(0)._onUnlockedLootboxClicked, &View(0)._onResearchingLootboxClicked,
+                       &View(0)._onNotAssembledLootboxClicked}) {
+        hook->Subscribe([&hooks] { ++hooks; });
+    }
+    Tap(0);
+    Frames(1);
+    EXPECT_FALSE(ChestInfoWindow::Instance()->IsOpen());
+    EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value(), nullptr);
+    EXPECT_EQ(hooks, 0);
+}
+
+TEST_F(ChestSlotsTest, TheTipOpensTheWindowOnlyForAWaitingOrUnlockingChestAndPointsAtItsButtonHalfASecondLater) {
+    struct Case {
+        ChestState state;
+        bool opens;
+    };
+    for (const Case& c : {Case{ChestState::NotAcquired, true}, Case{ChestState::Acquired, true},
+                          Case{ChestState::Unlocked, false}, Case{ChestState::NotAssembled, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        record.Chests.clear();
+        AddSlotChest(SlotChest("box", 0, c.state, 4, 600));
+        Build();
+        ChestInfoWindow& info = *ChestInfoWindow::Instance();
+        LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*info._content.Get(), "TutorialPointer");
+        Slot(0).OpenInfoWindowWithTip();
+        EXPECT_EQ(info.IsOpen(), c.opens);
+        Seconds(0.4);
+        EXPECT_FALSE(pointer.IsShown()) << "not before half a second";
+        Seconds(0.2);
+        EXPECT_EQ(pointer.IsShown(), c.opens) << "the tutorial's arrow points into the open window";
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
+    AddSlotChest(SlotChest("box", 2, ChestState::NotAcquired));
+    Build();
+    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*node, "TutorialPointer");
+    EXPECT_FALSE(pointer.IsShown());
+    Slot(2).ShowPointer();
+    Frames(1);
+    ASSERT_TRUE(pointer.IsShown());
+    EXPECT_EQ(pointer._arrow.Get()->transform().position().x,
+              slotObjects[2]->transform().Find("TutorialArrow")->position().x);
+}
+
+TEST_F(ChestSlotsTest, RemovingAChestClearsOnlyItsSlotAndAnEmptySlotsIndexIsThatOfTheFirstEmptySlot) {
+    for (int i = 0; i < 3; ++i) {
+        AddSlotChest(SlotChest("c" + std::to_string(i), i, ChestState::NotAcquired));
+    }
+    Build();
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 3);
+    RemoveChest(record.Chests, "c1");
+    EXPECT_TRUE(Slot(1).IsEmpty());
+    EXPECT_EQ(View(1).Look(), ViewState::Empty);
+    EXPECT_EQ(Slot(0).GUID(), "c0");
+    EXPECT_EQ(Slot(2).GUID(), "c2");
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 1) << "slot 3 shares the empty GUID of slot 1, the first empty one";
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(2)), 2);
+}
+
 TEST_F(ChestSlotsTest, ANewChestCollectsItsKeysOneImpactAtATimeBeforeItShowsAsWaiting) {
     Build();
     AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 4));
@@ -317,6 +409,31 @@ TEST_F(ChestSlotsTest, KeysWaitWhileTheMenuIsCoveredAndFlyInTheFirstFreeFrame) {
     EXPECT_EQ(Flying(), 1U) << "no keys, no flight";
 }
 
+TEST_F(ChestSlotsTest, KeysWaitWhileAMenuWindowIsOpenAndNoKeysFlyNothingAndPlayNoSound) {
+    Sounds({"KeyFlyStart"});
+    Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 1));
+    Frames(1);
+    Tap(1);
+    Frames(1);
+    ASSERT_TRUE(ChestInfoWindow::Instance()->IsOpen());
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    Frames(5);
+    EXPECT_EQ(Flying(), 0U) << "waits under the open window";
+    EXPECT_EQ(Played("KeyFlyStart"), 0);
+    ChestInfoWindow::Instance()->HideWindow();
+    Frames(1);
+    EXPECT_EQ(Flying(), 1U) << "in the first frame with no window open";
+    EXPECT_EQ(Played("KeyFlyStart"), 1);
+
+    Frames(1);
+    Manager().OnSpendKeys().Invoke({0, 0, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Played("KeyFlyStart"), 1) << "no keys, no sound";
+}
+
 TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
     struct Case {
         int counter;
@@ -324,8 +441,8 @@ TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
         float degrees;
     };
     // Integer division of the circle: seven items are 51 degrees apart, not 51.43.
-    for (const Case& c :
-         {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F}, Case{0, 1, -1.0F}}) {
+    for (const Case& c : {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F},
+                          Case{1, 2, 180.0F}, Case{0, 1, -1.0F}}) {
         const KeyFlyAnimationData data(nullptr, nullptr, c.counter, c.total, 1);
         const Engine::Vector3 fan = data.GetFirstMovePosition(10.0F);
         if (c.degrees < 0.0F) {
@@ -450,12 +567,45 @@ TEST_F(ChestSlotsTest, TheHintNeverShowsDuringTheHardTutorial) {
     EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), -1);
 }
 
+TEST_F(ChestSlotsTest, TheHintsArrowBobsAboveItsSlotAndKeepsOutOfTheWayWhileAWindowIsOpen) {
+    Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("ready", 1, ChestState::Unlocked));
+    Build();
+    node->GetComponent<LootboxOpeningHelperPresenter>()->Init();
+    Frames(1);
+    Engine::Transform* holder = node->transform().Find("OpeningHintPointer");
+    ASSERT_NE(holder, nullptr);
+    auto& pointer = *holder->gameObject().GetComponent<LootboxHelperAnimatedPointerPresenter>();
+    Engine::Image& arrow = *pointer._arrow.Get();
+    ASSERT_TRUE(pointer.IsShown());
+    EXPECT_NE(arrow.sprite(), nullptr) << "the arrow has a picture";
+    const Engine::Vector3 place = slotObjects[1]->transform().Find("OpeningArrow")->position();
+    EXPECT_EQ(arrow.transform().position().x, place.x);
+    EXPECT_GT(place.y, slotObjects[1]->transform().position().y) << "above the ready slot";
+    Seconds(LootboxHelperAnimatedPointerPresenter::BobDuration / 2);
+    EXPECT_GT(arrow.transform().position().y, place.y) << "it bobs";
+
+    Tap(0);
+    Frames(1);
+    ASSERT_TRUE(ChestInfoWindow::Instance()->IsOpen());
+    EXPECT_FALSE(pointer.IsShown()) << "hidden under the open window";
+    EXPECT_EQ(node->GetComponent<LootboxOpeningHelperView>()->Shown(), 1) << "still pointing at the slot";
+    ChestInfoWindow::Instance()->HideWindow();
+    Frames(1);
+    EXPECT_TRUE(pointer.IsShown()) << "back once no window is open";
+    EXPECT_EQ(arrow.transform().position().x, place.x);
+}
+
 TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAndPointsAtItsHolderAfterTheFrame) {
     Build();
     ChestStateInfo& info = *node->transform().Find("ChestStateInfo")->gameObject().GetComponent<ChestStateInfo>();
     Engine::Text& label = *info._descriptionText.Get();
     Engine::RectTransform& body = *info._contentTransform.Get();
     body.SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, 100.0F);
+    for (Engine::Transform* part : {static_cast<Engine::Transform*>(&body), info._arrowTransform.Get()}) {
+        EXPECT_NE(part->gameObject().GetComponent<Engine::Image>()->sprite(), nullptr) << "drawn with a picture";
+    }
 
     info.UpdateText("Ready");
     EXPECT_EQ(label.text(), "") << "a hidden bubble changes nothing";
@@ -618,6 +768,157 @@ TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
     Shell::WarningNotification* toast = warnings->Notification();
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->NotificationText(), "18 gems missing");
+}
+
+TEST_F(ChestInfoWindowTest, AnyChestStartingToUnlockClosesTheWindow) {
+    AddSlotChest(SlotChest("shown", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("other", 1, ChestState::NotAcquired));
+    Build();
+    Tap(0);
+    Frames(1);
+    ASSERT_TRUE(Info().IsOpen());
+    Manager().LootboxAcquire(ProfileChest("other"));
+    Settle();
+    ASSERT_EQ(Executed<Requests::PlayerAcquireChestRequest>().size(), 1U);
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(Info().Chest(), nullptr);
+    EXPECT_TRUE(Buttons()._acquireButton.Get()->interactable());
+}
+
+TEST_F(ChestInfoWindowTest, OpeningForGemsDropsTheTutorialsHeldRequestsOnlyInTheHardTutorial) {
+    for (const bool hard : {true, false}) {
+        SCOPED_TRACE(hard ? "hard tutorial" : "after the tutorial");
+        record.Tutorial_Big_State = hard ? 1 : 3;
+        record.Chests.clear();
+        queue.Executed.clear();
+        AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+        Build();
+        Tap(0);
+        Frames(1);
+        auto held = std::make_shared<Requests::PlayerChangeTomeNotification>();
+        canvas->GetComponent<TutorialSystemAccess>()->AddRequest(held);
+        Buttons().UnlockClicked();
+        Frames(1);
+        std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> sent = queue.Executed;
+        for (const auto& combined : Executed<Requests::PlayerSendCombinedRequests>()) {
+            for (const auto& request : combined->Requests) {
+                sent.push_back(request.QueuedRequest);
+            }
+        }
+        EXPECT_EQ(std::find(sent.begin(), sent.end(), held) != sent.end(), !hard) << "dropped only in the tutorial";
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                                [](const auto& r) {
+                                    return std::dynamic_pointer_cast<Requests::PlayerUnlockChestRequest>(r) != nullptr;
+                                }),
+                  1);
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(ChestInfoWindowTest, OpenNowWhileNoChestUnlocksIsIgnored) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Tap(0);
+    Frames(1);
+    Buttons().UnlockClicked();
+    Settle();
+    EXPECT_EQ(Unlocks(), 0U);
+    EXPECT_TRUE(Info().IsOpen());
+    EXPECT_TRUE(Buttons()._unlockButton.Get()->interactable());
+}
+
+TEST_F(ChestInfoWindowTest, AServerTimeResyncRestartsTheShownUnlockingChestsCountdownOnly) {
+    root.Write(
+        "Localization/English.json",
+        R"({"Culture": "en-US", "UI_CHEST_INFO_UNLOCKING": "{0} left", "UI_CHEST_INFO_NOT_ACQUIRED": "{0} to go"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 30));
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    Build();
+    const auto text = [](int seconds, const char* tail) {
+        return TimeHelper::FormatDuration(TimeSpan::FromSeconds(seconds), false, false) + tail;
+    };
+    Tap(0);
+    Frames(1);
+    ASSERT_EQ(InfoText(), text(30, " left"));
+    serverClock.now = serverClock.now.AddSeconds(20);
+    serverClock.OnServerTimeUpdated().Invoke();
+    Frames(1);
+    EXPECT_EQ(InfoText(), text(10, " left")) << "read again from the server's time";
+    Info().HideWindow();
+
+    Tap(1);
+    Frames(1);
+    const std::string waiting = InfoText();
+    serverClock.OnServerTimeUpdated().Invoke();
+    Frames(1);
+    EXPECT_EQ(InfoText(), waiting) << "a waiting chest starts no countdown";
+}
+
+TEST_F(ChestInfoWindowTest, TheWindowPopsUpFromALittleSmaller) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    Engine::Transform& content = Info()._content.Get()->transform();
+    Tap(0);
+    EXPECT_FLOAT_EQ(content.localScale().x, 0.8F);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(content.localScale().x, 1.0F);
+    Info().HideWindow();
+    EXPECT_FALSE(Info()._content.Get()->activeSelf());
+}
+
+TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTheChestToTheOpeningWindow) {
+    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_CHEST_INFO_UNLOCKING": "{0} left"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 2));
+    Build();
+    int boosted = 0;
+    Info()._onTomeResearchBoostStartEvent.Subscribe([&] { ++boosted; });
+    const auto left = [](int seconds) {
+        return TimeHelper::FormatDuration(TimeSpan::FromSeconds(seconds), false, false) + " left";
+    };
+    Tap(0);
+    Frames(1);
+    EXPECT_EQ(InfoText(), left(2));
+    EXPECT_EQ(Cost(), "1");
+    Seconds(1.0);
+    EXPECT_EQ(InfoText(), left(1));
+    EXPECT_EQ(Cost(), "1") << "the last second still costs";
+    Seconds(1.0);
+    EXPECT_TRUE(Info()._loading.Get()->activeSelf()) << "waiting for the slot to unlock the chest";
+    EXPECT_TRUE(Info().IsOpen());
+    // The server's clock has reached the unlock time too, so the chest is unlocked right on it.
+    serverClock.now = serverClock.now.AddSeconds(2);
+    Settle();
+    ASSERT_EQ(Unlocks(), 1U);
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value(), ProfileChest("unlocking"));
+    EXPECT_EQ(boosted, 0) << "unlocked on time, not early";
+}
+
+TEST_F(ChestInfoWindowTest, ACostShowsOnTheButtonAndItsEdgeMovesWithTheSecondsLeft) {
+    // 2 gems per ten minutes: 300 s cost exactly 1, 301 s round up to 2.
+    struct Case {
+        int secondsLeft;
+        const char* now;
+        const char* aSecondLater;
+    };
+    for (const Case& c : {Case{302, "2", "2"}, Case{301, "2", "1"}, Case{59, "1", "1"}}) {
+        SCOPED_TRACE(c.secondsLeft);
+        record.Chests.clear();
+        AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, c.secondsLeft));
+        Build();
+        Tap(0);
+        Frames(1);
+        EXPECT_EQ(Cost(), c.now);
+        Seconds(1.0);
+        EXPECT_EQ(Cost(), c.aSecondLater);
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
 }
 
 TEST_F(ChestInfoWindowTest, TheInformationWindowIsInTheMenusWindowStackWhileItShows) {
@@ -856,6 +1157,28 @@ TEST_F(AmuletPanelTest, AmuletsWonFlyInOneByOneAndAmuletsSpentFlyNone) {
     Frames(1);
     EXPECT_EQ(AmuletsFlying(), 0U);
     EXPECT_EQ(Amulets().AmuletCount(), 2) << "a spent change moves nothing on the bar";
+}
+
+TEST_F(AmuletPanelTest, OpeningAKillChestLowersTheAmuletsAtOnceAndTheSpentAmuletsOnlyPlayTheStartSound) {
+    Sounds({"AmuletFlyStart"});
+    KillChests(1, 1);
+    record.KillsForChest = 4;
+    profile->UpdateFrom(record);
+    Build();
+    ASSERT_EQ(Amulets().AmuletCount(), 4);
+    const std::size_t requested = KillRequests();
+    RemoveChest(record.ChestsForKills, "kill0");
+    EXPECT_EQ(Amulets().AmuletCount(), 1) << "lowered by the 3 the chest needs, at once";
+    EXPECT_EQ(KillRequests(), requested + 1) << "a new kill chest is asked for";
+    EXPECT_EQ(Played("AmuletFlyStart"), 0);
+
+    record.KillsForChest = 1;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(Played("AmuletFlyStart"), 1) << "minus 3 still plays the start sound";
+    EXPECT_EQ(AmuletsFlying(), 0U);
+    Seconds(2.0);
+    EXPECT_EQ(Amulets().AmuletCount(), 1);
 }
 
 TEST_F(AmuletPanelTest, TheCountdownFollowsTheUnlockingKillChestAndNotAReadyOneBeforeIt) {

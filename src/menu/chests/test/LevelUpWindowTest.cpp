@@ -87,7 +87,10 @@ TEST_F(LevelUpWindowTest, ARiseRaisesTheShownLevelsWithOneBarStepPerLevelAndClam
     PlayerLevelUpEvent two = one;
     two.NewLVL = 5;
     two.LevelSteps = {70, 80, 80};
-    const Case cases[] = {{2, 3, one}, {2, 4, two}, {2, 2, std::nullopt}, {2, 1, std::nullopt}};
+    PlayerLevelUpEvent three = one;
+    three.NewLVL = 6;
+    three.LevelSteps = {70, 80, 80, 80};
+    const Case cases[] = {{2, 3, one}, {2, 4, two}, {2, 5, three}, {2, 2, std::nullopt}, {2, 1, std::nullopt}};
     for (const Case& c : cases) {
         events.clear();
         Build(c.from, 80);

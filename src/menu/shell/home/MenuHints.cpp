@@ -126,6 +126,8 @@ void LootboxHintPresenter::SetLootboxPresenter(ILootboxPresenter* presenter) {
 void LootboxHintPresenter::Awake() {
     HintPresenter::Awake();
     if (_lootboxPresenter) {
+        // A slot handed in before the hint woke is already followed: once is enough.
+        _lootboxPresenter->OnNotAssembledClicked().Unsubscribe({this, &LootboxHintPresenter::NotAssembledClicked});
         _lootboxPresenter->OnNotAssembledClicked().Subscribe({this, &LootboxHintPresenter::NotAssembledClicked});
     }
 }

@@ -2,11 +2,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -38,6 +44,10 @@ struct ChestSlotStartupTest : Testing::ChestOpeningFixture {
         WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
         WriteAsset("DataContainers/Server/Cards/201", "CardServerData", R"("Id": "201", "Rarity": 0)");
         WriteAsset("DataContainers/Server/Cards/202", "CardServerData", R"("Id": "202", "Rarity": 1)");
+        // A chest kind that unlocks in three seconds.
+        WriteAsset(
+            "DataContainers/Server/Chests/400003", "ChestServerData",
+            R"("Id": "400003", "GUID": "tome_wooden", "UnlockingDuration": 3, "SoftCurrencyAmountPerLevel": [40])");
         // A chest kind that gives 40 gold and no cards when it is made.
         WriteAsset(
             "DataContainers/Server/Chests/400001", "ChestServerData",
@@ -57,6 +67,17 @@ struct ChestSlotStartupTest : Testing::ChestOpeningFixture {
             std::this_thread::sleep_until(next);
         }
     }
+    // Until done, paced like PlayInStep, so that a countdown running meanwhile keeps to the backend's time.
+    bool UntilInStep(const std::function<bool()>& done, double seconds) {
+        for (double waited = 0; waited < seconds; waited += 0.1) {
+            if (done()) {
+                return true;
+            }
+            KeepSocketAlive();
+            PlayInStep(0.1);
+        }
+        return done();
+    }
     // The home slot showing the chest.
     static MainMenu::Lootbox::LootboxPresenter* Slot(const std::string& guid) {
         for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
@@ -69,6 +90,7 @@ struct ChestSlotStartupTest : Testing::ChestOpeningFixture {
     static MainMenu::Lootbox::LootboxView& View(MainMenu::Lootbox::LootboxPresenter& slot) {
         return *slot.gameObject().GetComponent<MainMenu::Lootbox::LootboxView>();
     }
+    static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
     static nlohmann::json StoredChest(const nlohmann::json& list, const std::string& guid) {
         if (list.is_array()) {
             for (const nlohmann::json& chest : list) {
@@ -124,6 +146,103 @@ TEST_F(ChestSlotStartupTest, ASlotChestCountsDownOnItsHomeSlotUnlocksForFreeOpen
     EXPECT_EQ(Stored("Monet"), 1100) << "saved once";
     EXPECT_EQ(Stored("Gems"), 10);
     EXPECT_TRUE(Slot("slot-1") == nullptr) << "the slot is empty again";
+}
+
+TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAndTheHomeTipPointsAtTheUnlockingOne) {
+    using MainMenu::Lootbox::ViewState;
+    const auto chest = [](const char* guid, const char* id, int index) {
+        return std::string(R"({"GUID": ")") + guid + R"(", "Id": ")" + id + R"(", "State": 0, "ChestIndex": )" +
+               std::to_string(index) + R"(, "KeysCount": 4, "SoftCurrencyAmount": 100, "Cards": []})";
+    };
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 50,)"
+        R"( "Chests": [)" +
+            chest("short", "400003", 0) + ", " + chest("long", "400001", 1) + "]}",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::Lootbox::LootboxPresenter* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] {
+        slot = Slot("short");
+        return slot && View(*slot).Look() == ViewState::NotAcquired;
+    })) << "the chest waits on its slot";
+    for (auto* each : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
+        EXPECT_EQ(each->OnNotAssembledClicked().Count(), 1U) << each->gameObject().name() << ": one hint, once";
+    }
+
+    // Started from its slot: the tap opens the information window, its button starts the unlock.
+    const auto startUnlocking = [this](MainMenu::Lootbox::LootboxPresenter& from, const std::string& guid) {
+        KeepSocketAlive();
+        View(from).ButtonPressed();
+        ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+        ASSERT_EQ(Info().Chest()->GUID, guid);
+        Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
+        ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+        Press(start);
+        ASSERT_TRUE(
+            UntilInStep([this, &guid] { return StoredChest(Stored("Chests"), guid).value("State", 0) == 1; }, 20))
+            << profiles->Document();
+        EXPECT_FALSE(Info().IsOpen()) << "the window closes once the chest unlocks";
+    };
+    startUnlocking(*slot, "short");
+    ASSERT_FALSE(HasFatalFailure());
+
+    for (int step = 0; step < 40 && StoredChest(Stored("Chests"), "short").value("State", 0) != 2; ++step) {
+        KeepSocketAlive();
+        PlayInStep(0.5);
+    }
+    ASSERT_EQ(StoredChest(Stored("Chests"), "short").value("State", 0), 2) << profiles->Document();
+    EXPECT_EQ(Stored("Gems"), 50) << "free at the end of its time";
+    Play(1.0);
+    KeepSocketAlive();
+    View(*slot).ButtonPressed();
+    ASSERT_TRUE(OpeningShown());
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 1; }, 20)) << profiles->Document();
+
+    // The other is started, then opened at once for the gems its hour costs.
+    MainMenu::Lootbox::LootboxPresenter* other = Slot("long");
+    ASSERT_NE(other, nullptr);
+    startUnlocking(*other, "long");
+    ASSERT_FALSE(HasFatalFailure());
+    // The home screen's tip finds the unlocking chest through the home screen's chest panel binding.
+    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(installer, nullptr);
+    auto* tips =
+        installer->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IHomeScreenTipPresenter>();
+    ASSERT_NE(tips, nullptr);
+    tips->ShowTomeTip();
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    EXPECT_EQ(Info().Chest()->GUID, "long");
+    auto* pointer = Info()
+                        ._content.Get()
+                        ->transform()
+                        .Find("TutorialPointer")
+                        ->gameObject()
+                        .GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    Play(0.6);
+    EXPECT_TRUE(pointer->IsShown()) << "the tip points at the window's button";
+    Press(*Info()._content.Get()->transform().Find("CloseButton")->gameObject().GetComponent<Engine::Button>());
+    Play(0.1);
+    ASSERT_FALSE(Info().IsOpen());
+
+    Play(0.5);
+    KeepSocketAlive();
+    View(*other).ButtonPressed();
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
+    ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(Info()._unlockButtonCostText.Get()->text(), "12") << "an hour at 2 gems per ten minutes";
+    Press(openNow);
+    ASSERT_TRUE(OpeningShown()) << "opened for gems, the chest goes on to the opening window";
+    EXPECT_EQ(Window()->ChestObservation().Value()->GUID, "long");
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0 && Stored("Monet") == 1200; }, 20))
+        << profiles->Document();
+    EXPECT_EQ(Stored("Gems"), 38);
+    EXPECT_TRUE(Slot("long") == nullptr);
 }
 
 } // namespace
