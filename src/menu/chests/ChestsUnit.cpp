@@ -33,6 +33,7 @@
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/LootboxWindowHosts.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/TimeViews.h"
@@ -355,6 +356,10 @@ void BuildLoginRewardWindow(Engine::GameObject& window) {
     view->_closeButton = &close;
     close.SetActive(false);
     root.SetActive(false);
+    // In the menu's window stack while it shows, so the back key stops at it instead of what lies beneath.
+    auto* registration = root.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &window;
+    registration->_isPopupWindow = true;
 }
 
 LoginRewards::LoginRewardWindowPresenter* MakeLoginRewardWindow(LoginRewards::RewardList rewards) {
