@@ -482,6 +482,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     loginPresenter->_windowHolder =
         &Engine::StretchOverParent(Engine::CreateUIChild(loginManager, "Windows")).transform();
     loginPresenter->Construct(*loginModel, MakeLoginRewardWindow);
+    // A claimed card's new-cards window shows over the login reward window.
+    newCards.transform().SetAsLastSibling();
 
     LevelUp::AddLevelUpWindow(unit);
     return unit;
