@@ -23,6 +23,7 @@
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
+#include "menu/chests/ChestAnalyticObserver.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestInfoWindowUnit.h"
@@ -419,6 +420,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     ITutorialSystemAccess& tutorial = Tutorial(menuCanvas);
     auto* manager = unit.AddComponent<LootboxManagerModel>();
     manager->Construct(PlayerClientDataAdapter::Instance(), tutorial);
+    // The chest analytics follow the adapter from its making.
+    unit.AddComponent<ChestAnalyticObserver>();
     unit.AddComponent<LootboxManagerModelAdapter>()->Construct(*manager);
 
     // The opening window: the tome and the backdrop on its own object, the pages under the reward holder, all
