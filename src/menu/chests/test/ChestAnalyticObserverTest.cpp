@@ -1,7 +1,10 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "app/AnalyticsHub.h"
+#include "engine/ui/Input.h"
 #include "menu/chests/ChestAnalyticObserver.h"
+#include "menu/chests/TutorialStepAnalytics.h"
+#include "menu/shell/MenuShellInstaller.h"
 #include "profile/operations/ProfileFlagOperations.h"
 
 #include <limits>
@@ -247,6 +250,40 @@ TEST_F(ChestsFixture, TheAdapterAnnouncesItselfBeforeItSubscribesAndGoesBeforeIt
     EXPECT_EQ(watch.Subscribed, (std::vector<bool>{false, true}));
     EXPECT_EQ(relayed, 1);
     EXPECT_FALSE(watch.Manager->OnLootboxAcquired().Snapshot()) << "gone, it left the manager";
+}
+
+// The opening window's tutorial step, as the running menu reports it: through the dialog layer's observer,
+// which counts the touches since the last step.
+struct TutorialStepHub final : IAnalyticsHub {
+    std::vector<AnalyticsProperties> Steps;
+    void LogEvent(int, std::string_view eventName, const AnalyticsProperties& properties) override {
+        if (eventName == "tutorial") {
+            Steps.push_back(properties);
+        }
+    }
+};
+
+TEST_F(ChestsFixture, TheOpeningsTutorialStepGoesThroughTheDialogLayersObserverWithItsTouches) {
+    TutorialStepHub hub;
+    AnalyticsHub::Install(hub);
+    Shell::RegisterDialogTemplates();
+    Shell::AddDialogLayer(Engine::CreateUIObject("DialogWindows"));
+    Frames(1);
+    for (int tap = 0; tap < 2; ++tap) {
+        Engine::Input::BeginTouch(0, {10.0F, 10.0F});
+        Frames(1);
+        Engine::Input::EndTouch(0);
+        Frames(2);
+    }
+    DataContainers::TutorialStepAnalyticsData step;
+    step.TutorialType = "interface";
+    step.StepKey = "6";
+    step.Branch = "open";
+    ITutorialStepAnalytics::Instance().UITutorialSendAnalytics(step);
+    AnalyticsHub::Uninstall(hub);
+    ASSERT_EQ(hub.Steps.size(), 1U);
+    EXPECT_EQ(hub.Steps[0].at("num_try"), "2");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Type: interface. StepKey: 6. Branch: open. NumTry: 2."));
 }
 
 } // namespace
