@@ -140,6 +140,10 @@ TEST_F(LootboxManagerModelTest, TheSlotNamesItsChestKindFromTheRecord) {
     auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
     model->Construct(*manager, *RegistryDataAdapter::Instance());
     EXPECT_EQ(model->GetLootboxType(), "") << "an empty slot";
+    EXPECT_EQ(model->GetBalance(), nullptr);
+    model->Unlock();
+    Settle();
+    EXPECT_TRUE(Executed<Requests::PlayerUnlockChestRequest>().empty()) << "an empty slot unlocks nothing";
     model->SetData(ProfileChest("known"));
     EXPECT_EQ(model->GetLootboxType(), "tome_adept");
     model->SetData(ProfileChest("unknown"));
