@@ -190,7 +190,7 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     });
 
     auto* unlocker = panel.AddComponent<LootboxUnlocker>();
-    unlocker->Construct(clock, LootboxUnlocker::ProfileUnlock());
+    unlocker->Construct(clock, profile);
     auto* model = panel.AddComponent<AmuletLootboxPanelModel>();
     model->Construct(profile, registry, clock, *unlocker);
     auto* timer = panel.AddComponent<TimerPresenter>();

@@ -28,6 +28,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/BuyChestRewards.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
+#include "menu/chests/ChestAnalyticObserver.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestInfoWindowUnit.h"
@@ -451,6 +452,10 @@ void BuildLoginRewardWindow(Engine::GameObject& window) {
     view->_closeButton = &close;
     close.SetActive(false);
     root.SetActive(false);
+    // In the menu's window stack while it shows, so the back key stops at it instead of what lies beneath.
+    auto* registration = root.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &window;
+    registration->_isPopupWindow = true;
 }
 
 LoginRewards::LoginRewardWindowPresenter* MakeLoginRewardWindow(LoginRewards::RewardList rewards) {
@@ -510,6 +515,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     ITutorialSystemAccess& tutorial = Tutorial(menuCanvas);
     auto* manager = unit.AddComponent<LootboxManagerModel>();
     manager->Construct(PlayerClientDataAdapter::Instance(), tutorial);
+    // The chest analytics follow the adapter from its making.
+    unit.AddComponent<ChestAnalyticObserver>();
     unit.AddComponent<LootboxManagerModelAdapter>()->Construct(*manager);
 
     // The opening window: the tome and the backdrop on its own object, the pages under the reward holder, all
@@ -600,6 +607,8 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     loginPresenter->_windowHolder =
         &Engine::StretchOverParent(Engine::CreateUIChild(loginManager, "Windows")).transform();
     loginPresenter->Construct(*loginModel, MakeLoginRewardWindow);
+    // A claimed card's new-cards window shows over the login reward window.
+    newCards.transform().SetAsLastSibling();
 
     LevelUp::AddLevelUpWindow(unit);
     return unit;

@@ -331,7 +331,7 @@ void LoginRewardWindowView::Hide() {
 }
 
 void LoginRewardWindowView::PlaceSmallItem(LoginRewardItemPresenter& tile, std::size_t slot) {
-    Engine::Transform* holder = slot < _smallItemHolders.size() ? _smallItemHolders[slot].Get() : nullptr;
+    Engine::Transform* holder = slot < _smallItemHolders.size() ? _smallItemHolders.at(slot).Get() : nullptr;
     tile.transform().SetParent(holder ? holder : &transform(), false);
 }
 

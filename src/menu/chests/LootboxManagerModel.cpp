@@ -10,7 +10,7 @@
 #include "profile/model/ChestModel.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "profile/operations/ChestSlotOperations.h"
+#include "profile/operations/AUpdateProfileOperation.h"
 
 #include <utility>
 
@@ -219,14 +219,6 @@ void LootboxManagerModelAdapter::OnDestroy() {
     }
 }
 
-LootboxUnlocker::UnlockSender LootboxUnlocker::ProfileUnlock() {
-    return [](const std::string& guid) {
-        auto request = std::make_shared<Requests::PlayerUnlockChestRequest>();
-        request->ChestGUID = guid;
-        return request->Execute();
-    };
-}
-
 void LootboxUnlocker::UnlockProcess(std::vector<ChestPtr> lootboxList, std::function<void()> onComplete) {
     StartCoroutine(Run(std::move(lootboxList), std::move(onComplete)));
 }
@@ -241,9 +233,14 @@ Engine::Task<> LootboxUnlocker::Run(std::vector<ChestPtr> lootboxList, std::func
         if (chest->RemainChestUnlockDuration(_serverTimeInformer->Now()) > TimeSpan::Zero()) {
             continue;
         }
-        // A refused unlock reports no success: the operation's end, not its success, lets the run go on.
-        std::shared_ptr<AsyncOperation<bool>> result = _sender(chest->GUID);
-        Engine::WaitUntil ended([result] { return !result || result->IsComplete(); });
+        // A refused unlock reports no success: the operation's end, not only its success, lets the run go on.
+        auto unlocked = std::make_shared<bool>(false);
+        std::shared_ptr<AsyncOperation<bool>> result =
+            _playerClientDataAdapter
+                ->CreateLootboxUnlockRequest(
+                    chest->GUID, nullptr, [unlocked](const ChestPtr&) { *unlocked = true; }, false, false)
+                ->Execute();
+        Engine::WaitUntil ended([unlocked, result] { return *unlocked || !result || result->IsComplete(); });
         co_await ended;
     }
     if (onComplete) {

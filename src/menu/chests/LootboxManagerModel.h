@@ -19,7 +19,6 @@
 #include <vector>
 
 namespace VT {
-template <class T> class AsyncOperation;
 class Profile;
 class ProfileModel;
 class IPlayerClientDataAdapter;
@@ -192,19 +191,14 @@ public:
     virtual void UnlockProcess(std::vector<ChestPtr> lootboxList, std::function<void()> onComplete) = 0;
 };
 
-// Each run walks its list in order, sending one unlock at a time for a chest whose time is up; it goes on
-// once the unlock operation has finished, whether it succeeded or was refused.
+// Each run walks its list in order, sending one unlock at a time through the profile facade for a chest whose
+// time is up; it goes on once the unlock operation has finished, whether it succeeded or was refused.
 class LootboxUnlocker : public Engine::MonoBehaviour, public ILootboxUnlocker {
 public:
-    // Sends the unlock; the result completes when the operation is done, refused or not.
-    using UnlockSender = std::function<std::shared_ptr<AsyncOperation<bool>>(const std::string& guid)>;
-
-    void Construct(IServerTimeInformer& serverTimeInformer, UnlockSender sender) {
+    void Construct(IServerTimeInformer& serverTimeInformer, IPlayerClientDataAdapter& playerClientDataAdapter) {
         _serverTimeInformer = &serverTimeInformer;
-        _sender = std::move(sender);
+        _playerClientDataAdapter = &playerClientDataAdapter;
     }
-    // The profile's unlock operation, its outcome as the completion.
-    static UnlockSender ProfileUnlock();
 
     void UnlockProcess(std::vector<ChestPtr> lootboxList, std::function<void()> onComplete) override;
 
@@ -212,7 +206,7 @@ private:
     Engine::Task<> Run(std::vector<ChestPtr> lootboxList, std::function<void()> onComplete);
 
     IServerTimeInformer* _serverTimeInformer = nullptr;
-    UnlockSender _sender;
+    IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
 };
 
 // The handlers of an event as they are now, for a request's callback; empty when there are none.

@@ -1,6 +1,7 @@
 #include "menu/chests/TutorialStepAnalytics.h"
 
 #include "app/AnalyticsHub.h"
+#include "menu/shell/TutorialAnalyticObserver.h"
 
 #include <string>
 
@@ -13,11 +14,25 @@ ITutorialStepAnalytics*& Installed() {
     return observer;
 }
 
+// Hands the step to the menu's observer.
+class ObserverTutorialStepAnalytics final : public ITutorialStepAnalytics {
+public:
+    void UITutorialSendAnalytics(const DataContainers::TutorialStepAnalyticsData& data) override {
+        if (Shell::TutorialAnalyticObserver* observer = Shell::TutorialAnalyticObserver::Instance()) {
+            observer->UITutorialSendAnalytics(data);
+        }
+    }
+};
+
 } // namespace
 
 ITutorialStepAnalytics& ITutorialStepAnalytics::Instance() {
+    static ObserverTutorialStepAnalytics observer;
     static HubTutorialStepAnalytics hub;
-    return Installed() ? *Installed() : hub;
+    if (Installed()) {
+        return *Installed();
+    }
+    return Shell::TutorialAnalyticObserver::Instance() ? static_cast<ITutorialStepAnalytics&>(observer) : hub;
 }
 
 void ITutorialStepAnalytics::Install(ITutorialStepAnalytics* observer) {

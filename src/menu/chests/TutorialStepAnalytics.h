@@ -1,8 +1,8 @@
 #pragma once
 
-// How the chest opening window reports its hard-tutorial step. The menu tutorial's analytics observer, when
-// one is installed, takes the step; until then the step goes straight to the analytics hub as the
-// "tutorial" event, with no touch count of its own.
+// How the chest opening window reports its hard-tutorial step: through the menu's tutorial analytics
+// observer, which counts the touches since the previous step. Without one (a menu built without its dialog
+// layer) the step goes straight to the analytics hub as the "tutorial" event, with no touch count.
 
 #include "data/meta/TutorialStepServerData.h"
 
@@ -13,7 +13,7 @@ public:
     virtual ~ITutorialStepAnalytics() = default;
     virtual void UITutorialSendAnalytics(const DataContainers::TutorialStepAnalyticsData& data) = 0;
 
-    // The installed observer; the hub stand-in while none is.
+    // The installed reporter; else the menu's observer while there is one; else the hub stand-in.
     static ITutorialStepAnalytics& Instance();
     static void Install(ITutorialStepAnalytics* observer);
 };

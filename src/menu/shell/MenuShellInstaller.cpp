@@ -34,6 +34,7 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/StateEventDispatcher.h"
+#include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WaitingWindowsManager.h"
@@ -318,6 +319,7 @@ void AddDialogLayer(Engine::GameObject& dialogLayer) {
     dialogLayer.AddComponent<WaitingDialogWindowsManager>();
     dialogLayer.AddComponent<DialogWindowSystem>();
     dialogLayer.AddComponent<GlobalTouchCounter>();
+    dialogLayer.AddComponent<TutorialAnalyticObserver>();
     dialogLayer.AddComponent<BanNotificationSystem>();
     AddBlackOverlay(dialogLayer);
     // Decided once for the run, before any menu canvas starts; a soft reset takes it with the layer.

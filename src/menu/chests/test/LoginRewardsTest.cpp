@@ -9,12 +9,15 @@
 #include "data/profile/AvatarServerData.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/LoginRewards.h"
+#include "menu/shell/BackButtonListener.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/widgets/TimeViews.h"
 
@@ -71,6 +74,32 @@ public:
 
 private:
     RewardAcquired _acquired;
+};
+
+// Whether `upper` is drawn after (over) `lower`: the one further on in the hierarchy's order.
+bool DrawnAbove(const Engine::Transform& upper, const Engine::Transform& lower) {
+    const auto chain = [](const Engine::Transform& node) {
+        std::vector<const Engine::Transform*> path;
+        for (const Engine::Transform* at = &node; at; at = at->parent()) {
+            path.insert(path.begin(), at);
+        }
+        return path;
+    };
+    const auto up = chain(upper);
+    const auto low = chain(lower);
+    for (std::size_t i = 0; i < up.size() && i < low.size(); ++i) {
+        if (up[i] != low[i]) {
+            return i > 0 && up[i]->GetSiblingIndex() > low[i]->GetSiblingIndex();
+        }
+    }
+    return up.size() > low.size();
+}
+
+// A closable window of the menu's stack.
+struct ClosableWindow final : Engine::MonoBehaviour, Shell::IRegisteringWindow {
+    int Hidden = 0;
+    bool CanBeHided() const override { return true; }
+    void HideWindow() override { ++Hidden; }
 };
 
 struct LoginRewardsTest : ChestsFixture {
@@ -131,13 +160,21 @@ TEST_F(LoginRewardsTest, AOneDayCampaignHasOnlyTheBigTile) {
     EXPECT_EQ(Tile(1)->transform().parent(), View()._bigItemHolder.Get());
 }
 
-TEST_F(LoginRewardsTest, NothingClaimableMakesNoWindow) {
-    for (auto state : {LoginRewardState::Acquired, LoginRewardState::Locked}) {
-        service.Day("gold", 50, state);
+TEST_F(LoginRewardsTest, OnlyACampaignWithAnUnlockedDayMakesAWindow) {
+    using enum LoginRewardState;
+    const struct {
+        std::vector<LoginRewardState> days;
+        bool window;
+    } cases[] = {{{Acquired, Acquired, Acquired}, false}, {{Acquired, Locked}, false}, {{Acquired, Unlocked}, true}};
+    for (const auto& c : cases) {
+        service.Days.clear();
+        for (LoginRewardState state : c.days) {
+            service.Day("gold", 50, state);
+        }
+        Start();
+        EXPECT_EQ(Window() != nullptr, c.window);
+        EXPECT_EQ(popups->Added.size(), c.window ? 1U : 0U);
     }
-    Start();
-    EXPECT_EQ(Window(), nullptr);
-    EXPECT_TRUE(popups->Added.empty());
 }
 
 TEST_F(LoginRewardsTest, TheWindowQueuesAtItsPriorityAndCannotBeHiddenFromOutside) {
@@ -148,6 +185,65 @@ TEST_F(LoginRewardsTest, TheWindowQueuesAtItsPriorityAndCannotBeHiddenFromOutsid
     EXPECT_FALSE(dynamic_cast<Shell::IRegisteringWindow*>(popups->Added[0])->CanBeHided());
     popups->Turn();
     EXPECT_TRUE(View().IsShown());
+}
+
+TEST_F(LoginRewardsTest, TheShownWindowIsTheTopOfTheWindowStackSoTheBackKeyLeavesWhatLiesBeneath) {
+    auto* registry = Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    Engine::GameObject::Create("Back").AddComponent<Shell::BackButtonListener>();
+    Engine::GameObject& beneath = Engine::GameObject::Create("Beneath");
+    auto* under = beneath.AddComponent<ClosableWindow>();
+    beneath.AddComponent<Shell::RegisteringWindow>();
+    Seven();
+    Start();
+    EXPECT_EQ(registry->CurrentWindow(), under) << "queued, not shown yet";
+    popups->Turn();
+    Frames(1);
+    ASSERT_EQ(registry->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(&View()));
+    Engine::PointerDriver(runtime).PressBack();
+    EXPECT_EQ(under->Hidden, 0);
+    EXPECT_TRUE(View().IsShown());
+    ClaimButton().Press();
+    View().CloseClicked();
+    Frames(1);
+    EXPECT_EQ(registry->CurrentWindow(), under) << "closed, it leaves the stack";
+}
+
+TEST_F(LoginRewardsTest, AClaimNotifiesTheDaysStateOnceAndASecondAcquiredNobody) {
+    Seven();
+    Start();
+    popups->Turn();
+    auto& first = *Window()->gameObject().GetComponent<LoginRewardWindowModel>()->GetRewards().front();
+    std::vector<std::pair<LoginRewardState, LoginRewardState>> changes;
+    first.State().SubscribeOnChanged(
+        [&changes](LoginRewardState from, LoginRewardState to) { changes.emplace_back(from, to); });
+    ClaimButton().Press();
+    first.State().Value(LoginRewardState::Acquired);
+    ASSERT_EQ(changes.size(), 1U);
+    EXPECT_EQ(changes[0], std::make_pair(LoginRewardState::Unlocked, LoginRewardState::Acquired));
+}
+
+TEST_F(LoginRewardsTest, AClaimedSkinOrAvatarShowsTheDayClaimedAndPlaysNothingElse) {
+    Asset("DataContainers/Server/Skins/skin_red", "Customization.SkinServerData",
+          R"("Id": "skin_red", "BaseSkinId": "skin_base")");
+    Asset("DataContainers/Server/Avatars/avatar_1", "AvatarServerData", R"("Id": "avatar_1")");
+    RegistryData::LoadOnlyMenuObjects();
+    for (const char* id : {"skin_red", "avatar_1"}) {
+        service.Days.clear();
+        service.Day(id, 1, LoginRewardState::Unlocked);
+        Start();
+        int flown = 0;
+        BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&flown](int, int) { ++flown; };
+        popups->Turn();
+        ClaimButton().Press();
+        Seconds(3.0);
+        SCOPED_TRACE(id);
+        EXPECT_EQ(Tile(1)->View().State(), ViewState::Claimed);
+        EXPECT_FALSE(NewCardsWindow::Instance()->IsOpen);
+        EXPECT_TRUE(popups->Waiting.empty()) << "no opening offered";
+        EXPECT_EQ(flown, 0);
+        View().CloseClicked();
+        Frames(1);
+    }
 }
 
 TEST_F(LoginRewardsTest, TheClaimSendsTheDayAfterTheLastClaimedAndADoublePressSendsOne) {
@@ -204,6 +300,7 @@ TEST_F(LoginRewardsTest, AClaimedCardOpensTheNewCardsWindowAndAFailedClaimPlaysN
     ASSERT_NE(cards, nullptr);
     EXPECT_TRUE(cards->IsOpen);
     EXPECT_EQ(cards->_cardsHolder.Get()->childCount(), 1);
+    EXPECT_TRUE(DrawnAbove(cards->transform(), View().transform())) << "the cards show over the reward window";
 
     cards->IsOpen = false;
     service.Succeeds = false;

@@ -140,6 +140,10 @@ TEST_F(LootboxManagerModelTest, TheSlotNamesItsChestKindFromTheRecord) {
     auto* model = Engine::GameObject::Create("Slot").AddComponent<LootboxModel>();
     model->Construct(*manager, *RegistryDataAdapter::Instance());
     EXPECT_EQ(model->GetLootboxType(), "") << "an empty slot";
+    EXPECT_EQ(model->GetBalance(), nullptr);
+    model->Unlock();
+    Settle();
+    EXPECT_TRUE(Executed<Requests::PlayerUnlockChestRequest>().empty()) << "an empty slot unlocks nothing";
     model->SetData(ProfileChest("known"));
     EXPECT_EQ(model->GetLootboxType(), "tome_adept");
     model->SetData(ProfileChest("unknown"));
@@ -190,17 +194,11 @@ TEST_F(LootboxManagerModelTest, TheSlotAnswersForItsChestAndFollowsItsStateAndKe
 
 struct LootboxUnlockerTest : ChestsFixture {
     LootboxUnlocker* unlocker = nullptr;
-    std::vector<std::string> sent;
-    std::vector<std::shared_ptr<AsyncOperation<bool>>> results;
     int completed = 0;
 
     LootboxUnlockerTest() {
         unlocker = Engine::GameObject::Create("Unlocker").AddComponent<LootboxUnlocker>();
-        unlocker->Construct(serverClock, [this](const std::string& guid) {
-            sent.push_back(guid);
-            results.push_back(std::make_shared<AsyncOperation<bool>>());
-            return results.back();
-        });
+        unlocker->Construct(serverClock, PlayerClientDataAdapter::Instance());
     }
     static DataContainers::ChestData Kill(const std::string& guid, ChestState state, int minutesLeft) {
         DataContainers::ChestData chest = Chest(guid, 0, 0, {});
@@ -220,45 +218,63 @@ struct LootboxUnlockerTest : ChestsFixture {
     void Run(std::vector<ChestPtr> list) {
         unlocker->UnlockProcess(std::move(list), [this] { ++completed; });
     }
+    // The facade's unlock operations sent so far, by chest.
+    std::vector<std::string> Sent() const {
+        std::vector<std::string> guids;
+        for (const auto& request : Executed<Requests::PlayerUnlockChestRequest>()) {
+            EXPECT_FALSE(request->SaveOpeningChest);
+            EXPECT_FALSE(request->OnNotEnoughGems);
+            guids.push_back(request->ChestGUID);
+        }
+        return guids;
+    }
 };
 
-TEST_F(LootboxUnlockerTest, OnlyExpiredChestsAreUnlockedInListOrderOneAtATime) {
+TEST_F(LootboxUnlockerTest, OnlyExpiredChestsAreUnlockedInListOrderOneAtATimeThroughTheProfile) {
     Run(List({Kill("open", ChestState::Unlocked, -5), Kill("due", ChestState::Acquired, 0),
               Kill("later", ChestState::Acquired, 1), Kill("past", ChestState::Acquired, -1)}));
-    Frames(2);
-    EXPECT_EQ(sent, (std::vector<std::string>{"due"})) << "the time at zero is up; the next waits";
-    results[0]->CompleteWithData(true);
-    Frames(2);
-    EXPECT_EQ(sent, (std::vector<std::string>{"due", "past"}));
+    Frames(3);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"due"})) << "the time at zero is up; the next waits";
     EXPECT_EQ(completed, 0);
-    // Refused: the operation ends without success, and the run still ends.
-    results[1]->CompleteWithData(false);
-    Frames(2);
+    Settle();
+    EXPECT_EQ(Sent(), (std::vector<std::string>{"due", "past"}));
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(ProfileChest("due")->GetState(), ChestState::Unlocked);
+    EXPECT_EQ(ProfileChest("past")->GetState(), ChestState::Unlocked);
+    EXPECT_EQ(ProfileChest("later")->GetState(), ChestState::Acquired);
+    EXPECT_EQ(record.Gems, 50) << "an expired chest costs nothing";
 }
 
 TEST_F(LootboxUnlockerTest, NothingIsSentBeforeTheServerTimeIsKnown) {
     serverClock.initialized = false;
     Run(List({Kill("due", ChestState::Acquired, -1)}));
     Frames(3);
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(Sent().empty());
     serverClock.initialized = true;
     Frames(2);
-    EXPECT_EQ(sent.size(), 1U);
+    EXPECT_EQ(Sent().size(), 1U);
 }
 
-TEST_F(LootboxUnlockerTest, AnEmptyListCompletesOnceTheServerTimeIsKnown) {
-    Run({});
-    Frames(2);
-    EXPECT_EQ(completed, 1);
-    EXPECT_TRUE(sent.empty());
+TEST_F(LootboxUnlockerTest, AListWithNothingDueOrNothingAtAllCompletesOnceTheServerTimeIsKnown) {
+    const std::vector<std::vector<DataContainers::ChestData>> lists = {
+        {}, {Kill("open", ChestState::Unlocked, -5), Kill("later", ChestState::Acquired, 1)}};
+    for (const auto& list : lists) {
+        completed = 0;
+        serverClock.initialized = false;
+        Run(List(list));
+        Frames(2);
+        EXPECT_EQ(completed, 0);
+        serverClock.initialized = true;
+        Frames(2);
+        EXPECT_EQ(completed, 1);
+        EXPECT_TRUE(Sent().empty());
+    }
 }
 
-TEST_F(LootboxUnlockerTest, TheProfileUnlockOfAChestNoLongerUnlockableStillEndsTheWait) {
-    unlocker->Construct(serverClock, LootboxUnlocker::ProfileUnlock());
+TEST_F(LootboxUnlockerTest, AnUnlockRefusedForAChestNoLongerUnlockableStillEndsTheWait) {
     Run(List({Kill("due", ChestState::Acquired, -1)}));
     Frames(2);
-    ASSERT_EQ(Executed<Requests::PlayerUnlockChestRequest>().size(), 1U);
+    ASSERT_EQ(Sent().size(), 1U);
     // Another run unlocked it meanwhile: this run's request is refused.
     record.Chests[0].State = ChestState::Unlocked;
     profile->UpdateFrom(record);

@@ -13,6 +13,8 @@
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestSlots.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/widgets/TimeViews.h"
@@ -329,6 +331,59 @@ TEST_F(ChestOpeningStartupTest, AChestOpenedOfflineIsOnlyRecordedAndOpensFromIts
     Play(3.0);
     EXPECT_EQ(Stored("Monet"), 1030) << "harvested once";
     EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    EXPECT_FALSE(Window()->IsOpen());
+}
+
+TEST_F(ChestOpeningStartupTest, AGemUnlockIsSavedWithItsOpeningRecordSurvivesARestartAndIsPaidOnce) {
+    WriteAsset("DataContainers/Server/ChestControllerData", "ChestControllerData",
+               R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 2, "KillsNeedCount": 3)");
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // Half of its hour is left: 6 gems to open it now.
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 20,)"
+        R"( "Chests": [{"GUID": "slot-1", "Id": "400001", "State": 1, "ChestIndex": 0, "KeysCount": 4,)"
+        R"( "SoftCurrencyAmount": 100, "Cards": [], "AcquiredAt": ")" +
+            TimeUtils::UnixSecondsToInnerTime(now - 1800) + R"(", "UnlockedAt": ")" +
+            TimeUtils::UnixSecondsToInnerTime(now + 1800) + R"("}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::Lootbox::LootboxView* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] {
+        for (auto* view : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxView>(true)) {
+            if (view->gameObject().name() == "ChestSlot0" && view->Look() == MainMenu::Lootbox::ViewState::Acquired) {
+                slot = view;
+            }
+        }
+        return slot != nullptr;
+    })) << "the chest shows on its slot, unlocking";
+    KeepSocketAlive();
+    slot->ButtonPressed();
+    MainMenu::Lootbox::ChestInfoWindow* info = MainMenu::Lootbox::ChestInfoWindow::Instance();
+    ASSERT_TRUE(Until([info] { return info->IsOpen(); }, 5)) << "a tap on the unlocking slot offers opening now";
+    // The button's own handler: the window's reward texts lie over the button, so a finger at its middle
+    // does not reach it.
+    info->_buttons.Get()->UnlockClicked();
+    // The unlock, its payment and the opening record are saved together.
+    ASSERT_TRUE(Until([this] { return Guid(Stored("OpeningChest")) == "slot-1"; }, 20)) << profiles->Document();
+    EXPECT_EQ(Stored("Gems"), 14);
+    EXPECT_EQ(Stored("Chests")[0].value("State", 0), 2);
+    ASSERT_TRUE(OpeningShown()) << "the unlocked chest opens at once";
+    End();
+
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown()) << "the paid chest is offered again after the restart";
+    EXPECT_EQ(Window()->ChestObservation().Value()->GUID, "slot-1");
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"100", "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0 && Stored("Monet") == 1100; }, 20))
+        << profiles->Document();
+    Play(3.0);
+    EXPECT_EQ(Stored("Gems"), 14) << "paid once";
+    EXPECT_EQ(Stored("Monet"), 1100) << "harvested once";
     EXPECT_FALSE(Window()->IsOpen());
 }
 
