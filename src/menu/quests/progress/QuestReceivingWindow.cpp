@@ -28,7 +28,7 @@
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestItemTemplates.h"
-#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -47,19 +47,9 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 
 namespace {
 
-using ChestInfoWindowClasses::QuestRerollWindow;
 using DataContainers::ChestState;
-using DataContainers::DailyQuestRewardType;
-using DataContainers::PriceType;
 using QuestChestModel = Model::DailyQuestsWindowClasses::QuestChestModel;
 using Shell::WarningWindow;
-
-std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
-    if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
 
 void Toast(const std::string& text, WarningWindow::WarningType type, const std::string& source) {
     if (WarningWindow* warnings = WarningWindow::Instance()) {
@@ -355,8 +345,8 @@ void QuestReceivingWindow::TryTakeRewards(QuestItem* item) {
     }
     if (chest->State().Value() == ChestState::Unlocked) {
         auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id);
-        Toast(ReplaceFirst(Localization::GetText(MainMenu::DailyQuestsWindow::ChestLockedKey), "{0}",
-                           record ? Localization::GetText(record->FriendlyName) : std::string()),
+        Toast(FormatFirst(Localization::GetText(MainMenu::DailyQuestsWindow::ChestLockedKey), "{0}",
+                          record ? Localization::GetText(record->FriendlyName) : std::string()),
               WarningWindow::WarningType::MESSAGE, "QuestReceivingWindow");
         return;
     }
@@ -385,164 +375,19 @@ void QuestReceivingWindow::TryTakeRewards(QuestItem* item) {
             live->_takingRewards = false;
             return;
         }
-        RewardList cards;
-        RewardList currencies;
-        for (const auto& reward : quest->Rewards()) {
-            auto record =
-                reward ? RegistryData::GetDataById<DataContainers::DailyQuestRewardServerData>(reward->Id) : nullptr;
-            if (!record) {
-                continue;
+        live->StartCoroutine(PlayClaimedRewards(item, SplitRewards(*quest), false, [live](QuestItem* gone) {
+            if (gone) {
+                std::erase_if(live->_items, [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
+                live->RemoveItem(*gone);
             }
-            if (record->Type == DailyQuestRewardType::Card) {
-                cards.push_back(reward);
-            } else if (record->Type == DailyQuestRewardType::Currency ||
-                       record->Type == DailyQuestRewardType::QuestPoint) {
-                currencies.push_back(reward);
-            }
-        }
-        live->StartCoroutine(live->PlayRewards(item, std::move(cards), std::move(currencies)));
+            live->_takingRewards = false;
+        }));
     };
     claim->Execute();
 }
 
-Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItem> item, RewardList cards, RewardList currencies) {
-    if (MainMenu::NewCardsWindow* window = MainMenu::NewCardsWindow::Instance(); window && !cards.empty()) {
-        std::vector<MainMenu::NewCardsWindow::CardItemData> entries;
-        for (const auto& reward : cards) {
-            if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(reward->ItemId)) {
-                entries.push_back({card, reward->Amount});
-            }
-        }
-        window->SetData(entries);
-        if (!window->IsOpen) {
-            window->ShowWindow();
-        }
-        Engine::WaitUntil closed(
-            [window = Engine::Ref<MainMenu::NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
-        co_await closed;
-    }
-    QuestItem* live = item.Get();
-    if (!live) {
-        _takingRewards = false;
-        co_return;
-    }
-    live->PlayDestroyAnimation([this, item] {
-        if (QuestItem* gone = item.Get()) {
-            std::erase_if(_items, [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
-            RemoveItem(*gone);
-        }
-        _takingRewards = false;
-    });
-    PlayCurrencies(*live, currencies);
-}
-
-void QuestReceivingWindow::PlayCurrencies(QuestItem& item, const RewardList& currencies) {
-    MainMenu::BuyCurrencyAnimation* flights = MainMenu::BuyCurrencyAnimation::Instance();
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
-    if (!flights || !profile) {
-        return;
-    }
-    for (const auto& reward : currencies) {
-        auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(reward->ItemId);
-        // This window flies gold and gems only.
-        if (!currency || (currency->PriceType != PriceType::Gold && currency->PriceType != PriceType::Gem)) {
-            continue;
-        }
-        const Engine::Vector3 at = item.GetRewardPosition(*reward);
-        const std::int32_t amount = reward->Amount;
-        const bool gold = currency->PriceType == PriceType::Gold;
-        const std::int32_t start = (gold ? profile->Monet().Value() : profile->Gems().Value()) - amount;
-        auto params = flights->CreateAnimation({at.x, at.y}, *currency, start, amount);
-        if (gold) {
-            if (MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance()) {
-                counter->Show(start);
-            }
-        } else if (MainMenu::FakeGemsPanelView* counter = MainMenu::FakeGemsPanelView::Instance()) {
-            counter->Show(start);
-        }
-        flights->Animate(std::move(params), false);
-    }
-}
-
 void QuestReceivingWindow::Retake(QuestItem* item) {
-    if (!item) {
-        return;
-    }
-    SetItemsInteractable(false);
-    item->Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(item)));
-}
-
-Engine::Task<> QuestReceivingWindow::RetakeTask(Engine::Ref<QuestItem> item) {
-    Engine::WaitUntil time([this] {
-        IServerTimeInformer* clock = Clock();
-        return clock && clock->IsInitialized();
-    });
-    co_await time;
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
-    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
-    if (!item.Get() || !item->QuestItemData() || !profile || !dialog) {
-        RetakeEnded(item);
-        co_return;
-    }
-    const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
-    const auto giveBack = [this, item] { RetakeEnded(item); };
-    dialog->SetData(
-        *item->QuestItemData(), free,
-        [this, item, free] {
-            SetItemsInteractable(false);
-            StartCoroutine(RetakeRequest(item, free));
-        },
-        giveBack, giveBack);
-    dialog->TryShow();
-}
-
-void QuestReceivingWindow::RetakeEnded(const Engine::Ref<QuestItem>& item) {
-    if (QuestItem* live = item.Get()) {
-        live->Loading(false);
-    }
-    SetItemsInteractable(true);
-}
-
-Engine::Task<> QuestReceivingWindow::RetakeRequest(Engine::Ref<QuestItem> item, bool free) {
-    QuestItem* live = item.Get();
-    if (!live || !live->QuestItemData()) {
-        RetakeEnded(item);
-        co_return;
-    }
-    auto answered = std::make_shared<bool>(false);
-    auto retake = std::make_shared<Requests::DailyQuestRetakeRequest>();
-    retake->QuestGUID = live->QuestItemData()->GUID;
-    retake->ForFree = free;
-    retake->OnSuccess = [this, item, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
-        *answered = true;
-        if (QuestItem* shown = item.Get()) {
-            shown->PlayRetakeAnimationDown([this, item, quest] {
-                QuestItem* down = item.Get();
-                if (!down) {
-                    return;
-                }
-                SetItemsInteractable(true);
-                down->Loading(false);
-                down->SetData(quest);
-                down->PlayRetakeAnimationUp(nullptr);
-            });
-        }
-    };
-    retake->OnFail = [this, item, answered](std::int32_t missingGems) {
-        *answered = true;
-        Toast(ReplaceFirst(Localization::GetText(MainMenu::DailyQuestsWindow::NoGemsKey), "{0}",
-                           std::to_string(missingGems)),
-              WarningWindow::WarningType::NOT_ENOUGH_GEM, "DailyQuestWindow");
-        RetakeEnded(item);
-    };
-    std::shared_ptr<AsyncOperation<bool>> done = retake->Execute();
-    Engine::WaitUntil finished([done] { return !done || done->IsComplete(); });
-    co_await finished;
-    // An operation that ends without an answer must still give the rows back.
-    if (!*answered) {
-        RetakeEnded(item);
-    }
+    _reroll.Retake(item);
 }
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

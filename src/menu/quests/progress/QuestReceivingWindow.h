@@ -12,6 +12,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 
@@ -118,11 +119,6 @@ private:
     void OnChest(Models::ChestModel* chest);
     Engine::Task<> Appear();
     void OnStopAnimation();
-    Engine::Task<> PlayRewards(Engine::Ref<QuestItem> item, RewardList cards, RewardList currencies);
-    void PlayCurrencies(QuestItem& item, const RewardList& currencies);
-    Engine::Task<> RetakeTask(Engine::Ref<QuestItem> item);
-    Engine::Task<> RetakeRequest(Engine::Ref<QuestItem> item, bool free);
-    void RetakeEnded(const Engine::Ref<QuestItem>& item);
     IServerTimeInformer* Clock() const;
 
     static inline Engine::PerWorld<Engine::Ref<QuestReceivingWindow>> _instance;
@@ -135,6 +131,9 @@ private:
     bool _titleAnimationIsOver = false;
     bool _takingRewards = false;
     std::shared_ptr<Engine::Sequence> _animation;
+    // Its re-roll sends no retaken flag first.
+    QuestRowReroll _reroll{*this,
+                           {false, [this](bool value) { SetItemsInteractable(value); }, [this] { return Clock(); }}};
 };
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

@@ -31,6 +31,7 @@
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestItemTemplates.h"
 #include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
 #include "menu/quests/window/QuestChestViews.h"
@@ -68,8 +69,13 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::CurrencyFlight;
+using MainMenuClasses::View::DailyQuestsWindowClasses::FormatFirst;
 using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
 using MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::PlayClaimedRewards;
+using MainMenuClasses::View::DailyQuestsWindowClasses::PrepareCurrencyAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::PrepareTokenAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
@@ -78,14 +84,9 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::ReleaseTokensPanel;
+using MainMenuClasses::View::DailyQuestsWindowClasses::SplitRewards;
 using Shell::WarningWindow;
-
-std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
-    if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
 
 void Toast(const std::string& text, WarningWindow::WarningType type, const std::string& source) {
     if (WarningWindow* warnings = WarningWindow::Instance()) {
@@ -96,48 +97,6 @@ void Toast(const std::string& text, WarningWindow::WarningType type, const std::
 
 Engine::Vector2 Flat(const Engine::Vector3& position) {
     return {position.x, position.y};
-}
-
-using FlightParams = BuyCurrencyAnimation::CurrencyAnimationParams;
-constexpr const char* QuestPointCurrency = "quest_point_currency";
-
-void ReleaseTokensPanel() {
-    if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
-        tokens->ForceWaitOff();
-    }
-}
-
-// A gold or gem flight, its temporary counter shown at the start value.
-FlightParams PrepareCurrencyAnimation(BuyCurrencyAnimation& flights, const DataContainers::CurrencyServerData& currency,
-                                      Engine::Vector2 from, std::int32_t start, std::int32_t amount) {
-    FlightParams params = flights.CreateAnimation(from, currency, start, amount);
-    if (currency.PriceType == PriceType::Gold) {
-        if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-            counter->Show(start);
-        }
-    } else if (currency.PriceType == PriceType::Gem) {
-        if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-            counter->Show(start);
-        }
-    }
-    return params;
-}
-
-std::optional<FlightParams> PrepareTokenAnimation(BuyCurrencyAnimation& flights, const ProfileModel& profile,
-                                                  Engine::Vector2 from, std::int32_t amount) {
-    auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(QuestPointCurrency);
-    if (!currency || currency->PriceType != PriceType::QuestPoint) {
-        return std::nullopt;
-    }
-    std::int32_t start = profile.QuestPoints().Value() - amount;
-    // A chest this claim unlocked has already taken its points: count from the points before it.
-    const auto& chest = profile.QuestChest().Value();
-    if (chest && chest->State().Value() == ChestState::Unlocked) {
-        if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
-            start += record->QuestPointNeedCount;
-        }
-    }
-    return flights.CreateAnimation(from, *currency, start, amount);
 }
 
 } // namespace
@@ -558,7 +517,7 @@ void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
     }
     const QuestChestModel* model = _questChestModel.Get();
     _chestLockedText =
-        ReplaceFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
+        FormatFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
     const bool canClaim = CanClaimRewards();
     for (const auto& slot : _gifts) {
         if (DailyGiftModelOLD* live = slot.Get()) {
@@ -613,95 +572,20 @@ void DailyQuestsWindow::TakeReward(QuestItem* row) {
             return;
         }
         row->Interactable(false);
-        RewardList cards;
-        RewardList currencies;
-        for (const auto& reward : quest->Rewards()) {
-            auto record =
-                reward ? RegistryData::GetDataById<DataContainers::DailyQuestRewardServerData>(reward->Id) : nullptr;
-            if (!record) {
-                continue;
-            }
-            (record->Type == DailyQuestRewardType::Card ? cards : currencies).push_back(reward);
-        }
-        live->StartCoroutine(live->ProcessRewardClaim(row, std::move(cards), std::move(currencies)));
+        live->StartCoroutine(
+            PlayClaimedRewards(row, SplitRewards(*quest), true, [live](QuestItem* gone) { live->ClaimEnded(gone); }));
     };
     claim->Execute();
 }
 
-Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards,
-                                                     RewardList currencies) {
-    co_await PlayCards(cards);
-    QuestItem* live = row.Get();
-    if (!live) {
-        _isRewardClaiming = false;
-        co_return;
+void DailyQuestsWindow::ClaimEnded(QuestItem* row) {
+    if (row) {
+        RemoveItem(*row);
+        Forget(*row);
+        CheckQuestTimer();
+        CheckPlaceholders(0.0F);
     }
-    live->PlayDestroyAnimation([this, row] { ClaimEnded(row); });
-    PlayCurrencies(*live, currencies);
-}
-
-void DailyQuestsWindow::ClaimEnded(const Engine::Ref<QuestItem>& row) {
-    if (QuestItem* live = row.Get()) {
-        RemoveItem(*live);
-        Forget(*live);
-    }
-    CheckQuestTimer();
-    CheckPlaceholders(0.0F);
     _isRewardClaiming = false;
-}
-
-Engine::Task<> DailyQuestsWindow::PlayCards(const RewardList& cards) {
-    NewCardsWindow* window = NewCardsWindow::Instance();
-    if (cards.empty() || !window) {
-        co_return;
-    }
-    std::vector<NewCardsWindow::CardItemData> entries;
-    for (const auto& reward : cards) {
-        if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(reward->ItemId)) {
-            entries.push_back({card, reward->Amount});
-        }
-    }
-    window->SetData(entries);
-    if (!window->IsOpen) {
-        window->ShowWindow();
-    }
-    Engine::WaitUntil closed(
-        [window = Engine::Ref<NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
-    co_await closed;
-}
-
-void DailyQuestsWindow::PlayCurrencies(QuestItem& row, const RewardList& currencies) {
-    ReleaseTokensPanel();
-    BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
-    std::shared_ptr<ProfileModel> profile = Profile();
-    if (!flights || !profile) {
-        return;
-    }
-    for (const auto& reward : currencies) {
-        auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(reward->ItemId);
-        if (!currency) {
-            continue;
-        }
-        const Engine::Vector2 from = Flat(row.GetRewardPosition(*reward));
-        const std::int32_t amount = reward->Amount;
-        std::optional<FlightParams> params;
-        switch (currency->PriceType) {
-        case PriceType::QuestPoint:
-            params = PrepareTokenAnimation(*flights, *profile, from, amount);
-            break;
-        case PriceType::Gold:
-            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Monet().Value() - amount, amount);
-            break;
-        case PriceType::Gem:
-            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Gems().Value() - amount, amount);
-            break;
-        default:
-            break;
-        }
-        if (params) {
-            flights->Animate(std::move(*params), false);
-        }
-    }
 }
 
 // ---- gifts ----
@@ -806,7 +690,7 @@ Engine::Task<> DailyQuestsWindow::ProcessGiftClaiming(std::shared_ptr<Models::Da
     if (!record || !button || !profile) {
         co_return;
     }
-    std::optional<FlightParams> points;
+    std::optional<CurrencyFlight> points;
     const Engine::Vector2 from = Flat(button->transform().position());
     if (flights) {
         const DailyGiftView* view = _giftButtonView.Get();
@@ -859,91 +743,7 @@ Engine::Task<> DailyQuestsWindow::ProcessGiftClaiming(std::shared_ptr<Models::Da
 }
 
 void DailyQuestsWindow::Retake(QuestItem* row) {
-    if (!row) {
-        return;
-    }
-    SetItemsInteractable(false);
-    row->Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(row)));
-}
-
-Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItem> row) {
-    Engine::WaitUntil time([this] {
-        IServerTimeInformer* clock = Clock();
-        return clock && clock->IsInitialized();
-    });
-    co_await time;
-    std::shared_ptr<ProfileModel> profile = Profile();
-    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
-    if (!row.Get() || !row->QuestItemData() || !profile || !dialog) {
-        RetakeEnded(row);
-        co_return;
-    }
-    const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
-    const auto giveBack = [this, row] { RetakeEnded(row); };
-    dialog->SetData(
-        *row->QuestItemData(), free,
-        [this, row, free] {
-            SetItemsInteractable(false);
-            StartCoroutine(RetakeRequest(row, free));
-        },
-        giveBack, giveBack);
-    dialog->TryShow();
-}
-
-void DailyQuestsWindow::RetakeEnded(const Engine::Ref<QuestItem>& row) {
-    if (QuestItem* live = row.Get()) {
-        live->Loading(false);
-    }
-    SetItemsInteractable(true);
-}
-
-Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItem> row, bool free) {
-    QuestItem* live = row.Get();
-    if (!live || !live->QuestItemData()) {
-        RetakeEnded(row);
-        co_return;
-    }
-    const std::string guid = live->QuestItemData()->GUID;
-    if (free) {
-        auto retaken = std::make_shared<Requests::DailyQuestChangeRetakenRequest>();
-        retaken->QuestGUID = guid;
-        retaken->Retaken = true;
-        retaken->RetakenForFree = true;
-        retaken->Execute();
-    }
-    auto answered = std::make_shared<bool>(false);
-    auto retake = std::make_shared<Requests::DailyQuestRetakeRequest>();
-    retake->QuestGUID = guid;
-    retake->ForFree = free;
-    retake->OnSuccess = [this, row, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
-        *answered = true;
-        if (QuestItem* shown = row.Get()) {
-            shown->PlayRetakeAnimationDown([this, row, quest] {
-                QuestItem* down = row.Get();
-                if (!down) {
-                    return;
-                }
-                SetItemsInteractable(true);
-                down->Loading(false);
-                down->SetData(quest);
-                down->PlayRetakeAnimationUp(nullptr);
-            });
-        }
-    };
-    retake->OnFail = [this, row, answered](std::int32_t missingGems) {
-        *answered = true;
-        Toast(ReplaceFirst(Localization::GetText(NoGemsKey), "{0}", std::to_string(missingGems)),
-              WarningWindow::WarningType::NOT_ENOUGH_GEM, "DailyQuestWindow");
-        RetakeEnded(row);
-    };
-    std::shared_ptr<AsyncOperation<bool>> done = retake->Execute();
-    Engine::WaitUntil finished([done] { return !done || done->IsComplete(); });
-    co_await finished;
-    // The operation ends without an answer when the quest is no longer an open standard one: give the rows back.
-    if (!*answered) {
-        RetakeEnded(row);
-    }
+    _reroll.Retake(row);
 }
 
 void DailyQuestsWindow::CheckTimers() {

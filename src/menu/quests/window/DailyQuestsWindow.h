@@ -10,6 +10,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 
@@ -152,13 +153,7 @@ private:
     void QuestOutdatedHandler(const DataContainers::DailyQuestData& quest);
     void OnChest(Models::ChestModel* chest) { UpdateCanClaimRewards(chest); }
     void ShowCannotTakeRewardsWarning();
-    Engine::Task<> ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards, RewardList currencies);
-    Engine::Task<> PlayCards(const RewardList& cards);
-    void PlayCurrencies(QuestItem& row, const RewardList& currencies);
-    void ClaimEnded(const Engine::Ref<QuestItem>& row);
-    Engine::Task<> RetakeTask(Engine::Ref<QuestItem> row);
-    Engine::Task<> RetakeRequest(Engine::Ref<QuestItem> row, bool free);
-    void RetakeEnded(const Engine::Ref<QuestItem>& row);
+    void ClaimEnded(QuestItem* row);
     void Follow(bool follow);
     static std::shared_ptr<ProfileModel> Profile();
     IServerTimeInformer* Clock() const;
@@ -176,6 +171,8 @@ private:
     bool _timerFollowed = false;
     bool _giftButtonFollowed = false;
     std::size_t _giftIndex = 0;
+    MainMenuClasses::View::DailyQuestsWindowClasses::QuestRowReroll _reroll{
+        *this, {true, [this](bool value) { SetItemsInteractable(value); }, [this] { return Clock(); }}};
 };
 
 // The window, closed, under the menu's canvas, with its rows, the day countdown, the re-roll dialog, the quest
