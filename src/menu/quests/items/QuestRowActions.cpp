@@ -22,6 +22,8 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
@@ -44,6 +46,37 @@ std::shared_ptr<ProfileModel> RowActionsProfile() {
 
 } // namespace
 
+void FollowRowGlow(QuestItem& row, QuestCompletedAnimator* pulse) {
+    QuestItemAnimator* animator = row._questItemAnimator.Get();
+    if (!animator || !pulse) {
+        return;
+    }
+    animator->OnPlayGlowAnimation().Subscribe({pulse, &QuestCompletedAnimator::AddGlowable});
+    animator->OnStopGlowAnimation().Subscribe({pulse, &QuestCompletedAnimator::RemoveGlowable});
+}
+
+void ReleaseRowGlow(QuestItem& row, QuestCompletedAnimator* pulse) {
+    QuestItemAnimator* animator = row._questItemAnimator.Get();
+    if (!animator || !pulse) {
+        return;
+    }
+    animator->OnPlayGlowAnimation().Unsubscribe({pulse, &QuestCompletedAnimator::AddGlowable});
+    animator->OnStopGlowAnimation().Unsubscribe({pulse, &QuestCompletedAnimator::RemoveGlowable});
+    while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) != pulse->Glowables().end()) {
+        pulse->RemoveGlowable(animator);
+    }
+}
+
+std::vector<std::shared_ptr<Models::DailyQuestModel>>
+SortedQuests(const std::vector<std::shared_ptr<Models::DailyQuestModel>>& quests) {
+    std::vector<std::shared_ptr<Models::DailyQuestModel>> sorted;
+    std::copy_if(quests.begin(), quests.end(), std::back_inserter(sorted), [](const auto& quest) { return quest; });
+    const Models::DailyQuestModelComparer comparer;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
+    return sorted;
+}
+
 SplitQuestRewards SplitRewards(const Models::DailyQuestModel& quest) {
     SplitQuestRewards split;
     for (const auto& reward : quest.Rewards()) {
@@ -59,6 +92,14 @@ SplitQuestRewards SplitRewards(const Models::DailyQuestModel& quest) {
         }
     }
     return split;
+}
+
+void ClaimQuestRewards(const std::string& questGuid, std::function<void()> failed, std::function<void()> claimed) {
+    auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
+    claim->QuestGUID = questGuid;
+    claim->OnFail = std::move(failed);
+    claim->OnSuccess = std::move(claimed);
+    claim->Execute();
 }
 
 std::string FormatFirst(std::string text, std::string_view placeholder, const std::string& value) {
@@ -186,7 +227,8 @@ QuestRowReroll::QuestRowReroll(Engine::MonoBehaviour& host, Settings settings)
     : _host(host), _settings(std::move(settings)) {}
 
 IServerTimeInformer* QuestRowReroll::Clock() const {
-    return _settings.Clock ? _settings.Clock() : ServerTimeInformer::Instance();
+    IServerTimeInformer* clock = _settings.Clock ? _settings.Clock() : nullptr;
+    return clock ? clock : ServerTimeInformer::Instance();
 }
 
 void QuestRowReroll::SetRowsInteractable(bool value) const {

@@ -35,7 +35,13 @@ class DailyQuestRewardModel;
 
 namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 
+class QuestCompletedAnimator;
 class QuestItem;
+
+// Routes the row's glow requests to the pulse.
+void FollowRowGlow(QuestItem& row, QuestCompletedAnimator* pulse);
+// Undoes that and takes every registration of the row out of the pulse (new and completed may both hold it).
+void ReleaseRowGlow(QuestItem& row, QuestCompletedAnimator* pulse);
 
 using QuestRewardList = std::vector<std::shared_ptr<Models::DailyQuestRewardModel>>;
 
@@ -45,8 +51,15 @@ struct SplitQuestRewards {
     QuestRewardList Currencies;
 };
 
+// The quests present, in display order.
+std::vector<std::shared_ptr<Models::DailyQuestModel>>
+SortedQuests(const std::vector<std::shared_ptr<Models::DailyQuestModel>>& quests);
+
 // The quest's rewards in their order by the type of their records; a reward without a record is dropped.
 SplitQuestRewards SplitRewards(const Models::DailyQuestModel& quest);
+
+// Sends the claim of a quest's rewards: `claimed` runs on its success, `failed` on a refusal.
+void ClaimQuestRewards(const std::string& questGuid, std::function<void()> failed, std::function<void()> claimed);
 
 // `text` with its first `placeholder` replaced by `value`.
 std::string FormatFirst(std::string text, std::string_view placeholder, const std::string& value);
@@ -90,7 +103,6 @@ public:
     QuestRowReroll(Engine::MonoBehaviour& host, Settings settings);
 
     void Retake(QuestItem* row);
-    Settings& Configure() { return _settings; }
 
 private:
     Engine::Task<> RetakeTask(Engine::Ref<QuestItem> row);

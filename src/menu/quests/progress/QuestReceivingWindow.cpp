@@ -1,6 +1,5 @@
 #include "menu/quests/progress/QuestReceivingWindow.h"
 
-#include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/backend/AsyncOperation.h"
 #include "data/localization/Localization.h"
@@ -69,10 +68,6 @@ bool Finished(const std::shared_ptr<Engine::Tween>& tween) {
 
 } // namespace
 
-IServerTimeInformer* QuestReceivingWindow::Clock() const {
-    return _serverClock ? _serverClock() : ServerTimeInformer::Instance();
-}
-
 void QuestReceivingWindow::Awake() {
     if (_instance->Get()) {
         KLogger::LogError("Duplicate instance of QuestReceivingWindow singleton!");
@@ -138,12 +133,7 @@ void QuestReceivingWindow::TryShow() {
         return;
     }
     Clear();
-    std::vector<std::shared_ptr<Models::DailyQuestModel>> sorted;
-    std::copy_if(quests.begin(), quests.end(), std::back_inserter(sorted), [](const auto& quest) { return quest; });
-    const Models::DailyQuestModelComparer comparer;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
-    for (const auto& quest : sorted) {
+    for (const auto& quest : SortedQuests(quests)) {
         CreateItem(quest);
     }
     if (Engine::RectTransform* content = _contentPanel.Get()) {
@@ -164,10 +154,7 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
     item->OnTakeReward.Subscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item->OnRetake.Subscribe({this, &QuestReceivingWindow::Retake});
     item->SetCanClaim(CanClaimRewards());
-    if (QuestItemAnimator* animator = item->_questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Subscribe({this, &QuestReceivingWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Subscribe({this, &QuestReceivingWindow::OnStopGlowAnimation});
-    }
+    FollowRowGlow(*item, _glowAnimator.Get());
     _items.emplace_back(item);
     item->PrepareToSpawnAnimation();
 }
@@ -175,17 +162,7 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
 void QuestReceivingWindow::RemoveItem(QuestItem& item) {
     item.OnTakeReward.Unsubscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item.OnRetake.Unsubscribe({this, &QuestReceivingWindow::Retake});
-    if (QuestItemAnimator* animator = item._questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Unsubscribe({this, &QuestReceivingWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Unsubscribe({this, &QuestReceivingWindow::OnStopGlowAnimation});
-        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
-        if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
-            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
-                   pulse->Glowables().end()) {
-                pulse->RemoveGlowable(animator);
-            }
-        }
-    }
+    ReleaseRowGlow(item, _glowAnimator.Get());
     item.Clear();
     Engine::Object::Destroy(&item.gameObject());
 }
@@ -197,18 +174,6 @@ void QuestReceivingWindow::Clear() {
         if (QuestItem* live = item.Get()) {
             RemoveItem(*live);
         }
-    }
-}
-
-void QuestReceivingWindow::OnPlayGlowAnimation(IGlowable* glowable) {
-    if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
-        pulse->AddGlowable(glowable);
-    }
-}
-
-void QuestReceivingWindow::OnStopGlowAnimation(IGlowable* glowable) {
-    if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
-        pulse->RemoveGlowable(glowable);
     }
 }
 
@@ -355,35 +320,35 @@ void QuestReceivingWindow::TryTakeRewards(QuestItem* item) {
         return;
     }
     _takingRewards = true;
-    auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
-    claim->QuestGUID = quest->GUID;
     // A refused claim plays nothing, so nothing else would clear the flag.
-    claim->OnFail = [window = Engine::Ref<QuestReceivingWindow>(this)] {
+    const auto failed = [window = Engine::Ref<QuestReceivingWindow>(this)] {
         if (QuestReceivingWindow* live = window.Get()) {
             live->_takingRewards = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItem>(item), quest] {
-        QuestReceivingWindow* live = window.Get();
-        if (!live) {
-            return;
-        }
-        if (QuestItem* row = item.Get()) {
-            row->Interactable(false);
-        }
-        if (!live->_opened || !item.Get()) {
-            live->_takingRewards = false;
-            return;
-        }
-        live->StartCoroutine(PlayClaimedRewards(item, SplitRewards(*quest), false, [live](QuestItem* gone) {
-            if (gone) {
-                std::erase_if(live->_items, [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
-                live->RemoveItem(*gone);
+    ClaimQuestRewards(
+        quest->GUID, failed,
+        [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItem>(item), quest] {
+            QuestReceivingWindow* live = window.Get();
+            if (!live) {
+                return;
             }
-            live->_takingRewards = false;
-        }));
-    };
-    claim->Execute();
+            if (QuestItem* row = item.Get()) {
+                row->Interactable(false);
+            }
+            if (!live->_opened || !item.Get()) {
+                live->_takingRewards = false;
+                return;
+            }
+            live->StartCoroutine(PlayClaimedRewards(item, SplitRewards(*quest), false, [live](QuestItem* gone) {
+                if (gone) {
+                    std::erase_if(live->_items,
+                                  [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
+                    live->RemoveItem(*gone);
+                }
+                live->_takingRewards = false;
+            }));
+        });
 }
 
 void QuestReceivingWindow::Retake(QuestItem* item) {

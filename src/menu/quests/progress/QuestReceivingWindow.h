@@ -76,7 +76,8 @@ public:
     int _howMuchQuestsFitInWindow = 3;
     // The overshoot of the rows' back-out fly-in.
     float _spawnBackOvershoot = 1.70158F;
-    // The server clock; none: the running one.
+
+    // The server clock of the re-roll; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
     Shell::Priority Priority() const override { return Shell::Priority::QuestReceivingWindow; }
@@ -112,14 +113,11 @@ private:
     void RemoveItem(QuestItem& item);
     void Clear();
     void SetItemsInteractable(bool value);
-    void OnPlayGlowAnimation(IGlowable* glowable);
-    void OnStopGlowAnimation(IGlowable* glowable);
     // Where the rows fly in from.
     Engine::Vector2 SpawnVelocity() const;
     void OnChest(Models::ChestModel* chest);
     Engine::Task<> Appear();
     void OnStopAnimation();
-    IServerTimeInformer* Clock() const;
 
     static inline Engine::PerWorld<Engine::Ref<QuestReceivingWindow>> _instance;
     bool _opened = false;
@@ -133,7 +131,8 @@ private:
     std::shared_ptr<Engine::Sequence> _animation;
     // Its re-roll sends no retaken flag first.
     QuestRowReroll _reroll{*this,
-                           {false, [this](bool value) { SetItemsInteractable(value); }, [this] { return Clock(); }}};
+                           {false, [this](bool value) { SetItemsInteractable(value); },
+                            [this] { return _serverClock ? _serverClock() : nullptr; }}};
 };
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

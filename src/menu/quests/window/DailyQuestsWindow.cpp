@@ -1,7 +1,6 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
 #include "app/TweenController.h"
-#include "backend/push/ServerTimeInformer.h"
 #include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
@@ -69,6 +68,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::ClaimQuestRewards;
 using MainMenuClasses::View::DailyQuestsWindowClasses::CurrencyFlight;
 using MainMenuClasses::View::DailyQuestsWindowClasses::FormatFirst;
 using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
@@ -85,6 +85,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::ReleaseTokensPanel;
+using MainMenuClasses::View::DailyQuestsWindowClasses::SortedQuests;
 using MainMenuClasses::View::DailyQuestsWindowClasses::SplitRewards;
 using Shell::WarningWindow;
 
@@ -104,10 +105,6 @@ Engine::Vector2 Flat(const Engine::Vector3& position) {
 std::shared_ptr<ProfileModel> DailyQuestsWindow::Profile() {
     VT::Profile* holder = VT::Profile::Instance();
     return holder ? holder->CurrentProfile() : nullptr;
-}
-
-IServerTimeInformer* DailyQuestsWindow::Clock() const {
-    return _serverClock ? _serverClock() : ServerTimeInformer::Instance();
 }
 
 void DailyQuestsWindow::Awake() {
@@ -310,12 +307,7 @@ void DailyQuestsWindow::Clear() {
 }
 
 void DailyQuestsWindow::CreateQuestItems(const std::vector<std::shared_ptr<Models::DailyQuestModel>>& quests) {
-    std::vector<std::shared_ptr<Models::DailyQuestModel>> sorted;
-    std::copy_if(quests.begin(), quests.end(), std::back_inserter(sorted), [](const auto& quest) { return quest; });
-    const Models::DailyQuestModelComparer comparer;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
-    for (const auto& quest : sorted) {
+    for (const auto& quest : SortedQuests(quests)) {
         if (QuestItem* row = CreateItem(quest)) {
             row->PrepareToSpawnAnimation();
             _items.emplace_back(row);
@@ -352,27 +344,14 @@ DailyQuestsWindow::QuestItem* DailyQuestsWindow::CreateItem(const std::shared_pt
     row->SetData(quest);
     row->OnTakeReward.Subscribe({this, &DailyQuestsWindow::TakeReward});
     row->OnRetake.Subscribe({this, &DailyQuestsWindow::Retake});
-    if (QuestItemAnimator* animator = row->_questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
-    }
+    FollowRowGlow(*row, _questCompletedAnimator.Get());
     return row;
 }
 
 void DailyQuestsWindow::RemoveItem(QuestItem& row) {
     row.OnTakeReward.Unsubscribe({this, &DailyQuestsWindow::TakeReward});
     row.OnRetake.Unsubscribe({this, &DailyQuestsWindow::Retake});
-    if (QuestItemAnimator* animator = row._questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
-        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
-        if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
-            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
-                   pulse->Glowables().end()) {
-                pulse->RemoveGlowable(animator);
-            }
-        }
-    }
+    ReleaseRowGlow(row, _questCompletedAnimator.Get());
     row.Clear();
     Engine::Object::Destroy(&row.gameObject());
 }
@@ -558,24 +537,22 @@ void DailyQuestsWindow::TakeReward(QuestItem* row) {
     }
     _isRewardClaiming = true;
     FakeChestProgress();
-    auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
-    claim->QuestGUID = quest->GUID;
     // A refused claim plays nothing, so nothing would ever clear the flag.
-    claim->OnFail = [window = Engine::Ref<DailyQuestsWindow>(this)] {
+    const auto failed = [window = Engine::Ref<DailyQuestsWindow>(this)] {
         if (DailyQuestsWindow* live = window.Get()) {
             live->_isRewardClaiming = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItem>(row), quest] {
-        DailyQuestsWindow* live = window.Get();
-        if (!live || !live->Opened() || !row.Get()) {
-            return;
-        }
-        row->Interactable(false);
-        live->StartCoroutine(
-            PlayClaimedRewards(row, SplitRewards(*quest), true, [live](QuestItem* gone) { live->ClaimEnded(gone); }));
-    };
-    claim->Execute();
+    ClaimQuestRewards(quest->GUID, failed,
+                      [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItem>(row), quest] {
+                          DailyQuestsWindow* live = window.Get();
+                          if (!live || !live->Opened() || !row.Get()) {
+                              return;
+                          }
+                          row->Interactable(false);
+                          live->StartCoroutine(PlayClaimedRewards(row, SplitRewards(*quest), true,
+                                                                  [live](QuestItem* gone) { live->ClaimEnded(gone); }));
+                      });
 }
 
 void DailyQuestsWindow::ClaimEnded(QuestItem* row) {

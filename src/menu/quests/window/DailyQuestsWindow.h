@@ -87,7 +87,8 @@ public:
     std::vector<Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD>> _gifts;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem> _giftTimerItem;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView> _giftButtonView;
-    // The server clock; none: the running one.
+
+    // The server clock of the re-roll; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
     Engine::Event<void()>& OnOpened() override { return _onOpened; }
@@ -156,7 +157,6 @@ private:
     void ClaimEnded(QuestItem* row);
     void Follow(bool follow);
     static std::shared_ptr<ProfileModel> Profile();
-    IServerTimeInformer* Clock() const;
 
     static inline Engine::PerWorld<Engine::Ref<DailyQuestsWindow>> _instance;
     Engine::Event<void()> _onOpened;
@@ -172,7 +172,9 @@ private:
     bool _giftButtonFollowed = false;
     std::size_t _giftIndex = 0;
     MainMenuClasses::View::DailyQuestsWindowClasses::QuestRowReroll _reroll{
-        *this, {true, [this](bool value) { SetItemsInteractable(value); }, [this] { return Clock(); }}};
+        *this,
+        {true, [this](bool value) { SetItemsInteractable(value); },
+         [this] { return _serverClock ? _serverClock() : nullptr; }}};
 };
 
 // The window, closed, under the menu's canvas, with its rows, the day countdown, the re-roll dialog, the quest
