@@ -490,6 +490,32 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
     }
 }
 
+TEST_F(DailyQuestsWindowTest, ClosedTheWindowsObjectsAreSwitchedOffSoTheyTakeNoTapOfTheMenu) {
+    Gift("a", GiftState::Acquired);
+    Assemble();
+    const std::vector<Engine::GameObject*> objects = {
+        &window->_itemHolder->gameObject(), &window->_questChestView->gameObject(),
+        &window->_gifts.front()->gameObject(), &window->_giftButton->gameObject(),
+        &window->_giftTimerItem->gameObject()};
+    auto* group = window->gameObject().GetComponent<Engine::CanvasGroup>();
+    const auto shown = [&objects, group] {
+        std::vector<bool> active;
+        for (Engine::GameObject* object : objects) {
+            active.push_back(object->activeInHierarchy());
+        }
+        active.push_back(group->blocksRaycasts());
+        return active;
+    };
+    const std::vector<bool> off(objects.size() + 1, false);
+    const std::vector<bool> on(objects.size() + 1, true);
+    EXPECT_EQ(shown(), off) << "assembled closed";
+    Open();
+    EXPECT_EQ(shown(), on);
+    EXPECT_EQ(window->_questChestView->_progressText->text(), "0/50") << "the panel woke before it was switched off";
+    window->HideWindow();
+    EXPECT_EQ(shown(), off) << "closed again";
+}
+
 TEST_F(DailyQuestsWindowTest, AGiftSlotLooksByItsStateAndPulsesOnlyWhenItMayBeClaimed) {
     struct Case {
         const char* name;

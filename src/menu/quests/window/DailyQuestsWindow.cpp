@@ -169,12 +169,6 @@ void DailyQuestsWindow::OnDestroy() {
     }
 }
 
-void DailyQuestsWindow::BlockTouches(bool value) {
-    if (auto* group = gameObject().GetComponent<Engine::CanvasGroup>()) {
-        group->setBlocksRaycasts(value);
-    }
-}
-
 bool DailyQuestsWindow::CanClaimRewards() const {
     const QuestChestModel* model = _questChestModel.Get();
     const Models::ChestModel* chest = model ? model->Chest() : nullptr;
@@ -182,7 +176,6 @@ bool DailyQuestsWindow::CanClaimRewards() const {
 }
 
 void DailyQuestsWindow::Open() {
-    BlockTouches(true);
     if (_animator) {
         _animator->ShowWindow();
     }
@@ -259,8 +252,6 @@ void DailyQuestsWindow::HideWindow() {
     if (_animator) {
         _animator->HideWindow();
     }
-    // Closed, the window stays on the menu's canvas, faded out: its gifts and chest must not take the menu's taps.
-    BlockTouches(false);
     Follow(false);
     if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
         registry && Opened()) {
@@ -880,6 +871,26 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     return view;
 }
 
+// Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
+// show, so that its rows, chest and gifts take no tap of the menu under it.
+std::function<void(bool)> WireWindowObjects(Shell::StateEventDispatcher& states, Engine::CanvasGroup& group,
+                                            std::vector<Engine::GameObject*> objects) {
+    std::vector<Engine::Ref<Engine::GameObject>> held(objects.begin(), objects.end());
+    const auto show = [held, group = Engine::Ref<Engine::CanvasGroup>(&group)](bool shown) {
+        for (const auto& object : held) {
+            if (Engine::GameObject* live = object.Get()) {
+                live->SetActive(shown);
+            }
+        }
+        if (Engine::CanvasGroup* live = group.Get()) {
+            live->setBlocksRaycasts(shown);
+        }
+    };
+    states.AddOnStateEnterEvent(std::string(Shell::ShowWindowState), [show] { show(true); });
+    states.AddOnStateExitEvent(std::string(Shell::HideWindowState), [show] { show(false); });
+    return show;
+}
+
 } // namespace
 
 DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
@@ -891,7 +902,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setBlocksRaycasts(false);
-    object.AddComponent<Shell::StateEventDispatcher>();
+    auto* states = object.AddComponent<Shell::StateEventDispatcher>();
     object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* chest = object.AddComponent<QuestChestModel>();
     object.AddComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestProcessor>()->_questChestModel =
@@ -923,7 +934,12 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     giftTimerItem->_timeTextKey = GiftTimerKey;
     window->_giftTimerItem = giftTimerItem;
     AddRerollWindow(menuCanvas);
+    const auto showObjects = WireWindowObjects(*states, *group,
+                                               {&items, &window->_questChestView->gameObject(), &gifts,
+                                                &window->_giftButton->transform().parent()->gameObject(), &giftTimer});
     object.SetActive(true);
+    // Off once they have woken: the chest panel follows its model from then on.
+    showObjects(false);
     return *window;
 }
 

@@ -103,8 +103,6 @@ public:
     bool Opened() const { return _opened.Value(); }
     ReadOnlyObservable<bool>& OpenedObservation() { return _opened; }
     // No reward can be claimed while the quest chest stands unlocked, nor without a quest chest.
-    // Whether the window, faded in or out, takes the touches over it.
-    void BlockTouches(bool value);
     bool CanClaimRewards() const;
     bool IsRewardClaiming() const { return _isRewardClaiming; }
     const std::string& ChestLockedText() const { return _chestLockedText; }
