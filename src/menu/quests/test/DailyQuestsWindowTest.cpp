@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
@@ -397,20 +398,37 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
     }
 }
 
-TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing) {
+TEST_F(DailyQuestsWindowTest, SayingNoOrTheBackKeyToTheReRollGivesTheRowsBackAndSendsNothing) {
+    auto* registry = Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
     Quest("s0", "std_0", 2);
-    Assemble();
-    Open();
-    queue.handed.clear();
-    Row("s0")->_retakeQuestBtn->Press();
-    Frames(2);
-    ASSERT_TRUE(Dialog().Opened());
-    Choose(false);
-    queue.ApplyAll();
-    EXPECT_FALSE(Dialog().Opened());
-    EXPECT_TRUE(queue.handed.empty());
-    EXPECT_EQ(Interactable(), std::vector<bool>{true});
-    EXPECT_FALSE(IsLoading(*Row("s0")));
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "no");
+        Assemble();
+        Open();
+        queue.handed.clear();
+        Row("s0")->_retakeQuestBtn->Press();
+        Frames(2);
+        ASSERT_TRUE(Dialog().Opened());
+        EXPECT_EQ(registry->CurrentWindow(), &Dialog()) << "the back key reaches the dialog";
+        EXPECT_TRUE(Dialog()._canvasGroup->blocksRaycasts()) << "a finger reaches its buttons";
+        if (backKey) {
+            registry->CurrentWindow()->HideWindow();
+        } else {
+            Choose(false);
+        }
+        queue.ApplyAll();
+        EXPECT_FALSE(Dialog().Opened());
+        EXPECT_EQ(registry->CurrentWindow(), window) << "the quests window is on top again";
+        EXPECT_FALSE(Dialog()._canvasGroup->blocksRaycasts());
+        EXPECT_TRUE(queue.handed.empty());
+        EXPECT_EQ(Interactable(), std::vector<bool>{true});
+        EXPECT_FALSE(IsLoading(*Row("s0")));
+        window->HideWindow();
+        Seconds(1);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRunsOnceEveryGiftIsClaimed) {

@@ -758,19 +758,37 @@ void AddRerollWindow(Engine::GameObject& menuCanvas) {
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setBlocksRaycasts(false);
-    group->setBlocksRaycasts(false);
+    auto* states = object.AddComponent<Shell::StateEventDispatcher>();
     auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &object.transform();
     animator->_canvasGroup = group;
+    // The dialog's content is on while it shows: switching it on and off registers the dialog with the menu's
+    // window registry, so the back key closes it like any pop-up.
+    Engine::GameObject& content = Engine::CreateUIChild(object, "Content");
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_registerParent = true;
+    registration->_isPopupWindow = true;
     auto* dialog = object.AddComponent<QuestRerollWindow>();
     dialog->_canvasGroup = group;
-    dialog->_descriptionText = UiPart<Engine::Text>(object, "Description");
-    dialog->_iconImage = UiPart<Engine::Image>(object, "Icon");
-    dialog->_nameText = UiPart<Engine::Text>(object, "Name");
-    dialog->_targetText = UiPart<Engine::Text>(object, "Target");
-    dialog->_yellowButton = DialogButton(object, "YellowButton");
-    dialog->_greenButton = DialogButton(object, "GreenButton");
-    dialog->_redButton = DialogButton(object, "RedButton");
+    dialog->_descriptionText = UiPart<Engine::Text>(content, "Description");
+    dialog->_iconImage = UiPart<Engine::Image>(content, "Icon");
+    dialog->_nameText = UiPart<Engine::Text>(content, "Name");
+    dialog->_targetText = UiPart<Engine::Text>(content, "Target");
+    dialog->_yellowButton = DialogButton(content, "YellowButton");
+    dialog->_greenButton = DialogButton(content, "GreenButton");
+    dialog->_redButton = DialogButton(content, "RedButton");
+    const auto show = [content = Engine::Ref<Engine::GameObject>(&content),
+                       group = Engine::Ref<Engine::CanvasGroup>(group)](bool shown) {
+        if (Engine::GameObject* live = content.Get()) {
+            live->SetActive(shown);
+        }
+        if (Engine::CanvasGroup* live = group.Get()) {
+            live->setBlocksRaycasts(shown);
+        }
+    };
+    states->AddOnStateEnterEvent(std::string(Shell::ShowWindowState), [show] { show(true); });
+    states->AddOnStateExitEvent(std::string(Shell::HideWindowState), [show] { show(false); });
+    content.SetActive(false);
     object.SetActive(true);
 }
 
