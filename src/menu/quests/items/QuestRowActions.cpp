@@ -15,6 +15,7 @@
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/ChestModel.h"
@@ -45,6 +46,18 @@ std::shared_ptr<ProfileModel> RowActionsProfile() {
 }
 
 } // namespace
+
+void FollowRowTips(QuestItem& row, QuestTipHighlightPresenter* tips) {
+    if (tips) {
+        row.OnInfo.Subscribe({tips, &QuestTipHighlightPresenter::OnInfo});
+    }
+}
+
+void ReleaseRowTips(QuestItem& row, QuestTipHighlightPresenter* tips) {
+    if (tips) {
+        row.OnInfo.Unsubscribe({tips, &QuestTipHighlightPresenter::OnInfo});
+    }
+}
 
 void FollowRowGlow(QuestItem& row, QuestCompletedAnimator* pulse) {
     QuestItemAnimator* animator = row._questItemAnimator.Get();

@@ -38,6 +38,12 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 class QuestCompletedAnimator;
 class QuestItem;
 
+class QuestTipHighlightPresenter;
+
+// Routes the row's info and go buttons to the tip presenter (none: nowhere).
+void FollowRowTips(QuestItem& row, QuestTipHighlightPresenter* tips);
+void ReleaseRowTips(QuestItem& row, QuestTipHighlightPresenter* tips);
+
 // Routes the row's glow requests to the pulse.
 void FollowRowGlow(QuestItem& row, QuestCompletedAnimator* pulse);
 // Undoes that and takes every registration of the row out of the pulse (new and completed may both hold it).

@@ -29,6 +29,7 @@
 #include "menu/quests/items/QuestItemTemplates.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/daily/DailyQuestGeneration.h"
@@ -77,6 +78,7 @@ void QuestReceivingWindow::Awake() {
     MainMenu::QuestWindowInstances::ReceivingWindow.Set(this);
     _questChestModel = gameObject().GetComponent<QuestChestModel>();
     _glowAnimator = gameObject().GetComponent<QuestCompletedAnimator>();
+    _questTipHighlightPresenter = gameObject().GetComponent<QuestTipHighlightPresenter>();
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
@@ -155,6 +157,7 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
     item->OnRetake.Subscribe({this, &QuestReceivingWindow::Retake});
     item->SetCanClaim(CanClaimRewards());
     FollowRowGlow(*item, _glowAnimator.Get());
+    FollowRowTips(*item, _questTipHighlightPresenter.Get());
     _items.emplace_back(item);
     item->PrepareToSpawnAnimation();
 }
@@ -163,6 +166,7 @@ void QuestReceivingWindow::RemoveItem(QuestItem& item) {
     item.OnTakeReward.Unsubscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item.OnRetake.Unsubscribe({this, &QuestReceivingWindow::Retake});
     ReleaseRowGlow(item, _glowAnimator.Get());
+    ReleaseRowTips(item, _questTipHighlightPresenter.Get());
     item.Clear();
     Engine::Object::Destroy(&item.gameObject());
 }
@@ -268,6 +272,9 @@ void QuestReceivingWindow::OnStopAnimation() {
 void QuestReceivingWindow::HideWindow() {
     if (!_opened) {
         return;
+    }
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
     }
     if (_animation) {
         _animation->Kill();
@@ -394,6 +401,8 @@ QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
     window->_contentPanel = &Engine::RectOf(content);
     window->_itemHolder = &content.transform();
     window->_itemTemplate = MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
+    object.AddComponent<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter>()->_tipTextBox =
+        &MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox(object);
     backgroundButton->onClick().AddListener([window = Engine::Ref<QuestReceivingWindow>(window)] {
         if (QuestReceivingWindow* live = window.Get()) {
             live->Clicked();

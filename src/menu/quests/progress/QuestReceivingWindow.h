@@ -49,6 +49,7 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 class IGlowable;
 class QuestCompletedAnimator;
 class QuestItem;
+class QuestTipHighlightPresenter;
 
 class QuestReceivingWindow : public Engine::MonoBehaviour,
                              public Shell::IWaitingWindow,
@@ -124,6 +125,7 @@ private:
     std::optional<DataContainers::DailyQuestType> _type;
     Engine::Ref<Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
     Engine::Ref<QuestCompletedAnimator> _glowAnimator;
+    Engine::Ref<QuestTipHighlightPresenter> _questTipHighlightPresenter;
     std::vector<Engine::Ref<QuestItem>> _items;
     Engine::TaskHandle _appear;
     bool _titleAnimationIsOver = false;

@@ -4,11 +4,16 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
 #include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
 #include "menu/quests/window/QuestChestViews.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shell/home/QuestTipWindow.h"
+#include "menu/shop/store/StoreTileCompanions.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
@@ -532,6 +537,107 @@ TEST_F(DailyQuestsWindowTest, ClosedTheWindowsObjectsAreSwitchedOffSoTheyTakeNoT
     EXPECT_EQ(window->_questChestView->_progressText->text(), "0/50") << "the panel woke before it was switched off";
     window->HideWindow();
     EXPECT_EQ(shown(), off) << "closed again";
+}
+
+// Every tip presenter a quest's tip can call, writing down the call.
+struct TipLog final : Shell::IQuestTipWindowPresenter,
+                      Shell::ICollectionsTipPresenter,
+                      Shell::IFriendTipPresenter,
+                      Shell::IHomeScreenTipPresenter,
+                      Shell::IProfileTipPresenter,
+                      Shop::IStoreTipPresenter {
+    std::vector<std::string> calls;
+    void Show(std::shared_ptr<Models::DailyQuestModel> data) override { calls.push_back("spells " + data->GUID); }
+    void HighlightUpgradableCard() override { calls.push_back("improve card"); }
+    void OnWindowShown() override {}
+    void ShowSearch() override { calls.push_back("friend search"); }
+    void ShowFriends() override { calls.push_back("friends"); }
+    void ShowPlayWithFriend() override { calls.push_back("play with friend"); }
+    void ShowPlayTip() override { calls.push_back("play"); }
+    void ShowTeamPlayTip() override { calls.push_back("team play"); }
+    void ShowTomeTip() override { calls.push_back("tome"); }
+    void ShowAvatarChange() override { calls.push_back("avatar"); }
+    void ShowDailyOfferTip() override { calls.push_back("daily offer"); }
+};
+
+TEST_F(DailyQuestsWindowTest, ARowsTipShowsTheSpellsDimsTheRowForATextOrLeadsAwayByItsType) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter;
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipTextBox;
+    Localize(R"("TIP_TEXT": "Win once")");
+    struct Case {
+        const char* name;
+        std::string tips;
+        std::vector<std::string> calls;
+        bool dimmed;
+        bool windowOpen;
+    };
+    const Case cases[] = {
+        {"spell tips over a text tip",
+         R"("SpellTips": ["card_a"], "BegginersTips": {"Type": 70, "Text": "TIP_TEXT"})",
+         {"spells q"},
+         false,
+         true},
+        {"text", R"("BegginersTips": {"Type": 70, "Text": "TIP_TEXT"})", {}, true, true},
+        {"no tip", R"("BegginersTips": {"Type": 0})", {}, false, true},
+        {"daily offer", R"("BegginersTips": {"Type": 10})", {"daily offer"}, false, false},
+        {"play", R"("BegginersTips": {"Type": 20})", {"play"}, false, false},
+        {"tome", R"("BegginersTips": {"Type": 30})", {"tome"}, false, false},
+        {"improve card", R"("BegginersTips": {"Type": 40})", {"improve card"}, false, false},
+        {"avatar", R"("BegginersTips": {"Type": 50})", {"avatar"}, false, false},
+        {"add friend", R"("BegginersTips": {"Type": 60})", {"friend search"}, false, false},
+        {"team battle", R"("BegginersTips": {"Type": 80})", {"team play"}, false, false},
+        {"play with friend", R"("BegginersTips": {"Type": 90})", {"play with friend"}, false, false},
+        {"bookseller", R"("BegginersTips": {"Type": 100})", {"play"}, false, false},
+        {"show friends", R"("BegginersTips": {"Type": 110})", {"friends"}, false, false},
+    };
+    // Every record first: the game data is read once.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Asset("DataContainers/Server/DailyQuests/Quests/tip_" + std::to_string(i),
+              "VT.DataContainers.DailyQuestServerData",
+              "\"Id\": \"tip_" + std::to_string(i) + "\", \"Type\": 2, \"Name\": \"NAME\", \"Easy\": [3], " +
+                  cases[i].tips);
+    }
+    TipLog log;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        record.CurrentDailyQuestList->clear();
+        AddQuest("q", "tip_" + std::to_string(i), 0).Received = true;
+        Assemble();
+        auto* tips = window->gameObject().GetComponent<QuestTipHighlightPresenter>();
+        tips->Construct({&log, &log, &log, &log, &log, &log});
+        Open();
+        QuestItem* row = Row("q");
+        auto* overlay = row->gameObject().GetComponent<QuestTipOverlayView>();
+        // A lead-away tip shows the go button, any other the info button: both ask for the tip.
+        (c.windowOpen ? row->_infoBtn : row->_goBtn)->Press();
+        Seconds(0.5);
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_EQ(window->Opened(), c.windowOpen) << "a lead-away closes the window first";
+        if (c.windowOpen) {
+            EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, c.dimmed ? 0.6F : 0.0F) << "the row's dimming";
+        }
+        QuestTipTextBox* box = tips->_tipTextBox.Get();
+        EXPECT_FLOAT_EQ(box->_canvasGroup->alpha(), c.dimmed ? 1.0F : 0.0F) << "the bubble";
+        if (c.dimmed) {
+            EXPECT_EQ(box->_text->text(), "Win once");
+        }
+        if (c.dimmed) {
+            // As a drag of the list or the window's closing does.
+            tips->HideTipTextBox();
+            Seconds(0.5);
+            EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, 0.0F) << "undimmed once the bubble closed";
+            EXPECT_EQ(tips->CurrentTipItem(), nullptr);
+        }
+        if (c.windowOpen) {
+            window->HideWindow();
+        }
+        Seconds(0.5);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(DailyQuestsWindowTest, AGiftSlotLooksByItsStateAndPulsesOnlyWhenItMayBeClaimed) {

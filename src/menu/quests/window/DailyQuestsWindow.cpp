@@ -34,6 +34,7 @@
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
 #include "menu/quests/window/QuestChestViews.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
@@ -68,6 +69,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::ClaimQuestRewards;
 using MainMenuClasses::View::DailyQuestsWindowClasses::CurrencyFlight;
 using MainMenuClasses::View::DailyQuestsWindowClasses::FormatFirst;
@@ -84,6 +86,8 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipTextBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::ReleaseTokensPanel;
 using MainMenuClasses::View::DailyQuestsWindowClasses::SortedQuests;
 using MainMenuClasses::View::DailyQuestsWindowClasses::SplitRewards;
@@ -115,6 +119,7 @@ void DailyQuestsWindow::Awake() {
     _instance = this;
     Shell::IDailyQuestWindowView::Current(this);
     _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
+    _questTipHighlightPresenter = gameObject().GetComponent<QuestTipHighlightPresenter>();
     if (auto* states = gameObject().GetComponent<Shell::StateEventDispatcher>()) {
         states->AddOnStateExitEvent(std::string(Shell::ShowWindowState), [this] { OnOpen(); });
         states->AddOnStateExitEvent(std::string(Shell::HideWindowState), [this] { OnClose(); });
@@ -246,6 +251,9 @@ void DailyQuestsWindow::Follow(bool follow) {
 }
 
 void DailyQuestsWindow::HideWindow() {
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
+    }
     if (QuestChestView* view = _questChestView.Get()) {
         view->HideInfoBox();
     }
@@ -336,6 +344,7 @@ DailyQuestsWindow::QuestItem* DailyQuestsWindow::CreateItem(const std::shared_pt
     row->OnTakeReward.Subscribe({this, &DailyQuestsWindow::TakeReward});
     row->OnRetake.Subscribe({this, &DailyQuestsWindow::Retake});
     FollowRowGlow(*row, _questCompletedAnimator.Get());
+    FollowRowTips(*row, _questTipHighlightPresenter.Get());
     return row;
 }
 
@@ -343,6 +352,7 @@ void DailyQuestsWindow::RemoveItem(QuestItem& row) {
     row.OnTakeReward.Unsubscribe({this, &DailyQuestsWindow::TakeReward});
     row.OnRetake.Unsubscribe({this, &DailyQuestsWindow::Retake});
     ReleaseRowGlow(row, _questCompletedAnimator.Get());
+    ReleaseRowTips(row, _questTipHighlightPresenter.Get());
     row.Clear();
     Engine::Object::Destroy(&row.gameObject());
 }
@@ -843,6 +853,10 @@ DailyGiftModelOLD* GiftButton(Engine::GameObject& parent) {
     }
     auto* presenter = object.AddComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>();
     presenter->Construct(*proxyView);
+    Engine::GameObject& info = Engine::CreateUIChild(object, "InfoButton");
+    presenter->_tipButton = info.AddComponent<Engine::Image>();
+    info.AddComponent<Engine::Button>()->onClick().AddListener(
+        {presenter, &MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter::ShowTip});
     presenter->Init(*controller);
     controller->Construct(PlayerClientDataAdapter::Instance());
     holder.SetActive(true);
@@ -884,7 +898,9 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     view->_borderGlowRight = UiPart<Engine::Image>(object, "BorderGlowRight");
     view->_claimBtnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
     view->_descriptionText = UiPart<Engine::Text>(object, "Description");
-    view->_infoBtn = &Engine::RectOf(Engine::CreateUIChild(object, "InfoButton"));
+    Engine::GameObject& info = Engine::CreateUIChild(object, "InfoButton");
+    view->_infoBtn = &Engine::RectOf(info);
+    info.AddComponent<Engine::Button>()->onClick().AddListener({view, &QuestChestView::ShowInfo});
     object.SetActive(true);
     return view;
 }
@@ -951,6 +967,13 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     giftTimerItem->_timeText = UiPart<Engine::Text>(giftTimer, "Time");
     giftTimerItem->_timeTextKey = GiftTimerKey;
     window->_giftTimerItem = giftTimerItem;
+    // Over everything of the window: the bubble of the rows' text tips, of the chest's and of the gift's info.
+    QuestTipTextBox& tipBox = AddQuestTipTextBox(object);
+    object.AddComponent<QuestTipHighlightPresenter>()->_tipTextBox = &tipBox;
+    window->_questChestView->_textBox = &tipBox;
+    window->_giftButton->gameObject()
+        .GetComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>()
+        ->_tips = &tipBox;
     AddRerollWindow(menuCanvas);
     const auto showObjects = WireWindowObjects(*states, *group,
                                                {&items, &window->_questChestView->gameObject(), &gifts,

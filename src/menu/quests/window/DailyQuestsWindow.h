@@ -35,6 +35,7 @@ class QuestCompletedAnimator;
 class QuestItem;
 class QuestPlaceholder;
 class QuestTimerItem;
+class QuestTipHighlightPresenter;
 } // namespace MainMenuClasses::View::DailyQuestsWindowClasses
 class ProfileModel;
 namespace DataContainers {
@@ -160,6 +161,8 @@ private:
     Engine::Event<void()> _onOpened;
     ObservedProperty<bool> _opened{false};
     Shell::IWindowAnimator* _animator = nullptr;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter>
+        _questTipHighlightPresenter;
     std::vector<Engine::Ref<QuestItem>> _items;
     bool _isRewardClaiming = false;
     std::string _chestLockedText;
