@@ -158,7 +158,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"QuestProgressPanelPresenter", {"menu/quests/progress/QuestProgressWindow.cpp: Panel"}},
         {"QuestProgressPanelView", {"menu/quests/progress/QuestProgressWindow.cpp: Panel"}},
         {"QuestSpellLocker", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
-        {"QuestTipOverlayView", {"menu/quests/items/QuestItemTemplates.cpp: MakeQuestItem"}},
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
         {"RemainTimeView", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
