@@ -697,10 +697,11 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         bool claimButton;
         bool pulsed;
         std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
+        bool content;
     };
     const Case cases[] = {
-        {"below the threshold", ChestState::Acquired, 49, "49/50", true, false, false, {}},
-        {"above the threshold", ChestState::Acquired, 51, "50/50", true, false, false, {}},
+        {"below the threshold", ChestState::Acquired, 49, "49/50", true, false, false, {}, true},
+        {"above the threshold", ChestState::Acquired, 51, "50/50", true, false, false, {}, true},
         {"unlocked",
          ChestState::Unlocked,
          0,
@@ -708,7 +709,8 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
          false,
          true,
          true,
-         {{"chest-1", DataContainers::ChestType::Quest}}},
+         {{"chest-1", DataContainers::ChestType::Quest}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -723,9 +725,19 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         EXPECT_EQ(view->_claimButton->gameObject().activeSelf(), c.claimButton);
         const auto& pulse = window->_questCompletedAnimator->Glowables();
         EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view) > 0, c.pulsed);
-        view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
-        EXPECT_EQ(harvest.opened, c.opened);
+        auto* content = view->_infoBox->_canvasGroup.Get();
+        view->_icon->gameObject().GetComponent<Engine::Button>()->Press();
+        Seconds(0.2);
+        EXPECT_EQ(harvest.opened, c.opened) << "a tap on the chest";
+        EXPECT_FLOAT_EQ(content->alpha(), c.content ? 1.0F : 0.0F) << "the content pop-up of a locked chest";
+        EXPECT_EQ(content->blocksRaycasts(), c.content);
+        if (c.state == ChestState::Unlocked) {
+            harvest.opened.clear();
+            view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
+            EXPECT_EQ(harvest.opened, c.opened) << "its open button";
+        }
         window->HideWindow();
+        EXPECT_FLOAT_EQ(content->alpha(), 0.0F) << "hidden with the window";
         Seconds(1);
         EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go on closing";
         Engine::Object::Destroy(&window->transform().parent()->gameObject());

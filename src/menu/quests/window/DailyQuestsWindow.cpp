@@ -78,6 +78,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::PlayClaimedRewards;
 using MainMenuClasses::View::DailyQuestsWindowClasses::PrepareCurrencyAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::PrepareTokenAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestInfoBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
@@ -868,6 +869,8 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestChest");
     object.SetActive(false);
     auto* icon = UiPart<Engine::Image>(object, "Icon");
+    // A tap on the chest: the content of a locked one, the opening of an unlocked one.
+    icon->gameObject().AddComponent<Engine::Button>()->onClick().AddListener({&model, &QuestChestModel::OnClick});
     auto* chains = UiPart<Engine::Image>(object, "Chains");
     Engine::GameObject& claim = Engine::CreateUIChild(object, "ClaimButton");
     claim.AddComponent<Engine::Button>()->onClick().AddListener({&model, &QuestChestModel::OnClick});
@@ -898,6 +901,13 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     view->_borderGlowRight = UiPart<Engine::Image>(object, "BorderGlowRight");
     view->_claimBtnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
     view->_descriptionText = UiPart<Engine::Text>(object, "Description");
+    Engine::GameObject& infoBox = Engine::CreateUIChild(object, "InfoBox");
+    auto* box = infoBox.AddComponent<QuestChestInfoBox>();
+    box->_canvasGroup = infoBox.AddComponent<Engine::CanvasGroup>();
+    box->_canvasGroup->setAlpha(0.0F);
+    box->_canvasGroup->setBlocksRaycasts(false);
+    box->_offset = {0.0F, 40.0F, 0.0F};
+    view->_infoBox = box;
     Engine::GameObject& info = Engine::CreateUIChild(object, "InfoButton");
     view->_infoBtn = &Engine::RectOf(info);
     info.AddComponent<Engine::Button>()->onClick().AddListener({view, &QuestChestView::ShowInfo});
