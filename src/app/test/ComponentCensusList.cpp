@@ -343,8 +343,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ParticleSystemSimulate",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"QuestBackgroundView", "the quest rows of the daily quests and quest receiving windows, not built yet"},
-        {"QuestTipOverlayView", "the quest rows' tips, not built yet"},
-        {"QuestTipTextBox", "the daily quests window's tip bubble, not built yet"},
         {"RectTransformScalingAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "

@@ -382,7 +382,8 @@ void DailyGiftProxyPresenter::OnGiftChanged(Model::IDailyGiftModel* oldGift, Mod
     }
     if (oldGift && oldGift->HasData() && oldGift->GetState() == GiftState::Claimed) {
         StopAllCoroutines();
-        StartCoroutine(HandOver(oldGift->GetContentType(), newGift));
+        _handOverGift = newGift;
+        _handOver = StartCoroutine(HandOver(oldGift->GetContentType(), newGift));
         return;
     }
     if (newGift) {
@@ -395,6 +396,29 @@ void DailyGiftProxyPresenter::OnGiftChanged(Model::IDailyGiftModel* oldGift, Mod
         }
     } else if (_proxyView) {
         _proxyView->ShowComplete();
+    }
+}
+
+void DailyGiftProxyPresenter::OnDisable() {
+    // Put away mid-way (its window closed), the hand-over is cut short: the button must hold the next gift when it
+    // shows again.
+    if (!_handOver.IsRunning()) {
+        return;
+    }
+    StopCoroutine(_handOver);
+    _handOver = {};
+    if (!_handOverGift) {
+        if (_proxyView) {
+            _proxyView->ShowComplete();
+        }
+        return;
+    }
+    UpdateLegacyModel(_handOverGift);
+    if (_proxyView) {
+        _proxyView->ShowNewGifts();
+        if (_handOverGift->HasData() && _handOverGift->GetState() == GiftState::Acquired) {
+            _proxyView->ShowClaimButton();
+        }
     }
 }
 

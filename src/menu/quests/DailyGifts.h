@@ -265,6 +265,7 @@ public:
     void ShowTip();
 
 protected:
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -278,6 +279,8 @@ private:
     Model::IDailyGiftController* _giftController = nullptr;
     Model::IDailyGiftModel* _followed = nullptr;
     Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD> _legacyModel;
+    Engine::TaskHandle _handOver;
+    Model::IDailyGiftModel* _handOverGift = nullptr;
 };
 
 } // namespace VT::MainMenuClasses::DailyQuests::Presenter

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestLooks.h"
 
 #include <string>
 
@@ -84,8 +86,24 @@ QuestItem* MakeQuestItem(Engine::Transform& holder) {
     auto* rewards = UiPart<QuestItemRewards>(*content, "Rewards");
     rewards->_rewardTemplate = RewardTemplate;
     row->_rewards = rewards;
+    auto* overlay = object.AddComponent<QuestTipOverlayView>();
+    overlay->_overlayImage = UiPart<Engine::Image>(*content, "TipOverlay");
+    overlay->_overlayImage->setColor(Engine::Color(0.0F, 0.0F, 0.0F, 0.0F));
+    overlay->_overlayImage->setRaycastTarget(false);
     object.SetActive(true);
     return row;
+}
+
+QuestTipTextBox& AddQuestTipTextBox(Engine::GameObject& parent) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestTipTextBox");
+    auto* box = object.AddComponent<QuestTipTextBox>();
+    box->_canvasGroup = object.AddComponent<Engine::CanvasGroup>();
+    box->_canvasGroup->setAlpha(0.0F);
+    box->_canvasGroup->setBlocksRaycasts(false);
+    box->_leftArrow = &Engine::CreateUIChild(object, "LeftArrow");
+    box->_rightArrow = &Engine::CreateUIChild(object, "RightArrow");
+    box->_text = UiPart<Engine::Text>(object, "Text");
+    return *box;
 }
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

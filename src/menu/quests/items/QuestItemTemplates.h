@@ -12,12 +12,16 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 
 class QuestItem;
 class QuestItemAnimator;
+class QuestTipTextBox;
 
 // An animator on the object over a new "Content" child, which it slides and fades and whose glow it drives; the
 // content is handed back for the row's own parts. The content starts faded out.
 QuestItemAnimator* AddQuestItemAnimator(Engine::GameObject& object, Engine::GameObject*& content);
 
-// A quest row as the last child of the holder, with no quest yet.
+// A quest row as the last child of the holder, with no quest yet; its overlay dims it while a tip about it is open.
 QuestItem* MakeQuestItem(Engine::Transform& holder);
+
+// The tip bubble, hidden, as the last child of the parent.
+QuestTipTextBox& AddQuestTipTextBox(Engine::GameObject& parent);
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

@@ -24,6 +24,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/GlobalAnimationController.h"
 #include "menu/shell/WarningWindow.h"
@@ -458,21 +459,7 @@ void QuestProgressPanelPresenter::ClaimRewards() {
 }
 
 Engine::Task<> QuestProgressPanelPresenter::PlayRewards(RewardList cards, RewardList currencies) {
-    if (NewCardsWindow* window = NewCardsWindow::Instance(); window && !cards.empty()) {
-        std::vector<NewCardsWindow::CardItemData> entries;
-        for (const auto& reward : cards) {
-            if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(reward->ItemId)) {
-                entries.push_back({card, reward->Amount});
-            }
-        }
-        window->SetData(entries);
-        if (!window->IsOpen) {
-            window->ShowWindow();
-        }
-        Engine::WaitUntil closed(
-            [window = Engine::Ref<NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
-        co_await closed;
-    }
+    co_await MainMenuClasses::View::DailyQuestsWindowClasses::PlayQuestCards(std::move(cards));
     // The playback belongs to the panel: once the batch has put it away, no flight is played.
     if (!gameObject().activeInHierarchy()) {
         co_return;

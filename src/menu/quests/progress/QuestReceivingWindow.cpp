@@ -1,6 +1,5 @@
 #include "menu/quests/progress/QuestReceivingWindow.h"
 
-#include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/backend/AsyncOperation.h"
 #include "data/localization/Localization.h"
@@ -28,8 +27,9 @@
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestItemTemplates.h"
-#include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/daily/DailyQuestGeneration.h"
@@ -47,19 +47,9 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 
 namespace {
 
-using ChestInfoWindowClasses::QuestRerollWindow;
 using DataContainers::ChestState;
-using DataContainers::DailyQuestRewardType;
-using DataContainers::PriceType;
 using QuestChestModel = Model::DailyQuestsWindowClasses::QuestChestModel;
 using Shell::WarningWindow;
-
-std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
-    if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
 
 void Toast(const std::string& text, WarningWindow::WarningType type, const std::string& source) {
     if (WarningWindow* warnings = WarningWindow::Instance()) {
@@ -79,10 +69,6 @@ bool Finished(const std::shared_ptr<Engine::Tween>& tween) {
 
 } // namespace
 
-IServerTimeInformer* QuestReceivingWindow::Clock() const {
-    return _serverClock ? _serverClock() : ServerTimeInformer::Instance();
-}
-
 void QuestReceivingWindow::Awake() {
     if (_instance->Get()) {
         KLogger::LogError("Duplicate instance of QuestReceivingWindow singleton!");
@@ -92,6 +78,7 @@ void QuestReceivingWindow::Awake() {
     MainMenu::QuestWindowInstances::ReceivingWindow.Set(this);
     _questChestModel = gameObject().GetComponent<QuestChestModel>();
     _glowAnimator = gameObject().GetComponent<QuestCompletedAnimator>();
+    _questTipHighlightPresenter = gameObject().GetComponent<QuestTipHighlightPresenter>();
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
@@ -148,12 +135,7 @@ void QuestReceivingWindow::TryShow() {
         return;
     }
     Clear();
-    std::vector<std::shared_ptr<Models::DailyQuestModel>> sorted;
-    std::copy_if(quests.begin(), quests.end(), std::back_inserter(sorted), [](const auto& quest) { return quest; });
-    const Models::DailyQuestModelComparer comparer;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
-    for (const auto& quest : sorted) {
+    for (const auto& quest : SortedQuests(quests)) {
         CreateItem(quest);
     }
     if (Engine::RectTransform* content = _contentPanel.Get()) {
@@ -174,10 +156,8 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
     item->OnTakeReward.Subscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item->OnRetake.Subscribe({this, &QuestReceivingWindow::Retake});
     item->SetCanClaim(CanClaimRewards());
-    if (QuestItemAnimator* animator = item->_questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Subscribe({this, &QuestReceivingWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Subscribe({this, &QuestReceivingWindow::OnStopGlowAnimation});
-    }
+    FollowRowGlow(*item, _glowAnimator.Get());
+    FollowRowTips(*item, _questTipHighlightPresenter.Get());
     _items.emplace_back(item);
     item->PrepareToSpawnAnimation();
 }
@@ -185,17 +165,8 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
 void QuestReceivingWindow::RemoveItem(QuestItem& item) {
     item.OnTakeReward.Unsubscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item.OnRetake.Unsubscribe({this, &QuestReceivingWindow::Retake});
-    if (QuestItemAnimator* animator = item._questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Unsubscribe({this, &QuestReceivingWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Unsubscribe({this, &QuestReceivingWindow::OnStopGlowAnimation});
-        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
-        if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
-            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
-                   pulse->Glowables().end()) {
-                pulse->RemoveGlowable(animator);
-            }
-        }
-    }
+    ReleaseRowGlow(item, _glowAnimator.Get());
+    ReleaseRowTips(item, _questTipHighlightPresenter.Get());
     item.Clear();
     Engine::Object::Destroy(&item.gameObject());
 }
@@ -207,18 +178,6 @@ void QuestReceivingWindow::Clear() {
         if (QuestItem* live = item.Get()) {
             RemoveItem(*live);
         }
-    }
-}
-
-void QuestReceivingWindow::OnPlayGlowAnimation(IGlowable* glowable) {
-    if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
-        pulse->AddGlowable(glowable);
-    }
-}
-
-void QuestReceivingWindow::OnStopGlowAnimation(IGlowable* glowable) {
-    if (QuestCompletedAnimator* pulse = _glowAnimator.Get()) {
-        pulse->RemoveGlowable(glowable);
     }
 }
 
@@ -314,6 +273,9 @@ void QuestReceivingWindow::HideWindow() {
     if (!_opened) {
         return;
     }
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
+    }
     if (_animation) {
         _animation->Kill();
     }
@@ -355,8 +317,8 @@ void QuestReceivingWindow::TryTakeRewards(QuestItem* item) {
     }
     if (chest->State().Value() == ChestState::Unlocked) {
         auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id);
-        Toast(ReplaceFirst(Localization::GetText(MainMenu::DailyQuestsWindow::ChestLockedKey), "{0}",
-                           record ? Localization::GetText(record->FriendlyName) : std::string()),
+        Toast(FormatFirst(Localization::GetText(MainMenu::DailyQuestsWindow::ChestLockedKey), "{0}",
+                          record ? Localization::GetText(record->FriendlyName) : std::string()),
               WarningWindow::WarningType::MESSAGE, "QuestReceivingWindow");
         return;
     }
@@ -365,184 +327,39 @@ void QuestReceivingWindow::TryTakeRewards(QuestItem* item) {
         return;
     }
     _takingRewards = true;
-    auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
-    claim->QuestGUID = quest->GUID;
     // A refused claim plays nothing, so nothing else would clear the flag.
-    claim->OnFail = [window = Engine::Ref<QuestReceivingWindow>(this)] {
+    const auto failed = [window = Engine::Ref<QuestReceivingWindow>(this)] {
         if (QuestReceivingWindow* live = window.Get()) {
             live->_takingRewards = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItem>(item), quest] {
-        QuestReceivingWindow* live = window.Get();
-        if (!live) {
-            return;
-        }
-        if (QuestItem* row = item.Get()) {
-            row->Interactable(false);
-        }
-        if (!live->_opened || !item.Get()) {
-            live->_takingRewards = false;
-            return;
-        }
-        RewardList cards;
-        RewardList currencies;
-        for (const auto& reward : quest->Rewards()) {
-            auto record =
-                reward ? RegistryData::GetDataById<DataContainers::DailyQuestRewardServerData>(reward->Id) : nullptr;
-            if (!record) {
-                continue;
+    ClaimQuestRewards(
+        quest->GUID, failed,
+        [window = Engine::Ref<QuestReceivingWindow>(this), item = Engine::Ref<QuestItem>(item), quest] {
+            QuestReceivingWindow* live = window.Get();
+            if (!live) {
+                return;
             }
-            if (record->Type == DailyQuestRewardType::Card) {
-                cards.push_back(reward);
-            } else if (record->Type == DailyQuestRewardType::Currency ||
-                       record->Type == DailyQuestRewardType::QuestPoint) {
-                currencies.push_back(reward);
+            if (QuestItem* row = item.Get()) {
+                row->Interactable(false);
             }
-        }
-        live->StartCoroutine(live->PlayRewards(item, std::move(cards), std::move(currencies)));
-    };
-    claim->Execute();
-}
-
-Engine::Task<> QuestReceivingWindow::PlayRewards(Engine::Ref<QuestItem> item, RewardList cards, RewardList currencies) {
-    if (MainMenu::NewCardsWindow* window = MainMenu::NewCardsWindow::Instance(); window && !cards.empty()) {
-        std::vector<MainMenu::NewCardsWindow::CardItemData> entries;
-        for (const auto& reward : cards) {
-            if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(reward->ItemId)) {
-                entries.push_back({card, reward->Amount});
+            if (!live->_opened || !item.Get()) {
+                live->_takingRewards = false;
+                return;
             }
-        }
-        window->SetData(entries);
-        if (!window->IsOpen) {
-            window->ShowWindow();
-        }
-        Engine::WaitUntil closed(
-            [window = Engine::Ref<MainMenu::NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
-        co_await closed;
-    }
-    QuestItem* live = item.Get();
-    if (!live) {
-        _takingRewards = false;
-        co_return;
-    }
-    live->PlayDestroyAnimation([this, item] {
-        if (QuestItem* gone = item.Get()) {
-            std::erase_if(_items, [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
-            RemoveItem(*gone);
-        }
-        _takingRewards = false;
-    });
-    PlayCurrencies(*live, currencies);
-}
-
-void QuestReceivingWindow::PlayCurrencies(QuestItem& item, const RewardList& currencies) {
-    MainMenu::BuyCurrencyAnimation* flights = MainMenu::BuyCurrencyAnimation::Instance();
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
-    if (!flights || !profile) {
-        return;
-    }
-    for (const auto& reward : currencies) {
-        auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(reward->ItemId);
-        // This window flies gold and gems only.
-        if (!currency || (currency->PriceType != PriceType::Gold && currency->PriceType != PriceType::Gem)) {
-            continue;
-        }
-        const Engine::Vector3 at = item.GetRewardPosition(*reward);
-        const std::int32_t amount = reward->Amount;
-        const bool gold = currency->PriceType == PriceType::Gold;
-        const std::int32_t start = (gold ? profile->Monet().Value() : profile->Gems().Value()) - amount;
-        auto params = flights->CreateAnimation({at.x, at.y}, *currency, start, amount);
-        if (gold) {
-            if (MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance()) {
-                counter->Show(start);
-            }
-        } else if (MainMenu::FakeGemsPanelView* counter = MainMenu::FakeGemsPanelView::Instance()) {
-            counter->Show(start);
-        }
-        flights->Animate(std::move(params), false);
-    }
+            live->StartCoroutine(PlayClaimedRewards(item, SplitRewards(*quest), false, [live](QuestItem* gone) {
+                if (gone) {
+                    std::erase_if(live->_items,
+                                  [gone](const Engine::Ref<QuestItem>& each) { return each.Get() == gone; });
+                    live->RemoveItem(*gone);
+                }
+                live->_takingRewards = false;
+            }));
+        });
 }
 
 void QuestReceivingWindow::Retake(QuestItem* item) {
-    if (!item) {
-        return;
-    }
-    SetItemsInteractable(false);
-    item->Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(item)));
-}
-
-Engine::Task<> QuestReceivingWindow::RetakeTask(Engine::Ref<QuestItem> item) {
-    Engine::WaitUntil time([this] {
-        IServerTimeInformer* clock = Clock();
-        return clock && clock->IsInitialized();
-    });
-    co_await time;
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
-    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
-    if (!item.Get() || !item->QuestItemData() || !profile || !dialog) {
-        RetakeEnded(item);
-        co_return;
-    }
-    const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
-    const auto giveBack = [this, item] { RetakeEnded(item); };
-    dialog->SetData(
-        *item->QuestItemData(), free,
-        [this, item, free] {
-            SetItemsInteractable(false);
-            StartCoroutine(RetakeRequest(item, free));
-        },
-        giveBack, giveBack);
-    dialog->TryShow();
-}
-
-void QuestReceivingWindow::RetakeEnded(const Engine::Ref<QuestItem>& item) {
-    if (QuestItem* live = item.Get()) {
-        live->Loading(false);
-    }
-    SetItemsInteractable(true);
-}
-
-Engine::Task<> QuestReceivingWindow::RetakeRequest(Engine::Ref<QuestItem> item, bool free) {
-    QuestItem* live = item.Get();
-    if (!live || !live->QuestItemData()) {
-        RetakeEnded(item);
-        co_return;
-    }
-    auto answered = std::make_shared<bool>(false);
-    auto retake = std::make_shared<Requests::DailyQuestRetakeRequest>();
-    retake->QuestGUID = live->QuestItemData()->GUID;
-    retake->ForFree = free;
-    retake->OnSuccess = [this, item, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
-        *answered = true;
-        if (QuestItem* shown = item.Get()) {
-            shown->PlayRetakeAnimationDown([this, item, quest] {
-                QuestItem* down = item.Get();
-                if (!down) {
-                    return;
-                }
-                SetItemsInteractable(true);
-                down->Loading(false);
-                down->SetData(quest);
-                down->PlayRetakeAnimationUp(nullptr);
-            });
-        }
-    };
-    retake->OnFail = [this, item, answered](std::int32_t missingGems) {
-        *answered = true;
-        Toast(ReplaceFirst(Localization::GetText(MainMenu::DailyQuestsWindow::NoGemsKey), "{0}",
-                           std::to_string(missingGems)),
-              WarningWindow::WarningType::NOT_ENOUGH_GEM, "DailyQuestWindow");
-        RetakeEnded(item);
-    };
-    std::shared_ptr<AsyncOperation<bool>> done = retake->Execute();
-    Engine::WaitUntil finished([done] { return !done || done->IsComplete(); });
-    co_await finished;
-    // An operation that ends without an answer must still give the rows back.
-    if (!*answered) {
-        RetakeEnded(item);
-    }
+    _reroll.Retake(item);
 }
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses
@@ -584,6 +401,8 @@ QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
     window->_contentPanel = &Engine::RectOf(content);
     window->_itemHolder = &content.transform();
     window->_itemTemplate = MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
+    object.AddComponent<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter>()->_tipTextBox =
+        &MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox(object);
     backgroundButton->onClick().AddListener([window = Engine::Ref<QuestReceivingWindow>(window)] {
         if (QuestReceivingWindow* live = window.Get()) {
             live->Clicked();

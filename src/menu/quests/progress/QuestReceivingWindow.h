@@ -12,6 +12,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 
@@ -48,6 +49,7 @@ namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
 class IGlowable;
 class QuestCompletedAnimator;
 class QuestItem;
+class QuestTipHighlightPresenter;
 
 class QuestReceivingWindow : public Engine::MonoBehaviour,
                              public Shell::IWaitingWindow,
@@ -75,7 +77,8 @@ public:
     int _howMuchQuestsFitInWindow = 3;
     // The overshoot of the rows' back-out fly-in.
     float _spawnBackOvershoot = 1.70158F;
-    // The server clock; none: the running one.
+
+    // The server clock of the re-roll; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
     Shell::Priority Priority() const override { return Shell::Priority::QuestReceivingWindow; }
@@ -111,30 +114,27 @@ private:
     void RemoveItem(QuestItem& item);
     void Clear();
     void SetItemsInteractable(bool value);
-    void OnPlayGlowAnimation(IGlowable* glowable);
-    void OnStopGlowAnimation(IGlowable* glowable);
     // Where the rows fly in from.
     Engine::Vector2 SpawnVelocity() const;
     void OnChest(Models::ChestModel* chest);
     Engine::Task<> Appear();
     void OnStopAnimation();
-    Engine::Task<> PlayRewards(Engine::Ref<QuestItem> item, RewardList cards, RewardList currencies);
-    void PlayCurrencies(QuestItem& item, const RewardList& currencies);
-    Engine::Task<> RetakeTask(Engine::Ref<QuestItem> item);
-    Engine::Task<> RetakeRequest(Engine::Ref<QuestItem> item, bool free);
-    void RetakeEnded(const Engine::Ref<QuestItem>& item);
-    IServerTimeInformer* Clock() const;
 
     static inline Engine::PerWorld<Engine::Ref<QuestReceivingWindow>> _instance;
     bool _opened = false;
     std::optional<DataContainers::DailyQuestType> _type;
     Engine::Ref<Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
     Engine::Ref<QuestCompletedAnimator> _glowAnimator;
+    Engine::Ref<QuestTipHighlightPresenter> _questTipHighlightPresenter;
     std::vector<Engine::Ref<QuestItem>> _items;
     Engine::TaskHandle _appear;
     bool _titleAnimationIsOver = false;
     bool _takingRewards = false;
     std::shared_ptr<Engine::Sequence> _animation;
+    // Its re-roll sends no retaken flag first.
+    QuestRowReroll _reroll{*this,
+                           {false, [this](bool value) { SetItemsInteractable(value); },
+                            [this] { return _serverClock ? _serverClock() : nullptr; }}};
 };
 
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

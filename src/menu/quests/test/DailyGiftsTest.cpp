@@ -363,6 +363,23 @@ TEST_F(DailyGiftProxyTest, TheLastClaimEndsInTheFinishedStateAndAnAcquiredGiftSh
     EXPECT_EQ(view.calls, (std::vector<std::string>{"complete"})) << "the last slot's claim ends the row";
 }
 
+TEST_F(DailyGiftProxyTest, AHandOverCutShortByTheWindowClosingStillLeavesTheNextGiftOnTheButton) {
+    Gift("a", GiftState::Acquired, "gift_card");
+    Gift("b", GiftState::Acquired);
+    StartProxy();
+    view.calls.clear();
+    Stored("a").State = GiftState::Claimed;
+    Publish();
+    Seconds(0.2);
+    ASSERT_EQ(Legacy(), "a") << "still pausing";
+    proxyObject->SetActive(false);
+    EXPECT_EQ(Legacy(), "b");
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"new", "claim"}));
+    proxyObject->SetActive(true);
+    Seconds(2);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"new", "claim"})) << "the cut hand-over plays no more";
+}
+
 struct ButtonChestModelTest : QuestFixture {
     ButtonChestModel* model = nullptr;
     std::vector<std::string> events;

@@ -4,11 +4,16 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
 #include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
 #include "menu/quests/window/QuestChestViews.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shell/home/QuestTipWindow.h"
+#include "menu/shop/store/StoreTileCompanions.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
@@ -23,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
@@ -397,20 +403,37 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
     }
 }
 
-TEST_F(DailyQuestsWindowTest, SayingNoToTheReRollGivesTheRowsBackAndSendsNothing) {
+TEST_F(DailyQuestsWindowTest, SayingNoOrTheBackKeyToTheReRollGivesTheRowsBackAndSendsNothing) {
+    auto* registry = Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
     Quest("s0", "std_0", 2);
-    Assemble();
-    Open();
-    queue.handed.clear();
-    Row("s0")->_retakeQuestBtn->Press();
-    Frames(2);
-    ASSERT_TRUE(Dialog().Opened());
-    Choose(false);
-    queue.ApplyAll();
-    EXPECT_FALSE(Dialog().Opened());
-    EXPECT_TRUE(queue.handed.empty());
-    EXPECT_EQ(Interactable(), std::vector<bool>{true});
-    EXPECT_FALSE(IsLoading(*Row("s0")));
+    for (const bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "no");
+        Assemble();
+        Open();
+        queue.handed.clear();
+        Row("s0")->_retakeQuestBtn->Press();
+        Frames(2);
+        ASSERT_TRUE(Dialog().Opened());
+        EXPECT_EQ(registry->CurrentWindow(), &Dialog()) << "the back key reaches the dialog";
+        EXPECT_TRUE(Dialog()._canvasGroup->blocksRaycasts()) << "a finger reaches its buttons";
+        if (backKey) {
+            registry->CurrentWindow()->HideWindow();
+        } else {
+            Choose(false);
+        }
+        queue.ApplyAll();
+        EXPECT_FALSE(Dialog().Opened());
+        EXPECT_EQ(registry->CurrentWindow(), window) << "the quests window is on top again";
+        EXPECT_FALSE(Dialog()._canvasGroup->blocksRaycasts());
+        EXPECT_TRUE(queue.handed.empty());
+        EXPECT_EQ(Interactable(), std::vector<bool>{true});
+        EXPECT_FALSE(IsLoading(*Row("s0")));
+        window->HideWindow();
+        Seconds(1);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRunsOnceEveryGiftIsClaimed) {
@@ -490,6 +513,133 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
     }
 }
 
+TEST_F(DailyQuestsWindowTest, ClosedTheWindowsObjectsAreSwitchedOffSoTheyTakeNoTapOfTheMenu) {
+    Gift("a", GiftState::Acquired);
+    Assemble();
+    const std::vector<Engine::GameObject*> objects = {
+        &window->_itemHolder->gameObject(), &window->_questChestView->gameObject(),
+        &window->_gifts.front()->gameObject(), &window->_giftButton->gameObject(),
+        &window->_giftTimerItem->gameObject()};
+    auto* group = window->gameObject().GetComponent<Engine::CanvasGroup>();
+    const auto shown = [&objects, group] {
+        std::vector<bool> active;
+        for (Engine::GameObject* object : objects) {
+            active.push_back(object->activeInHierarchy());
+        }
+        active.push_back(group->blocksRaycasts());
+        return active;
+    };
+    const std::vector<bool> off(objects.size() + 1, false);
+    const std::vector<bool> on(objects.size() + 1, true);
+    EXPECT_EQ(shown(), off) << "assembled closed";
+    Open();
+    EXPECT_EQ(shown(), on);
+    EXPECT_EQ(window->_questChestView->_progressText->text(), "0/50") << "the panel woke before it was switched off";
+    window->HideWindow();
+    EXPECT_EQ(shown(), off) << "closed again";
+}
+
+// Every tip presenter a quest's tip can call, writing down the call.
+struct TipLog final : Shell::IQuestTipWindowPresenter,
+                      Shell::ICollectionsTipPresenter,
+                      Shell::IFriendTipPresenter,
+                      Shell::IHomeScreenTipPresenter,
+                      Shell::IProfileTipPresenter,
+                      Shop::IStoreTipPresenter {
+    std::vector<std::string> calls;
+    void Show(std::shared_ptr<Models::DailyQuestModel> data) override { calls.push_back("spells " + data->GUID); }
+    void HighlightUpgradableCard() override { calls.push_back("improve card"); }
+    void OnWindowShown() override {}
+    void ShowSearch() override { calls.push_back("friend search"); }
+    void ShowFriends() override { calls.push_back("friends"); }
+    void ShowPlayWithFriend() override { calls.push_back("play with friend"); }
+    void ShowPlayTip() override { calls.push_back("play"); }
+    void ShowTeamPlayTip() override { calls.push_back("team play"); }
+    void ShowTomeTip() override { calls.push_back("tome"); }
+    void ShowAvatarChange() override { calls.push_back("avatar"); }
+    void ShowDailyOfferTip() override { calls.push_back("daily offer"); }
+};
+
+TEST_F(DailyQuestsWindowTest, ARowsTipShowsTheSpellsDimsTheRowForATextOrLeadsAwayByItsType) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter;
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipTextBox;
+    Localize(R"("TIP_TEXT": "Win once")");
+    struct Case {
+        const char* name;
+        std::string tips;
+        std::vector<std::string> calls;
+        bool dimmed;
+        bool windowOpen;
+    };
+    const Case cases[] = {
+        {"spell tips over a text tip",
+         R"("SpellTips": ["card_a"], "BegginersTips": {"Type": 70, "Text": "TIP_TEXT"})",
+         {"spells q"},
+         false,
+         true},
+        {"text", R"("BegginersTips": {"Type": 70, "Text": "TIP_TEXT"})", {}, true, true},
+        {"no tip", R"("BegginersTips": {"Type": 0})", {}, false, true},
+        {"daily offer", R"("BegginersTips": {"Type": 10})", {"daily offer"}, false, false},
+        {"play", R"("BegginersTips": {"Type": 20})", {"play"}, false, false},
+        {"tome", R"("BegginersTips": {"Type": 30})", {"tome"}, false, false},
+        {"improve card", R"("BegginersTips": {"Type": 40})", {"improve card"}, false, false},
+        {"avatar", R"("BegginersTips": {"Type": 50})", {"avatar"}, false, false},
+        {"add friend", R"("BegginersTips": {"Type": 60})", {"friend search"}, false, false},
+        {"team battle", R"("BegginersTips": {"Type": 80})", {"team play"}, false, false},
+        {"play with friend", R"("BegginersTips": {"Type": 90})", {"play with friend"}, false, false},
+        {"bookseller", R"("BegginersTips": {"Type": 100})", {"play"}, false, false},
+        {"show friends", R"("BegginersTips": {"Type": 110})", {"friends"}, false, false},
+    };
+    // Every record first: the game data is read once.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Asset("DataContainers/Server/DailyQuests/Quests/tip_" + std::to_string(i),
+              "VT.DataContainers.DailyQuestServerData",
+              "\"Id\": \"tip_" + std::to_string(i) + "\", \"Type\": 2, \"Name\": \"NAME\", \"Easy\": [3], " +
+                  cases[i].tips);
+    }
+    TipLog log;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        log.calls.clear();
+        record.CurrentDailyQuestList->clear();
+        AddQuest("q", "tip_" + std::to_string(i), 0).Received = true;
+        Assemble();
+        auto* tips = window->gameObject().GetComponent<QuestTipHighlightPresenter>();
+        tips->Construct({&log, &log, &log, &log, &log, &log});
+        Open();
+        QuestItem* row = Row("q");
+        auto* overlay = row->gameObject().GetComponent<QuestTipOverlayView>();
+        // A lead-away tip shows the go button, any other the info button: both ask for the tip.
+        (c.windowOpen ? row->_infoBtn : row->_goBtn)->Press();
+        Seconds(0.5);
+        EXPECT_EQ(log.calls, c.calls);
+        EXPECT_EQ(window->Opened(), c.windowOpen) << "a lead-away closes the window first";
+        if (c.windowOpen) {
+            EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, c.dimmed ? 0.6F : 0.0F) << "the row's dimming";
+        }
+        QuestTipTextBox* box = tips->_tipTextBox.Get();
+        EXPECT_FLOAT_EQ(box->_canvasGroup->alpha(), c.dimmed ? 1.0F : 0.0F) << "the bubble";
+        if (c.dimmed) {
+            EXPECT_EQ(box->_text->text(), "Win once");
+        }
+        if (c.dimmed) {
+            // As a drag of the list or the window's closing does.
+            tips->HideTipTextBox();
+            Seconds(0.5);
+            EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, 0.0F) << "undimmed once the bubble closed";
+            EXPECT_EQ(tips->CurrentTipItem(), nullptr);
+        }
+        if (c.windowOpen) {
+            window->HideWindow();
+        }
+        Seconds(0.5);
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(DailyQuestsWindowTest, AGiftSlotLooksByItsStateAndPulsesOnlyWhenItMayBeClaimed) {
     struct Case {
         const char* name;
@@ -547,10 +697,11 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         bool claimButton;
         bool pulsed;
         std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
+        bool content;
     };
     const Case cases[] = {
-        {"below the threshold", ChestState::Acquired, 49, "49/50", true, false, false, {}},
-        {"above the threshold", ChestState::Acquired, 51, "50/50", true, false, false, {}},
+        {"below the threshold", ChestState::Acquired, 49, "49/50", true, false, false, {}, true},
+        {"above the threshold", ChestState::Acquired, 51, "50/50", true, false, false, {}, true},
         {"unlocked",
          ChestState::Unlocked,
          0,
@@ -558,7 +709,8 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
          false,
          true,
          true,
-         {{"chest-1", DataContainers::ChestType::Quest}}},
+         {{"chest-1", DataContainers::ChestType::Quest}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -573,9 +725,19 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         EXPECT_EQ(view->_claimButton->gameObject().activeSelf(), c.claimButton);
         const auto& pulse = window->_questCompletedAnimator->Glowables();
         EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view) > 0, c.pulsed);
-        view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
-        EXPECT_EQ(harvest.opened, c.opened);
+        auto* content = view->_infoBox->_canvasGroup.Get();
+        view->_icon->gameObject().GetComponent<Engine::Button>()->Press();
+        Seconds(0.2);
+        EXPECT_EQ(harvest.opened, c.opened) << "a tap on the chest";
+        EXPECT_FLOAT_EQ(content->alpha(), c.content ? 1.0F : 0.0F) << "the content pop-up of a locked chest";
+        EXPECT_EQ(content->blocksRaycasts(), c.content);
+        if (c.state == ChestState::Unlocked) {
+            harvest.opened.clear();
+            view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
+            EXPECT_EQ(harvest.opened, c.opened) << "its open button";
+        }
         window->HideWindow();
+        EXPECT_FLOAT_EQ(content->alpha(), 0.0F) << "hidden with the window";
         Seconds(1);
         EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go on closing";
         Engine::Object::Destroy(&window->transform().parent()->gameObject());

@@ -1,7 +1,6 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
 #include "app/TweenController.h"
-#include "backend/push/ServerTimeInformer.h"
 #include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
@@ -31,9 +30,11 @@
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestItemTemplates.h"
 #include "menu/quests/items/QuestRerollWindow.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/window/DailyGiftViews.h"
 #include "menu/quests/window/QuestChestViews.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
@@ -68,8 +69,16 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox;
+using MainMenuClasses::View::DailyQuestsWindowClasses::ClaimQuestRewards;
+using MainMenuClasses::View::DailyQuestsWindowClasses::CurrencyFlight;
+using MainMenuClasses::View::DailyQuestsWindowClasses::FormatFirst;
 using MainMenuClasses::View::DailyQuestsWindowClasses::IGlowable;
 using MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::PlayClaimedRewards;
+using MainMenuClasses::View::DailyQuestsWindowClasses::PrepareCurrencyAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::PrepareTokenAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestInfoBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
@@ -78,14 +87,12 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItemAnimator;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipTextBox;
+using MainMenuClasses::View::DailyQuestsWindowClasses::ReleaseTokensPanel;
+using MainMenuClasses::View::DailyQuestsWindowClasses::SortedQuests;
+using MainMenuClasses::View::DailyQuestsWindowClasses::SplitRewards;
 using Shell::WarningWindow;
-
-std::string ReplaceFirst(std::string text, std::string_view placeholder, const std::string& value) {
-    if (const std::size_t at = text.find(placeholder); at != std::string::npos) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
 
 void Toast(const std::string& text, WarningWindow::WarningType type, const std::string& source) {
     if (WarningWindow* warnings = WarningWindow::Instance()) {
@@ -98,57 +105,11 @@ Engine::Vector2 Flat(const Engine::Vector3& position) {
     return {position.x, position.y};
 }
 
-using FlightParams = BuyCurrencyAnimation::CurrencyAnimationParams;
-constexpr const char* QuestPointCurrency = "quest_point_currency";
-
-void ReleaseTokensPanel() {
-    if (TokensPanelView* tokens = TokensPanelView::Instance(); tokens && tokens->IsShowing()) {
-        tokens->ForceWaitOff();
-    }
-}
-
-// A gold or gem flight, its temporary counter shown at the start value.
-FlightParams PrepareCurrencyAnimation(BuyCurrencyAnimation& flights, const DataContainers::CurrencyServerData& currency,
-                                      Engine::Vector2 from, std::int32_t start, std::int32_t amount) {
-    FlightParams params = flights.CreateAnimation(from, currency, start, amount);
-    if (currency.PriceType == PriceType::Gold) {
-        if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-            counter->Show(start);
-        }
-    } else if (currency.PriceType == PriceType::Gem) {
-        if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-            counter->Show(start);
-        }
-    }
-    return params;
-}
-
-std::optional<FlightParams> PrepareTokenAnimation(BuyCurrencyAnimation& flights, const ProfileModel& profile,
-                                                  Engine::Vector2 from, std::int32_t amount) {
-    auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(QuestPointCurrency);
-    if (!currency || currency->PriceType != PriceType::QuestPoint) {
-        return std::nullopt;
-    }
-    std::int32_t start = profile.QuestPoints().Value() - amount;
-    // A chest this claim unlocked has already taken its points: count from the points before it.
-    const auto& chest = profile.QuestChest().Value();
-    if (chest && chest->State().Value() == ChestState::Unlocked) {
-        if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
-            start += record->QuestPointNeedCount;
-        }
-    }
-    return flights.CreateAnimation(from, *currency, start, amount);
-}
-
 } // namespace
 
 std::shared_ptr<ProfileModel> DailyQuestsWindow::Profile() {
     VT::Profile* holder = VT::Profile::Instance();
     return holder ? holder->CurrentProfile() : nullptr;
-}
-
-IServerTimeInformer* DailyQuestsWindow::Clock() const {
-    return _serverClock ? _serverClock() : ServerTimeInformer::Instance();
 }
 
 void DailyQuestsWindow::Awake() {
@@ -159,6 +120,7 @@ void DailyQuestsWindow::Awake() {
     _instance = this;
     Shell::IDailyQuestWindowView::Current(this);
     _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
+    _questTipHighlightPresenter = gameObject().GetComponent<QuestTipHighlightPresenter>();
     if (auto* states = gameObject().GetComponent<Shell::StateEventDispatcher>()) {
         states->AddOnStateExitEvent(std::string(Shell::ShowWindowState), [this] { OnOpen(); });
         states->AddOnStateExitEvent(std::string(Shell::HideWindowState), [this] { OnClose(); });
@@ -213,12 +175,6 @@ void DailyQuestsWindow::OnDestroy() {
     }
 }
 
-void DailyQuestsWindow::BlockTouches(bool value) {
-    if (auto* group = gameObject().GetComponent<Engine::CanvasGroup>()) {
-        group->setBlocksRaycasts(value);
-    }
-}
-
 bool DailyQuestsWindow::CanClaimRewards() const {
     const QuestChestModel* model = _questChestModel.Get();
     const Models::ChestModel* chest = model ? model->Chest() : nullptr;
@@ -226,7 +182,6 @@ bool DailyQuestsWindow::CanClaimRewards() const {
 }
 
 void DailyQuestsWindow::Open() {
-    BlockTouches(true);
     if (_animator) {
         _animator->ShowWindow();
     }
@@ -297,14 +252,15 @@ void DailyQuestsWindow::Follow(bool follow) {
 }
 
 void DailyQuestsWindow::HideWindow() {
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
+    }
     if (QuestChestView* view = _questChestView.Get()) {
         view->HideInfoBox();
     }
     if (_animator) {
         _animator->HideWindow();
     }
-    // Closed, the window stays on the menu's canvas, faded out: its gifts and chest must not take the menu's taps.
-    BlockTouches(false);
     Follow(false);
     if (Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
         registry && Opened()) {
@@ -351,12 +307,7 @@ void DailyQuestsWindow::Clear() {
 }
 
 void DailyQuestsWindow::CreateQuestItems(const std::vector<std::shared_ptr<Models::DailyQuestModel>>& quests) {
-    std::vector<std::shared_ptr<Models::DailyQuestModel>> sorted;
-    std::copy_if(quests.begin(), quests.end(), std::back_inserter(sorted), [](const auto& quest) { return quest; });
-    const Models::DailyQuestModelComparer comparer;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&comparer](const auto& a, const auto& b) { return comparer(*a, *b); });
-    for (const auto& quest : sorted) {
+    for (const auto& quest : SortedQuests(quests)) {
         if (QuestItem* row = CreateItem(quest)) {
             row->PrepareToSpawnAnimation();
             _items.emplace_back(row);
@@ -393,27 +344,16 @@ DailyQuestsWindow::QuestItem* DailyQuestsWindow::CreateItem(const std::shared_pt
     row->SetData(quest);
     row->OnTakeReward.Subscribe({this, &DailyQuestsWindow::TakeReward});
     row->OnRetake.Subscribe({this, &DailyQuestsWindow::Retake});
-    if (QuestItemAnimator* animator = row->_questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
-    }
+    FollowRowGlow(*row, _questCompletedAnimator.Get());
+    FollowRowTips(*row, _questTipHighlightPresenter.Get());
     return row;
 }
 
 void DailyQuestsWindow::RemoveItem(QuestItem& row) {
     row.OnTakeReward.Unsubscribe({this, &DailyQuestsWindow::TakeReward});
     row.OnRetake.Unsubscribe({this, &DailyQuestsWindow::Retake});
-    if (QuestItemAnimator* animator = row._questItemAnimator.Get()) {
-        animator->OnPlayGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
-        animator->OnStopGlowAnimation().Unsubscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
-        // The pulse may hold it more than once (new and completed): none of them may outlive the row.
-        if (QuestCompletedAnimator* pulse = _questCompletedAnimator.Get()) {
-            while (std::find(pulse->Glowables().begin(), pulse->Glowables().end(), animator) !=
-                   pulse->Glowables().end()) {
-                pulse->RemoveGlowable(animator);
-            }
-        }
-    }
+    ReleaseRowGlow(row, _questCompletedAnimator.Get());
+    ReleaseRowTips(row, _questTipHighlightPresenter.Get());
     row.Clear();
     Engine::Object::Destroy(&row.gameObject());
 }
@@ -558,7 +498,7 @@ void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
     }
     const QuestChestModel* model = _questChestModel.Get();
     _chestLockedText =
-        ReplaceFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
+        FormatFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
     const bool canClaim = CanClaimRewards();
     for (const auto& slot : _gifts) {
         if (DailyGiftModelOLD* live = slot.Get()) {
@@ -599,109 +539,32 @@ void DailyQuestsWindow::TakeReward(QuestItem* row) {
     }
     _isRewardClaiming = true;
     FakeChestProgress();
-    auto claim = std::make_shared<Requests::DailyQuestClaimRewardsRequest>();
-    claim->QuestGUID = quest->GUID;
     // A refused claim plays nothing, so nothing would ever clear the flag.
-    claim->OnFail = [window = Engine::Ref<DailyQuestsWindow>(this)] {
+    const auto failed = [window = Engine::Ref<DailyQuestsWindow>(this)] {
         if (DailyQuestsWindow* live = window.Get()) {
             live->_isRewardClaiming = false;
         }
     };
-    claim->OnSuccess = [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItem>(row), quest] {
-        DailyQuestsWindow* live = window.Get();
-        if (!live || !live->Opened() || !row.Get()) {
-            return;
-        }
-        row->Interactable(false);
-        RewardList cards;
-        RewardList currencies;
-        for (const auto& reward : quest->Rewards()) {
-            auto record =
-                reward ? RegistryData::GetDataById<DataContainers::DailyQuestRewardServerData>(reward->Id) : nullptr;
-            if (!record) {
-                continue;
-            }
-            (record->Type == DailyQuestRewardType::Card ? cards : currencies).push_back(reward);
-        }
-        live->StartCoroutine(live->ProcessRewardClaim(row, std::move(cards), std::move(currencies)));
-    };
-    claim->Execute();
+    ClaimQuestRewards(quest->GUID, failed,
+                      [window = Engine::Ref<DailyQuestsWindow>(this), row = Engine::Ref<QuestItem>(row), quest] {
+                          DailyQuestsWindow* live = window.Get();
+                          if (!live || !live->Opened() || !row.Get()) {
+                              return;
+                          }
+                          row->Interactable(false);
+                          live->StartCoroutine(PlayClaimedRewards(row, SplitRewards(*quest), true,
+                                                                  [live](QuestItem* gone) { live->ClaimEnded(gone); }));
+                      });
 }
 
-Engine::Task<> DailyQuestsWindow::ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards,
-                                                     RewardList currencies) {
-    co_await PlayCards(cards);
-    QuestItem* live = row.Get();
-    if (!live) {
-        _isRewardClaiming = false;
-        co_return;
+void DailyQuestsWindow::ClaimEnded(QuestItem* row) {
+    if (row) {
+        RemoveItem(*row);
+        Forget(*row);
+        CheckQuestTimer();
+        CheckPlaceholders(0.0F);
     }
-    live->PlayDestroyAnimation([this, row] { ClaimEnded(row); });
-    PlayCurrencies(*live, currencies);
-}
-
-void DailyQuestsWindow::ClaimEnded(const Engine::Ref<QuestItem>& row) {
-    if (QuestItem* live = row.Get()) {
-        RemoveItem(*live);
-        Forget(*live);
-    }
-    CheckQuestTimer();
-    CheckPlaceholders(0.0F);
     _isRewardClaiming = false;
-}
-
-Engine::Task<> DailyQuestsWindow::PlayCards(const RewardList& cards) {
-    NewCardsWindow* window = NewCardsWindow::Instance();
-    if (cards.empty() || !window) {
-        co_return;
-    }
-    std::vector<NewCardsWindow::CardItemData> entries;
-    for (const auto& reward : cards) {
-        if (auto card = RegistryData::GetDataById<DataContainers::CardServerData>(reward->ItemId)) {
-            entries.push_back({card, reward->Amount});
-        }
-    }
-    window->SetData(entries);
-    if (!window->IsOpen) {
-        window->ShowWindow();
-    }
-    Engine::WaitUntil closed(
-        [window = Engine::Ref<NewCardsWindow>(window)] { return !window.Get() || !window->IsOpen; });
-    co_await closed;
-}
-
-void DailyQuestsWindow::PlayCurrencies(QuestItem& row, const RewardList& currencies) {
-    ReleaseTokensPanel();
-    BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
-    std::shared_ptr<ProfileModel> profile = Profile();
-    if (!flights || !profile) {
-        return;
-    }
-    for (const auto& reward : currencies) {
-        auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(reward->ItemId);
-        if (!currency) {
-            continue;
-        }
-        const Engine::Vector2 from = Flat(row.GetRewardPosition(*reward));
-        const std::int32_t amount = reward->Amount;
-        std::optional<FlightParams> params;
-        switch (currency->PriceType) {
-        case PriceType::QuestPoint:
-            params = PrepareTokenAnimation(*flights, *profile, from, amount);
-            break;
-        case PriceType::Gold:
-            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Monet().Value() - amount, amount);
-            break;
-        case PriceType::Gem:
-            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Gems().Value() - amount, amount);
-            break;
-        default:
-            break;
-        }
-        if (params) {
-            flights->Animate(std::move(*params), false);
-        }
-    }
 }
 
 // ---- gifts ----
@@ -806,7 +669,7 @@ Engine::Task<> DailyQuestsWindow::ProcessGiftClaiming(std::shared_ptr<Models::Da
     if (!record || !button || !profile) {
         co_return;
     }
-    std::optional<FlightParams> points;
+    std::optional<CurrencyFlight> points;
     const Engine::Vector2 from = Flat(button->transform().position());
     if (flights) {
         const DailyGiftView* view = _giftButtonView.Get();
@@ -859,91 +722,7 @@ Engine::Task<> DailyQuestsWindow::ProcessGiftClaiming(std::shared_ptr<Models::Da
 }
 
 void DailyQuestsWindow::Retake(QuestItem* row) {
-    if (!row) {
-        return;
-    }
-    SetItemsInteractable(false);
-    row->Loading(true);
-    StartCoroutine(RetakeTask(Engine::Ref<QuestItem>(row)));
-}
-
-Engine::Task<> DailyQuestsWindow::RetakeTask(Engine::Ref<QuestItem> row) {
-    Engine::WaitUntil time([this] {
-        IServerTimeInformer* clock = Clock();
-        return clock && clock->IsInitialized();
-    });
-    co_await time;
-    std::shared_ptr<ProfileModel> profile = Profile();
-    QuestRerollWindow* dialog = QuestRerollWindow::Instance();
-    if (!row.Get() || !row->QuestItemData() || !profile || !dialog) {
-        RetakeEnded(row);
-        co_return;
-    }
-    const bool free = profile->CanRetakeQuestForFree(Clock()->Now());
-    const auto giveBack = [this, row] { RetakeEnded(row); };
-    dialog->SetData(
-        *row->QuestItemData(), free,
-        [this, row, free] {
-            SetItemsInteractable(false);
-            StartCoroutine(RetakeRequest(row, free));
-        },
-        giveBack, giveBack);
-    dialog->TryShow();
-}
-
-void DailyQuestsWindow::RetakeEnded(const Engine::Ref<QuestItem>& row) {
-    if (QuestItem* live = row.Get()) {
-        live->Loading(false);
-    }
-    SetItemsInteractable(true);
-}
-
-Engine::Task<> DailyQuestsWindow::RetakeRequest(Engine::Ref<QuestItem> row, bool free) {
-    QuestItem* live = row.Get();
-    if (!live || !live->QuestItemData()) {
-        RetakeEnded(row);
-        co_return;
-    }
-    const std::string guid = live->QuestItemData()->GUID;
-    if (free) {
-        auto retaken = std::make_shared<Requests::DailyQuestChangeRetakenRequest>();
-        retaken->QuestGUID = guid;
-        retaken->Retaken = true;
-        retaken->RetakenForFree = true;
-        retaken->Execute();
-    }
-    auto answered = std::make_shared<bool>(false);
-    auto retake = std::make_shared<Requests::DailyQuestRetakeRequest>();
-    retake->QuestGUID = guid;
-    retake->ForFree = free;
-    retake->OnSuccess = [this, row, answered](std::shared_ptr<Models::DailyQuestModel> quest) {
-        *answered = true;
-        if (QuestItem* shown = row.Get()) {
-            shown->PlayRetakeAnimationDown([this, row, quest] {
-                QuestItem* down = row.Get();
-                if (!down) {
-                    return;
-                }
-                SetItemsInteractable(true);
-                down->Loading(false);
-                down->SetData(quest);
-                down->PlayRetakeAnimationUp(nullptr);
-            });
-        }
-    };
-    retake->OnFail = [this, row, answered](std::int32_t missingGems) {
-        *answered = true;
-        Toast(ReplaceFirst(Localization::GetText(NoGemsKey), "{0}", std::to_string(missingGems)),
-              WarningWindow::WarningType::NOT_ENOUGH_GEM, "DailyQuestWindow");
-        RetakeEnded(row);
-    };
-    std::shared_ptr<AsyncOperation<bool>> done = retake->Execute();
-    Engine::WaitUntil finished([done] { return !done || done->IsComplete(); });
-    co_await finished;
-    // The operation ends without an answer when the quest is no longer an open standard one: give the rows back.
-    if (!*answered) {
-        RetakeEnded(row);
-    }
+    _reroll.Retake(row);
 }
 
 void DailyQuestsWindow::CheckTimers() {
@@ -990,19 +769,37 @@ void AddRerollWindow(Engine::GameObject& menuCanvas) {
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setBlocksRaycasts(false);
-    group->setBlocksRaycasts(false);
+    auto* states = object.AddComponent<Shell::StateEventDispatcher>();
     auto* animator = object.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &object.transform();
     animator->_canvasGroup = group;
+    // The dialog's content is on while it shows: switching it on and off registers the dialog with the menu's
+    // window registry, so the back key closes it like any pop-up.
+    Engine::GameObject& content = Engine::CreateUIChild(object, "Content");
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_registerParent = true;
+    registration->_isPopupWindow = true;
     auto* dialog = object.AddComponent<QuestRerollWindow>();
     dialog->_canvasGroup = group;
-    dialog->_descriptionText = UiPart<Engine::Text>(object, "Description");
-    dialog->_iconImage = UiPart<Engine::Image>(object, "Icon");
-    dialog->_nameText = UiPart<Engine::Text>(object, "Name");
-    dialog->_targetText = UiPart<Engine::Text>(object, "Target");
-    dialog->_yellowButton = DialogButton(object, "YellowButton");
-    dialog->_greenButton = DialogButton(object, "GreenButton");
-    dialog->_redButton = DialogButton(object, "RedButton");
+    dialog->_descriptionText = UiPart<Engine::Text>(content, "Description");
+    dialog->_iconImage = UiPart<Engine::Image>(content, "Icon");
+    dialog->_nameText = UiPart<Engine::Text>(content, "Name");
+    dialog->_targetText = UiPart<Engine::Text>(content, "Target");
+    dialog->_yellowButton = DialogButton(content, "YellowButton");
+    dialog->_greenButton = DialogButton(content, "GreenButton");
+    dialog->_redButton = DialogButton(content, "RedButton");
+    const auto show = [content = Engine::Ref<Engine::GameObject>(&content),
+                       group = Engine::Ref<Engine::CanvasGroup>(group)](bool shown) {
+        if (Engine::GameObject* live = content.Get()) {
+            live->SetActive(shown);
+        }
+        if (Engine::CanvasGroup* live = group.Get()) {
+            live->setBlocksRaycasts(shown);
+        }
+    };
+    states->AddOnStateEnterEvent(std::string(Shell::ShowWindowState), [show] { show(true); });
+    states->AddOnStateExitEvent(std::string(Shell::HideWindowState), [show] { show(false); });
+    content.SetActive(false);
     object.SetActive(true);
 }
 
@@ -1057,6 +854,10 @@ DailyGiftModelOLD* GiftButton(Engine::GameObject& parent) {
     }
     auto* presenter = object.AddComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>();
     presenter->Construct(*proxyView);
+    Engine::GameObject& info = Engine::CreateUIChild(object, "InfoButton");
+    presenter->_tipButton = info.AddComponent<Engine::Image>();
+    info.AddComponent<Engine::Button>()->onClick().AddListener(
+        {presenter, &MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter::ShowTip});
     presenter->Init(*controller);
     controller->Construct(PlayerClientDataAdapter::Instance());
     holder.SetActive(true);
@@ -1068,6 +869,8 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestChest");
     object.SetActive(false);
     auto* icon = UiPart<Engine::Image>(object, "Icon");
+    // A tap on the chest: the content of a locked one, the opening of an unlocked one.
+    icon->gameObject().AddComponent<Engine::Button>()->onClick().AddListener({&model, &QuestChestModel::OnClick});
     auto* chains = UiPart<Engine::Image>(object, "Chains");
     Engine::GameObject& claim = Engine::CreateUIChild(object, "ClaimButton");
     claim.AddComponent<Engine::Button>()->onClick().AddListener({&model, &QuestChestModel::OnClick});
@@ -1098,9 +901,38 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     view->_borderGlowRight = UiPart<Engine::Image>(object, "BorderGlowRight");
     view->_claimBtnGlows.emplace_back(UiPart<Engine::Image>(claim, "ClaimGlow"));
     view->_descriptionText = UiPart<Engine::Text>(object, "Description");
-    view->_infoBtn = &Engine::RectOf(Engine::CreateUIChild(object, "InfoButton"));
+    Engine::GameObject& infoBox = Engine::CreateUIChild(object, "InfoBox");
+    auto* box = infoBox.AddComponent<QuestChestInfoBox>();
+    box->_canvasGroup = infoBox.AddComponent<Engine::CanvasGroup>();
+    box->_canvasGroup->setAlpha(0.0F);
+    box->_canvasGroup->setBlocksRaycasts(false);
+    box->_offset = {0.0F, 40.0F, 0.0F};
+    view->_infoBox = box;
+    Engine::GameObject& info = Engine::CreateUIChild(object, "InfoButton");
+    view->_infoBtn = &Engine::RectOf(info);
+    info.AddComponent<Engine::Button>()->onClick().AddListener({view, &QuestChestView::ShowInfo});
     object.SetActive(true);
     return view;
+}
+
+// Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
+// show, so that its rows, chest and gifts take no tap of the menu under it.
+std::function<void(bool)> WireWindowObjects(Shell::StateEventDispatcher& states, Engine::CanvasGroup& group,
+                                            std::vector<Engine::GameObject*> objects) {
+    std::vector<Engine::Ref<Engine::GameObject>> held(objects.begin(), objects.end());
+    const auto show = [held, group = Engine::Ref<Engine::CanvasGroup>(&group)](bool shown) {
+        for (const auto& object : held) {
+            if (Engine::GameObject* live = object.Get()) {
+                live->SetActive(shown);
+            }
+        }
+        if (Engine::CanvasGroup* live = group.Get()) {
+            live->setBlocksRaycasts(shown);
+        }
+    };
+    states.AddOnStateEnterEvent(std::string(Shell::ShowWindowState), [show] { show(true); });
+    states.AddOnStateExitEvent(std::string(Shell::HideWindowState), [show] { show(false); });
+    return show;
 }
 
 } // namespace
@@ -1114,7 +946,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setBlocksRaycasts(false);
-    object.AddComponent<Shell::StateEventDispatcher>();
+    auto* states = object.AddComponent<Shell::StateEventDispatcher>();
     object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* chest = object.AddComponent<QuestChestModel>();
     object.AddComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestProcessor>()->_questChestModel =
@@ -1145,8 +977,20 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     giftTimerItem->_timeText = UiPart<Engine::Text>(giftTimer, "Time");
     giftTimerItem->_timeTextKey = GiftTimerKey;
     window->_giftTimerItem = giftTimerItem;
+    // Over everything of the window: the bubble of the rows' text tips, of the chest's and of the gift's info.
+    QuestTipTextBox& tipBox = AddQuestTipTextBox(object);
+    object.AddComponent<QuestTipHighlightPresenter>()->_tipTextBox = &tipBox;
+    window->_questChestView->_textBox = &tipBox;
+    window->_giftButton->gameObject()
+        .GetComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>()
+        ->_tips = &tipBox;
     AddRerollWindow(menuCanvas);
+    const auto showObjects = WireWindowObjects(*states, *group,
+                                               {&items, &window->_questChestView->gameObject(), &gifts,
+                                                &window->_giftButton->transform().parent()->gameObject(), &giftTimer});
     object.SetActive(true);
+    // Off once they have woken: the chest panel follows its model from then on.
+    showObjects(false);
     return *window;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 
@@ -34,6 +35,7 @@ class QuestCompletedAnimator;
 class QuestItem;
 class QuestPlaceholder;
 class QuestTimerItem;
+class QuestTipHighlightPresenter;
 } // namespace MainMenuClasses::View::DailyQuestsWindowClasses
 class ProfileModel;
 namespace DataContainers {
@@ -86,7 +88,8 @@ public:
     std::vector<Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD>> _gifts;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem> _giftTimerItem;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView> _giftButtonView;
-    // The server clock; none: the running one.
+
+    // The server clock of the re-roll; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
     Engine::Event<void()>& OnOpened() override { return _onOpened; }
@@ -101,8 +104,6 @@ public:
     bool Opened() const { return _opened.Value(); }
     ReadOnlyObservable<bool>& OpenedObservation() { return _opened; }
     // No reward can be claimed while the quest chest stands unlocked, nor without a quest chest.
-    // Whether the window, faded in or out, takes the touches over it.
-    void BlockTouches(bool value);
     bool CanClaimRewards() const;
     bool IsRewardClaiming() const { return _isRewardClaiming; }
     const std::string& ChestLockedText() const { return _chestLockedText; }
@@ -152,21 +153,16 @@ private:
     void QuestOutdatedHandler(const DataContainers::DailyQuestData& quest);
     void OnChest(Models::ChestModel* chest) { UpdateCanClaimRewards(chest); }
     void ShowCannotTakeRewardsWarning();
-    Engine::Task<> ProcessRewardClaim(Engine::Ref<QuestItem> row, RewardList cards, RewardList currencies);
-    Engine::Task<> PlayCards(const RewardList& cards);
-    void PlayCurrencies(QuestItem& row, const RewardList& currencies);
-    void ClaimEnded(const Engine::Ref<QuestItem>& row);
-    Engine::Task<> RetakeTask(Engine::Ref<QuestItem> row);
-    Engine::Task<> RetakeRequest(Engine::Ref<QuestItem> row, bool free);
-    void RetakeEnded(const Engine::Ref<QuestItem>& row);
+    void ClaimEnded(QuestItem* row);
     void Follow(bool follow);
     static std::shared_ptr<ProfileModel> Profile();
-    IServerTimeInformer* Clock() const;
 
     static inline Engine::PerWorld<Engine::Ref<DailyQuestsWindow>> _instance;
     Engine::Event<void()> _onOpened;
     ObservedProperty<bool> _opened{false};
     Shell::IWindowAnimator* _animator = nullptr;
+    Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter>
+        _questTipHighlightPresenter;
     std::vector<Engine::Ref<QuestItem>> _items;
     bool _isRewardClaiming = false;
     std::string _chestLockedText;
@@ -176,6 +172,10 @@ private:
     bool _timerFollowed = false;
     bool _giftButtonFollowed = false;
     std::size_t _giftIndex = 0;
+    MainMenuClasses::View::DailyQuestsWindowClasses::QuestRowReroll _reroll{
+        *this,
+        {true, [this](bool value) { SetItemsInteractable(value); },
+         [this] { return _serverClock ? _serverClock() : nullptr; }}};
 };
 
 // The window, closed, under the menu's canvas, with its rows, the day countdown, the re-roll dialog, the quest

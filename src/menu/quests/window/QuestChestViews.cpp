@@ -10,11 +10,13 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestLooks.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -426,15 +428,19 @@ void QuestChestView::OnClicked() {
     if (!chest) {
         return;
     }
+    Profile* holder = Profile::Instance();
+    const auto& current = holder && holder->CurrentProfile() ? holder->CurrentProfile()->QuestChest().Value() : nullptr;
     if (chest->State().Value() != ChestState::Unlocked) {
-        // The content pop-up of a locked chest is left to the chest information window.
+        QuestChestInfoBox* box = _infoBox.Get();
+        Engine::Image* icon = _icon.Get();
+        if (box && icon && current) {
+            box->Show(icon->transform().position(), current);
+        }
         return;
     }
     if (QuestChestUnlockAnimation* unlock = _unlockAnimationController.Get()) {
         unlock->StopAnimations();
     }
-    Profile* holder = Profile::Instance();
-    const auto& current = holder && holder->CurrentProfile() ? holder->CurrentProfile()->QuestChest().Value() : nullptr;
     if (Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance(); harvest && current) {
         harvest->Harvest(current, DataContainers::ChestType::Quest);
     }
@@ -493,7 +499,53 @@ void QuestChestView::StopAllAnimations() {
     }
 }
 
-void QuestChestView::HideInfoBox() {}
+void QuestChestView::HideInfoBox() {
+    if (QuestChestInfoBox* box = _infoBox.Get()) {
+        box->Hide();
+    }
+}
+
+void QuestChestInfoBox::Show(const Engine::Vector3& position, const std::shared_ptr<Models::ChestModel>& chest) {
+    if (!chest || !RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
+        return;
+    }
+    transform().setPosition(position);
+    if (_exactLootboxRewardsPresenter) {
+        _exactLootboxRewardsPresenter->SetData(chest);
+    }
+    if (_sequence) {
+        _sequence->Kill();
+    }
+    Engine::CanvasGroup* group = _canvasGroup.Get();
+    _sequence = Engine::Tweens::NewSequence();
+    if (group) {
+        _sequence->Append(Engine::Tweens::FadeTo(*group, 1.0F, ShowDuration));
+    }
+    _sequence->Join(Engine::Tweens::MoveTo(transform(), position + _offset, ShowDuration));
+    _sequence->OnComplete([box = Engine::Ref<QuestChestInfoBox>(this)] {
+        if (QuestChestInfoBox* live = box.Get(); live && live->_canvasGroup.Get()) {
+            live->_canvasGroup->setBlocksRaycasts(true);
+        }
+    });
+    _sequence->SetLink(gameObject());
+}
+
+void QuestChestInfoBox::Hide() {
+    if (_sequence) {
+        _sequence->Kill();
+        _sequence.reset();
+    }
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        group->setAlpha(0.0F);
+        group->setBlocksRaycasts(false);
+    }
+}
+
+void QuestChestInfoBox::OnDestroy() {
+    if (_sequence) {
+        _sequence->Kill();
+    }
+}
 
 void QuestChestView::ShowInfo() {
     QuestTipTextBox* box = _textBox.Get();

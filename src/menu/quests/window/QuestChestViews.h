@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace Engine {
+class CanvasGroup;
 class Image;
 class RectTransform;
 class Sequence;
@@ -31,6 +32,9 @@ class Tween;
 
 namespace VT {
 class UISoundPlayer;
+namespace MainMenu::Lootbox {
+class IExactLootboxRewardsPresenter;
+}
 namespace Models {
 class ChestModel;
 }
@@ -119,6 +123,27 @@ private:
     bool _isAnimating = false;
 };
 
+// The pop-up listing a locked chest's content, faded in by the chest it was asked for.
+class QuestChestInfoBox : public Engine::MonoBehaviour {
+public:
+    static constexpr float ShowDuration = 0.1F;
+
+    // Shows the exact content of one chest; none: the box opens without its list.
+    MainMenu::Lootbox::IExactLootboxRewardsPresenter* _exactLootboxRewardsPresenter = nullptr;
+    Engine::Ref<Engine::CanvasGroup> _canvasGroup;
+    Engine::Vector3 _offset;
+
+    // Nothing for a chest without a definition in the game data.
+    void Show(const Engine::Vector3& position, const std::shared_ptr<Models::ChestModel>& chest);
+    void Hide();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<Engine::Sequence> _sequence;
+};
+
 class QuestChestView : public Engine::MonoBehaviour, public IGlowable {
 public:
     Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
@@ -140,6 +165,7 @@ public:
     std::string _descriptionReadyKey;
     Engine::Ref<Engine::RectTransform> _infoBtn;
     Engine::Ref<QuestTipTextBox> _textBox;
+    Engine::Ref<QuestChestInfoBox> _infoBox;
 
     static constexpr const char* TipKey = "ID_DAILY_QUEST_CYCLE_TOMEINFO";
     // Alpha units per second the glow may move towards the pulse.
