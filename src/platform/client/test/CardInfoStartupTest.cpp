@@ -5,13 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -119,6 +122,17 @@ struct CardInfoStartupTest : Testing::ClientStartupFixture {
         runtime->RunFrames(5, InfoFrameTime);
         MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
         return window ? window->ActiveCell() : nullptr;
+    }
+
+    // The shown cell that holds the strip's entry at that index.
+    static MainMenu::CardInfoScrollViewCell* CellAt(MainMenu::CardInfoWindow& window, int index) {
+        for (auto* each : window._cardInfoScrollView->cells()) {
+            auto* cell = dynamic_cast<MainMenu::CardInfoScrollViewCell*>(each);
+            if (cell && cell->gameObject().activeSelf() && cell->DataIndex == index) {
+                return cell;
+            }
+        }
+        return nullptr;
     }
 
     nlohmann::json SavedCard(const std::string& id) const {
@@ -257,6 +271,49 @@ TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWith
     ASSERT_TRUE(face);
     EXPECT_EQ(face->Id, "c8");
     EXPECT_TRUE(cell->_cardUseButton->activeSelf()) << "owned and outside the deck";
+}
+
+TEST_F(CardInfoStartupTest, TheStripPlacesItsNeighboursAsideSoATapReachesTheSelectedCard) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c1");
+    ASSERT_NE(cell, nullptr);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    runtime->RunFrames(2, InfoFrameTime);
+    const auto placed = [](MainMenu::CardInfoScrollViewCell& shown) {
+        return shown.GetComponent<MainMenu::CardInfoCellPlacement>();
+    };
+    ASSERT_NE(placed(*cell), nullptr);
+    EXPECT_FLOAT_EQ(placed(*cell)->GetOffset(), 0);
+    EXPECT_FLOAT_EQ(cell->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(cell->GetComponent<Engine::CanvasGroup>()->alpha(), 1);
+    MainMenu::CardInfoScrollViewCell* next = CellAt(*window, 1);
+    ASSERT_NE(next, nullptr);
+    const float width = dynamic_cast<Engine::RectTransform&>(cell->transform()).rect().width;
+    ASSERT_GT(width, 0);
+    EXPECT_FLOAT_EQ(dynamic_cast<Engine::RectTransform&>(next->transform()).anchoredPosition().x, width)
+        << "one width aside";
+    EXPECT_LT(next->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(next->GetComponent<Engine::CanvasGroup>()->alpha(), 0);
+
+    // A finger on the selected card's upgrade button upgrades that card, not a neighbour laid over it.
+    Engine::PointerDriver finger{*runtime, InfoFrameTime};
+    finger.TapOn(cell->_upgradeButtonView->_buttonText->gameObject());
+    MainMenu::CardUpgradeWindow* ceremony = MainMenu::CardUpgradeWindow::Instance();
+    ASSERT_TRUE(Until([ceremony] { return ceremony->Opened(); }, 30)) << "the tap reached the selected card";
+    ASSERT_TRUE(ceremony->Card());
+    EXPECT_EQ(ceremony->Card()->Id, "c1");
+
+    // Half a swipe toward the next card: both are partly shown, the next one growing.
+    ceremony->HideWindow();
+    ASSERT_TRUE(Until([ceremony] { return !ceremony->Opened(); }, 10));
+    window->_cardInfoScrollView->UpdatePosition(0.5F);
+    runtime->RunFrames(1, InfoFrameTime);
+    const float nextScale = next->transform().localScale().x;
+    EXPECT_GT(nextScale, 0.8F);
+    EXPECT_LT(nextScale, 1);
+    EXPECT_GT(next->GetComponent<Engine::CanvasGroup>()->alpha(), 0);
+    EXPECT_LT(cell->GetComponent<Engine::CanvasGroup>()->alpha(), 1);
 }
 
 TEST_F(CardInfoStartupTest, TheBackKeyClosesTheWindowOnlyWhileItMayHide) {

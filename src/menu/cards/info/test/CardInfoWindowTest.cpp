@@ -238,5 +238,54 @@ TEST_F(CardInfoWindowTest, AnotherPlayersCardShowsNoButtonsNoCopiesAndNoPlayerPa
     EXPECT_EQ(window->_cardInfoProfileView->_profilePanel->alpha(), 0);
 }
 
+TEST_F(CardInfoWindowTest, AChangeOfCopiesBringsBackNoUpgradeButtonWhereItIsHidden) {
+    struct Case {
+        const char* what;
+        bool tournament, buttons, shown;
+    };
+    for (const Case& test : {Case{"tournament mode", true, true, false}, Case{"a league screen", false, false, false},
+                             Case{"the collection", false, true, true}}) {
+        SCOPED_TRACE(test.what);
+        DataContainers::ProfileData data = Data();
+        data.TournamentModeIsActive = test.tournament;
+        profile->UpdateFrom(data);
+        CardInfoScrollViewCell* cell = Open("c1", test.buttons);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->_cardUpgradeButton->activeSelf(), test.shown);
+        (*data.CardsIds)[0].Count = 2;
+        profile->UpdateFrom(data);
+        runtime.RunFrames(1, 0.02);
+        EXPECT_EQ(cell->_cardUpgradeButton->activeSelf(), test.shown) << "after the copies changed";
+        window->HideWindow(true);
+    }
+}
+
+TEST_F(CardInfoWindowTest, ACardWithoutARecordOpensAnEmptyCellAndIsLogged) {
+    auto ghost = std::make_shared<DataContainers::CardServerData>();
+    ghost->Id = "ghost";
+    window->OpenWindow(profile, ghost, true, false);
+    runtime.RunFrames(3, 0.02);
+    EXPECT_TRUE(window->Opened);
+    ASSERT_EQ(window->Cards().size(), 1U);
+    EXPECT_EQ(window->ActiveCell(), nullptr) << "no card to announce";
+    EXPECT_TRUE(log.Contains("no card record for ghost"));
+    // The next card opens as usual.
+    window->HideWindow(true);
+    CardInfoScrollViewCell* cell = Open("c2");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Card()->Id, "c2");
+}
+
+TEST_F(CardInfoWindowTest, AHiddenStripKeepsNoEntriesAndALaterLayoutShowsNoCell) {
+    ASSERT_NE(Open("c2"), nullptr);
+    window->HideWindow(true);
+    CardInfoScrollView* scroll = window->_cardInfoScrollView.Get();
+    EXPECT_TRUE(scroll->cellData().empty());
+    scroll->UpdateContents();
+    for (const auto* cell : scroll->cells()) {
+        EXPECT_FALSE(cell->gameObject().activeSelf());
+    }
+}
+
 } // namespace
 } // namespace VT::MainMenu
