@@ -274,6 +274,7 @@ void BuildCell(Engine::GameObject& root) {
     auto* panel = tip.AddComponent<BuffInfoPanelView>();
     panel->_canvasGroup = tip.AddComponent<Engine::CanvasGroup>();
     panel->_canvasGroup->setAlpha(0);
+    panel->_panelRectTransform = &Engine::RectOf(tip);
     panel->_infoText = AddText(tip, "Info");
     buffLabels->_infoPanel = panel;
     cell->_cardBuffsViewController = buffLabels;

@@ -537,6 +537,8 @@ void CardInfoScrollView::UpdateData(const std::vector<CardRecord>& data, CardInf
 
 void CardInfoScrollView::ClearData() {
     setCellData({});
+    // Every cell goes out with its entry: it lets go of its card's counts, and comes back refilled.
+    UpdateContents();
 }
 
 void CardInfoScrollView::UpdateSelection(int selectedCellIndex, float duration) {
@@ -1075,7 +1077,7 @@ void CardInfoWindow::HideWindow(bool forced) {
         _animator->HideWindow();
     }
     _cards.clear();
-    // The strip reads the window's list: emptied with it, so nothing later lays out the cards just closed.
+    // The strip reads the window's list: emptied with it, so no cell keeps showing or following a closed card.
     if (CardInfoScrollView* scroll = _cardInfoScrollView.Get()) {
         scroll->ClearData();
     }

@@ -246,7 +246,7 @@ public:
 
     void ScrollEnabled(bool value);
     void UpdateData(const std::vector<CardRecord>& data, CardInfoWindow* context);
-    // Empties the strip with the window's list, when the window hides.
+    // Empties the strip with the window's list, when the window hides, and hides every cell.
     void ClearData();
     void UpdateSelection(int selectedCellIndex, float duration);
     void UpdateContent();

@@ -1,5 +1,6 @@
 #include "menu/cards/info/CardBuffs.h"
 
+#include "data/localization/Localization.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/Text.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,10 @@ struct CardBuffsTest : MetaTest::MetaFixture {
         object.SetActive(false);
         panel = object.AddComponent<BuffInfoPanelView>();
         panel->_canvasGroup = object.AddComponent<Engine::CanvasGroup>();
+        panel->_canvasGroup->setAlpha(0);
+        Engine::GameObject& info = Engine::GameObject::Create("Info");
+        info.transform().SetParent(&object.transform());
+        panel->_infoText = info.AddComponent<Engine::Text>();
         buffs = object.AddComponent<CardBuffsViewController>();
         buffs->_infoPanel = panel;
         object.SetActive(true);
@@ -82,11 +88,11 @@ TEST_F(CardBuffsTest, ALiftMoreThanATenthOfASecondAfterThePressClosesTheTipAndUn
         double lift;
         bool closes;
     };
-    for (const Case test : {Case{0.09, false}, Case{0.11, true}}) {
+    for (const Case test : {Case{0.09, false}, Case{0.1, false}, Case{0.11, true}}) {
         Init();
         CardInfoBuff* pressed = buffs->Buffs()[2];
         pressed->OnBuffPressed();
-        EXPECT_TRUE(panel->PanelOpened());
+        EXPECT_TRUE(panel->_canvasGroup->blocksRaycasts()) << "opening";
         EXPECT_EQ(panel->CurrentBuffId(), "INFO_2");
         EXPECT_FALSE(pressed->Dimmed());
         EXPECT_TRUE(buffs->Buffs()[0]->Dimmed());
@@ -96,6 +102,8 @@ TEST_F(CardBuffsTest, ALiftMoreThanATenthOfASecondAfterThePressClosesTheTipAndUn
         runtime.RunFrames(1, test.lift / 2);
         runtime.RunFrames(1, test.lift / 2);
         runtime.RunFrames(1, 0.0);
+        EXPECT_EQ(panel->_canvasGroup->blocksRaycasts(), !test.closes) << test.lift;
+        runtime.RunFrames(1, 0.25);
         EXPECT_EQ(panel->PanelOpened(), !test.closes) << test.lift;
         EXPECT_EQ(buffs->Buffs()[0]->Dimmed(), !test.closes) << test.lift;
         buffs->SelectAll();
@@ -113,7 +121,52 @@ TEST_F(CardBuffsTest, AFingerStillDownLeavesTheTipOpen) {
     EXPECT_TRUE(panel->PanelOpened()) << "only a lift closes it";
     Engine::Input::CancelTouch(0);
     runtime.RunFrames(2, 0.02);
+    runtime.RunFrames(1, 0.25);
     EXPECT_FALSE(panel->PanelOpened()) << "a cancelled touch counts as a lift";
+}
+
+TEST_F(CardBuffsTest, ThePanelFadesOverAFifthOfASecondAndASwitchCrossFadesTheText) {
+    Init();
+    Engine::Text* text = panel->_infoText.Get();
+    text->setColor({1, 1, 1, 0});
+    buffs->Buffs()[2]->OnBuffPressed();
+    EXPECT_FLOAT_EQ(text->color().a, 1) << "a first opening shows the text at once";
+    EXPECT_EQ(text->text(), "INFO_2");
+    const auto between = [](float value) { return value > 0 && value < 1; };
+    runtime.RunFrames(1, 0.1);
+    EXPECT_TRUE(between(panel->_canvasGroup->alpha())) << "the panel on its way in";
+    runtime.RunFrames(1, 0.1);
+    EXPECT_FLOAT_EQ(panel->_canvasGroup->alpha(), 1) << "in after a fifth of a second";
+
+    // Another buff: the old text fades out in a tenth of a second, the new one in.
+    buffs->Buffs()[3]->OnBuffPressed();
+    EXPECT_TRUE(panel->TextDisappearing());
+    runtime.RunFrames(1, 0.05);
+    EXPECT_TRUE(between(text->color().a));
+    EXPECT_EQ(text->text(), "INFO_2") << "still the old text while it fades";
+    runtime.RunFrames(1, 0.05);
+    runtime.RunFrames(1, 0.0);
+    EXPECT_EQ(text->text(), "INFO_3");
+    runtime.RunFrames(1, 0.1);
+    EXPECT_FLOAT_EQ(text->color().a, 1);
+
+    // The same buff again keeps its text without a fade.
+    buffs->Buffs()[3]->OnBuffPressed();
+    EXPECT_FALSE(panel->TextDisappearing());
+    runtime.RunFrames(1, 0.05);
+    EXPECT_FLOAT_EQ(text->color().a, 1);
+
+    // Closing fades the panel out and keeps the key; a language change writes the key's text again.
+    buffs->SelectAll();
+    EXPECT_FALSE(panel->_canvasGroup->blocksRaycasts());
+    runtime.RunFrames(1, 0.1);
+    EXPECT_TRUE(between(panel->_canvasGroup->alpha()));
+    runtime.RunFrames(1, 0.1);
+    EXPECT_FALSE(panel->PanelOpened());
+    EXPECT_EQ(panel->CurrentBuffId(), "INFO_3");
+    text->setText("stale");
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(text->text(), "INFO_3");
 }
 
 } // namespace
