@@ -50,12 +50,14 @@ struct CardInfoStartupTest : Testing::ClientStartupFixture {
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
-        // c9 unlocks in a league far ahead.
-        for (int i = 1; i <= 9; ++i) {
+        // c9 unlocks in a league far ahead, c10 in the first league: neither is owned.
+        for (int i = 1; i <= 10; ++i) {
             const std::string id = "c" + std::to_string(i);
             WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
                        R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i) +
-                           (i == 9 ? R"(, "UnlockedInLeague": 99)" : ""));
+                           (i == 9    ? R"(, "UnlockedInLeague": 99)"
+                            : i == 10 ? R"(, "UnlockedInLeague": 0)"
+                                      : ""));
         }
         WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
                    R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
@@ -158,16 +160,17 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     ASSERT_NE(cell, nullptr) << "the opened card's cell announces itself active";
     ASSERT_TRUE(cell->Card());
     EXPECT_EQ(cell->Card()->Id, "c1");
-    // The deck first, then the owned card outside it.
+    // The deck first, then the owned cards outside it, then the locked card of a league reached; never one of a
+    // league ahead.
     std::vector<std::string> strip;
     for (const auto& card : window->Cards()) {
         strip.push_back(card->Id);
     }
-    EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}));
+    EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c10"}));
     // Opening again while open replaces the strip.
     window->OpenWindow(Profile::Current(), cell->Card(), true, true);
     runtime->RunFrames(2, InfoFrameTime);
-    EXPECT_EQ(window->Cards().size(), 8U);
+    EXPECT_EQ(window->Cards().size(), 9U);
     ASSERT_EQ(window->ActiveCell(), cell);
 
     // Exactly the copies and the gold asked: the press goes through, and the ceremony is queued with level 0.
@@ -261,7 +264,7 @@ TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWith
     EXPECT_TRUE(window->Opened);
     EXPECT_TRUE(window->ShowButtons);
     EXPECT_TRUE(window->CanSwipe());
-    EXPECT_EQ(window->Cards().size(), 8U);
+    EXPECT_EQ(window->Cards().size(), 9U);
     MainMenu::CardInfoScrollViewCell* cell = window->ActiveCell();
     ASSERT_NE(cell, nullptr) << "selected " << window->SelectedIndex;
     ASSERT_TRUE(cell->Card());

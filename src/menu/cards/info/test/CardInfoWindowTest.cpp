@@ -1,8 +1,8 @@
 #include "menu/cards/info/CardInfoWindow.h"
 
+#include "data/localization/Localization.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/CardServerData.h"
-#include "data/localization/Localization.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
@@ -10,8 +10,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
-#include "engine/time/Clock.h"
 #include "engine/render/Sprite.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,12 +21,12 @@
 #include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoUnit.h"
 #include "menu/cards/info/CardUpgradeAnimation.h"
+#include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/shell/TutorialSystemAccess.h"
-#include "profile/operations/AUpdateProfileOperation.h"
-#include "menu/cards/info/CardUpgradeWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
@@ -250,11 +250,18 @@ TEST_F(CardInfoWindowTest, AnotherPlayersCardShowsNoButtonsNoCopiesAndNoPlayerPa
     DataContainers::ProfileData data;
     data.UserId = "u2";
     data.ActiveCardsIds.emplace().push_back("c2");
-    data.CardsIds.emplace().emplace_back().Id = "c2";
+    auto& card = data.CardsIds.emplace().emplace_back();
+    card.Id = "c2";
+    card.IsNew = true;
     other->UpdateFrom(data);
+    ASSERT_NE(Open("c1"), nullptr);
+    window->HideWindow(true);
     CardInfoScrollViewCell* cell = Open("c2", false, false, other);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(window->IsOtherPlayerCard());
+    EXPECT_TRUE(other->GetCard("c2")->IsNew().Value()) << "another player's new mark stays";
+    ASSERT_TRUE(window->_cardUpgradeModelController->CardServerData());
+    EXPECT_EQ(window->_cardUpgradeModelController->CardServerData()->Id, "c1") << "the controller keeps its card";
     EXPECT_FALSE(cell->_cardUpgradeButton->activeSelf());
     EXPECT_FALSE(cell->_cardUseButton->activeSelf());
     EXPECT_FALSE(cell->_cardCountObject->activeSelf());
