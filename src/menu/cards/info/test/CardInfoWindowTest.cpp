@@ -180,6 +180,29 @@ TEST_F(CardInfoWindowTest, TheStatRowPoolHoldsEightRowsAhead) {
     EXPECT_EQ(rows->PooledCount(), 8U);
 }
 
+TEST_F(CardInfoWindowTest, RowsBeyondThePoolAreDestroyedWhenReturnedAndAValuelessStatIsLogged) {
+    auto& object = Engine::GameObject::Create("Stats");
+    auto* rows = object.AddComponent<CardStatViewController>();
+    rows->_statsContainer = &object.transform();
+    runtime.RunFrames(1, 0.02);
+    std::vector<DataContainers::CardStatData> data(10);
+    for (auto& entry : data) {
+        entry.Stat = DataContainers::CardStats::Radius;
+        entry.Name = "RADIUS";
+        entry.Value = "3";
+    }
+    data[1].Value = "";
+    rows->Init(data, false);
+    ASSERT_EQ(rows->Stats.size(), 10U);
+    EXPECT_EQ(rows->PooledCount(), 0U);
+    EXPECT_EQ(rows->Stats[0]->_valueText->text(), "3");
+    EXPECT_EQ(rows->Stats[1]->_valueText->text(), "") << "left as it was";
+    EXPECT_TRUE(log.Contains("RADIUS, Radius, value is null!"));
+    rows->Clear();
+    EXPECT_TRUE(rows->Stats.empty());
+    EXPECT_EQ(rows->PooledCount(), 8U) << "the two beyond the pool are destroyed";
+}
+
 TEST_F(CardInfoWindowTest, ThePlayerPanelRedrawsWhenTheCeremonyCloses) {
     ASSERT_NE(Open("c1"), nullptr);
     Engine::Text* experience = window->_cardInfoProfileView->_experienceText.Get();
@@ -340,6 +363,10 @@ TEST_F(CardInfoWindowTest, OnlyCopiesEnoughForTheUpgradeShowTheGainOfAGrowingSta
         EXPECT_EQ(rows[0]->_backgroundImage->color(), *test.gain ? rows[0]->_upgradedColor : rows[0]->_normalColor);
         EXPECT_EQ(rows[1]->_deltaText->text(), "") << "a stat that does not grow shows no gain";
         EXPECT_EQ(rows[1]->_backgroundImage->color(), rows[1]->_normalColor);
+        // The level's ready marks and the button's blocker follow the same edge.
+        const bool ready = *test.gain != '\0';
+        EXPECT_EQ(cell->_cardLevelView->_levelUpObjects[0]->activeSelf(), ready);
+        EXPECT_EQ(cell->_upgradeButtonView->_upgradeButtonBlocker->activeSelf(), !ready);
         window->HideWindow(true);
     }
 }
@@ -364,6 +391,8 @@ TEST_F(CardInfoWindowTest, FromTheMaximumLevelTheButtonIsBlockedWithTheMaximumLe
         auto& level = *cell->_cardLevelView;
         EXPECT_EQ(level._maxLevelObject->activeSelf(), test.atMax);
         EXPECT_EQ(level._levelObject->activeSelf(), !test.atMax);
+        EXPECT_EQ(cell->_expView->_upgradeGivesExpText->gameObject().activeSelf(), !test.atMax)
+            << "no experience to promise at the maximum level";
         window->HideWindow(true);
     }
 }
