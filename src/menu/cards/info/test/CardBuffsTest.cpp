@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -111,6 +113,45 @@ TEST_F(CardBuffsTest, ALiftMoreThanATenthOfASecondAfterThePressClosesTheTipAndUn
     }
 }
 
+TEST_F(CardBuffsTest, OnlyALiftMoreThanExactlyATenthOfASecondAfterThePressClosesTheTip) {
+    // Real times a float holds exactly, whose difference is exactly the delay and one float step to each side.
+    const double press = 0.0625 + std::ldexp(1.0, -27);
+    const double step = std::ldexp(1.0, -26);
+    const double delay = static_cast<double>(CardBuffsViewController::TipCloseDelay);
+    for (const double offset : {-step, 0.0, step}) {
+        SCOPED_TRACE(offset);
+        Init();
+        clock->Set(press);
+        ASSERT_EQ(static_cast<double>(Engine::Time::realtimeSinceStartup()), press);
+        buffs->Buffs()[2]->OnBuffPressed();
+        clock->Set(press + delay + offset);
+        ASSERT_EQ(Engine::Time::realtimeSinceStartup() - static_cast<float>(press), static_cast<float>(delay + offset));
+        Engine::Input::BeginTouch(0, {5, 5});
+        Engine::Input::EndTouch(0);
+        // The touch begins, ends, and is gone.
+        runtime.RunFrames(3, 0.0);
+        EXPECT_EQ(panel->_canvasGroup->blocksRaycasts(), offset <= 0) << "open unless more than the delay passed";
+        buffs->SelectAll();
+        buffs->Clear();
+        runtime.RunFrames(1, 0.0);
+    }
+}
+
+TEST_F(CardBuffsTest, ALiftClosesTheTipInTheNextFrameEvenWhenAnotherFingerComesDown) {
+    Init();
+    buffs->Buffs()[1]->OnBuffPressed();
+    runtime.RunFrames(1, 0.2);
+    Engine::Input::BeginTouch(0, {5, 5});
+    Engine::Input::EndTouch(0);
+    runtime.RunFrames(2, 0.02);
+    Engine::Input::BeginTouch(1, {7, 7});
+    runtime.RunFrames(1, 0.02);
+    EXPECT_FALSE(panel->_canvasGroup->blocksRaycasts()) << "the lift's frame is followed by the close";
+    EXPECT_FALSE(buffs->Buffs()[0]->Dimmed());
+    Engine::Input::EndTouch(1);
+    runtime.RunFrames(2, 0.02);
+}
+
 TEST_F(CardBuffsTest, AFingerStillDownLeavesTheTipOpen) {
     Init();
     buffs->Buffs()[1]->OnBuffPressed();
@@ -128,6 +169,9 @@ TEST_F(CardBuffsTest, AFingerStillDownLeavesTheTipOpen) {
 TEST_F(CardBuffsTest, ThePanelFadesOverAFifthOfASecondAndASwitchCrossFadesTheText) {
     Init();
     Engine::Text* text = panel->_infoText.Get();
+    text->setText("before");
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(text->text(), "before") << "no explanation shown yet, nothing to write again";
     text->setColor({1, 1, 1, 0});
     buffs->Buffs()[2]->OnBuffPressed();
     EXPECT_FLOAT_EQ(text->color().a, 1) << "a first opening shows the text at once";
@@ -144,6 +188,10 @@ TEST_F(CardBuffsTest, ThePanelFadesOverAFifthOfASecondAndASwitchCrossFadesTheTex
     runtime.RunFrames(1, 0.05);
     EXPECT_TRUE(between(text->color().a));
     EXPECT_EQ(text->text(), "INFO_2") << "still the old text while it fades";
+    // A third buff while the text fades out goes on with the same fade, without a jump.
+    const float fading = text->color().a;
+    buffs->Buffs()[3]->OnBuffPressed();
+    EXPECT_FLOAT_EQ(text->color().a, fading);
     runtime.RunFrames(1, 0.05);
     runtime.RunFrames(1, 0.0);
     EXPECT_EQ(text->text(), "INFO_3");
