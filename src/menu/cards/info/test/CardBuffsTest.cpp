@@ -144,6 +144,7 @@ TEST_F(CardBuffsTest, ALiftClosesTheTipInTheNextFrameEvenWhenAnotherFingerComesD
     Engine::Input::BeginTouch(0, {5, 5});
     Engine::Input::EndTouch(0);
     runtime.RunFrames(2, 0.02);
+    EXPECT_TRUE(panel->_canvasGroup->blocksRaycasts()) << "the frame of the lift only notes it";
     Engine::Input::BeginTouch(1, {7, 7});
     runtime.RunFrames(1, 0.02);
     EXPECT_FALSE(panel->_canvasGroup->blocksRaycasts()) << "the lift's frame is followed by the close";
