@@ -277,10 +277,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"CoinsPanel", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the balances, "
-                       "nothing in the program places it yet"},
-        {"CoinsPanelView", "the menu's permanent gold and gem mirror: the home screen's coin panel shows the "
-                           "balances, nothing in the program places it yet"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
                             "come names one yet"},

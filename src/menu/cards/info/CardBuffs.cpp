@@ -6,9 +6,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace VT::MainMenu {
@@ -45,27 +48,102 @@ bool BuffInfoPanelView::PanelOpened() const {
     return group && group->alpha() > 0;
 }
 
+bool BuffInfoPanelView::TextDisappearing() const {
+    return _textDisappear && _textDisappear->IsPlaying();
+}
+
 void BuffInfoPanelView::ShowInfo(const Engine::Vector3& position, const std::string& buffInfoId) {
-    transform().setPosition(position);
+    if (Engine::RectTransform* rect = _panelRectTransform.Get()) {
+        rect->setPosition(position);
+    }
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->setAlpha(1);
+        Engine::Tweens::Kill(group);
+        Engine::Tweens::FadeTo(*group, 1, _appearanceTime);
         group->setBlocksRaycasts(true);
         group->setInteractable(true);
     }
-    if (_currentBuffId == buffInfoId) {
-        return;
+    StopText();
+    _textTask = StartCoroutine(ShowText(buffInfoId));
+}
+
+Engine::Task<> BuffInfoPanelView::ShowText(std::string key) {
+    Engine::Text* text = _infoText.Get();
+    if (text && !PanelOpened()) {
+        Engine::Color colour = text->color();
+        colour.a = 1;
+        text->setColor(colour);
     }
-    _currentBuffId = buffInfoId;
-    if (Engine::Text* text = _infoText.Get()) {
-        text->setText(Localization::GetText(buffInfoId));
+    if (_currentBuffId == key) {
+        co_return;
+    }
+    if (_textAppearance) {
+        _textAppearance->Kill();
+        _textAppearance.reset();
+    }
+    if (text && PanelOpened() && !TextDisappearing()) {
+        _textDisappear = Engine::Tweens::NewSequence();
+        _textDisappear->Append(Engine::Tweens::FadeTo(*text, 0, TextFadeSeconds));
+    }
+    if (TextDisappearing()) {
+        co_await _textDisappear->WaitForCompletion();
+    }
+    _currentBuffId = key;
+    text = _infoText.Get();
+    if (text) {
+        text->setText(Localization::GetText(key));
+        if (PanelOpened()) {
+            _textAppearance = Engine::Tweens::NewSequence();
+            _textAppearance->Append(Engine::Tweens::FadeTo(*text, 1, TextFadeSeconds));
+        }
+    }
+    _textTask.reset();
+}
+
+void BuffInfoPanelView::StopText() {
+    if (_textTask) {
+        StopCoroutine(*_textTask);
+        _textTask.reset();
     }
 }
 
 void BuffInfoPanelView::Hide() {
+    StopText();
+    for (auto* sequence : {&_textAppearance, &_textDisappear}) {
+        if (*sequence) {
+            (*sequence)->Kill();
+            sequence->reset();
+        }
+    }
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
-        group->setAlpha(0);
+        Engine::Tweens::Kill(group);
+        Engine::Tweens::FadeTo(*group, 0, _appearanceTime);
         group->setBlocksRaycasts(false);
         group->setInteractable(false);
+    }
+}
+
+void BuffInfoPanelView::OnEnable() {
+    Localization::OnLanguageChange() += Engine::Delegate<void()>(this, &BuffInfoPanelView::LanguageChanged);
+}
+
+void BuffInfoPanelView::OnDisable() {
+    Localization::OnLanguageChange() -= Engine::Delegate<void()>(this, &BuffInfoPanelView::LanguageChanged);
+}
+
+void BuffInfoPanelView::OnDestroy() {
+    for (auto* sequence : {&_textAppearance, &_textDisappear}) {
+        if (*sequence) {
+            (*sequence)->Kill();
+        }
+    }
+    if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
+        Engine::Tweens::Kill(group);
+    }
+}
+
+void BuffInfoPanelView::LanguageChanged() {
+    if (Engine::Text* text = _infoText.Get(); text && _currentBuffId) {
+        text->setText(Localization::GetText(*_currentBuffId));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
+class RectTransform;
+class Sequence;
 class Text;
 class Transform;
 } // namespace Engine
@@ -45,18 +48,35 @@ private:
     std::string _infoId;
 };
 
-// The explanation of a pressed buff, shown at the label.
+// The explanation of a pressed buff, shown at the label: the panel fades in and out, and switching to another buff
+// cross-fades the text.
 class BuffInfoPanelView : public Engine::MonoBehaviour {
 public:
+    static constexpr float TextFadeSeconds = 0.1F;
+
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
+    Engine::Ref<Engine::RectTransform> _panelRectTransform;
     Engine::Ref<Engine::Text> _infoText;
+    float _appearanceTime = 0.2F;
 
     bool PanelOpened() const;
+    bool TextDisappearing() const;
     void ShowInfo(const Engine::Vector3& position, const std::string& buffInfoId);
     void Hide();
     const std::optional<std::string>& CurrentBuffId() const { return _currentBuffId; }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
 private:
+    Engine::Task<> ShowText(std::string key);
+    void StopText();
+    void LanguageChanged();
+
+    std::shared_ptr<Engine::Sequence> _textAppearance, _textDisappear;
+    std::optional<Engine::TaskHandle> _textTask;
     std::optional<std::string> _currentBuffId;
 };
 

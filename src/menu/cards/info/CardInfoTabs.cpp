@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 
@@ -36,6 +38,40 @@ void CardInfoCellSkinView::SetData(const DataContainers::CardServerData& card) {
             flag->setSprite(skin.Sprite);
             return;
         }
+    }
+}
+
+// ---- Placement in the strip ----
+
+VT_DESCRIBE(CardInfoCellPlacement) {
+    VT_PROPERTY(Offset, GetOffset, SetOffset);
+    VT_PROPERTY(Scale, GetScale, SetScale);
+    VT_PROPERTY(Alpha, GetAlpha, SetAlpha);
+    VT_BACKING(_offset);
+    VT_BACKING(_scale);
+    VT_BACKING(_alpha);
+}
+
+void CardInfoCellPlacement::SetOffset(float value) {
+    _offset = value;
+    auto* rect = dynamic_cast<Engine::RectTransform*>(&transform());
+    if (!rect) {
+        return;
+    }
+    const auto* strip = dynamic_cast<const Engine::RectTransform*>(transform().parent());
+    const float width = strip ? strip->rect().width : rect->rect().width;
+    rect->setAnchoredPosition({value * width, rect->anchoredPosition().y});
+}
+
+void CardInfoCellPlacement::SetScale(float value) {
+    _scale = value;
+    transform().setLocalScale({value, value, 1});
+}
+
+void CardInfoCellPlacement::SetAlpha(float value) {
+    _alpha = value;
+    if (auto* group = GetComponent<Engine::CanvasGroup>()) {
+        group->setAlpha(value);
     }
 }
 

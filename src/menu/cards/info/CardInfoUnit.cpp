@@ -1,17 +1,23 @@
 #include "menu/cards/info/CardInfoUnit.h"
 
 #include "data/localization/Localization.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/info/CardBuffs.h"
 #include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoWindow.h"
@@ -19,6 +25,7 @@
 #include "menu/cards/info/CardUpgradeButtonPresenter.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/info/UpgradeProcessPanel.h"
+#include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -32,6 +39,8 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace VT::MainMenu {
 
@@ -60,13 +69,75 @@ Engine::GameObject& AddButton(Engine::GameObject& parent, const std::string& nam
     return object;
 }
 
+// The card looks of the information window: the shared card resources, with the rarity colours and the rarity,
+// category, aiming and stat icons of the built-in set where the shared one has none.
+std::shared_ptr<const DataContainers::CardViewResources> CardInfoLooks() {
+    static const std::shared_ptr<const DataContainers::CardViewResources> looks = [] {
+        auto made = std::make_shared<DataContainers::CardViewResources>(
+            *MainMenuClasses::View::BaseItemClasses::SharedCardViewResources());
+        const auto icon = [](std::shared_ptr<Engine::Sprite>& slot, const char* name) {
+            if (!slot) {
+                slot = Engine::Sprite::Create(name, {64, 64});
+            }
+        };
+        const auto colour = [](Engine::Color& slot, Engine::Color value) {
+            if (slot == Engine::Color::white) {
+                slot = value;
+            }
+        };
+        colour(made->RareTextColor, {0.33F, 0.62F, 1, 1});
+        colour(made->EpicTextColor, {0.72F, 0.36F, 1, 1});
+        colour(made->LegendaryTextColor, {1, 0.66F, 0.13F, 1});
+        icon(made->CommonGem, "card_gem_common");
+        icon(made->RareGem, "card_gem_rare");
+        icon(made->EpicGem, "card_gem_epic");
+        icon(made->LegendaryGem, "card_gem_legendary");
+        icon(made->DamageSprite, "card_category_damage");
+        icon(made->ControlSprite, "card_category_control");
+        icon(made->SustainSprite, "card_category_sustain");
+        icon(made->MobilitySprite, "card_category_mobility");
+        icon(made->DirectionSprite, "card_aiming_direction");
+        icon(made->UnitSprite, "card_aiming_unit");
+        icon(made->AroundSprite, "card_aiming_around");
+        icon(made->SelfSprite, "card_aiming_self");
+        icon(made->ConicSprite, "card_aiming_conic");
+        icon(made->GroundSprite, "card_aiming_ground");
+        icon(made->StatDelaySprite, "card_stat_delay");
+        icon(made->StatDamageSprite, "card_stat_damage");
+        icon(made->StatDurationSprite, "card_stat_duration");
+        icon(made->StatRadiusSprite, "card_stat_radius");
+        icon(made->StatRangeSprite, "card_stat_range");
+        icon(made->StatShieldSprite, "card_stat_shield");
+        icon(made->StatSizeSprite, "card_stat_size");
+        icon(made->StatSpeedSprite, "card_stat_speed");
+        return std::shared_ptr<const DataContainers::CardViewResources>(std::move(made));
+    }();
+    return looks;
+}
+
+Engine::Image* AddImage(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Image>();
+}
+
 void BuildStatRow(Engine::GameObject& root) {
     EnsureRect(root);
     auto* row = root.AddComponent<CardInfoStat>();
     row->_backgroundImage = root.AddComponent<Engine::Image>();
+    row->_iconImage = AddImage(root, "Icon");
     row->_titleText = AddText(root, "Title");
     row->_valueText = AddText(root, "Value");
     row->_deltaText = AddText(root, "Delta");
+    row->_cardViewResources = CardInfoLooks();
+    // The title from the left edge, the value from the right; the row splits between them when both are long.
+    Engine::RectTransform& title = Engine::RectOf(row->_titleText->gameObject());
+    title.setAnchorMin({0, 0});
+    title.setAnchorMax({1, 1});
+    title.setSizeDelta({0, 0});
+    Engine::RectTransform& value = Engine::RectOf(row->_valueText->gameObject());
+    value.setAnchorMin({0, 0});
+    value.setAnchorMax({1, 1});
+    value.setSizeDelta({0, 0});
+    row->_valueText->setAlignment(Engine::TextAlignment::Right);
 }
 
 void BuildBuffLabel(Engine::GameObject& root) {
@@ -84,15 +155,84 @@ void BuildBuffLabel(Engine::GameObject& root) {
     });
 }
 
+// The strip's look: the cell at the middle of the strip (scroll position 0.5) is whole and in front; a neighbour
+// one step away (0.25 or 0.75) stands one width aside, smaller and faded out, so it covers nothing on screen.
+std::shared_ptr<Engine::AnimatorController> CellScrollAnimation() {
+    static const std::shared_ptr<Engine::AnimatorController> controller = [] {
+        auto clip = std::make_shared<Engine::AnimationClip>(CardInfoScrollViewCell::ScrollState);
+        clip->SetCurve<CardInfoCellPlacement>("", "Offset", Engine::AnimationCurve::Linear(0, -2, 1, 2));
+        Engine::AnimationCurve scale;
+        Engine::AnimationCurve alpha;
+        for (const auto& [time, size, shown] :
+             {std::tuple{0.0F, 0.6F, 0.0F}, std::tuple{0.25F, 0.8F, 0.0F}, std::tuple{0.5F, 1.0F, 1.0F},
+              std::tuple{0.75F, 0.8F, 0.0F}, std::tuple{1.0F, 0.6F, 0.0F}}) {
+            scale.AddKey({time, size});
+            alpha.AddKey({time, shown});
+        }
+        clip->SetCurve<CardInfoCellPlacement>("", "Scale", scale);
+        clip->SetCurve<CardInfoCellPlacement>("", "Alpha", alpha);
+        auto made = std::make_shared<Engine::AnimatorController>("CardInfoCell");
+        made->AddLayer("Base Layer").AddState(CardInfoScrollViewCell::ScrollState, clip);
+        return made;
+    }();
+    return controller;
+}
+
 void BuildCell(Engine::GameObject& root) {
     EnsureRect(root);
+    // A cell fills the strip; its clip moves it aside, scales and fades it as the strip scrolls.
+    Engine::RectTransform& place = Engine::RectOf(root);
+    place.setAnchorMin({0, 0});
+    place.setAnchorMax({1, 1});
+    place.setSizeDelta({0, 0});
+    if (!root.GetComponent<Engine::CanvasGroup>()) {
+        root.AddComponent<Engine::CanvasGroup>();
+    }
+    root.AddComponent<CardInfoCellPlacement>();
+    root.AddComponent<Engine::Animator>()->setRuntimeAnimatorController(CellScrollAnimation());
     auto* cell = root.AddComponent<CardInfoScrollViewCell>();
+    cell->_cardViewResources = CardInfoLooks();
+    Engine::GameObject& screenShot = Engine::CreateUIChild(root, "ScreenShot");
+    cell->_screenShotImage = screenShot.AddComponent<Engine::Image>();
     cell->_cardNameText = AddText(root, "Name");
     cell->_cardMottoText = AddText(root, "Motto");
-    cell->_cardRarityText = AddText(root, "Rarity");
-    cell->_cardCategoryText = AddText(root, "Category");
-    cell->_cardAimingText = AddText(root, "Aiming");
-    cell->_descriptionText = AddText(root, "Description");
+    // Rarity, category and aiming side by side, each with its icon.
+    Engine::GameObject& kinds = Engine::CreateUIChild(root, "RarityCategoryAiming");
+    kinds.AddComponent<Engine::HorizontalLayoutGroup>();
+    cell->_rarityCategoryAimingHolder = &Engine::RectOf(kinds);
+    cell->_cardRarityImage = AddImage(kinds, "RarityIcon");
+    cell->_cardRarityText = AddText(kinds, "Rarity");
+    cell->_cardCategoryImage = AddImage(kinds, "CategoryIcon");
+    cell->_cardCategoryText = AddText(kinds, "Category");
+    cell->_cardAimingImage = AddImage(kinds, "AimingIcon");
+    cell->_cardAimingText = AddText(kinds, "Aiming");
+
+    // Two tabs share the lower half of the cell: the stats and buffs (shown first), and the description, which
+    // scrolls up and down and hands sideways drags to the strip.
+    auto* tabs = root.AddComponent<CardInfoCellTabsController>();
+    Engine::GameObject& statsTab = Engine::CreateUIChild(root, std::string(CardInfoTabStats) + "Tab");
+    Engine::GameObject& descriptionTab = Engine::CreateUIChild(root, std::string(CardInfoTabDescription) + "Tab");
+    for (auto [key, content, shown] :
+         {std::tuple{CardInfoTabStats, &statsTab, true}, std::tuple{CardInfoTabDescription, &descriptionTab, false}}) {
+        auto* group = content->AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(shown ? 1.0F : 0.0F);
+        group->setInteractable(shown);
+        group->setBlocksRaycasts(shown);
+        tabs->_tabs.push_back({key, group});
+    }
+    cell->_tabsController = tabs;
+    auto* description = descriptionTab.AddComponent<CardInfoScrollRect>();
+    description->setHorizontal(false);
+    description->setVertical(true);
+    Engine::RectTransform& viewport = Engine::RectOf(descriptionTab);
+    descriptionTab.AddComponent<Engine::Image>();
+    description->setViewport(&viewport);
+    Engine::GameObject& descriptionContent = Engine::CreateUIChild(descriptionTab, "Content");
+    descriptionContent.AddComponent<Engine::VerticalLayoutGroup>();
+    auto* fitter = descriptionContent.AddComponent<Engine::ContentSizeFitter>();
+    fitter->setVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    description->setContent(&Engine::RectOf(descriptionContent));
+    cell->_descriptionText = AddText(descriptionContent, "Description");
 
     // The card face, with the level the shown profile holds it at.
     Engine::GameObject& face = Engine::CreateUIChild(root, "CardView");
@@ -101,12 +241,16 @@ void BuildCell(Engine::GameObject& root) {
     face.AddComponent<MainMenuClasses::View::BaseItemClasses::CardLevelView>()->_levelText = AddText(face, "Level");
 
     auto* level = root.AddComponent<CardInfoWindowClasses::CardLevelView>();
-    Engine::GameObject& levelObject = Engine::CreateUIChild(root, "Level");
+    Engine::GameObject& levelHolder = Engine::CreateUIChild(root, "LevelHolder");
+    levelHolder.AddComponent<Engine::HorizontalLayoutGroup>();
+    level->_levelHolder = &Engine::RectOf(levelHolder);
+    Engine::GameObject& levelObject = Engine::CreateUIChild(levelHolder, "Level");
     level->_levelObject = &levelObject;
     level->_cardLevel = AddText(levelObject, "CurrentLevel");
     level->_cardUpLevel = AddText(levelObject, "NextLevel");
     level->_levelUpObjects.emplace_back(&Engine::CreateUIChild(levelObject, "LevelUpArrow"));
-    Engine::GameObject& maxLevel = Engine::CreateUIChild(root, "MaxLevel");
+    Engine::GameObject& maxLevel = Engine::CreateUIChild(levelHolder, "MaxLevel");
+    AddText(maxLevel, "MaxLevelText")->setText(Localization::GetText("UI_CARDS_COLLECTION_TXT_MAXLEVEL"));
     maxLevel.SetActive(false);
     level->_maxLevelObject = &maxLevel;
     cell->_cardLevelView = level;
@@ -115,34 +259,34 @@ void BuildCell(Engine::GameObject& root) {
     experience->_upgradeGivesExpText = AddText(root, "UpgradeGivesExperience");
     cell->_expView = experience;
 
-    Engine::GameObject& stats = Engine::CreateUIChild(root, "Stats");
+    Engine::GameObject& stats = Engine::CreateUIChild(statsTab, "Stats");
+    stats.AddComponent<Engine::VerticalLayoutGroup>();
+    cell->_statsHolder = &Engine::RectOf(stats);
     auto* statRows = stats.AddComponent<CardStatViewController>();
     statRows->_statsContainer = &stats.transform();
     cell->_upgradingStatsViewController = statRows;
 
-    Engine::GameObject& buffs = Engine::CreateUIChild(root, "Buffs");
+    Engine::GameObject& buffs = Engine::CreateUIChild(statsTab, "Buffs");
+    buffs.AddComponent<Engine::HorizontalLayoutGroup>();
     auto* buffLabels = buffs.AddComponent<CardBuffsViewController>();
     buffLabels->_statsContainer = &buffs.transform();
     Engine::GameObject& tip = Engine::CreateUIChild(root, "BuffInfoPanel");
     auto* panel = tip.AddComponent<BuffInfoPanelView>();
     panel->_canvasGroup = tip.AddComponent<Engine::CanvasGroup>();
     panel->_canvasGroup->setAlpha(0);
+    panel->_panelRectTransform = &Engine::RectOf(tip);
     panel->_infoText = AddText(tip, "Info");
     buffLabels->_infoPanel = panel;
     cell->_cardBuffsViewController = buffLabels;
 
-    // The description and the stats share the cell as two tabs.
-    auto* tabs = root.AddComponent<CardInfoCellTabsController>();
-    for (const char* key : {"Description", "Stats"}) {
-        Engine::GameObject& content = Engine::CreateUIChild(root, std::string(key) + "Tab");
-        tabs->_tabs.push_back({key, content.AddComponent<Engine::CanvasGroup>()});
-    }
-    cell->_tabsController = tabs;
-
     auto* upgrade = root.AddComponent<UpgradeButtonView>();
     Engine::GameObject& upgradeButton = AddButton(root, "UpgradeButton", cell, &CardInfoScrollViewCell::Upgrade);
-    upgrade->_button = &upgradeButton;
-    upgrade->_buttonText = AddText(upgradeButton, "Price");
+    // The view shows and hides the button's face; whether the button is there at all is the cell's to say
+    // (never in tournament mode or without buttons), so a change of copies cannot bring it back.
+    Engine::GameObject& upgradeFace = Engine::CreateUIChild(upgradeButton, "Face");
+    upgradeFace.AddComponent<Engine::Image>();
+    upgrade->_button = &upgradeFace;
+    upgrade->_buttonText = AddText(upgradeFace, "Price");
     Engine::GameObject& blocker = Engine::CreateUIChild(upgradeButton, "Blocker");
     upgrade->_upgradeButtonBlocker = &blocker;
     cell->_upgradeButtonView = upgrade;
@@ -172,13 +316,6 @@ void BuildCell(Engine::GameObject& root) {
         flag->_flagSkins.push_back({rarity, nullptr});
     }
 
-    // The description scrolls up and down inside its tab; a sideways drag on it swipes the strip.
-    if (Engine::Transform* description = root.transform().Find("DescriptionTab")) {
-        auto* area = description->gameObject().AddComponent<CardInfoScrollRect>();
-        area->setHorizontal(false);
-        area->setVertical(true);
-    }
-
     // The parts appear one after the other each time the cell becomes the active one.
     auto* appearance = root.AddComponent<CardInfoAnimationController>();
     const auto groupOf = [](Engine::GameObject& part) {
@@ -186,8 +323,9 @@ void BuildCell(Engine::GameObject& root) {
         return group ? group : part.AddComponent<Engine::CanvasGroup>();
     };
     appearance->_upgradingStats = statRows;
+    appearance->_screenShotBackgroundCanvasGroup = groupOf(screenShot);
     appearance->_cardNameAndLevelCanvasGroup = groupOf(levelObject);
-    appearance->_categoriesTextCanvasGroup = groupOf(cell->_cardCategoryText->gameObject());
+    appearance->_categoriesTextCanvasGroup = groupOf(kinds);
     appearance->_dividerImage_0 = Engine::CreateUIChild(root, "Divider0").AddComponent<Engine::Image>();
     appearance->_upgradingStatsCanvasGroup = groupOf(stats);
     appearance->_statsCanvasGroup = groupOf(buffs);
@@ -201,6 +339,47 @@ void BuildCell(Engine::GameObject& root) {
             live->SpawnAnimationStart();
         }
     };
+
+    // The parts' places in the cell, below the window's top bar and around its tab buttons, none over another.
+    AddImage(*cell->_moveLeft, "Icon");
+    AddImage(*cell->_moveRight, "Icon");
+    AddImage(upgradeButton, "Background")->transform().SetAsFirstSibling();
+    AddImage(*cell->_cardUseButton, "Background");
+    for (const auto& [path, min, max] :
+         std::initializer_list<std::tuple<const char*, Engine::Vector2, Engine::Vector2>>{
+             {"CardView", {0.05F, 0.6F}, {0.45F, 0.92F}},
+             {"ScreenShot", {0.5F, 0.77F}, {0.85F, 0.92F}},
+             {"Flag", {0.87F, 0.84F}, {0.95F, 0.92F}},
+             {"Name", {0.5F, 0.72F}, {0.95F, 0.77F}},
+             {"Motto", {0.5F, 0.67F}, {0.95F, 0.72F}},
+             {"LevelHolder", {0.5F, 0.61F}, {0.95F, 0.67F}},
+             {"RarityCategoryAiming", {0.05F, 0.56F}, {0.95F, 0.6F}},
+             {"Divider0", {0.05F, 0.555F}, {0.95F, 0.56F}},
+             {"StatsTab", {0.05F, 0.22F}, {0.95F, 0.49F}},
+             {"DescriptionTab", {0.05F, 0.22F}, {0.95F, 0.49F}},
+             {"DescriptionTab/Content", {0, 0}, {1, 1}},
+             {"StatsTab/Stats", {0, 0.3F}, {1, 1}},
+             {"StatsTab/Buffs", {0, 0}, {1, 0.28F}},
+             {"Divider1", {0.05F, 0.215F}, {0.95F, 0.22F}},
+             {"UpgradeGivesExperience", {0.05F, 0.16F}, {0.5F, 0.21F}},
+             {"CardCount", {0.05F, 0.1F}, {0.5F, 0.15F}},
+             {"UpgradeButton", {0.55F, 0.09F}, {0.95F, 0.21F}},
+             {"UpgradeButton/Face", {0, 0}, {1, 1}},
+             {"UpgradeButton/Face/Price", {0, 0}, {1, 1}},
+             {"UseButton", {0.05F, 0.01F}, {0.5F, 0.08F}},
+             {"Arrows", {0, 0.61F}, {1, 0.92F}},
+             {"Arrows/MoveLeft", {0, 0.3F}, {0.05F, 0.7F}},
+             {"Arrows/MoveRight", {0.95F, 0.3F}, {1, 0.7F}},
+             {"BuffInfoPanel", {0.3F, 0.4F}, {0.7F, 0.5F}}}) {
+        if (Engine::Transform* part = root.transform().Find(path)) {
+            Engine::RectTransform& area = Engine::RectOf(part->gameObject());
+            area.setAnchorMin(min);
+            area.setAnchorMax(max);
+            area.setSizeDelta({0, 0});
+        }
+    }
+    // The explanation takes no touches while closed.
+    panel->_canvasGroup->setBlocksRaycasts(false);
 }
 
 void BuildUpgradeStatItem(Engine::GameObject& root) {
@@ -256,6 +435,7 @@ CardUpgradeWindow& AddCardUpgradeWindow(Engine::GameObject& menuCanvas) {
     window->_cardView = card;
     auto* category = icon.AddComponent<CardUpgradeCategoryView>();
     category->_categoryIconImage = Engine::CreateUIChild(icon, "Category").AddComponent<Engine::Image>();
+    category->_cardViewResources = CardInfoLooks();
     window->_categoryView = category;
 
     // The level block: old level, next level and the copies toward the next upgrade.
@@ -375,6 +555,10 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     Engine::GameObject& object = Engine::CreateUIObject("CardInfoWindow", &menuCanvas.transform());
     // Built whole before it wakes: it takes its animator and controller when it does.
     object.SetActive(false);
+    Engine::RectTransform& screen = Engine::RectOf(object);
+    screen.setAnchorMin({0, 0});
+    screen.setAnchorMax({1, 1});
+    screen.setSizeDelta({0, 0});
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0);
     group->setBlocksRaycasts(false);
@@ -388,13 +572,31 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     window->_storeWindowPresenter = menuCanvas.GetComponentInChildren<Shop::StoreWindowPresenter>(true);
     AddButton(object, "CloseButton", window, static_cast<void (CardInfoWindow::*)()>(&CardInfoWindow::HideWindow));
 
+    // The player's gold and gems, each opening its store section.
     Engine::GameObject& money = Engine::CreateUIChild(object, "Money");
     window->_moneyContainer = &money;
-    AddButton(money, "GoldButton", window, &CardInfoWindow::OpenStoreGold);
-    AddButton(money, "GemsButton", window, &CardInfoWindow::OpenStoreGems);
+    if (!menuCanvas.GetComponentInChildren<CoinsPanel>(true)) {
+        menuCanvas.AddComponent<CoinsPanel>();
+    }
+    auto* balances = money.AddComponent<CoinsPanelView>();
+    balances->_monetText = AddText(AddButton(money, "GoldButton", window, &CardInfoWindow::OpenStoreGold), "Gold");
+    balances->_gemsText = AddText(AddButton(money, "GemsButton", window, &CardInfoWindow::OpenStoreGems), "Gems");
 
+    // The frame in the shown card's rarity, with the tab buttons that switch every cell's tab.
     auto* skin = object.AddComponent<CardInfoSkinView>();
-    skin->_background = Engine::CreateUIChild(object, "Background").AddComponent<Engine::Image>();
+    skin->_background = AddImage(object, "Background");
+    skin->_frameBack = AddImage(object, "FrameBack");
+    skin->_topFrame = AddImage(object, "TopFrame");
+    skin->_bottomFrame = AddImage(object, "BottomFrame");
+    const Engine::Vector2 frame{1080, 160};
+    skin->_topFrameCommon = Engine::Sprite::Create("card_info_top_frame_common", frame);
+    skin->_bottomFrameCommon = Engine::Sprite::Create("card_info_bottom_frame_common", frame);
+    skin->_frameBackCommon = Engine::Sprite::Create("card_info_frame_back_common", {1080, 1920});
+    skin->_tabButtonCommon = Engine::Sprite::Create("card_info_tab_common", {320, 96});
+    skin->_topFrameLegendary = Engine::Sprite::Create("card_info_top_frame_legendary", frame);
+    skin->_bottomFrameLegendary = Engine::Sprite::Create("card_info_bottom_frame_legendary", frame);
+    skin->_frameBackLegendary = Engine::Sprite::Create("card_info_frame_back_legendary", {1080, 1920});
+    skin->_tabButtonLegendary = Engine::Sprite::Create("card_info_tab_legendary", {320, 96});
     window->_cardInfoSkinView = skin;
 
     Engine::GameObject& panelObject = Engine::CreateUIChild(object, "PlayerPanel");
@@ -404,6 +606,7 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     panel->_nicknameText = AddText(panelObject, "Nickname");
     panel->_experienceText = AddText(panelObject, "Experience");
     panel->_experienceFillImage = Engine::CreateUIChild(panelObject, "ExperienceFill").AddComponent<Engine::Image>();
+    panel->_avatarImage = AddImage(panelObject, "Avatar");
     window->_cardInfoProfileView = panel;
 
     Engine::GameObject& scrollObject = Engine::CreateUIChild(object, "Scroll");
@@ -418,25 +621,79 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
     scroll->_scrollPositionController = positions;
     scroll->_canvasGroup = scrollObject.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& cells = Engine::CreateUIChild(scrollObject, "Cells");
+    Engine::RectTransform& strip = Engine::RectOf(cells);
+    strip.setAnchorMin({0, 0});
+    strip.setAnchorMax({1, 1});
+    strip.setSizeDelta({0, 0});
     scroll->cellContainer = &cells.transform();
     Engine::GameObject* cellBase = Engine::Object::Instantiate(CellTemplate, &object.transform());
     cellBase->SetActive(false);
     scroll->cellBase = cellBase;
     window->_cardInfoScrollView = scroll;
 
+    Engine::GameObject& tabButtons = Engine::CreateUIChild(object, "TabButtons");
+    tabButtons.AddComponent<Engine::HorizontalLayoutGroup>();
+    for (const auto& [key, caption] : {std::pair{CardInfoTabStats, "UI_CARDS_INFO_TAB_STATS"},
+                                       std::pair{CardInfoTabDescription, "UI_CARDS_INFO_TAB_DESCRIPTION"}}) {
+        Engine::GameObject& button = Engine::CreateUIChild(tabButtons, std::string(key) + "TabButton");
+        skin->_tabs.emplace_back(button.AddComponent<Engine::Image>());
+        AddText(button, "Caption")->setText(Localization::GetText(caption));
+        button.AddComponent<Engine::Button>()->onClick().AddListener(
+            [ref = Engine::Ref<CardInfoWindow>(window), tab = std::string(key)] {
+                if (CardInfoWindow* live = ref.Get()) {
+                    live->SetTab(tab);
+                }
+            });
+    }
+
     // On the menu's window stack while open, so the back key closes it (when it may hide).
     Engine::GameObject& backKey = Engine::CreateUIChild(object, "BackKey");
     backKey.SetActive(false);
     backKey.AddComponent<Shell::RegisteringWindow>()->_registerParent = true;
     const Engine::Ref<Engine::GameObject> registration(&backKey);
-    window->OnWindowOpened += [registration] {
+    // The top bar (the player, the balances, the close button) over the strip's cells, the tab buttons between
+    // a cell's upper half and its tabs.
+    for (const char* button : {"CloseButton", "Money/GoldButton", "Money/GemsButton"}) {
+        if (Engine::Transform* part = object.transform().Find(button)) {
+            AddImage(part->gameObject(), "Background")->transform().SetAsFirstSibling();
+        }
+    }
+    for (const auto& [path, min, max] :
+         std::initializer_list<std::tuple<const char*, Engine::Vector2, Engine::Vector2>>{
+             {"Background", {0, 0}, {1, 1}},
+             {"FrameBack", {0, 0}, {1, 1}},
+             {"TopFrame", {0, 0.93F}, {1, 1}},
+             {"BottomFrame", {0, 0}, {1, 0.01F}},
+             {"PlayerPanel", {0, 0.93F}, {0.5F, 1}},
+             {"Money", {0.5F, 0.93F}, {0.9F, 1}},
+             {"Money/GoldButton", {0, 0}, {0.5F, 1}},
+             {"Money/GemsButton", {0.5F, 0}, {1, 1}},
+             {"CloseButton", {0.9F, 0.93F}, {1, 1}},
+             {"TabButtons", {0.05F, 0.5F}, {0.95F, 0.55F}}}) {
+        if (Engine::Transform* part = object.transform().Find(path)) {
+            Engine::RectTransform& place = Engine::RectOf(part->gameObject());
+            place.setAnchorMin(min);
+            place.setAnchorMax(max);
+            place.setSizeDelta({0, 0});
+        }
+    }
+
+    // The window takes touches only while open; closed, it lets them through to the windows below.
+    const Engine::Ref<Engine::CanvasGroup> touches(group);
+    window->OnWindowOpened += [registration, touches] {
         if (Engine::GameObject* live = registration.Get()) {
             live->SetActive(true);
         }
+        if (Engine::CanvasGroup* live = touches.Get()) {
+            live->setBlocksRaycasts(true);
+        }
     };
-    window->OnWindowClosed += [registration] {
+    window->OnWindowClosed += [registration, touches] {
         if (Engine::GameObject* live = registration.Get()) {
             live->SetActive(false);
+        }
+        if (Engine::CanvasGroup* live = touches.Get()) {
+            live->setBlocksRaycasts(false);
         }
     };
     object.SetActive(true);

@@ -8,6 +8,10 @@ namespace VT::MainMenu {
 
 class CardInfoWindow;
 
+// The keys of a cell's two tabs, which the window's tab buttons choose.
+inline constexpr const char* CardInfoTabStats = "Stats";
+inline constexpr const char* CardInfoTabDescription = "Description";
+
 // The upgrade ceremony's looping sound, with its "Skip" parameter.
 inline constexpr const char* CardUpgradeSoundPath = "event:/UI/card_upgrade";
 

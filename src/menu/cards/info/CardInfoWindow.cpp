@@ -9,6 +9,7 @@
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -17,6 +18,8 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionTexts.h"
@@ -27,6 +30,7 @@
 #include "menu/cards/info/CardStats.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/info/UpgradeProcessPanel.h"
+#include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -93,7 +97,8 @@ std::shared_ptr<ProfileModel> CurrentProfile() {
 // ---- Stat rows ----
 
 void CardInfoStat::SetData(DataContainers::CardStats cardStat, bool legendary, const std::string& nameId,
-                           const std::optional<std::string>& value, const std::optional<std::string>& delta) {
+                           const std::optional<std::string>& value, const std::optional<std::string>& delta,
+                           const std::shared_ptr<Engine::Sprite>& customSprite) {
     if (Engine::Image* background = _backgroundImage.Get()) {
         background->setColor(delta ? _upgradedColor : legendary ? _legendaryColor : _normalColor);
     }
@@ -107,10 +112,39 @@ void CardInfoStat::SetData(DataContainers::CardStats cardStat, bool legendary, c
         text->setText(error == std::errc() && last == end ? *value : Localization::GetText(*value));
     }
     SetText(_deltaText, delta ? Detail::FormatArgs(_deltaFormat, {*delta}) : std::string());
+    if (Engine::Image* icon = _iconImage.Get()) {
+        if (customSprite) {
+            icon->setSprite(customSprite);
+        } else if (_cardViewResources) {
+            icon->setSprite(_cardViewResources->GetStatSprite(cardStat));
+        }
+    }
+    UpdateTextLayout();
+}
+
+void CardInfoStat::UpdateTextLayout() {
+    Engine::Text* title = _titleText.Get();
+    Engine::Text* value = _valueText.Get();
+    auto* titleRect = title ? dynamic_cast<Engine::RectTransform*>(&title->transform()) : nullptr;
+    auto* valueRect = value ? dynamic_cast<Engine::RectTransform*>(&value->transform()) : nullptr;
+    if (!titleRect || !valueRect) {
+        return;
+    }
+    const float titleWidth = title->preferredWidth();
+    const float valueWidth = value->preferredWidth();
+    if (_contentWidth < titleWidth + valueWidth + _minimalPadding) {
+        const float k = (_contentWidth - _minimalPadding) / (titleWidth + valueWidth) / _contentWidth;
+        titleRect->setAnchorMax({titleWidth * k, 1});
+        valueRect->setAnchorMin({1 - valueWidth * k, 0});
+    } else {
+        titleRect->setAnchorMax({1, 1});
+        valueRect->setAnchorMin({0, 0});
+    }
 }
 
 void CardInfoStat::Show(float /*delay*/) {
     gameObject().SetActive(true);
+    UpdateTextLayout();
 }
 
 void CardInfoStat::Hide() {
@@ -173,7 +207,7 @@ void CardStatViewController::Init(const std::vector<DataContainers::CardStatData
         if (entry.AddedValue > 0) {
             delta = ToDisplayText(entry.AddedValue);
         }
-        row->SetData(entry.Stat, legendary, entry.Name, entry.Value, delta);
+        row->SetData(entry.Stat, legendary, entry.Name, entry.Value, delta, entry.CustomSprite);
         Stats.push_back(row);
     }
 }
@@ -251,6 +285,9 @@ void CardLevelView::UpdateView() {
     const bool atMax = level >= balance->GetMaxLevel(rarity);
     SetShown(_levelObject, !atMax);
     SetShown(_maxLevelObject, atMax);
+    if (Engine::RectTransform* holder = _levelHolder.Get()) {
+        Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*holder);
+    }
 }
 
 void CardLevelView::Closing() {
@@ -498,6 +535,12 @@ void CardInfoScrollView::UpdateData(const std::vector<CardRecord>& data, CardInf
     UpdateContents();
 }
 
+void CardInfoScrollView::ClearData() {
+    setCellData({});
+    // Every cell goes out with its entry: it lets go of its card's counts, and comes back refilled.
+    UpdateContents();
+}
+
 void CardInfoScrollView::UpdateSelection(int selectedCellIndex, float duration) {
     if (CustomScrollPositionController* controller = _scrollPositionController.Get()) {
         controller->ScrollTo(selectedCellIndex, duration);
@@ -532,6 +575,17 @@ void CardInfoScrollView::SwipeTo(int /*from*/, int /*to*/) {
 }
 
 // ---- A cell ----
+
+void CardInfoScrollViewCell::Awake() {
+    _animator = GetComponent<Engine::Animator>();
+}
+
+void CardInfoScrollViewCell::UpdatePosition(float position) {
+    if (Engine::Animator* animator = _animator.Get()) {
+        animator->Play(ScrollState, -1, position);
+        animator->setSpeed(0);
+    }
+}
 
 void CardInfoScrollViewCell::OnEnable() {
     if (CardInfoWindow* window = _contextRef.Get()) {
@@ -607,8 +661,13 @@ void CardInfoScrollViewCell::UpdateContent(const CardRecord& data) {
     if (!data) {
         return;
     }
-    if (!_cardServerData || _cardServerData->Id != data->Id) {
+    if (!_cardId || *_cardId != data->Id) {
+        _cardId = data->Id;
         _cardServerData = CardInfoWindow::GetCardServerData(data->Id);
+        if (!_cardServerData) {
+            // Without its record the cell shows nothing of the card rather than reading through a missing one.
+            KLogger::LogError("GAME_LOG: CardInfoScrollViewCell: no card record for " + data->Id);
+        }
         _prepared = true;
         Init();
     }
@@ -622,7 +681,7 @@ void CardInfoScrollViewCell::UpdateContent(const CardRecord& data) {
     }
     RefreshButtons();
     // The copies toward the next level, of the card as the shown profile holds it.
-    if (Engine::GameObject* count = _cardCountObject.Get()) {
+    if (Engine::GameObject* count = _cardCountObject.Get(); count && _cardServerData) {
         if (auto* progress = count->GetComponent<UpgradeProcessPanel>()) {
             progress->SetServerData(_cardServerData);
             progress->SetClientData(profile ? profile->GetCard(_cardServerData->Id) : nullptr);
@@ -679,8 +738,25 @@ void CardInfoScrollViewCell::Init() {
     SetText(_cardMottoText, Localization::GetText(card->MottoId()));
     SetText(_descriptionText, Localization::GetText(card->Description()));
     SetText(_cardRarityText, Localization::GetText("UI_CARDS_INFO_TXT_" + Upper(ToDisplayText(card->Rarity()))));
+    const DataContainers::CardViewResources* looks = _cardViewResources.get();
+    if (Engine::Text* rarity = _cardRarityText.Get(); rarity && looks) {
+        rarity->setColor(looks->GetColorForRarity(card->Rarity()));
+    }
     SetText(_cardCategoryText, Localization::GetText("UI_CARDS_TYPE_INFO_" + Upper(ToDisplayText(card->Category()))));
     SetText(_cardAimingText, Localization::GetText("UI_CARDS_INFO_TXT_" + Upper(ToDisplayText(card->AimingType()))));
+    const auto dress = [](const Engine::Ref<Engine::Image>& image, const std::shared_ptr<Engine::Sprite>& sprite) {
+        if (Engine::Image* live = image.Get()) {
+            live->setSprite(sprite);
+        }
+    };
+    if (looks) {
+        dress(_cardRarityImage, looks->GetGemForRarity(card->Rarity()));
+        dress(_cardCategoryImage, looks->GetCategorySprite(card->Category()));
+        dress(_cardAimingImage, looks->GetAimingSprite(card->AimingType()));
+    }
+    if (const auto meta = RecordsRegistryData::GetCardMetaDataById(card->Id)) {
+        dress(_screenShotImage, meta->ScreenShotSprite);
+    }
     if (CardAddedExperienceView* experience = _expView.Get()) {
         experience->Init(card, profile);
     }
@@ -693,7 +769,20 @@ void CardInfoScrollViewCell::Init() {
     if (auto* flag = gameObject().GetComponent<CardInfoCellSkinView>()) {
         flag->SetData(*card);
     }
+    if (gameObject().activeInHierarchy()) {
+        StartCoroutine(RebuildLayoutsAtEndOfFrame());
+    }
     SetShown(_cardCountObject, !window->IsOtherPlayerCard());
+}
+
+Engine::Task<> CardInfoScrollViewCell::RebuildLayoutsAtEndOfFrame() {
+    co_await Engine::WaitForEndOfFrame();
+    for (Engine::RectTransform* rect :
+         {dynamic_cast<Engine::RectTransform*>(&transform()), _rarityCategoryAimingHolder.Get(), _statsHolder.Get()}) {
+        if (rect) {
+            Engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+        }
+    }
 }
 
 void CardInfoScrollViewCell::OnItemSelected(int index) {
@@ -988,6 +1077,10 @@ void CardInfoWindow::HideWindow(bool forced) {
         _animator->HideWindow();
     }
     _cards.clear();
+    // The strip reads the window's list: emptied with it, so no cell keeps showing or following a closed card.
+    if (CardInfoScrollView* scroll = _cardInfoScrollView.Get()) {
+        scroll->ClearData();
+    }
     OnWindowClosed.Invoke();
     if (CardInfoProfileView* panel = _cardInfoProfileView.Get()) {
         panel->ClearData();

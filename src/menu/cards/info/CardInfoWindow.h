@@ -22,13 +22,19 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class CanvasGroup;
 class GameObject;
 class Image;
+class RectTransform;
 class Sprite;
 class Text;
 class Transform;
 } // namespace Engine
+
+namespace VT::DataContainers {
+class CardViewResources;
+}
 
 namespace VT {
 class ProfileModel;
@@ -66,13 +72,20 @@ public:
     Engine::Color _normalColor{1, 1, 1, 1};
     Engine::Color _legendaryColor{1, 0.8F, 0.2F, 1};
     Engine::Color _upgradedColor{0.3F, 1, 0.3F, 1};
+    Engine::Ref<Engine::Image> _iconImage;
     Engine::Ref<Engine::Text> _titleText, _valueText, _deltaText;
     std::string _deltaFormat = "+{0}";
+    std::shared_ptr<const DataContainers::CardViewResources> _cardViewResources;
+    float _minimalPadding = 20;
+    float _contentWidth = 200;
 
     void SetData(DataContainers::CardStats cardStat, bool legendary, const std::string& nameId,
-                 const std::optional<std::string>& value, const std::optional<std::string>& delta);
+                 const std::optional<std::string>& value, const std::optional<std::string>& delta,
+                 const std::shared_ptr<Engine::Sprite>& customSprite = nullptr);
     void Show(float delay);
     void Hide();
+    // Title and value share the row in proportion to their widths when both do not fit side by side.
+    void UpdateTextLayout();
 };
 
 // The pooled stat rows of a cell, in list order.
@@ -103,6 +116,7 @@ namespace CardInfoWindowClasses {
 // The cell's level, the next level and the ready-to-upgrade marks, following the card's copies.
 class CardLevelView : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<Engine::RectTransform> _levelHolder;
     Engine::Ref<Engine::Text> _cardLevel, _cardUpLevel;
     Engine::Ref<Engine::GameObject> _levelObject, _maxLevelObject;
     std::vector<Engine::Ref<Engine::GameObject>> _levelUpObjects;
@@ -232,6 +246,8 @@ public:
 
     void ScrollEnabled(bool value);
     void UpdateData(const std::vector<CardRecord>& data, CardInfoWindow* context);
+    // Empties the strip with the window's list, when the window hides, and hides every cell.
+    void ClearData();
     void UpdateSelection(int selectedCellIndex, float duration);
     void UpdateContent();
     void OnItemSelected(int index);
@@ -248,10 +264,16 @@ private:
 
 class CardInfoScrollViewCell : public CustomScrollViewCell<CardRecord, CardInfoWindow*> {
 public:
+    // The state whose clip places the cell along the strip (offset, scale, fade), scrubbed by the scroll position.
+    static constexpr const char* ScrollState = "Scroll";
+
     Engine::Event<void()> OnUpgradeFailed;
+    std::shared_ptr<const DataContainers::CardViewResources> _cardViewResources;
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _cardView;
+    Engine::Ref<Engine::Image> _screenShotImage, _cardRarityImage, _cardCategoryImage, _cardAimingImage;
     Engine::Ref<Engine::Text> _cardNameText, _cardMottoText, _cardRarityText, _cardCategoryText, _cardAimingText,
         _descriptionText;
+    Engine::Ref<Engine::RectTransform> _rarityCategoryAimingHolder, _statsHolder;
     Engine::Ref<CardStatViewController> _upgradingStatsViewController;
     Engine::Ref<Engine::GameObject> _arrowsHolder, _moveRight, _moveLeft, _cardUseButton, _cardUpgradeButton,
         _cardCountObject;
@@ -263,6 +285,7 @@ public:
 
     void SetContext(CardInfoWindow* context) override;
     void UpdateContent(const CardRecord& data) override;
+    void UpdatePosition(float position) override;
     void Init();
     void Clear();
     // Raised when the cell becomes the active one.
@@ -286,17 +309,22 @@ public:
     bool Prepared() const { return _prepared; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void RefreshButtons();
+    Engine::Task<> RebuildLayoutsAtEndOfFrame();
     void UpgradeFailed();
     void Unblock();
 
     bool _prepared = false;
     bool _upgrading = false;
+    Engine::Ref<Engine::Animator> _animator;
+    // The identifier last given, whether or not the registry has its record.
+    std::optional<std::string> _cardId;
     CardInfoWindow* _context = nullptr;
     Engine::Ref<CardInfoWindow> _contextRef;
     std::shared_ptr<DataContainers::WeaponCardServerData> _cardServerData;

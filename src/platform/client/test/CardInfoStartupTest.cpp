@@ -5,13 +5,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -47,12 +50,14 @@ struct CardInfoStartupTest : Testing::ClientStartupFixture {
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
-        // c9 unlocks in a league far ahead.
-        for (int i = 1; i <= 9; ++i) {
+        // c9 unlocks in a league far ahead, c10 in the first league: neither is owned.
+        for (int i = 1; i <= 10; ++i) {
             const std::string id = "c" + std::to_string(i);
             WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
                        R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i) +
-                           (i == 9 ? R"(, "UnlockedInLeague": 99)" : ""));
+                           (i == 9    ? R"(, "UnlockedInLeague": 99)"
+                            : i == 10 ? R"(, "UnlockedInLeague": 0)"
+                                      : ""));
         }
         WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
                    R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
@@ -121,6 +126,17 @@ struct CardInfoStartupTest : Testing::ClientStartupFixture {
         return window ? window->ActiveCell() : nullptr;
     }
 
+    // The shown cell that holds the strip's entry at that index.
+    static MainMenu::CardInfoScrollViewCell* CellAt(MainMenu::CardInfoWindow& window, int index) {
+        for (auto* each : window._cardInfoScrollView->cells()) {
+            auto* cell = dynamic_cast<MainMenu::CardInfoScrollViewCell*>(each);
+            if (cell && cell->gameObject().activeSelf() && cell->DataIndex == index) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+
     nlohmann::json SavedCard(const std::string& id) const {
         for (const auto& card : nlohmann::json::parse(profiles->Member("CardsIds"))) {
             if (card.value("Id", card.value("id", "")) == id) {
@@ -144,16 +160,17 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     ASSERT_NE(cell, nullptr) << "the opened card's cell announces itself active";
     ASSERT_TRUE(cell->Card());
     EXPECT_EQ(cell->Card()->Id, "c1");
-    // The deck first, then the owned card outside it.
+    // The deck first, then the owned cards outside it, then the locked card of a league reached; never one of a
+    // league ahead.
     std::vector<std::string> strip;
     for (const auto& card : window->Cards()) {
         strip.push_back(card->Id);
     }
-    EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8"}));
+    EXPECT_EQ(strip, (std::vector<std::string>{"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c10"}));
     // Opening again while open replaces the strip.
     window->OpenWindow(Profile::Current(), cell->Card(), true, true);
     runtime->RunFrames(2, InfoFrameTime);
-    EXPECT_EQ(window->Cards().size(), 8U);
+    EXPECT_EQ(window->Cards().size(), 9U);
     ASSERT_EQ(window->ActiveCell(), cell);
 
     // Exactly the copies and the gold asked: the press goes through, and the ceremony is queued with level 0.
@@ -247,7 +264,7 @@ TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWith
     EXPECT_TRUE(window->Opened);
     EXPECT_TRUE(window->ShowButtons);
     EXPECT_TRUE(window->CanSwipe());
-    EXPECT_EQ(window->Cards().size(), 8U);
+    EXPECT_EQ(window->Cards().size(), 9U);
     MainMenu::CardInfoScrollViewCell* cell = window->ActiveCell();
     ASSERT_NE(cell, nullptr) << "selected " << window->SelectedIndex;
     ASSERT_TRUE(cell->Card());
@@ -257,6 +274,49 @@ TEST_F(CardInfoStartupTest, ATilesUpgradeButtonOpensItsOwnCardInTheFullStripWith
     ASSERT_TRUE(face);
     EXPECT_EQ(face->Id, "c8");
     EXPECT_TRUE(cell->_cardUseButton->activeSelf()) << "owned and outside the deck";
+}
+
+TEST_F(CardInfoStartupTest, TheStripPlacesItsNeighboursAsideSoATapReachesTheSelectedCard) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c1");
+    ASSERT_NE(cell, nullptr);
+    MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+    runtime->RunFrames(2, InfoFrameTime);
+    const auto placed = [](MainMenu::CardInfoScrollViewCell& shown) {
+        return shown.GetComponent<MainMenu::CardInfoCellPlacement>();
+    };
+    ASSERT_NE(placed(*cell), nullptr);
+    EXPECT_FLOAT_EQ(placed(*cell)->GetOffset(), 0);
+    EXPECT_FLOAT_EQ(cell->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(cell->GetComponent<Engine::CanvasGroup>()->alpha(), 1);
+    MainMenu::CardInfoScrollViewCell* next = CellAt(*window, 1);
+    ASSERT_NE(next, nullptr);
+    const float width = dynamic_cast<Engine::RectTransform&>(cell->transform()).rect().width;
+    ASSERT_GT(width, 0);
+    EXPECT_FLOAT_EQ(dynamic_cast<Engine::RectTransform&>(next->transform()).anchoredPosition().x, width)
+        << "one width aside";
+    EXPECT_LT(next->transform().localScale().x, 1);
+    EXPECT_FLOAT_EQ(next->GetComponent<Engine::CanvasGroup>()->alpha(), 0);
+
+    // A finger on the selected card's upgrade button upgrades that card, not a neighbour laid over it.
+    Engine::PointerDriver finger{*runtime, InfoFrameTime};
+    finger.TapOn(cell->_upgradeButtonView->_buttonText->gameObject());
+    MainMenu::CardUpgradeWindow* ceremony = MainMenu::CardUpgradeWindow::Instance();
+    ASSERT_TRUE(Until([ceremony] { return ceremony->Opened(); }, 30)) << "the tap reached the selected card";
+    ASSERT_TRUE(ceremony->Card());
+    EXPECT_EQ(ceremony->Card()->Id, "c1");
+
+    // Half a swipe toward the next card: both are partly shown, the next one growing.
+    ceremony->HideWindow();
+    ASSERT_TRUE(Until([ceremony] { return !ceremony->Opened(); }, 10));
+    window->_cardInfoScrollView->UpdatePosition(0.5F);
+    runtime->RunFrames(1, InfoFrameTime);
+    const float nextScale = next->transform().localScale().x;
+    EXPECT_GT(nextScale, 0.8F);
+    EXPECT_LT(nextScale, 1);
+    EXPECT_GT(next->GetComponent<Engine::CanvasGroup>()->alpha(), 0);
+    EXPECT_LT(cell->GetComponent<Engine::CanvasGroup>()->alpha(), 1);
 }
 
 TEST_F(CardInfoStartupTest, TheBackKeyClosesTheWindowOnlyWhileItMayHide) {

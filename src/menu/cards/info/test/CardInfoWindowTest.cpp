@@ -1,26 +1,38 @@
 #include "menu/cards/info/CardInfoWindow.h"
 
+#include "data/localization/Localization.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/CardServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoUnit.h"
+#include "menu/cards/info/CardUpgradeAnimation.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
+#include "menu/cards/views/CardViewResources.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +54,16 @@ struct CardInfoWindowTest : MetaTest::MetaFixture {
             Asset("DataContainers/Server/Cards/" + id, "VT.DataContainers.WeaponCardServerData",
                   R"("Id": ")" + id + R"(", "Rarity": 0)");
         }
+        // c1 lists a stat that grows by 5 at the next level and one that does not grow.
+        Asset("DataContainers/Server/Cards/Meta/c1", "VT.DataContainers.CardMetaData",
+              R"("Id": "c1", "ShowStats": [{"Stat": 23, "NameId": "GROWS", "Upgrading": true,)"
+              R"( "CustomList": ["10", "15"]}, {"Stat": 23, "NameId": "STAYS", "Upgrading": true,)"
+              R"( "CustomList": ["7", "7"]}])");
+        // c5, legendary, a sustain card aimed at the caster, lists its radius; nobody owns it.
+        Asset("DataContainers/Server/Cards/c5", "VT.DataContainers.WeaponCardServerData",
+              R"("Id": "c5", "Rarity": 3, "Category": 2, "AimingType": 3, "Radius": 2.5)");
+        Asset("DataContainers/Server/Cards/Meta/c5", "VT.DataContainers.CardMetaData",
+              R"("Id": "c5", "ShowStats": [{"Stat": 2, "NameId": "UI_CARDS_INFO_TXT_RADIUS"}])");
         Asset("DataContainers/Server/UpgradeCardBalance", "VT.DataContainers.CardUpgradeServerData",
               R"("CommonCount": [0, 2, 4], "CommonGold": [0, 100, 200], "CommonExp": [0, 10, 20],)"
               R"( "CommonLimit": 2)");
@@ -62,6 +84,7 @@ struct CardInfoWindowTest : MetaTest::MetaFixture {
         data.Tutorial_Big_State = 10;
         data.Level = 1;
         data.Experience = 50;
+        data.Monet = 120;
         data.ActiveCardsIds.emplace();
         for (const char* id : {"c1", "c2", "c3"}) {
             data.ActiveCardsIds->push_back(id);
@@ -157,6 +180,29 @@ TEST_F(CardInfoWindowTest, TheStatRowPoolHoldsEightRowsAhead) {
     EXPECT_EQ(rows->PooledCount(), 8U);
 }
 
+TEST_F(CardInfoWindowTest, RowsBeyondThePoolAreDestroyedWhenReturnedAndAValuelessStatIsLogged) {
+    auto& object = Engine::GameObject::Create("Stats");
+    auto* rows = object.AddComponent<CardStatViewController>();
+    rows->_statsContainer = &object.transform();
+    runtime.RunFrames(1, 0.02);
+    std::vector<DataContainers::CardStatData> data(10);
+    for (auto& entry : data) {
+        entry.Stat = DataContainers::CardStats::Radius;
+        entry.Name = "RADIUS";
+        entry.Value = "3";
+    }
+    data[1].Value = "";
+    rows->Init(data, false);
+    ASSERT_EQ(rows->Stats.size(), 10U);
+    EXPECT_EQ(rows->PooledCount(), 0U);
+    EXPECT_EQ(rows->Stats[0]->_valueText->text(), "3");
+    EXPECT_EQ(rows->Stats[1]->_valueText->text(), "") << "left as it was";
+    EXPECT_TRUE(log.Contains("RADIUS, Radius, value is null!"));
+    rows->Clear();
+    EXPECT_TRUE(rows->Stats.empty());
+    EXPECT_EQ(rows->PooledCount(), 8U) << "the two beyond the pool are destroyed";
+}
+
 TEST_F(CardInfoWindowTest, ThePlayerPanelRedrawsWhenTheCeremonyCloses) {
     ASSERT_NE(Open("c1"), nullptr);
     Engine::Text* experience = window->_cardInfoProfileView->_experienceText.Get();
@@ -227,15 +273,253 @@ TEST_F(CardInfoWindowTest, AnotherPlayersCardShowsNoButtonsNoCopiesAndNoPlayerPa
     DataContainers::ProfileData data;
     data.UserId = "u2";
     data.ActiveCardsIds.emplace().push_back("c2");
-    data.CardsIds.emplace().emplace_back().Id = "c2";
+    auto& card = data.CardsIds.emplace().emplace_back();
+    card.Id = "c2";
+    card.IsNew = true;
     other->UpdateFrom(data);
+    ASSERT_NE(Open("c1"), nullptr);
+    window->HideWindow(true);
     CardInfoScrollViewCell* cell = Open("c2", false, false, other);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(window->IsOtherPlayerCard());
+    EXPECT_TRUE(other->GetCard("c2")->IsNew().Value()) << "another player's new mark stays";
+    ASSERT_TRUE(window->_cardUpgradeModelController->CardServerData());
+    EXPECT_EQ(window->_cardUpgradeModelController->CardServerData()->Id, "c1") << "the controller keeps its card";
     EXPECT_FALSE(cell->_cardUpgradeButton->activeSelf());
     EXPECT_FALSE(cell->_cardUseButton->activeSelf());
     EXPECT_FALSE(cell->_cardCountObject->activeSelf());
     EXPECT_EQ(window->_cardInfoProfileView->_profilePanel->alpha(), 0);
+}
+
+TEST_F(CardInfoWindowTest, AChangeOfCopiesBringsBackNoUpgradeButtonWhereItIsHidden) {
+    struct Case {
+        const char* what;
+        bool tournament, buttons, shown;
+    };
+    for (const Case& test : {Case{"tournament mode", true, true, false}, Case{"a league screen", false, false, false},
+                             Case{"the collection", false, true, true}}) {
+        SCOPED_TRACE(test.what);
+        DataContainers::ProfileData data = Data();
+        data.TournamentModeIsActive = test.tournament;
+        profile->UpdateFrom(data);
+        CardInfoScrollViewCell* cell = Open("c1", test.buttons);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->_cardUpgradeButton->activeSelf(), test.shown);
+        (*data.CardsIds)[0].Count = 2;
+        profile->UpdateFrom(data);
+        runtime.RunFrames(1, 0.02);
+        EXPECT_EQ(cell->_cardUpgradeButton->activeSelf(), test.shown) << "after the copies changed";
+        window->HideWindow(true);
+    }
+}
+
+TEST_F(CardInfoWindowTest, ACardWithoutARecordOpensAnEmptyCellAndIsLogged) {
+    auto ghost = std::make_shared<DataContainers::CardServerData>();
+    ghost->Id = "ghost";
+    window->OpenWindow(profile, ghost, true, false);
+    runtime.RunFrames(3, 0.02);
+    EXPECT_TRUE(window->Opened);
+    ASSERT_EQ(window->Cards().size(), 1U);
+    EXPECT_EQ(window->ActiveCell(), nullptr) << "no card to announce";
+    EXPECT_TRUE(log.Contains("no card record for ghost"));
+    // The next card opens as usual.
+    window->HideWindow(true);
+    CardInfoScrollViewCell* cell = Open("c2");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->Card()->Id, "c2");
+}
+
+TEST_F(CardInfoWindowTest, AHiddenStripKeepsNoEntriesAndShowsNoCell) {
+    ASSERT_NE(Open("c2"), nullptr);
+    window->HideWindow(true);
+    CardInfoScrollView* scroll = window->_cardInfoScrollView.Get();
+    EXPECT_TRUE(scroll->cellData().empty());
+    for (const auto* cell : scroll->cells()) {
+        EXPECT_FALSE(cell->gameObject().activeSelf());
+    }
+    scroll->UpdateContents();
+    for (const auto* cell : scroll->cells()) {
+        EXPECT_FALSE(cell->gameObject().activeSelf()) << "nothing to lay out";
+    }
+}
+
+TEST_F(CardInfoWindowTest, OnlyCopiesEnoughForTheUpgradeShowTheGainOfAGrowingStat) {
+    // The first upgrade asks 2 copies.
+    struct Case {
+        int copies;
+        const char* gain;
+    };
+    for (const Case& test : {Case{1, ""}, Case{2, "+5"}, Case{3, "+5"}}) {
+        SCOPED_TRACE(test.copies);
+        DataContainers::ProfileData data = Data();
+        (*data.CardsIds)[0].Count = test.copies;
+        profile->UpdateFrom(data);
+        CardInfoScrollViewCell* cell = Open("c1");
+        ASSERT_NE(cell, nullptr);
+        const auto& rows = cell->_upgradingStatsViewController->Stats;
+        ASSERT_EQ(rows.size(), 2U);
+        EXPECT_EQ(rows[0]->_valueText->text(), "10");
+        EXPECT_EQ(rows[0]->_deltaText->text(), test.gain);
+        EXPECT_EQ(rows[0]->_backgroundImage->color(), *test.gain ? rows[0]->_upgradedColor : rows[0]->_normalColor);
+        EXPECT_EQ(rows[1]->_deltaText->text(), "") << "a stat that does not grow shows no gain";
+        EXPECT_EQ(rows[1]->_backgroundImage->color(), rows[1]->_normalColor);
+        // The level's ready marks and the button's blocker follow the same edge.
+        const bool ready = *test.gain != '\0';
+        EXPECT_EQ(cell->_cardLevelView->_levelUpObjects[0]->activeSelf(), ready);
+        EXPECT_EQ(cell->_upgradeButtonView->_upgradeButtonBlocker->activeSelf(), !ready);
+        window->HideWindow(true);
+    }
+}
+
+TEST_F(CardInfoWindowTest, FromTheMaximumLevelTheButtonIsBlockedWithTheMaximumLevelText) {
+    // The common limit is level 2.
+    struct Case {
+        int level;
+        bool atMax;
+    };
+    for (const Case& test : {Case{1, false}, Case{2, true}, Case{3, true}}) {
+        SCOPED_TRACE(test.level);
+        DataContainers::ProfileData data = Data();
+        (*data.CardsIds)[0].Level = test.level;
+        (*data.CardsIds)[0].Count = 10;
+        profile->UpdateFrom(data);
+        CardInfoScrollViewCell* cell = Open("c1");
+        ASSERT_NE(cell, nullptr);
+        UpgradeButtonView& button = *cell->_upgradeButtonView;
+        EXPECT_EQ(button._upgradeButtonBlocker->activeSelf(), test.atMax);
+        EXPECT_EQ(button._buttonText->text() == Localization::GetText("UI_CARDS_COLLECTION_TXT_MAXLEVEL"), test.atMax);
+        auto& level = *cell->_cardLevelView;
+        EXPECT_EQ(level._maxLevelObject->activeSelf(), test.atMax);
+        EXPECT_EQ(level._levelObject->activeSelf(), !test.atMax);
+        EXPECT_EQ(cell->_expView->_upgradeGivesExpText->gameObject().activeSelf(), !test.atMax)
+            << "no experience to promise at the maximum level";
+        window->HideWindow(true);
+    }
+}
+
+TEST_F(CardInfoWindowTest, DuringTheHardTutorialTheUpgradeGoesToTheTutorialQueue) {
+    struct Tutorial : ITutorialSystemAccess {
+        std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> held;
+        void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) override {
+            held.push_back(std::move(request));
+        }
+    };
+    // Big tutorial stages 0 and 1 are the hard tutorial.
+    for (const int stage : {0, 1, 2}) {
+        SCOPED_TRACE(stage);
+        DataContainers::ProfileData data = Data();
+        data.Tutorial_Big_State = stage;
+        (*data.CardsIds)[0].Count = 2;
+        profile->UpdateFrom(data);
+        Tutorial tutorial;
+        window->_cardUpgradeModelController->_tutorialSystem = &tutorial;
+        window->UpgradeCard(RegistryData::GetDataById<DataContainers::CardServerData>("c1"));
+        EXPECT_EQ(tutorial.held.size(), stage <= 1 ? 1U : 0U);
+        window->_cardUpgradeModelController->_tutorialSystem = nullptr;
+    }
+}
+
+TEST_F(CardInfoWindowTest, TheTabButtonsShowTheChosenTabInEveryCellWithTheDescriptionInItsScroll) {
+    CardInfoScrollViewCell* cell = Open("c2");
+    ASSERT_NE(cell, nullptr);
+    Engine::Transform* button = window->transform().Find("TabButtons/DescriptionTabButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(window->CurrentTab, std::optional<std::string>("Description"));
+    runtime.RunFrames(3, 0.2);
+    int shown = 0;
+    for (auto* each : window->_cardInfoScrollView->cells()) {
+        auto* other = dynamic_cast<CardInfoScrollViewCell*>(each);
+        if (!other || !other->gameObject().activeSelf()) {
+            continue;
+        }
+        ++shown;
+        const auto alpha = [other](const char* tab) {
+            return other->transform().Find(tab)->GetComponent<Engine::CanvasGroup>()->alpha();
+        };
+        EXPECT_FLOAT_EQ(alpha("DescriptionTab"), 1);
+        EXPECT_FLOAT_EQ(alpha("StatsTab"), 0);
+    }
+    EXPECT_GE(shown, 2);
+    // The description is the content its scroll area moves.
+    auto* area = cell->transform().Find("DescriptionTab")->GetComponent<CardInfoScrollRect>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->content(), nullptr);
+    EXPECT_EQ(cell->_descriptionText->transform().parent(), area->content());
+    window->transform().Find("TabButtons/StatsTabButton")->GetComponent<Engine::Button>()->Press();
+    runtime.RunFrames(3, 0.2);
+    EXPECT_FLOAT_EQ(cell->transform().Find("StatsTab")->GetComponent<Engine::CanvasGroup>()->alpha(), 1);
+}
+
+TEST_F(CardInfoWindowTest, ALegendaryCellShowsItsRarityColourIconsScreenshotAndStatIconInTheLegendaryFrame) {
+    auto meta = RecordsRegistryData::GetCardMetaDataById("c5");
+    ASSERT_TRUE(meta);
+    meta->ScreenShotSprite = Engine::Sprite::Create("c5_shot", {16, 9});
+    CardInfoScrollViewCell* cell = Open("c5", true, false);
+    ASSERT_NE(cell, nullptr);
+    const DataContainers::CardViewResources& looks = *cell->_cardViewResources;
+    EXPECT_EQ(cell->_cardRarityText->color(), looks.GetColorForRarity(DataContainers::CardRarity::Legendary));
+    EXPECT_NE(looks.GetColorForRarity(DataContainers::CardRarity::Legendary), Engine::Color::white);
+    const auto sprite = [](const Engine::Ref<Engine::Image>& image) {
+        return image->sprite() ? image->sprite()->name() : std::string("none");
+    };
+    EXPECT_EQ(sprite(cell->_cardRarityImage), "card_gem_legendary");
+    EXPECT_EQ(sprite(cell->_cardCategoryImage), "card_category_sustain");
+    EXPECT_EQ(sprite(cell->_cardAimingImage), "card_aiming_self");
+    EXPECT_EQ(sprite(cell->_screenShotImage), "c5_shot");
+    ASSERT_EQ(cell->_upgradingStatsViewController->Stats.size(), 1U);
+    EXPECT_EQ(sprite(cell->_upgradingStatsViewController->Stats[0]->_iconImage), "card_stat_radius");
+    EXPECT_EQ(cell->_upgradingStatsViewController->Stats[0]->_valueText->text(), "2.5");
+    CardInfoSkinView* skin = window->_cardInfoSkinView.Get();
+    EXPECT_EQ(sprite(skin->_topFrame), "card_info_top_frame_legendary");
+    ASSERT_FALSE(skin->_tabs.empty());
+    EXPECT_EQ(sprite(skin->_tabs[0]), "card_info_tab_legendary");
+    // The ceremony's category icon comes from the same looks.
+    CardUpgradeWindow* ceremony = CardUpgradeWindow::Instance();
+    ceremony->_categoryView->SetData(*cell->Card());
+    EXPECT_EQ(sprite(ceremony->_categoryView->_categoryIconImage), "card_category_sustain");
+}
+
+TEST_F(CardInfoWindowTest, TheGoldPanelShowsTheBalanceAndFollowsIt) {
+    ASSERT_NE(Open("c2"), nullptr);
+    Engine::Transform* gold = window->transform().Find("Money/GoldButton/Gold");
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->GetComponent<Engine::Text>()->text(), "120");
+    DataContainers::ProfileData data = Data();
+    data.Monet = 80;
+    profile->UpdateFrom(data);
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(gold->GetComponent<Engine::Text>()->text(), "80");
+}
+
+TEST_F(CardInfoWindowTest, AStatRowSplitsItselfOnlyWhenTitleAndValueDoNotFitBesideThePadding) {
+    CardInfoScrollViewCell* cell = Open("c5", true, false);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->_upgradingStatsViewController->Stats.empty());
+    CardInfoStat& row = *cell->_upgradingStatsViewController->Stats[0];
+    row._titleText->setText("A long radius title");
+    row._valueText->setText("12.5");
+    const float title = row._titleText->preferredWidth();
+    const float value = row._valueText->preferredWidth();
+    ASSERT_GT(title, 0);
+    ASSERT_GT(value, 0);
+    const auto& titleRect = dynamic_cast<Engine::RectTransform&>(row._titleText->transform());
+    const auto& valueRect = dynamic_cast<Engine::RectTransform&>(row._valueText->transform());
+    for (const float step : {-1.0F, 0.0F, 1.0F}) {
+        SCOPED_TRACE(step);
+        row._contentWidth = title + value + row._minimalPadding + step;
+        row.UpdateTextLayout();
+        if (step < 0) {
+            const float k = (row._contentWidth - row._minimalPadding) / (title + value) / row._contentWidth;
+            EXPECT_FLOAT_EQ(titleRect.anchorMax().x, title * k);
+            EXPECT_FLOAT_EQ(titleRect.anchorMax().y, 1);
+            EXPECT_FLOAT_EQ(valueRect.anchorMin().x, 1 - value * k);
+            EXPECT_FLOAT_EQ(valueRect.anchorMin().y, 0);
+        } else {
+            EXPECT_EQ(titleRect.anchorMax(), Engine::Vector2(1, 1));
+            EXPECT_EQ(valueRect.anchorMin(), Engine::Vector2(0, 0));
+        }
+    }
 }
 
 } // namespace
