@@ -4,6 +4,7 @@
 #include "menu/shop/test/ShopDoubles.h"
 
 #include "app/DialogWindowSystem.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -15,6 +16,7 @@
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/OfferModels.h"
+#include "profile/operations/ServerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -577,6 +579,112 @@ TEST_F(DailyOfferControllerTest, ASecondAdapterLogsTheDuplicateAndStillForwardsI
     EXPECT_EQ(heard, (std::vector<int>{0, 10}));
     Engine::Object::DestroyImmediate(first);
     EXPECT_EQ(DailyOfferControllerAdapter::Instance(), nullptr);
+}
+
+// ---- the clock, the promotion source and the customization slots ----
+
+struct ControllerDouble final : IDailyOfferControllerPresenter {
+    Engine::Event<void(const StoreBundles&, int)> generated;
+    Engine::Event<void()> starting;
+    std::shared_ptr<StoreBundles> row;
+    Engine::Event<void(const StoreBundles&, int)>& OnNewOffersGenerated() override { return generated; }
+    Engine::Event<void()>& OnGenerateOffersStarted() override { return starting; }
+    void GenerateCurrentOffers() override {}
+    State GetState() override { return State::None; }
+    TimeSpan GetRemainTime() override { return TimeSpan::Zero(); }
+    const std::shared_ptr<StoreBundles>& GetCurrentStoreBundleDatas() override { return row; }
+};
+
+struct InformerDouble final : IServerTimeInformer {
+    Engine::Event<void()> updated;
+    InformerDouble() { Requests::ServerClock::SetInformer(this); }
+    ~InformerDouble() override { Requests::ServerClock::SetInformer(nullptr); }
+    DateTime Now() const override { return DateTime(2026, 3, 10, 8, 0, 0, 0, DateTimeKind::Utc); }
+    DateTime Tomorrow() const override { return Now().Date().AddDays(1); }
+    DateTime UtcNow() const override { return DateTime(2026, 3, 10, 5, 0, 0, 0, DateTimeKind::Utc); }
+    bool IsInitialized() const override { return true; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+};
+
+struct MaxLeaguePlayer final : PlayerClientDataAdapter {
+    std::int32_t max = 3;
+    std::int32_t MaxAchievedLeagueId() override { return max; }
+};
+
+TEST_F(DailyOfferControllerTest, TheServerClockTellsItsSynchronisationsUntilUnboundAndPassesItsTimesOn) {
+    InformerDouble informer;
+    auto* time = object.AddComponent<ServerTimeController>();
+    EXPECT_EQ(time->GetNowTime(), informer.Now());
+    EXPECT_EQ(time->GetUtcNowTime(), informer.UtcNow());
+    int heard = 0;
+    const Engine::Delegate<void()> listener = [&] { ++heard; };
+    time->OnTimeUpdated() += listener;
+    informer.updated.Invoke();
+    EXPECT_EQ(heard, 1);
+    time->Unbind(listener);
+    informer.updated.Invoke();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(informer.updated.Count(), 0U) << "detached from the clock";
+}
+
+TEST_F(DailyOfferControllerTest, OnlyAPromotionAboveTheHighestLeagueReachedAsksForMoreSlots) {
+    MaxLeaguePlayer player;
+    OfferUpdateController::PromotionEvent promotions;
+    *OfferUpdateController::PromotionSource = [&] { return &promotions; };
+    auto* source = object.AddComponent<OfferUpdateController>();
+    source->Construct(player);
+    int updates = 0;
+    source->OnUpdate() += [&] { ++updates; };
+    Frames(1);
+    struct Case {
+        int league;
+        int updates;
+    };
+    for (const Case& c : {Case{2, 0}, Case{3, 0}, Case{4, 1}}) {
+        updates = 0;
+        promotions.Invoke(DataContainers::TrophyRoad::League(c.league, 0));
+        EXPECT_EQ(updates, c.updates) << c.league;
+    }
+    Engine::Object::DestroyImmediate(source);
+    EXPECT_EQ(promotions.Count(), 0U) << "unsubscribed while the model lives";
+    *OfferUpdateController::PromotionSource = nullptr;
+}
+
+TEST_F(DailyOfferControllerTest, EachCustomizationSlotIsForwardedWithItsIndexAndClosesOnlyTheCustomizationWindow) {
+    ControllerDouble common;
+    ControllerDouble slots[3];
+    auto* adapter = object.AddComponent<DailyOfferControllerAdapter>();
+    adapter->Construct(common, {&slots[0], &slots[1], &slots[2]});
+    std::vector<int> heard;
+    adapter->OnCustomizationOffersGenerated += [&](const StoreBundles&, int slot) { heard.push_back(slot); };
+    for (int slot : {2, 0, 1}) {
+        slots[slot].generated.Invoke(StoreBundles{}, 7);
+    }
+    EXPECT_EQ(heard, (std::vector<int>{2, 0, 1}));
+
+    BuyWindowDouble card, customization;
+    ControlViewDouble controlView;
+    for (auto& slot : slots) {
+        slot.row = std::make_shared<StoreBundles>(StoreBundles{NamedBundle("skin")});
+    }
+    customization.data = slots[1].row->front();
+    card.data = customization.data;
+    card.open = customization.open = true;
+    auto* control = object.AddComponent<BuyWindowControlPresenter>();
+    control->Construct(controlView, common, {&slots[0], &slots[1], &slots[2]},
+                       {&card, nullptr, nullptr, &customization});
+    slots[0].starting.Invoke();
+    slots[2].starting.Invoke();
+    EXPECT_TRUE(customization.open) << "another slot's row";
+    slots[1].starting.Invoke();
+    EXPECT_FALSE(customization.open);
+    EXPECT_TRUE(card.open) << "a slot checks only the customization window";
+    EXPECT_EQ(controlView.dialogs, 1);
+    Engine::Object::DestroyImmediate(control);
+    Engine::Object::DestroyImmediate(adapter);
+    EXPECT_EQ(slots[1].starting.Count(), 0U);
+    EXPECT_EQ(slots[1].generated.Count(), 0U);
 }
 
 } // namespace

@@ -210,6 +210,30 @@ TEST_F(DailyOfferGeneratorTest, ACardWithoutAPriceOrRecordGetsNoBundleAndIsLogge
     EXPECT_TRUE(catalogue.GetAllItemData().empty());
 }
 
+TEST_F(DailyOfferGeneratorTest, ACountOrPriceBeyondTheIntegerRangeGivesNoBundle) {
+    struct Case {
+        int offering;
+        int cardPrice;
+        int count;
+        int price;
+    };
+    // 2147483520 is the largest whole float below 2^31; the largest int rounds up to 2^31 in float. 2^31 - 1 is
+    // prime, so no count times a price lands on it exactly.
+    constexpr int Top = 2147483647;
+    for (const Case& c :
+         {Case{Top, 1, IDailyOfferCreator::NoCount, IDailyOfferCreator::NoCount},
+          Case{2147483520, 1, 2147483520, 2147483520}, Case{Top, 3, 715827904, IDailyOfferCreator::NoCount}}) {
+        Offering1(c.offering);
+        registry.balance->CardPrices = {{Price(DataContainers::CardRarity::Common, c.cardPrice)}};
+        const auto offer = Offer("fire", DailyOfferType::Card);
+        EXPECT_EQ(creator->GetCount(0, *offer), c.count) << c.offering << " at " << c.cardPrice;
+        EXPECT_EQ(creator->GetOfferingPrice(0, *offer), c.price) << c.offering << " at " << c.cardPrice;
+    }
+    EXPECT_EQ(generator->GetCardStoreBundleData(0, *Offer("fire", DailyOfferType::Card)), nullptr)
+        << "a count whose price overflows";
+    EXPECT_EQ(creator->GetCount(0, *Offer("nothing", DailyOfferType::Card)), IDailyOfferCreator::NoCount);
+}
+
 TEST_F(DailyOfferGeneratorTest, ASpecialOfferIsAChestFirstAtItsFixedPriceUnderTheSameIdOnEveryBuild) {
     Chest("both", "CHEST_both");
     Chest("box", "CHEST_box");
@@ -255,6 +279,9 @@ TEST_F(DailyOfferGeneratorTest, AGiftIsTheBalancesOwnBundleWithRecordsUnderItsId
     EXPECT_EQ(generator->GetGiftStoreBundleData(0, *Offer("gift_2", DailyOfferType::Gift)), nullptr);
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "gift_2"));
     EXPECT_EQ(generator->GetCustomizationBundleData(0, *Offer("skin", DailyOfferType::Customization)), nullptr);
+    registry.balance = nullptr;
+    EXPECT_EQ(generator->GetGiftStoreBundleData(0, *Offer("gift_1", DailyOfferType::Gift)), nullptr)
+        << "no balance, no gift";
 }
 
 TEST_F(DailyOfferGeneratorTest, ADayHasPassedFromTheNextServerMidnightOnAndARowExistsOnceOneWasMade) {
