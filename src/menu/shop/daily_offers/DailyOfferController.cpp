@@ -275,16 +275,19 @@ void DailyOfferInterfacePresenter::Construct(IDailyOfferInterfaceView& view, ISt
                                              IRemainTimePresenter* remainTimePresenter) {
     _dailyOfferInterfaceView = &view;
     _storeWindowView = &storeWindowView;
+    _storeWindowOwner = dynamic_cast<Engine::MonoBehaviour*>(&storeWindowView);
+    _storeWindowIsComponent = _storeWindowOwner.Get() != nullptr;
     _storeSectionPresenter = &storeSectionPresenter;
     _remainTimePresenter = remainTimePresenter;
     _storeWindowView->OnOpened() += {this, &DailyOfferInterfacePresenter::StoreWindowOpenedHandler};
 }
 
 void DailyOfferInterfacePresenter::OnDestroy() {
-    if (_storeWindowView) {
+    // The window may have gone first with the scene.
+    if (_storeWindowView && (!_storeWindowIsComponent || _storeWindowOwner.Get())) {
         _storeWindowView->OnOpened() -= {this, &DailyOfferInterfacePresenter::StoreWindowOpenedHandler};
-        _storeWindowView = nullptr;
     }
+    _storeWindowView = nullptr;
 }
 
 void DailyOfferInterfacePresenter::ShowNewOffers(const std::shared_ptr<StoreBundles>& bundleDataList, bool isNew,

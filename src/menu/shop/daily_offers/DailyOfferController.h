@@ -202,6 +202,8 @@ private:
 
     IDailyOfferInterfaceView* _dailyOfferInterfaceView = nullptr;
     IStoreWindowView* _storeWindowView = nullptr;
+    Engine::Ref<Engine::MonoBehaviour> _storeWindowOwner;
+    bool _storeWindowIsComponent = false;
     IStoreSectionPresenter* _storeSectionPresenter = nullptr;
     IRemainTimePresenter* _remainTimePresenter = nullptr;
     std::shared_ptr<StoreBundles> _newBundleDataList;

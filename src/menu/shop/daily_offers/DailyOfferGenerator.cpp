@@ -115,8 +115,7 @@ BundlePtr DailyOfferGenerator::GetCardStoreBundleData(int offerIndex, const Mode
     }
     const auto card = _registry->GetDataById<DataContainers::CardServerData>(dailyOffer.ItemId);
     const int count = card ? _creator->GetCount(offerIndex, dailyOffer) : IDailyOfferCreator::NoCount;
-    const int price =
-        count == IDailyOfferCreator::NoCount ? count : _creator->GetOfferingPrice(offerIndex, dailyOffer);
+    const int price = count == IDailyOfferCreator::NoCount ? count : _creator->GetOfferingPrice(offerIndex, dailyOffer);
     if (count == IDailyOfferCreator::NoCount || price == IDailyOfferCreator::NoCount) {
         KLogger::LogErrorFormat("[DailyOfferGenerator] the card offer \"{0}\" at slot {1} gets no bundle",
                                 dailyOffer.ItemId, offerIndex);
@@ -217,7 +216,8 @@ void DailyOfferGenerator::SendRequest(bool byLeagueUp, OffersGenerated offersGen
 }
 
 void DailyOfferGenerator::RemoveStoreItemData(const BundlePtr& storeBundleData) {
-    if (storeBundleData && _catalogue) {
+    // A catalogue that a soft reset replaced is gone and held none of this row.
+    if (storeBundleData && _catalogue && _catalogue == &DataContainers::StoreBundleDataContainer::Instance()) {
         _catalogue->RemoveBundle(storeBundleData->GetId());
     }
 }
