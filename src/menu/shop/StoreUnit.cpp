@@ -20,6 +20,8 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/StoreUnitInstaller.h"
+#include "menu/shop/daily_offers/DailyOfferController.h"
+#include "menu/shop/daily_offers/DailyOfferModule.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
@@ -191,6 +193,7 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
+    DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
 }
 
 StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
@@ -289,6 +292,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
     dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
+    DailyOffers::DailyOfferControllerPresenter& dailyOfferController =
+        DailyOffers::AddDailyOffers(unitObject, dailyOffers);
     Engine::GameObject& chests = Engine::CreateUIChild(content, "ChestSection");
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
@@ -335,6 +340,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
         home->SetStore(*unit, *unit->_window, *unit->_windowView, *unit->_buySystem);
+        home->SetDailyOffers(dailyOfferController, dailyOfferController);
     } else {
         KLogger::LogError("AddStore: the menu canvas has no home screen");
     }

@@ -20,6 +20,7 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/GameOverWindowBlocker.h"
@@ -47,6 +48,7 @@
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
 #include "menu/shop/StoreUnit.h"
+#include "menu/shop/daily_offers/DailyOfferController.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/Logging.h"
@@ -209,6 +211,11 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddTrophyRoad(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
+        // The daily offers add the slots of a league the player reaches for the first time.
+        *Shop::DailyOffers::OfferUpdateController::PromotionSource = [] {
+            MainMenu::LeaguePromotionModel* promotion = MainMenu::LeaguePromotionModel::Instance();
+            return promotion ? &promotion->OnLeaguePromotion : nullptr;
+        };
         // The collection and deck editor behind the hub's collection button, and the copy-deck window.
         MainMenu::AddCollectionUnit(menuCanvas);
         // The card information window the collection's card buttons open, with the upgrade and its ceremony.

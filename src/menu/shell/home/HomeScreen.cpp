@@ -235,7 +235,9 @@ void HomeScreenInstaller::InstallBindings() {
         if (!IDailyQuestWindowView::Current()) {
             Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
         }
-        Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
+        if (!_dailyOffersOwner.Get()) {
+            Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
+        }
         Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         if (!IQuestTipWindowView::Current()) {
             Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
@@ -246,6 +248,9 @@ void HomeScreenInstaller::InstallBindings() {
                 .WithId(HomeScreenTipPresenter::ChestPanelId)
                 .FromInstance(windows->ChestPanel);
         }
+    }
+    if (_dailyOffersOwner.Get()) {
+        Container().Bind<IDailyOfferControllerPresenter>().FromInstance(*_dailyOfferController);
     }
     if (_chestsOwner.Get()) {
         Container()

@@ -203,6 +203,7 @@ class GuildWindowPresenter;
 class IStoreWindowPresenter;
 class IStoreWindowView;
 class IPurchaseReporter;
+class IDailyOfferControllerPresenter;
 class ILootboxPanelPresenter;
 class IAmuletLootboxPanelPresenter;
 
@@ -224,6 +225,11 @@ public:
         _storeWindowView = &view;
         _purchaseReporter = &reporter;
     }
+    // The store's daily offer controller, kept with its component; without it the stand-in answers.
+    void SetDailyOffers(Engine::MonoBehaviour& owner, IDailyOfferControllerPresenter& controller) {
+        _dailyOffersOwner = &owner;
+        _dailyOfferController = &controller;
+    }
     // The chests unit's slot and amulet panels, which stand on this home screen's chest node.
     void SetChests(Engine::MonoBehaviour& owner, ILootboxPanelPresenter& panel, IAmuletLootboxPanelPresenter& amulets) {
         _chestsOwner = &owner;
@@ -240,6 +246,8 @@ private:
     IStoreWindowPresenter* _storeWindow = nullptr;
     IStoreWindowView* _storeWindowView = nullptr;
     IPurchaseReporter* _purchaseReporter = nullptr;
+    Engine::Ref<Engine::MonoBehaviour> _dailyOffersOwner;
+    IDailyOfferControllerPresenter* _dailyOfferController = nullptr;
 };
 
 } // namespace VT::Shell

@@ -1,0 +1,172 @@
+#include "backend/push/ServerTimeInformer.h"
+#include "data/meta/StoreBundleDataContainer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Selectable.h"
+#include "menu/shop/store/StoreWindow.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+#include "profile/model/OfferModels.h"
+#include "profile/operations/ServerClock.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace VT::DailyOffersStartup {
+namespace {
+
+// The server clock the profile and the daily offers read, moved by the test.
+struct ManualServerClock final : IServerTimeInformer {
+    DateTime now = DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc);
+    Engine::Event<void()> updated;
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().AddDays(1); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return true; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+};
+
+bool Tap(const std::string& name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
+    if (!button) {
+        return false;
+    }
+    button->onClick().Invoke();
+    return true;
+}
+
+// A returning player with 1000 gold and no daily offers yet; the balance gives two slots, worth 500 and 300
+// gold, and every card costs 30.
+struct DailyOffersStartupTest : Testing::ClientStartupFixture {
+    DailyOffersStartupTest() : ClientStartupFixture("player-1") {}
+    ManualServerClock serverClock;
+
+    void SetUp() override {
+        ClientStartupFixture::SetUp();
+        const std::pair<const char*, int> cards[] = {{"fire", 0},  {"wind", 0},  {"frost", 1},
+                                                     {"stone", 1}, {"storm", 2}, {"flare", 2}};
+        std::string owned;
+        for (const auto& [id, rarity] : cards) {
+            WriteAsset(std::string("DataContainers/Server/Cards/") + id, "WeaponCardServerData",
+                       std::string(R"("Id": ")") + id + R"(", "NameId": "NAME_)" + id + R"(", "Rarity": )" +
+                           std::to_string(rarity) + R"(, "ManaCost": 2, "UnlockedInLeague": 0)");
+            owned += std::string(owned.empty() ? "" : ", ") + R"({"Id": ")" + id + R"(", "Level": 0, "Count": 1})";
+        }
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "RareCount": [0, 2, 4], "RareLimit": 4,)"
+                   R"( "EpicCount": [0, 2, 4], "EpicLimit": 4)");
+        WriteAsset(
+            "DataContainers/Server/DailyOffer/DailyOfferServerData", "DailyOfferServerData",
+            R"("OfferCountByLeague": [{"League": 0, "OfferCount": 2}],)"
+            R"( "Offering1": [{"Count": 500, "Price": 1}], "Offering2": [{"Count": 300, "Price": 1}],)"
+            R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
+            R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
+            R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, "GiftFrequency": 0, "SpecialGiftFrequency": 0)");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
+                              R"( "Monet": 1000, "CardsIds": [)" +
+                                  owned + "]}",
+                              3);
+    }
+    void TearDown() override {
+        Requests::ServerClock::SetInformer(nullptr);
+        ClientStartupFixture::TearDown();
+    }
+    void LaunchOnTheManualClock() {
+        Install();
+        Consent();
+        Requests::ServerClock::SetInformer(&serverClock);
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    }
+
+    static Shop::StoreSectionPresenter* Section() {
+        Engine::GameObject* section = Engine::GameObject::Find("DailyOfferSection");
+        return section ? section->GetComponent<Shop::StoreSectionPresenter>() : nullptr;
+    }
+    // The ids of the daily section's tiles.
+    static std::vector<std::string> Tiles() {
+        std::vector<std::string> ids;
+        if (Shop::StoreSectionPresenter* section = Section()) {
+            for (Shop::StoreBundlePresenter* tile : section->GetItemPresenters()) {
+                ids.push_back(tile->GetData() ? tile->GetData()->GetId() : "<none>");
+            }
+        }
+        return ids;
+    }
+    static std::size_t Offers() { return PlayerClientDataAdapter::Instance().DailyOfferCurrentList().size(); }
+    std::vector<bool> StoredPurchased() const {
+        std::vector<bool> purchased;
+        const nlohmann::json row = Stored("DailyOfferCurrentList");
+        for (const auto& offer : row.is_array() ? row : nlohmann::json::array()) {
+            purchased.push_back(offer.value("Purchased", false));
+        }
+        return purchased;
+    }
+    int StoredCount(const std::string& card) const {
+        for (const auto& entry : Stored("CardsIds")) {
+            if (entry.value("Id", std::string()) == card) {
+                return entry.value("Count", -1);
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(DailyOffersStartupTest, ARowIsShownBoughtOnceForGoldMarkedInTheSameSaveAndReplacedAfterMidnight) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; })) << "a new profile asks for a row";
+    EXPECT_TRUE(Tiles().empty()) << "a row made while the store is closed waits for its opening";
+
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened() && Tiles().size() == 2; })) << "the row is shown on opening";
+    const std::vector<std::string> first = Tiles();
+    Shop::StoreBundlePresenter* tile = Section()->GetItemPresenters()[0];
+    const auto bundle = tile->GetData();
+    EXPECT_TRUE(first[0].starts_with("DailyOffer_")) << first[0];
+    EXPECT_EQ(bundle->GetPriceType(), DataContainers::PriceType::Gold);
+    EXPECT_EQ(bundle->GetPrice(), 510.0F) << "17 cards at 30 for an offering of 500";
+    const std::string card = bundle->GetItemList()[0]->GetItemId();
+    EXPECT_EQ(bundle->GetItemList()[0]->GetCount(), 17);
+    EXPECT_EQ(Section()->GetItemPresenters()[1]->GetData()->GetPrice(), 300.0F);
+
+    ASSERT_TRUE(Tap(first[0]));
+    runtime->RunFrames(1, 0.02);
+    ASSERT_TRUE(Tap("CardBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 490; })) << profiles->Document();
+    EXPECT_EQ(StoredPurchased(), (std::vector<bool>{true, false})) << "exactly the bought offer is marked";
+    EXPECT_EQ(StoredCount(card), 18);
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("CardBuyWindow/OkButton") != nullptr; }));
+    ASSERT_TRUE(Tap("CardBuyWindow/OkButton"));
+    runtime->RunFrames(20, 0.05);
+
+    // A second press on the bought offer buys nothing.
+    Tap(first[0]);
+    runtime->RunFrames(1, 0.02);
+    Tap("CardBuyWindow/BuyButton");
+    Play(2);
+    EXPECT_EQ(Stored("Monet"), 490) << "charged once";
+    EXPECT_EQ(StoredCount(card), 18) << "credited once";
+
+    // After midnight the clock's synchronisation brings the next day's row.
+    serverClock.now = DateTime(2026, 3, 11, 0, 0, 1, 0, DateTimeKind::Utc);
+    serverClock.updated.Invoke();
+    ASSERT_TRUE(Until([&] {
+        const std::vector<std::string> now = Tiles();
+        return now.size() == 2 && now[0] != first[0] && now[1] != first[1];
+    })) << "the row is replaced";
+    ASSERT_TRUE(Until([&] { return StoredPurchased() == std::vector<bool>{false, false}; })) << profiles->Document();
+    EXPECT_EQ(Stored("Monet"), 490);
+    EXPECT_EQ(DataContainers::StoreBundleDataContainer::Instance().GetItemData(first[0]), nullptr)
+        << "the old row left the catalogue";
+}
+
+} // namespace
+} // namespace VT::DailyOffersStartup
