@@ -55,6 +55,7 @@ void InstallMatchResultsHooks() {
         group->setInteractable(false);
         auto* panel = object.AddComponent<BuffInfoPanelView>();
         panel->_canvasGroup = group;
+        panel->_panelRectTransform = &Engine::RectOf(object);
         panel->_infoText = Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>();
         object.AddComponent<Engine::Button>()->onClick().AddListener({panel, &BuffInfoPanelView::Hide});
         return &object;

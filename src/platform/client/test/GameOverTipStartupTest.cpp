@@ -43,7 +43,8 @@ TEST_F(GameOverTipStartupTest, TheResultsWindowsSuperSpellTipOpensTheMenusBuffEx
     EXPECT_EQ(panelObject->transform().position(), (Engine::Vector3{120, 30, 0}));
 
     panelObject->GetComponent<Engine::Button>()->Press();
-    runtime->RunFrames(2, 0.02);
+    // It fades out over a fifth of a second.
+    runtime->RunFrames(15, 0.02);
     EXPECT_FALSE(panel->PanelOpened());
 }
 
