@@ -380,22 +380,30 @@ void DailyGiftProxyPresenter::OnGiftChanged(Model::IDailyGiftModel* oldGift, Mod
     if (newGift) {
         newGift->OnStateChanged().Subscribe({this, &DailyGiftProxyPresenter::OnGiftState});
     }
-    if (oldGift && oldGift->HasData() && oldGift->GetState() == GiftState::Claimed) {
+    // A hand-over plays only on a button on screen; a put-away button just takes the next gift.
+    if (oldGift && oldGift->HasData() && oldGift->GetState() == GiftState::Claimed &&
+        gameObject().activeInHierarchy()) {
         StopAllCoroutines();
         _handOverGift = newGift;
         _handOver = StartCoroutine(HandOver(oldGift->GetContentType(), newGift));
         return;
     }
-    if (newGift) {
-        UpdateLegacyModel(newGift);
+    ShowGift(newGift);
+}
+
+void DailyGiftProxyPresenter::ShowGift(Model::IDailyGiftModel* gift) {
+    if (!gift) {
         if (_proxyView) {
-            _proxyView->ShowNewGifts();
-            if (newGift->HasData() && newGift->GetState() == GiftState::Acquired) {
-                _proxyView->ShowClaimButton();
-            }
+            _proxyView->ShowComplete();
         }
-    } else if (_proxyView) {
-        _proxyView->ShowComplete();
+        return;
+    }
+    UpdateLegacyModel(gift);
+    if (_proxyView) {
+        _proxyView->ShowNewGifts();
+        if (gift->HasData() && gift->GetState() == GiftState::Acquired) {
+            _proxyView->ShowClaimButton();
+        }
     }
 }
 
@@ -407,19 +415,7 @@ void DailyGiftProxyPresenter::OnDisable() {
     }
     StopCoroutine(_handOver);
     _handOver = {};
-    if (!_handOverGift) {
-        if (_proxyView) {
-            _proxyView->ShowComplete();
-        }
-        return;
-    }
-    UpdateLegacyModel(_handOverGift);
-    if (_proxyView) {
-        _proxyView->ShowNewGifts();
-        if (_handOverGift->HasData() && _handOverGift->GetState() == GiftState::Acquired) {
-            _proxyView->ShowClaimButton();
-        }
-    }
+    ShowGift(_handOverGift);
 }
 
 void DailyGiftProxyPresenter::OnGiftState(GiftState state) {

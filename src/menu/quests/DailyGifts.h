@@ -271,6 +271,7 @@ protected:
 private:
     void OnGiftChanged(Model::IDailyGiftModel* oldGift, Model::IDailyGiftModel* newGift);
     void OnGiftState(GiftState state);
+    void ShowGift(Model::IDailyGiftModel* gift);
     Engine::Task<> HandOver(DailyQuestGiftType oldType, Model::IDailyGiftModel* newGift);
     void UpdateLegacyModel(Model::IDailyGiftModel* gift);
     MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD* LegacyModel();

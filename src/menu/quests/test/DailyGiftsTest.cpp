@@ -8,6 +8,7 @@
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
 #include "profile/daily/DailyGiftOperations.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/ChestModel.h"
@@ -378,6 +379,24 @@ TEST_F(DailyGiftProxyTest, AHandOverCutShortByTheWindowClosingStillLeavesTheNext
     proxyObject->SetActive(true);
     Seconds(2);
     EXPECT_EQ(view.calls, (std::vector<std::string>{"new", "claim"})) << "the cut hand-over plays no more";
+}
+
+TEST_F(DailyGiftProxyTest, AGiftClaimedWhileTheButtonIsPutAwayIsReplacedAtOnceWithoutAHandOver) {
+    Gift("a", GiftState::Acquired, "gift_card");
+    Gift("b", GiftState::Acquired);
+    StartProxy();
+    view.calls.clear();
+    proxyObject->SetActive(false);
+    Engine::LogCapture log;
+    Stored("a").State = GiftState::Claimed;
+    Publish();
+    Frames(2);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Coroutine")) << "no hand-over starts on a hidden button";
+    EXPECT_EQ(Legacy(), "b");
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"new", "claim"}));
+    proxyObject->SetActive(true);
+    Seconds(2);
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"new", "claim"}));
 }
 
 struct ButtonChestModelTest : QuestFixture {
