@@ -178,13 +178,22 @@ void DailyGiftController::Construct(IPlayerClientDataAdapter& playerClientDataAd
     OnGiftsChanged(gifts->Value(), {});
 }
 
-void DailyGiftController::OnDestroy() {
+DailyGiftController::~DailyGiftController() {
+    // A controller on an object that never woke gets no OnDestroy, yet Construct subscribed it.
+    Unsubscribe();
+}
+
+void DailyGiftController::Unsubscribe() {
     if (_subscribedGifts) {
         _subscribedGifts->OnCollectionChanged().Unsubscribe({this, &DailyGiftController::OnGiftsChanged});
         _subscribedGifts->OnCollectionCleared().Unsubscribe({this, &DailyGiftController::OnGiftsCleared});
         _subscribedGifts = nullptr;
     }
     _profileHold.reset();
+}
+
+void DailyGiftController::OnDestroy() {
+    Unsubscribe();
     OnGiftsCleared();
 }
 

@@ -159,6 +159,8 @@ public:
     // The slots, in display order.
     std::vector<Engine::Ref<DailyGiftModel>> _gifts;
 
+    ~DailyGiftController() override;
+
     // Subscribes to the adapter's gift list and takes in the gifts already there.
     void Construct(IPlayerClientDataAdapter& playerClientDataAdapter);
 
@@ -169,6 +171,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Unsubscribe();
     void OnGiftsChanged(const std::vector<GiftPtr>& added, const std::vector<GiftPtr>& removed);
     void OnGiftsCleared();
     void SetCurrentGift(DailyGiftModel* gift);

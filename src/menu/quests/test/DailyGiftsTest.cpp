@@ -127,6 +127,26 @@ TEST_F(DailyGiftsTest, WithoutGiftsNothingIsAnnouncedAndNoSlotIsFilled) {
     EXPECT_EQ(Slots(), (std::vector<std::string>{"-", "-", "-"}));
 }
 
+TEST_F(DailyGiftsTest, AControllerThatNeverWokeLeavesTheGiftListWhenDestroyed) {
+    Gift("a", GiftState::Acquired);
+    HoldProfile();
+    Publish();
+    auto* gifts = PlayerClientDataAdapter::Instance().DailyGifts();
+    ASSERT_NE(gifts, nullptr);
+    const std::size_t before = gifts->OnCollectionChanged().Count();
+    // Built under a switched-off window: it never wakes, so it gets no OnDestroy.
+    Engine::GameObject& object = Engine::GameObject::Create("Asleep");
+    object.SetActive(false);
+    object.AddComponent<DailyGiftController>()->Construct(PlayerClientDataAdapter::Instance());
+    ASSERT_EQ(gifts->OnCollectionChanged().Count(), before + 1);
+    Engine::Object::DestroyImmediate(&object);
+    Frames(1);
+    EXPECT_EQ(gifts->OnCollectionChanged().Count(), before);
+    EXPECT_EQ(gifts->OnCollectionCleared().Count(), 0U);
+    Gift("b", GiftState::Acquired);
+    Publish();
+}
+
 TEST_F(DailyGiftsTest, TheCurrentGiftIsTheFirstUnclaimedAndMovesOnSlotBySlotToNoneAfterTheLast) {
     const struct {
         std::vector<GiftState> states;
