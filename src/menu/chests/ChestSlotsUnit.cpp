@@ -154,6 +154,9 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
                                             IRegistryDataAdapter& registry, IServerTimeInformer& clock,
                                             ILootboxHarvestWindowPresenter& harvest) {
     Engine::GameObject& panel = Engine::CreateUIChild(chests, "AmuletPanel");
+    // Inside the chest row's left pair, clear of the slots and the play area.
+    Engine::RectOf(panel).setAnchoredPosition({-430.0F, -400.0F});
+    Engine::RectOf(panel).setSizeDelta({180.0F, 220.0F});
     auto* view = panel.AddComponent<AmuletLootboxPanelView>();
     const std::pair<const char*, Engine::Ref<Engine::GameObject>*> objects[] = {
         {"Background", &view->_background},

@@ -41,6 +41,10 @@ namespace {
 constexpr std::string_view HubButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
 
 constexpr int ChestSlots = 4;
+// The chest row along the bottom, two slots each side of the play area, in the 1920×1080 layout.
+constexpr Engine::Vector2 ChestSlotPositions[ChestSlots] = {{-860, -400}, {-650, -400}, {650, -400}, {860, -400}};
+constexpr Engine::Vector2 ChestSlotSize = {190, 220};
+constexpr Engine::Vector2 LayoutSize = {1920, 1080};
 
 // A counter badge with its glow on a hub button, counting the key's elements.
 void AddBadge(Engine::GameObject& button, MenuNotificationKey key) {
@@ -132,8 +136,16 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     view->_mainMenuCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
     auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
     Engine::GameObject& chests = Engine::CreateUIChild(content, "Chests");
+    Engine::RectOf(chests).setSizeDelta(LayoutSize);
     for (int i = 0; i < ChestSlots; ++i) {
         Engine::GameObject& slot = Engine::CreateUIChild(chests, "ChestSlot" + std::to_string(i));
+        // Each slot rests at its own anchor: the home animation slides a slot's x back to 0 from there.
+        Engine::RectTransform& rect = Engine::RectOf(slot);
+        const Engine::Vector2 spot = ChestSlotPositions[i];
+        const Engine::Vector2 anchor{0.5F + spot.x / LayoutSize.x, 0.5F + spot.y / LayoutSize.y};
+        rect.setAnchorMin(anchor);
+        rect.setAnchorMax(anchor);
+        rect.setSizeDelta(ChestSlotSize);
         view->_chestTransforms.emplace_back(&Engine::RectOf(slot));
         // The slot's chest draws the eye with a double dip of the whole slot.
         auto* bounce = slot.AddComponent<StoreItemBouncingAnimation>();

@@ -173,7 +173,8 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
     // Started from its slot: the tap opens the information window, its button starts the unlock.
     const auto startUnlocking = [this](MainMenu::Lootbox::LootboxPresenter& from, const std::string& guid) {
         KeepSocketAlive();
-        View(from).ButtonPressed();
+        // A finger on the slot, as the player taps it: nothing else on the home screen lies over it.
+        Engine::PointerDriver(*runtime, FrameTime).TapOn(from.gameObject());
         ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
         ASSERT_EQ(Info().Chest()->GUID, guid);
         Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
