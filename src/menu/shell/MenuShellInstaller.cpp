@@ -372,8 +372,8 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
     Engine::CreateUIChild(menuCanvas, "Warnings").AddComponent<WarningWindow>();
-    Engine::CreateUIChild(menuCanvas, "ObsceneSpeech")
-        .AddComponent<MainMenuClasses::Model::ChangeNameWindowClasses::ObsceneSpeech>();
+    using MainMenuClasses::Model::ChangeNameWindowClasses::ObsceneSpeech;
+    Engine::CreateUIChild(menuCanvas, "ObsceneSpeech").AddComponent<ObsceneSpeech>();
     CooldownTracker::ShowToast = [](const std::string& text, const std::string& source) {
         if (WarningWindow* warning = WarningWindow::Instance()) {
             warning->ShowWarning(Engine::Vector3{}, text, WarningWindow::WarningType::MESSAGE, source, nullptr, nullptr,

@@ -360,7 +360,8 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     auto* names = nameObject.AddComponent<CardSetNameController>();
     names->_field = field;
     // Deck names follow the nickname rules.
-    names->_nameFilter = nameObject.AddComponent<MainMenuClasses::Model::ChangeNameWindowClasses::ChangeNameFilter>();
+    using MainMenuClasses::Model::ChangeNameWindowClasses::ChangeNameFilter;
+    names->_nameFilter = nameObject.AddComponent<ChangeNameFilter>();
     Engine::GameObject& confirm = Engine::CreateUIChild(nameObject, "Confirm");
     Engine::RectOf(confirm).setSizeDelta({60, 60});
     Engine::RectOf(confirm).setAnchoredPosition({0, -80});
