@@ -119,6 +119,24 @@ Engine::Image* AddImage(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Image>();
 }
 
+// Each named part stretched over the share of `root` between its two corners; a missing part is skipped.
+struct PartArea {
+    const char* Path;
+    Engine::Vector2 Min;
+    Engine::Vector2 Max;
+};
+
+void StretchParts(Engine::GameObject& root, std::initializer_list<PartArea> parts) {
+    for (const PartArea& area : parts) {
+        if (Engine::Transform* part = root.transform().Find(area.Path)) {
+            Engine::RectTransform& rect = Engine::RectOf(part->gameObject());
+            rect.setAnchorMin(area.Min);
+            rect.setAnchorMax(area.Max);
+            rect.setSizeDelta({0, 0});
+        }
+    }
+}
+
 void BuildStatRow(Engine::GameObject& root) {
     EnsureRect(root);
     auto* row = root.AddComponent<CardInfoStat>();
@@ -345,39 +363,30 @@ void BuildCell(Engine::GameObject& root) {
     AddImage(*cell->_moveRight, "Icon");
     AddImage(upgradeButton, "Background")->transform().SetAsFirstSibling();
     AddImage(*cell->_cardUseButton, "Background");
-    for (const auto& [path, min, max] :
-         std::initializer_list<std::tuple<const char*, Engine::Vector2, Engine::Vector2>>{
-             {"CardView", {0.05F, 0.6F}, {0.45F, 0.92F}},
-             {"ScreenShot", {0.5F, 0.77F}, {0.85F, 0.92F}},
-             {"Flag", {0.87F, 0.84F}, {0.95F, 0.92F}},
-             {"Name", {0.5F, 0.72F}, {0.95F, 0.77F}},
-             {"Motto", {0.5F, 0.67F}, {0.95F, 0.72F}},
-             {"LevelHolder", {0.5F, 0.61F}, {0.95F, 0.67F}},
-             {"RarityCategoryAiming", {0.05F, 0.56F}, {0.95F, 0.6F}},
-             {"Divider0", {0.05F, 0.555F}, {0.95F, 0.56F}},
-             {"StatsTab", {0.05F, 0.22F}, {0.95F, 0.49F}},
-             {"DescriptionTab", {0.05F, 0.22F}, {0.95F, 0.49F}},
-             {"DescriptionTab/Content", {0, 0}, {1, 1}},
-             {"StatsTab/Stats", {0, 0.3F}, {1, 1}},
-             {"StatsTab/Buffs", {0, 0}, {1, 0.28F}},
-             {"Divider1", {0.05F, 0.215F}, {0.95F, 0.22F}},
-             {"UpgradeGivesExperience", {0.05F, 0.16F}, {0.5F, 0.21F}},
-             {"CardCount", {0.05F, 0.1F}, {0.5F, 0.15F}},
-             {"UpgradeButton", {0.55F, 0.09F}, {0.95F, 0.21F}},
-             {"UpgradeButton/Face", {0, 0}, {1, 1}},
-             {"UpgradeButton/Face/Price", {0, 0}, {1, 1}},
-             {"UseButton", {0.05F, 0.01F}, {0.5F, 0.08F}},
-             {"Arrows", {0, 0.61F}, {1, 0.92F}},
-             {"Arrows/MoveLeft", {0, 0.3F}, {0.05F, 0.7F}},
-             {"Arrows/MoveRight", {0.95F, 0.3F}, {1, 0.7F}},
-             {"BuffInfoPanel", {0.3F, 0.4F}, {0.7F, 0.5F}}}) {
-        if (Engine::Transform* part = root.transform().Find(path)) {
-            Engine::RectTransform& area = Engine::RectOf(part->gameObject());
-            area.setAnchorMin(min);
-            area.setAnchorMax(max);
-            area.setSizeDelta({0, 0});
-        }
-    }
+    StretchParts(root, {{"CardView", {0.05F, 0.6F}, {0.45F, 0.92F}},
+                        {"ScreenShot", {0.5F, 0.77F}, {0.85F, 0.92F}},
+                        {"Flag", {0.87F, 0.84F}, {0.95F, 0.92F}},
+                        {"Name", {0.5F, 0.72F}, {0.95F, 0.77F}},
+                        {"Motto", {0.5F, 0.67F}, {0.95F, 0.72F}},
+                        {"LevelHolder", {0.5F, 0.61F}, {0.95F, 0.67F}},
+                        {"RarityCategoryAiming", {0.05F, 0.56F}, {0.95F, 0.6F}},
+                        {"Divider0", {0.05F, 0.555F}, {0.95F, 0.56F}},
+                        {"StatsTab", {0.05F, 0.22F}, {0.95F, 0.49F}},
+                        {"DescriptionTab", {0.05F, 0.22F}, {0.95F, 0.49F}},
+                        {"DescriptionTab/Content", {0, 0}, {1, 1}},
+                        {"StatsTab/Stats", {0, 0.3F}, {1, 1}},
+                        {"StatsTab/Buffs", {0, 0}, {1, 0.28F}},
+                        {"Divider1", {0.05F, 0.215F}, {0.95F, 0.22F}},
+                        {"UpgradeGivesExperience", {0.05F, 0.16F}, {0.5F, 0.21F}},
+                        {"CardCount", {0.05F, 0.1F}, {0.5F, 0.15F}},
+                        {"UpgradeButton", {0.55F, 0.09F}, {0.95F, 0.21F}},
+                        {"UpgradeButton/Face", {0, 0}, {1, 1}},
+                        {"UpgradeButton/Face/Price", {0, 0}, {1, 1}},
+                        {"UseButton", {0.05F, 0.01F}, {0.5F, 0.08F}},
+                        {"Arrows", {0, 0.61F}, {1, 0.92F}},
+                        {"Arrows/MoveLeft", {0, 0.3F}, {0.05F, 0.7F}},
+                        {"Arrows/MoveRight", {0.95F, 0.3F}, {1, 0.7F}},
+                        {"BuffInfoPanel", {0.3F, 0.4F}, {0.7F, 0.5F}}});
     // The explanation takes no touches while closed.
     panel->_canvasGroup->setBlocksRaycasts(false);
 }
@@ -658,25 +667,16 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
             AddImage(part->gameObject(), "Background")->transform().SetAsFirstSibling();
         }
     }
-    for (const auto& [path, min, max] :
-         std::initializer_list<std::tuple<const char*, Engine::Vector2, Engine::Vector2>>{
-             {"Background", {0, 0}, {1, 1}},
-             {"FrameBack", {0, 0}, {1, 1}},
-             {"TopFrame", {0, 0.93F}, {1, 1}},
-             {"BottomFrame", {0, 0}, {1, 0.01F}},
-             {"PlayerPanel", {0, 0.93F}, {0.5F, 1}},
-             {"Money", {0.5F, 0.93F}, {0.9F, 1}},
-             {"Money/GoldButton", {0, 0}, {0.5F, 1}},
-             {"Money/GemsButton", {0.5F, 0}, {1, 1}},
-             {"CloseButton", {0.9F, 0.93F}, {1, 1}},
-             {"TabButtons", {0.05F, 0.5F}, {0.95F, 0.55F}}}) {
-        if (Engine::Transform* part = object.transform().Find(path)) {
-            Engine::RectTransform& place = Engine::RectOf(part->gameObject());
-            place.setAnchorMin(min);
-            place.setAnchorMax(max);
-            place.setSizeDelta({0, 0});
-        }
-    }
+    StretchParts(object, {{"Background", {0, 0}, {1, 1}},
+                          {"FrameBack", {0, 0}, {1, 1}},
+                          {"TopFrame", {0, 0.93F}, {1, 1}},
+                          {"BottomFrame", {0, 0}, {1, 0.01F}},
+                          {"PlayerPanel", {0, 0.93F}, {0.5F, 1}},
+                          {"Money", {0.5F, 0.93F}, {0.9F, 1}},
+                          {"Money/GoldButton", {0, 0}, {0.5F, 1}},
+                          {"Money/GemsButton", {0.5F, 0}, {1, 1}},
+                          {"CloseButton", {0.9F, 0.93F}, {1, 1}},
+                          {"TabButtons", {0.05F, 0.5F}, {0.95F, 0.55F}}});
 
     // The window takes touches only while open; closed, it lets them through to the windows below.
     const Engine::Ref<Engine::CanvasGroup> touches(group);
