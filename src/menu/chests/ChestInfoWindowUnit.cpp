@@ -120,25 +120,15 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
 
     // The chest's exact rewards: gold and the cards by rarity.
     Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
-    auto* rewardsView = rewards.AddComponent<LootboxRewardsView>();
-    rewardsView->_goldText = InfoText(rewards, "GoldCount");
-    rewardsView->_goldCanvasGroup = rewardsView->_goldText.Get()->gameObject().AddComponent<Engine::CanvasGroup>();
-    const std::pair<CardRarity, const char*> rarities[] = {{CardRarity::Common, "Common"},
-                                                           {CardRarity::Rare, "Rare"},
-                                                           {CardRarity::Epic, "Epic"},
-                                                           {CardRarity::Legendary, "Legendary"}};
-    for (const auto& [rarity, name] : rarities) {
-        Engine::Text* text = InfoText(rewards, name);
-        rewardsView->_cards.push_back({rarity, text, text->gameObject().AddComponent<Engine::CanvasGroup>()});
-    }
+    LootboxRewardsView& rewardsView = AddLootboxRewardsView(rewards, "GoldCount");
     auto* rewardsModel = rewards.AddComponent<ExactLootboxRewardsModel>();
     rewardsModel->Construct(registry);
     auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
-    rewardsPresenter->Construct(*rewardsModel, *rewardsView);
+    rewardsPresenter->Construct(*rewardsModel, rewardsView);
     // A chest kind's approximate rewards, drawn into the same view.
     auto* approximateModel = rewards.AddComponent<ApproximateLootboxRewardsModel>();
     approximateModel->Construct(PlayerClientDataAdapter::Instance());
-    rewards.AddComponent<ApproximateLootboxRewardsPresenter>()->Construct(*approximateModel, *rewardsView);
+    rewards.AddComponent<ApproximateLootboxRewardsPresenter>()->Construct(*approximateModel, rewardsView);
 
     auto* lowCurrency = menuCanvas.GetComponentInChildren<Shop::ILowCurrencyPresenter>(true);
     window->Construct(manager, clock, PlayerClientDataAdapter::Instance(), rewardsPresenter, lowCurrency,

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace VT::MainMenu::Lootbox {
 
@@ -136,6 +138,24 @@ std::string LegendaryChance(std::int32_t chance) {
 LootboxRewardsView::ItemsByRarity* LootboxRewardsView::Entry(CardRarity rarity) {
     auto found = std::find_if(_cards.begin(), _cards.end(), [rarity](const auto& e) { return e.Rarity == rarity; });
     return found == _cards.end() ? nullptr : &*found;
+}
+
+LootboxRewardsView& AddLootboxRewardsView(Engine::GameObject& parent, const std::string& goldName) {
+    const auto label = [&](const std::string& name) {
+        auto* text = Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+        text->setRaycastTarget(false);
+        return text;
+    };
+    auto* view = parent.AddComponent<LootboxRewardsView>();
+    view->_goldText = label(goldName);
+    view->_goldCanvasGroup = view->_goldText.Get()->gameObject().AddComponent<Engine::CanvasGroup>();
+    for (const auto& [rarity, name] :
+         {std::pair{CardRarity::Common, "Common"}, std::pair{CardRarity::Rare, "Rare"},
+          std::pair{CardRarity::Epic, "Epic"}, std::pair{CardRarity::Legendary, "Legendary"}}) {
+        Engine::Text* text = label(name);
+        view->_cards.push_back({rarity, text, text->gameObject().AddComponent<Engine::CanvasGroup>()});
+    }
+    return *view;
 }
 
 void LootboxRewardsView::SetCardCount(CardRarity rarity, std::int32_t count) {

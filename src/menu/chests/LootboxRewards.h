@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -124,6 +125,10 @@ public:
 private:
     ItemsByRarity* Entry(CardRarity rarity);
 };
+
+// A view of gold and the four rarities' cards under `parent`, each a label that lets taps through with its
+// own opacity group, the gold one named `goldName`.
+LootboxRewardsView& AddLootboxRewardsView(Engine::GameObject& parent, const std::string& goldName);
 
 // Absent rewards are hidden.
 class StackedLootboxRewardsView : public Engine::MonoBehaviour, public ILootboxRewardsView {
