@@ -7,6 +7,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpTypes.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Paths.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -70,22 +71,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return std::move(bytes).str();
-}
-
-// Written beside and renamed into place, so a cut-off write never passes for a cached bundle.
-bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    const std::filesystem::path partial = path.string() + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, path, error);
-    return !error;
 }
 
 bool Succeeded(const Engine::HttpResponse& response) {
@@ -227,8 +212,12 @@ Engine::Task<> BundleLoader::LoadTask(std::string bundleId, StartedCallback onDo
         onDownloadProgress(1.0F, static_cast<float>(response.Body.size()));
     }
     auto bundle = std::make_shared<const AssetBundle>(AssetBundle{url, response.Body});
-    if (IsCached && !WriteFile(cached, response.Body)) {
-        KLogger::LogWarning("[BundleLoader] the bundle \"" + bundleId + "\" could not be cached at " + cached);
+    // Renamed into place once whole, so a cut-off write never passes for a cached bundle.
+    if (IsCached) {
+        if (const auto failure = Engine::WriteAtomically(cached, response.Body, ".part")) {
+            KLogger::LogWarning("[BundleLoader] the bundle \"" + bundleId + "\" could not be cached at " + cached +
+                                ": " + *failure);
+        }
     }
     _loadedAssetBundles[bundleId] = bundle;
     if (onDownloadCompleted) {

@@ -7,6 +7,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/ProfileData.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/KeepAside.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -110,21 +111,8 @@ void PlayerOfferDataAdd::Write(const IAPTransactionData& record) {
         return;
     }
     const std::filesystem::path path = PendingPurchaseFile::Path();
-    const std::filesystem::path staged = path.string() + ".tmp";
-    {
-        std::ofstream out(staged, std::ios::binary | std::ios::trunc);
-        out << *enciphered;
-        if (!out.flush()) {
-            KLogger::LogErrorFormat("[PlayerOfferDataAdd] the pending purchase file cannot be written at \"{0}\"",
-                                    staged.string());
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(staged, path, error);
-    if (error) {
-        KLogger::LogErrorFormat("[PlayerOfferDataAdd] the pending purchase file cannot be replaced: {0}",
-                                error.message());
+    if (const auto failure = Engine::WriteAtomically(path.string(), *enciphered)) {
+        KLogger::LogErrorFormat("[PlayerOfferDataAdd] the pending purchase file cannot be written: {0}", *failure);
     }
 }
 

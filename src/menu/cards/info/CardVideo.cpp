@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/render/VideoPlayer.h"
+#include "engine/resources/AtomicFile.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -31,33 +31,6 @@ Engine::PerWorld<ICardInfoVideoHelper*> _videoHelper;
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(folder) / name).string();
-}
-
-// Writes the body beside the file and renames it into place, so a failed write leaves no partial video
-// that a later call would take for a cached one. Empty on success, else the failure's message.
-std::string WriteWhole(const std::string& path, const std::string& body) {
-    const std::string partial = path + ".part";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return "cannot open " + partial;
-        }
-        out.write(body.data(), static_cast<std::streamsize>(body.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return "cannot write " + partial;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        return error.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -203,8 +176,9 @@ Engine::Task<> CardInfoVideoHelper::Download(std::string fileName, std::string a
                               " bytes is over the limit of " + std::to_string(_maxVideoBytes));
             co_return;
         }
-        if (const std::string failure = WriteWhole(path, answer.Body); !failure.empty()) {
-            Engine::Log::Write(Engine::LogLevel::Error, "Error while saving Video File: " + failure);
+        // A failed write leaves no partial video that a later call would take for a cached one.
+        if (const auto failure = Engine::WriteAtomically(path, answer.Body, ".part")) {
+            Engine::Log::Write(Engine::LogLevel::Error, "Error while saving Video File: " + *failure);
         }
     }
     if (onComplete) {

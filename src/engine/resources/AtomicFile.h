@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Writes the bytes to a temporary file beside the target (the target's name and `temporarySuffix`), flushes
+// it to disk and renames it over the target, so a cut-off write never passes for a whole file. Makes the
+// target's folder when missing. Gives the reason on failure, leaving the target untouched and no temporary
+// file behind.
+std::optional<std::string> WriteAtomically(const std::string& path, std::string_view text,
+                                           std::string_view temporarySuffix = ".tmp");
+
+} // namespace Engine
