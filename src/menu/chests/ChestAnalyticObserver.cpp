@@ -2,7 +2,7 @@
 
 #include "app/AnalyticsHub.h"
 #include "backend/push/ServerTimeInformer.h"
-#include "core/util/DateTime.h"
+#include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "profile/model/ChestModel.h"
@@ -23,10 +23,6 @@ namespace {
 
 using DataContainers::ChestSource;
 using DataContainers::ChestState;
-
-std::int64_t UnixSeconds(const DateTime& time) {
-    return (time - DateTime::UnixEpoch()).Ticks() / TimeSpan::TicksPerSecond;
-}
 
 } // namespace
 
@@ -121,7 +117,8 @@ void ChestAnalyticObserver::LootboxHarvested(ChestPtr chest) {
 
 void ChestAnalyticObserver::SendAnalyticWithIdleTimeOffset(const Models::ChestModel& chest) {
     std::shared_ptr<ProfileModel> profile = Profile::Current();
-    const std::int64_t idle = UnixSeconds(Requests::ServerClock::Informer()->UtcNow()) - profile->Analytics().IdleChestTimeUnix;
+    const std::int64_t idle = TimeUtils::UtcToUnixSeconds(Requests::ServerClock::Informer()->UtcNow()) -
+                              profile->Analytics().IdleChestTimeUnix;
     Send("start", chest, std::to_string(idle));
 }
 
@@ -139,7 +136,7 @@ void ChestAnalyticObserver::Send(const char* action, const Models::ChestModel& c
 
 void ChestAnalyticObserver::ResetIdleChestTime() {
     auto request = std::make_shared<Requests::UpdateAnalyticsDataRequest>();
-    request->IdleChestTimeUnix = UnixSeconds(Requests::ServerClock::Informer()->UtcNow());
+    request->IdleChestTimeUnix = TimeUtils::UtcToUnixSeconds(Requests::ServerClock::Informer()->UtcNow());
     request->Execute();
 }
 
