@@ -6,12 +6,14 @@
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
@@ -83,19 +85,7 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
     parts.Result = window.AddComponent<ResultHandlerPresenter>();
     parts.Presenter = window.AddComponent<BuyWindowPresenter>();
     parts.Item = window.AddComponent<TItem>();
-    auto* view = parts.View;
-    auto* buy = Engine::CreateUIChild(window, "BuyButton").AddComponent<Engine::Button>();
-    buy->onClick().AddListener([view = Engine::Ref<BuyWindowView>(view)] {
-        if (BuyWindowView* live = view.Get()) {
-            live->BuyButtonPressed();
-        }
-    });
-    auto* close = Engine::CreateUIChild(window, "CloseButton").AddComponent<Engine::Button>();
-    close->onClick().AddListener([view = Engine::Ref<BuyWindowView>(view)] {
-        if (BuyWindowView* live = view.Get()) {
-            live->CloseButtonPressed();
-        }
-    });
+    AddBuyWindowButtons(window, *parts.View);
     window.SetActive(false);
     // Registered once hidden, with its view there to register.
     window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
@@ -196,6 +186,32 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
 }
 
+void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {
+    Engine::GameObject& buyObject = Engine::CreateUIChild(window, "BuyButton");
+    auto* buy = buyObject.AddComponent<Engine::Button>();
+    // The button reads the price, with the icon of its currency beside it.
+    view._priceText = Engine::CreateUIChild(buyObject, "Price").AddComponent<Engine::Text>();
+    const auto icon = [&buyObject](const char* name, const char* sprite) {
+        Engine::GameObject& object = Engine::CreateUIChild(buyObject, name);
+        object.AddComponent<Engine::Image>()->setSprite(Engine::Sprite::Create(sprite, {48.0F, 48.0F}));
+        object.SetActive(false);
+        return &object;
+    };
+    view._goldContainer = icon("GoldIcon", "icon_gold");
+    view._gemContainer = icon("GemIcon", "icon_gem");
+    buy->onClick().AddListener([target = Engine::Ref<BuyWindowView>(&view)] {
+        if (BuyWindowView* live = target.Get()) {
+            live->BuyButtonPressed();
+        }
+    });
+    auto* close = Engine::CreateUIChild(window, "CloseButton").AddComponent<Engine::Button>();
+    close->onClick().AddListener([target = Engine::Ref<BuyWindowView>(&view)] {
+        if (BuyWindowView* live = target.Get()) {
+            live->CloseButtonPressed();
+        }
+    });
+}
+
 StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
     auto* view = section.AddComponent<StoreSectionView>();
     view->_inputGroup = section.AddComponent<Engine::CanvasGroup>();
@@ -223,7 +239,6 @@ StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
 
 StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, "StoreWindow");
-    window.AddComponent<Shell::RegisteringWindow>();
     // Faded in and out by its animator; hidden once the fade out has begun.
     auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
     auto* group = window.AddComponent<Engine::CanvasGroup>();
@@ -309,6 +324,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_gems = Engine::CreateUIChild(content, "GemSection").AddComponent<StoreSectionPresenter>();
     unit->_gold = Engine::CreateUIChild(content, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
+    // Registered once hidden, with its view there to register.
+    window.AddComponent<Shell::RegisteringWindow>();
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     AddChestBuyParts(unit->_chestBuyWindow->gameObject());
