@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/InAppStore.h"
 #include "profile/purchases/PurchaseOperations.h"
 #include "sdk/store/AppStore.h"
 #include "testbackend/IapRoutes.h"
@@ -30,6 +32,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +103,14 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
 
     // A run of the client up to the main menu, with the store's bundles as the shop's data gives them.
     void Launch() {
+        Prepare();
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+        ASSERT_NE(Model::APData::Instance(), nullptr);
+        ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
+    }
+    // A run's world with its start-up installed, the first scene not made yet.
+    void Prepare() {
         Install();
         Consent();
         // The store's bundle for the gem pack.
@@ -107,10 +118,6 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
         for (const auto& bundle : sold) {
             Sell(bundle);
         }
-        CreateClientFirstScene();
-        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
-        ASSERT_NE(Model::APData::Instance(), nullptr);
-        ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
     }
     static void Sell(const std::shared_ptr<DataContainers::StoreBundleData>& bundle) {
         if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
@@ -678,6 +685,29 @@ TEST_F(StoreStartupTest, TheShopsGemPacksEndAsTheStoreAndTheBackendDecideAndLeav
     EXPECT_EQ(Count("/iap/v2/consume"), 1U) << "only the bought pack is consumed";
 }
 
+TEST_F(StoreStartupTest, APackSoldUnderAnIdOrProductDifferingInCaseIsBoughtAndCreditedOnce) {
+    // Beside "bundle_gems5": one bundle whose id differs from it in case, one naming its product in capitals.
+    std::string shouted = GemPack;
+    std::transform(shouted.begin(), shouted.end(), shouted.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    sold.push_back(GemBundle("Bundle_Gems5", GemPack, 500));
+    sold.push_back(GemBundle("bundle_shouted", shouted, 500));
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    for (const std::string id : {"Bundle_Gems5", "bundle_shouted"}) {
+        SCOPED_TRACE(id);
+        const std::int32_t before = Gems();
+        road->Heard.clear();
+        road->Buy->Buy(id);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive() && StoredStatuses().empty(); }));
+        runtime->RunFrames(10, 0.02);
+        EXPECT_EQ(road->Heard, (Heard{"store busy", "complete " + id + " Success", "bought", "store idle"}));
+        EXPECT_EQ(Gems(), before + 500) << "credited once";
+    }
+}
+
 TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAsARestoreAfterARestart) {
     Launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -693,12 +723,33 @@ TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAs
     EXPECT_EQ(Gems(), before);
     End();
 
-    Launch();
-    ASSERT_FALSE(HasFatalFailure());
+    // The next start: the restore runs at the login, before the menu and its shop are built; the shop still
+    // hears it. The purchase's end is reported by the pending purchase's own record (offer "bundle_gems5")
+    // and, once heard, by the shop (offer "gems_pack", the pack's item).
+    Prepare();
+    auto ends = std::make_shared<std::vector<std::string>>();
+    Requests::PurchaseStatusCollector::Instance().OnLogEvent +=
+        [ends](const std::string&, std::int32_t, const Requests::AnalyticProperties& properties) {
+            std::string step;
+            std::string offer;
+            for (const auto& [name, value] : properties) {
+                if (name == "step") {
+                    step = Engine::ToText(value);
+                } else if (name == "offer_id") {
+                    offer = Engine::ToText(value);
+                }
+            }
+            if (step == Shop::BuySystemAnalytics::END_STEP) {
+                ends->push_back(offer);
+            }
+        };
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
     road = ListenToShop();
     ASSERT_NE(road->Buy, nullptr);
     ASSERT_TRUE(
         Until([&] { return Count("/iap/v2/consume") == 1 && !road->Buy->IsActive() && StoredStatuses().empty(); }));
+    EXPECT_EQ(*ends, (std::vector<std::string>{"bundle_gems5", "gems_pack"})) << "the restore reaches the shop";
     EXPECT_EQ(Gems(), before + 500) << "credited once";
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "and saved";
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
@@ -759,6 +810,8 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
     ASSERT_FALSE(HasFatalFailure());
     auto* view = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
     ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "window is not IRegisteringWindow"))
+        << "every window registers with its view there";
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return view->IsOpened(); })) << "the hub's store button opens the store";
     const auto& isStore = *Shell::RegisteringPanelControllerAccess::IsStoreWindow;
@@ -815,6 +868,10 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_EQ(Label("CurrencyBuyWindow/Title"), "NAME_GOLD_PACK");
     EXPECT_EQ(Label("CurrencyBuyWindow/Count"), "1000");
     EXPECT_EQ(Label("CurrencyBuyWindow/Label"), "UI_SHOP_INAPP_TXT_GOLD");
+    // The buy button reads the price in gems, beside the gem icon alone.
+    EXPECT_EQ(Label("CurrencyBuyWindow/BuyButton/Price"), "<sprite=0> 60");
+    EXPECT_NE(Engine::GameObject::Find("CurrencyBuyWindow/BuyButton/GemIcon"), nullptr);
+    EXPECT_EQ(Engine::GameObject::Find("CurrencyBuyWindow/BuyButton/GoldIcon"), nullptr);
 
     constexpr const char* PurchaseSound = "event:/SOUND/base/shop_purchase_complete";
     const int sounds = Engine::AudioSystem::Recorder().Played(PurchaseSound);
