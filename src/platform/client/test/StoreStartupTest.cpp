@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -1064,6 +1065,13 @@ TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheSt
     ASSERT_TRUE(Until([] { return Engine::GameObject::Find("offer_open/Highlight") != nullptr; }))
         << "once the store is fully open and scrolled, the first offer not bought bounces, lit";
     EXPECT_EQ(Engine::GameObject::Find("offer_bought/Highlight"), nullptr);
+    // The menu's pointer shows over that offer alone.
+    Engine::GameObject* pointer = Engine::GameObject::Find("StoreWindow/DailyOfferPointer");
+    ASSERT_NE(pointer, nullptr);
+    auto* presenter = pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    EXPECT_TRUE(presenter->IsShown());
+    ASSERT_NE(presenter->Target(), nullptr);
+    EXPECT_EQ(&presenter->Target()->gameObject(), Engine::GameObject::Find("offer_open/PointerTarget"));
 }
 
 TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoughASaveFailsBetween) {
