@@ -2,6 +2,7 @@
 
 #include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
@@ -41,6 +42,8 @@
 #include "menu/shop/store/StoreTomesInfo.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <utility>
 
 namespace VT::Shop {
 
@@ -175,11 +178,18 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
             }
         }
     }
-    for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
-        // The section's grid and input group, on the section itself.
+    const std::pair<StoreSectionPresenter*, const char*> sections[] = {
+        {_dailyOffers.Get(), "UI_SHOP_SECTION_TXT_DAILY_OFFERS"},
+        {_chests.Get(), "UI_SHOP_SECTION_TXT_TOMES"},
+        {_gold.Get(), "UI_SHOP_SECTION_TXT_GOLD"},
+        {_gems.Get(), "UI_SHOP_SECTION_TXT_GEMS"}};
+    for (const auto& [section, titleKey] : sections) {
+        // The section's grid and input group, on the section itself, under its title.
         Engine::GameObject& object = section->gameObject();
         if (!object.GetComponent<StoreSectionView>()) {
-            AddStoreSectionView(object);
+            Engine::GameObject& title = AddStoreSectionView(object)._title.Get()->gameObject();
+            title.AddComponent<Engine::Text>();
+            title.AddComponent<LocalizedText>(titleKey);
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
@@ -313,6 +323,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
     Engine::GameObject& tomesInfo = Engine::CreateUIChild(chests, "TomesInfoButton");
+    Engine::GameObject& tomesLabel = Engine::CreateUIChild(tomesInfo, "Label");
+    tomesLabel.AddComponent<Engine::Text>();
+    tomesLabel.AddComponent<LocalizedText>("UI_SHOP_BTN_TOMES_INFO");
     auto* tomesView = tomesInfo.AddComponent<StoreTomesInfoView>();
     tomesInfo.AddComponent<StoreTomesInfoPresenter>();
     tomesInfo.AddComponent<Engine::Button>()->onClick().AddListener(

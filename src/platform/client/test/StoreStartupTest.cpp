@@ -782,6 +782,8 @@ TEST_F(StoreStartupTest, AShopRestoreWhoseCreditIsRefusedEndsFailedAndLeavesTheS
     EXPECT_EQ(Gems(), before);
 }
 
+std::string Label(const std::string& path);
+
 // Taps a button of the running menu by its object's name.
 bool Tap(const std::string& name) {
     Engine::GameObject* object = Engine::GameObject::Find(name);
@@ -823,6 +825,16 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
     EXPECT_TRUE(view->IsOpened()) << "closing all windows but the store leaves it open";
 
     ASSERT_TRUE(Until([] { return Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
+    // Each section reads its heading, and the tomes' information button its caption.
+    const std::pair<const char*, const char*> headings[] = {
+        {"DailyOfferSection/Title", "UI_SHOP_SECTION_TXT_DAILY_OFFERS"},
+        {"ChestSection/Title", "UI_SHOP_SECTION_TXT_TOMES"},
+        {"ChestSection/TomesInfoButton/Label", "UI_SHOP_BTN_TOMES_INFO"},
+        {"GemSection/Title", "UI_SHOP_SECTION_TXT_GEMS"},
+        {"GoldSection/Title", "UI_SHOP_SECTION_TXT_GOLD"}};
+    for (const auto& [path, key] : headings) {
+        EXPECT_EQ(Label(path), key) << path;
+    }
     ASSERT_TRUE(Tap("bundle_gold_1"));
     ASSERT_TRUE(Tap("BuyButton")) << "the gold pack opens its buy window";
     ASSERT_TRUE(Until([&] {
