@@ -315,7 +315,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
         }
     });
     Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
-    dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
+    auto* theme = dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
+    theme->_freeSprite = Engine::Sprite::Create("daily_offer_button_free", {200.0F, 72.0F});
+    theme->_priceSprite = Engine::Sprite::Create("daily_offer_button_price", {200.0F, 72.0F});
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
     DailyOffers::DailyOfferControllerPresenter& dailyOfferController =
         DailyOffers::AddDailyOffers(unitObject, dailyOffers);

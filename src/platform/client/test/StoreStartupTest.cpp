@@ -6,7 +6,9 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
@@ -881,6 +883,9 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_EQ(Label("CurrencyBuyWindow/Title"), "NAME_GOLD_PACK");
     EXPECT_EQ(Label("CurrencyBuyWindow/Count"), "1000");
     EXPECT_EQ(Label("CurrencyBuyWindow/Label"), "UI_SHOP_INAPP_TXT_GOLD");
+    const auto& icon = Engine::GameObject::Find("CurrencyBuyWindow/Icon")->GetComponent<Engine::Image>()->sprite();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name(), "icon_gold_pack");
     // The buy button reads the price in gems, beside the gem icon alone.
     EXPECT_EQ(Label("CurrencyBuyWindow/BuyButton/Price"), "<sprite=0> 60");
     EXPECT_NE(Engine::GameObject::Find("CurrencyBuyWindow/BuyButton/GemIcon"), nullptr);
@@ -1077,6 +1082,12 @@ TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheSt
     ASSERT_TRUE(Until([] { return Engine::GameObject::Find("offer_open/Highlight") != nullptr; }))
         << "once the store is fully open and scrolled, the first offer not bought bounces, lit";
     EXPECT_EQ(Engine::GameObject::Find("offer_bought/Highlight"), nullptr);
+    // Priced offers wear the daily offers' priced button.
+    for (const char* tile : {"offer_bought/PriceButton", "offer_open/PriceButton"}) {
+        const auto& sprite = Engine::GameObject::Find(tile)->GetComponent<Engine::Image>()->sprite();
+        ASSERT_NE(sprite, nullptr) << tile;
+        EXPECT_EQ(sprite->name(), "daily_offer_button_price") << tile;
+    }
     // The menu's pointer shows over that offer alone.
     Engine::GameObject* pointer = Engine::GameObject::Find("StoreWindow/DailyOfferPointer");
     ASSERT_NE(pointer, nullptr);
