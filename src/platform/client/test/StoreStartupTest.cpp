@@ -1113,9 +1113,28 @@ TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoug
     ASSERT_TRUE(Until([&] { return window->IsOpened() && Engine::GameObject::Find("bundle_gems_hub") != nullptr; }));
     EXPECT_EQ(Label("bundle_gems_hub/PriceButton/Price"), "5.49 EUR") << "the store's own price";
 
+    // Every step of the purchase is reported with the pack's record: its price, the store's currency code,
+    // a gem pack's offer type, its item, its product and its count.
+    auto records = std::make_shared<std::vector<std::string>>();
+    Requests::PurchaseStatusCollector::Instance().OnLogEvent +=
+        [records](const std::string& event, std::int32_t, const Requests::AnalyticProperties& properties) {
+            std::string record = event;
+            for (const auto& [name, value] : properties) {
+                if (name != "step") {
+                    record += " " + name + "=" + Engine::ToText(value);
+                }
+            }
+            if (std::find(records->begin(), records->end(), record) == records->end()) {
+                records->push_back(record);
+            }
+        };
+
     backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
     ASSERT_TRUE(Tap("bundle_gems_hub"));
     ASSERT_TRUE(Until([&] { return Stored("Gems") == 510; })) << profiles->Document();
+    ASSERT_FALSE(records->empty());
+    EXPECT_EQ(records->front(), "purchase price=4.99 price_type=EUR offer_type=ruby offer_id=gems_pack "
+                                "bundle_id=com.orvanta.voidtidevtg.purchases.gems5 amount=500");
     auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
     ASSERT_TRUE(Until([&] { return !buy->IsActive(); }));
     runtime->RunFrames(20, 0.05);
