@@ -39,6 +39,7 @@
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/LootboxWindowHosts.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/chests/StoreTilePointer.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -576,6 +577,7 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
 
     // What the store's chest buy windows offer.
     AddBuyChestRewards(menuCanvas);
+    AddStoreTilePointer(menuCanvas);
 
     // The home screen's chest slots, and the information window their taps open.
     auto* clock = unit.AddComponent<CurrentServerTime>();

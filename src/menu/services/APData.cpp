@@ -449,6 +449,28 @@ void APData::RecordAndProceed(std::int32_t status, const std::string& transactio
     });
 }
 
+std::vector<APData::UnheardRestore> APData::HearRestores() {
+    _restoresHeard = true;
+    return std::exchange(_unheardRestores, {});
+}
+
+void APData::KeepUnheard(const std::string& id, UnheardRestore::End outcome) {
+    if (_restoresHeard) {
+        return;
+    }
+    if (outcome == UnheardRestore::End::Open) {
+        _unheardRestores.push_back({id, outcome});
+        return;
+    }
+    // The end belongs to the latest start of that restore still open.
+    for (auto kept = _unheardRestores.rbegin(); kept != _unheardRestores.rend(); ++kept) {
+        if (kept->Id == id && kept->Outcome == UnheardRestore::End::Open) {
+            kept->Outcome = outcome;
+            return;
+        }
+    }
+}
+
 void APData::ProceedOffers(std::function<void(const std::vector<std::string>&)> ended) {
     InstallStore();
     Engine::Ref<APData> self(this);
@@ -460,8 +482,11 @@ void APData::ProceedOffers(std::function<void(const std::vector<std::string>&)> 
             return;
         }
         open->push_back(id);
-        if (APData* live = self.Get(); live && !live->OnRestoreStarted.Empty()) {
-            live->OnRestoreStarted.Invoke(id);
+        if (APData* live = self.Get()) {
+            live->KeepUnheard(id, UnheardRestore::End::Open);
+            if (!live->OnRestoreStarted.Empty()) {
+                live->OnRestoreStarted.Invoke(id);
+            }
         }
     };
     run->OnComplete = [self, open](const std::string& id) {
@@ -472,8 +497,11 @@ void APData::ProceedOffers(std::function<void(const std::vector<std::string>&)> 
         if (auto found = std::find(open->begin(), open->end(), id); found != open->end()) {
             open->erase(found);
         }
-        if (APData* live = self.Get(); live && !live->OnRestoreCompleted.Empty()) {
-            live->OnRestoreCompleted.Invoke(id);
+        if (APData* live = self.Get()) {
+            live->KeepUnheard(id, UnheardRestore::End::Completed);
+            if (!live->OnRestoreCompleted.Empty()) {
+                live->OnRestoreCompleted.Invoke(id);
+            }
         }
     };
     run->OnEnded = [self, open, ended](const std::vector<std::string>& credited) {
@@ -481,6 +509,9 @@ void APData::ProceedOffers(std::function<void(const std::vector<std::string>&)> 
         for (const std::string& id : *open) {
             KLogger::LogError("[IAP] - the restore of " + id +
                               " did not complete; its purchase waits for the next run");
+            if (live) {
+                live->KeepUnheard(id, UnheardRestore::End::Failed);
+            }
             if (live && !live->OnPurchaseFailing.Empty()) {
                 Result failed;
                 failed.state = State::Failed;

@@ -79,6 +79,17 @@ public:
     // Raised with the purchase data of a completed buy that has a receipt.
     static VerifyPurchase& OnVerifyPurchaseGP();
 
+    // A restore that ran while no shop heard restores, with how far it got.
+    struct UnheardRestore {
+        enum class End { Open, Completed, Failed };
+        std::string Id;
+        End Outcome = End::Open;
+    };
+    // The shop hears restores from now on and takes those it missed (a restore may run before the menu is
+    // built); once it stops, restores are kept for the next one again.
+    std::vector<UnheardRestore> HearRestores();
+    void StopHearingRestores() { _restoresHeard = false; }
+
     std::vector<Sdk::StoreProduct> Products() const;
     bool IsConnected() const;
     bool IsInitialized() const { return IsConnected(); }
@@ -156,6 +167,9 @@ private:
     std::uint64_t _nextHandler = 1;
     bool _initialized = false;
     bool _isInAppPurchasesEnabled = false;
+    bool _restoresHeard = false;
+    std::vector<UnheardRestore> _unheardRestores;
+    void KeepUnheard(const std::string& id, UnheardRestore::End outcome);
     Engine::Ref<VT::Telemetry> _telemetry;
 };
 

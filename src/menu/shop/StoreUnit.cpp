@@ -2,16 +2,19 @@
 
 #include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
@@ -39,6 +42,8 @@
 #include "menu/shop/store/StoreTomesInfo.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <utility>
 
 namespace VT::Shop {
 
@@ -83,19 +88,7 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
     parts.Result = window.AddComponent<ResultHandlerPresenter>();
     parts.Presenter = window.AddComponent<BuyWindowPresenter>();
     parts.Item = window.AddComponent<TItem>();
-    auto* view = parts.View;
-    auto* buy = Engine::CreateUIChild(window, "BuyButton").AddComponent<Engine::Button>();
-    buy->onClick().AddListener([view = Engine::Ref<BuyWindowView>(view)] {
-        if (BuyWindowView* live = view.Get()) {
-            live->BuyButtonPressed();
-        }
-    });
-    auto* close = Engine::CreateUIChild(window, "CloseButton").AddComponent<Engine::Button>();
-    close->onClick().AddListener([view = Engine::Ref<BuyWindowView>(view)] {
-        if (BuyWindowView* live = view.Get()) {
-            live->CloseButtonPressed();
-        }
-    });
+    AddBuyWindowButtons(window, *parts.View);
     window.SetActive(false);
     // Registered once hidden, with its view there to register.
     window.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
@@ -185,15 +178,48 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
             }
         }
     }
-    for (StoreSectionPresenter* section : {_dailyOffers.Get(), _chests.Get(), _gold.Get(), _gems.Get()}) {
-        // The section's grid and input group, on the section itself.
+    const std::pair<StoreSectionPresenter*, const char*> sections[] = {
+        {_dailyOffers.Get(), "UI_SHOP_SECTION_TXT_DAILY_OFFERS"},
+        {_chests.Get(), "UI_SHOP_SECTION_TXT_TOMES"},
+        {_gold.Get(), "UI_SHOP_SECTION_TXT_GOLD"},
+        {_gems.Get(), "UI_SHOP_SECTION_TXT_GEMS"}};
+    for (const auto& [section, titleKey] : sections) {
+        // The section's grid and input group, on the section itself, under its title.
         Engine::GameObject& object = section->gameObject();
         if (!object.GetComponent<StoreSectionView>()) {
-            AddStoreSectionView(object);
+            Engine::GameObject& title = AddStoreSectionView(object)._title.Get()->gameObject();
+            title.AddComponent<Engine::Text>();
+            title.AddComponent<LocalizedText>(titleKey);
         }
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
+}
+
+void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {
+    Engine::GameObject& buyObject = Engine::CreateUIChild(window, "BuyButton");
+    auto* buy = buyObject.AddComponent<Engine::Button>();
+    // The button reads the price, with the icon of its currency beside it.
+    view._priceText = Engine::CreateUIChild(buyObject, "Price").AddComponent<Engine::Text>();
+    const auto icon = [&buyObject](const char* name, const char* sprite) {
+        Engine::GameObject& object = Engine::CreateUIChild(buyObject, name);
+        object.AddComponent<Engine::Image>()->setSprite(Engine::Sprite::Create(sprite, {48.0F, 48.0F}));
+        object.SetActive(false);
+        return &object;
+    };
+    view._goldContainer = icon("GoldIcon", "icon_gold");
+    view._gemContainer = icon("GemIcon", "icon_gem");
+    buy->onClick().AddListener([target = Engine::Ref<BuyWindowView>(&view)] {
+        if (BuyWindowView* live = target.Get()) {
+            live->BuyButtonPressed();
+        }
+    });
+    auto* close = Engine::CreateUIChild(window, "CloseButton").AddComponent<Engine::Button>();
+    close->onClick().AddListener([target = Engine::Ref<BuyWindowView>(&view)] {
+        if (BuyWindowView* live = target.Get()) {
+            live->CloseButtonPressed();
+        }
+    });
 }
 
 StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
@@ -223,7 +249,6 @@ StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
 
 StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
     Engine::GameObject& window = Engine::CreateUIChild(unit, "StoreWindow");
-    window.AddComponent<Shell::RegisteringWindow>();
     // Faded in and out by its animator; hidden once the fade out has begun.
     auto* dispatcher = window.AddComponent<Shell::StateEventDispatcher>();
     auto* group = window.AddComponent<Engine::CanvasGroup>();
@@ -290,7 +315,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
         }
     });
     Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
-    dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
+    auto* theme = dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
+    theme->_freeSprite = Engine::Sprite::Create("daily_offer_button_free", {200.0F, 72.0F});
+    theme->_priceSprite = Engine::Sprite::Create("daily_offer_button_price", {200.0F, 72.0F});
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
     DailyOffers::DailyOfferControllerPresenter& dailyOfferController =
         DailyOffers::AddDailyOffers(unitObject, dailyOffers);
@@ -298,6 +325,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
     Engine::GameObject& tomesInfo = Engine::CreateUIChild(chests, "TomesInfoButton");
+    Engine::GameObject& tomesLabel = Engine::CreateUIChild(tomesInfo, "Label");
+    tomesLabel.AddComponent<Engine::Text>();
+    tomesLabel.AddComponent<LocalizedText>("UI_SHOP_BTN_TOMES_INFO");
     auto* tomesView = tomesInfo.AddComponent<StoreTomesInfoView>();
     tomesInfo.AddComponent<StoreTomesInfoPresenter>();
     tomesInfo.AddComponent<Engine::Button>()->onClick().AddListener(
@@ -309,6 +339,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_gems = Engine::CreateUIChild(content, "GemSection").AddComponent<StoreSectionPresenter>();
     unit->_gold = Engine::CreateUIChild(content, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
+    // Registered once hidden, with its view there to register.
+    window.AddComponent<Shell::RegisteringWindow>();
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     AddChestBuyParts(unit->_chestBuyWindow->gameObject());

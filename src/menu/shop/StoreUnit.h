@@ -27,6 +27,7 @@ class StoreSectionPresenter;
 class StoreSectionView;
 class StoreAccess;
 class BuyWindowPresenter;
+class BuyWindowView;
 
 // The store unit's wiring: the menu's container hands it the profile, the registry and the quick-buy hint,
 // and it connects the unit's components to each other and to them.
@@ -55,6 +56,9 @@ public:
     void Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRegistryDataAdapter& registryDataAdapter,
                    Shell::IQuickBuyHintPresenter& quickBuyHintPresenter);
 };
+
+// A buy window's buy button, reading the price beside its currency's icon, and its close button.
+void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view);
 
 // A section's face on its object: the title over a grid of tiles, three to a line, and the input group that
 // blocks the tiles while purchases run.

@@ -9,6 +9,7 @@
 #include "data/meta/CurrencyServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -95,6 +96,8 @@ void AddCurrencyBuyParts(Engine::GameObject& window) {
     view->_currencyCount = MakeLabel(window, "Count");
     view->_currencyLabel = MakeLabel(window, "Label");
     view->_currencyIconImage = Engine::CreateUIChild(window, "Icon").AddComponent<Engine::Image>();
+    view->_goldIcon = Engine::Sprite::Create("icon_gold_pack", {160.0F, 160.0F});
+    view->_gemsIcon = Engine::Sprite::Create("icon_gems_pack", {160.0F, 160.0F});
 }
 
 // ---- BuyChestView ----

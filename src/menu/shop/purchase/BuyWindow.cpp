@@ -8,6 +8,7 @@
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/BuyItemViews.h"
@@ -108,9 +109,15 @@ void BuyWindowView::SetPrice(float price, DataContainers::PriceType priceType) {
     if (!_priceFormat.empty()) {
         text = TryFormatValues(Localization::GetText(_priceFormat), text).value_or(text);
     }
-    _priceText = std::move(text);
-    _goldShown = priceType == DataContainers::PriceType::Gold;
-    _gemShown = priceType == DataContainers::PriceType::Gem;
+    if (Engine::Text* label = _priceText.Get()) {
+        label->setText(text);
+    }
+    if (Engine::GameObject* gold = _goldContainer.Get()) {
+        gold->SetActive(priceType == DataContainers::PriceType::Gold);
+    }
+    if (Engine::GameObject* gem = _gemContainer.Get()) {
+        gem->SetActive(priceType == DataContainers::PriceType::Gem);
+    }
 }
 
 // ---- BuyWindowPresenter ----

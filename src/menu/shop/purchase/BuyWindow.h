@@ -19,8 +19,10 @@
 #include <string>
 
 namespace Engine {
+class GameObject;
 class RectTransform;
-}
+class Text;
+} // namespace Engine
 
 namespace VT::Shell {
 class IWindowAnimator;
@@ -123,7 +125,11 @@ private:
 // The window's face; registered with the menu's windows while shown.
 class BuyWindowView : public Engine::MonoBehaviour, public IBuyWindowView, public Shell::IRegisteringWindow {
 public:
+    // The price label and the icons beside it, editor-set; an unset one is skipped.
+    Engine::Ref<Engine::Text> _priceText;
     std::string _priceFormat;
+    Engine::Ref<Engine::GameObject> _goldContainer;
+    Engine::Ref<Engine::GameObject> _gemContainer;
 
     Engine::Event<void()>& OnClosed() override { return _onClosed; }
     Engine::Event<void()>& OnCloseButtonPressed() override { return _onCloseButtonPressed; }
@@ -140,10 +146,6 @@ public:
     void CloseButtonPressed() { _onCloseButtonPressed.Invoke(); }
     void BuyButtonPressed() { _onBuyButtonPressed.Invoke(); }
 
-    const std::string& PriceText() const { return _priceText; }
-    bool GoldShown() const { return _goldShown; }
-    bool GemShown() const { return _gemShown; }
-
 private:
     // The window's show and hide animator on the same object, when there is one.
     Shell::IWindowAnimator* Animator() const;
@@ -151,9 +153,6 @@ private:
     Engine::Event<void()> _onClosed;
     Engine::Event<void()> _onCloseButtonPressed;
     Engine::Event<void()> _onBuyButtonPressed;
-    std::string _priceText;
-    bool _goldShown = false;
-    bool _gemShown = false;
 };
 
 class BuyWindowPresenter : public Engine::MonoBehaviour, public IBuyWindowPresenter, public Engine::IInjectable {

@@ -1,21 +1,42 @@
 #include "menu/shop/purchase/IAPSystem.h"
 
 #include "core/util/KLogger.h"
+#include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/IAPTransactionData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "profile/operations/InAppStore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
+#include <string_view>
 
 namespace VT::Shop {
+
+namespace {
+
+bool ProductsMatch(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
 
 // ---- IAPSystem ----
 
 bool IAPSystem::IsConnected() const {
     const Model::APData* store = Model::APData::Instance();
     return store && store->IsConnected();
+}
+
+void IAPSystem::Start() {
+    if (!_store) {
+        if (Model::APData* store = Model::APData::Instance()) {
+            Subscribe(*store);
+        }
+    }
 }
 
 void IAPSystem::Update() {
@@ -35,6 +56,15 @@ void IAPSystem::Subscribe(Model::APData& store) {
     store.OnRestoreStarted += {this, &IAPSystem::OnAPDataRestoreStarted};
     store.OnRestoreCompleted += {this, &IAPSystem::OnAPDataRestoreCompleted};
     store.OnPurchaseFailing += {this, &IAPSystem::OnAPDataPurchaseFailing};
+    // A restore may have run before the shop was built (at the login, before the menu): it is told now.
+    for (const Model::APData::UnheardRestore& restore : store.HearRestores()) {
+        OnAPDataRestoreStarted(restore.Id);
+        if (restore.Outcome == Model::APData::UnheardRestore::End::Completed) {
+            OnAPDataRestoreCompleted(restore.Id);
+        } else if (restore.Outcome == Model::APData::UnheardRestore::End::Failed) {
+            EndUnfinishedRestore(restore.Id);
+        }
+    }
 }
 
 void IAPSystem::Unsubscribe() {
@@ -42,12 +72,23 @@ void IAPSystem::Unsubscribe() {
         store->OnRestoreStarted -= {this, &IAPSystem::OnAPDataRestoreStarted};
         store->OnRestoreCompleted -= {this, &IAPSystem::OnAPDataRestoreCompleted};
         store->OnPurchaseFailing -= {this, &IAPSystem::OnAPDataPurchaseFailing};
+        store->StopHearingRestores();
     }
     _store = nullptr;
 }
 
 bool IAPSystem::IsBuying(const std::string& id) const {
-    return std::find(_buying.begin(), _buying.end(), id) != _buying.end();
+    if (std::find(_buying.begin(), _buying.end(), id) != _buying.end()) {
+        return true;
+    }
+    // The store credits a buy through whichever bundle first sells its product, whose id may differ: a restore
+    // of a bundle selling the product being bought is that buy's own.
+    const auto restored = DataContainers::StoreBundleDataContainer::Instance().GetItemData(id);
+    if (!restored || restored->GetIapId().empty()) {
+        return false;
+    }
+    return std::any_of(_buyingProducts.begin(), _buyingProducts.end(),
+                       [&](const std::string& product) { return ProductsMatch(product, restored->GetIapId()); });
 }
 
 void IAPSystem::OnAPDataRestoreStarted(const std::string& id) {
@@ -77,12 +118,17 @@ void IAPSystem::OnAPDataPurchaseFailing(const Model::APData::Result& result) {
     // A run of pending purchases that ends reports each restore it left open as a failure without a product:
     // that restore is over for now (its purchase waits for the next run), so the shop is no longer busy.
     if (!result.Product && result.state == Model::APData::State::Failed && !_openRestores.empty()) {
-        const std::string id = _openRestores.front();
-        _openRestores.erase(_openRestores.begin());
+        EndUnfinishedRestore(_openRestores.front());
+    }
+    _onFailed.Invoke(result.reason);
+}
+
+void IAPSystem::EndUnfinishedRestore(const std::string& id) {
+    if (auto found = std::find(_openRestores.begin(), _openRestores.end(), id); found != _openRestores.end()) {
+        _openRestores.erase(found);
         KLogger::LogWarning("[IAP] - the restore of " + id + " ended unfinished");
         Finish(id, false);
     }
-    _onFailed.Invoke(result.reason);
 }
 
 void IAPSystem::Finish(const std::string& id, bool success) {
@@ -119,9 +165,11 @@ void IAPSystem::Purchase(std::shared_ptr<DataContainers::IStoreBundleData> bundl
     Engine::Ref<IAPSystem> self(this);
     const std::string id = bundle->GetId();
     _buying.push_back(id);
+    _buyingProducts.push_back(bundle->GetIapId());
     auto finished = [self, id](bool success) {
         if (IAPSystem* live = self.Get()) {
             if (auto found = std::find(live->_buying.begin(), live->_buying.end(), id); found != live->_buying.end()) {
+                live->_buyingProducts.erase(live->_buyingProducts.begin() + (found - live->_buying.begin()));
                 live->_buying.erase(found);
             }
             live->Finish(id, success);

@@ -41,12 +41,14 @@ public:
     void Purchase(std::shared_ptr<DataContainers::IStoreBundleData> bundle) override;
 
 protected:
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     void Subscribe(Model::APData& store);
     void Unsubscribe();
+    void EndUnfinishedRestore(const std::string& id);
     void OnAPDataRestoreStarted(const std::string& id);
     void OnAPDataRestoreCompleted(const std::string& id);
     void OnAPDataPurchaseFailing(const Model::APData::Result& result);
@@ -62,6 +64,8 @@ private:
     std::vector<std::string> _openRestores;
     // Bundles whose purchase this run started and whose result has not come.
     std::vector<std::string> _buying;
+    // The product of each bundle in _buying, at the same place.
+    std::vector<std::string> _buyingProducts;
 };
 
 class ProductInformer : public Engine::MonoBehaviour, public IProductInformer {

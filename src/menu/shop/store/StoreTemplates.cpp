@@ -92,6 +92,9 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* presenter = tile.AddComponent<StoreBundlePresenter>();
     auto* creator = tile.AddComponent<StoreBundleItemCreator>();
     auto* highlight = tile.AddComponent<StoreHighlightController>();
+    if (_pointerTargetMaker) {
+        highlight->_pointerTarget = _pointerTargetMaker(tile);
+    }
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
     auto* animation = tile.AddComponent<StoreBundleAnimation>();
     view->_inputGroup = tile.AddComponent<Engine::CanvasGroup>();

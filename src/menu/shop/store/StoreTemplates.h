@@ -4,6 +4,7 @@
 // template and hands it the record; the containers ask the chains built from them.
 
 #include "engine/core/MonoBehaviour.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shop/store/StoreFactories.h"
 
 #include <cstddef>
@@ -19,6 +20,8 @@ class IStoreBundleDataContainer;
 }
 
 namespace VT::Shop {
+
+using MainMenu::IPointerTarget;
 
 class IProductInformer;
 class IStoreBuyController;
@@ -38,6 +41,10 @@ public:
                                            const BundleRecord& bundle)>
             BuyController;
     };
+
+    // The place on a new tile at which the menu's animated pointer aims, made by the unit that owns the
+    // pointer; none leaves the tile without one.
+    std::function<IPointerTarget*(Engine::GameObject& tile)> _pointerTargetMaker;
 
     // Binds every factory to its template and builds the two containers' chains from them.
     void Install(Services services, BundleFactoryContainer& bundles, ItemFactoryContainer& items);

@@ -1,4 +1,5 @@
 #include "menu/shop/purchase/BuyCardWindow.h"
+#include "menu/shop/StoreUnit.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/purchase/SpecialOfferBuy.h"
 #include "menu/shop/test/ShopDoubles.h"
@@ -73,7 +74,7 @@ struct BuyCardWindowTest : CardViewsTesting::CardViewsFixture {
         auto* result = window.AddComponent<ResultHandlerPresenter>();
         presenter = window.AddComponent<BuyWindowPresenter>();
         auto* item = window.AddComponent<BuyCardPresenter>();
-        Engine::CreateUIChild(window, "BuyButton");
+        AddBuyWindowButtons(window, *view);
         // As in the store: the window is hidden before its face is added, until a tile opens it.
         window.SetActive(false);
         AddCardBuyParts(window);
@@ -243,7 +244,7 @@ TEST_F(BuyCardWindowTest, ABundleWhoseFirstItemIsNoCardDrawsNothing) {
     presenter->SetData(model);
     Frames(1);
     EXPECT_EQ(Cards(), 0);
-    EXPECT_EQ(view->PriceText(), "<sprite=0> 10");
+    EXPECT_EQ(Text("BuyButton/Price"), "<sprite=0> 10");
 }
 
 // ---- the special offer's buy controller ----

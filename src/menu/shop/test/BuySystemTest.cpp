@@ -89,10 +89,24 @@ TEST_F(BuySystemTest, EachOutcomeRaisesItsEventsInOrderAndLeavesTheShopIdle) {
          },
          {"active", "started gold", "complete gold Need", "inactive", "completed false gold"},
          {"2"}},
+        {"a shortfall of 1",
+         [](BuySystemTest& t) {
+             t.buy->Buy("gold");
+             t.player.Answer(false, 1.0F);
+         },
+         {"active", "started gold", "complete gold Need", "inactive", "completed false gold"},
+         {"2"}},
         {"refused without a shortfall",
          [](BuySystemTest& t) {
              t.buy->Buy("gold");
              t.player.Answer(false, 0.0F);
+         },
+         {"active", "started gold", "complete gold Failed", "inactive", "completed false gold"},
+         {"2"}},
+        {"refused with a shortfall of -1",
+         [](BuySystemTest& t) {
+             t.buy->Buy("gold");
+             t.player.Answer(false, -1.0F);
          },
          {"active", "started gold", "complete gold Failed", "inactive", "completed false gold"},
          {"2"}},

@@ -1,3 +1,4 @@
+#include "menu/shop/StoreUnit.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/BuyWindow.h"
@@ -15,6 +16,7 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/home/CoinPanel.h"
@@ -315,6 +317,7 @@ struct BuyWindowTest : Testing::WorldFixture {
         Window<TItem> window;
         window.object = &Engine::CreateUIChild(unit, name);
         window.view = window.object->template AddComponent<BuyWindowView>();
+        AddBuyWindowButtons(*window.object, *window.view);
         auto* model = window.object->template AddComponent<BuyWindowModel>();
         auto* result = window.object->template AddComponent<ResultHandlerPresenter>();
         window.presenter = window.object->template AddComponent<BuyWindowPresenter>();
@@ -442,11 +445,16 @@ TEST_F(BuyWindowTest, ThePriceShowsItsCurrencyIconOnlyForGoldAndGems) {
         {PriceType::FREE, 0, "UI_SHOP_OFFER_TXT_FREE", false, false},
     };
     auto window = MakeWindow<BuyChestPresenter>("Window");
+    const auto shown = [&](const char* path) {
+        Engine::Transform* found = window.object->transform().Find(path);
+        return found && found->gameObject().activeSelf();
+    };
     for (const Case& each : cases) {
         window.view->SetPrice(each.price, each.type);
-        EXPECT_EQ(window.view->PriceText(), each.text);
-        EXPECT_EQ(window.view->GoldShown(), each.gold);
-        EXPECT_EQ(window.view->GemShown(), each.gem);
+        EXPECT_EQ(window.object->transform().Find("BuyButton/Price")->gameObject().GetComponent<Engine::Text>()->text(),
+                  each.text);
+        EXPECT_EQ(shown("BuyButton/GoldIcon"), each.gold);
+        EXPECT_EQ(shown("BuyButton/GemIcon"), each.gem);
     }
     EXPECT_THROW(window.view->SetPrice(1, PriceType::QuestPoint), std::out_of_range);
 }

@@ -5,11 +5,15 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/render/Sprite.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -21,6 +25,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/InAppStore.h"
 #include "profile/purchases/PurchaseOperations.h"
 #include "sdk/store/AppStore.h"
 #include "testbackend/IapRoutes.h"
@@ -30,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -100,6 +106,14 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
 
     // A run of the client up to the main menu, with the store's bundles as the shop's data gives them.
     void Launch() {
+        Prepare();
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+        ASSERT_NE(Model::APData::Instance(), nullptr);
+        ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
+    }
+    // A run's world with its start-up installed, the first scene not made yet.
+    void Prepare() {
         Install();
         Consent();
         // The store's bundle for the gem pack.
@@ -107,10 +121,6 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
         for (const auto& bundle : sold) {
             Sell(bundle);
         }
-        CreateClientFirstScene();
-        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
-        ASSERT_NE(Model::APData::Instance(), nullptr);
-        ASSERT_TRUE(Until([] { return Model::APData::Instance()->IsInitialized(); }));
     }
     static void Sell(const std::shared_ptr<DataContainers::StoreBundleData>& bundle) {
         if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
@@ -678,6 +688,29 @@ TEST_F(StoreStartupTest, TheShopsGemPacksEndAsTheStoreAndTheBackendDecideAndLeav
     EXPECT_EQ(Count("/iap/v2/consume"), 1U) << "only the bought pack is consumed";
 }
 
+TEST_F(StoreStartupTest, APackSoldUnderAnIdOrProductDifferingInCaseIsBoughtAndCreditedOnce) {
+    // Beside "bundle_gems5": one bundle whose id differs from it in case, one naming its product in capitals.
+    std::string shouted = GemPack;
+    std::transform(shouted.begin(), shouted.end(), shouted.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    sold.push_back(GemBundle("Bundle_Gems5", GemPack, 500));
+    sold.push_back(GemBundle("bundle_shouted", shouted, 500));
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    for (const std::string id : {"Bundle_Gems5", "bundle_shouted"}) {
+        SCOPED_TRACE(id);
+        const std::int32_t before = Gems();
+        road->Heard.clear();
+        road->Buy->Buy(id);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive() && StoredStatuses().empty(); }));
+        runtime->RunFrames(10, 0.02);
+        EXPECT_EQ(road->Heard, (Heard{"store busy", "complete " + id + " Success", "bought", "store idle"}));
+        EXPECT_EQ(Gems(), before + 500) << "credited once";
+    }
+}
+
 TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAsARestoreAfterARestart) {
     Launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -693,12 +726,33 @@ TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAs
     EXPECT_EQ(Gems(), before);
     End();
 
-    Launch();
-    ASSERT_FALSE(HasFatalFailure());
+    // The next start: the restore runs at the login, before the menu and its shop are built; the shop still
+    // hears it. The purchase's end is reported by the pending purchase's own record (offer "bundle_gems5")
+    // and, once heard, by the shop (offer "gems_pack", the pack's item).
+    Prepare();
+    auto ends = std::make_shared<std::vector<std::string>>();
+    Requests::PurchaseStatusCollector::Instance().OnLogEvent +=
+        [ends](const std::string&, std::int32_t, const Requests::AnalyticProperties& properties) {
+            std::string step;
+            std::string offer;
+            for (const auto& [name, value] : properties) {
+                if (name == "step") {
+                    step = Engine::ToText(value);
+                } else if (name == "offer_id") {
+                    offer = Engine::ToText(value);
+                }
+            }
+            if (step == Shop::BuySystemAnalytics::END_STEP) {
+                ends->push_back(offer);
+            }
+        };
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
     road = ListenToShop();
     ASSERT_NE(road->Buy, nullptr);
     ASSERT_TRUE(
         Until([&] { return Count("/iap/v2/consume") == 1 && !road->Buy->IsActive() && StoredStatuses().empty(); }));
+    EXPECT_EQ(*ends, (std::vector<std::string>{"bundle_gems5", "gems_pack"})) << "the restore reaches the shop";
     EXPECT_EQ(Gems(), before + 500) << "credited once";
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "and saved";
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
@@ -730,6 +784,8 @@ TEST_F(StoreStartupTest, AShopRestoreWhoseCreditIsRefusedEndsFailedAndLeavesTheS
     EXPECT_EQ(Gems(), before);
 }
 
+std::string Label(const std::string& path);
+
 // Taps a button of the running menu by its object's name.
 bool Tap(const std::string& name) {
     Engine::GameObject* object = Engine::GameObject::Find(name);
@@ -759,6 +815,8 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
     ASSERT_FALSE(HasFatalFailure());
     auto* view = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
     ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "window is not IRegisteringWindow"))
+        << "every window registers with its view there";
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return view->IsOpened(); })) << "the hub's store button opens the store";
     const auto& isStore = *Shell::RegisteringPanelControllerAccess::IsStoreWindow;
@@ -769,6 +827,16 @@ TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheSto
     EXPECT_TRUE(view->IsOpened()) << "closing all windows but the store leaves it open";
 
     ASSERT_TRUE(Until([] { return Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
+    // Each section reads its heading, and the tomes' information button its caption.
+    const std::pair<const char*, const char*> headings[] = {
+        {"DailyOfferSection/Title", "UI_SHOP_SECTION_TXT_DAILY_OFFERS"},
+        {"ChestSection/Title", "UI_SHOP_SECTION_TXT_TOMES"},
+        {"ChestSection/TomesInfoButton/Label", "UI_SHOP_BTN_TOMES_INFO"},
+        {"GemSection/Title", "UI_SHOP_SECTION_TXT_GEMS"},
+        {"GoldSection/Title", "UI_SHOP_SECTION_TXT_GOLD"}};
+    for (const auto& [path, key] : headings) {
+        EXPECT_EQ(Label(path), key) << path;
+    }
     ASSERT_TRUE(Tap("bundle_gold_1"));
     ASSERT_TRUE(Tap("BuyButton")) << "the gold pack opens its buy window";
     ASSERT_TRUE(Until([&] {
@@ -815,6 +883,13 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_EQ(Label("CurrencyBuyWindow/Title"), "NAME_GOLD_PACK");
     EXPECT_EQ(Label("CurrencyBuyWindow/Count"), "1000");
     EXPECT_EQ(Label("CurrencyBuyWindow/Label"), "UI_SHOP_INAPP_TXT_GOLD");
+    const auto& icon = Engine::GameObject::Find("CurrencyBuyWindow/Icon")->GetComponent<Engine::Image>()->sprite();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name(), "icon_gold_pack");
+    // The buy button reads the price in gems, beside the gem icon alone.
+    EXPECT_EQ(Label("CurrencyBuyWindow/BuyButton/Price"), "<sprite=0> 60");
+    EXPECT_NE(Engine::GameObject::Find("CurrencyBuyWindow/BuyButton/GemIcon"), nullptr);
+    EXPECT_EQ(Engine::GameObject::Find("CurrencyBuyWindow/BuyButton/GoldIcon"), nullptr);
 
     constexpr const char* PurchaseSound = "event:/SOUND/base/shop_purchase_complete";
     const int sounds = Engine::AudioSystem::Recorder().Played(PurchaseSound);
@@ -1007,6 +1082,19 @@ TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheSt
     ASSERT_TRUE(Until([] { return Engine::GameObject::Find("offer_open/Highlight") != nullptr; }))
         << "once the store is fully open and scrolled, the first offer not bought bounces, lit";
     EXPECT_EQ(Engine::GameObject::Find("offer_bought/Highlight"), nullptr);
+    // Priced offers wear the daily offers' priced button.
+    for (const char* tile : {"offer_bought/PriceButton", "offer_open/PriceButton"}) {
+        const auto& sprite = Engine::GameObject::Find(tile)->GetComponent<Engine::Image>()->sprite();
+        ASSERT_NE(sprite, nullptr) << tile;
+        EXPECT_EQ(sprite->name(), "daily_offer_button_price") << tile;
+    }
+    // The menu's pointer shows over that offer alone.
+    Engine::GameObject* pointer = Engine::GameObject::Find("StoreWindow/DailyOfferPointer");
+    ASSERT_NE(pointer, nullptr);
+    auto* presenter = pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    EXPECT_TRUE(presenter->IsShown());
+    ASSERT_NE(presenter->Target(), nullptr);
+    EXPECT_EQ(&presenter->Target()->gameObject(), Engine::GameObject::Find("offer_open/PointerTarget"));
 }
 
 TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoughASaveFailsBetween) {
@@ -1025,9 +1113,28 @@ TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoug
     ASSERT_TRUE(Until([&] { return window->IsOpened() && Engine::GameObject::Find("bundle_gems_hub") != nullptr; }));
     EXPECT_EQ(Label("bundle_gems_hub/PriceButton/Price"), "5.49 EUR") << "the store's own price";
 
+    // Every step of the purchase is reported with the pack's record: its price, the store's currency code,
+    // a gem pack's offer type, its item, its product and its count.
+    auto records = std::make_shared<std::vector<std::string>>();
+    Requests::PurchaseStatusCollector::Instance().OnLogEvent +=
+        [records](const std::string& event, std::int32_t, const Requests::AnalyticProperties& properties) {
+            std::string record = event;
+            for (const auto& [name, value] : properties) {
+                if (name != "step") {
+                    record += " " + name + "=" + Engine::ToText(value);
+                }
+            }
+            if (std::find(records->begin(), records->end(), record) == records->end()) {
+                records->push_back(record);
+            }
+        };
+
     backend.InjectFault("PUT", "/profile/v1", {.Status = 500});
     ASSERT_TRUE(Tap("bundle_gems_hub"));
     ASSERT_TRUE(Until([&] { return Stored("Gems") == 510; })) << profiles->Document();
+    ASSERT_FALSE(records->empty());
+    EXPECT_EQ(records->front(), "purchase price=4.99 price_type=EUR offer_type=ruby offer_id=gems_pack "
+                                "bundle_id=com.orvanta.voidtidevtg.purchases.gems5 amount=500");
     auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
     ASSERT_TRUE(Until([&] { return !buy->IsActive(); }));
     runtime->RunFrames(20, 0.05);

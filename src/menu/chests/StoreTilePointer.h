@@ -1,0 +1,13 @@
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::MainMenu::Lootbox {
+
+// The animated pointer over the store window, and a place for it on each store tile made from now on: the
+// daily-offer tip points at the first offer not bought.
+void AddStoreTilePointer(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu::Lootbox
