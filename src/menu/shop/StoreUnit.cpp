@@ -31,6 +31,8 @@
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/special_offers/SpecialOfferModule.h"
+#include "menu/shop/special_offers/SpecialOfferViews.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -194,6 +196,7 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
+    SpecialOffers::ConstructSpecialOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
 }
 
 StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
@@ -289,6 +292,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
             live->Close();
         }
     });
+    SpecialOffers::SpecialOfferManagerView& specialOffers =
+        SpecialOffers::AddSpecialOffers(unitObject, content, *unitObject.GetComponent<StoreTemplates>());
     Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
     dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
@@ -341,6 +346,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
         home->SetStore(*unit, *unit->_window, *unit->_windowView, *unit->_buySystem);
         home->SetDailyOffers(dailyOfferController, dailyOfferController);
+        home->SetSpecialOffers(specialOffers, specialOffers);
     } else {
         KLogger::LogError("AddStore: the menu canvas has no home screen");
     }
