@@ -40,6 +40,10 @@ void SpecialOfferManagerModel::Construct(Services::ISpecialOfferService& special
 void SpecialOfferManagerModel::OnDestroy() {
     // No answer may reach a model that is gone.
     ++_refresh;
+    // A catalogue that a soft reset replaced is gone and holds none of these bundles.
+    if (_storeBundleDataContainer != &DataContainers::StoreBundleDataContainer::Instance()) {
+        _storeBundleDataContainer = nullptr;
+    }
     CleanUp();
 }
 
@@ -108,7 +112,8 @@ void SpecialOfferManagerModel::RequestKnownOffers(std::uint64_t refresh) {
     Engine::Ref<SpecialOfferManagerModel> self(this);
     _specialOfferService->GetOffer(_geoLocData ? _geoLocData() : std::string(), ids,
                                    [self, refresh](bool, const Services::SpecialOfferResult& offers) {
-                                       if (SpecialOfferManagerModel* live = self.Get(); live && live->Current(refresh)) {
+                                       if (SpecialOfferManagerModel* live = self.Get();
+                                           live && live->Current(refresh)) {
                                            live->KnownOffersReceived(refresh, offers ? &*offers : nullptr);
                                        }
                                    });
@@ -130,13 +135,12 @@ void SpecialOfferManagerModel::KnownOffersReceived(std::uint64_t refresh, const 
         }
     }
     Engine::Ref<SpecialOfferManagerModel> self(this);
-    _specialOfferService->GetOffersList(_geoLocData ? _geoLocData() : std::string(),
-                                        [self, refresh](bool, const Services::SpecialOfferResult& list) {
-                                            if (SpecialOfferManagerModel* live = self.Get();
-                                                live && live->Current(refresh)) {
-                                                live->OfferListReceived(refresh, list ? &*list : nullptr);
-                                            }
-                                        });
+    _specialOfferService->GetOffersList(
+        _geoLocData ? _geoLocData() : std::string(), [self, refresh](bool, const Services::SpecialOfferResult& list) {
+            if (SpecialOfferManagerModel* live = self.Get(); live && live->Current(refresh)) {
+                live->OfferListReceived(refresh, list ? &*list : nullptr);
+            }
+        });
 }
 
 void SpecialOfferManagerModel::OfferListReceived(std::uint64_t refresh, const OfferList* offers) {

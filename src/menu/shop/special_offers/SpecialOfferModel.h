@@ -105,7 +105,9 @@ public:
 
 class SpecialOfferDataHandler : public Engine::MonoBehaviour, public ISpecialOfferDataHandler {
 public:
-    void Construct(IPlayerClientDataAdapter& playerClientDataAdapter) { _playerClientDataAdapter = &playerClientDataAdapter; }
+    void Construct(IPlayerClientDataAdapter& playerClientDataAdapter) {
+        _playerClientDataAdapter = &playerClientDataAdapter;
+    }
 
     void SetData(OfferDefinition balance) override { _balance = std::move(balance); }
     // The profile entry's end (not the definition's); the minimum date without an entry.

@@ -286,8 +286,9 @@ void ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, I
     installer->Install(services);
     update->Construct(player);
     view->Construct(*unit._windowView);
-    model->Construct(*service, [] { return ModelCollection::Instance().GeoLocation.Country; }, catalogue, player,
-                     installer->Clock());
+    model->Construct(
+        *service, [] { return ModelCollection::Instance().GeoLocation.Country; }, catalogue, player,
+        installer->Clock());
     manager->Construct(*model, *view, *factories, *update, *unit._buySystem);
 }
 

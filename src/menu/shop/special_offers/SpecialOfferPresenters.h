@@ -128,8 +128,8 @@ public:
     Engine::Ref<Engine::RectTransform> _specialOffersHolder;
 
     void Construct(ISpecialOfferManagerModel& model, ISpecialOfferManagerView& view,
-                   ISpecialOfferFactoryContainer& factoryContainer, DailyOffers::IOfferUpdateController& updateController,
-                   IBuySystem& buySystem);
+                   ISpecialOfferFactoryContainer& factoryContainer,
+                   DailyOffers::IOfferUpdateController& updateController, IBuySystem& buySystem);
 
     void FetchSpecialOfferList() override;
     bool IsActivated() const override;

@@ -58,6 +58,7 @@ void SpecialOfferManagerView::Construct(IStoreWindowView& storeWindowView) {
     Detach();
     _storeWindowView = &storeWindowView;
     _storeWindowOwner = dynamic_cast<Engine::MonoBehaviour*>(&storeWindowView);
+    _storeWindowIsComponent = _storeWindowOwner.Get() != nullptr;
     _storeWindowView->OnOpened() += {this, &SpecialOfferManagerView::StoreOpened};
 }
 
@@ -66,14 +67,14 @@ void SpecialOfferManagerView::OnDestroy() {
 }
 
 void SpecialOfferManagerView::Detach() {
-    if (_storeWindowView && (_storeWindowOwner.Get() || !dynamic_cast<Engine::MonoBehaviour*>(_storeWindowView))) {
+    if (StoreWindowLive()) {
         _storeWindowView->OnOpened() -= {this, &SpecialOfferManagerView::StoreOpened};
     }
     _storeWindowView = nullptr;
 }
 
 bool SpecialOfferManagerView::IsActivated() const {
-    return _storeWindowView && _storeWindowOwner.Get() && _storeWindowView->IsOpened();
+    return StoreWindowLive() && _storeWindowView->IsOpened();
 }
 
 void SpecialOfferManagerView::ShowNewOfferNotification() {
@@ -163,7 +164,9 @@ void SpecialOfferAnimation::PlayAnimation() {
     const Engine::Ref<Engine::LayoutElement> element(layout);
     _sequence = Engine::Tweens::NewSequence();
     _sequence->Append(Engine::Tweens::To(
-        [element] { return element.Get() ? Engine::Vector2{0.0F, element->preferredHeight()} : Engine::Vector2{}; },
+        [element] {
+            return element.Get() ? Engine::Vector2{0.0F, element->preferredHeight()} : Engine::Vector2{};
+        },
         [element](Engine::Vector2 size) {
             if (Engine::LayoutElement* live = element.Get()) {
                 live->setPreferredWidth(size.x);
@@ -403,7 +406,8 @@ void SpecialOfferBeginnerBundleTitleView::SetTitle(DataContainers::IStoreBundleD
     // The tile's model holds the record it shows.
     _data = _storeBundleModel ? _storeBundleModel->GetData() : nullptr;
     if (!_data || _data.get() != &bundle) {
-        KLogger::LogErrorFormat("[SpecialOfferBeginnerBundleTitleView] bundle \"{0}\" is not its tile's", bundle.GetId());
+        KLogger::LogErrorFormat("[SpecialOfferBeginnerBundleTitleView] bundle \"{0}\" is not its tile's",
+                                bundle.GetId());
         _data.reset();
         return;
     }
@@ -430,15 +434,16 @@ void SpecialOfferBeginnerBundleTitleView::UpdateText() {
             if (const auto* chest = dynamic_cast<const DataContainers::ChestServerData*>(records[i].get())) {
                 line->setText(TryFormatValues("{0} x{1}", Localization::GetText(chest->FriendlyName), count)
                                   .value_or(std::string()));
-            } else if (const auto* currency = dynamic_cast<const DataContainers::CurrencyServerData*>(records[i].get())) {
-                line->setText(TryFormatValues("{0} {1}", CurrencyIcon(currency->PriceType), count)
-                                  .value_or(std::string()));
+            } else if (const auto* currency =
+                           dynamic_cast<const DataContainers::CurrencyServerData*>(records[i].get())) {
+                line->setText(
+                    TryFormatValues("{0} {1}", CurrencyIcon(currency->PriceType), count).value_or(std::string()));
             }
         }
     }
-    const auto profit =
-        _registryDataAdapter ? _registryDataAdapter->GetDataById<DataContainers::StoreBundleProfitData>(_data->GetId())
-                             : nullptr;
+    const auto profit = _registryDataAdapter
+                            ? _registryDataAdapter->GetDataById<DataContainers::StoreBundleProfitData>(_data->GetId())
+                            : nullptr;
     if (!profit) {
         return;
     }
@@ -523,7 +528,8 @@ void SpecialOfferBundleBuyView::PrepareChestAnimation(const DataContainers::Ches
 
 void SpecialOfferBundleBuyView::PlaySuccessAnimation() {
     const auto openChest = [] {
-        if (Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance(); harvest && !harvest->IsOpen()) {
+        if (Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
+            harvest && !harvest->IsOpen()) {
             harvest->HarvestOpening();
         }
     };

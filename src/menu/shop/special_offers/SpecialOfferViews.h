@@ -4,9 +4,9 @@
 // show and hide animation, the titles, and the parts an offer's bundle tile carries in place of the store's
 // (the beginner tile's title and animation, and the purchase flight of an offer bundle).
 
-#include "engine/math/AnimationCurve.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector2.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
@@ -57,9 +57,12 @@ protected:
 private:
     void StoreOpened() { _onActivated.Invoke(); }
     void Detach();
+    // A store window that is a component may be destroyed first.
+    bool StoreWindowLive() const { return _storeWindowView && (!_storeWindowIsComponent || _storeWindowOwner.Get()); }
 
     IStoreWindowView* _storeWindowView = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _storeWindowOwner;
+    bool _storeWindowIsComponent = false;
     Engine::Event<void()> _onActivated;
     Engine::Event<void()> _onNotifyForNewOffers;
 };

@@ -65,7 +65,8 @@ public:
     ItemPresenter* MakeItem(const std::string& kind, const ItemRecord& record);
 
 private:
-    StoreBundlePresenter* MakeTile(const BundleRecord& bundle, IStoreContext* context, const OfferTile* offer = nullptr);
+    StoreBundlePresenter* MakeTile(const BundleRecord& bundle, IStoreContext* context,
+                                   const OfferTile* offer = nullptr);
 
     OfferLinks _offerLinks;
 
