@@ -169,6 +169,29 @@ TEST_F(SpecialOfferModelTest, AReplacedRefreshsAnswersAreIgnoredAndTheListWaitsF
     ASSERT_EQ(delivered.size(), 1U);
     EXPECT_EQ(delivered[0], std::vector<std::string>{"fresh"});
 
+    // Nor does a replaced refresh's offer list, or its removal, go on.
+    service.known.clear();
+    service.lists.clear();
+    const std::size_t added = player.added.size();
+    const std::size_t listed = player.listAnswers.size();
+    Refresh();
+    OfferServiceDouble::Answer(service.known, 0, OfferList{});
+    Refresh();
+    OfferServiceDouble::Answer(service.lists, 0, OfferList{Offer("late", {"l1"})});
+    EXPECT_EQ(player.added.size(), added) << "the replaced refresh's list adds nothing";
+    EXPECT_EQ(catalogue.GetItemData("l1"), nullptr);
+    EXPECT_EQ(player.listAnswers.size(), listed);
+    player.Hold("over", clock.now);
+    service.known.clear();
+    Refresh();
+    Refresh();
+    ASSERT_EQ(player.removeAnswers.size(), 2U);
+    player.removeAnswers[0]();
+    EXPECT_TRUE(service.known.empty()) << "the replaced refresh's removal goes no further";
+    player.removeAnswers[1]();
+    EXPECT_EQ(service.known.size(), 1U);
+    player.offers->clear();
+
     // A profile without an offer list asks for no known offers and sweeps nothing.
     player.answerAtOnce = true;
     player.offers.reset();
