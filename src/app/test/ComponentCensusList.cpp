@@ -225,6 +225,20 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"WindProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"WindowEnabler", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"ZoneDecreasingAudioHandler", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
+        {"BeginnerOfferItemCreator", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeTile"}},
+        {"SpecialOfferBuyController", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
+        {"SpecialOfferBundleBuyView", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
+        {"SpecialOfferBundleTile", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
+        {"SpecialOfferBeginnerBundleTitleView", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
+        {"SpecialOfferAnimation", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"SpecialOfferDataHandler", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"SpecialOfferPresenter", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"SpecialOfferTitlePresenter", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"SpecialOfferTitleView", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"SpecialOfferView", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"StandardSingleOfferItemCreator", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeTile"}},
+        {"TriumphalOfferTitlePresenter", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        {"TriumphalOfferTitleView", {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
     };
     return list;
 }
@@ -243,8 +257,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
-        {"BeginnerOfferItemCreator", "the special offer unit's offer tiles, not built yet"},
-        {"BeginnerOfferItemFactoryContainer", "the special offer unit's offer tiles, not built yet"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
@@ -327,7 +339,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"ObjectEnabler", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"OfferItemFactoryContainer", "a base: the special offer unit's item containers derive from it, not built yet"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
         {"OnOffButton", "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"OnToggleTrue",
@@ -369,12 +380,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
                                    "rewards) are not built yet"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
-        {"SpecialOfferBuyController", "the special offers' tiles, not built yet: it buys an offer from its tile"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"StackedLootboxRewardsView", "chest reward previews: to be placed by the store's chest offers, not built yet"},
-        {"StandardSingleOfferItemCreator", "the special offer unit's offer tiles, not built yet"},
-        {"StandardSingleOfferItemFactoryContainer", "the special offer unit's offer tiles, not built yet"},
         {"StateChanger", "to be placed by the adaptive music system, not built yet"},
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: nothing in the program places it yet"},
@@ -398,6 +406,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},
         {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
+        {"SpecialOfferBeginnerBundleAnimation", "the beginner offer tile's animation: the store tile's view already plays its items' own, so the tile keeps the store's"},
     };
     return list;
 }

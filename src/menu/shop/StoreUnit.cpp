@@ -34,6 +34,8 @@
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/special_offers/SpecialOfferModule.h"
+#include "menu/shop/special_offers/SpecialOfferViews.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -194,6 +196,7 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
+    SpecialOffers::ConstructSpecialOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
 }
 
 void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {
@@ -314,6 +317,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
             live->Close();
         }
     });
+    SpecialOffers::SpecialOfferManagerView& specialOffers =
+        SpecialOffers::AddSpecialOffers(unitObject, content, *unitObject.GetComponent<StoreTemplates>());
     Engine::GameObject& dailyOffers = Engine::CreateUIChild(content, "DailyOfferSection");
     auto* theme = dailyOffers.AddComponent<StoreDailyOfferThemePresenter>();
     theme->_freeSprite = Engine::Sprite::Create("daily_offer_button_free", {200.0F, 72.0F});
@@ -373,6 +378,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
         home->SetStore(*unit, *unit->_window, *unit->_windowView, *unit->_buySystem);
         home->SetDailyOffers(dailyOfferController, dailyOfferController);
+        home->SetSpecialOffers(specialOffers, specialOffers);
     } else {
         KLogger::LogError("AddStore: the menu canvas has no home screen");
     }

@@ -238,7 +238,9 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_dailyOffersOwner.Get()) {
             Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         }
-        Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
+        if (!_specialOffersOwner.Get()) {
+            Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
+        }
         if (!IQuestTipWindowView::Current()) {
             Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         }
@@ -248,6 +250,9 @@ void HomeScreenInstaller::InstallBindings() {
                 .WithId(HomeScreenTipPresenter::ChestPanelId)
                 .FromInstance(windows->ChestPanel);
         }
+    }
+    if (_specialOffersOwner.Get()) {
+        Container().Bind<ISpecialOfferManagerView>().FromInstance(*_specialOfferManagerView);
     }
     if (_dailyOffersOwner.Get()) {
         Container().Bind<IDailyOfferControllerPresenter>().FromInstance(*_dailyOfferController);

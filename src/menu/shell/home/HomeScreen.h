@@ -204,6 +204,7 @@ class IStoreWindowPresenter;
 class IStoreWindowView;
 class IPurchaseReporter;
 class IDailyOfferControllerPresenter;
+class ISpecialOfferManagerView;
 class ILootboxPanelPresenter;
 class IAmuletLootboxPanelPresenter;
 
@@ -230,6 +231,11 @@ public:
         _dailyOffersOwner = &owner;
         _dailyOfferController = &controller;
     }
+    // The store's special offer manager view, kept with its component; without it the stand-in answers.
+    void SetSpecialOffers(Engine::MonoBehaviour& owner, ISpecialOfferManagerView& view) {
+        _specialOffersOwner = &owner;
+        _specialOfferManagerView = &view;
+    }
     // The chests unit's slot and amulet panels, which stand on this home screen's chest node.
     void SetChests(Engine::MonoBehaviour& owner, ILootboxPanelPresenter& panel, IAmuletLootboxPanelPresenter& amulets) {
         _chestsOwner = &owner;
@@ -247,6 +253,8 @@ private:
     IStoreWindowView* _storeWindowView = nullptr;
     IPurchaseReporter* _purchaseReporter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _dailyOffersOwner;
+    Engine::Ref<Engine::MonoBehaviour> _specialOffersOwner;
+    ISpecialOfferManagerView* _specialOfferManagerView = nullptr;
     IDailyOfferControllerPresenter* _dailyOfferController = nullptr;
 };
 

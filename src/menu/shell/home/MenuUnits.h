@@ -388,6 +388,7 @@ public:
         void ShowRightArrow() override { Owner->Record("QuestTip.ShowRightArrow"); }
         void HideRightArrow() override { Owner->Record("QuestTip.HideRightArrow"); }
     } QuestTipWindowView{this};
+    // Only for a menu built without the store, which brings the real one.
     struct SpecialOffers final : ISpecialOfferManagerView {
         Engine::Event<void()> NotifyForNewOffers;
         Engine::Event<void()>& OnNotifyForNewOffers() override { return NotifyForNewOffers; }

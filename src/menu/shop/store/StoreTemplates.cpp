@@ -66,8 +66,12 @@ void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles,
     _gemItemFactory.SetTemplate(item(GemKind));
     _customizationItemFactory.SetTemplate(item(CustomizationKind));
 
-    // The special offers' factories belong to their own unit, which is not on this menu.
+    // The special offers' factories belong to their own unit.
     BundleFactoryContainer::Links links;
+    links.Beginner = _offerLinks.Beginner;
+    links.Standard1 = _offerLinks.Standard1;
+    links.Standard2 = _offerLinks.Standard2;
+    links.Standard3 = _offerLinks.Standard3;
     links.Card = &_cardFactory;
     links.Chest = &_chestFactory;
     links.Gold = &_goldFactory;
@@ -82,7 +86,12 @@ void StoreTemplates::Install(Services services, BundleFactoryContainer& bundles,
                     &_customizationItemFactory);
 }
 
-StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStoreContext* context) {
+StoreBundlePresenter* StoreTemplates::MakeOfferTile(const BundleRecord& bundle, const OfferTile& offer) {
+    return bundle ? MakeTile(bundle, nullptr, &offer) : nullptr;
+}
+
+StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStoreContext* context,
+                                               const OfferTile* offer) {
     Engine::GameObject& tile = Engine::CreateUIChild(gameObject(), bundle->GetId());
     tile.AddComponent<Engine::Image>();
     auto* model = tile.AddComponent<StoreBundleModel>();
@@ -90,7 +99,15 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* contextModel = tile.AddComponent<StoreBundleContextModel>();
     auto* view = tile.AddComponent<StoreBundleView>();
     auto* presenter = tile.AddComponent<StoreBundlePresenter>();
-    auto* creator = tile.AddComponent<StoreBundleItemCreator>();
+    BundleItemCreator* creator = nullptr;
+    StoreBundleItemCreator* storeCreator = nullptr;
+    if (!offer) {
+        creator = storeCreator = tile.AddComponent<StoreBundleItemCreator>();
+    } else if (offer->Beginner) {
+        creator = tile.AddComponent<BeginnerOfferItemCreator>();
+    } else {
+        creator = tile.AddComponent<StandardSingleOfferItemCreator>();
+    }
     auto* highlight = tile.AddComponent<StoreHighlightController>();
     if (_pointerTargetMaker) {
         highlight->_pointerTarget = _pointerTargetMaker(tile);
@@ -98,7 +115,9 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
     auto* animation = tile.AddComponent<StoreBundleAnimation>();
     view->_inputGroup = tile.AddComponent<Engine::CanvasGroup>();
-    tile.AddComponent<StoreCurrencyBundleBuyView>();
+    if (!offer) {
+        tile.AddComponent<StoreCurrencyBundleBuyView>();
+    }
 
     // One holder group per item count, each holder waiting inactive until an item takes it.
     Engine::GameObject& holders = Engine::CreateUIChild(tile, "Items");
@@ -154,11 +173,13 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     animation->_startScaleDuration = 0.1F;
     animation->_downscaling2Value = 0.95F;
     animation->_downscaling2Duration = 0.08F;
-    // A tome's title takes the paid tome's style.
-    StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
-                                      ? tile.AddComponent<StoreTomeBundleTitleView>()
-                                      : tile.AddComponent<StoreBundleTitleView>();
-    title->_titleText = AddLabel(tile, "Title");
+    // A tome's title takes the paid tome's style; the beginner offer brings its own title.
+    if (!offer || !offer->Beginner) {
+        StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
+                                          ? tile.AddComponent<StoreTomeBundleTitleView>()
+                                          : tile.AddComponent<StoreBundleTitleView>();
+        title->_titleText = AddLabel(tile, "Title");
+    }
     auto* button = tile.AddComponent<ExtendedButton>();
     auto* invoker = tile.AddComponent<ButtonChangeStateInvoker>();
     auto* scale = tile.AddComponent<ChangeScaleController>();
@@ -185,13 +206,23 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     if (context) {
         contextModel->Context(context);
     }
-    IStoreBuyController* controller =
-        _services.BuyController ? _services.BuyController(tile, *presenter, bundle) : nullptr;
+    IStoreBuyController* controller = nullptr;
+    if (offer) {
+        controller = offer->Dress ? offer->Dress(tile, *presenter, *model) : nullptr;
+    } else if (_services.BuyController) {
+        controller = _services.BuyController(tile, *presenter, bundle);
+    }
     presenter->Construct(*model, controller);
     presenter->SetParts(view, creator, highlight, contextModel);
     creator->SetBundleView(*view);
-    if (_items) {
-        creator->Construct(*_items, *model);
+    if (storeCreator && _items) {
+        storeCreator->Construct(*_items, *model);
+    } else if (offer && offer->Items) {
+        if (auto* beginner = dynamic_cast<BeginnerOfferItemCreator*>(creator)) {
+            beginner->Construct(*offer->Items);
+        } else if (auto* standard = dynamic_cast<StandardSingleOfferItemCreator*>(creator)) {
+            standard->Construct(*offer->Items);
+        }
     }
     buttonController->Init(*presenter, *model, *contextModel);
     return presenter;

@@ -46,12 +46,36 @@ public:
     // pointer; none leaves the tile without one.
     std::function<IPointerTarget*(Engine::GameObject& tile)> _pointerTargetMaker;
 
+    // An offer tile: its items come from the offer's own item container, and the offer dresses the tile with
+    // its buy view and title and gives its buy controller.
+    struct OfferTile {
+        IOfferItemFactoryContainer* Items = nullptr;
+        bool Beginner = false;
+        std::function<IStoreBuyController*(Engine::GameObject& tile, StoreBundlePresenter& presenter,
+                                           StoreBundleModel& model)>
+            Dress;
+    };
+    struct OfferLinks {
+        IBundleFactory* Beginner = nullptr;
+        IBundleFactory* Standard1 = nullptr;
+        IBundleFactory* Standard2 = nullptr;
+        IBundleFactory* Standard3 = nullptr;
+    };
+
+    // The special offers' bundle factories, linked behind the store's own at Install.
+    void SetOfferFactories(const OfferLinks& links) { _offerLinks = links; }
     // Binds every factory to its template and builds the two containers' chains from them.
     void Install(Services services, BundleFactoryContainer& bundles, ItemFactoryContainer& items);
 
-private:
-    StoreBundlePresenter* MakeTile(const BundleRecord& bundle, IStoreContext* context);
+    StoreBundlePresenter* MakeOfferTile(const BundleRecord& bundle, const OfferTile& offer);
+    // An item view of the kind ("Card", "Chest", "Gold", "Gem", "Customization").
     ItemPresenter* MakeItem(const std::string& kind, const ItemRecord& record);
+
+private:
+    StoreBundlePresenter* MakeTile(const BundleRecord& bundle, IStoreContext* context,
+                                   const OfferTile* offer = nullptr);
+
+    OfferLinks _offerLinks;
 
     Services _services;
     ItemFactoryContainer* _items = nullptr;
