@@ -31,6 +31,7 @@
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/purchase/PurchaseBlocking.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -194,6 +195,8 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
+    // The special offers' side of the search block comes with their manager.
+    ConstructPurchaseBlocking(gameObject(), *_iapSystem, *window, nullptr);
 }
 
 StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
@@ -309,6 +312,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_gems = Engine::CreateUIChild(content, "GemSection").AddComponent<StoreSectionPresenter>();
     unit->_gold = Engine::CreateUIChild(content, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
+    AddPurchaseBlocking(unitObject);
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     AddChestBuyParts(unit->_chestBuyWindow->gameObject());
