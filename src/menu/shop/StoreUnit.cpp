@@ -20,6 +20,7 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/StoreUnitInstaller.h"
+#include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferModule.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
@@ -297,6 +298,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
     DailyOffers::DailyOfferControllerPresenter& dailyOfferController =
         DailyOffers::AddDailyOffers(unitObject, dailyOffers);
+    // The customization slots, each with a controller of its own.
+    Customization::AddCustomizationOffers(unitObject, content);
     Engine::GameObject& chests = Engine::CreateUIChild(content, "ChestSection");
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
