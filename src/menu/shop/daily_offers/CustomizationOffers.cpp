@@ -9,9 +9,9 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Vector2.h"
 #include "engine/math/Color.h"
 #include "engine/math/Uuid.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Ease.h"
@@ -40,7 +40,9 @@ namespace {
 constexpr const char* ModuleName = "CustomizationOffers";
 constexpr const char* SlotNames[SlotCount] = {"CustomizationSlot1", "CustomizationSlot2", "CustomizationSlot3"};
 
-bool IsNoItems(const BundlePtr& bundle) { return bundle && bundle->GetGUID() == NoItemsGuid; }
+bool IsNoItems(const BundlePtr& bundle) {
+    return bundle && bundle->GetGUID() == NoItemsGuid;
+}
 
 } // namespace
 
@@ -121,13 +123,15 @@ bool DailyOfferManagerModel::CanPopulateItemPool() {
     return false;
 }
 
-BundlePtr DailyOfferManagerModel::GetCardStoreBundleData(int /*offerIndex*/, const Models::DailyOfferModel& dailyOffer) {
+BundlePtr DailyOfferManagerModel::GetCardStoreBundleData(int /*offerIndex*/,
+                                                         const Models::DailyOfferModel& dailyOffer) {
     if (!_catalogue || !_registry) {
         return nullptr;
     }
     const auto card = _registry->GetDataById<DataContainers::CardServerData>(dailyOffer.ItemId);
     if (!card) {
-        KLogger::LogErrorFormat("[DailyOfferManagerModel] the card offer \"{0}\" has no card record", dailyOffer.ItemId);
+        KLogger::LogErrorFormat("[DailyOfferManagerModel] the card offer \"{0}\" has no card record",
+                                dailyOffer.ItemId);
         return nullptr;
     }
     auto bundle = std::make_shared<DataContainers::StoreBundleData>();
@@ -177,9 +181,13 @@ BundlePtr DailyOfferManagerModel::GetCustomizationBundleData(int /*i*/, const Mo
     return bundle;
 }
 
-void DailyOfferManagerModel::GenerateNewOffers(OffersGenerated offersGenerated) { SendRequest(std::move(offersGenerated)); }
+void DailyOfferManagerModel::GenerateNewOffers(OffersGenerated offersGenerated) {
+    SendRequest(std::move(offersGenerated));
+}
 
-void DailyOfferManagerModel::GenerateOldOffers(OffersGenerated offersGenerated) { SendRequest(std::move(offersGenerated)); }
+void DailyOfferManagerModel::GenerateOldOffers(OffersGenerated offersGenerated) {
+    SendRequest(std::move(offersGenerated));
+}
 
 void DailyOfferManagerModel::GenerateNewOffersWhenLeagueUpdated(OffersGenerated offersGenerated) {
     SendRequest(std::move(offersGenerated));
@@ -189,8 +197,9 @@ void DailyOfferManagerModel::SendRequest(OffersGenerated offersGenerated) {
     std::shared_ptr<Requests::CustomizationOfferGetRequest> request;
     try {
         request = std::make_shared<Requests::CustomizationOfferGetRequest>(
-            _slotIndex, [self = Engine::Ref<DailyOfferManagerModel>(this), offersGenerated = std::move(offersGenerated)](
-                            const DataContainers::DailyOfferData& /*offer*/, std::int32_t index) {
+            _slotIndex,
+            [self = Engine::Ref<DailyOfferManagerModel>(this), offersGenerated = std::move(offersGenerated)](
+                const DataContainers::DailyOfferData& /*offer*/, std::int32_t index) {
                 if (self.Get() && offersGenerated) {
                     offersGenerated(index);
                 }
@@ -511,10 +520,8 @@ void DailyOfferInterfacePresenter::StoreWindowOpenedHandler() {
 }
 
 void DailyOfferInterfacePresenter::CheckBundles(bool isAnim) {
-    if (!_storeBundleDataList ||
-        !std::all_of(_storeBundleDataList->begin(), _storeBundleDataList->end(), [](const BundlePtr& bundle) {
-            return IsNoItems(bundle);
-        })) {
+    if (!_storeBundleDataList || !std::all_of(_storeBundleDataList->begin(), _storeBundleDataList->end(),
+                                              [](const BundlePtr& bundle) { return IsNoItems(bundle); })) {
         return;
     }
     if (!isAnim) {
@@ -546,7 +553,9 @@ void DailyOfferInterfacePresenterProxy::Unsubscribe() {
     _storeWindowView = nullptr;
 }
 
-void DailyOfferInterfacePresenterProxy::OnDestroy() { Unsubscribe(); }
+void DailyOfferInterfacePresenterProxy::OnDestroy() {
+    Unsubscribe();
+}
 
 void DailyOfferInterfacePresenterProxy::ShowNewOffers(const std::shared_ptr<StoreBundles>& bundleDataList, bool isNew,
                                                       int startSlot, IDailyOfferControllerPresenter* sender) {
@@ -574,7 +583,7 @@ Engine::RectTransform* EmptyBundlePresenter::GetViewTransform() {
 // ---- assembly ----
 
 std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizationOffers(Engine::GameObject& unit,
-                                                                                         Engine::GameObject& content) {
+                                                                                          Engine::GameObject& content) {
     Engine::GameObject& module = Engine::CreateUIChild(unit, ModuleName);
     // The section's face in the store's list: the background, the slots' holder and the coming-soon content.
     Engine::GameObject& section = Engine::CreateUIChild(content, "CustomizationSection");
@@ -609,11 +618,10 @@ std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizat
     return controllers;
 }
 
-std::vector<IDailyOfferControllerPresenter*> ConstructCustomizationOffers(Engine::GameObject& unit,
-                                                                          IStoreWindowView& storeWindowView,
-                                                                          IPlayerClientDataAdapter& player,
-                                                                          IRegistryDataAdapter& registry,
-                                                                          DataContainers::IStoreBundleDataContainer& catalogue) {
+std::vector<IDailyOfferControllerPresenter*>
+ConstructCustomizationOffers(Engine::GameObject& unit, IStoreWindowView& storeWindowView,
+                             IPlayerClientDataAdapter& player, IRegistryDataAdapter& registry,
+                             DataContainers::IStoreBundleDataContainer& catalogue) {
     Engine::Transform* node = unit.transform().Find(ModuleName);
     auto* presenter = unit.GetComponentInChildren<DailyOfferInterfacePresenter>(true);
     auto* view = presenter ? presenter->gameObject().GetComponent<DailyOfferInterfaceView>() : nullptr;

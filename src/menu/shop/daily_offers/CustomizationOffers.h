@@ -261,13 +261,12 @@ private:
 // The customization offers' objects under the unit: the section with its view, presenter and stand-in, and
 // one object per slot with its model, clock, update source, proxy and controller. Gives the slot controllers.
 std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizationOffers(Engine::GameObject& unit,
-                                                                                         Engine::GameObject& content);
+                                                                                          Engine::GameObject& content);
 // Wires them to the store window, the profile and the catalogue; gives the slot controllers, or none when the
 // unit lacks them.
-std::vector<IDailyOfferControllerPresenter*> ConstructCustomizationOffers(Engine::GameObject& unit,
-                                                                          IStoreWindowView& storeWindowView,
-                                                                          IPlayerClientDataAdapter& player,
-                                                                          IRegistryDataAdapter& registry,
-                                                                          DataContainers::IStoreBundleDataContainer& catalogue);
+std::vector<IDailyOfferControllerPresenter*>
+ConstructCustomizationOffers(Engine::GameObject& unit, IStoreWindowView& storeWindowView,
+                             IPlayerClientDataAdapter& player, IRegistryDataAdapter& registry,
+                             DataContainers::IStoreBundleDataContainer& catalogue);
 
 } // namespace VT::Shop::Customization

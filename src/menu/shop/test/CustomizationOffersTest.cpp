@@ -42,16 +42,11 @@ TEST(CustomizationSlotLifetimeTest, ASlotEndsOnceMoreWholeDaysThanItsLifetimeHav
     };
     const TimeSpan second = TimeSpan::FromSeconds(1);
     const Case cases[] = {
-        {0, TimeSpan::FromDays(1), false},
-        {0, TimeSpan::FromDays(1) + TimeSpan::FromHours(23), false},
-        {0, TimeSpan::FromDays(2) - second, false},
-        {0, TimeSpan::FromDays(2), true},
-        {0, TimeSpan::FromDays(2) + second, true},
-        {1, TimeSpan::FromDays(3) - second, false},
-        {1, TimeSpan::FromDays(3), true},
-        {2, TimeSpan::FromDays(8) - second, false},
-        {2, TimeSpan::FromDays(8), true},
-        {2, TimeSpan::FromDays(8) + second, true},
+        {0, TimeSpan::FromDays(1), false},          {0, TimeSpan::FromDays(1) + TimeSpan::FromHours(23), false},
+        {0, TimeSpan::FromDays(2) - second, false}, {0, TimeSpan::FromDays(2), true},
+        {0, TimeSpan::FromDays(2) + second, true},  {1, TimeSpan::FromDays(3) - second, false},
+        {1, TimeSpan::FromDays(3), true},           {2, TimeSpan::FromDays(8) - second, false},
+        {2, TimeSpan::FromDays(8), true},           {2, TimeSpan::FromDays(8) + second, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DailyOfferManagerModel::LifetimePassed(received + c.since, received,
@@ -306,9 +301,8 @@ TEST_F(CustomizationPresenterTest, TwoSlotsRenewedWhileClosedBadgeOnceEachAndAni
     Drain();
     EXPECT_EQ(view.calls, (std::vector<std::string>{"section in", "hide", "sound", "show", "hide", "sound", "show",
                                                     "hide", "sound", "show"}));
-    EXPECT_EQ(section.calls,
-              (std::vector<std::string>{"set 0 g-0", "time 0 18000", "set 1 NO_ITEMS", "time 1 18000", "set 2 g-2",
-                                        "time 2 18000"}));
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"set 0 g-0", "time 0 18000", "set 1 NO_ITEMS", "time 1 18000",
+                                                       "set 2 g-2", "time 2 18000"}));
     section.calls.clear();
     presenter->SetRemainTime(TimeSpan::FromSeconds(60), &slots[0]);
     EXPECT_EQ(section.calls, (std::vector<std::string>{"time 0 60"}));

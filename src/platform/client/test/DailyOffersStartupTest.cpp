@@ -2,13 +2,17 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "menu/league/play/MatchmakingSystem.h"
+#include "menu/services/APData.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/OfferModels.h"
 #include "profile/operations/ServerClock.h"
+#include "sdk/store/AppStore.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +90,8 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
     // A skin the customization offers can draw.
     void Skin(const std::string& id, int slot, int rarity) {
         WriteAsset("DataContainers/Server/Customization/Skins/" + id, "Customization.SkinServerData",
-                   R"("Id": ")" + id + R"(", "BaseSkinId": "", "Slot": )" + std::to_string(slot) +
-                       R"(, "Rarity": )" + std::to_string(rarity) + R"(, "Hide": false, "Limited": false)");
+                   R"("Id": ")" + id + R"(", "BaseSkinId": "", "Slot": )" + std::to_string(slot) + R"(, "Rarity": )" +
+                       std::to_string(rarity) + R"(, "Hide": false, "Limited": false)");
     }
     void TearDown() override {
         Requests::ServerClock::SetInformer(nullptr);
@@ -277,6 +281,70 @@ TEST_F(DailyOffersStartupTest, BuyingADailyOfferAdvancesTheBuyDailyOfferQuest) {
         return quests.is_array() && quests.size() == 1 ? quests[0].value("Progress", -1) : -1;
     };
     ASSERT_TRUE(Until([&] { return progress() == 1; })) << profiles->Document();
+}
+
+// The store sells one gem pack through the platform store, whose purchases the player cancels.
+struct PurchaseBlockingStartupTest : DailyOffersStartupTest {
+    static constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
+    Sdk::ScriptedAppStore& appStore = Sdk::ScriptedAppStore::Device();
+
+    void SetUp() override {
+        DailyOffersStartupTest::SetUp();
+        resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                        R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                        R"( "_gemList": ["bundle_gems5"], "_goldList": []})");
+        resources.Write("DataContainers/Server/Store/Bundles/bundle_gems5.json",
+                        R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems5",)"
+                        R"( "Name": "GEMS_5", "PriceType": 2, "Price": 4.99, "IsIap": true, "IapPrice": 4.99,)"
+                        R"( "IapId": ")" +
+                            std::string(GemPack) +
+                            R"(", "Type": 1, "_itemList": [{"ItemId": "gems_pack", "Count": 500}]})");
+        resources.Write("DataContainers/Server/Currencies/gems_pack.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer",)"
+                        R"( "Id": "gems_pack", "PriceType": 0})");
+        appStore.Reset();
+        appStore.Products.push_back({GemPack, "EUR", 4.99, 5.49});
+    }
+    void TearDown() override {
+        DailyOffersStartupTest::TearDown();
+        appStore.Reset();
+    }
+    // Found under its holder: an inactive object is found by no search.
+    static Engine::GameObject* Blocker() {
+        Engine::GameObject* holder = Engine::GameObject::Find("UIBlocker");
+        Engine::Transform* blocker = holder ? holder->transform().Find("Blocker") : nullptr;
+        return blocker ? &blocker->gameObject() : nullptr;
+    }
+    static Shop::StoreBundlePresenter* GemTile() {
+        Engine::GameObject* tile = Engine::GameObject::Find("bundle_gems5");
+        return tile ? tile->GetComponent<Shop::StoreBundlePresenter>() : nullptr;
+    }
+};
+
+TEST_F(PurchaseBlockingStartupTest, APlatformPurchaseCoversTheMenuUntilItEndsAndASearchLocksTheGemPackUntilItEnds) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Model::APData::Instance() && Model::APData::Instance()->IsInitialized(); }));
+    ASSERT_NE(Blocker(), nullptr);
+    EXPECT_FALSE(Blocker()->activeSelf());
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return GemTile() != nullptr; }));
+
+    // A purchase the player cancels: covered while it runs, and a while after.
+    appStore.Script.push_back(Sdk::ScriptedAppStore::Outcome::Cancelled);
+    GemTile()->BuyButtonPressed();
+    EXPECT_TRUE(Blocker()->activeSelf()) << "the purchase in flight covers the menu";
+    runtime->RunFrames(5, 0.02);
+    EXPECT_TRUE(Blocker()->activeSelf()) << "held after the cancellation";
+    ASSERT_TRUE(Until([] { return !Blocker()->activeSelf(); })) << "released once the cancel wait is over";
+
+    // A search from the play area locks the gem pack; its end unlocks it.
+    auto* playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>();
+    ASSERT_NE(playArea, nullptr);
+    playArea->StartSearchShowdown();
+    ASSERT_TRUE(Until([] { return GemTile()->View().Locked; })) << "a search locks the platform-store tiles";
+    playArea->CancelSearch();
+    ASSERT_TRUE(Until([] { return !GemTile()->View().Locked; })) << "the search's end unlocks them";
 }
 
 } // namespace
