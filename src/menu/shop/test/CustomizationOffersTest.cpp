@@ -163,6 +163,34 @@ TEST_F(ManagerModelTest, TheSlotsOfferReadsItsOwnSlotAndBuildsACustomizationBund
     EXPECT_NE(catalogue.GetItemData("kept"), nullptr);
 }
 
+struct SlotClock final : IServerTimeInformer {
+    DateTime now;
+    Engine::Event<void()> updated;
+    SlotClock() { Requests::ServerClock::SetInformer(this); }
+    ~SlotClock() override { Requests::ServerClock::SetInformer(nullptr); }
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().AddDays(1); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return true; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+};
+
+TEST_F(ManagerModelTest, EachSlotsDayPassesAfterItsOwnLifetimeOnTheServerClock) {
+    SlotClock clock;
+    const DateTime received(2026, 3, 10, 0, 0, 0, 0, DateTimeKind::Utc);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        player.received[static_cast<std::size_t>(slot)] = TimeUtils::UtcToInnerTime(received);
+        model->_slotIndex = slot;
+        EXPECT_EQ(model->GetReceivedDateTime(), received) << slot;
+        const int lifetime = SlotLifetimeDays[static_cast<std::size_t>(slot)];
+        clock.now = received.AddDays(lifetime + 1).Add(TimeSpan::FromSeconds(-1));
+        EXPECT_FALSE(model->DayPassed()) << "slot " << slot << " one second short";
+        clock.now = received.AddDays(lifetime + 1);
+        EXPECT_TRUE(model->DayPassed()) << "slot " << slot;
+    }
+}
+
 // ---- the customization presenter ----
 
 struct SectionDouble final : ICustomizationSectionPresenter {
