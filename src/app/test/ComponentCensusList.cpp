@@ -299,6 +299,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
         {"DialogWindowPptosHelper", "consent gate: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
+        {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
+                                 "section stays a stand-in until the customization screens are built"},
         {"ExampleBehavior", "deep observation example: nothing in the program places it yet"},
         {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
         {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},

@@ -23,6 +23,7 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/StoreUnitInstaller.h"
+#include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferModule.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
@@ -36,6 +37,7 @@
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/special_offers/SpecialOfferModule.h"
 #include "menu/shop/special_offers/SpecialOfferViews.h"
+#include "menu/shop/purchase/PurchaseBlocking.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -197,6 +199,8 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     }
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
     SpecialOffers::ConstructSpecialOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
+    // The special offers' side of the search block comes with their manager.
+    ConstructPurchaseBlocking(gameObject(), *_iapSystem, *window, nullptr);
 }
 
 void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {
@@ -326,6 +330,8 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_dailyOffers = dailyOffers.AddComponent<StoreSectionPresenter>();
     DailyOffers::DailyOfferControllerPresenter& dailyOfferController =
         DailyOffers::AddDailyOffers(unitObject, dailyOffers);
+    // The customization slots, each with a controller of its own.
+    Customization::AddCustomizationOffers(unitObject, content);
     Engine::GameObject& chests = Engine::CreateUIChild(content, "ChestSection");
     unit->_chests = chests.AddComponent<StoreSectionPresenter>();
     unitObject.AddComponent<StoreTomesInfoModel>();
@@ -346,6 +352,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     window.SetActive(false);
     // Registered once hidden, with its view there to register.
     window.AddComponent<Shell::RegisteringWindow>();
+    AddPurchaseBlocking(unitObject);
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     AddChestBuyParts(unit->_chestBuyWindow->gameObject());

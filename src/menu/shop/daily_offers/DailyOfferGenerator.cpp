@@ -226,7 +226,7 @@ void DailyOfferGenerator::CreateBundleTypeData(const std::string& bundleId, cons
     auto type = std::make_shared<DataContainers::StoreBundleTypeData>();
     type->Id = bundleId;
     type->OfferId = offerId;
-    type->Type = DataContainers::StoreOfferType::DailyOffer;
+    type->Type = _offerType;
     _catalogue->AddBundleTypeData(type);
 }
 

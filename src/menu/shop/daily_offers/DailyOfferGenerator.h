@@ -111,10 +111,14 @@ public:
     void CreateBundleTypeData(const std::string& bundleId, const std::string& offerId);
     void CreateBundlePurchasedData(const std::string& bundleId, bool isPurchased);
 
-private:
+protected:
+    // What the bundles' type records say they are.
+    DataContainers::StoreOfferType _offerType = DataContainers::StoreOfferType::DailyOffer;
     IPlayerClientDataAdapter* _player = nullptr;
     IRegistryDataAdapter* _registry = nullptr;
     DataContainers::IStoreBundleDataContainer* _catalogue = nullptr;
+
+private:
     IDailyOfferCreator* _creator = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/StoreUnit.h"
+#include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
@@ -84,17 +85,18 @@ void ConstructDailyOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, IRe
     }
     presenter->Construct(*view, *window, *section, remainPresenter);
     controller->Construct(*generator, *clock, *update, *presenter);
+    const std::vector<IDailyOfferControllerPresenter*> slots =
+        Customization::ConstructCustomizationOffers(unit.gameObject(), *window, player, registry, catalogue);
     if (auto* buyWindows = object->GetComponent<BuyWindowControlPresenter>()) {
         BuyWindowControlPresenter::Windows windows;
         windows.Card = unit._cardBuyWindow.Get();
         windows.Currency = unit._currencyBuyWindow.Get();
         windows.Chest = unit._chestBuyWindow.Get();
         windows.Customization = unit._customizationBuyWindow.Get();
-        // The customization slots' controllers come with the customization offers.
-        buyWindows->Construct(*object->GetComponent<BuyWindowControlView>(), *controller, {}, windows);
+        buyWindows->Construct(*object->GetComponent<BuyWindowControlView>(), *controller, slots, windows);
     }
     if (auto* adapter = object->GetComponent<DailyOfferControllerAdapter>()) {
-        adapter->Construct(*controller, {});
+        adapter->Construct(*controller, slots);
     }
 }
 

@@ -2,16 +2,23 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "menu/league/play/MatchmakingSystem.h"
+#include "menu/services/APData.h"
+#include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/OfferModels.h"
 #include "profile/operations/ServerClock.h"
+#include "sdk/store/AppStore.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +54,9 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
     DailyOffersStartupTest() : ClientStartupFixture("player-1") {}
     ManualServerClock serverClock;
 
+    // Extra members of the stored profile, each followed by a comma.
+    std::string extraProfile;
+
     void SetUp() override {
         ClientStartupFixture::SetUp();
         const std::pair<const char*, int> cards[] = {{"fire", 0},  {"wind", 0},  {"frost", 1},
@@ -68,16 +78,27 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
             R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
             R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
             R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, "GiftFrequency": 0, "SpecialGiftFrequency": 0)");
+        owned_ = owned;
+    }
+    std::string owned_;
+    void StoreProfile() {
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
-                              R"( "Monet": 1000, "CardsIds": [)" +
-                                  owned + "]}",
+                              R"( "Monet": 1000,)" +
+                                  extraProfile + R"( "CardsIds": [)" + owned_ + "]}",
                               3);
+    }
+    // A skin the customization offers can draw.
+    void Skin(const std::string& id, int slot, int rarity) {
+        WriteAsset("DataContainers/Server/Customization/Skins/" + id, "Customization.SkinServerData",
+                   R"("Id": ")" + id + R"(", "BaseSkinId": "", "Slot": )" + std::to_string(slot) + R"(, "Rarity": )" +
+                       std::to_string(rarity) + R"(, "Hide": false, "Limited": false)");
     }
     void TearDown() override {
         Requests::ServerClock::SetInformer(nullptr);
         ClientStartupFixture::TearDown();
     }
     void LaunchOnTheManualClock() {
+        StoreProfile();
         Install();
         Consent();
         Requests::ServerClock::SetInformer(&serverClock);
@@ -166,6 +187,164 @@ TEST_F(DailyOffersStartupTest, ARowIsShownBoughtOnceForGoldMarkedInTheSameSaveAn
     EXPECT_EQ(Stored("Monet"), 490);
     EXPECT_EQ(DataContainers::StoreBundleDataContainer::Instance().GetItemData(first[0]), nullptr)
         << "the old row left the catalogue";
+}
+
+TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInTheirSectionOnOpening) {
+    Skin("staff", 1, 1);
+    Skin("cape", 0, 2);
+    Skin("crown", 0, 3);
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto drawn = [this] {
+        const nlohmann::json offers = Stored("CustomizationOffers");
+        if (!offers.is_array() || offers.size() != 3) {
+            return false;
+        }
+        for (const auto& offer : offers) {
+            if (offer.value("GUID", std::string()).empty()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(Until(drawn)) << "a profile without customization offers asks each slot for one: "
+                              << profiles->Document();
+    const nlohmann::json offers = Stored("CustomizationOffers");
+    std::vector<std::string> items;
+    for (const auto& offer : offers) {
+        items.push_back(offer.value("ItemId", std::string()));
+    }
+    std::vector<std::string> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"cape", "crown", "staff"})) << "each slot draws from its own pool";
+    auto* badges = dynamic_cast<Shell::MenuNotificationSystem*>(Shell::MenuNotificationSystem::Instance());
+    ASSERT_NE(badges, nullptr);
+    EXPECT_GE(badges->Count(), 2U) << "a real offer badges the shop while the store is closed";
+
+    auto* section = Engine::Object::FindObjectOfType<Shop::Customization::UnbuiltCustomizationSection>(true);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->Bundle(0), nullptr) << "the slots wait for the store's opening";
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return section->Bundle(0) && section->Bundle(1) && section->Bundle(2); }))
+        << "the slots are shown one after another on opening";
+    for (int slot = 0; slot < 3; ++slot) {
+        const auto& bundle = section->Bundle(slot);
+        EXPECT_EQ(bundle->GetItemList()[0]->GetItemId(), items[static_cast<std::size_t>(slot)]) << slot;
+        EXPECT_EQ(bundle->GetType(), DataContainers::StoreBundleType::Customization);
+        EXPECT_EQ(bundle->GetPriceType(), DataContainers::PriceType::Gem);
+        const auto type = DataContainers::StoreBundleDataContainer::Instance().GetTypeDataBundle(bundle->GetId());
+        ASSERT_NE(type, nullptr);
+        EXPECT_EQ(type->GetType(), DataContainers::StoreOfferType::CustomizationOffer);
+    }
+}
+
+TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksToComingSoon) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] {
+        const nlohmann::json offers = Stored("CustomizationOffers");
+        return offers.is_array() && offers.size() == 3 && offers[0].value("GUID", std::string()) == "NO_ITEMS" &&
+               offers[1].value("GUID", std::string()) == "NO_ITEMS" &&
+               offers[2].value("GUID", std::string()) == "NO_ITEMS";
+    })) << profiles->Document();
+    auto* view = Engine::Object::FindObjectOfType<Shop::Customization::DailyOfferInterfaceView>(true);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return view->_comingSoonContentTransform->localScale().x > 0.99F; }))
+        << "the coming-soon content scales in";
+    Play(1);
+    EXPECT_FLOAT_EQ(view->_backgroundCanvasGroup->alpha(), 0.0F) << "the section shrank away";
+    EXPECT_FLOAT_EQ(view->_bundlesHolderCanvasGroup->alpha(), 0.0F);
+}
+
+TEST_F(DailyOffersStartupTest, BuyingADailyOfferAdvancesTheBuyDailyOfferQuest) {
+    WriteAsset("DataContainers/Server/DailyQuests/Difficulties/easy", "DailyQuestDifficultyServerData",
+               R"("Id": "easy", "Difficulty": 1)");
+    WriteAsset("DataContainers/Server/DailyQuests/Quests/buy", "DailyQuestServerData",
+               R"("Id": "buy", "Type": 2, "Name": "NAME_buy", "TriggerName": "BUY_DAILY_OFFER", "Easy": [2])");
+    WriteAsset("DataContainers/Server/DailyQuests/Common", "DailyQuestCommonServerData",
+               R"("Id": "common", "RetakePrice": 10)");
+    extraProfile = R"( "DailyQuestsGetDateTime": "2026-03-10T00:00:00.000Z",)"
+                   R"( "CurrentDailyQuestList": [{"GUID": "q-buy", "Id": "buy", "DifficultyId": "easy",)"
+                   R"( "Progress": 0, "Recieved": true}],)";
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; }));
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return Tiles().size() == 2; }));
+    ASSERT_TRUE(Tap(Tiles()[1]));
+    runtime->RunFrames(1, 0.02);
+    ASSERT_TRUE(Tap("CardBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 700; })) << profiles->Document();
+    const auto progress = [this] {
+        const nlohmann::json quests = Stored("CurrentDailyQuestList");
+        return quests.is_array() && quests.size() == 1 ? quests[0].value("Progress", -1) : -1;
+    };
+    ASSERT_TRUE(Until([&] { return progress() == 1; })) << profiles->Document();
+}
+
+// The store sells one gem pack through the platform store, whose purchases the player cancels.
+struct PurchaseBlockingStartupTest : DailyOffersStartupTest {
+    static constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
+    Sdk::ScriptedAppStore& appStore = Sdk::ScriptedAppStore::Device();
+
+    void SetUp() override {
+        DailyOffersStartupTest::SetUp();
+        resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                        R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                        R"( "_gemList": ["bundle_gems5"], "_goldList": []})");
+        resources.Write("DataContainers/Server/Store/Bundles/bundle_gems5.json",
+                        R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems5",)"
+                        R"( "Name": "GEMS_5", "PriceType": 2, "Price": 4.99, "IsIap": true, "IapPrice": 4.99,)"
+                        R"( "IapId": ")" +
+                            std::string(GemPack) +
+                            R"(", "Type": 1, "_itemList": [{"ItemId": "gems_pack", "Count": 500}]})");
+        resources.Write("DataContainers/Server/Currencies/gems_pack.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer",)"
+                        R"( "Id": "gems_pack", "PriceType": 0})");
+        appStore.Reset();
+        appStore.Products.push_back({GemPack, "EUR", 4.99, 5.49});
+    }
+    void TearDown() override {
+        DailyOffersStartupTest::TearDown();
+        appStore.Reset();
+    }
+    // Found under its holder: an inactive object is found by no search.
+    static Engine::GameObject* Blocker() {
+        Engine::GameObject* holder = Engine::GameObject::Find("UIBlocker");
+        Engine::Transform* blocker = holder ? holder->transform().Find("Blocker") : nullptr;
+        return blocker ? &blocker->gameObject() : nullptr;
+    }
+    static Shop::StoreBundlePresenter* GemTile() {
+        Engine::GameObject* tile = Engine::GameObject::Find("bundle_gems5");
+        return tile ? tile->GetComponent<Shop::StoreBundlePresenter>() : nullptr;
+    }
+};
+
+TEST_F(PurchaseBlockingStartupTest, APlatformPurchaseCoversTheMenuUntilItEndsAndASearchLocksTheGemPackUntilItEnds) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Model::APData::Instance() && Model::APData::Instance()->IsInitialized(); }));
+    ASSERT_NE(Blocker(), nullptr);
+    EXPECT_FALSE(Blocker()->activeSelf());
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return GemTile() != nullptr; }));
+
+    // A purchase the player cancels: covered while it runs, and a while after.
+    appStore.Script.push_back(Sdk::ScriptedAppStore::Outcome::Cancelled);
+    GemTile()->BuyButtonPressed();
+    EXPECT_TRUE(Blocker()->activeSelf()) << "the purchase in flight covers the menu";
+    runtime->RunFrames(5, 0.02);
+    EXPECT_TRUE(Blocker()->activeSelf()) << "held after the cancellation";
+    ASSERT_TRUE(Until([] { return !Blocker()->activeSelf(); })) << "released once the cancel wait is over";
+
+    // A search from the play area locks the gem pack; its end unlocks it.
+    auto* playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>();
+    ASSERT_NE(playArea, nullptr);
+    playArea->StartSearchShowdown();
+    ASSERT_TRUE(Until([] { return GemTile()->View().Locked; })) << "a search locks the platform-store tiles";
+    playArea->CancelSearch();
+    ASSERT_TRUE(Until([] { return !GemTile()->View().Locked; })) << "the search's end unlocks them";
 }
 
 } // namespace

@@ -1,0 +1,284 @@
+#include "menu/shop/purchase/PurchaseBlocking.h"
+#include "menu/shop/test/ShopDoubles.h"
+
+#include "data/meta/StoreServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "menu/league/play/PlayInterfaces.h"
+#include "menu/shop/store/StoreWindow.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::Shop {
+namespace {
+
+struct BlockerViewRecord final : IUIBlockerView {
+    bool shown = false;
+    bool spinning = false;
+    void Show() override { shown = true; }
+    void Hide() override { shown = false; }
+    void PlayLoadingAnimation() override { spinning = true; }
+    void StopLoadingAnimation() override { spinning = false; }
+};
+
+struct BlockerTest : Testing::WorldFixture {
+    Testing::IAPDouble iap;
+    BlockerViewRecord view;
+    ConnectionStatus internet = ConnectionStatus::Yes;
+    UIBlockerPresenter* presenter = nullptr;
+
+    BlockerTest() {
+        presenter = Engine::GameObject::Create("Blocker").AddComponent<UIBlockerPresenter>();
+        presenter->_internetStatus = [this] { return internet; };
+        presenter->Construct(iap, view);
+    }
+    // The doubles go before the world does.
+    ~BlockerTest() override { Engine::Object::DestroyImmediate(&presenter->gameObject()); }
+    void Cancel() { iap.failed.Invoke(Sdk::PurchaseFailureReason::UserCancelled); }
+};
+
+TEST_F(BlockerTest, ThePurchaseShowsTheBlockerAndItsEndHidesItOnlyOnceTheInternetIsUp) {
+    iap.active.Invoke(true);
+    EXPECT_TRUE(view.shown && view.spinning);
+    internet = ConnectionStatus::Checking;
+    iap.active.Invoke(false);
+    Frames(5);
+    EXPECT_TRUE(view.shown) << "checking is not connected";
+    internet = ConnectionStatus::No;
+    Frames(5);
+    EXPECT_TRUE(view.shown);
+    internet = ConnectionStatus::Yes;
+    Frames(2);
+    EXPECT_FALSE(view.shown || view.spinning);
+}
+
+TEST_F(BlockerTest, APurchaseBegunWhileTheHideWaitsKeepsTheBlocker) {
+    internet = ConnectionStatus::No;
+    iap.active.Invoke(true);
+    iap.active.Invoke(false);
+    Frames(2);
+    iap.active.Invoke(true);
+    internet = ConnectionStatus::Yes;
+    Frames(5);
+    EXPECT_TRUE(view.shown && view.spinning);
+    iap.active.Invoke(false);
+    Frames(2);
+    EXPECT_FALSE(view.shown);
+}
+
+TEST_F(BlockerTest, ACancellationHoldsTheBlockerForTheCancelWaitThenUntilTheInternetIsBack) {
+    iap.active.Invoke(true);
+    Cancel();
+    iap.active.Invoke(false);
+    // The frames run 0.02 s each: one frame short of the second, then one frame past it.
+    Frames(49);
+    EXPECT_TRUE(view.shown) << "0.98 s after the cancellation";
+    Frames(2);
+    EXPECT_FALSE(view.shown) << "1.02 s after the cancellation";
+
+    iap.active.Invoke(true);
+    Cancel();
+    internet = ConnectionStatus::No;
+    iap.active.Invoke(false);
+    Frames(100);
+    EXPECT_TRUE(view.shown) << "no internet keeps it after the wait";
+    internet = ConnectionStatus::Yes;
+    Frames(3);
+    EXPECT_FALSE(view.shown);
+}
+
+TEST_F(BlockerTest, OnlyTheUsersCancellationHoldsTheBlocker) {
+    for (const auto reason : {Sdk::PurchaseFailureReason::PaymentDeclined, Sdk::PurchaseFailureReason::Unknown,
+                              Sdk::PurchaseFailureReason::ProductUnavailable}) {
+        iap.active.Invoke(true);
+        iap.failed.Invoke(reason);
+        iap.active.Invoke(false);
+        Frames(2);
+        EXPECT_FALSE(view.shown) << static_cast<int>(reason);
+    }
+}
+
+TEST_F(BlockerTest, TheViewCoversTheMenuAndRestartsItsTurnOnEveryPlay) {
+    Engine::GameObject& object = Engine::GameObject::Create("View");
+    auto* blockerView = object.AddComponent<UIBlockerView>();
+    Engine::GameObject& cover = Engine::GameObject::Create("Cover");
+    Engine::GameObject& image = Engine::GameObject::Create("Image");
+    cover.SetActive(false);
+    blockerView->_blocker = &cover;
+    blockerView->_loadingImage = &image.transform();
+    blockerView->_rotateSpeed = 2.0F;
+    blockerView->Show();
+    EXPECT_TRUE(cover.activeSelf());
+    blockerView->PlayLoadingAnimation();
+    const auto tween = blockerView->RotateTween();
+    ASSERT_NE(tween, nullptr);
+    EXPECT_EQ(tween->loops(), -1);
+    EXPECT_FALSE(tween->autoKill());
+    EXPECT_FLOAT_EQ(tween->Duration(false), 2.0F) << "one turn takes the rotate speed";
+    Frames(25);
+    EXPECT_TRUE(tween->IsPlaying());
+    EXPECT_NEAR(tween->Elapsed(false), 0.5F, 0.03F);
+    blockerView->PlayLoadingAnimation();
+    EXPECT_EQ(blockerView->RotateTween(), tween) << "made once";
+    EXPECT_NEAR(tween->Elapsed(false), 0.0F, 0.001F) << "each play starts the turn again";
+    blockerView->StopLoadingAnimation();
+    Frames(10);
+    EXPECT_FALSE(tween->IsPlaying());
+    EXPECT_NEAR(tween->Elapsed(false), 0.0F, 0.001F) << "rewound";
+    EXPECT_NEAR(image.transform().localRotation().eulerAngles().z, 0.0F, 0.01F);
+    blockerView->Hide();
+    EXPECT_FALSE(cover.activeSelf());
+}
+
+// ---- the match search block ----
+
+struct SearchingMatchmaking final : MainMenu::IMatchmakingSystem {
+    MainMenu::StateChangedEvent changed;
+    MatchmakingState state = MatchmakingState::None;
+    MatchmakingResult result = MatchmakingResult::None;
+    MainMenu::StateChangedEvent& OnStateChanged() override { return changed; }
+    void StartSearchShowdownTierOne() override {}
+    void StartSearchShowdownTierThree() override {}
+    void StartSearchShowdown() override {}
+    void SetReady(bool) override {}
+    void StartTutorialMatch() override {}
+    void StartSearchDuel() override {}
+    void StartSearchDuelPvE() override {}
+    void StartSearchDuelPvEFast() override {}
+    void StartSearchDuelMaster() override {}
+    void CancelSearch() override {}
+    void CancelSquadSearch() override {}
+    MatchmakingState GetCurrentState() override { return state; }
+    MatchmakingResult GetCurrentResult() override { return result; }
+    LatencyQuality GetLatencyQuality() override { return {}; }
+    void RestartSearch(bool) override {}
+    void Enter(MatchmakingState next, MatchmakingResult withResult = MatchmakingResult::None) {
+        const MatchmakingState old = state;
+        state = next;
+        result = withResult;
+        changed.Invoke(old, next);
+    }
+};
+
+// Records the blocks of the store window and of the special offers; a block's action is kept to be run.
+struct BlockRecord {
+    std::vector<std::string> calls;
+    std::function<void()> action;
+};
+
+struct BlockedStoreWindow final : IStoreWindowPresenter {
+    BlockRecord& record;
+    Engine::Event<void()> fullyOpened;
+    explicit BlockedStoreWindow(BlockRecord& r) : record(r) {}
+    void Open() override {}
+    void ShowSection(int, std::function<void()>) override {}
+    Engine::Event<void()>& OnFullyOpened() override { return fullyOpened; }
+    void SetData(DataContainers::Meta::Store::IStoreServerData&) override {}
+    void ShowGemsBundle(int) override {}
+    void PrepareHighlightDailyOffer() override {}
+    void HighlightDailyOffer() override {}
+    void BlockAllPurchases(std::function<void()> blockAction) override {
+        record.calls.push_back("store block");
+        record.action = std::move(blockAction);
+    }
+    void UnblockAllPurchases() override { record.calls.push_back("store unblock"); }
+    bool IsOpen() const override { return false; }
+};
+
+struct BlockedSpecialOffers final : ISpecialOfferPurchaseBlock {
+    BlockRecord& record;
+    explicit BlockedSpecialOffers(BlockRecord& r) : record(r) {}
+    void BlockPurchase(std::function<void()> blockAction) override {
+        record.calls.push_back("offers block");
+        record.action = std::move(blockAction);
+    }
+    void UnblockPurchase() override { record.calls.push_back("offers unblock"); }
+};
+
+struct SearchBlockTest : Testing::WorldFixture {
+    BlockRecord record;
+    BlockedStoreWindow store{record};
+    BlockedSpecialOffers offers{record};
+    SearchingMatchmaking matchmaking;
+    BlockPurchase* block = nullptr;
+    Profile* holder = nullptr;
+
+    SearchBlockTest() {
+        holder = Engine::GameObject::Create("Profile").AddComponent<Profile>();
+        block = Engine::GameObject::Create("Block").AddComponent<BlockPurchase>();
+        block->Construct(store, &offers, matchmaking);
+    }
+    ~SearchBlockTest() override {
+        if (BlockPurchase* live = Engine::Ref<BlockPurchase>(block).Get()) {
+            Engine::Object::DestroyImmediate(&live->gameObject());
+        }
+    }
+    void LoadProfile() {
+        holder->CurrentProfile(std::make_shared<ProfileModel>());
+        Frames(2);
+    }
+};
+
+TEST_F(SearchBlockTest, TheBlockIsInertUntilAProfileIsLoaded) {
+    Frames(3);
+    matchmaking.Enter(MatchmakingState::Preparing);
+    EXPECT_TRUE(record.calls.empty());
+    LoadProfile();
+    ASSERT_TRUE(block->Subscribed());
+    matchmaking.Enter(MatchmakingState::Preparing);
+    EXPECT_EQ(record.calls, (std::vector<std::string>{"store block", "offers block"}));
+}
+
+TEST_F(SearchBlockTest, EachStateBlocksUnblocksOrLeavesThePurchases) {
+    LoadProfile();
+    struct Case {
+        MatchmakingState state;
+        MatchmakingResult result;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> unblock{"store unblock", "offers unblock"};
+    const Case cases[] = {
+        {MatchmakingState::Preparing, MatchmakingResult::None, {"store block", "offers block"}},
+        {MatchmakingState::SearchRequested, MatchmakingResult::None, {}},
+        {MatchmakingState::Searching, MatchmakingResult::None, {}},
+        {MatchmakingState::Placing, MatchmakingResult::None, {}},
+        {MatchmakingState::None, MatchmakingResult::Canceled, unblock},
+        {MatchmakingState::None, MatchmakingResult::Failed, unblock},
+        {MatchmakingState::Complete, MatchmakingResult::None, unblock},
+        {MatchmakingState::Complete, MatchmakingResult::Succeed, {}},
+        {MatchmakingState::None, MatchmakingResult::Succeed, {}},
+    };
+    for (const Case& c : cases) {
+        record.calls.clear();
+        matchmaking.Enter(c.state, c.result);
+        EXPECT_EQ(record.calls, c.calls) << static_cast<int>(c.state) << " " << static_cast<int>(c.result);
+    }
+}
+
+TEST_F(SearchBlockTest, TheBlockActionWarnsWithTheBlockText) {
+    LoadProfile();
+    matchmaking.Enter(MatchmakingState::Preparing);
+    ASSERT_TRUE(record.action);
+    // Without a warning window the action only logs; it must not throw.
+    record.action();
+    EXPECT_EQ(record.calls.size(), 2U);
+}
+
+TEST_F(SearchBlockTest, ADestroyedBlockHearsNoMoreStates) {
+    LoadProfile();
+    Engine::Object::DestroyImmediate(&block->gameObject());
+    matchmaking.Enter(MatchmakingState::Preparing);
+    EXPECT_TRUE(record.calls.empty());
+}
+
+} // namespace
+} // namespace VT::Shop
