@@ -1,14 +1,19 @@
 #include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
+#include "data/records/CardServerData.h"
 #include "data/registry/Identified.h"
+#include "data/registry/RegistryData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -17,6 +22,9 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/quests/QuestChestModel.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
@@ -385,6 +393,118 @@ TEST_F(ChestOpeningStartupTest, AGemUnlockIsSavedWithItsOpeningRecordSurvivesARe
     EXPECT_EQ(Stored("Gems"), 14) << "paid once";
     EXPECT_EQ(Stored("Monet"), 1100) << "harvested once";
     EXPECT_FALSE(Window()->IsOpen());
+}
+
+// The object under a finger at the middle of that object: what draws topmost there and takes the touch.
+Engine::GameObject* TopmostOver(const Engine::GameObject& target) {
+    Engine::EventSystem* events = Engine::EventSystem::current();
+    if (!events) {
+        return nullptr;
+    }
+    Engine::PointerEventData data;
+    data.position = Engine::PointerDriver::ScreenPointOf(target);
+    std::vector<Engine::RaycastResult> results;
+    events->RaycastAll(data, results);
+    return results.empty() ? nullptr : results.front().gameObject.Get();
+}
+
+bool Within(const Engine::GameObject* object, const Engine::GameObject& root) {
+    for (const Engine::Transform* node = object ? &object->transform() : nullptr; node; node = node->parent()) {
+        if (node == &root.transform()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ChestOpeningStartupTest, AChestAndCardsHandedOutFromTheQuestsWindowComeOverItAndTakeItsTaps) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                          R"( "QuestChest": {"GUID": "q1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 40,)"
+                          R"( "Cards": [{"Id": "202", "Count": 1}]}})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::DailyQuestsWindow* quests = MainMenu::DailyQuestsWindow::Instance();
+    ASSERT_NE(quests, nullptr);
+    quests->Open();
+    Play(1.0);
+    ASSERT_TRUE(quests->Opened());
+    Engine::GameObject& questsObject = quests->gameObject();
+    ASSERT_NE(quests->_questChestModel.Get(), nullptr);
+    // The quests window's chest, as its claim button hands it out.
+    quests->_questChestModel.Get()->OnClick();
+    ASSERT_TRUE(OpeningShown()) << "the quest chest opens";
+    EXPECT_EQ(Window()->ChestType(), DataContainers::ChestType::Quest);
+    Engine::GameObject* top = TopmostOver(Window()->_content.Get()->transform().Find("TapArea")->gameObject());
+    EXPECT_TRUE(Within(top, Window()->gameObject())) << "under the finger: " << (top ? top->name() : "nothing");
+    EXPECT_FALSE(Within(top, questsObject));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return Stored("Monet") == 1040; }, 20)) << profiles->Document();
+    EXPECT_TRUE(quests->Opened()) << "the quests window is still there beneath";
+
+    // The cards of a quest's claim, in the new-cards window: over the quests window, and the top of the window
+    // stack, so Back closes it and leaves the quests window.
+    MainMenu::NewCardsWindow* cards = MainMenu::NewCardsWindow::Instance();
+    ASSERT_NE(cards, nullptr);
+    cards->SetData({{RegistryData::GetDataById<DataContainers::CardServerData>("202"), 2}});
+    cards->ShowWindow();
+    Play(1.0);
+    ASSERT_TRUE(cards->IsOpen);
+    Engine::Transform* cardsTap = cards->transform().Find("Content/TapArea");
+    ASSERT_NE(cardsTap, nullptr);
+    top = TopmostOver(cardsTap->gameObject());
+    EXPECT_TRUE(Within(top, cards->gameObject())) << "under the finger: " << (top ? top->name() : "nothing");
+    Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(cards));
+    Engine::PointerDriver(*runtime, FrameTime).PressBack();
+    Play(1.0);
+    EXPECT_FALSE(cards->IsOpen) << "Back stops at the cards";
+    EXPECT_TRUE(quests->Opened()) << "and leaves the quests window";
+}
+
+TEST_F(ChestOpeningStartupTest, TheOpeningsMomentsAndPagesSoundThroughTheClientsOwnSoundTable) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                          R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 10,)"
+                          R"( "HardCurrencyAmount": 2, "Cards": [{"Id": "202", "Count": 1}]}],)"
+                          R"( "OpeningChest": {"ChestGUID": "b1", "ChestType": 1}})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown());
+    const Engine::AudioRecorder& sounds = Engine::AudioSystem::Recorder();
+    auto played = [&sounds](const std::string& id) { return sounds.Played("event:/SOUND/base/" + id); };
+    EXPECT_EQ(played("tome_spawn"), 1);
+    EXPECT_EQ(played("tome_idle_loop"), 1) << "the open tome hums";
+    // Each page by what it shows, and the turn to it; the last turn, to the result, sounds as a review.
+    const struct {
+        const char* page;
+        const char* turn;
+    } pages[] = {{"tome_turnover_gems", "tome_page_turn"},
+                 {"tome_turnover_gold", "tome_page_turn"},
+                 {"tome_turnover_rare", "tome_page_turn"},
+                 {nullptr, "tome_review"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.turn);
+        const int before = played(page.turn);
+        Tap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(played(page.turn), before + 1);
+        if (page.page) {
+            EXPECT_EQ(played(page.page), 1);
+        }
+    }
+    EXPECT_EQ(played("tome_harvested"), 0);
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    Play(1.0);
+    EXPECT_EQ(played("tome_harvested"), 1);
+    EXPECT_EQ(played("tome_closed"), 1);
+    EXPECT_EQ(played("tome_boosted"), 0) << "a bought chest is no slot chest";
+    EXPECT_EQ(played("tome_amulet_harvested"), 0) << "nor the amulet tome";
+    EXPECT_EQ(sounds.Count(Engine::AudioRecord::Kind::Stopped, "event:/SOUND/base/tome_idle_loop"), 1)
+        << "the hum stops with the window";
 }
 
 } // namespace
