@@ -22,6 +22,8 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -505,6 +507,89 @@ TEST_F(ChestOpeningStartupTest, TheOpeningsMomentsAndPagesSoundThroughTheClients
     EXPECT_EQ(played("tome_amulet_harvested"), 0) << "nor the amulet tome";
     EXPECT_EQ(sounds.Count(Engine::AudioRecord::Kind::Stopped, "event:/SOUND/base/tome_idle_loop"), 1)
         << "the hum stops with the window";
+}
+
+// A road with a tome at 150 in the first standard league; the player stands at 320 with nothing claimed, so
+// the road opens by itself at the tome.
+struct TrophyRoadTomeTest : ChestOpeningStartupTest {
+    void SetUp() override {
+        ChestOpeningStartupTest::SetUp();
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        const std::string league = "TrophyRoad.NewLeagueServerData";
+        WriteAsset(leagues + "tutorial", league,
+                   R"("GUID": "TutorialLeague", "Number": 0, "Stages": [{"X1": 10, "X2": 99}])");
+        WriteAsset(leagues + "adept", league,
+                   R"("GUID": "AdeptLeague", "Number": 1, "Stages": [{"X1": 100, "X2": 149}, {"X1": 150, "X2": 199}])");
+        WriteAsset(leagues + "silver", league,
+                   R"("GUID": "SilverLeague", "Number": 2, "Stages": [{"X1": 300, "X2": 399}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("BackgroundMapQueue": [0, 1, 2],
+                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/adept"},
+                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                 "MasterLeagues": [],
+                 "LeagueRewards": [
+                     {"LeagueGUID": "AdeptLeague", "Rewards": [{"X": 150, "Id": "400001", "Type": 3, "Amount": 1}]}])");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                              R"( "RealRating": 320, "TrophyRoadRating": 320, "CurrentSeasonId": "s1",)"
+                              R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
+                              3);
+    }
+    static MainMenu::TrophyRoadItemPresenter* TomeCell() {
+        for (auto* cell : Engine::Object::FindObjectsOfType<MainMenu::TrophyRoadItemPresenter>(true)) {
+            MainMenu::TrophyItem item = cell->GetData();
+            if (item && item->GetRewardData() && item->GetRewardData()->GetX() == 150 &&
+                cell->gameObject().activeInHierarchy()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+    std::int32_t SavedClaimedRating() const {
+        for (const auto& season : Stored("SeasonsHistory")) {
+            if (season.value("id", season.value("Id", std::string())) == "s1") {
+                return season.value("lastAcquiredRewardRating", season.value("LastAcquiredRewardRating", -1));
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(TrophyRoadTomeTest, ATomeClaimedOnTheRoadOpensInTheOpeningWindowAndIsCreditedOnce) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until(
+        [] {
+            auto* view = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
+            return view && view->IsShown() && TomeCell();
+        },
+        30))
+        << "the road did not open at the tome";
+    Play(3.0);
+    auto* reward = TomeCell()->gameObject().GetComponentInChildren<MainMenu::RewardItemView>(true);
+    ASSERT_NE(reward, nullptr);
+    Engine::Button* claim = reward->_claimButton.Get();
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->interactable());
+    Press(*claim);
+    ASSERT_TRUE(Until([this] { return SavedClaimedRating() == 150 && StoredChests("BoughtChests") == 1; }, 20))
+        << profiles->Document();
+    const nlohmann::json granted = Stored("BoughtChests")[0];
+    EXPECT_EQ(granted.value("Id", granted.value("id", std::string())), "400001");
+    EXPECT_EQ(Guid(Stored("OpeningChest")), granted.value("GUID", granted.value("guid", std::string())))
+        << "recorded as the opening chest with its grant";
+    const int gold = granted.value("SoftCurrencyAmount", granted.value("softCurrencyAmount", 0));
+    ASSERT_GT(gold, 0);
+    ASSERT_TRUE(OpeningShown()) << "the claimed tome opens";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{std::to_string(gold), "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this, gold] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1000 + gold; }, 20))
+        << profiles->Document();
+    EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    Play(3.0);
+    EXPECT_EQ(Stored("Monet"), 1000 + gold) << "credited once";
+    EXPECT_FALSE(Window()->IsOpen()) << "and not offered again";
 }
 
 } // namespace
