@@ -570,9 +570,7 @@ void ResultRewardPositions::SetTransforms(const std::vector<Engine::Transform*>&
         const auto steps = static_cast<float>(i / _transforms.size());
         entry->SetParent(slot->parent(), false);
         entry->setLocalPosition(slot->localPosition() + _overflowStep * steps);
-        if (i < _transforms.size()) {
-            entry->SetSiblingIndex(slot->GetSiblingIndex());
-        }
+        entry->SetSiblingIndex(slot->GetSiblingIndex());
     }
 }
 
