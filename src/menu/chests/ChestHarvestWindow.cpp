@@ -73,6 +73,43 @@ private:
     std::string _state;
 };
 
+// The tome's own move aside for a large result grid, and back to its place when it closes.
+class TomeMoveAside final : public Engine::StateMachineBehaviour {
+public:
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) override {
+        if (auto* tome = animator.GetComponentInParent<TomeController>(true)) {
+            tome->StartCoroutine(tome->MoveTome());
+        }
+    }
+};
+
+// While the tome turns its page a tap does not skip the page coming up: it would skip a show not yet seen.
+class TomeTurnsPage final : public Engine::StateMachineBehaviour {
+public:
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) override {
+        Set(animator, false);
+    }
+    void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) override {
+        Set(animator, true);
+    }
+
+private:
+    static void Set(Engine::Animator& animator, bool canTap) {
+        if (auto* window = animator.GetComponentInParent<ChestHarvestWindow>(true)) {
+            window->CanTap = canTap;
+        }
+    }
+};
+
+class TomeBackInPlace final : public Engine::StateMachineBehaviour {
+public:
+    void OnStateEnter(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) override {
+        if (auto* tome = animator.GetComponentInParent<TomeController>(true)) {
+            tome->ResetTome();
+        }
+    }
+};
+
 } // namespace
 
 std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController() {
@@ -87,7 +124,9 @@ std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController() {
         auto state = [&layer](const char* name, float length, bool loop) -> Engine::AnimatorState& {
             return layer.AddState(name, length, loop).AddBehaviour<TomeStateReport>(std::string(name));
         };
-        state("Closed", 1.0F, true).AddTransition("Open").AddCondition(AnimatorConditionMode::If, 0, "Open");
+        Engine::AnimatorState& closed = state("Closed", 1.0F, true);
+        closed.AddBehaviour<TomeBackInPlace>();
+        closed.AddTransition("Open").AddCondition(AnimatorConditionMode::If, 0, "Open");
         Engine::AnimatorState& open = state("Open", 1.0F, false);
         open.AddTransition("OpenedIdle").ExitTime(1.0F);
         open.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "SkipOpen");
@@ -95,10 +134,11 @@ std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController() {
         idle.AddTransition("ChangePage").AddCondition(AnimatorConditionMode::If, 0, "ChangePage");
         idle.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
         Engine::AnimatorState& page = state("ChangePage", 0.4F, false);
+        page.AddBehaviour<TomeTurnsPage>();
         page.AddTransition("OpenedIdle").ExitTime(1.0F);
         page.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "Skip");
         page.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
-        state("Moving", 0.75F, false);
+        state("Moving", 0.75F, false).AddBehaviour<TomeMoveAside>();
         layer.AddAnyStateTransition("Closed").AddCondition(AnimatorConditionMode::If, 0, "Stop");
         return made;
     }();
@@ -188,9 +228,18 @@ void TomeController::ResetTome() {
 }
 
 Engine::Task<> TomeController::MoveTome() {
-    PlayTween(_tweenController, _played, "MoveTome");
-    PlayTween(_tweenController, _played, "ScaleTome");
-    co_await Engine::WaitForSeconds(0.3F);
+    std::vector<std::shared_ptr<Engine::Tween>> moves;
+    for (const char* id : {"MoveTome", "ScaleTome"}) {
+        _played.push_back(id);
+        if (HoldsTween(_tweenController, id)) {
+            moves.push_back(_tweenController->Play(id));
+        }
+    }
+    for (const auto& move : moves) {
+        if (move) {
+            co_await move->WaitForCompletion();
+        }
+    }
 }
 
 void ContentWindowAnimator::SetShown(bool shown) {
@@ -203,8 +252,22 @@ void ChestHarvestWindowAnimations::Awake() {
     _tweenController = gameObject().GetComponent<TweenController>();
 }
 
-void ChestHarvestWindowAnimations::Tween(const std::string& id) {
-    PlayTween(_tweenController, _played, id);
+std::shared_ptr<Engine::Tween> ChestHarvestWindowAnimations::Tween(const std::string& id) {
+    _played.push_back(id);
+    return HoldsTween(_tweenController, id) ? _tweenController->Play(id) : nullptr;
+}
+
+void ChestHarvestWindowAnimations::Invoke(const std::string& id) {
+    _played.push_back(id);
+    if (HoldsTween(_tweenController, id)) {
+        _tweenController->Invoke(id);
+    }
+}
+
+void ChestHarvestWindowAnimations::Reset(const std::string& id) {
+    if (HoldsTween(_tweenController, id)) {
+        _tweenController->Kill(id);
+    }
 }
 
 Engine::Task<> ChestHarvestWindowAnimations::ShowWindow() {
@@ -216,11 +279,14 @@ Engine::Task<> ChestHarvestWindowAnimations::ShowWindow() {
     if (Engine::GameObject* blur = _blurBackground.Get()) {
         blur->SetActive(true);
     }
-    Tween("WindowInit");
-    Tween("Deactive");
-    Tween("WindowAppear");
+    Invoke("WindowInit");
+    Invoke("Deactive");
+    auto appear = Tween("WindowAppear");
     co_await Engine::WaitForSeconds(_showTime);
-    Tween("Active");
+    if (appear) {
+        co_await appear->WaitForCompletion();
+    }
+    Invoke("Active");
     StartBeams();
 }
 
@@ -254,31 +320,58 @@ void ChestHarvestWindowAnimations::StopBeams() {
 }
 
 Engine::Task<> ChestHarvestWindowAnimations::CloseWindow() {
-    Tween("Deactive");
-    Tween("WindowHide");
+    Invoke("Deactive");
+    auto hide = Tween("WindowHide");
     co_await Engine::WaitForSeconds(_closeTime);
-    _vignette = false;
-    Tween("WindowDeactive");
-    Tween("HideLegendaryCardVignette");
+    if (hide) {
+        co_await hide->WaitForCompletion();
+    }
+    KillVignette();
+    Invoke("WindowDeactive");
+    Invoke("HideLegendaryCardVignette");
     if (Engine::GameObject* blur = _blurBackground.Get()) {
         blur->SetActive(false);
     }
     StopBeams();
 }
 
+void ChestHarvestWindowAnimations::KillVignette() {
+    _vignette = false;
+    if (_vignetteSequence && _vignetteSequence->IsActive()) {
+        _vignetteSequence->Kill();
+    }
+    _vignetteSequence.reset();
+    if (_vignetteLoop && _vignetteLoop->IsActive()) {
+        _vignetteLoop->Kill();
+    }
+    _vignetteLoop.reset();
+}
+
 void ChestHarvestWindowAnimations::PlayLegendaryCardVignette() {
     _legendaryCardPlayed = true;
+    KillVignette();
     _vignette = true;
-    Tween("ShowLegendaryCardVignette");
-    Tween("AppearLegendaryCardVignette");
-    Tween("LegendaryCardVignette");
+    Invoke("ShowLegendaryCardVignette");
+    Reset("AppearLegendaryCardVignette");
+    _vignetteSequence = Engine::Tweens::NewSequence();
+    if (auto appear = Tween("AppearLegendaryCardVignette")) {
+        _vignetteSequence->Append(appear);
+    }
+    // Then the vignette breathes until the result comes up or the window closes.
+    _vignetteSequence->AppendCallback([this] {
+        _vignetteLoop = Tween("LegendaryCardVignette");
+        if (_vignetteLoop) {
+            _vignetteLoop->SetLoops(-1, Engine::LoopType::Yoyo);
+        }
+    });
 }
 
 void ChestHarvestWindowAnimations::StopLegendaryCardVignette() {
     if (!_legendaryCardPlayed) {
         return;
     }
-    _vignette = false;
+    KillVignette();
+    Reset("DisappearLegendaryCardVignette");
     Tween("DisappearLegendaryCardVignette");
 }
 

@@ -32,6 +32,7 @@ class Material;
 class ParticleSystem;
 class Sequence;
 class Text;
+class Tween;
 class Transform;
 } // namespace Engine
 
@@ -129,15 +130,20 @@ public:
     void StopLegendaryCardVignette();
     const std::vector<std::string>& PlayedTweens() const { return _played; }
     bool BeamsRunning() const { return _beams; }
+    bool VignetteRunning() const { return _vignette; }
 
 protected:
     void Awake() override;
-
-protected:
-    void OnDestroy() override { StopBeams(); }
+    void OnDestroy() override {
+        KillVignette();
+        StopBeams();
+    }
 
 private:
-    void Tween(const std::string& id);
+    std::shared_ptr<Engine::Tween> Tween(const std::string& id);
+    void Invoke(const std::string& id);
+    void Reset(const std::string& id);
+    void KillVignette();
     void StartBeams();
     void StopBeams();
 
@@ -147,6 +153,8 @@ private:
     bool _vignette = false;
     bool _beams = false;
     std::shared_ptr<Engine::Sequence> _beamSequence;
+    std::shared_ptr<Engine::Sequence> _vignetteSequence;
+    std::shared_ptr<Engine::Tween> _vignetteLoop;
 };
 
 // Shows a window's content on show and takes it away on hide, so that a closed window catches no taps.
@@ -161,6 +169,18 @@ public:
 private:
     void SetShown(bool shown);
 };
+
+// The interface sounds the opening window's hooks play.
+namespace TomeSounds {
+constexpr const char* Spawn = "tome_spawn";
+constexpr const char* PageTurn = "tome_page_turn";
+constexpr const char* Review = "tome_review";
+constexpr const char* IdleLoop = "tome_idle_loop";
+constexpr const char* Harvested = "tome_harvested";
+constexpr const char* Boosted = "tome_boosted";
+constexpr const char* AmuletHarvested = "tome_amulet_harvested";
+constexpr const char* Closed = "tome_closed";
+} // namespace TomeSounds
 
 // What other screens call to open a chest they handed out.
 class IChestHarvest {

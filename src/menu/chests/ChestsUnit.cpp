@@ -1,6 +1,7 @@
 #include "menu/chests/ChestsUnit.h"
 
 #include "app/TweenController.h"
+#include "app/audio/UISound.h"
 #include "backend/client/BackendServices.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
@@ -47,6 +48,8 @@
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -71,6 +74,19 @@ template <class Target> void OnClick(Engine::GameObject& object, Target* target,
             (live->*handler)();
         }
     });
+}
+
+// The windows a chest hand-out opens sit in the chests unit, but come over whatever screen handed it out
+// (the quests window is a later sibling of the unit): their own canvas draws and takes touches above the
+// menu's windows, the league information window's included.
+constexpr int OpeningSortingOrder = 2;
+constexpr int NewCardsSortingOrder = 3;
+
+void DrawOverTheMenu(Engine::GameObject& window, int order) {
+    auto* canvas = window.AddComponent<Engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(order);
+    window.AddComponent<Engine::GraphicRaycaster>();
 }
 
 void AddRect(Engine::GameObject& root) {
@@ -196,7 +212,86 @@ struct PageTweens {
         entry.m_DurationValue = duration;
         entry.m_RotateMode = 1;
     }
+    void Call(const char* id, std::function<void()> action) {
+        auto& entry = Controller.Add(id);
+        entry.m_Type = TweenControllerClasses::TweenAnimationType::Invoke;
+        entry.m_BoundEvent.AddListener(std::move(action));
+    }
 };
+
+// The opening window's looks: its content fades in and out and takes taps only once up, and a legendary
+// card's vignette comes, breathes and goes.
+void AddWindowTweens(PageTweens& tweens, ChestHarvestWindowAnimations& animations, Engine::GameObject& content,
+                     Engine::GameObject& vignette) {
+    auto* group = content.AddComponent<Engine::CanvasGroup>();
+    const Engine::Ref<Engine::CanvasGroup> window(group);
+    tweens.Call("WindowInit", [window] {
+        if (Engine::CanvasGroup* shown = window.Get()) {
+            shown->setAlpha(0.0F);
+        }
+    });
+    auto takesTaps = [window](bool takes) {
+        return [window, takes] {
+            if (Engine::CanvasGroup* shown = window.Get()) {
+                shown->setInteractable(takes);
+            }
+        };
+    };
+    tweens.Call("Deactive", takesTaps(false));
+    tweens.Call("Active", takesTaps(true));
+    tweens.Fade("WindowAppear", *group, 0.0F, 1.0F, animations._showTime);
+    tweens.Fade("WindowHide", *group, 1.0F, 0.0F, animations._closeTime);
+    tweens.Call("WindowDeactive", [window] {
+        if (Engine::CanvasGroup* shown = window.Get()) {
+            shown->setAlpha(0.0F);
+        }
+    });
+    auto* shade = vignette.AddComponent<Engine::CanvasGroup>();
+    shade->setAlpha(0.0F);
+    const Engine::Ref<Engine::GameObject> shadeObject(&vignette);
+    auto shown = [shadeObject](bool active) {
+        return [shadeObject, active] {
+            if (Engine::GameObject* object = shadeObject.Get()) {
+                object->SetActive(active);
+            }
+        };
+    };
+    tweens.Call("ShowLegendaryCardVignette", shown(true));
+    tweens.Call("HideLegendaryCardVignette", shown(false));
+    tweens.Fade("AppearLegendaryCardVignette", *shade, 0.0F, 0.8F, 0.3F);
+    tweens.Fade("LegendaryCardVignette", *shade, 0.8F, 0.5F, 0.6F);
+    tweens.Fade("DisappearLegendaryCardVignette", *shade, 0.8F, 0.0F, 0.3F);
+}
+
+// What the scene hangs on the opening window's hooks: its sounds.
+void AddWindowSounds(ChestHarvestWindow& window) {
+    auto* sounds = window.gameObject().AddComponent<UISoundPlayer>();
+    const Engine::Ref<UISoundPlayer> player(sounds);
+    auto play = [player](const char* id) {
+        return [player, id] {
+            if (UISoundPlayer* live = player.Get()) {
+                live->Play(id);
+            }
+        };
+    };
+    window._onTomeSpawnEvent += play(TomeSounds::Spawn);
+    window._onTomeOpenEvent += play(TomeSounds::PageTurn);
+    window._onTomeOpenReviewEvent += play(TomeSounds::Review);
+    window._onTomeIdlePlayEvent += [player] {
+        if (UISoundPlayer* live = player.Get()) {
+            live->PlayLoop(TomeSounds::IdleLoop);
+        }
+    };
+    window._onTomeIdleStopEvent += [player] {
+        if (UISoundPlayer* live = player.Get()) {
+            live->Stop(TomeSounds::IdleLoop);
+        }
+    };
+    window._onHarvested += play(TomeSounds::Harvested);
+    window._onBoostedTome += play(TomeSounds::Boosted);
+    window._onHarvestAmuletTome += play(TomeSounds::AmuletHarvested);
+    window._onWindowClosed += play(TomeSounds::Closed);
+}
 
 // A page is unseen until its show fades it in, and fades out when the next page comes.
 Engine::CanvasGroup& AddPageLook(Engine::GameObject& root, PageTweens& tweens, const char* appear) {
@@ -310,17 +405,27 @@ void BuildResultPage(Engine::GameObject& root) {
     page->_gemItemTemplate = ChestTemplates::ResultGem;
     page->_goldItemTemplate = ChestTemplates::ResultGold;
     page->_cardItemTemplate = ChestTemplates::ResultCard;
-    // Layout i has i + 1 slots.
+    // Layout i has i + 1 slots, in centred rows of up to four.
+    constexpr int Columns = 4;
+    constexpr float Column = 170.0F;
+    constexpr float Row = 220.0F;
     for (int count = 1; count <= ChestTemplates::ResultLayouts; ++count) {
         Engine::GameObject& layout = Engine::CreateUIChild(root, "Layout" + std::to_string(count));
         auto* group = layout.AddComponent<Engine::CanvasGroup>();
         group->setAlpha(0.0F);
         PageTweens{*layout.AddComponent<TweenController>()}.Fade("Appear", *group, 0.0F, 1.0F, 0.3F);
         auto* positions = layout.AddComponent<ResultRewardPositions>();
+        const int rows = (count + Columns - 1) / Columns;
         for (int slot = 0; slot < count; ++slot) {
-            positions->_transforms.emplace_back(
-                &Engine::CreateUIChild(layout, "Slot" + std::to_string(slot)).transform());
+            const int row = slot / Columns;
+            const int inRow = std::min(Columns, count - row * Columns);
+            Engine::Transform& placed = Engine::CreateUIChild(layout, "Slot" + std::to_string(slot)).transform();
+            placed.setLocalPosition({(static_cast<float>(slot % Columns) - (inRow - 1) * 0.5F) * Column,
+                                     ((rows - 1) * 0.5F - static_cast<float>(row)) * Row, 0.0F});
+            positions->_transforms.emplace_back(&placed);
         }
+        // Past its slots, a chest's further entries go on in rows below the layout's own.
+        positions->_overflowStep = {0.0F, -static_cast<float>(rows) * Row, 0.0F};
         page->_resultRewardPositions.emplace_back(positions);
     }
 }
@@ -523,9 +628,15 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     // The opening window: the tome and the backdrop on its own object, the pages under the reward holder, all
     // in its content, which is there only while a chest is shown.
     Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestHarvestWindow"));
+    DrawOverTheMenu(windowObject, OpeningSortingOrder);
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
+    // The window's named tweens, and the tome's, which its animations find when they wake.
+    PageTweens windowTweens{*windowObject.AddComponent<TweenController>()};
     auto* tome = windowObject.AddComponent<TomeController>();
     tome->_tomeMesh = &Engine::CreateUIChild(content, "Tome");
+    // Aside and smaller for a large result grid.
+    windowTweens.Move("MoveTome", *tome->_tomeMesh.Get(), {0.0F, 0.0F, 0.0F}, {0.0F, 260.0F, 0.0F}, 0.5F);
+    windowTweens.Scale("ScaleTome", *tome->_tomeMesh.Get(), 1.0F, 0.6F, 0.5F);
     tome->_animator = tome->_tomeMesh.Get()->AddComponent<Engine::Animator>();
     tome->_animator.Get()->setRuntimeAnimatorController(TomeAnimatorController());
     AddTomeLooks(*tome);
@@ -545,6 +656,12 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     animations->_takeBlur = takeBlur;
     animations->_blurBackground = &blur;
     blur.SetActive(false);
+    // Over the blur, under the tome and the pages: the legendary card's vignette.
+    Engine::GameObject& vignette = Engine::StretchOverParent(Engine::CreateUIChild(content, "LegendaryVignette"));
+    vignette.transform().SetSiblingIndex(1);
+    vignette.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    vignette.SetActive(false);
+    AddWindowTweens(windowTweens, *animations, content, vignette);
     // The light beams out of the open tome.
     for (const char* name : {"BoxBeam", "PlaneBeam"}) {
         auto material = std::make_shared<Engine::Material>("UI/Default", name);
@@ -562,8 +679,17 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     window->_resultPageTemplate = ChestTemplates::ResultPage;
     window->_rewardHolder = &Engine::StretchOverParent(Engine::CreateUIChild(content, "Rewards")).transform();
     window->_leftCardCount = AddText(content, "LeftCardCount");
+    AddWindowSounds(*window);
     // Over the pages and the count: a tap anywhere on the window, the tome and the card included, turns the page.
     OnClick(Engine::StretchOverParent(Engine::CreateUIChild(content, "TapArea")), window, &ChestHarvestWindow::OnClick);
+    // Over the tap area, in the top corner: straight to the result.
+    Engine::GameObject& skipAll = Engine::CreateUIChild(content, "SkipAll");
+    Engine::RectTransform& skipArea = Engine::RectOf(skipAll);
+    skipArea.setAnchorMin({1.0F, 1.0F});
+    skipArea.setAnchorMax({1.0F, 1.0F});
+    skipArea.setSizeDelta({160.0F, 80.0F});
+    skipArea.setAnchoredPosition({-100.0F, -60.0F});
+    OnClick(skipAll, window, &ChestHarvestWindow::FullSkip);
     content.SetActive(false);
     // In the menu's window stack while a chest is shown, so that Back stops at it.
     auto* registration = content.AddComponent<Shell::RegisteringWindow>();
@@ -593,6 +719,7 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
 
     // The cards just received, one card page at a time.
     Engine::GameObject& newCards = Engine::StretchOverParent(Engine::CreateUIChild(unit, "NewCardsWindow"));
+    DrawOverTheMenu(newCards, NewCardsSortingOrder);
     Engine::GameObject& cardsContent = Engine::StretchOverParent(Engine::CreateUIChild(newCards, "Content"));
     newCards.AddComponent<ContentWindowAnimator>()->_content = &cardsContent;
     auto* cards = newCards.AddComponent<NewCardsWindow>();
@@ -600,6 +727,10 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     OnClick(Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "TapArea")), cards, &NewCardsWindow::Skip);
     cards->_cardsHolder = &Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "Cards")).transform();
     cardsContent.SetActive(false);
+    // In the menu's window stack while it shows, so that Back stops at it.
+    auto* cardsRegistration = cardsContent.AddComponent<Shell::RegisteringWindow>();
+    cardsRegistration->_parent = &newCards;
+    cardsRegistration->_isPopupWindow = true;
 
     // The login reward manager; its windows come under the holder.
     Engine::GameObject& loginManager = Engine::StretchOverParent(Engine::CreateUIChild(unit, "LoginRewardManager"));

@@ -557,14 +557,19 @@ void ResultRewardPositions::ShowAtOnce() {
 }
 
 void ResultRewardPositions::SetTransforms(const std::vector<Engine::Transform*>& entries) {
-    for (std::size_t i = 0; i < entries.size() && i < _transforms.size(); ++i) {
-        Engine::Transform* slot = _transforms.at(i).Get();
+    if (_transforms.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Engine::Transform* slot = _transforms.at(i % _transforms.size()).Get();
         Engine::Transform* entry = entries.at(i);
         if (!slot || !entry) {
             continue;
         }
+        // An entry past the slots still shows, with the layout, rather than staying where it was made.
+        const auto steps = static_cast<float>(i / _transforms.size());
         entry->SetParent(slot->parent(), false);
-        entry->setLocalPosition(slot->localPosition());
+        entry->setLocalPosition(slot->localPosition() + _overflowStep * steps);
         entry->SetSiblingIndex(slot->GetSiblingIndex());
     }
 }

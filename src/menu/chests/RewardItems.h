@@ -9,6 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
@@ -275,6 +276,8 @@ private:
 class ResultRewardPositions : public Engine::MonoBehaviour {
 public:
     std::vector<Engine::Ref<Engine::Transform>> _transforms;
+    // Where entries past the slots go: entry i takes slot i mod n's place, moved (i div n) steps.
+    Engine::Vector3 _overflowStep{0.0F, 0.0F, 0.0F};
 
     std::size_t TransformCount() const { return _transforms.size(); }
     // Entry i takes slot i's place.

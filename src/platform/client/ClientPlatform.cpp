@@ -17,6 +17,7 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardVideo.h"
 #include "menu/cards/views/ResultCardHook.h"
+#include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/league/leagues/BattleWindowRating.h"
@@ -69,7 +70,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 26> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -83,7 +84,25 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> Interfac
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
     {"count_cards", "event:/SOUND/base/count_cards"},
     {"shop_purchase_complete", "event:/SOUND/base/shop_purchase_complete"},
+    // The chest opening's reward pages, by what the page shows.
+    {"tome_turnover_gems", "event:/SOUND/base/tome_turnover_gems"},
+    {"tome_turnover_gold", "event:/SOUND/base/tome_turnover_gold"},
+    {"tome_turnover_common", "event:/SOUND/base/tome_turnover_common"},
+    {"tome_turnover_rare", "event:/SOUND/base/tome_turnover_rare"},
+    {"tome_turnover_epic", "event:/SOUND/base/tome_turnover_epic"},
+    {"tome_turnover_legendary", "event:/SOUND/base/tome_turnover_legendary"},
+    // The chest opening window's own moments.
+    {"tome_spawn", "event:/SOUND/base/tome_spawn"},
+    {"tome_page_turn", "event:/SOUND/base/tome_page_turn"},
+    {"tome_review", "event:/SOUND/base/tome_review"},
+    {"tome_harvested", "event:/SOUND/base/tome_harvested"},
+    {"tome_boosted", "event:/SOUND/base/tome_boosted"},
+    {"tome_amulet_harvested", "event:/SOUND/base/tome_amulet_harvested"},
+    {"tome_closed", "event:/SOUND/base/tome_closed"},
 }};
+
+// The open tome's hum while it waits for taps: a loop, stopped when the window closes.
+constexpr std::string_view TomeIdleLoopPath = "event:/SOUND/base/tome_idle_loop";
 
 // The home screen's ambience: a loop, ended by its cue.
 constexpr std::string_view MenuAmbiencePath = "event:/SOUND/base/ui_menu_ambience_loop";
@@ -118,6 +137,7 @@ void RegisterMusicEvents() {
     }
     Engine::AudioSystem::RegisterEvent({.path = "event:/SOUND/base/ui_load_screen_loop", .fadeOut = 0.5F});
     Engine::AudioSystem::RegisterEvent({.path = std::string(MenuAmbiencePath), .fadeOut = 0.5F});
+    Engine::AudioSystem::RegisterEvent({.path = std::string(TomeIdleLoopPath), .fadeOut = 0.3F});
     Engine::AudioSystem::RegisterEvent(
         {.path = MainMenu::CardUpgradeSoundPath, .sustainPoint = 1, .fadeOut = 0.5F, .parameters = {{"Skip", 0}}});
 }
@@ -136,6 +156,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         }
         sounds->_audioEvents.push_back(
             {std::string(Shell::MenuAmbienceLoop), AudioEvent(std::string(MenuAmbiencePath))});
+        sounds->_audioEvents.push_back(
+            {std::string(MainMenu::Lootbox::TomeSounds::IdleLoop), AudioEvent(std::string(TomeIdleLoopPath))});
         root.AddComponent<SoundManager>();
         RegisterMusicEvents();
         root.AddComponent<AdaptiveMusicSystem>();

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
@@ -29,6 +30,7 @@
 #include "profile/operations/PlayerSendCombinedRequests.h"
 
 #include <algorithm>
+#include <set>
 
 namespace VT::MainMenu::Lootbox::Testing {
 namespace {
@@ -651,7 +653,10 @@ TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEnt
         {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}, 0, 3, false},
         {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}}, 2, 4, false},
         {{{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}, {"201", 2}}, 2, 5, true},
-        // More entries than layouts take the largest.
+        {{{"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}}, 1, 6, true},
+        {{{"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}}, 1, 7, true},
+        // More entries than layouts take the largest, and every entry still shows in it.
+        {{{"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}}, 1, 7, true},
         {{{"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}}, 2, 7, true},
     };
     int round = 0;
@@ -672,6 +677,14 @@ TEST_F(ChestHarvestWindowTest, TheResultListsRarestCardsFirstInTheLayoutOfItsEnt
             }
         }
         EXPECT_TRUE(std::is_sorted(rarities.rbegin(), rarities.rend())) << guid;
+        // Each entry in the chosen layout, which fades them in, each in a place of its own.
+        Engine::Transform& layout = result->_resultRewardPositions[c.layout].Get()->transform();
+        std::set<std::pair<float, float>> places;
+        for (const auto& entry : result->Entries()) {
+            EXPECT_EQ(entry.Get()->transform().parent(), &layout) << guid;
+            places.emplace(entry.Get()->transform().localPosition().x, entry.Get()->transform().localPosition().y);
+        }
+        EXPECT_EQ(places.size(), result->Entries().size()) << guid;
         window->FullSkip();
         Seconds(2.0);
         const std::size_t moving = std::count(tome->Triggers().begin(), tome->Triggers().end(), "Moving");
@@ -1269,11 +1282,12 @@ TEST_F(ChestsFixture, AGlowWithoutColoursLightsNothingAndATweenNotOnItsControlle
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Cannot find anim by id")) << "only a tween it holds is played";
 }
 
-TEST_F(ChestsFixture, ResultEntriesTakeTheSlotsThereAreAndNoMore) {
+TEST_F(ChestsFixture, ResultEntriesTakeTheSlotsAndThosePastThemGoOnInTheLayoutAStepFurther) {
     for (const std::size_t count : {3U, 4U, 5U}) {
         SCOPED_TRACE(count);
         Engine::GameObject& layout = Engine::CreateUIObject("Layout");
         auto* positions = layout.AddComponent<ResultRewardPositions>();
+        positions->_overflowStep = {0.0F, -50.0F, 0.0F};
         for (int i = 0; i < 4; ++i) {
             Engine::GameObject& slot = Engine::CreateUIChild(layout, "Slot" + std::to_string(i));
             slot.transform().setLocalPosition({10.0F * static_cast<float>(i + 1), 0.0F, 0.0F});
@@ -1287,11 +1301,106 @@ TEST_F(ChestsFixture, ResultEntriesTakeTheSlotsThereAreAndNoMore) {
         positions->SetTransforms(entries);
         for (std::size_t i = 0; i < count; ++i) {
             SCOPED_TRACE(i);
-            const bool placed = i < 4;
-            EXPECT_EQ(entries[i]->parent(), placed ? &layout.transform() : &holder.transform());
-            EXPECT_FLOAT_EQ(entries[i]->localPosition().x, placed ? 10.0F * static_cast<float>(i + 1) : 0.0F);
+            const bool past = i >= 4;
+            EXPECT_EQ(entries[i]->parent(), &layout.transform());
+            EXPECT_FLOAT_EQ(entries[i]->localPosition().x, 10.0F * static_cast<float>(i % 4 + 1));
+            EXPECT_FLOAT_EQ(entries[i]->localPosition().y, past ? -50.0F : 0.0F);
         }
     }
+}
+
+TEST_F(ChestHarvestWindowTest, TheWindowFadesInTakesTapsOnceUpAndALegendaryVignetteBreathesUntilTheResult) {
+    Engine::GameObject& content = *window->_content.Get();
+    auto* group = content.GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    auto* animations = window->gameObject().GetComponent<ChestHarvestWindowAnimations>();
+    Engine::GameObject& vignette = content.transform().Find("LegendaryVignette")->gameObject();
+    auto* shade = vignette.GetComponent<Engine::CanvasGroup>();
+    AddSlotChest(Chest("c1", 0, 0, {{"204", 1}}));
+    window->Harvest(ProfileChest("c1"), ChestType::Common);
+    Frames(3);
+    EXPECT_LT(group->alpha(), 1.0F) << "it fades in";
+    EXPECT_FALSE(group->interactable()) << "and takes no taps while it comes up";
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(group->alpha(), 1.0F);
+    EXPECT_TRUE(group->interactable());
+    EXPECT_FALSE(vignette.activeSelf());
+
+    Turn();
+    ASSERT_TRUE(vignette.activeSelf()) << "the legendary card's reveal brings the vignette";
+    EXPECT_TRUE(animations->VignetteRunning());
+    float low = 1.0F;
+    float high = 0.0F;
+    for (int frame = 0; frame < 75; ++frame) {
+        Frames(1);
+        low = std::min(low, shade->alpha());
+        high = std::max(high, shade->alpha());
+    }
+    EXPECT_GT(high, 0.7F);
+    EXPECT_LT(low, 0.6F) << "it breathes";
+    Turn();
+    EXPECT_FALSE(animations->VignetteRunning()) << "the result sends it away";
+    EXPECT_FLOAT_EQ(shade->alpha(), 0.0F);
+
+    window->OnClick();
+    Frames(5);
+    EXPECT_LT(group->alpha(), 1.0F) << "it fades out";
+    Settle();
+    Seconds(1.0);
+    EXPECT_FALSE(vignette.activeSelf());
+    EXPECT_FALSE(content.activeSelf());
+}
+
+TEST_F(ChestHarvestWindowTest, ALargeResultMovesTheTomeAsideAndTheNextChestFindsItInPlace) {
+    Engine::Transform& mesh = tome->_tomeMesh.Get()->transform();
+    const Engine::Vector3 place = mesh.localPosition();
+    Open(Chest("c1", 1, 0, {{"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}, {"201", 1}}));
+    window->FullSkip();
+    Seconds(2.0);
+    EXPECT_GT(mesh.localPosition().y, place.y + 100.0F) << "aside";
+    EXPECT_LT(mesh.localScale().x, 0.9F) << "and smaller";
+    Turn();
+    Settle();
+    Open(Chest("c2", 1, 0, {}));
+    EXPECT_FLOAT_EQ(mesh.localPosition().y, place.y) << "back in its place";
+    EXPECT_FLOAT_EQ(mesh.localScale().x, 1.0F);
+}
+
+TEST_F(ChestHarvestWindowTest, WhileTheTomeTurnsItsPageATapDoesNotSkipThePageComingUp) {
+    // A block shorter than the turn, as a scene may set.
+    window->_blockSkipTime = 0.1F;
+    Open(Chest("c1", 1, 1, {}));
+    const struct {
+        double after;
+        bool skipped;
+    } cases[] = {{0.2, false}, {0.5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        window->OnClick();
+        Seconds(c.after);
+        ASSERT_TRUE(window->IsPlaying());
+        EXPECT_EQ(window->CanTap, c.skipped);
+        window->OnClick();
+        Frames(1);
+        EXPECT_EQ(window->IsPlaying(), !c.skipped);
+        Seconds(4.0);
+    }
+}
+
+TEST_F(ChestHarvestWindowTest, TheSkipAllButtonGoesStraightToTheResultOnceTheBlockIsOver) {
+    Open(Chest("c1", 3, 100, {{"201", 1}, {"202", 1}}));
+    Engine::Transform* skipAll = window->_content.Get()->transform().Find("SkipAll");
+    ASSERT_NE(skipAll, nullptr);
+    auto* button = skipAll->gameObject().GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->onClick().Invoke();
+    Seconds(2.0);
+    EXPECT_EQ(window->QueuedPages(), 0U);
+    EXPECT_NE(dynamic_cast<ResultRewardItem*>(window->CurrentRewardItem()), nullptr);
+    EXPECT_EQ(Harvests(), 0U) << "the rewards wait for the tap after the result";
+    Turn();
+    Settle();
+    EXPECT_EQ(Harvests(), 1U);
 }
 
 } // namespace

@@ -447,62 +447,6 @@ void LeagueRewardHintView::SetTransform(ILeagueInfoRewardItemView& itemView) {
     Animate(1.0F, _hintPosition.x);
 }
 
-LeagueChestContents ApproximateLeagueChestContents(const DataContainers::ChestServerData& chest, std::int32_t stage) {
-    using Model = Lootbox::ApproximateLootboxRewardsModel;
-    // The chest previews' rule, at the given stage and without the gold spread.
-    LeagueChestContents contents;
-    contents.Gold = Model::GoldCount(chest, stage, false);
-    for (const auto& [rarity, x] : Model::CardsChance(chest, stage)) {
-        if (rarity == DataContainers::CardRarity::Legendary) {
-            contents.LegendaryChance = static_cast<std::int32_t>(std::nearbyint(x * 100.0F));
-            contents.LegendaryPossible = x > 0.0F;
-            continue;
-        }
-        contents.Cards.emplace_back(rarity, Model::CardCount(x));
-    }
-    return contents;
-}
-
-LeagueRewardHintView::CardsByRarity* LeagueRewardHintView::Line(DataContainers::CardRarity rarity) {
-    for (CardsByRarity& line : _cards) {
-        if (line.Rarity == rarity) {
-            return &line;
-        }
-    }
-    return nullptr;
-}
-
-void LeagueRewardHintView::DrawContents(const LeagueChestContents& contents) {
-    auto show = [](const Engine::Ref<Engine::GameObject>& container, bool shown) {
-        if (Engine::GameObject* object = container.Get()) {
-            object->SetActive(shown);
-        }
-    };
-    auto write = [](const Engine::Ref<Engine::Text>& label, std::string text) {
-        if (Engine::Text* shown = label.Get()) {
-            shown->setText(std::move(text));
-        }
-    };
-    write(_goldText, std::to_string(contents.Gold));
-    show(_goldContainer, contents.Gold > 0);
-    // A rarity the chest's distribution does not name shows nothing.
-    for (CardsByRarity& line : _cards) {
-        show(line.Container, false);
-    }
-    for (const auto& [rarity, count] : contents.Cards) {
-        if (CardsByRarity* line = Line(rarity)) {
-            write(line->Text, std::to_string(count));
-            show(line->Container, count > 0);
-        }
-    }
-    if (contents.LegendaryChance) {
-        if (CardsByRarity* line = Line(DataContainers::CardRarity::Legendary)) {
-            write(line->Text, std::to_string(*contents.LegendaryChance) + "%");
-            show(line->Container, contents.LegendaryPossible);
-        }
-    }
-}
-
 void LeagueRewardHintView::ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest,
                                          std::int32_t rankIndex) {
     _chest = chest;
@@ -520,9 +464,17 @@ void LeagueRewardHintView::ShowChestData(const std::shared_ptr<DataContainers::C
 
 void LeagueRewardHintView::SetData(const std::shared_ptr<DataContainers::ChestServerData>& chest,
                                    std::int32_t leagueStage, std::int32_t) {
-    if (chest) {
-        DrawContents(ApproximateLeagueChestContents(*chest, leagueStage));
+    Lootbox::ApproximateLootboxRewardsPresenter* presenter = _rewardsPresenter.Get();
+    if (!chest || !presenter) {
+        return;
     }
+    // A rarity the chest's distribution does not name shows nothing, not the line of the chest shown before.
+    if (Lootbox::StackedLootboxRewardsView* view = _rewardsView.Get()) {
+        for (const auto& line : view->_cards) {
+            view->ShowCardCount(line.Rarity, false);
+        }
+    }
+    presenter->SetData(chest, leagueStage, false);
 }
 
 void LeagueRewardHintView::Hide() {

@@ -13,6 +13,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -501,20 +502,8 @@ public:
     virtual void ShowCardHint(ILeagueInfoSpellItemPresenter& item) = 0;
 };
 
-// What a chest gives at a league stage, as the hint tells it: the gold without its spread, the cards of
-// each rarity below legendary as counts, and legendary cards as a chance in percent.
-struct LeagueChestContents {
-    std::int32_t Gold = 0;
-    // Rarity and count for each rarity of the stage's distribution, in its order, legendary left out.
-    std::vector<std::pair<DataContainers::CardRarity, std::int32_t>> Cards;
-    // Percent; none when the distribution has no legendary entry.
-    std::optional<std::int32_t> LegendaryChance;
-    bool LegendaryPossible = false;
-};
-LeagueChestContents ApproximateLeagueChestContents(const DataContainers::ChestServerData& chest, std::int32_t stage);
-
-// Draws the chest through its item view; the approximate contents come back through the chest preview's
-// presenter interface, which the hint itself serves until the chest preview is built.
+// Draws the chest through its item view; its approximate contents go, at the stage and without the gold
+// spread, through the chest previews' presenter into the hint's rewards view, which hides absent rewards.
 class LeagueRewardHintView : public Engine::MonoBehaviour,
                              public ILeagueRewardHintView,
                              public MainMenuClasses::View::BaseItemClasses::IApproximateLootboxRewardsPresenter {
@@ -522,21 +511,13 @@ public:
     static constexpr float Offset = 90.0F;
     static constexpr float Duration = 0.2F;
 
-    // One rarity's line of the contents; absent contents hide their line.
-    struct CardsByRarity {
-        DataContainers::CardRarity Rarity = DataContainers::CardRarity::Common;
-        Engine::Ref<Engine::Text> Text;
-        Engine::Ref<Engine::GameObject> Container;
-    };
-
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<Engine::RectTransform> _rectTransform;
     Engine::Vector2 _hintPosition{0.0F, 0.0F};
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _dataView;
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ChestLeagueItemRewardsView> _chestView;
-    Engine::Ref<Engine::Text> _goldText;
-    Engine::Ref<Engine::GameObject> _goldContainer;
-    std::vector<CardsByRarity> _cards;
+    Engine::Ref<Lootbox::StackedLootboxRewardsView> _rewardsView;
+    Engine::Ref<Lootbox::ApproximateLootboxRewardsPresenter> _rewardsPresenter;
 
     void SetTransform(ILeagueInfoRewardItemView& itemView) override;
     void ShowChestData(const std::shared_ptr<DataContainers::ChestServerData>& chest, std::int32_t rankIndex) override;
@@ -553,8 +534,6 @@ protected:
 private:
     void KillAnimation();
     void Animate(float alpha, float x);
-    void DrawContents(const LeagueChestContents& contents);
-    CardsByRarity* Line(DataContainers::CardRarity rarity);
 
     std::shared_ptr<Engine::Sequence> _currentAnimation;
     std::shared_ptr<DataContainers::ChestServerData> _chest;

@@ -22,6 +22,7 @@
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
@@ -244,9 +245,15 @@ void BuildLeagueRewardHint(Engine::GameObject& root) {
     auto* contents = root.AddComponent<BaseItemClasses::ChestLeagueItemRewardsView>();
     contents->_presenter = view;
     view->_chestView = contents;
+    // The chest previews' own model, presenter and rewards view: absent rewards hide, the legendary chance is
+    // a bare percentage.
+    auto* model = root.AddComponent<Lootbox::ApproximateLootboxRewardsModel>();
+    model->Construct(PlayerClientDataAdapter::Instance());
+    auto* rewards = root.AddComponent<Lootbox::StackedLootboxRewardsView>();
+    rewards->_short = true;
     Engine::GameObject& gold = Engine::CreateUIChild(root, "Gold");
-    view->_goldContainer = &gold;
-    view->_goldText = AddText(gold, "Count");
+    rewards->_goldContainer = &gold;
+    rewards->_goldText = AddText(gold, "Count");
     const std::pair<DataContainers::CardRarity, const char*> rarities[] = {
         {DataContainers::CardRarity::Common, "Common"},
         {DataContainers::CardRarity::Rare, "Rare"},
@@ -254,8 +261,12 @@ void BuildLeagueRewardHint(Engine::GameObject& root) {
         {DataContainers::CardRarity::Legendary, "Legendary"}};
     for (const auto& [rarity, name] : rarities) {
         Engine::GameObject& line = Engine::CreateUIChild(root, name);
-        view->_cards.push_back({rarity, AddText(line, "Count"), &line});
+        rewards->_cards.push_back({rarity, AddText(line, "Count"), &line});
     }
+    auto* presenter = root.AddComponent<Lootbox::ApproximateLootboxRewardsPresenter>();
+    presenter->Construct(*model, *rewards);
+    view->_rewardsView = rewards;
+    view->_rewardsPresenter = presenter;
 }
 
 void BuildMapItem(Engine::GameObject& root) {

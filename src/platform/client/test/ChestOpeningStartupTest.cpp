@@ -1,14 +1,19 @@
 #include "app/Telemetry.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
+#include "data/records/CardServerData.h"
 #include "data/registry/Identified.h"
+#include "data/registry/RegistryData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -17,6 +22,11 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/quests/QuestChestModel.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
@@ -385,6 +395,201 @@ TEST_F(ChestOpeningStartupTest, AGemUnlockIsSavedWithItsOpeningRecordSurvivesARe
     EXPECT_EQ(Stored("Gems"), 14) << "paid once";
     EXPECT_EQ(Stored("Monet"), 1100) << "harvested once";
     EXPECT_FALSE(Window()->IsOpen());
+}
+
+// The object under a finger at the middle of that object: what draws topmost there and takes the touch.
+Engine::GameObject* TopmostOver(const Engine::GameObject& target) {
+    Engine::EventSystem* events = Engine::EventSystem::current();
+    if (!events) {
+        return nullptr;
+    }
+    Engine::PointerEventData data;
+    data.position = Engine::PointerDriver::ScreenPointOf(target);
+    std::vector<Engine::RaycastResult> results;
+    events->RaycastAll(data, results);
+    return results.empty() ? nullptr : results.front().gameObject.Get();
+}
+
+bool Within(const Engine::GameObject* object, const Engine::GameObject& root) {
+    for (const Engine::Transform* node = object ? &object->transform() : nullptr; node; node = node->parent()) {
+        if (node == &root.transform()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ChestOpeningStartupTest, AChestAndCardsHandedOutFromTheQuestsWindowComeOverItAndTakeItsTaps) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                          R"( "QuestChest": {"GUID": "q1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 40,)"
+                          R"( "Cards": [{"Id": "202", "Count": 1}]}})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::DailyQuestsWindow* quests = MainMenu::DailyQuestsWindow::Instance();
+    ASSERT_NE(quests, nullptr);
+    quests->Open();
+    Play(1.0);
+    ASSERT_TRUE(quests->Opened());
+    Engine::GameObject& questsObject = quests->gameObject();
+    ASSERT_NE(quests->_questChestModel.Get(), nullptr);
+    // The quests window's chest, as its claim button hands it out.
+    quests->_questChestModel.Get()->OnClick();
+    ASSERT_TRUE(OpeningShown()) << "the quest chest opens";
+    EXPECT_EQ(Window()->ChestType(), DataContainers::ChestType::Quest);
+    Engine::GameObject* top = TopmostOver(Window()->_content.Get()->transform().Find("TapArea")->gameObject());
+    EXPECT_TRUE(Within(top, Window()->gameObject())) << "under the finger: " << (top ? top->name() : "nothing");
+    EXPECT_FALSE(Within(top, questsObject));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this] { return Stored("Monet") == 1040; }, 20)) << profiles->Document();
+    EXPECT_TRUE(quests->Opened()) << "the quests window is still there beneath";
+
+    // The cards of a quest's claim, in the new-cards window: over the quests window, and the top of the window
+    // stack, so Back closes it and leaves the quests window.
+    MainMenu::NewCardsWindow* cards = MainMenu::NewCardsWindow::Instance();
+    ASSERT_NE(cards, nullptr);
+    cards->SetData({{RegistryData::GetDataById<DataContainers::CardServerData>("202"), 2}});
+    cards->ShowWindow();
+    Play(1.0);
+    ASSERT_TRUE(cards->IsOpen);
+    Engine::Transform* cardsTap = cards->transform().Find("Content/TapArea");
+    ASSERT_NE(cardsTap, nullptr);
+    top = TopmostOver(cardsTap->gameObject());
+    EXPECT_TRUE(Within(top, cards->gameObject())) << "under the finger: " << (top ? top->name() : "nothing");
+    Shell::RegisteringPanelController* registry = Shell::RegisteringPanelController::Instance();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(cards));
+    Engine::PointerDriver(*runtime, FrameTime).PressBack();
+    Play(1.0);
+    EXPECT_FALSE(cards->IsOpen) << "Back stops at the cards";
+    EXPECT_TRUE(quests->Opened()) << "and leaves the quests window";
+}
+
+TEST_F(ChestOpeningStartupTest, TheOpeningsMomentsAndPagesSoundThroughTheClientsOwnSoundTable) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                          R"( "BoughtChests": [{"GUID": "b1", "Id": "400001", "State": 2, "SoftCurrencyAmount": 10,)"
+                          R"( "HardCurrencyAmount": 2, "Cards": [{"Id": "202", "Count": 1}]}],)"
+                          R"( "OpeningChest": {"ChestGUID": "b1", "ChestType": 1}})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(OpeningShown());
+    const Engine::AudioRecorder& sounds = Engine::AudioSystem::Recorder();
+    auto played = [&sounds](const std::string& id) { return sounds.Played("event:/SOUND/base/" + id); };
+    EXPECT_EQ(played("tome_spawn"), 1);
+    EXPECT_EQ(played("tome_idle_loop"), 1) << "the open tome hums";
+    // Each page by what it shows, and the turn to it; the last turn, to the result, sounds as a review.
+    const struct {
+        const char* page;
+        const char* turn;
+    } pages[] = {{"tome_turnover_gems", "tome_page_turn"},
+                 {"tome_turnover_gold", "tome_page_turn"},
+                 {"tome_turnover_rare", "tome_page_turn"},
+                 {nullptr, "tome_review"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.turn);
+        const int before = played(page.turn);
+        Tap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(played(page.turn), before + 1);
+        if (page.page) {
+            EXPECT_EQ(played(page.page), 1);
+        }
+    }
+    EXPECT_EQ(played("tome_harvested"), 0);
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    Play(1.0);
+    EXPECT_EQ(played("tome_harvested"), 1);
+    EXPECT_EQ(played("tome_closed"), 1);
+    EXPECT_EQ(played("tome_boosted"), 0) << "a bought chest is no slot chest";
+    EXPECT_EQ(played("tome_amulet_harvested"), 0) << "nor the amulet tome";
+    EXPECT_EQ(sounds.Count(Engine::AudioRecord::Kind::Stopped, "event:/SOUND/base/tome_idle_loop"), 1)
+        << "the hum stops with the window";
+}
+
+// A road with a tome at 150 in the first standard league; the player stands at 320 with nothing claimed, so
+// the road opens by itself at the tome.
+struct TrophyRoadTomeTest : ChestOpeningStartupTest {
+    void SetUp() override {
+        ChestOpeningStartupTest::SetUp();
+        const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+        const std::string league = "TrophyRoad.NewLeagueServerData";
+        WriteAsset(leagues + "tutorial", league,
+                   R"("GUID": "TutorialLeague", "Number": 0, "Stages": [{"X1": 10, "X2": 99}])");
+        WriteAsset(leagues + "adept", league,
+                   R"("GUID": "AdeptLeague", "Number": 1, "Stages": [{"X1": 100, "X2": 149}, {"X1": 150, "X2": 199}])");
+        WriteAsset(leagues + "silver", league,
+                   R"("GUID": "SilverLeague", "Number": 2, "Stages": [{"X1": 300, "X2": 399}])");
+        WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                   R"("BackgroundMapQueue": [0, 1, 2],
+                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/adept"},
+                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                 "MasterLeagues": [],
+                 "LeagueRewards": [
+                     {"LeagueGUID": "AdeptLeague", "Rewards": [{"X": 150, "Id": "400001", "Type": 3, "Amount": 1}]}])");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                              R"( "RealRating": 320, "TrophyRoadRating": 320, "CurrentSeasonId": "s1",)"
+                              R"( "SeasonsHistory": [{"Id": "s1", "LastAcquiredRewardRating": 0}]})",
+                              3);
+    }
+    static MainMenu::TrophyRoadItemPresenter* TomeCell() {
+        for (auto* cell : Engine::Object::FindObjectsOfType<MainMenu::TrophyRoadItemPresenter>(true)) {
+            MainMenu::TrophyItem item = cell->GetData();
+            if (item && item->GetRewardData() && item->GetRewardData()->GetX() == 150 &&
+                cell->gameObject().activeInHierarchy()) {
+                return cell;
+            }
+        }
+        return nullptr;
+    }
+    std::int32_t SavedClaimedRating() const {
+        for (const auto& season : Stored("SeasonsHistory")) {
+            if (season.value("id", season.value("Id", std::string())) == "s1") {
+                return season.value("lastAcquiredRewardRating", season.value("LastAcquiredRewardRating", -1));
+            }
+        }
+        return -1;
+    }
+};
+
+TEST_F(TrophyRoadTomeTest, ATomeClaimedOnTheRoadOpensInTheOpeningWindowAndIsCreditedOnce) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until(
+        [] {
+            auto* view = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
+            return view && view->IsShown() && TomeCell();
+        },
+        30))
+        << "the road did not open at the tome";
+    Play(3.0);
+    auto* reward = TomeCell()->gameObject().GetComponentInChildren<MainMenu::RewardItemView>(true);
+    ASSERT_NE(reward, nullptr);
+    Engine::Button* claim = reward->_claimButton.Get();
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(claim->interactable());
+    Press(*claim);
+    ASSERT_TRUE(Until([this] { return SavedClaimedRating() == 150 && StoredChests("BoughtChests") == 1; }, 20))
+        << profiles->Document();
+    const nlohmann::json granted = Stored("BoughtChests")[0];
+    EXPECT_EQ(granted.value("Id", granted.value("id", std::string())), "400001");
+    EXPECT_EQ(Guid(Stored("OpeningChest")), granted.value("GUID", granted.value("guid", std::string())))
+        << "recorded as the opening chest with its grant";
+    const int gold = granted.value("SoftCurrencyAmount", granted.value("softCurrencyAmount", 0));
+    ASSERT_GT(gold, 0);
+    ASSERT_TRUE(OpeningShown()) << "the claimed tome opens";
+    EXPECT_EQ(Pages(), (std::vector<std::string>{std::to_string(gold), "result"}));
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([this, gold] { return StoredChests("BoughtChests") == 0 && Stored("Monet") == 1000 + gold; }, 20))
+        << profiles->Document();
+    EXPECT_TRUE(Guid(Stored("OpeningChest")).empty());
+    Play(3.0);
+    EXPECT_EQ(Stored("Monet"), 1000 + gold) << "credited once";
+    EXPECT_FALSE(Window()->IsOpen()) << "and not offered again";
 }
 
 } // namespace

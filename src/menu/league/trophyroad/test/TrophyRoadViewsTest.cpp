@@ -190,56 +190,6 @@ TEST_F(TrophyRoadViewsTest, TheLeagueWindowWritesTheRatingRangeAndTheGoldIntoThe
     EXPECT_EQ(stats->_dailyGoldLimitText->text(), "<sprite=1> 600");
 }
 
-TEST_F(TrophyRoadViewsTest, AChestHintTellsTheStagesGoldCardCountsAndLegendaryChance) {
-    using R = DataContainers::CardRarity;
-    using Cards = std::vector<std::pair<R, std::int32_t>>;
-    auto chest = [](std::vector<std::int32_t> gold, std::vector<std::vector<float>> levels) {
-        DataContainers::ChestServerData made;
-        made.SoftCurrencyAmountPerLevel = std::move(gold);
-        made.SoftCurrencyAmountDeviationPercentage = 0.2F;
-        made.SoftCurrencyAmountDeviationCount = 5;
-        std::vector<DataContainers::CardsAcquiringParameters> parameters;
-        for (auto& level : levels) {
-            DataContainers::CardsAcquiringParameters entry;
-            entry.PackedRarityProbabilityDistibution = std::move(level);
-            parameters.push_back(std::move(entry));
-        }
-        made.CardsAquiringParametersPerLevel = std::move(parameters);
-        return made;
-    };
-    // Past the end the last stage counts, and the gold carries no spread.
-    auto past = ApproximateLeagueChestContents(chest({100, 200}, {{0, 0, 0, 0}, {3.4F, 1.0F, 0.3F, 0.125F}}), 5);
-    EXPECT_EQ(past.Gold, 200);
-    EXPECT_EQ(past.Cards, (Cards{{R::Common, 3}, {R::Rare, 1}, {R::Epic, 0}}));
-    EXPECT_EQ(past.LegendaryChance, std::optional<std::int32_t>(12)) << "12.5 rounds to even";
-    EXPECT_TRUE(past.LegendaryPossible);
-
-    const struct {
-        std::vector<float> distribution;
-        Cards cards;
-    } counts[] = {
-        {{0.99F, 1.99F, 2.99F}, {{R::Common, 0}, {R::Rare, 1}, {R::Epic, 2}}},
-        {{1.0F, 2.0F, 3.0F}, {{R::Common, 1}, {R::Rare, 2}, {R::Epic, 3}}},
-        {{3.5F, 4.5F, 0.5F}, {{R::Common, 4}, {R::Rare, 4}, {R::Epic, 0}}},
-    };
-    for (const auto& c : counts) {
-        auto contents = ApproximateLeagueChestContents(chest({50}, {c.distribution}), 0);
-        EXPECT_EQ(contents.Cards, c.cards) << c.distribution[0];
-        EXPECT_FALSE(contents.LegendaryChance) << "no legendary entry";
-    }
-
-    // A legendary entry of no chance names the chance but makes no legendary possible; the least one does.
-    auto none = ApproximateLeagueChestContents(chest({50}, {{1.0F, 1.0F, 1.0F, 0.0F}}), 0);
-    EXPECT_EQ(none.LegendaryChance, std::optional<std::int32_t>(0));
-    EXPECT_FALSE(none.LegendaryPossible);
-    EXPECT_TRUE(ApproximateLeagueChestContents(chest({50}, {{1.0F, 1.0F, 1.0F, 0.001F}}), 0).LegendaryPossible);
-
-    auto empty = ApproximateLeagueChestContents(chest({}, {}), 3);
-    EXPECT_EQ(empty.Gold, 0);
-    EXPECT_TRUE(empty.Cards.empty());
-    EXPECT_FALSE(empty.LegendaryPossible);
-}
-
 TEST_F(TrophyRoadViewsTest, TheLeagueWindowNamesTheNextLeagueOnlyWhereThereIsOne) {
     auto* model = unit.AddComponent<LeagueInfoWindowModel>();
     model->Construct(profile, registry);
