@@ -69,7 +69,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 13> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 17> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -83,6 +83,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 13> Interfac
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
     {"count_cards", "event:/SOUND/base/count_cards"},
     {"shop_purchase_complete", "event:/SOUND/base/shop_purchase_complete"},
+    {"KeyFlyStart", "event:/SOUND/base/ui_key_fly_start"},
+    {"KeyFlyImpact", "event:/SOUND/base/ui_key_fly_impact"},
+    {"AmuletFlyStart", "event:/SOUND/base/ui_amulet_fly_start"},
+    {"AmuletFlyImpact", "event:/SOUND/base/ui_amulet_fly_impact"},
 }};
 
 // The home screen's ambience: a loop, ended by its cue.
