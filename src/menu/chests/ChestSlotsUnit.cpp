@@ -4,11 +4,14 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -144,6 +147,48 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     return parts;
 }
 
+// The bubble over the slot, saying what its chest's state means; off for an empty slot or a state it says
+// nothing about.
+void ShowChestState(ChestStateInfo& bubble, const LootboxModel& model, Engine::Transform& slot) {
+    const char* key = model.GetData() ? ChestStateInfoKey(model.GetState()) : nullptr;
+    if (!key) {
+        bubble.gameObject().SetActive(false);
+        return;
+    }
+    bubble.Show(Localization::GetText(key));
+    bubble.SetHolder(slot);
+}
+
+// The slot's scene hooks. Any tap first takes the state bubble away; a tap on a chest still collecting its keys
+// and a chest turning ready put it over the slot; a tap that opens a window bounces the slot.
+void WireSlotHooks(LootboxView& view, LootboxModel& model, ChestStateInfo& bubble) {
+    const Engine::Ref<ChestStateInfo> info(&bubble);
+    const Engine::Ref<LootboxModel> slotModel(&model);
+    const Engine::Ref<LootboxView> slotView(&view);
+    view._onChestClickedEvent.Subscribe([info] {
+        if (ChestStateInfo* live = info.Get()) {
+            live->gameObject().SetActive(false);
+        }
+    });
+    const auto showState = [info, slotModel, slotView] {
+        ChestStateInfo* live = info.Get();
+        LootboxModel* liveModel = slotModel.Get();
+        LootboxView* liveView = slotView.Get();
+        if (live && liveModel && liveView) {
+            ShowChestState(*live, *liveModel, liveView->transform());
+        }
+    };
+    view._onNotAssembledLootboxClicked.Subscribe(showState);
+    view._onChestUnlockedEvent.Subscribe(showState);
+    const auto bounce = [slotView] {
+        if (LootboxView* live = slotView.Get()) {
+            live->PlayBounceAnimation();
+        }
+    };
+    view._onResearchingLootboxClicked.Subscribe(bounce);
+    view._onUnlockedLootboxClicked.Subscribe(bounce);
+}
+
 } // namespace
 
 namespace {
@@ -237,6 +282,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     auto* panel = chests.AddComponent<LootboxPanelPresenter>();
     panel->Construct(*panelView);
 
+    ChestStateInfo& stateInfo = AddChestStateInfo(chests);
     std::vector<LootboxPresenter*> presenters;
     std::array<ILootboxPresenter*, SlotCount> slotPresenters{};
     std::array<ILootboxAnimationView*, SlotCount> slotAnimations{};
@@ -254,6 +300,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
         auto* remain = slot.AddComponent<RemainTimePresenter>();
         remain->Construct(*slot.GetComponent<ChestRemainTimeView>());
         parts.View->Construct(*animations, slot.GetComponent<Shell::StoreItemBouncingAnimation>());
+        WireSlotHooks(*parts.View, *model, stateInfo);
         parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvestWindow);
         // The slot's hint shows when a chest still collecting its keys is tapped.
         if (auto* hint = slot.GetComponentInChildren<Shell::LootboxHintPresenter>(true)) {
@@ -265,7 +312,6 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     }
     panelView->SetChestPresenterList(presenters);
     animations->Construct(slotPresenters, slotAnimations);
-    AddChestStateInfo(chests);
 
     // The keys fly from below the slots.
     Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));
