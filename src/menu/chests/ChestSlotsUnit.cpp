@@ -222,6 +222,18 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
         *bar = SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2");
         Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     }
+    // A light sweeps over the panel while a kill chest is ready to open.
+    Engine::GameObject& shine = Engine::CreateUIChild(panel, "Shine");
+    auto* shining = shine.AddComponent<Shell::ShiningAnimationView>();
+    shining->_shiningImage = SlotImage(shine, "Shining");
+    shining->_completeMovePosition = {{-90.0F, 0.0F}, {40.0F, 220.0F}, 0.0F, 0.0F};
+    shining->_movePositionList = {{{90.0F, 0.0F}, {40.0F, 220.0F}, 1.0F, 0.6F}};
+    shining->_intervalTime = 1.5F;
+    view->_shining.Subscribe([target = Engine::Ref<Shell::ShiningAnimationView>(shining)](bool on) {
+        if (Shell::ShiningAnimationView* live = target.Get()) {
+            live->SetPlay(on);
+        }
+    });
     view->_progressText1 = SlotText(panel, "Progress1");
     view->_progressText2 = SlotText(panel, "Progress2");
     view->_timerText = SlotText(panel, "Timer");
