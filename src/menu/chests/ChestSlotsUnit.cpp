@@ -47,10 +47,11 @@ constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
 // The arrows point down at a slot from above it.
 constexpr float SlotPointerHeight = 160.0F;
 
-// Each key fans out round the spawn point, pauses and flies in, a tenth of a second after the one before.
-AnimationParams KeyFlightParams() {
+// Each item (a key or an amulet) fans out round the spawn point, pauses and flies in, a tenth of a second after
+// the one before.
+AnimationParams FlightParams(const char* item) {
     AnimationParams params;
-    params.Template = ChestSlotTemplates::FlyingKey;
+    params.Template = item;
     params.SpawnRadius = 60.0F;
     params.StartInterval = 0.1F;
     params.StartScale = 0.2F;
@@ -262,7 +263,7 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
     Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
     flightView->_spawnTransform = &spawn.transform();
-    flightView->_animationParams = KeyFlightParams();
+    flightView->_animationParams = FlightParams(ChestSlotTemplates::FlyingAmulet);
     flightView->_startItemSound = "AmuletFlyStart";
     flightView->_itemCompleteSound = "AmuletFlyImpact";
     flightView->Construct(profile);
@@ -276,12 +277,20 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
 } // namespace
 
 void RegisterChestSlotTemplates() {
-    Engine::ObjectTemplates::Register(ChestSlotTemplates::FlyingKey, [](Engine::GameObject& root) {
-        if (!root.GetComponent<Engine::RectTransform>()) {
-            root.AddComponent<Engine::RectTransform>();
-        }
-        root.AddComponent<Engine::Image>()->setRaycastTarget(false);
-    });
+    static const Engine::Vector2 ItemSize{64.0F, 64.0F};
+    const std::pair<const char*, const char*> items[] = {{ChestSlotTemplates::FlyingKey, "chest_flying_key"},
+                                                         {ChestSlotTemplates::FlyingAmulet, "chest_flying_amulet"}};
+    for (const auto& [path, sprite] : items) {
+        Engine::ObjectTemplates::Register(path, [picture = std::string(sprite)](Engine::GameObject& root) {
+            if (!root.GetComponent<Engine::RectTransform>()) {
+                root.AddComponent<Engine::RectTransform>();
+            }
+            Engine::RectOf(root).setSizeDelta(ItemSize);
+            auto* image = root.AddComponent<Engine::Image>();
+            image->setSprite(Engine::Sprite::Create(picture, ItemSize));
+            image->setRaycastTarget(false);
+        });
+    }
 }
 
 void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
@@ -333,7 +342,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
     Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
     keyView->_spawnTransform = &spawn.transform();
-    keyView->_animationParams = KeyFlightParams();
+    keyView->_animationParams = FlightParams(ChestSlotTemplates::FlyingKey);
     keyView->_startItemSound = "KeyFlyStart";
     keyView->_itemCompleteSound = "KeyFlyImpact";
     keyView->Construct(profile);
