@@ -195,6 +195,31 @@ TEST_F(LevelUpWindowTest, SkippingJumpsToTheEndOncePerShowingAndMarksTheSound) {
     EXPECT_EQ(ended, 2) << "the next showing skips again";
 }
 
+TEST_F(LevelUpWindowTest, TheSkipAreaTakesTapsWhileTheStepsRunAndTheCloseButtonShowsOnceTheyEnded) {
+    Build();
+    Engine::Button& skip = *holder->transform().Find("Window/SkipArea")->gameObject().GetComponent<Engine::Button>();
+    Engine::GameObject& close = holder->transform().Find("Window/Content/CloseButton")->gameObject();
+    const auto controls = [&] { return std::pair{skip.interactable(), close.activeSelf()}; };
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Rise(4 + showing, 15);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Frames(1);
+        EXPECT_EQ(controls(), std::pair(false, false)) << "neither while the window appears";
+        for (int frame = 0; frame < 200 && !skip.interactable(); ++frame) {
+            Frames(1);
+        }
+        EXPECT_EQ(controls(), std::pair(true, false)) << "the steps run";
+        skip.onClick().Invoke();
+        EXPECT_EQ(controls(), std::pair(false, true)) << "skipped to the end";
+        close.GetComponent<Engine::Button>()->onClick().Invoke();
+        Seconds(1.0);
+        EXPECT_FALSE(WindowShown());
+        EXPECT_EQ(controls(), std::pair(false, false)) << "closed";
+    }
+}
+
 TEST_F(LevelUpWindowTest, TheLevelTextTakesTheWideMoveFromShownLevelTen) {
     struct Case {
         int level;
