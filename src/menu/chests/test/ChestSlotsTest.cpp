@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -335,6 +336,118 @@ TEST_F(ChestSlotsTest, TheTipOpensTheWindowOnlyForAWaitingOrUnlockingChestAndPoi
         Engine::Object::DestroyImmediate(canvas);
         Frames(1);
     }
+}
+
+TEST_F(ChestSlotsTest, ClosingTheWindowTakesItsPointerAwayWhetherShownOrStillDue) {
+    AddSlotChest(SlotChest("box", 0, ChestState::NotAcquired));
+    Build();
+    ChestInfoWindow& info = *ChestInfoWindow::Instance();
+    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*info._content.Get(), "TutorialPointer");
+    Slot(0).OpenInfoWindowWithTip();
+    Seconds(0.6);
+    ASSERT_TRUE(pointer.IsShown());
+    info.HideWindow();
+    EXPECT_FALSE(pointer.IsShown()) << "it goes with the window";
+    Tap(0);
+    Seconds(0.6);
+    EXPECT_FALSE(pointer.IsShown()) << "a plain tap opens the window without the tip's pointer";
+    info.HideWindow();
+
+    Slot(0).OpenInfoWindowWithTip();
+    Seconds(0.2);
+    info.HideWindow();
+    Tap(0);
+    Seconds(0.6);
+    EXPECT_FALSE(pointer.IsShown()) << "a pointer still due when the window closed never comes";
+}
+
+TEST_F(ChestSlotsTest, TheInformationWindowLiesOverTheWholeMenuSoNoTapBesideItReachesTheHomeScreen) {
+    Build();
+    Engine::GameObject& content = *ChestInfoWindow::Instance()->_content.Get();
+    Engine::Transform* backdrop = content.transform().Find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetSiblingIndex(), 0) << "under everything the window shows";
+    auto* image = backdrop->gameObject().GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->raycastTarget());
+    const Engine::RectTransform& rect = Engine::RectOf(backdrop->gameObject());
+    EXPECT_EQ(rect.anchorMin(), Engine::Vector2(0.0F, 0.0F));
+    EXPECT_EQ(rect.anchorMax(), Engine::Vector2(1.0F, 1.0F));
+    EXPECT_EQ(Engine::RectOf(content).anchorMax(), Engine::Vector2(1.0F, 1.0F)) << "and the window over the menu";
+}
+
+TEST(ChestStateInfoKeyTest, EachChestStateHasItsOwnTextAndAStateWithNothingToSayHasNone) {
+    const std::pair<ChestState, const char*> cases[] = {
+        {ChestState::NotAssembled, "UI_CHEST_STATE_TXT_COLLECT_KEYS"},
+        {ChestState::NotAcquired, "UI_CHEST_STATE_TXT_START_UNLOCK"},
+        {ChestState::Acquired, "UI_CHEST_STATE_TXT_UNLOCKING"},
+        {ChestState::Unlocked, "UI_CHEST_STATE_TXT_READY"},
+        {ChestState::Harvested, nullptr},
+        {static_cast<ChestState>(5), nullptr},
+    };
+    for (const auto& [state, key] : cases) {
+        const char* text = ChestStateInfoKey(state);
+        EXPECT_EQ(text ? std::string(text) : "none", key ? std::string(key) : "none") << static_cast<int>(state);
+    }
+}
+
+TEST_F(ChestSlotsTest, ATapOnAChestCollectingKeysAndAChestTurningReadyShowTheStateBubbleOverTheirSlot) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("unlocking", 1, ChestState::Acquired, 4, 600));
+    AddSlotChest(SlotChest("collecting", 3, ChestState::NotAssembled, 1));
+    Build();
+    ChestStateInfo& bubble = *node->transform().Find("ChestStateInfo")->gameObject().GetComponent<ChestStateInfo>();
+    const auto text = [&bubble] { return bubble._descriptionText.Get()->text(); };
+    for (int i = 0; i < 4; ++i) {
+        slotObjects[static_cast<std::size_t>(i)]->transform().setPosition(Engine::Vector3{100.0F * i, 0.0F, 0.0F});
+    }
+    EXPECT_FALSE(bubble.gameObject().activeSelf()) << "nothing is ready at the start";
+
+    Tap(3);
+    ASSERT_TRUE(bubble.gameObject().activeSelf());
+    EXPECT_EQ(text(), Localization::GetText("UI_CHEST_STATE_TXT_COLLECT_KEYS"));
+    EXPECT_FLOAT_EQ(bubble.transform().position().x, 300.0F);
+    Tap(0);
+    EXPECT_FALSE(bubble.gameObject().activeSelf()) << "any other tap takes it away";
+    ChestInfoWindow::Instance()->HideWindow();
+
+    // The unlocking chest's time runs out.
+    record.Chests[1].State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    Frames(1);
+    ASSERT_TRUE(bubble.gameObject().activeSelf());
+    EXPECT_EQ(text(), Localization::GetText("UI_CHEST_STATE_TXT_READY"));
+    EXPECT_FLOAT_EQ(bubble.transform().position().x, 100.0F);
+    Frames(1);
+    EXPECT_GT(bubble._arrowTransform.Get()->position().y, 0.0F) << "the arrow points down at the slot from above";
+
+    // A tap that opens a window bounces its slot.
+    std::array<int, 4> bounces{};
+    for (std::size_t i = 0; i < bounces.size(); ++i) {
+        slotObjects[i]->GetComponent<Shell::StoreItemBouncingAnimation>()->_onStartAnimation.AddListener(
+            [&bounces, i] { ++bounces[i]; });
+    }
+    Tap(1);
+    EXPECT_FALSE(bubble.gameObject().activeSelf());
+    Frames(2);
+    EXPECT_EQ(bounces, (std::array<int, 4>{0, 1, 0, 0})) << "the ready slot bounces as it opens";
+    ChestHarvestWindow::Instance()->FullSkip();
+    Tap(3);
+    Frames(2);
+    EXPECT_EQ(bounces, (std::array<int, 4>{0, 1, 0, 0})) << "a tap that opens nothing does not";
+}
+
+TEST_F(ChestSlotsTest, AnUnlockingChestsCostIsTheHighPlaceholderUntilTheProfileHolderExists) {
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+    Build();
+    ChestInfoWindow& info = *ChestInfoWindow::Instance();
+    Tap(0);
+    Seconds(0.1);
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "2") << "ten minutes at 2 gems per ten minutes";
+    Engine::Object::DestroyImmediate(&Profile::Instance()->gameObject());
+    Seconds(1.0);
+    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "99");
 }
 
 TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
@@ -1095,6 +1208,51 @@ TEST_F(AmuletPanelTest, TheLookFollowsTheReadyKillChestsAndTheAmulets) {
         const std::vector<std::string> tail(looks.end() - static_cast<std::ptrdiff_t>(c.last.size()), looks.end());
         EXPECT_EQ(tail, c.last) << c.ready << " ready, " << c.amulets << " amulets";
         Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
+TEST_F(AmuletPanelTest, KeysFlyAsKeysAndAmuletsAsAmulets) {
+    KillChests(1);
+    record.KillsForChest = 0;
+    profile->UpdateFrom(record);
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 1));
+    Frames(1);
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    record.KillsForChest = 1;
+    profile->UpdateFrom(record);
+    Frames(1);
+    const auto picture = [](Engine::Transform& holder) -> std::string {
+        if (holder.childCount() < 2) {
+            return "nothing flies";
+        }
+        const auto* image = holder.GetChild(holder.childCount() - 1)->gameObject().GetComponent<Engine::Image>();
+        return image && image->sprite() ? image->sprite()->name() : "no picture";
+    };
+    EXPECT_EQ(picture(*node->transform().Find("KeyFlight")), "chest_flying_key");
+    EXPECT_EQ(picture(*PanelObject().transform().Find("AmuletFlight")), "chest_flying_amulet");
+}
+
+TEST_F(AmuletPanelTest, ALightSweepsOverThePanelOnlyWhileAKillChestIsReadyToOpen) {
+    struct Case {
+        int ready;
+        int amulets;
+        bool sweeps;
+    };
+    for (const Case& c : {Case{0, 3, false}, Case{1, 2, false}, Case{1, 3, true}}) {
+        record.ChestsForKills.clear();
+        KillChests(c.ready, 2 - c.ready);
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        Settle(2);
+        Engine::Transform* light = PanelObject().transform().Find("Shine/Shining");
+        ASSERT_NE(light, nullptr);
+        const float before = light->localPosition().x;
+        Seconds(0.3);
+        EXPECT_EQ(light->localPosition().x != before, c.sweeps) << c.ready << " ready, " << c.amulets << " amulets";
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
     }
 }
 
