@@ -187,6 +187,24 @@ TEST_F(ChestSlotsTest, AtStartEachChestFillsTheSlotOfItsIndexAndOneOutsideTheSlo
     EXPECT_EQ(Panel().GetTome(4), nullptr);
 }
 
+TEST_F(ChestSlotsTest, AChestInAStateOutOfRangeIsLoggedAndOneWithoutARecordShowsOnlyItsState) {
+    AddSlotChest(SlotChest("odd", 1, static_cast<ChestState>(7)));
+    DataContainers::ChestData unknown = SlotChest("unknown", 2, ChestState::Acquired, 4, 600);
+    unknown.Id = "499999";
+    AddSlotChest(unknown);
+    AddSlotChest(SlotChest("zero", 0, ChestState::NotAcquired));
+    Build();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest odd has the unknown state 7"));
+    EXPECT_EQ(Slot(1).GUID(), "odd");
+    Tap(1);
+    EXPECT_FALSE(ChestInfoWindow::Instance()->IsOpen()) << "a tap on it does nothing";
+    EXPECT_EQ(View(0).Look(), ViewState::NotAcquired) << "the other chests still show";
+    EXPECT_EQ(Slot(2).GUID(), "unknown");
+    EXPECT_EQ(View(2).Look(), ViewState::Acquired) << "the look follows the state without a record";
+    EXPECT_EQ(View(2)._chestImage.Get()->sprite(), nullptr) << "no picture without a record";
+    EXPECT_EQ(View(2)._keyNeedCountText.Get()->text(), "") << "nor a key bar";
+}
+
 TEST_F(ChestSlotsTest, AnUnlockingChestShowsItsPriceThenUnlocksForFreeOnceWhenItsCountdownEnds) {
     AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 30));
     Build();
