@@ -61,7 +61,7 @@ public:
     void Prepare() override;
     void Activate() override;
     // Takes the pointer away, when it points here.
-    void Deactivate();
+    void Deactivate() override;
 };
 
 // An arrow picture under parent, drawn over what parent held before, hidden until it points somewhere.

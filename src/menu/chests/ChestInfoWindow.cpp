@@ -332,7 +332,8 @@ Engine::Task<> ChestInfoWindow::Countdown() {
 
 void ChestInfoWindow::ShowCost(TimeSpan remaining) {
     const ChestPtr& chest = _chestObservation.Value();
-    const std::int32_t cost = chest ? chest->RemainChestUnlockCost(remaining) : 99;
+    // Until the profile holder exists the price is not known: a high placeholder, never a free open.
+    const std::int32_t cost = chest && Profile::Instance() ? chest->RemainChestUnlockCost(remaining) : 99;
     Engine::Text* costText = _unlockButtonCostText.Get();
     Engine::Text* unlockText = _unlockButtonText.Get();
     Engine::Text* freeText = _unlockButtonFreeText.Get();
@@ -479,6 +480,7 @@ void ChestInfoWindow::HideWindow(bool clearChest, bool forced) {
         _chestObservation.Value(nullptr);
     }
     _isInitialized = false;
+    _onHidden.Invoke();
 }
 
 Shell::IWindowAnimator* ChestInfoWindow::Animator() const {

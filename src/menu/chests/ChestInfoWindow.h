@@ -111,6 +111,8 @@ public:
     Engine::Event<void()> _onTomeResearchingEvent;
     // Raised where the menu's pointer would point at the window's button.
     Engine::Event<void()> _onShowPointer;
+    // Raised by every hide, so that what points into the window stops with it.
+    Engine::Event<void()> _onHidden;
     bool CanHideWindow = true;
 
     // lowCurrency may be absent (a menu without the store): the toast still shows.

@@ -85,6 +85,9 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     animator->_window = &content.transform();
     animator->_canvasGroup = content.AddComponent<Engine::CanvasGroup>();
     animator->_params = InfoWindowAnimation();
+    // Over the whole menu under the window, so that a tap beside the window reaches nothing behind it.
+    Engine::GameObject& backdrop = Engine::StretchOverParent(Engine::CreateUIChild(content, "Backdrop"));
+    backdrop.AddComponent<Engine::Image>()->setColor({0.0F, 0.0F, 0.0F, 0.6F});
     auto* window = windowObject.AddComponent<ChestInfoWindow>();
     window->_content = &content;
     window->_chestImage = Engine::CreateUIChild(content, "Chest").AddComponent<Engine::Image>();
@@ -152,6 +155,11 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     auto* hostView = windowObject.AddComponent<LootboxInfoWindowView>();
     hostView->Construct(&AddPointerTarget(buttonPlace, pointer));
     windowObject.AddComponent<LootboxInfoWindowPresenter>()->Construct(*hostView);
+    window->_onHidden.Subscribe([ref = Engine::Ref<LootboxInfoWindowView>(hostView)] {
+        if (LootboxInfoWindowView* live = ref.Get()) {
+            live->HidePointer();
+        }
+    });
     return *window;
 }
 

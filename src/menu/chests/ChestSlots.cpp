@@ -24,7 +24,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace VT::MainMenu::Lootbox {
@@ -309,8 +309,13 @@ void LootboxPresenter::ChestStateChangedHandler(ChestState, ChestState newState)
     case ChestState::NotAssembled:
         _view->NotAssembled();
         break;
-    default:
-        throw std::out_of_range("newState");
+    default: {
+        // A state this client does not know (newer data, a damaged save) leaves the look as it is.
+        const ChestPtr& chest = _model->GetData();
+        KLogger::LogError("LootboxPresenter: chest " + (chest ? chest->GUID : std::string()) +
+                          " has the unknown state " + std::to_string(static_cast<int>(newState)));
+        break;
+    }
     }
 }
 
@@ -394,14 +399,14 @@ void LootboxPresenter::ClickHandler() {
         _view->UnlockedLootboxClicked();
         _lootboxHarvestWindowPresenter->Harvest(chest, DataContainers::ChestType::Common);
         break;
-    case ChestState::Harvested:
-        break;
     case ChestState::NotAssembled:
         _onNotAssembledClicked.Invoke();
         _view->NotAssembledLootboxClicked();
         break;
+    case ChestState::Harvested:
     default:
-        throw std::out_of_range("state");
+        // Nothing to do with it, as with a state the client does not know (logged when it came).
+        break;
     }
 }
 

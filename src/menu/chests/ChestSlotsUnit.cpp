@@ -4,11 +4,14 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -44,10 +47,11 @@ constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
 // The arrows point down at a slot from above it.
 constexpr float SlotPointerHeight = 160.0F;
 
-// Each key fans out round the spawn point, pauses and flies in, a tenth of a second after the one before.
-AnimationParams KeyFlightParams() {
+// Each item (a key or an amulet) fans out round the spawn point, pauses and flies in, a tenth of a second after
+// the one before.
+AnimationParams FlightParams(const char* item) {
     AnimationParams params;
-    params.Template = ChestSlotTemplates::FlyingKey;
+    params.Template = item;
     params.SpawnRadius = 60.0F;
     params.StartInterval = 0.1F;
     params.StartScale = 0.2F;
@@ -144,6 +148,48 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     return parts;
 }
 
+// The bubble over the slot, saying what its chest's state means; off for an empty slot or a state it says
+// nothing about.
+void ShowChestState(ChestStateInfo& bubble, const LootboxModel& model, Engine::Transform& slot) {
+    const char* key = model.GetData() ? ChestStateInfoKey(model.GetState()) : nullptr;
+    if (!key) {
+        bubble.gameObject().SetActive(false);
+        return;
+    }
+    bubble.Show(Localization::GetText(key));
+    bubble.SetHolder(slot);
+}
+
+// The slot's scene hooks. Any tap first takes the state bubble away; a tap on a chest still collecting its keys
+// and a chest turning ready put it over the slot; a tap that opens a window bounces the slot.
+void WireSlotHooks(LootboxView& view, LootboxModel& model, ChestStateInfo& bubble) {
+    const Engine::Ref<ChestStateInfo> info(&bubble);
+    const Engine::Ref<LootboxModel> slotModel(&model);
+    const Engine::Ref<LootboxView> slotView(&view);
+    view._onChestClickedEvent.Subscribe([info] {
+        if (ChestStateInfo* live = info.Get()) {
+            live->gameObject().SetActive(false);
+        }
+    });
+    const auto showState = [info, slotModel, slotView] {
+        ChestStateInfo* live = info.Get();
+        LootboxModel* liveModel = slotModel.Get();
+        LootboxView* liveView = slotView.Get();
+        if (live && liveModel && liveView) {
+            ShowChestState(*live, *liveModel, liveView->transform());
+        }
+    };
+    view._onNotAssembledLootboxClicked.Subscribe(showState);
+    view._onChestUnlockedEvent.Subscribe(showState);
+    const auto bounce = [slotView] {
+        if (LootboxView* live = slotView.Get()) {
+            live->PlayBounceAnimation();
+        }
+    };
+    view._onResearchingLootboxClicked.Subscribe(bounce);
+    view._onUnlockedLootboxClicked.Subscribe(bounce);
+}
+
 } // namespace
 
 namespace {
@@ -177,6 +223,18 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
         *bar = SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2");
         Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     }
+    // A light sweeps over the panel while a kill chest is ready to open.
+    Engine::GameObject& shine = Engine::CreateUIChild(panel, "Shine");
+    auto* shining = shine.AddComponent<Shell::ShiningAnimationView>();
+    shining->_shiningImage = SlotImage(shine, "Shining");
+    shining->_completeMovePosition = {{-90.0F, 0.0F}, {40.0F, 220.0F}, 0.0F, 0.0F};
+    shining->_movePositionList = {{{90.0F, 0.0F}, {40.0F, 220.0F}, 1.0F, 0.6F}};
+    shining->_intervalTime = 1.5F;
+    view->_shining.Subscribe([target = Engine::Ref<Shell::ShiningAnimationView>(shining)](bool on) {
+        if (Shell::ShiningAnimationView* live = target.Get()) {
+            live->SetPlay(on);
+        }
+    });
     view->_progressText1 = SlotText(panel, "Progress1");
     view->_progressText2 = SlotText(panel, "Progress2");
     view->_timerText = SlotText(panel, "Timer");
@@ -205,7 +263,7 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
     Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
     flightView->_spawnTransform = &spawn.transform();
-    flightView->_animationParams = KeyFlightParams();
+    flightView->_animationParams = FlightParams(ChestSlotTemplates::FlyingAmulet);
     flightView->_startItemSound = "AmuletFlyStart";
     flightView->_itemCompleteSound = "AmuletFlyImpact";
     flightView->Construct(profile);
@@ -219,12 +277,20 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
 } // namespace
 
 void RegisterChestSlotTemplates() {
-    Engine::ObjectTemplates::Register(ChestSlotTemplates::FlyingKey, [](Engine::GameObject& root) {
-        if (!root.GetComponent<Engine::RectTransform>()) {
-            root.AddComponent<Engine::RectTransform>();
-        }
-        root.AddComponent<Engine::Image>()->setRaycastTarget(false);
-    });
+    static const Engine::Vector2 ItemSize{64.0F, 64.0F};
+    const std::pair<const char*, const char*> items[] = {{ChestSlotTemplates::FlyingKey, "chest_flying_key"},
+                                                         {ChestSlotTemplates::FlyingAmulet, "chest_flying_amulet"}};
+    for (const auto& [path, sprite] : items) {
+        Engine::ObjectTemplates::Register(path, [picture = std::string(sprite)](Engine::GameObject& root) {
+            if (!root.GetComponent<Engine::RectTransform>()) {
+                root.AddComponent<Engine::RectTransform>();
+            }
+            Engine::RectOf(root).setSizeDelta(ItemSize);
+            auto* image = root.AddComponent<Engine::Image>();
+            image->setSprite(Engine::Sprite::Create(picture, ItemSize));
+            image->setRaycastTarget(false);
+        });
+    }
 }
 
 void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
@@ -237,6 +303,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     auto* panel = chests.AddComponent<LootboxPanelPresenter>();
     panel->Construct(*panelView);
 
+    ChestStateInfo& stateInfo = AddChestStateInfo(chests);
     std::vector<LootboxPresenter*> presenters;
     std::array<ILootboxPresenter*, SlotCount> slotPresenters{};
     std::array<ILootboxAnimationView*, SlotCount> slotAnimations{};
@@ -254,6 +321,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
         auto* remain = slot.AddComponent<RemainTimePresenter>();
         remain->Construct(*slot.GetComponent<ChestRemainTimeView>());
         parts.View->Construct(*animations, slot.GetComponent<Shell::StoreItemBouncingAnimation>());
+        WireSlotHooks(*parts.View, *model, stateInfo);
         parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvestWindow);
         // The slot's hint shows when a chest still collecting its keys is tapped.
         if (auto* hint = slot.GetComponentInChildren<Shell::LootboxHintPresenter>(true)) {
@@ -265,7 +333,6 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     }
     panelView->SetChestPresenterList(presenters);
     animations->Construct(slotPresenters, slotAnimations);
-    AddChestStateInfo(chests);
 
     // The keys fly from below the slots.
     Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));
@@ -275,7 +342,7 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
     Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
     keyView->_spawnTransform = &spawn.transform();
-    keyView->_animationParams = KeyFlightParams();
+    keyView->_animationParams = FlightParams(ChestSlotTemplates::FlyingKey);
     keyView->_startItemSound = "KeyFlyStart";
     keyView->_itemCompleteSound = "KeyFlyImpact";
     keyView->Construct(profile);

@@ -16,6 +16,7 @@ class ILootboxManagerModel;
 
 struct ChestSlotTemplates {
     static constexpr const char* FlyingKey = "Prefabs/UI/Chests/FlyingKey";
+    static constexpr const char* FlyingAmulet = "Prefabs/UI/Chests/FlyingAmulet";
 };
 
 void RegisterChestSlotTemplates();

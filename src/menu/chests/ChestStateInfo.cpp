@@ -15,6 +15,13 @@
 
 namespace VT::MainMenu::Lootbox {
 
+namespace {
+
+constexpr float BodyHeightAboveHolder = 185.0F;
+constexpr float ArrowHeightAboveHolder = 125.0F;
+
+} // namespace
+
 void ChestStateInfo::Show(const std::string& text) {
     gameObject().SetActive(true);
     UpdateText(text);
@@ -64,12 +71,31 @@ void PointerEventsHandler::OnPointerDown(Engine::PointerEventData&) {
     OnPointerUpEvent.Invoke();
 }
 
+const char* ChestStateInfoKey(DataContainers::ChestState state) {
+    using DataContainers::ChestState;
+    switch (state) {
+    case ChestState::NotAssembled:
+        return "UI_CHEST_STATE_TXT_COLLECT_KEYS";
+    case ChestState::NotAcquired:
+        return "UI_CHEST_STATE_TXT_START_UNLOCK";
+    case ChestState::Acquired:
+        return "UI_CHEST_STATE_TXT_UNLOCKING";
+    case ChestState::Unlocked:
+        return "UI_CHEST_STATE_TXT_READY";
+    case ChestState::Harvested:
+        break;
+    }
+    return nullptr;
+}
+
 ChestStateInfo& AddChestStateInfo(Engine::GameObject& chestNode) {
     Engine::GameObject& bubble = Engine::CreateUIChild(chestNode, "ChestStateInfo");
     Engine::GameObject& body = Engine::CreateUIChild(bubble, "Body");
     static const Engine::Vector2 bodySize{320.0F, 100.0F};
     static const Engine::Vector2 arrowSize{40.0F, 24.0F};
     Engine::RectOf(body).setSizeDelta(bodySize);
+    // Above the slot it is placed at, clear of the slot's own button; the arrow points down between.
+    Engine::RectOf(body).setAnchoredPosition({0.0F, BodyHeightAboveHolder});
     body.AddComponent<Engine::Image>()->setSprite(Engine::Sprite::Create("chest_state_bubble", bodySize));
     auto* info = bubble.AddComponent<ChestStateInfo>();
     info->_contentTransform = &Engine::RectOf(body);
@@ -80,6 +106,7 @@ ChestStateInfo& AddChestStateInfo(Engine::GameObject& chestNode) {
     arrowImage->setSprite(Engine::Sprite::Create("chest_state_arrow", arrowSize));
     arrowImage->setRaycastTarget(false);
     info->_arrowTransform = &arrow.transform();
+    info->_arrowOffset = {0.0F, ArrowHeightAboveHolder, 0.0F};
     auto* press = body.AddComponent<PointerEventsHandler>();
     press->OnPointerUpEvent.AddListener([target = Engine::Ref<Engine::GameObject>(&bubble)] {
         if (Engine::GameObject* live = target.Get()) {

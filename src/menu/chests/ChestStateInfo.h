@@ -4,6 +4,7 @@
 // slot, whose body grows to fit its text; and the press hook that turns a press on a screen element into
 // a scene-bound event.
 
+#include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +51,10 @@ public:
 
     void OnPointerDown(Engine::PointerEventData& eventData) override;
 };
+
+// The localization key of what the bubble says over a slot whose chest is in the state; none for a state it
+// has nothing to say about.
+const char* ChestStateInfoKey(DataContainers::ChestState state);
 
 // The bubble under the home screen's chest node, off until shown; a press on it closes it.
 ChestStateInfo& AddChestStateInfo(Engine::GameObject& chestNode);

@@ -53,6 +53,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace VT::MainMenu::Lootbox {
@@ -180,42 +181,43 @@ struct PageTweens {
     TweenController& Controller;
 
     void Fade(const char* id, Engine::CanvasGroup& group, float from, float to, float duration) {
-        auto& entry = Controller.Add(id);
-        entry.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
-        entry.m_CanvasGroupTarget = &group;
-        entry.m_FloatInitValue = from;
-        entry.m_FloatTargetValue = to;
-        entry.m_DurationValue = duration;
+        Add(id, Type::CanvasGroupFade, from, to, duration).m_CanvasGroupTarget = &group;
     }
     void Move(const char* id, Engine::GameObject& target, Engine::Vector3 from, Engine::Vector3 to, float duration) {
-        auto& entry = Controller.Add(id);
-        entry.m_Type = TweenControllerClasses::TweenAnimationType::RectTransformLocalMove;
-        entry.m_RectTransformTarget = target.GetComponent<Engine::RectTransform>();
-        entry.m_Vector3InitValue = from;
-        entry.m_Vector3TargetValue = to;
-        entry.m_DurationValue = duration;
+        Add(id, Type::RectTransformLocalMove, from, to, duration).m_RectTransformTarget =
+            target.GetComponent<Engine::RectTransform>();
     }
     void Scale(const char* id, Engine::GameObject& target, float from, float to, float duration) {
-        auto& entry = Controller.Add(id);
-        entry.m_Type = TweenControllerClasses::TweenAnimationType::TransformScale;
-        entry.m_TransformTarget = &target.transform();
-        entry.m_FloatInitValue = from;
-        entry.m_FloatTargetValue = to;
-        entry.m_DurationValue = duration;
+        Add(id, Type::TransformScale, from, to, duration).m_TransformTarget = &target.transform();
     }
     void Turn(const char* id, Engine::GameObject& target, Engine::Vector3 from, Engine::Vector3 to, float duration) {
-        auto& entry = Controller.Add(id);
-        entry.m_Type = TweenControllerClasses::TweenAnimationType::TransformLocalRotate;
+        auto& entry = Add(id, Type::TransformLocalRotate, from, to, duration);
         entry.m_TransformTarget = &target.transform();
-        entry.m_Vector3InitValue = from;
-        entry.m_Vector3TargetValue = to;
-        entry.m_DurationValue = duration;
         entry.m_RotateMode = 1;
     }
     void Call(const char* id, std::function<void()> action) {
         auto& entry = Controller.Add(id);
         entry.m_Type = TweenControllerClasses::TweenAnimationType::Invoke;
         entry.m_BoundEvent.AddListener(std::move(action));
+    }
+
+private:
+    using Type = TweenControllerClasses::TweenAnimationType;
+
+    // One named tween of the type from one value to another; floats and vectors have fields of their own.
+    template <class Value>
+    TweenControllerClasses::TweenAnimation& Add(const char* id, Type type, Value from, Value to, float duration) {
+        auto& entry = Controller.Add(id);
+        entry.m_Type = type;
+        if constexpr (std::is_same_v<Value, float>) {
+            entry.m_FloatInitValue = from;
+            entry.m_FloatTargetValue = to;
+        } else {
+            entry.m_Vector3InitValue = from;
+            entry.m_Vector3TargetValue = to;
+        }
+        entry.m_DurationValue = duration;
+        return entry;
     }
 };
 

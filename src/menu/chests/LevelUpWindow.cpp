@@ -914,6 +914,24 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
         }
     });
 
+    // The skip area takes taps only while the steps run, the close button shows once they ended or were
+    // skipped; a new showing starts with neither.
+    const Engine::Ref<Engine::Button> skipButton(skip.GetComponent<Engine::Button>());
+    const Engine::Ref<Engine::GameObject> closeButton(&close);
+    const auto controls = [skipButton, closeButton](bool skipping, bool closing) {
+        if (Engine::Button* live = skipButton.Get()) {
+            live->setInteractable(skipping);
+        }
+        if (Engine::GameObject* live = closeButton.Get()) {
+            live->SetActive(closing);
+        }
+    };
+    view->_onWindowOpened.Subscribe([controls] { controls(false, false); });
+    view->_onAnimationStart.Subscribe([controls] { controls(true, false); });
+    view->_onAnimationEnd.Subscribe([controls] { controls(false, true); });
+    view->_onWindowClosed.Subscribe([controls] { controls(false, false); });
+    controls(false, false);
+
     window.SetActive(false);
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;

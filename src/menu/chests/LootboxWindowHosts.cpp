@@ -29,6 +29,16 @@ void LootboxInfoWindowView::ShowPointer() {
     _pointer = StartCoroutine(PointAfterDelay());
 }
 
+void LootboxInfoWindowView::HidePointer() {
+    if (_pointer.IsRunning()) {
+        StopCoroutine(_pointer);
+    }
+    _pointer = {};
+    if (_pointerTarget) {
+        _pointerTarget->Deactivate();
+    }
+}
+
 Engine::Task<> LootboxInfoWindowView::PointAfterDelay() {
     co_await Engine::WaitForSeconds(PointerDelay);
     if (_pointerTarget) {

@@ -52,6 +52,8 @@ public:
     void ShowWindow(ChestPtr chest) override;
     // Half a second after the call the pointer target is prepared and activated.
     void ShowPointer() override;
+    // Drops a pointer still waiting for its delay and takes a shown one away.
+    void HidePointer();
 
     static constexpr float PointerDelay = 0.5F;
 

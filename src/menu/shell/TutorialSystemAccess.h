@@ -57,6 +57,8 @@ public:
     virtual ~IPointerTarget() = default;
     virtual void Prepare() = 0;
     virtual void Activate() = 0;
+    // Takes the pointer away again; a place that never keeps one has nothing to do.
+    virtual void Deactivate() {}
 };
 
 } // namespace VT::MainMenu

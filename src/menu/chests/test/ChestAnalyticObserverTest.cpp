@@ -169,6 +169,9 @@ TEST_F(ChestAnalyticObserverTest, TheSlotListFillsFreeSlotsWithChestsOutsideThem
         {{{"a", 0}, {"b", 1}, {"c", 3}, {"d", -1}}, {"a", "b", "d", "c"}, "battle_key_3"},
         {{{"a", 0}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 4}}, {"a", "b", "c", "d"}, "battle_key_5"},
         {{{"a", 3}, {"b", 3}}, {"0", "0", "0", "b"}, "battle_key_4"},
+        // Slot 0 is a slot: its chest takes it, also after one from outside took it first.
+        {{{"a", -1}, {"b", 0}}, {"b", "0", "0", "0"}, "battle_key_1"},
+        {{{"a", 2}, {"b", 0}}, {"b", "0", "a", "0"}, "battle_key_1"},
     };
     for (const auto& c : cases) {
         record.Chests.clear();

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -36,6 +37,7 @@
 #include "menu/shop/purchase/LowCurrency.h"
 #include "profile/operations/ChestSlotOperations.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
+#include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/SimpleProfileOperations.h"
 
 #include <gtest/gtest.h>
@@ -66,8 +68,9 @@ public:
     }
 };
 
-// The chests unit as the client builds it, with the home screen's chest node (four slot objects, each with
-// the home screen's bounce) given to the slots' assembly.
+// The chests unit as the client builds it, with the home screen's chest node
+// (four slot objects, each with the home screen's bounce) given to the slots'
+// assembly.
 struct ChestSlotsTest : Testing::ChestsFixture {
     Engine::GameObject* canvas = nullptr;
     Engine::GameObject* unit = nullptr;
@@ -98,7 +101,8 @@ struct ChestSlotsTest : Testing::ChestsFixture {
         Frames(1);
     }
 
-    // A slot chest of "400001" (an hour, 2 gems per ten minutes); an Acquired one unlocks secondsLeft after noon.
+    // A slot chest of "400001" (an hour, 2 gems per ten minutes); an Acquired one
+    // unlocks secondsLeft after noon.
     static DataContainers::ChestData SlotChest(const std::string& guid, int index, ChestState state, int keys = 4,
                                                int secondsLeft = 0) {
         DataContainers::ChestData chest = Chest(guid, 0, 0, {});
@@ -175,7 +179,8 @@ TEST_F(ChestSlotsTest, AtStartEachChestFillsTheSlotOfItsIndexAndOneOutsideTheSlo
     EXPECT_EQ(Slot(3).GUID(), "last");
     EXPECT_TRUE(Slot(1).IsEmpty());
     EXPECT_EQ(View(1).Look(), ViewState::Empty);
-    // Shown at start: the keys already there, on the bar at once, and the waiting look only when collected.
+    // Shown at start: the keys already there, on the bar at once, and the waiting
+    // look only when collected.
     EXPECT_FLOAT_EQ(Bar(2), 1.0F);
     EXPECT_EQ(View(2)._keyNeedCountText.Get()->text(), "4 / 4");
     EXPECT_EQ(View(2).Look(), ViewState::NotAcquired);
@@ -184,6 +189,24 @@ TEST_F(ChestSlotsTest, AtStartEachChestFillsTheSlotOfItsIndexAndOneOutsideTheSlo
     EXPECT_EQ(Panel().FindNotAcquiringChest(), &Slot(0)) << "the first slot in order, not the first in the list";
     EXPECT_EQ(Panel().GetTomeIndex(Slot(1)), 1);
     EXPECT_EQ(Panel().GetTome(4), nullptr);
+}
+
+TEST_F(ChestSlotsTest, AChestInAStateOutOfRangeIsLoggedAndOneWithoutARecordShowsOnlyItsState) {
+    AddSlotChest(SlotChest("odd", 1, static_cast<ChestState>(7)));
+    DataContainers::ChestData unknown = SlotChest("unknown", 2, ChestState::Acquired, 4, 600);
+    unknown.Id = "499999";
+    AddSlotChest(unknown);
+    AddSlotChest(SlotChest("zero", 0, ChestState::NotAcquired));
+    Build();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest odd has the unknown state 7"));
+    EXPECT_EQ(Slot(1).GUID(), "odd");
+    Tap(1);
+    EXPECT_FALSE(ChestInfoWindow::Instance()->IsOpen()) << "a tap on it does nothing";
+    EXPECT_EQ(View(0).Look(), ViewState::NotAcquired) << "the other chests still show";
+    EXPECT_EQ(Slot(2).GUID(), "unknown");
+    EXPECT_EQ(View(2).Look(), ViewState::Acquired) << "the look follows the state without a record";
+    EXPECT_EQ(View(2)._chestImage.Get()->sprite(), nullptr) << "no picture without a record";
+    EXPECT_EQ(View(2)._keyNeedCountText.Get()->text(), "") << "nor a key bar";
 }
 
 TEST_F(ChestSlotsTest, AnUnlockingChestShowsItsPriceThenUnlocksForFreeOnceWhenItsCountdownEnds) {
@@ -337,6 +360,118 @@ TEST_F(ChestSlotsTest, TheTipOpensTheWindowOnlyForAWaitingOrUnlockingChestAndPoi
     }
 }
 
+TEST_F(ChestSlotsTest, ClosingTheWindowTakesItsPointerAwayWhetherShownOrStillDue) {
+    AddSlotChest(SlotChest("box", 0, ChestState::NotAcquired));
+    Build();
+    ChestInfoWindow& info = *ChestInfoWindow::Instance();
+    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*info._content.Get(), "TutorialPointer");
+    Slot(0).OpenInfoWindowWithTip();
+    Seconds(0.6);
+    ASSERT_TRUE(pointer.IsShown());
+    info.HideWindow();
+    EXPECT_FALSE(pointer.IsShown()) << "it goes with the window";
+    Tap(0);
+    Seconds(0.6);
+    EXPECT_FALSE(pointer.IsShown()) << "a plain tap opens the window without the tip's pointer";
+    info.HideWindow();
+
+    Slot(0).OpenInfoWindowWithTip();
+    Seconds(0.2);
+    info.HideWindow();
+    Tap(0);
+    Seconds(0.6);
+    EXPECT_FALSE(pointer.IsShown()) << "a pointer still due when the window closed never comes";
+}
+
+TEST_F(ChestSlotsTest, TheInformationWindowLiesOverTheWholeMenuSoNoTapBesideItReachesTheHomeScreen) {
+    Build();
+    Engine::GameObject& content = *ChestInfoWindow::Instance()->_content.Get();
+    Engine::Transform* backdrop = content.transform().Find("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetSiblingIndex(), 0) << "under everything the window shows";
+    auto* image = backdrop->gameObject().GetComponent<Engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->raycastTarget());
+    const Engine::RectTransform& rect = Engine::RectOf(backdrop->gameObject());
+    EXPECT_EQ(rect.anchorMin(), Engine::Vector2(0.0F, 0.0F));
+    EXPECT_EQ(rect.anchorMax(), Engine::Vector2(1.0F, 1.0F));
+    EXPECT_EQ(Engine::RectOf(content).anchorMax(), Engine::Vector2(1.0F, 1.0F)) << "and the window over the menu";
+}
+
+TEST(ChestStateInfoKeyTest, EachChestStateHasItsOwnTextAndAStateWithNothingToSayHasNone) {
+    const std::pair<ChestState, const char*> cases[] = {
+        {ChestState::NotAssembled, "UI_CHEST_STATE_TXT_COLLECT_KEYS"},
+        {ChestState::NotAcquired, "UI_CHEST_STATE_TXT_START_UNLOCK"},
+        {ChestState::Acquired, "UI_CHEST_STATE_TXT_UNLOCKING"},
+        {ChestState::Unlocked, "UI_CHEST_STATE_TXT_READY"},
+        {ChestState::Harvested, nullptr},
+        {static_cast<ChestState>(5), nullptr},
+    };
+    for (const auto& [state, key] : cases) {
+        const char* text = ChestStateInfoKey(state);
+        EXPECT_EQ(text ? std::string(text) : "none", key ? std::string(key) : "none") << static_cast<int>(state);
+    }
+}
+
+TEST_F(ChestSlotsTest, ATapOnAChestCollectingKeysAndAChestTurningReadyShowTheStateBubbleOverTheirSlot) {
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("unlocking", 1, ChestState::Acquired, 4, 600));
+    AddSlotChest(SlotChest("collecting", 3, ChestState::NotAssembled, 1));
+    Build();
+    ChestStateInfo& bubble = *node->transform().Find("ChestStateInfo")->gameObject().GetComponent<ChestStateInfo>();
+    const auto text = [&bubble] { return bubble._descriptionText.Get()->text(); };
+    for (int i = 0; i < 4; ++i) {
+        slotObjects[static_cast<std::size_t>(i)]->transform().setPosition(Engine::Vector3{100.0F * i, 0.0F, 0.0F});
+    }
+    EXPECT_FALSE(bubble.gameObject().activeSelf()) << "nothing is ready at the start";
+
+    Tap(3);
+    ASSERT_TRUE(bubble.gameObject().activeSelf());
+    EXPECT_EQ(text(), Localization::GetText("UI_CHEST_STATE_TXT_COLLECT_KEYS"));
+    EXPECT_FLOAT_EQ(bubble.transform().position().x, 300.0F);
+    Tap(0);
+    EXPECT_FALSE(bubble.gameObject().activeSelf()) << "any other tap takes it away";
+    ChestInfoWindow::Instance()->HideWindow();
+
+    // The unlocking chest's time runs out.
+    record.Chests[1].State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    Frames(1);
+    ASSERT_TRUE(bubble.gameObject().activeSelf());
+    EXPECT_EQ(text(), Localization::GetText("UI_CHEST_STATE_TXT_READY"));
+    EXPECT_FLOAT_EQ(bubble.transform().position().x, 100.0F);
+    Frames(1);
+    EXPECT_GT(bubble._arrowTransform.Get()->position().y, 0.0F) << "the arrow points down at the slot from above";
+
+    // A tap that opens a window bounces its slot.
+    std::array<int, 4> bounces{};
+    for (std::size_t i = 0; i < bounces.size(); ++i) {
+        slotObjects[i]->GetComponent<Shell::StoreItemBouncingAnimation>()->_onStartAnimation.AddListener(
+            [&bounces, i] { ++bounces[i]; });
+    }
+    Tap(1);
+    EXPECT_FALSE(bubble.gameObject().activeSelf());
+    Frames(2);
+    EXPECT_EQ(bounces, (std::array<int, 4>{0, 1, 0, 0})) << "the ready slot bounces as it opens";
+    ChestHarvestWindow::Instance()->FullSkip();
+    Tap(3);
+    Frames(2);
+    EXPECT_EQ(bounces, (std::array<int, 4>{0, 1, 0, 0})) << "a tap that opens nothing does not";
+}
+
+TEST_F(ChestSlotsTest, AnUnlockingChestsCostIsTheHighPlaceholderUntilTheProfileHolderExists) {
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+    Build();
+    ChestInfoWindow& info = *ChestInfoWindow::Instance();
+    Tap(0);
+    Seconds(0.1);
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "2") << "ten minutes at 2 gems per ten minutes";
+    Engine::Object::DestroyImmediate(&Profile::Instance()->gameObject());
+    Seconds(1.0);
+    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "99");
+}
+
 TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
     AddSlotChest(SlotChest("box", 2, ChestState::NotAcquired));
     Build();
@@ -434,13 +569,53 @@ TEST_F(ChestSlotsTest, KeysWaitWhileAMenuWindowIsOpenAndNoKeysFlyNothingAndPlayN
     EXPECT_EQ(Played("KeyFlyStart"), 1) << "no keys, no sound";
 }
 
+TEST_F(ChestSlotsTest, DuringTheHardTutorialKeysFlyAtOnceUnderAnOpenWindow) {
+    record.Tutorial_Big_State = 1;
+    Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 1));
+    Frames(1);
+    Tap(1);
+    Frames(1);
+    ASSERT_TRUE(ChestInfoWindow::Instance()->IsOpen());
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    EXPECT_EQ(Flying(), 1U) << "in the same frame";
+}
+
+TEST_F(ChestSlotsTest, AnItemFlyingToASlotNotRightOfTheSpawnPointIsMirrored) {
+    AddSlotChest(SlotChest("left", 0, ChestState::NotAcquired, 0));
+    AddSlotChest(SlotChest("above", 1, ChestState::NotAcquired, 0));
+    AddSlotChest(SlotChest("right", 3, ChestState::NotAcquired, 0));
+    Build();
+    Engine::Transform& holder = *node->transform().Find("KeyFlight");
+    const Engine::Vector3 spawn = holder.Find("Spawn")->position();
+    const std::pair<std::size_t, float> places[] = {{0, -100.0F}, {1, 0.0F}, {3, 100.0F}};
+    for (const auto& [slot, dx] : places) {
+        slotObjects[slot]->transform().setPosition(Engine::Vector3{spawn.x + dx, spawn.y + 200.0F, 0.0F});
+    }
+    Manager().OnSpendKeys().Invoke({1, 1, 0, 1});
+    Frames(1);
+    ASSERT_EQ(Flying(), 3U);
+    // Past each item's first move: at its first scale, times its direction.
+    Seconds(0.45);
+    std::vector<float> scales;
+    for (int item = 1; item <= 3; ++item) {
+        scales.push_back(holder.GetChild(item)->localScale().x);
+    }
+    EXPECT_LT(scales[0], 0.0F) << "to the left";
+    EXPECT_LT(scales[1], 0.0F) << "straight up counts as not to the right";
+    EXPECT_GT(scales[2], 0.0F) << "to the right";
+}
+
 TEST_F(ChestSlotsTest, TheFanSpreadsTheFlightsItemsEvenlyRoundTheSpawnPoint) {
     struct Case {
         int counter;
         int total;
         float degrees;
     };
-    // Integer division of the circle: seven items are 51 degrees apart, not 51.43.
+    // Integer division of the circle: seven items are 51 degrees apart,
+    // not 51.43.
     for (const Case& c : {Case{0, 3, 0.0F}, Case{1, 3, 120.0F}, Case{2, 3, 240.0F}, Case{6, 7, 306.0F},
                           Case{1, 2, 180.0F}, Case{0, 1, -1.0F}}) {
         const KeyFlyAnimationData data(nullptr, nullptr, c.counter, c.total, 1);
@@ -559,6 +734,25 @@ TEST_F(ChestSlotsTest, OnlyChestsOpenedFromThePointedSlotCountAndTheThirdEndsThe
     EXPECT_EQ(arrow.Shown(), -1) << "gone at 3";
 }
 
+TEST_F(ChestSlotsTest, TheHintFollowsTheChestsByItselfAsTheyAreAddedStartedUnlockedAndRemoved) {
+    record.Gems = 100;
+    AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
+    Build();
+    const auto& arrow = *node->GetComponent<LootboxOpeningHelperView>();
+    AddSlotChest(SlotChest("ready", 2, ChestState::Unlocked));
+    Frames(1);
+    EXPECT_EQ(arrow.Shown(), 2) << "an added chest";
+    RemoveChest(record.Chests, "ready");
+    EXPECT_EQ(arrow.Shown(), 0) << "a removed one: back to the waiting chest";
+    Manager().LootboxAcquire(ProfileChest("waiting"));
+    Settle();
+    EXPECT_EQ(arrow.Shown(), -1) << "a started one: nothing waits to be started while it unlocks";
+    Manager().LootboxUnlock(ProfileChest("waiting"), nullptr, false);
+    Settle();
+    ASSERT_EQ(Unlocks(), 1U);
+    EXPECT_EQ(arrow.Shown(), 0) << "an unlocked one";
+}
+
 TEST_F(ChestSlotsTest, TheHintNeverShowsDuringTheHardTutorial) {
     record.Tutorial_Big_State = 1;
     AddSlotChest(SlotChest("a", 0, ChestState::Unlocked));
@@ -613,7 +807,8 @@ TEST_F(ChestSlotsTest, TheStateBubbleGrowsWithItsTextNeverBelowItsFirstHeightAnd
     EXPECT_EQ(label.text(), "Ready");
     ASSERT_LT(label.preferredHeight(), 100.0F);
     EXPECT_FLOAT_EQ(body.rect().height, 100.0F) << "a short text keeps the first height";
-    info.UpdateText("Unlocks in an hour once started; only one chest unlocks at a time, so wait or open it now");
+    info.UpdateText("Unlocks in an hour once started; only one chest unlocks at "
+                    "a time, so wait or open it now");
     ASSERT_GT(label.preferredHeight(), 100.0F);
     EXPECT_FLOAT_EQ(body.rect().height, label.preferredHeight()) << "a long text grows the body";
     info.UpdateText("Ready");
@@ -770,6 +965,21 @@ TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
     EXPECT_EQ(toast->NotificationText(), "18 gems missing");
 }
 
+TEST_F(ChestInfoWindowTest, WhileTheWindowMayNotHideOnlyAForcedHideClosesIt) {
+    AddSlotChest(SlotChest("shown", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("other", 1, ChestState::NotAcquired));
+    Build();
+    Tap(0);
+    Frames(1);
+    Info().CanHideWindow = false;
+    Info().HideWindow();
+    EXPECT_TRUE(Info().IsOpen()) << "the close button is refused";
+    EXPECT_EQ(Info().Chest(), ProfileChest("shown"));
+    Manager().LootboxAcquire(ProfileChest("other"));
+    Settle();
+    EXPECT_FALSE(Info().IsOpen()) << "a chest starting to unlock still closes it";
+}
+
 TEST_F(ChestInfoWindowTest, AnyChestStartingToUnlockClosesTheWindow) {
     AddSlotChest(SlotChest("shown", 0, ChestState::NotAcquired));
     AddSlotChest(SlotChest("other", 1, ChestState::NotAcquired));
@@ -890,13 +1100,40 @@ TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTh
     Seconds(1.0);
     EXPECT_TRUE(Info()._loading.Get()->activeSelf()) << "waiting for the slot to unlock the chest";
     EXPECT_TRUE(Info().IsOpen());
-    // The server's clock has reached the unlock time too, so the chest is unlocked right on it.
+    // The server's clock has reached the unlock time too, so the chest is
+    // unlocked right on it.
     serverClock.now = serverClock.now.AddSeconds(2);
     Settle();
     ASSERT_EQ(Unlocks(), 1U);
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value(), ProfileChest("unlocking"));
     EXPECT_EQ(boosted, 0) << "unlocked on time, not early";
+}
+
+TEST_F(ChestInfoWindowTest, InTheHardTutorialTheCountdownsEndOpensTheChestAtOnceAndAnUnlockOpensNothingMore) {
+    record.Tutorial_Big_State = 1;
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 2));
+    AddSlotChest(SlotChest("other", 1, ChestState::Acquired, 4, 600));
+    Build();
+    ChestHarvestWindow& harvest = *ChestHarvestWindow::Instance();
+    Tap(0);
+    Seconds(2.5);
+    EXPECT_EQ(harvest.ChestObservation().Value(), ProfileChest("unlocking")) << "handed on without waiting";
+    EXPECT_FALSE(Info().IsOpen());
+    EXPECT_EQ(Info().Chest(), nullptr);
+
+    harvest.FullSkip();
+    Tap(1);
+    Frames(1);
+    int boosted = 0;
+    Info()._onTomeResearchBoostStartEvent.Subscribe([&] { ++boosted; });
+    record.Chests[1].State = ChestState::Unlocked;
+    record.Chests[1].UnlockedAt = record.Chests[1].AcquiredAt;
+    profile->UpdateFrom(record);
+    Frames(1);
+    EXPECT_EQ(boosted, 1) << "opened early";
+    EXPECT_TRUE(Info().IsOpen()) << "the tutorial opens it, not the window";
+    EXPECT_NE(harvest.ChestObservation().Value(), ProfileChest("other"));
 }
 
 TEST_F(ChestInfoWindowTest, ACostShowsOnTheButtonAndItsEdgeMovesWithTheSecondsLeft) {
@@ -1098,14 +1335,71 @@ TEST_F(AmuletPanelTest, TheLookFollowsTheReadyKillChestsAndTheAmulets) {
     }
 }
 
-TEST_F(AmuletPanelTest, TheBarsShowTheAmuletsPastTheNeedOnTheSecondBar) {
-    KillChests(0, 2);
-    record.KillsForChest = 4;
+TEST_F(AmuletPanelTest, KeysFlyAsKeysAndAmuletsAsAmulets) {
+    KillChests(1);
+    record.KillsForChest = 0;
     profile->UpdateFrom(record);
     Build();
-    EXPECT_EQ(PanelView()._progressText1.Get()->text(), "1 / 3");
-    EXPECT_EQ(PanelView()._progressText2.Get()->text(), "1 / 3");
-    EXPECT_NEAR(Engine::RectOf(PanelView()._processImage2.Get()->gameObject()).anchorMax().x, 1.0F / 3.0F, 1e-5F);
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 1));
+    Frames(1);
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    record.KillsForChest = 1;
+    profile->UpdateFrom(record);
+    Frames(1);
+    const auto picture = [](Engine::Transform& holder) -> std::string {
+        if (holder.childCount() < 2) {
+            return "nothing flies";
+        }
+        const auto* image = holder.GetChild(holder.childCount() - 1)->gameObject().GetComponent<Engine::Image>();
+        return image && image->sprite() ? image->sprite()->name() : "no picture";
+    };
+    EXPECT_EQ(picture(*node->transform().Find("KeyFlight")), "chest_flying_key");
+    EXPECT_EQ(picture(*PanelObject().transform().Find("AmuletFlight")), "chest_flying_amulet");
+}
+
+TEST_F(AmuletPanelTest, ALightSweepsOverThePanelOnlyWhileAKillChestIsReadyToOpen) {
+    struct Case {
+        int ready;
+        int amulets;
+        bool sweeps;
+    };
+    for (const Case& c : {Case{0, 3, false}, Case{1, 2, false}, Case{1, 3, true}}) {
+        record.ChestsForKills.clear();
+        KillChests(c.ready, 2 - c.ready);
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        Settle(2);
+        Engine::Transform* light = PanelObject().transform().Find("Shine/Shining");
+        ASSERT_NE(light, nullptr);
+        const float before = light->localPosition().x;
+        Seconds(0.3);
+        EXPECT_EQ(light->localPosition().x != before, c.sweeps) << c.ready << " ready, " << c.amulets << " amulets";
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
+TEST_F(AmuletPanelTest, TheBarsShowTheAmuletsPastTheNeedOnTheSecondBar) {
+    // With no kill chest ready the look drives the second bar.
+    struct Case {
+        int amulets;
+        const char* text;
+        float fill;
+    };
+    for (const Case& c : {Case{2, "2 / 3", 2.0F / 3.0F}, Case{3, "0 / 3", 0.0F}, Case{4, "1 / 3", 1.0F / 3.0F}}) {
+        SCOPED_TRACE(c.amulets);
+        record.ChestsForKills.clear();
+        KillChests(0, 2);
+        record.KillsForChest = c.amulets;
+        profile->UpdateFrom(record);
+        Build();
+        EXPECT_EQ(PanelView()._progressText1.Get()->text(), c.text);
+        EXPECT_EQ(PanelView()._progressText2.Get()->text(), c.text);
+        EXPECT_NEAR(Engine::RectOf(PanelView()._processImage2.Get()->gameObject()).anchorMax().x, c.fill, 1e-5F);
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
 }
 
 TEST_F(AmuletPanelTest, TheButtonOpensAReadyChestWithEnoughAmuletsOrSaysWhatIsMissing) {
@@ -1170,6 +1464,9 @@ TEST_F(AmuletPanelTest, OpeningAKillChestLowersTheAmuletsAtOnceAndTheSpentAmulet
     RemoveChest(record.ChestsForKills, "kill0");
     EXPECT_EQ(Amulets().AmuletCount(), 1) << "lowered by the 3 the chest needs, at once";
     EXPECT_EQ(KillRequests(), requested + 1) << "a new kill chest is asked for";
+    const auto spent = Executed<Requests::PlayerChangeAllKills>();
+    ASSERT_EQ(spent.size(), 1U);
+    EXPECT_EQ(spent[0]->AllKills, -3) << "the opened chest's amulets are spent";
     EXPECT_EQ(Played("AmuletFlyStart"), 0);
 
     record.KillsForChest = 1;

@@ -1,4 +1,6 @@
 #include "menu/chests/LevelUpWindow.h"
+#include "app/Application.h"
+#include "app/Matchmaking.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
@@ -15,8 +17,8 @@
 namespace VT::MainMenu::LevelUp {
 namespace {
 
-// The level-up window as the chests unit builds it, over a player balance of four health and damage
-// entries and five bar sizes.
+// The level-up window as the chests unit builds it, over a player balance of
+// four health and damage entries and five bar sizes.
 struct LevelUpWindowTest : Lootbox::Testing::ChestsFixture {
     Engine::GameObject* holder = nullptr;
     std::vector<PlayerLevelUpEvent> events;
@@ -195,17 +197,67 @@ TEST_F(LevelUpWindowTest, SkippingJumpsToTheEndOncePerShowingAndMarksTheSound) {
     EXPECT_EQ(ended, 2) << "the next showing skips again";
 }
 
-TEST_F(LevelUpWindowTest, TheLevelTextTakesTheWideMoveFromShownLevelTen) {
+TEST_F(LevelUpWindowTest, TheSkipAreaTakesTapsWhileTheStepsRunAndTheCloseButtonShowsOnceTheyEnded) {
+    Build();
+    Engine::Button& skip = *holder->transform().Find("Window/SkipArea")->gameObject().GetComponent<Engine::Button>();
+    Engine::GameObject& close = holder->transform().Find("Window/Content/CloseButton")->gameObject();
+    const auto controls = [&] { return std::pair{skip.interactable(), close.activeSelf()}; };
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        Rise(4 + showing, 15);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Frames(1);
+        EXPECT_EQ(controls(), std::pair(false, false)) << "neither while the window appears";
+        for (int frame = 0; frame < 200 && !skip.interactable(); ++frame) {
+            Frames(1);
+        }
+        EXPECT_EQ(controls(), std::pair(true, false)) << "the steps run";
+        skip.onClick().Invoke();
+        EXPECT_EQ(controls(), std::pair(false, true)) << "skipped to the end";
+        close.GetComponent<Engine::Button>()->onClick().Invoke();
+        Seconds(1.0);
+        EXPECT_FALSE(WindowShown());
+        EXPECT_EQ(controls(), std::pair(false, false)) << "closed";
+    }
+}
+
+TEST_F(LevelUpWindowTest, BeingPutIntoAMatchLetsTheSequenceSoundEnd) {
+    Engine::GameObject& application = Engine::GameObject::Create("Application");
+    auto* matchmaking = application.AddComponent<VT::Matchmaking>();
+    application.AddComponent<ApplicationSingleton>();
+    Build();
+    Rise(4, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    Seconds(0.4);
+    Presenter().SkipPressed();
+    ASSERT_FLOAT_EQ(SkipParameter(), 1.0F);
+    matchmaking->State(MatchmakingState::Searching);
+    EXPECT_FLOAT_EQ(SkipParameter(), 1.0F) << "searching is no match yet";
+    matchmaking->State(MatchmakingState::Placing);
+    EXPECT_FLOAT_EQ(SkipParameter(), 0.0F);
+}
+
+TEST_F(LevelUpWindowTest, TheLevelTextTakesTheWideMoveFromShownLevelTenPlayedOrSkipped) {
     struct Case {
         int level;
         float x;
+        bool skip;
     };
-    for (const Case& c : {Case{8, -60.0F}, Case{9, -80.0F}, Case{10, -80.0F}}) {
+    for (const Case& c : {Case{8, -60.0F, false}, Case{9, -80.0F, false}, Case{10, -80.0F, false},
+                          Case{8, -60.0F, true}, Case{9, -80.0F, true}, Case{10, -80.0F, true}}) {
+        SCOPED_TRACE(c.skip ? "skipped" : "played");
         ended = 0;
         Build(c.level, 0);
         Rise(c.level + 1, 0);
         Frames(1);
         ASSERT_TRUE(popups->Turn());
+        if (c.skip) {
+            Seconds(0.4);
+            ASSERT_EQ(ended, 0);
+            Presenter().SkipPressed();
+        }
         Seconds(6.0);
         ASSERT_EQ(ended, 1);
         EXPECT_EQ(Level().MoveName(), c.level + 1 > 9 ? "LevelTextMove2" : "LevelTextMove");

@@ -1,4 +1,6 @@
+#include "app/audio/UISound.h"
 #include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -10,6 +12,8 @@
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/ChestStateInfo.h"
+#include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -227,6 +231,7 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
     Press(*Info()._content.Get()->transform().Find("CloseButton")->gameObject().GetComponent<Engine::Button>());
     Play(0.1);
     ASSERT_FALSE(Info().IsOpen());
+    EXPECT_FALSE(pointer->IsShown()) << "the tip's pointer goes with the window";
 
     Play(0.5);
     KeepSocketAlive();
@@ -244,6 +249,55 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
         << profiles->Document();
     EXPECT_EQ(Stored("Gems"), 38);
     EXPECT_TRUE(Slot("long") == nullptr);
+}
+
+TEST_F(ChestSlotStartupTest, TheFlightsSoundsAreTheClientsAndTheOpenWindowsAndBubblesTakeTheTapsTheyCover) {
+    const auto chest = [](const char* guid, int state, int index, int keys) {
+        return std::string(R"({"GUID": ")") + guid + R"(", "Id": "400001", "State": )" + std::to_string(state) +
+               R"(, "ChestIndex": )" + std::to_string(index) + R"(, "KeysCount": )" + std::to_string(keys) +
+               R"(, "SoftCurrencyAmount": 100, "Cards": []})";
+    };
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Chests": [)" +
+                              chest("first", 0, 0, 4) + ", " + chest("second", 0, 3, 4) + ", " +
+                              chest("collecting", 4, 1, 1) + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(UISound::Instance(), nullptr);
+    const auto flights = Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxKeyAnimationView>(true);
+    EXPECT_EQ(flights.size(), 2U) << "the keys' flight and the amulets'";
+    for (auto* flight : flights) {
+        for (const std::string& id : {flight->_startItemSound, flight->_itemCompleteSound}) {
+            EXPECT_NE(UISound::Instance()->GetEvent(id), nullptr) << flight->gameObject().name() << ": " << id;
+        }
+    }
+
+    MainMenu::Lootbox::LootboxPresenter* first = nullptr;
+    MainMenu::Lootbox::LootboxPresenter* second = nullptr;
+    MainMenu::Lootbox::LootboxPresenter* collecting = nullptr;
+    ASSERT_TRUE(Until([&] {
+        first = Slot("first");
+        second = Slot("second");
+        collecting = Slot("collecting");
+        return first && second && collecting;
+    }));
+    // A finger on a slot still collecting its keys: the state bubble says so over it.
+    Engine::PointerDriver(*runtime, FrameTime).TapOn(collecting->gameObject());
+    auto* bubble = Engine::Object::FindObjectOfType<MainMenu::Lootbox::ChestStateInfo>(true);
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_TRUE(Until([bubble] { return bubble->gameObject().activeInHierarchy(); }));
+    EXPECT_EQ(bubble->_descriptionText.Get()->text(), Localization::GetText("UI_CHEST_STATE_TXT_COLLECT_KEYS"));
+
+    KeepSocketAlive();
+    Engine::PointerDriver(*runtime, FrameTime).TapOn(first->gameObject());
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    EXPECT_FALSE(bubble->gameObject().activeInHierarchy()) << "a tap on another slot takes the bubble away";
+    ASSERT_EQ(Info().Chest()->GUID, "first");
+    // The other slot lies beside the window, under its backdrop.
+    Engine::PointerDriver(*runtime, FrameTime).TapOn(second->gameObject());
+    Play(0.2);
+    ASSERT_TRUE(Info().IsOpen());
+    EXPECT_EQ(Info().Chest()->GUID, "first") << "a tap beside the window reaches nothing behind it";
 }
 
 } // namespace
