@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -13,6 +15,7 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -56,8 +59,8 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
     void Start() {
         std::string owned;
         for (int i = 1; i <= 8; ++i) {
-            owned +=
-                std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) + R"(", "Level": 0, "Count": 1})";
+            owned += std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) +
+                     R"(", "Level": 0, "Count": )" + std::to_string(counts[static_cast<std::size_t>(i - 1)]) + "}";
         }
         std::string sets;
         for (std::size_t i = 0; i < decks.size(); ++i) {
@@ -73,6 +76,8 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
         CreateClientFirstScene();
     }
 
+    // Copies of c1 to c8.
+    std::vector<int> counts = std::vector<int>(8, 1);
     std::vector<std::vector<std::string>> decks{{"c1", "c2", "c3", "c4", "c5", "c6"},
                                                 {"c2", "c3", "c4", "c5", "c6", "c7"},
                                                 {"c3", "c4", "c5", "c6", "c7", "c8"},
@@ -175,6 +180,35 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     finger.TapOn(*buttons->_infoButton);
     EXPECT_TRUE(MainMenu::CardInfoWindow::Instance()->Opened);
     EXPECT_EQ(selector->SelectedCardView(), nullptr);
+}
+
+TEST_F(CollectionStartupTest, TheCollectionTipOpensTheWindowAndBouncesTheUpgradableCardOnceItHasShown) {
+    // Two copies take a common card from level 0 to 1.
+    counts[4] = 2;
+    Start();
+    ASSERT_TRUE(Until([] {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    })) << "the start-up did not reach the main menu";
+    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Until([window] { return window->Initialized(); }));
+    auto* context =
+        Engine::Object::FindObjectOfType<CanvasController>(true)->gameObject().GetComponent<Engine::SceneContext>();
+    ASSERT_TRUE(context && context->Container());
+    const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
+    ASSERT_FALSE(tips.empty());
+
+    // The quest tip's "improve a card" asks the tip.
+    tips.front()->HighlightUpgradableCard();
+    Engine::Transform& card = window->Creator()->GetCardModelView("c5")->View->transform();
+    float largest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        runtime->RunFrames(1, CollectionFrameTime);
+        largest = std::max(largest, card.localScale().x);
+    }
+    EXPECT_TRUE(window->Opened());
+    EXPECT_GT(largest, 1.05F) << "the upgradable card bounces once the window has shown";
 }
 
 } // namespace
