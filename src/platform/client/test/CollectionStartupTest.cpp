@@ -15,6 +15,7 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -183,8 +184,8 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
 }
 
 TEST_F(CollectionStartupTest, TheCollectionTipOpensTheWindowAndBouncesTheUpgradableCardOnceItHasShown) {
-    // Two copies take a common card from level 0 to 1.
-    counts[4] = 2;
+    // Two copies take a common card from level 0 to 1; c7 is outside the active deck.
+    counts[6] = 2;
     Start();
     ASSERT_TRUE(Until([] {
         auto* stages = ApplicationStageController::Current();
@@ -199,16 +200,17 @@ TEST_F(CollectionStartupTest, TheCollectionTipOpensTheWindowAndBouncesTheUpgrada
     const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
     ASSERT_FALSE(tips.empty());
 
-    // The quest tip's "improve a card" asks the tip.
+    // The quest tip's "improve a card" asks the tip; the card bounces once the window's show has ended.
+    auto bounces = std::make_shared<int>(0);
+    window->Creator()
+        ->GetCardModelView("c7")
+        ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
+        ->_onStartAnimation.AddListener([bounces] { ++*bounces; });
     tips.front()->HighlightUpgradableCard();
-    Engine::Transform& card = window->Creator()->GetCardModelView("c5")->View->transform();
-    float largest = 0;
-    for (int frame = 0; frame < 120; ++frame) {
-        runtime->RunFrames(1, CollectionFrameTime);
-        largest = std::max(largest, card.localScale().x);
-    }
+    EXPECT_EQ(*bounces, 0) << "not before the show has ended";
+    runtime->RunFrames(120, CollectionFrameTime);
     EXPECT_TRUE(window->Opened());
-    EXPECT_GT(largest, 1.05F) << "the upgradable card bounces once the window has shown";
+    EXPECT_EQ(*bounces, 1);
 }
 
 } // namespace
