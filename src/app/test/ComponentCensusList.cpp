@@ -177,7 +177,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ShrapnelAbilityModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ShrapnelProjectile", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ShrapnelSmallProjectile", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
+        {"SkinItemGemView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
         {"SkinItemIconView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
+        {"SkinItemRarityTextView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
         {"SmallLoginRewardItemFactoryContainer", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"SpectateMatchItem", {"menu/match/SpectateWindow.cpp: BuildSpectateMatchItem"}},
         {"SpectatorAllRuneStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildBar"}},
@@ -248,13 +250,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
                                    "it and no screen to come names one yet"},
-        {"AlignmentAlpha",
-         "the collection's tiles follow no group's alpha: their factory sets a target and a list only"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
-        {"AvatarIconView", "item view binders: the card screens' item templates (collection, card information, "
-                           "rewards) are not built yet"},
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
@@ -267,27 +265,18 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"CardACRView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                        "are not built yet"},
-        {"CardCategoryIconView", "item view binders: the card screens' item templates (collection, card information, "
-                                 "rewards) are not built yet"},
-        {"CardDescriptionView", "item view binders: the card screens' item templates (collection, card information, "
-                                "rewards) are not built yet"},
-        {"CardManaView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                         "are not built yet"},
-        {"CardMottoView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                          "are not built yet"},
-        {"CardNewLabelView", "the collection's card tiles and their factory, not built yet"},
-        {"CardRarityGemView", "item view binders: the card screens' item templates (collection, card information, "
-                              "rewards) are not built yet"},
-        {"CardRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
-                               "rewards) are not built yet"},
+        {"CardACRView", "item view binders: every built screen writes a card's texts itself (card information cell, "
+                        "stats panel, chest card page)"},
+        {"CardDescriptionView", "item view binders: every built screen writes a card's texts itself (card information "
+                                "cell, stats panel, chest card page)"},
+        {"CardMottoView", "item view binders: every built screen writes a card's texts itself (card information cell, "
+                          "stats panel, chest card page)"},
+        {"CardRarityTextView", "item view binders: every built screen writes a card's texts itself (card information "
+                               "cell, stats panel, chest card page)"},
         {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
         {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
-        {"CardTitleAndCountView", "item view binders: the card screens' item templates (collection, card information, "
-                                  "rewards) are not built yet"},
-        {"CardUIViewAnimationHelper", "the card upgrade panel, not built yet"},
-        {"CardUpgradableTitleView", "the collection's card tiles and their factory, not built yet"},
+        {"CardTitleAndCountView", "item view binders: every built screen writes a card's texts itself (card "
+                                  "information cell, stats panel, chest card page)"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
@@ -376,12 +365,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"ScrollableWindowInstaller", "recycled scroll list presenter: to be placed with the customization information "
                                       "window's scroll controller, not built yet"},
-        {"SkinIconView", "item view binders: the card screens' item templates (collection, card information, rewards) "
-                         "are not built yet"},
-        {"SkinItemGemView", "item view binders: the card screens' item templates (collection, card information, "
-                            "rewards) are not built yet"},
-        {"SkinItemRarityTextView", "item view binders: the card screens' item templates (collection, card information, "
-                                   "rewards) are not built yet"},
+        {"SkinIconView",
+         "item view binders: the built skin tiles draw the icon keeping its aspect ratio, with SkinItemIconView"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},

@@ -7,6 +7,7 @@
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/ChestServerData.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -63,6 +65,8 @@ namespace {
 using LoginRewards::LoginRewardItemPresenter;
 using LoginRewards::LoginRewardItemView;
 namespace Items = MainMenuClasses::View::BaseItemClasses;
+
+constexpr const char* SkinGemsPath = "DataContainers/Server/Store/SkinCardViewResources";
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -515,6 +519,13 @@ void BuildSkinTile(Engine::GameObject& root) {
     Engine::GameObject& item = BuildTile(root);
     item.AddComponent<Items::SkinItemIconView>()->_icon =
         Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    // The skin's rarity: its gem and its coloured name.
+    auto* gem = item.AddComponent<Items::SkinItemGemView>();
+    gem->_gem = Engine::CreateUIChild(item, "Gem").AddComponent<Engine::Image>();
+    gem->_resources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinGemsPath);
+    auto* rarity = item.AddComponent<Items::SkinItemRarityTextView>();
+    rarity->_rarityText = AddText(item, "Rarity");
+    rarity->_resources = Items::SharedCardViewResources();
 }
 
 void BuildAvatarTile(Engine::GameObject& root) {

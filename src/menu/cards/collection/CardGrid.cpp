@@ -610,6 +610,25 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     mode->_locked = Engine::CreateUIChild(object, "Locked").AddComponent<Engine::Text>();
     object.AddComponent<CardComingSoonHandler>()->_daysText =
         Engine::CreateUIChild(object, "Days").AddComponent<Engine::Text>();
+    // The face: picture, mana, category, rarity gem and level.
+    object.AddComponent<CardIconView>()->_icon = mode->_icon;
+    object.AddComponent<CardManaView>()->_manaText = mode->_manaCount;
+    auto* category = object.AddComponent<CardCategoryIconView>();
+    category->_categoryImage = mode->_typeIcon;
+    category->_resources = mode->_resources;
+    auto* gem = object.AddComponent<CardRarityGemView>();
+    gem->_gem = Engine::CreateUIChild(object, "Gem").AddComponent<Engine::Image>();
+    gem->_resources = mode->_resources;
+    object.AddComponent<CardLevelView>()->_levelText = mode->_level;
+    // The label of a card not looked at yet, with its collection badge.
+    Engine::GameObject& newLabel = Engine::CreateUIChild(object, "NewLabel");
+    newLabel.SetActive(false);
+    auto* label = object.AddComponent<CardNewLabelView>();
+    label->_labelBackground = &newLabel;
+    label->_labelText = &Engine::CreateUIChild(newLabel, "Text");
+    Engine::GameObject& cover = Engine::CreateUIChild(object, "NewLabelCover");
+    cover.SetActive(false);
+    label->_labelCover = cover.AddComponent<Engine::Image>();
     // The copies against those the next level needs, on the tile's count text and fill.
     auto* count = object.AddComponent<CardCountView>();
     count->_countText = mode->_count;
@@ -621,6 +640,20 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     glow.SetActive(false);
     mark->_glow = glow.AddComponent<Engine::Image>();
     mark->_selectedObjects.emplace_back(&glow);
+    // The bobbing upgrade title over the count while the card can be upgraded; after the count view and the
+    // selection mark, which it listens to. Its parts are in place before it wakes.
+    const bool awake = object.activeSelf();
+    object.SetActive(false);
+    auto* title = object.AddComponent<CardUpgradableTitleView>();
+    Engine::GameObject& titleContent = Engine::CreateUIChild(object, "UpgradableTitle");
+    title->_content = &titleContent;
+    title->_fill = &mode->_fill.Get()->gameObject();
+    title->_countText = mode->_count;
+    title->_upgradeArrow = &Engine::RectOf(Engine::CreateUIChild(titleContent, "Arrow"));
+    title->_upgradeArrowOffset = 8.0F;
+    title->_upgradeTitle = Engine::CreateUIChild(titleContent, "Title").AddComponent<Engine::Text>();
+    mode->_upgradableTitleView = title;
+    object.SetActive(awake);
     AddTileAnimations(object);
     if (MainMenu::ICardTileExtension* extension = MainMenu::ICardTileExtension::Installed()) {
         extension->Extend(object);
@@ -649,6 +682,8 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     // Follows the placeholder while the list scrolls, flies to it after a re-sort, fades with the selection.
     object.AddComponent<AlignmentPosition>();
     object.AddComponent<AlignmentSize>();
+    // No target group: the tile's alpha is the selection's fade.
+    object.AddComponent<AlignmentAlpha>();
     object.AddComponent<AlignmentBinder>()->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
     auto* alignment = object.AddComponent<AlignmentController>();
     auto* moving = object.AddComponent<ItemMovingView>();

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/CardViewResources.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/LeagueModel.h"
@@ -167,7 +168,11 @@ void CardModeView::Unblock() {
     SetShown(_level, true);
     SetShown(_locked, false);
     SetShown(_unlockIn, false);
-    SetShown(_count, true);
+    if (CardUpgradableTitleView* title = _upgradableTitleView.Get()) {
+        title->SetBlocked(false);
+    } else {
+        SetShown(_count, true);
+    }
     SetColorValue(1);
     _look = Look::Owned;
     OnCardUnblocked.Invoke();
@@ -178,7 +183,11 @@ void CardModeView::Block(ProfileModel* profile) {
     SetShown(_level, false);
     SetShown(_locked, true);
     SetShown(_unlockIn, true);
-    SetShown(_count, false);
+    if (CardUpgradableTitleView* title = _upgradableTitleView.Get()) {
+        title->SetBlocked(true);
+    } else {
+        SetShown(_count, false);
+    }
     SetColorValue(0.5F);
     if (!profile) {
         // Without a profile the league cannot be told: the plain locked look.

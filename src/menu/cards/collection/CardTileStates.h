@@ -18,6 +18,8 @@ class Image;
 class Text;
 } // namespace Engine
 
+class CardUpgradableTitleView;
+
 namespace VT {
 class DateTime;
 class Identified;
@@ -43,6 +45,8 @@ public:
     Engine::Ref<Engine::Image> _icon, _manaIcon, _background, _fill, _typeBackground, _typeIcon, _chain;
     Engine::Ref<Engine::Text> _manaCount, _level, _count, _league, _unlockIn, _locked;
     std::shared_ptr<const DataContainers::CardViewResources> _resources;
+    // When set, it shows or hides the count text in place of the look.
+    Engine::Ref<CardUpgradableTitleView> _upgradableTitleView;
     Engine::Event<void()> OnCardUnblocked;
 
     Look CurrentLook() const { return _look; }

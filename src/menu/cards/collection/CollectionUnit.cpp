@@ -2,7 +2,9 @@
 
 #include "data/localization/LocalizedText.h"
 #include "data/records/CardServerData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -20,10 +22,12 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/collection/ShowAnimation.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
@@ -51,6 +55,10 @@ constexpr float ButtonHeight = 60.0F;
 constexpr float ButtonSpacing = 10.0F;
 constexpr float TabWidth = 200.0F;
 constexpr float TabHeight = 56.0F;
+// The show's slide of the first row (further rows by more), its fade step per row and its length.
+constexpr float ShowSlide = 120.0F;
+constexpr float ShowFade = 0.25F;
+constexpr float ShowDuration = 0.5F;
 constexpr const char* FoundCardsFormat = "{0}/{1}";
 constexpr const char* UnlockedTitleKey = "UI_CARDS_COLLECTION_TXT_TITLE_FOUND";
 constexpr const char* LockedTitleKey = "UI_CARDS_COLLECTION_TXT_TITLE_NOTFOUND";
@@ -155,6 +163,12 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     group->setAlpha(0);
     group->setBlocksRaycasts(false);
     object.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    // The end of the show tells the home screen's presenter, whose tip then highlights a card or shows its toast.
+    object.AddComponent<Shell::StateEventDispatcher>()->AddOnStateExitEvent(std::string(Shell::ShowWindowState), [] {
+        if (auto* presenter = Engine::Object::FindObjectOfType<Shell::CollectionsWindowPresenter>(true)) {
+            presenter->WindowShown();
+        }
+    });
 
     Stretch(object, {0, 0}, {1, 1});
     // A press on the window outside the cards and slots puts everything back to the default state.
@@ -399,6 +413,27 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     mana->_fill = Engine::CreateUIChild(manaObject, "Fill").AddComponent<Engine::Image>();
     mana->Listen(*window);
     mana->Listen(*tabs);
+
+    // The grid's show: the rows slide in and fade up as the window opens.
+    auto* showAnimator = object.AddComponent<Engine::Animator>();
+    showAnimator->setRuntimeAnimatorController(
+        ShowAnimationHelper::MakeController(-ShowSlide, -ShowFade, ShowDuration));
+    auto* show = object.AddComponent<ShowAnimationHelper>();
+    show->_cardsListContainer = grid;
+    show->_cardCreator = creator;
+    show->_columnCount = ColumnCount;
+    show->_viewCardsContainer = &views.transform();
+    show->_viewActiveCardsContainer = &deck.transform();
+    show->_animator = showAnimator;
+    show->setEnabled(false);
+    if (auto* dispatcher = object.GetComponent<Shell::StateEventDispatcher>()) {
+        dispatcher->AddOnStateEnterEvent(std::string(Shell::ShowWindowState),
+                                         [target = Engine::Ref<ShowAnimationHelper>(show)] {
+                                             if (ShowAnimationHelper* live = target.Get()) {
+                                                 live->StartAnimation();
+                                             }
+                                         });
+    }
 
     // The registered window the home screen's collection presenter opens.
     object.AddComponent<Shell::CollectionsWindowView>()->_window = window;

@@ -7,6 +7,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <cmath>
+#include <optional>
 
 namespace VT::MainMenu {
 
@@ -61,12 +62,24 @@ void FocusingToCardController::Focusing(Engine::RectTransform* target) {
 Engine::Task<> FocusingToCardController::Scroll(Engine::Vector2 destination) {
     _scrolling = true;
     Engine::RectTransform* content = _scrollRectContentTransform.Get();
+    // Where the last step put the content, to tell when the list holds it at its end.
+    std::optional<Engine::Vector2> placed;
+    bool held = false;
     while (content && (content->anchoredPosition() - destination).magnitude() > 1) {
         co_await Engine::WaitForEndOfFrame();
-        content->setAnchoredPosition(Engine::Vector2::Lerp(content->anchoredPosition(), destination,
-                                                           Engine::Time::deltaTime() * _scrollingSpeed));
+        const Engine::Vector2 now = content->anchoredPosition();
+        if (placed && (now - *placed).magnitude() > 0.01F &&
+            (now - destination).magnitude() >= (*placed - destination).magnitude()) {
+            // The list went back to its end: the target is as far in view as it can come.
+            held = true;
+            break;
+        }
+        const Engine::Vector2 next =
+            Engine::Vector2::Lerp(now, destination, Engine::Time::deltaTime() * _scrollingSpeed);
+        content->setAnchoredPosition(next);
+        placed = next;
     }
-    if (content) {
+    if (content && !held) {
         content->setAnchoredPosition(destination);
     }
     _scrolling = false;

@@ -320,6 +320,18 @@ void BuildCell(Engine::GameObject& root) {
     progress->_countText = AddText(countObject, "Count");
     progress->_levelText = AddText(countObject, "Level");
     progress->_levelFormat = "UI_CARDS_COLLECTION_TXT_CARDVIEW_LEVEL";
+    // The bar's upgrade arrow and shine while the card can be upgraded, and a legendary card's shine.
+    auto* effects = countObject.AddComponent<View::UI::Card::CardUIViewAnimationHelper>();
+    Engine::GameObject& upgradeArrow = Engine::CreateUIChild(countObject, "UpgradeArrow");
+    upgradeArrow.SetActive(false);
+    effects->_arrow = &Engine::RectOf(upgradeArrow);
+    Engine::GameObject& upgradeShine = Engine::CreateUIChild(countObject, "UpgradeShine");
+    upgradeShine.SetActive(false);
+    effects->_upgradeShine = upgradeShine.AddComponent<Engine::RawImage>();
+    Engine::GameObject& legendaryShine = Engine::CreateUIChild(countObject, "LegendaryShine");
+    legendaryShine.SetActive(false);
+    effects->_legendaryShineMask = &legendaryShine;
+    progress->_animationHelper = effects;
 
     Engine::GameObject& arrows = Engine::CreateUIChild(root, "Arrows");
     cell->_arrowsHolder = &arrows;

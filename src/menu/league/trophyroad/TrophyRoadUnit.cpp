@@ -136,6 +136,7 @@ void BuildRewardItem(Engine::GameObject& root) {
     item.AddComponent<BaseItemClasses::CardIconView>()->_icon = picture;
     item.AddComponent<BaseItemClasses::ChestItemIconView>()->_icon = picture;
     item.AddComponent<BaseItemClasses::CurrencyItemIconView>()->_icon = picture;
+    item.AddComponent<BaseItemClasses::AvatarIconView>()->_avatar = picture;
     auto* border = item.AddComponent<BaseItemClasses::CardBorderView>();
     Engine::Image* frame = Engine::CreateUIChild(item, "Border").AddComponent<Engine::Image>();
     frame->setRaycastTarget(false);

@@ -213,9 +213,6 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<ICollectionsWindowView>().FromInstance(*collections);
     }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
-        if (!collections) {
-            Container().Bind<ICollectionsWindowView>().FromInstance(windows->CollectionsWindow);
-        }
         if (!store) {
             Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
             Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);

@@ -259,14 +259,6 @@ public:
             }
         }
     } StoreWindow{this};
-    // The collection window's face, for a menu assembled without the cards unit.
-    struct Collections final : ICollectionsWindowView {
-        explicit Collections(UnbuiltMenuWindows* owner) : Owner(owner) {}
-        UnbuiltMenuWindows* Owner;
-        void ShowWindow() override { Owner->Record("Collections.ShowWindow"); }
-        void ShowWindowImmediately() override { Owner->Record("Collections.ShowWindowImmediately"); }
-        void HideWindow() override { Owner->Record("Collections.HideWindow"); }
-    } CollectionsWindow{this};
     struct Customization final : ICustomizationWindowPresenter {
         explicit Customization(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;

@@ -29,6 +29,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/shell/test/CollectionsWindowDouble.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -64,6 +65,7 @@ struct DialogsTest : Testing::ShellFixture {
             canvas = &Engine::GameObject::Create("MainMenuCanvas");
             canvas->AddComponent<CanvasController>();
             AddMenuShell(*canvas);
+            Testing::CollectionsWindowDouble::Add(*canvas);
         });
         Engine::SceneManager::LoadScene("Menu");
         AnalyticsHub::Install(hub);

@@ -16,6 +16,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "menu/shell/test/CollectionsWindowDouble.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/test/OperationTesting.h"
@@ -39,6 +40,7 @@ TEST_F(WindowRegisterUnitTest, ARecorderInTheMenuSceneRegistersWithTheInjectedPr
         Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
         canvas.AddComponent<CanvasController>();
         AddMenuShell(canvas);
+        Testing::CollectionsWindowDouble::Add(canvas);
         registry = canvas.GetComponent<WindowRegisterManagerPresenter>();
         window = &Engine::GameObject::Create("Profile");
         window->SetActive(false);
@@ -81,6 +83,7 @@ struct MainMenuInstallerTest : Testing::ShellFixture {
             canvas = &Engine::GameObject::Create("MainMenuCanvas");
             canvas->AddComponent<CanvasController>();
             AddMenuShell(*canvas);
+            Testing::CollectionsWindowDouble::Add(*canvas);
             if (withRanks) {
                 Engine::GameObject& leagues = Engine::GameObject::Create("Leagues");
                 leagues.transform().SetParent(&canvas->transform(), false);

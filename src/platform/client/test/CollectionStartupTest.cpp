@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -13,6 +15,8 @@
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -56,8 +60,8 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
     void Start() {
         std::string owned;
         for (int i = 1; i <= 8; ++i) {
-            owned +=
-                std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) + R"(", "Level": 0, "Count": 1})";
+            owned += std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) +
+                     R"(", "Level": 0, "Count": )" + std::to_string(counts[static_cast<std::size_t>(i - 1)]) + "}";
         }
         std::string sets;
         for (std::size_t i = 0; i < decks.size(); ++i) {
@@ -73,6 +77,8 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
         CreateClientFirstScene();
     }
 
+    // Copies of c1 to c8.
+    std::vector<int> counts = std::vector<int>(8, 1);
     std::vector<std::vector<std::string>> decks{{"c1", "c2", "c3", "c4", "c5", "c6"},
                                                 {"c2", "c3", "c4", "c5", "c6", "c7"},
                                                 {"c3", "c4", "c5", "c6", "c7", "c8"},
@@ -175,6 +181,36 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     finger.TapOn(*buttons->_infoButton);
     EXPECT_TRUE(MainMenu::CardInfoWindow::Instance()->Opened);
     EXPECT_EQ(selector->SelectedCardView(), nullptr);
+}
+
+TEST_F(CollectionStartupTest, TheCollectionTipOpensTheWindowAndBouncesTheUpgradableCardOnceItHasShown) {
+    // Two copies take a common card from level 0 to 1; c7 is outside the active deck.
+    counts[6] = 2;
+    Start();
+    ASSERT_TRUE(Until([] {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    })) << "the start-up did not reach the main menu";
+    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Until([window] { return window->Initialized(); }));
+    auto* context =
+        Engine::Object::FindObjectOfType<CanvasController>(true)->gameObject().GetComponent<Engine::SceneContext>();
+    ASSERT_TRUE(context && context->Container());
+    const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
+    ASSERT_FALSE(tips.empty());
+
+    // The quest tip's "improve a card" asks the tip; the card bounces once the window's show has ended.
+    auto bounces = std::make_shared<int>(0);
+    window->Creator()
+        ->GetCardModelView("c7")
+        ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
+        ->_onStartAnimation.AddListener([bounces] { ++*bounces; });
+    tips.front()->HighlightUpgradableCard();
+    EXPECT_EQ(*bounces, 0) << "not before the show has ended";
+    runtime->RunFrames(120, CollectionFrameTime);
+    EXPECT_TRUE(window->Opened());
+    EXPECT_EQ(*bounces, 1);
 }
 
 } // namespace

@@ -14,11 +14,14 @@
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CardTileStates.h"
 #include "menu/cards/collection/Focus.h"
+#include "menu/cards/collection/ShowAnimation.h"
 #include "menu/cards/views/CardViewAnimations.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/TutorialSystemAccess.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/operations/CardOperations.h"
 
@@ -495,6 +498,117 @@ TEST_F(CollectionsWindowTest, AHeadingSwitchedOffStaysWhereItIsUntilSwitchedOnAg
     titles->SetAllTitlesEnabled(true);
     locked->UpdateView();
     EXPECT_LT((locked->transform().position() - locked->Target()->position()).magnitude(), 0.05F);
+}
+
+} // namespace
+} // namespace VT::MainMenu
+
+namespace VT::MainMenu {
+namespace {
+
+using MainMenuClasses::View::BaseItemClasses::CardModeView;
+using MainMenuClasses::View::BaseItemClasses::ItemDataView;
+
+TEST_F(CollectionsWindowTest, ATileDrawsItsFaceAndShowsTheUpgradeTitleInPlaceOfTheCountWhileItCanBeUpgraded) {
+    // Common: 2 copies take level 0 to 1.
+    Own({{"c1", 1, 0}, {"c2", 2, 0}, {"c3", 1, 2}});
+    Decks({{"c1"}});
+    Open();
+    const struct {
+        const char* id;
+        const char* mana;
+        bool title;
+        bool count;
+    } cases[] = {
+        {"c1", "1", false, true},
+        {"c2", "2", true, false},
+        {"c3", "3", false, true},
+        // Not owned: neither the count nor the title.
+        {"c4", "4", false, false},
+    };
+    for (const auto& c : cases) {
+        ItemDataView* view = window->Creator()->GetCardModelView(c.id)->View;
+        const auto* mode = view->GetComponent<CardModeView>();
+        const auto* title = view->GetComponent<CardUpgradableTitleView>();
+        ASSERT_TRUE(mode && title) << c.id;
+        EXPECT_EQ(mode->_manaCount->text(), c.mana) << c.id;
+        EXPECT_EQ(title->IsPlaying(), c.title) << c.id;
+        EXPECT_EQ(mode->_count->gameObject().activeSelf(), c.count) << c.id;
+        EXPECT_EQ(view->transform().Find("UpgradableTitle")->gameObject().activeSelf(), c.title) << c.id;
+    }
+    const auto level = [this](const std::string& id) {
+        return window->Creator()->GetCardModelView(id)->View->GetComponent<CardModeView>()->_level->text();
+    };
+    EXPECT_EQ(level("c1"), "UI_CARDS_COLLECTION_TXT_CARDVIEW_LEVEL");
+    EXPECT_EQ(level("c3"), "UI_CARDS_COLLECTION_TXT_MAXLEVEL") << "each tile shows its own card's level";
+}
+
+TEST_F(CollectionsWindowTest, ANewCardsLabelAndBadgeShowUntilTheCardIsSelected) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    (*data.CardsIds)[1].IsNew = true;
+    Apply();
+    Decks({{"c1"}});
+    Open();
+    const auto label = [this](const std::string& id) {
+        return window->Creator()->GetCardModelView(id)->View->transform().Find("NewLabel")->gameObject().activeSelf();
+    };
+    EXPECT_TRUE(label("c2"));
+    EXPECT_FALSE(label("c1"));
+    EXPECT_EQ(CollectionBadges(), 1);
+    window->gameObject().GetComponent<CardSelectorController>()->Selecting(
+        window->Creator()->GetCardModelView("c2")->View);
+    Frames(2);
+    EXPECT_FALSE(label("c2")) << "selecting a new card marks it seen";
+    EXPECT_EQ(CollectionBadges(), 0);
+}
+
+TEST_F(CollectionsWindowTest, TheWindowsShowSlidesTheRowsInTheLowerTheFurtherAndEndsAtRest) {
+    Own({{"c1", 1, 0},
+         {"c2", 1, 0},
+         {"c3", 1, 0},
+         {"c4", 1, 0},
+         {"c5", 1, 0},
+         {"c6", 1, 0},
+         {"c7", 1, 0},
+         {"c8", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* show = window->gameObject().GetComponent<ShowAnimationHelper>();
+    ASSERT_NE(show, nullptr);
+    EXPECT_FALSE(show->enabled()) << "at rest until the window shows";
+    Engine::Transform& layer = *window->_cardListView.Get();
+    const auto x = [&layer](int i) { return layer.GetChild(i)->localPosition().x; };
+    const auto alpha = [&layer](int i) {
+        return layer.GetChild(i)->gameObject().GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    std::vector<float> rest;
+    window->gameObject().GetComponent<Shell::CollectionsWindowView>()->ShowWindow();
+    // The views take their placeholders' order first.
+    for (CardUIModel* card : window->CardsListTable()->UnlockedCardsPage()->CardList()) {
+        EXPECT_EQ(window->Creator()->GetCardModelView(card->Id())->View->transform().GetSiblingIndex(),
+                  card->transform().GetSiblingIndex())
+            << card->Id();
+    }
+    for (int i = 0; i < layer.childCount(); ++i) {
+        rest.push_back(x(i));
+    }
+    Frames(2, 0.02);
+    ASSERT_TRUE(show->enabled());
+    // Four columns: child 0 is in the first row, child 4 in the second.
+    const float first = x(0) - rest[0];
+    const float second = x(4) - rest[4];
+    EXPECT_LT(first, 0) << "the rows come in from the left";
+    EXPECT_NEAR(second / first, 3.0F / 2.0F, 1e-3) << "a row further down slides by one step more";
+    EXPECT_LT(alpha(4), alpha(0));
+    Frames(40, 0.02);
+    EXPECT_FALSE(show->enabled());
+    for (int i = 0; i < layer.childCount(); ++i) {
+        EXPECT_FLOAT_EQ(x(i), rest[static_cast<std::size_t>(i)]) << i;
+        // The section headings ride on the layer too, without a group.
+        if (layer.GetChild(i)->gameObject().GetComponent<Engine::CanvasGroup>()) {
+            EXPECT_FLOAT_EQ(alpha(i), 1.0F) << i;
+        }
+    }
 }
 
 } // namespace

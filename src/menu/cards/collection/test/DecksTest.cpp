@@ -153,6 +153,45 @@ TEST_F(DecksTest, ALockedTabShowsTheUnlockLevelPlusOneAndSendsNothing) {
     EXPECT_FALSE(warnings->CanShowWarning("From level 8"));
 }
 
+TEST_F(DecksTest, EveryLockedTabRefusesFromTheFirstAndATabPastTheSavedDecksIsNotLocked) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 7)");
+    Localize(R"("UI_PROFILE_DECK_TXT_LOCKED": "From level {0}")");
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
+    data.Level = 1;
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 1, {true, false, false, true, true});
+    // A profile saved with four decks: the fifth tab has none behind it.
+    data.ActiveCardsSet->resize(4);
+    Apply();
+    Open();
+    queue.ran.clear();
+    tabs->SetCardSet(0);
+    Frames(1);
+    EXPECT_TRUE(SentSwitches().empty()) << "the first deck locked is refused as any other";
+    EXPECT_FALSE(warnings->CanShowWarning("From level 8"));
+    Frames(200);
+    tabs->SetCardSet(4);
+    Frames(1);
+    EXPECT_EQ(SentSwitches(), std::vector<int>{4}) << "no saved deck, no lock";
+}
+
+TEST_F(DecksTest, ALevelChangeLocksOnlyTheDecksTheProfileHolds) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 5)");
+    data.Level = 4;
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, true, true});
+    data.ActiveCardsSet->resize(4);
+    Apply();
+    Open();
+    queue.ran.clear();
+    data.Level = 5;
+    Apply();
+    Frames(1);
+    EXPECT_FALSE((*data.ActiveCardsSet)[3].Locked);
+    EXPECT_EQ(queue.ran.size(), 1U) << "deck 3 only: there is no deck 4";
+}
+
 TEST_F(DecksTest, TheManaAverageRoundsToOneDecimalHalfToEvenAndCountsEveryId) {
     const struct {
         std::vector<std::string> ids;

@@ -58,6 +58,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/test/CollectionsWindowDouble.h"
 #include "menu/shell/test/GameModePopupDouble.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -174,6 +175,7 @@ struct LeaguesUnitTest : ::testing::Test {
             Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
             canvas.AddComponent<CanvasController>();
             Shell::AddMenuShell(canvas);
+            Shell::Testing::CollectionsWindowDouble::Add(canvas);
             auto* popupBindings = canvas.AddComponent<Shell::Testing::GameModePopupDoubleInstaller>();
             popupBindings->Popup = &popup;
             canvas.GetComponent<Engine::SceneContext>()->AddInstaller(*popupBindings);

@@ -36,6 +36,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/services/CustomizationHelper.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/test/CollectionsWindowDouble.h"
 #include "menu/shell/test/GameModePopupDouble.h"
 #include "testing/RecordsTestSupport.h"
 #include "testing/TempDir.h"
@@ -81,6 +82,7 @@ struct TrophyRoadUnitTest : ::testing::Test {
             Engine::GameObject& canvas = Engine::GameObject::Create("MainMenuCanvas");
             canvas.AddComponent<CanvasController>();
             Shell::AddMenuShell(canvas);
+            Shell::Testing::CollectionsWindowDouble::Add(canvas);
             // The play area's pop-up, which the home screen's hub opens.
             auto* popupBindings = canvas.AddComponent<Shell::Testing::GameModePopupDoubleInstaller>();
             popupBindings->Popup = &popup;
