@@ -677,6 +677,12 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
             place.setSizeDelta({0, 0});
         }
     }
+    // Made first, the top bar would lie under the frames and the strip, out of a finger's reach.
+    for (const char* part : {"PlayerPanel", "Money", "CloseButton"}) {
+        if (Engine::Transform* bar = object.transform().Find(part)) {
+            bar->SetAsLastSibling();
+        }
+    }
 
     // The window takes touches only while open; closed, it lets them through to the windows below.
     const Engine::Ref<Engine::CanvasGroup> touches(group);
