@@ -410,6 +410,29 @@ TEST_F(CardInfoStartupTest, ACardTheStripDoesNotReachOpensAlone) {
     EXPECT_FALSE(window->ActiveCell()->_cardUpgradeButton->activeSelf()) << "not owned";
 }
 
+TEST_F(CardInfoOverLeagueInfoTest, ACardOpenedFromTheLeagueInformationTakesTheFingerOverItUntilItCloses) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoWindow* window = OpenFromLeagueInfo();
+    ASSERT_NE(window, nullptr) << "a finger on a league card opens the card window";
+    ASSERT_TRUE(window->ActiveCell() && window->ActiveCell()->Card());
+
+    // The close button lies over the league window's backdrop: the finger reaches the window opened last.
+    Engine::Transform* close = window->transform().Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Engine::PointerDriver finger{*runtime, InfoFrameTime};
+    finger.TapOn(close->gameObject());
+    ASSERT_TRUE(Until([window] { return !window->Opened; }, 5)) << "the tap went to the window beneath";
+    EXPECT_TRUE(leagueInfo->IsShown());
+
+    // Closed, the card window is back among the menu's windows: opened again from the collection over no raised
+    // window, it shares the menu's canvas.
+    leagueInfo->HideWindow();
+    runtime->RunFrames(5, InfoFrameTime);
+    ASSERT_NE(OpenFromTile("c2"), nullptr);
+    EXPECT_EQ(Engine::Canvas::Of(window->gameObject()), Engine::Canvas::Of(collection->gameObject()));
+}
+
 TEST_F(CardInfoOverLeagueInfoTest, AToastDrawsOverEveryOpenWindowAndTakesNoTap) {
     Start(100);
     ReachCollection();
