@@ -371,7 +371,13 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     menuCanvas.AddComponent<ServicesOrderController>();
     menuCanvas.AddComponent<BackButtonListener>();
     menuCanvas.AddComponent<GlobalAnimationController>();
-    Engine::CreateUIChild(menuCanvas, "Warnings").AddComponent<WarningWindow>();
+    // Toasts draw over every window, the match's results among them, and under the loading overlays; without a
+    // raycaster they take no taps from what they cover.
+    Engine::GameObject& warnings = Engine::CreateUIChild(menuCanvas, "Warnings");
+    auto* toastLayer = warnings.AddComponent<Engine::Canvas>();
+    toastLayer->setOverrideSorting(true);
+    toastLayer->setSortingOrder(WarningWindow::SortingOrder);
+    warnings.AddComponent<WarningWindow>();
     using MainMenuClasses::Model::ChangeNameWindowClasses::ObsceneSpeech;
     Engine::CreateUIChild(menuCanvas, "ObsceneSpeech").AddComponent<ObsceneSpeech>();
     CooldownTracker::ShowToast = [](const std::string& text, const std::string& source) {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "menu/shell/GameplayWindowsManager.h"
 
 #include <string>
@@ -134,13 +135,56 @@ void RegisteringWindow::OnEnable() {
         KLogger::LogError(TextForm(*this) + " window is not IRegisteringWindow");
         return;
     }
-    LookupNode()->transform().SetAsLastSibling();
+    Engine::GameObject* node = LookupNode();
+    node->transform().SetAsLastSibling();
     if (RegisteringPanelController* registry = RegisteringPanelController::Instance()) {
+        DrawOver(*node, registry->OpenedWindowsList());
         registry->WindowOpened(window, _isPopupWindow);
     }
 }
 
+void RegisteringWindow::DrawOver(Engine::GameObject& node, const std::vector<IRegisteringWindow*>& opened) {
+    Engine::Canvas* raised = _raisedCanvas.Get();
+    if (raised) {
+        raised->setEnabled(false);
+    }
+    const Engine::Canvas* own = Engine::Canvas::Of(node);
+    if (!own) {
+        return;
+    }
+    int top = own->sortingOrder();
+    bool covered = false;
+    for (IRegisteringWindow* each : opened) {
+        const Engine::GameObject* object = WindowObject(each);
+        const Engine::Canvas* drawn = object && object != &node ? Engine::Canvas::Of(*object) : nullptr;
+        if (drawn && &drawn->rootCanvas() == &own->rootCanvas() && drawn->sortingOrder() > top) {
+            top = drawn->sortingOrder();
+            covered = true;
+        }
+    }
+    if (!covered) {
+        return;
+    }
+    if (!raised) {
+        // A window that sets its own canvas keeps its order.
+        if (node.GetComponent<Engine::Canvas>()) {
+            return;
+        }
+        raised = node.AddComponent<Engine::Canvas>();
+        raised->setOverrideSorting(true);
+        if (!node.GetComponent<Engine::GraphicRaycaster>()) {
+            node.AddComponent<Engine::GraphicRaycaster>();
+        }
+        _raisedCanvas = raised;
+    }
+    raised->setSortingOrder(top + 1);
+    raised->setEnabled(true);
+}
+
 void RegisteringWindow::OnDisable() {
+    if (Engine::Canvas* raised = _raisedCanvas.Get()) {
+        raised->setEnabled(false);
+    }
     IRegisteringWindow* window = FindWindow();
     if (!window) {
         KLogger::LogError("Current window is not IRegisteringWindow");

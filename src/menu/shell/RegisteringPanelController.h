@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace Engine {
+class Canvas;
 class Component;
 class GameObject;
 } // namespace Engine
@@ -118,6 +119,11 @@ protected:
 private:
     Engine::GameObject* LookupNode() const;
     IRegisteringWindow* FindWindow() const;
+    // Sibling order alone leaves a window beneath an open one drawn on a canvas sorted above its own.
+    void DrawOver(Engine::GameObject& node, const std::vector<IRegisteringWindow*>& opened);
+
+    // Made on the window's object the first time it opens over such a window; on only while it is open.
+    Engine::Ref<Engine::Canvas> _raisedCanvas;
 };
 
 // The main menu module's view of the registry.

@@ -72,6 +72,8 @@ public:
     enum class WarningIcon : int { LOCK = 0, RATING = 1, NONE = 2 };
     enum class WatningFont : int { Novarese = 0, NotoSans = 1 };
 
+    // The toasts' canvas: above the match's results (500), below the reset screen (999) and the black overlay.
+    static constexpr int SortingOrder = 900;
     // Toast templates (object template paths), by font.
     static constexpr std::string_view NovareseTemplate = "Prefabs/UI/Warnings/WarningNotification";
     static constexpr std::string_view NotoSansTemplate = "Prefabs/UI/Warnings/WarningNotificationNotoSans";

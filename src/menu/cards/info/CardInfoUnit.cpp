@@ -689,6 +689,12 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
                           {"Money/GemsButton", {0.5F, 0}, {1, 1}},
                           {"CloseButton", {0.9F, 0.93F}, {1, 1}},
                           {"TabButtons", {0.05F, 0.5F}, {0.95F, 0.55F}}});
+    // Made first, the top bar would lie under the frames and the strip, out of a finger's reach.
+    for (const char* part : {"PlayerPanel", "Money", "CloseButton"}) {
+        if (Engine::Transform* bar = object.transform().Find(part)) {
+            bar->SetAsLastSibling();
+        }
+    }
 
     // The window takes touches only while open; closed, it lets them through to the windows below.
     const Engine::Ref<Engine::CanvasGroup> touches(group);

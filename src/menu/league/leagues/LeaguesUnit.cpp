@@ -11,13 +11,16 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/math/Vector2.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/league/leagues/LeaderRows.h"
 #include "menu/league/leagues/LeadersModels.h"
 #include "menu/league/leagues/LeadersWindow.h"
@@ -36,7 +39,9 @@
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <initializer_list>
 #include <string>
+#include <tuple>
 
 namespace VT::MainMenu {
 
@@ -453,6 +458,33 @@ LeagueInfoWindowPresenter* AddLeagueInfoWindow(Engine::GameObject& unit) {
     blocker.SetActive(false);
     hints->_hintBlocker = &blocker;
     Engine::CreateUIChild(window, "Hints").AddComponent<LeagueRewardHintFactory>();
+    // The parts in their bands (the close button apart from the cards, so a finger on a card opens it); the
+    // cards and rewards side by side in theirs.
+    for (const auto& [path, min, max] :
+         std::initializer_list<std::tuple<const char*, Engine::Vector2, Engine::Vector2>>{
+             {"LeagueIcon", {0.4F, 0.75F}, {0.6F, 0.95F}},
+             {"LeagueName", {0.1F, 0.7F}, {0.9F, 0.75F}},
+             {"NextLeagueName", {0.1F, 0.65F}, {0.9F, 0.7F}},
+             {"RatingRange", {0.1F, 0.6F}, {0.9F, 0.65F}},
+             {"DailyGoldLimit", {0.1F, 0.55F}, {0.5F, 0.6F}},
+             {"MatchGoldReward", {0.5F, 0.55F}, {0.9F, 0.6F}},
+             {"Spells", {0.05F, 0.3F}, {0.95F, 0.5F}},
+             {"Rewards", {0.05F, 0.05F}, {0.95F, 0.25F}},
+             {"Close", {0.9F, 0.93F}, {1, 1}}}) {
+        if (Engine::Transform* part = window.transform().Find(path)) {
+            Engine::RectTransform& place = Engine::RectOf(part->gameObject());
+            place.setAnchorMin(min);
+            place.setAnchorMax(max);
+            place.setSizeDelta({0, 0});
+        }
+    }
+    for (Engine::Transform* row : {spells->_container.Get(), rewards->_container.Get()}) {
+        auto* line = row->gameObject().AddComponent<Engine::HorizontalLayoutGroup>();
+        line->setChildControlWidth(false);
+        line->setChildControlHeight(false);
+        line->setChildForceExpandWidth(false);
+        line->setChildForceExpandHeight(false);
+    }
     window.SetActive(false);
     return presenter;
 }
@@ -511,7 +543,8 @@ void LeaguesUnitInstaller::InstallBindings() {
 }
 
 Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "Leagues");
+    // Over the whole screen, so its full-screen windows cover it.
+    Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Leagues"));
     unit.AddComponent<LeaguePromotionModel>();
     unit.AddComponent<TrophyUnlockListener>();
     auto* system = unit.AddComponent<TopSystem>();

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
@@ -20,6 +21,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -64,6 +66,13 @@ struct CardInfoStartupTest : Testing::ClientStartupFixture {
                    R"( "CommonLimit": 4, "CommonCardPrice": 20)");
         WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
                    R"("LevelupExperience": [0, 100, 200, 300])");
+        if (withRoad) {
+            // The league information lists the cards of a league only while a road exists.
+            WriteAsset("DataContainers/Server/TrophyRoad/Leagues/first", "TrophyRoad.NewLeagueServerData",
+                       R"("GUID": "FirstLeague", "Number": 0, "Stages": [{"X1": 0, "X2": 99}])");
+            WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+                       R"("StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/first"}])");
+        }
         Install();
     }
 
@@ -148,6 +157,33 @@ struct CardInfoStartupTest : Testing::ClientStartupFixture {
 
     MainMenu::CollectionsWindow* collection = nullptr;
     int gems = 0;
+    bool withRoad = false;
+};
+
+struct CardInfoOverLeagueInfoTest : CardInfoStartupTest {
+    CardInfoOverLeagueInfoTest() { withRoad = true; }
+
+    // Opens the first league's information and, with a finger on one of its cards, the card window over it.
+    MainMenu::CardInfoWindow* OpenFromLeagueInfo() {
+        auto* presenter = MainMenu::LeagueInfoWindowPresenter::Instance();
+        if (!presenter) {
+            return nullptr;
+        }
+        presenter->ShowWindow(0, false);
+        runtime->RunFrames(5, InfoFrameTime);
+        leagueInfo = Engine::Object::FindObjectOfType<MainMenu::LeagueInfoWindowView>(true);
+        auto* spells = Engine::Object::FindObjectOfType<MainMenu::LeagueInfoSpellItemPresenter>();
+        if (!leagueInfo || !leagueInfo->IsShown() || !spells) {
+            return nullptr;
+        }
+        Engine::PointerDriver finger{*runtime, InfoFrameTime};
+        finger.TapOn(spells->gameObject());
+        runtime->RunFrames(5, InfoFrameTime);
+        MainMenu::CardInfoWindow* window = MainMenu::CardInfoWindow::Instance();
+        return window && window->Opened ? window : nullptr;
+    }
+
+    MainMenu::LeagueInfoWindowView* leagueInfo = nullptr;
 };
 
 TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSavedOnce) {
@@ -372,6 +408,61 @@ TEST_F(CardInfoStartupTest, ACardTheStripDoesNotReachOpensAlone) {
     ASSERT_NE(window->ActiveCell(), nullptr);
     EXPECT_EQ(window->ActiveCell()->Card()->Id, "c9");
     EXPECT_FALSE(window->ActiveCell()->_cardUpgradeButton->activeSelf()) << "not owned";
+}
+
+TEST_F(CardInfoOverLeagueInfoTest, ACardOpenedFromTheLeagueInformationTakesTheFingerOverItUntilItCloses) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoWindow* window = OpenFromLeagueInfo();
+    ASSERT_NE(window, nullptr) << "a finger on a league card opens the card window";
+    ASSERT_TRUE(window->ActiveCell() && window->ActiveCell()->Card());
+
+    // The close button lies over the league window's backdrop: the finger reaches the window opened last.
+    Engine::Transform* close = window->transform().Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    Engine::PointerDriver finger{*runtime, InfoFrameTime};
+    finger.TapOn(close->gameObject());
+    ASSERT_TRUE(Until([window] { return !window->Opened; }, 5)) << "the tap went to the window beneath";
+    EXPECT_TRUE(leagueInfo->IsShown());
+
+    // Closed, the card window is back among the menu's windows: opened again from the collection over no raised
+    // window, it shares the menu's canvas.
+    leagueInfo->HideWindow();
+    runtime->RunFrames(5, InfoFrameTime);
+    ASSERT_NE(OpenFromTile("c2"), nullptr);
+    EXPECT_EQ(Engine::Canvas::Of(window->gameObject()), Engine::Canvas::Of(collection->gameObject()));
+}
+
+TEST_F(CardInfoOverLeagueInfoTest, AToastDrawsOverEveryOpenWindowAndTakesNoTap) {
+    Start(100);
+    ReachCollection();
+    MainMenu::CardInfoWindow* window = OpenFromLeagueInfo();
+    ASSERT_NE(window, nullptr);
+    Shell::WarningWindow* warnings = Shell::WarningWindow::Instance();
+    ASSERT_NE(warnings, nullptr);
+    warnings->ShowWarning(Engine::Vector3{}, "Too few copies", Shell::WarningWindow::WarningType::MESSAGE, "Test",
+                          Shell::WarningWindow::WarningIcon::NONE);
+    runtime->RunFrames(1, InfoFrameTime);
+    Shell::WarningNotification* toast = warnings->Notification();
+    ASSERT_NE(toast, nullptr);
+    const Engine::Canvas* toastCanvas = Engine::Canvas::Of(toast->gameObject());
+    ASSERT_NE(toastCanvas, nullptr);
+    auto* registry = Shell::RegisteringPanelController::Instance();
+    ASSERT_NE(registry, nullptr);
+    ASSERT_GE(registry->OpenedWindowsList().size(), 2U) << "the league information and the card window";
+    for (Shell::IRegisteringWindow* open : registry->OpenedWindowsList()) {
+        const Engine::GameObject* object = Shell::WindowObject(open);
+        ASSERT_NE(object, nullptr);
+        EXPECT_GT(toastCanvas->sortingOrder(), Engine::Canvas::Of(*object)->sortingOrder()) << object->name();
+    }
+
+    // A finger on the toast still reaches the window under it.
+    std::vector<Engine::RaycastResult> hits;
+    Engine::PointerEventData at;
+    at.position = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, toast->transform().position());
+    Engine::EventSystem::current()->RaycastAll(at, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NE(Engine::Canvas::Of(*hits.front().gameObject.Get()), toastCanvas);
 }
 
 } // namespace

@@ -293,6 +293,26 @@ TEST(CardInfoScrollRectTest, ADragAlongTheAxisItDoesNotScrollGoesWholeToTheStrip
         const std::vector<std::string> routed{"begin", "drag", "drag", "end"};
         EXPECT_EQ(spy->calls, test.routed ? routed : std::vector<std::string>{});
     }
+
+    // The choice at the start: a drag goes to the strip only when it is more along the axis the area does not
+    // scroll; a drag as much sideways as up stays with the area, whichever axis it scrolls.
+    const struct {
+        bool horizontal;
+        Engine::Vector2 start;
+        bool routed;
+    } starts[] = {
+        {false, {5, 4}, true}, {false, {5, 5}, false}, {false, {4, 5}, false},
+        {true, {4, 5}, true},  {true, {5, 5}, false},  {true, {5, 4}, false},
+    };
+    for (const auto& c : starts) {
+        rect->setHorizontal(c.horizontal);
+        rect->setVertical(!c.horizontal);
+        Engine::PointerEventData data;
+        data.delta = c.start;
+        rect->OnBeginDrag(data);
+        EXPECT_EQ(rect->routeToParent, c.routed) << c.horizontal << " " << c.start.x << "," << c.start.y;
+        rect->OnEndDrag(data);
+    }
 }
 
 } // namespace

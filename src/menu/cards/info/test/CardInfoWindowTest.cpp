@@ -7,6 +7,7 @@
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -218,6 +219,41 @@ TEST_F(CardInfoWindowTest, ThePlayerPanelRedrawsWhenTheCeremonyCloses) {
     EXPECT_EQ(experience->text(), before) << "unchanged while the ceremony plays";
     ceremony->HideWindow();
     EXPECT_EQ(experience->text(), "70/200");
+}
+
+TEST_F(CardInfoWindowTest, ASecondWindowLogsAndOnlyTheRegisteredOneClearsTheInstance) {
+    Engine::GameObject& second = Engine::CreateUIObject("Second");
+    second.AddComponent<CardInfoWindow>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "CardInfoWindow singleton duplication in"));
+    EXPECT_EQ(CardInfoWindow::Instance(), window);
+    Engine::Object::DestroyImmediate(&second);
+    EXPECT_EQ(CardInfoWindow::Instance(), window) << "the duplicate leaves the slot alone";
+    Engine::Object::DestroyImmediate(&window->gameObject());
+    EXPECT_EQ(CardInfoWindow::Instance(), nullptr);
+}
+
+TEST_F(CardInfoWindowTest, OpeningWithoutAProfileOrWithoutACardOpensNothing) {
+    const auto card = RegistryData::GetDataById<DataContainers::CardServerData>("c1");
+    const struct {
+        std::shared_ptr<ProfileModel> shown;
+        std::shared_ptr<DataContainers::CardServerData> card;
+    } cases[] = {{nullptr, card}, {profile, nullptr}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        window->OpenWindow(c.shown, c.card, true, true);
+        runtime.RunFrames(1, 0.02);
+        EXPECT_FALSE(window->Opened) << (c.shown ? "no card" : "no profile");
+        EXPECT_TRUE(window->Cards().empty());
+    }
+}
+
+TEST_F(CardInfoWindowTest, OnlyAnIndexWithinTheStripIsSelected) {
+    ASSERT_NE(Open("c1"), nullptr);
+    ASSERT_EQ(Strip().size(), 3U);
+    // Past either end nothing changes; the last entry is taken.
+    for (const auto& [index, selected] : {std::pair{-1, 0}, std::pair{3, 0}, std::pair{2, 2}}) {
+        window->OnItemSelected(index);
+        EXPECT_EQ(window->SelectedIndex, selected) << index;
+    }
 }
 
 TEST_F(CardInfoWindowTest, SelectingTheSelectedEntryAgainChangesNothing) {

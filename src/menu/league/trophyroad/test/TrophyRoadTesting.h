@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/math/Gradient.h"
 #include "engine/time/Clock.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CustomizationModels.h"
@@ -200,11 +201,14 @@ public:
         auto found = CardMeta.find(cardId);
         return found != CardMeta.end() ? found->second : nullptr;
     }
+    // Every league's name colour; none unless set.
+    std::shared_ptr<Engine::Gradient> LeagueColor;
     // The leagues' names: "Adept" for "AdeptLeague".
     std::shared_ptr<DataContainers::TrophyRoad::LeagueMetaData> GetLeagueMetaDataById(std::string_view id) override {
         auto meta = std::make_shared<DataContainers::TrophyRoad::LeagueMetaData>();
         meta->Id = std::string(id);
         meta->NameId = meta->Id.substr(0, meta->Id.find("League"));
+        meta->Color = LeagueColor;
         return meta;
     }
     std::shared_ptr<RoadData> TrophyRoadServerData() override { return Road; }

@@ -5,12 +5,14 @@
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/test/TrophyRoadTesting.h"
 
+#include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/ChestServerData.h"
 #include "data/profile/LeagueData.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/math/Gradient.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -188,6 +190,69 @@ TEST_F(TrophyRoadViewsTest, TheLeagueWindowWritesTheRatingRangeAndTheGoldIntoThe
     stats->SetDailyGoldLimit(600);
     EXPECT_EQ(stats->_matchGoldRewardText->text(), "<sprite=1> 25");
     EXPECT_EQ(stats->_dailyGoldLimitText->text(), "<sprite=1> 600");
+}
+
+TEST_F(TrophyRoadViewsTest, ALeagueNameTakesItsLeaguesColoursOnlyForALeagueOfTheRoad) {
+    registry.LeagueColor = std::make_shared<Engine::Gradient>();
+    registry.LeagueColor->setColorKeys({{Engine::Color(1, 0, 0, 1), 0.0F}, {Engine::Color(0, 0, 1, 1), 1.0F}});
+    // The view asks the registry through its instance.
+    RegistryDataAdapter::SetInstance(std::shared_ptr<IRegistryDataAdapter>(&registry, [](IRegistryDataAdapter*) {}));
+    auto* rank = unit.AddComponent<LeagueInfoRankView>();
+    rank->_leagueName = Engine::GameObject::Create("Name").AddComponent<Engine::Text>();
+    // The road's leagues without the tutorial: adept (0), silver (1), legend (2).
+    const struct {
+        std::int32_t league;
+        bool coloured;
+    } cases[] = {{-1, false}, {0, true}, {1, true}, {2, true}, {3, false}};
+    for (const auto& c : cases) {
+        rank->_leagueName->setColorGradient(Engine::VertexGradient());
+        rank->SetLeagueName("UI_LEAGUE", c.league);
+        const Engine::VertexGradient& shown = rank->_leagueName->colorGradient();
+        EXPECT_EQ(shown.topLeft == Engine::Color(1, 0, 0, 1) && shown.bottomRight == Engine::Color(0, 0, 1, 1),
+                  c.coloured)
+            << c.league;
+    }
+    RegistryDataAdapter::SetInstance(nullptr);
+}
+
+TEST_F(TrophyRoadViewsTest, AChestHintShowsItsGoldLineOnlyForSomeGold) {
+    auto* hint = unit.AddComponent<LeagueRewardHintView>();
+    auto* model = unit.AddComponent<Lootbox::ApproximateLootboxRewardsModel>();
+    model->Construct(PlayerClientDataAdapter::Instance());
+    auto* rewards = unit.AddComponent<Lootbox::StackedLootboxRewardsView>();
+    Engine::GameObject& line = Engine::GameObject::Create("GoldLine");
+    rewards->_goldText = line.AddComponent<Engine::Text>();
+    rewards->_goldContainer = &line;
+    auto* presenter = unit.AddComponent<Lootbox::ApproximateLootboxRewardsPresenter>();
+    presenter->Construct(*model, *rewards);
+    hint->_rewardsView = rewards;
+    hint->_rewardsPresenter = presenter;
+    for (const std::int32_t gold : {-1, 0, 1}) {
+        auto chest = std::make_shared<DataContainers::ChestServerData>();
+        chest->SoftCurrencyAmountPerLevel = std::vector<std::int32_t>{gold};
+        chest->CardsAquiringParametersPerLevel = std::vector<DataContainers::CardsAcquiringParameters>(1);
+        hint->SetData(chest, 0, 0);
+        EXPECT_EQ(line.activeSelf(), gold > 0) << gold;
+    }
+}
+
+TEST_F(TrophyRoadViewsTest, ARewardsHintOpensOnlyForALeagueWithAStage) {
+    struct Hints final : ILeagueRewardHintFactory {
+        std::vector<std::int32_t> Ranks;
+        ILeagueRewardHintPresenter* Create(ILeagueInfoRewardItemPresenter&, std::int32_t rankIndex) override {
+            Ranks.push_back(rankIndex);
+            return nullptr;
+        }
+    } hints;
+    // On a road of one league its first stage is its last: league 0 ends at stage 0, league -1 at none.
+    registry.Road = std::make_shared<RoadData>();
+    registry.Road->StandartLeagues = {MakeLeague("AdeptLeague", 1, {{100, 149}})};
+    auto* presenter = unit.AddComponent<LeagueInfoHintPresenter>();
+    presenter->Construct(hints, registry);
+    auto* item = unit.AddComponent<LeagueInfoRewardItemPresenter>();
+    presenter->ShowRewardHint(*item, -1);
+    presenter->ShowRewardHint(*item, 0);
+    EXPECT_EQ(hints.Ranks, std::vector<std::int32_t>{0});
 }
 
 TEST_F(TrophyRoadViewsTest, TheLeagueWindowNamesTheNextLeagueOnlyWhereThereIsOne) {
