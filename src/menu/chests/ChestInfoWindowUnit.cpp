@@ -75,9 +75,29 @@ std::shared_ptr<const Shell::WindowAnimatorParams> InfoWindowAnimation() {
 
 } // namespace
 
+ExactLootboxRewardsPresenter& AddExactLootboxRewards(Engine::GameObject& rewards) {
+    auto* rewardsView = rewards.AddComponent<LootboxRewardsView>();
+    rewardsView->_goldText = InfoText(rewards, "GoldCount");
+    rewardsView->_goldCanvasGroup = rewardsView->_goldText.Get()->gameObject().AddComponent<Engine::CanvasGroup>();
+    const std::pair<CardRarity, const char*> rarities[] = {{CardRarity::Common, "Common"},
+                                                           {CardRarity::Rare, "Rare"},
+                                                           {CardRarity::Epic, "Epic"},
+                                                           {CardRarity::Legendary, "Legendary"}};
+    for (const auto& [rarity, name] : rarities) {
+        Engine::Text* text = InfoText(rewards, name);
+        rewardsView->_cards.push_back({rarity, text, text->gameObject().AddComponent<Engine::CanvasGroup>()});
+    }
+    auto* rewardsModel = rewards.AddComponent<ExactLootboxRewardsModel>();
+    if (IRegistryDataAdapter* registry = RegistryDataAdapter::Instance().get()) {
+        rewardsModel->Construct(*registry);
+    }
+    auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
+    rewardsPresenter->Construct(*rewardsModel, *rewardsView);
+    return *rewardsPresenter;
+}
+
 ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::GameObject& unit,
                                     ILootboxManagerModel& manager, IServerTimeInformer& clock) {
-    IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestInfoWindow"));
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
     // The window pops up from a little smaller; it is taken by the window as it wakes.
@@ -118,23 +138,9 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     InfoButton(content, "CloseButton", window, static_cast<void (ChestInfoWindow::*)()>(&ChestInfoWindow::HideWindow),
                CloseButtonPlace, CloseButtonSize);
 
-    // The chest's exact rewards: gold and the cards by rarity.
     Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
-    auto* rewardsView = rewards.AddComponent<LootboxRewardsView>();
-    rewardsView->_goldText = InfoText(rewards, "GoldCount");
-    rewardsView->_goldCanvasGroup = rewardsView->_goldText.Get()->gameObject().AddComponent<Engine::CanvasGroup>();
-    const std::pair<CardRarity, const char*> rarities[] = {{CardRarity::Common, "Common"},
-                                                           {CardRarity::Rare, "Rare"},
-                                                           {CardRarity::Epic, "Epic"},
-                                                           {CardRarity::Legendary, "Legendary"}};
-    for (const auto& [rarity, name] : rarities) {
-        Engine::Text* text = InfoText(rewards, name);
-        rewardsView->_cards.push_back({rarity, text, text->gameObject().AddComponent<Engine::CanvasGroup>()});
-    }
-    auto* rewardsModel = rewards.AddComponent<ExactLootboxRewardsModel>();
-    rewardsModel->Construct(registry);
-    auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
-    rewardsPresenter->Construct(*rewardsModel, *rewardsView);
+    ExactLootboxRewardsPresenter* rewardsPresenter = &AddExactLootboxRewards(rewards);
+    auto* rewardsView = rewards.GetComponent<LootboxRewardsView>();
     // A chest kind's approximate rewards, drawn into the same view.
     auto* approximateModel = rewards.AddComponent<ApproximateLootboxRewardsModel>();
     approximateModel->Construct(PlayerClientDataAdapter::Instance());
