@@ -75,9 +75,19 @@ std::shared_ptr<const Shell::WindowAnimatorParams> InfoWindowAnimation() {
 
 } // namespace
 
+ExactLootboxRewardsPresenter& AddExactLootboxRewards(Engine::GameObject& rewards) {
+    LootboxRewardsView& rewardsView = AddLootboxRewardsView(rewards, "GoldCount");
+    auto* rewardsModel = rewards.AddComponent<ExactLootboxRewardsModel>();
+    if (IRegistryDataAdapter* registry = RegistryDataAdapter::Instance().get()) {
+        rewardsModel->Construct(*registry);
+    }
+    auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
+    rewardsPresenter->Construct(*rewardsModel, rewardsView);
+    return *rewardsPresenter;
+}
+
 ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::GameObject& unit,
                                     ILootboxManagerModel& manager, IServerTimeInformer& clock) {
-    IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     Engine::GameObject& windowObject = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ChestInfoWindow"));
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(windowObject, "Content"));
     // The window pops up from a little smaller; it is taken by the window as it wakes.
@@ -121,13 +131,9 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     InfoButton(content, "CloseButton", window, static_cast<void (ChestInfoWindow::*)()>(&ChestInfoWindow::HideWindow),
                CloseButtonPlace, CloseButtonSize);
 
-    // The chest's exact rewards: gold and the cards by rarity.
     Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
-    LootboxRewardsView& rewardsView = AddLootboxRewardsView(rewards, "GoldCount");
-    auto* rewardsModel = rewards.AddComponent<ExactLootboxRewardsModel>();
-    rewardsModel->Construct(registry);
-    auto* rewardsPresenter = rewards.AddComponent<ExactLootboxRewardsPresenter>();
-    rewardsPresenter->Construct(*rewardsModel, rewardsView);
+    ExactLootboxRewardsPresenter* rewardsPresenter = &AddExactLootboxRewards(rewards);
+    LootboxRewardsView& rewardsView = *rewards.GetComponent<LootboxRewardsView>();
     // A chest kind's approximate rewards, drawn into the same view.
     auto* approximateModel = rewards.AddComponent<ApproximateLootboxRewardsModel>();
     approximateModel->Construct(PlayerClientDataAdapter::Instance());

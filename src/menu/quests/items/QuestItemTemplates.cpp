@@ -12,7 +12,9 @@
 #include "engine/ui/UiChild.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestLooks.h"
+#include "menu/shell/widgets/Button3DTouch.h"
 
+#include <memory>
 #include <string>
 
 namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses {
@@ -39,6 +41,40 @@ void RegisterRewardTemplate() {
     });
 }
 
+// The rows' looks by quest type: the row tells beginner, standard and special quests apart by their colours.
+std::shared_ptr<DataContainers::QuestViewResources> RowLooks() {
+    static const std::shared_ptr<DataContainers::QuestViewResources> looks = [] {
+        auto made = std::make_shared<DataContainers::QuestViewResources>();
+        made->BeginnerQuestResources.QuestBgColor = Engine::Color(0.55F, 0.8F, 0.55F, 1.0F);
+        made->BeginnerQuestResources.ProgressBgBottomRight = Engine::Color(0.35F, 0.6F, 0.35F, 1.0F);
+        made->StandartQuestResources.QuestBgColor = Engine::Color(0.75F, 0.75F, 0.8F, 1.0F);
+        made->StandartQuestResources.ProgressBgBottomRight = Engine::Color(0.5F, 0.5F, 0.6F, 1.0F);
+        made->SpecialQuestResources.QuestBgColor = Engine::Color(0.95F, 0.78F, 0.35F, 1.0F);
+        made->SpecialQuestResources.ProgressBgBottomRight = Engine::Color(0.8F, 0.55F, 0.2F, 1.0F);
+        return made;
+    }();
+    return looks;
+}
+
+// Under everything else of the row's content.
+void AddBackground(Engine::GameObject& row, Engine::GameObject& content) {
+    auto* view = row.AddComponent<QuestBackgroundView>();
+    view->_resources = RowLooks();
+    const auto underlay = [&content](const std::string& name) {
+        Engine::GameObject& object = Engine::CreateUIChild(content, name);
+        object.transform().SetSiblingIndex(0);
+        auto* image = object.AddComponent<Engine::Image>();
+        image->setRaycastTarget(false);
+        return image;
+    };
+    view->_progressBgBotRight = underlay("ProgressBgBotRight");
+    view->_progressBgBottom = underlay("ProgressBgBottom");
+    view->_titleBgTopLeft = underlay("TitleBgTopLeft");
+    view->_titleBgTop = underlay("TitleBgTop");
+    view->_frameImages.emplace_back(underlay("Frame"));
+    view->_background = underlay("Background");
+}
+
 } // namespace
 
 QuestItemAnimator* AddQuestItemAnimator(Engine::GameObject& object, Engine::GameObject*& content) {
@@ -58,9 +94,12 @@ QuestItem* MakeQuestItem(Engine::Transform& holder) {
     object.SetActive(false);
     Engine::GameObject* content = nullptr;
     QuestItemAnimator* animator = AddQuestItemAnimator(object, content);
+    AddBackground(object, *content);
     auto* row = object.AddComponent<QuestItem>();
     row->_questItemAnimator = animator;
     row->_icon = UiPart<Engine::Image>(*content, "Icon");
+    // A long press on the icon asks for the quest's description.
+    row->_button3DTouch = row->_icon->gameObject().AddComponent<Button3DTouch>();
     row->_nameText = UiPart<Engine::Text>(*content, "Name");
     row->_descText = UiPart<Engine::Text>(*content, "Description");
     row->_timeText = UiPart<Engine::Text>(*content, "Time");

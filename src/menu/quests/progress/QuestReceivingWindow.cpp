@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Ease.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
@@ -29,6 +31,7 @@
 #include "menu/quests/items/QuestItemTemplates.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestChestViews.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -83,6 +86,11 @@ void QuestReceivingWindow::Awake() {
         chest->ChestChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &QuestReceivingWindow::OnChest});
     }
+    if (ScrollRectEx* scroll = _scrollRect.Get()) {
+        scroll->BeginDrag.Subscribe({this, &QuestReceivingWindow::OnScrollBeginDrag});
+        scroll->Drag.Subscribe({this, &QuestReceivingWindow::OnScrollDrag});
+        _followsScroll = true;
+    }
 }
 
 void QuestReceivingWindow::OnDestroy() {
@@ -98,6 +106,64 @@ void QuestReceivingWindow::OnDestroy() {
         chest->ChestChanged.Unsubscribe({this, &QuestReceivingWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &QuestReceivingWindow::OnChest});
     }
+    if (ScrollRectEx* scroll = _scrollRect.Get(); scroll && _followsScroll) {
+        scroll->BeginDrag.Unsubscribe({this, &QuestReceivingWindow::OnScrollBeginDrag});
+        scroll->Drag.Unsubscribe({this, &QuestReceivingWindow::OnScrollDrag});
+    }
+    if (_popupFade) {
+        _popupFade->Kill();
+    }
+}
+
+void QuestReceivingWindow::OnScrollBeginDrag(Engine::PointerEventData&) {
+    HideDescriptionPopup();
+}
+
+void QuestReceivingWindow::OnScrollDrag(Engine::PointerEventData&) {
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
+    }
+}
+
+void QuestReceivingWindow::IconClicked(QuestItem* item, Engine::Vector2 objectPosition) {
+    Engine::CanvasGroup* popup = _descriptionPopup.Get();
+    if (!item || !popup) {
+        return;
+    }
+    if (Engine::GameObject* block = _descriptionPopupBlock.Get()) {
+        block->SetActive(true);
+    }
+    Engine::Transform& moved = popup->transform();
+    Engine::Vector3 position = moved.position();
+    position.x = objectPosition.x;
+    moved.setPosition(position);
+    moved.SetParent(&item->transform(), true);
+    popup->gameObject().SetActive(true);
+    popup->setAlpha(0.0F);
+    if (_popupFade) {
+        _popupFade->Kill();
+    }
+    _popupFade = Engine::Tweens::FadeTo(*popup, DescriptionPopupAlpha, DescriptionPopupFade);
+}
+
+void QuestReceivingWindow::HideDescriptionPopup() {
+    if (_popupFade) {
+        _popupFade->Kill();
+        _popupFade.reset();
+    }
+    if (Engine::CanvasGroup* popup = _descriptionPopup.Get()) {
+        popup->gameObject().SetActive(false);
+    }
+    if (Engine::GameObject* block = _descriptionPopupBlock.Get()) {
+        block->SetActive(false);
+    }
+}
+
+void QuestReceivingWindow::ReturnDescriptionPopup() {
+    if (Engine::CanvasGroup* popup = _descriptionPopup.Get()) {
+        popup->transform().SetParent(&transform(), true);
+    }
+    HideDescriptionPopup();
 }
 
 bool QuestReceivingWindow::CanClaimRewards() const {
@@ -155,6 +221,7 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
     item->SetData(quest);
     item->OnTakeReward.Subscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item->OnRetake.Subscribe({this, &QuestReceivingWindow::Retake});
+    item->IconClicked.Subscribe({this, &QuestReceivingWindow::IconClicked});
     item->SetCanClaim(CanClaimRewards());
     FollowRowGlow(*item, _glowAnimator.Get());
     FollowRowTips(*item, _questTipHighlightPresenter.Get());
@@ -165,6 +232,11 @@ void QuestReceivingWindow::CreateItem(const std::shared_ptr<Models::DailyQuestMo
 void QuestReceivingWindow::RemoveItem(QuestItem& item) {
     item.OnTakeReward.Unsubscribe({this, &QuestReceivingWindow::TryTakeRewards});
     item.OnRetake.Unsubscribe({this, &QuestReceivingWindow::Retake});
+    item.IconClicked.Unsubscribe({this, &QuestReceivingWindow::IconClicked});
+    if (Engine::CanvasGroup* popup = _descriptionPopup.Get();
+        popup && popup->transform().parent() == &item.transform()) {
+        ReturnDescriptionPopup();
+    }
     ReleaseRowGlow(item, _glowAnimator.Get());
     ReleaseRowTips(item, _questTipHighlightPresenter.Get());
     item.Clear();
@@ -276,6 +348,7 @@ void QuestReceivingWindow::HideWindow() {
     if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
         tips->HideTipTextBox();
     }
+    ReturnDescriptionPopup();
     if (_animation) {
         _animation->Kill();
     }
@@ -370,6 +443,39 @@ namespace {
 
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestReceivingWindow;
 
+constexpr const char* ChestReadyKey = "ID_DAILY_QUEST_CHEST_READY_TXT";
+
+// The blocker covers the window under the pop-up: a tap anywhere else closes it.
+void AddDescriptionPopup(Engine::GameObject& object, QuestReceivingWindow& window) {
+    Engine::GameObject& block = Engine::StretchOverParent(Engine::CreateUIChild(object, "DescriptionPopupBlock"));
+    block.AddComponent<Engine::Image>()->setColor(Engine::Color(0, 0, 0, 0));
+    block.AddComponent<Engine::Button>()->onClick().AddListener({&window, &QuestReceivingWindow::HideDescriptionPopup});
+    block.SetActive(false);
+    Engine::GameObject& popup = Engine::CreateUIChild(object, "DescriptionPopup");
+    Engine::RectOf(popup).setSizeDelta({520.0F, 160.0F});
+    popup.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* group = popup.AddComponent<Engine::CanvasGroup>();
+    group->setBlocksRaycasts(false);
+    popup.SetActive(false);
+    window._descriptionPopup = group;
+    window._descriptionPopupBlock = &block;
+}
+
+// Where the claims' quest points go: the window's chest, points towards its threshold.
+void AddChestProgress(Engine::GameObject& object) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestProgressView;
+    Engine::GameObject& bar =
+        Engine::PinToParent(Engine::CreateUIChild(object, "QuestChestProgress"), {0.5F, 0.85F}, {520.0F, 60.0F});
+    auto* progress = bar.AddComponent<QuestChestProgressView>();
+    progress->_questChestModel =
+        object.GetComponent<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel>();
+    progress->_progressFillImage = Engine::CreateUIChild(bar, "Fill").AddComponent<Engine::Image>();
+    progress->_progressFillImage->setRaycastTarget(false);
+    progress->_progressText = Engine::CreateUIChild(bar, "Text").AddComponent<Engine::Text>();
+    progress->_progressText->setRaycastTarget(false);
+    progress->_progressFullText = ChestReadyKey;
+}
+
 } // namespace
 
 QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
@@ -403,6 +509,8 @@ QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
     window->_itemTemplate = MainMenuClasses::View::DailyQuestsWindowClasses::MakeQuestItem;
     object.AddComponent<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter>()->_tipTextBox =
         &MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox(object);
+    AddDescriptionPopup(object, *window);
+    AddChestProgress(object);
     backgroundButton->onClick().AddListener([window = Engine::Ref<QuestReceivingWindow>(window)] {
         if (QuestReceivingWindow* live = window.Get()) {
             live->Clicked();

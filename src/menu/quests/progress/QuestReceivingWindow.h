@@ -25,9 +25,11 @@ namespace Engine {
 class Button;
 class CanvasGroup;
 class GameObject;
+class PointerEventData;
 class RectTransform;
 class Sequence;
 class Transform;
+class Tween;
 } // namespace Engine
 
 namespace VT {
@@ -78,6 +80,12 @@ public:
     // The overshoot of the rows' back-out fly-in.
     float _spawnBackOvershoot = 1.70158F;
 
+    // The quest description pop-up a long press on a row's icon opens, and the blocker that closes it.
+    Engine::Ref<Engine::CanvasGroup> _descriptionPopup;
+    Engine::Ref<Engine::GameObject> _descriptionPopupBlock;
+    static constexpr float DescriptionPopupAlpha = 0.9F;
+    static constexpr float DescriptionPopupFade = 0.5F;
+
     // The server clock of the re-roll; none: the running one.
     std::function<IServerTimeInformer*()> _serverClock;
 
@@ -104,6 +112,8 @@ public:
     // A row's claim and re-roll.
     void TryTakeRewards(QuestItem* item);
     void Retake(QuestItem* item);
+    void IconClicked(QuestItem* item, Engine::Vector2 objectPosition);
+    void HideDescriptionPopup();
 
 protected:
     void Awake() override;
@@ -119,6 +129,10 @@ private:
     void OnChest(Models::ChestModel* chest);
     Engine::Task<> Appear();
     void OnStopAnimation();
+    // Back under the window, hidden: the pop-up outlives the row it sat in.
+    void ReturnDescriptionPopup();
+    void OnScrollBeginDrag(Engine::PointerEventData& eventData);
+    void OnScrollDrag(Engine::PointerEventData& eventData);
 
     static inline Engine::PerWorld<Engine::Ref<QuestReceivingWindow>> _instance;
     bool _opened = false;
@@ -131,6 +145,8 @@ private:
     bool _titleAnimationIsOver = false;
     bool _takingRewards = false;
     std::shared_ptr<Engine::Sequence> _animation;
+    std::shared_ptr<Engine::Tween> _popupFade;
+    bool _followsScroll = false;
     // Its re-roll sends no retaken flag first.
     QuestRowReroll _reroll{*this,
                            {false, [this](bool value) { SetItemsInteractable(value); },

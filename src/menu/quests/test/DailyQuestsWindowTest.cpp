@@ -3,6 +3,10 @@
 // meanwhile) and re-rolls (free, paid, short of gems, ended without an answer).
 #include "menu/quests/window/DailyQuestsWindow.h"
 
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
@@ -60,6 +64,7 @@ struct HarvestLog final : Shell::IChestHarvestWindow {
 };
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
+using MainMenuClasses::View::DailyQuestsWindowClasses::UnlockedAnimation;
 
 struct DailyQuestsWindowTest : QuestFixture {
     ManualServerClock serverClock;
@@ -122,11 +127,15 @@ struct DailyQuestsWindowTest : QuestFixture {
         quest.Received = true;
         return quest;
     }
-    void Assemble() {
+    // With the flights, the flying currency and its counters come first, as in the menu.
+    void Assemble(bool withFlights = false) {
         HoldProfile();
         Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
         Shell::RegisterWarningTemplates();
         warnings = Engine::CreateUIChild(canvas, "Warnings").AddComponent<Shell::WarningWindow>();
+        if (withFlights) {
+            MainMenu::AddCurrencyFlights(canvas);
+        }
         window = &MainMenu::AddDailyQuestsWindow(canvas);
         window->_serverClock = [this] { return &serverClock; };
         QuestTimer::Instance()->_serverClock = [this] { return &serverClock; };
@@ -716,10 +725,13 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         SCOPED_TRACE(c.name);
         harvest.opened.clear();
         record.QuestChest->State = c.state;
+        record.QuestChest->SoftCurrencyAmount = 120;
         record.QuestPoints = c.points;
         Assemble();
         Open();
         QuestChestView* view = window->_questChestView.Get();
+        auto* tome = view->gameObject().GetComponent<UnlockedAnimation>();
+        EXPECT_EQ(tome->_unlockedGlowImage->gameObject().activeSelf(), c.pulsed) << "an unlocked tome glows";
         EXPECT_EQ(view->_progressText->text(), c.progress);
         EXPECT_EQ(view->_chains->gameObject().activeSelf(), c.chains);
         EXPECT_EQ(view->_claimButton->gameObject().activeSelf(), c.claimButton);
@@ -731,6 +743,8 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         EXPECT_EQ(harvest.opened, c.opened) << "a tap on the chest";
         EXPECT_FLOAT_EQ(content->alpha(), c.content ? 1.0F : 0.0F) << "the content pop-up of a locked chest";
         EXPECT_EQ(content->blocksRaycasts(), c.content);
+        auto* rewards = content->gameObject().GetComponentInChildren<MainMenu::Lootbox::LootboxRewardsView>(true);
+        EXPECT_EQ(rewards->_goldText->text(), c.content ? "120" : "") << "the pop-up lists the chest's content";
         if (c.state == ChestState::Unlocked) {
             harvest.opened.clear();
             view->_claimButton->gameObject().GetComponent<Engine::Button>()->Press();
@@ -745,6 +759,79 @@ TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLo
         Frames(1);
     }
     Shell::IChestHarvestWindow::Instance(nullptr);
+}
+
+TEST_F(DailyQuestsWindowTest, AClaimFliesEachCurrencyFromTheBalanceLessItsRewardAndQuestPointsFromBeforeAnUnlock) {
+    for (const auto& [id, type] :
+         std::vector<std::pair<std::string, int>>{{"gold", 1}, {"gems", 0}, {"quest_point_currency", 4}}) {
+        Asset("DataContainers/Server/Currencies/" + id, "VT.DataContainers.CurrencyServerData",
+              "\"Id\": \"" + id + "\", \"PriceType\": " + std::to_string(type) + ", \"ShardCount\": 5");
+    }
+    for (const auto& [id, members] :
+         std::vector<std::pair<std::string, std::string>>{{"r_gold", "\"Type\": 1, \"PriceType\": 1"},
+                                                          {"r_gems", "\"Type\": 1, \"PriceType\": 0"},
+                                                          {"r_points", "\"Type\": 2"}}) {
+        Asset("DataContainers/Server/DailyQuests/Rewards/" + id, "VT.DataContainers.DailyQuestRewardServerData",
+              "\"Id\": \"" + id + "\", " + members);
+    }
+    const struct {
+        const char* name;
+        int pointsBefore;
+        // The quest-point counter's landings: from the points before the claim, an unlock's threshold included.
+        std::vector<int> points;
+        std::string tokensText;
+    } cases[] = {
+        {"below the threshold", 10, {11, 12, 13, 14, 15}, "15/50"},
+        {"reaching it unlocks the chest", 48, {49, 50, 51, 52, 53}, "50/50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyQuestList->clear();
+        auto& quest = Quest("done", "q_done", 2, true);
+        quest.RewardData.emplace();
+        for (const auto& [reward, item] : std::vector<std::pair<std::string, std::string>>{
+                 {"r_gold", "gold"}, {"r_gems", "gems"}, {"r_points", "quest_point_currency"}}) {
+            auto& entry = quest.RewardData->emplace_back();
+            entry.Id = reward;
+            entry.ItemId = item;
+            entry.Amount = 5;
+        }
+        record.QuestChest->State = ChestState::Acquired;
+        record.QuestPoints = c.pointsBefore;
+        record.Monet = 100;
+        record.Gems = 20;
+        Assemble(true);
+        Open();
+        auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+        std::vector<int> gold, gems, points;
+        flights->CoinFlyEnded.Subscribe([&gold](std::int32_t count, std::int32_t) { gold.push_back(count); });
+        flights->GemFlyEnded.Subscribe([&gems](std::int32_t count, std::int32_t) { gems.push_back(count); });
+        flights->QuestPointFlyEnded.Subscribe([&points](std::int32_t count, std::int32_t) { points.push_back(count); });
+        auto* tokens = MainMenu::TokensPanelView::Instance();
+        ASSERT_NE(tokens, nullptr);
+
+        Row("done")->_takeRewardBtn->Press();
+        EXPECT_TRUE(tokens->IsShowing()) << "the claim holds the quest-point counter up";
+        EXPECT_EQ(tokens->_text->text(), std::to_string(std::min(c.pointsBefore, 50)) + "/50");
+        queue.ApplyAll();
+        Frames(1);
+        EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->_text->text(), "100")
+            << "gold counts up from the new 105 less 5";
+        EXPECT_EQ(MainMenu::FakeGemsPanelView::Instance()->_text->text(), "20");
+        Seconds(4);
+        queue.ApplyAll();
+        EXPECT_EQ(gold, (std::vector<int>{101, 102, 103, 104, 105}));
+        EXPECT_EQ(gems, (std::vector<int>{21, 22, 23, 24, 25}));
+        EXPECT_EQ(points, c.points);
+        EXPECT_EQ(tokens->_text->text(), c.tokensText) << "never more than the threshold";
+        EXPECT_EQ(tokens->_progressFillImage->fillAmount(), std::min(c.points.back() / 50.0F, 1.0F));
+        tokens->Show(0);
+        window->HideWindow();
+        EXPECT_FALSE(tokens->IsShowing()) << "gone with the window";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/GlobalAnimationController.h"
+#include "menu/shell/WarningWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +229,9 @@ TEST_F(QuestProgressWindowTest, OnlyTheStepThatReachesTheObjectiveCompletesThePa
     }
 }
 
-TEST_F(QuestProgressWindowTest, ATapWhileTheChestStandsUnlockedClaimsNothingAndStaysClaimable) {
+TEST_F(QuestProgressWindowTest, ATapWhileTheChestStandsUnlockedToastsTheLockAndClaimsNothing) {
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
     record.QuestChest->State = ChestState::Unlocked;
     profile->UpdateFrom(record);
     Push("q", 4, 5);
@@ -238,6 +242,9 @@ TEST_F(QuestProgressWindowTest, ATapWhileTheChestStandsUnlockedClaimsNothingAndS
     panel.gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
     EXPECT_EQ(queue.handed.size(), before);
     EXPECT_TRUE(panel.CanClaimRewards);
+    ASSERT_NE(warnings->Notification(), nullptr) << "the lock is told";
+    // Without translations a text is its key.
+    EXPECT_EQ(warnings->Notification()->NotificationText(), "ID_DAILY_QUEST_LOCKED_TXT");
 }
 
 TEST_F(QuestProgressWindowTest, ARecordPushedDuringABatchShowsInALaterBatchAndItsEntryOpensTheWindowAgain) {

@@ -5,16 +5,23 @@
 
 #include "menu/quests/test/QuestTesting.h"
 
+#include "data/localization/Localization.h"
 #include "data/profile/ChestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestChestViews.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
+#include "menu/shell/widgets/Button3DTouch.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/operations/ServerClock.h"
@@ -22,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT::QuestTest {
@@ -273,6 +281,89 @@ TEST_F(QuestReceivingWindowTest, AReRollAsksTheDialogAndGivesTheRowsBackWhetherD
         Frames(1);
     }
     Requests::ServerClock::SetInformer(nullptr);
+}
+
+TEST_F(QuestReceivingWindowTest, ALongPressOnAnIconOpensTheDescriptionInItsRowUntilATapADragOrTheClosing) {
+    Quest("a", 2, false);
+    Quest("b", 2, false);
+    Assemble();
+    window->TryShow();
+    Open();
+    Seconds(1);
+    Engine::CanvasGroup& popup = *window->_descriptionPopup;
+    Engine::GameObject& block = *window->_descriptionPopupBlock;
+    const auto press = [this](std::size_t row) { Row(row)._button3DTouch->OnLongTap.Invoke(); };
+
+    press(1);
+    EXPECT_EQ(popup.transform().parent(), &Row(1).transform()) << "it sits in the pressed row";
+    EXPECT_FLOAT_EQ(popup.transform().position().x, Row(1).transform().position().x);
+    EXPECT_TRUE(popup.gameObject().activeSelf());
+    EXPECT_TRUE(block.activeSelf());
+    EXPECT_FLOAT_EQ(popup.alpha(), 0.0F);
+    Seconds(0.25);
+    EXPECT_GT(popup.alpha(), 0.1F);
+    EXPECT_LT(popup.alpha(), 0.8F) << "fading in over half a second";
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(popup.alpha(), 0.9F);
+    block.GetComponent<Engine::Button>()->Press();
+    EXPECT_FALSE(popup.gameObject().activeSelf()) << "a tap beside it closes it";
+    EXPECT_FALSE(block.activeSelf());
+
+    Engine::PointerEventData drag;
+    press(0);
+    window->_scrollRect->BeginDrag.Invoke(drag);
+    EXPECT_FALSE(popup.gameObject().activeSelf()) << "a drag of the list closes it";
+    EXPECT_FALSE(block.activeSelf());
+
+    auto& tips = *window->gameObject()
+                      .GetComponent<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter>();
+    Engine::CanvasGroup& bubble = *tips._tipTextBox->_canvasGroup;
+    tips._tipTextBox->Show(Row(0).transform().position(), std::string_view("TIP"));
+    Seconds(0.2);
+    ASSERT_FLOAT_EQ(bubble.alpha(), 1.0F);
+    window->_scrollRect->Drag.Invoke(drag);
+    EXPECT_FLOAT_EQ(bubble.alpha(), 0.0F) << "each drag step hides the tip";
+
+    press(0);
+    window->HideWindow();
+    EXPECT_EQ(popup.transform().parent(), &window->transform()) << "back under the window, outliving the rows";
+    EXPECT_FALSE(popup.gameObject().activeSelf());
+    Seconds(0.5);
+    EXPECT_TRUE(window->Items().empty());
+    ASSERT_NE(window->_descriptionPopup.Get(), nullptr);
+}
+
+TEST_F(QuestReceivingWindowTest, TheChestBarCountsPointsToTheThresholdAndThenShowsTheReadyText) {
+    Localize(R"("ID_DAILY_QUEST_CHEST_READY_TXT": "Ready")");
+    const struct {
+        ChestState state;
+        int points;
+        std::string text;
+        float fill;
+        bool full;
+    } cases[] = {
+        {ChestState::Acquired, 49, "49/50", 0.98F, false},
+        {ChestState::Acquired, 50, "Ready", 1.0F, true},
+        {ChestState::Acquired, 51, "Ready", 1.0F, true},
+        {ChestState::Unlocked, 0, "Ready", 1.0F, true},
+    };
+    Assemble();
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestProgressView;
+    auto* bar = window->gameObject().GetComponentInChildren<QuestChestProgressView>(true);
+    ASSERT_NE(bar, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points");
+        record.QuestChest->State = c.state;
+        record.QuestPoints = c.points;
+        profile->UpdateFrom(record);
+        Frames(1);
+        EXPECT_EQ(bar->_progressText->text(), c.text);
+        EXPECT_FLOAT_EQ(bar->_progressFillImage->fillAmount(), c.fill);
+        EXPECT_EQ(bar->IsFull(), c.full);
+    }
+    bar->_progressText->setText("");
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(bar->_progressText->text(), "Ready") << "a full bar takes its text again in the new language";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 
 #include "app/TweenController.h"
+#include "core/lifetime/ScreenUtility.h"
 #include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
@@ -14,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -21,9 +23,12 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/chests/ChestInfoWindowUnit.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/quests/DailyGifts.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/QuestChestModel.h"
@@ -92,6 +97,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipTextBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::ReleaseTokensPanel;
 using MainMenuClasses::View::DailyQuestsWindowClasses::SortedQuests;
 using MainMenuClasses::View::DailyQuestsWindowClasses::SplitRewards;
+using MainMenuClasses::View::DailyQuestsWindowClasses::UnlockedAnimation;
 using Shell::WarningWindow;
 
 void Toast(const std::string& text, WarningWindow::WarningType type, const std::string& source) {
@@ -864,6 +870,32 @@ DailyGiftModelOLD* GiftButton(Engine::GameObject& parent) {
     return model;
 }
 
+// An unlocked tome bobs and glows from the end of its chain break (or its end look) until the chest is locked again.
+void AddUnlockedTome(Engine::GameObject& panel, Engine::Image& icon, QuestChestUnlockAnimation& unlock,
+                     QuestChestModel& model) {
+    auto* tome = panel.AddComponent<UnlockedAnimation>();
+    tome->_image = &Engine::RectOf(icon.gameObject());
+    Engine::GameObject& glow = Engine::CreateUIChild(panel, "UnlockedGlow");
+    glow.transform().SetSiblingIndex(icon.transform().GetSiblingIndex());
+    tome->_unlockedGlowImage = glow.AddComponent<Engine::Image>();
+    tome->_unlockedGlowImage->setRaycastTarget(false);
+    tome->_unlockedGlowTransform = &Engine::RectOf(glow);
+    glow.SetActive(false);
+    const Engine::Ref<UnlockedAnimation> ref(tome);
+    unlock.OnUnlocked.Subscribe([ref] {
+        if (UnlockedAnimation* live = ref.Get()) {
+            // A repeated end look (the window reopened) must not take the bobbing place as the rest place.
+            live->StopAnimation();
+            live->PlayAnimation();
+        }
+    });
+    model.ChestStateChanged.Subscribe([ref](Models::ChestModel* chest) {
+        if (UnlockedAnimation* live = ref.Get(); live && chest && chest->State().Value() != ChestState::Unlocked) {
+            live->StopAnimation();
+        }
+    });
+}
+
 // The chest's panel over the window's chest model; its open button presses the chest.
 QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, "QuestChest");
@@ -907,12 +939,39 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     box->_canvasGroup->setAlpha(0.0F);
     box->_canvasGroup->setBlocksRaycasts(false);
     box->_offset = {0.0F, 40.0F, 0.0F};
+    box->_exactLootboxRewardsPresenter = &Lootbox::AddExactLootboxRewards(Engine::CreateUIChild(infoBox, "Rewards"));
     view->_infoBox = box;
     Engine::GameObject& info = Engine::CreateUIChild(object, "InfoButton");
     view->_infoBtn = &Engine::RectOf(info);
     info.AddComponent<Engine::Button>()->onClick().AddListener({view, &QuestChestView::ShowInfo});
+    AddUnlockedTome(object, *icon, *unlock, model);
     object.SetActive(true);
     return view;
+}
+
+// The quest-point counter the claims count up while the window hides the menu's: a sibling of the window, which
+// it moves just after when shown. Quest points fly to its icon.
+void AddTokensPanel(Engine::GameObject& menuCanvas, DailyQuestsWindow& window) {
+    Engine::GameObject& object =
+        Engine::PinToParent(Engine::CreateUIChild(menuCanvas, "TokensPanel"), {0.5F, 1.0F}, {360.0F, 90.0F});
+    object.SetActive(false);
+    auto* tokens = object.AddComponent<TokensPanelView>();
+    tokens->_text = UiPart<Engine::Text>(object, "Text");
+    Engine::GameObject& icon = Engine::PinToParent(Engine::CreateUIChild(object, "Icon"), {0.0F, 0.5F}, {80.0F, 80.0F});
+    icon.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    tokens->_iconTransform = &Engine::RectOf(icon);
+    tokens->_progressFillImage = UiPart<Engine::Image>(object, "ProgressFill");
+    tokens->_progressFillImage->setRaycastTarget(false);
+    tokens->_questsWindow = &window.transform();
+    tokens->_questsWindowOpened = &window.OpenedObservation();
+    if (BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance()) {
+        flights->questPointTarget = &icon.transform();
+        auto* shine = Engine::StretchOverParent(Engine::CreateUIChild(object, "Shine")).AddComponent<Engine::Image>();
+        shine->setColor(Engine::Color(1, 1, 1, 0));
+        shine->setRaycastTarget(false);
+        flights->questPointShine = shine;
+    }
+    object.SetActive(true);
 }
 
 // Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
@@ -978,6 +1037,10 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     giftTimerItem->_timeTextKey = GiftTimerKey;
     window->_giftTimerItem = giftTimerItem;
     // Over everything of the window: the bubble of the rows' text tips, of the chest's and of the gift's info.
+    // The bubble opens away from the screen's side its point is on.
+    if (!ScreenUtility::Instance()) {
+        menuCanvas.AddComponent<ScreenUtility>();
+    }
     QuestTipTextBox& tipBox = AddQuestTipTextBox(object);
     object.AddComponent<QuestTipHighlightPresenter>()->_tipTextBox = &tipBox;
     window->_questChestView->_textBox = &tipBox;
@@ -985,6 +1048,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
         .GetComponent<MainMenuClasses::DailyQuests::Presenter::DailyGiftProxyPresenter>()
         ->_tips = &tipBox;
     AddRerollWindow(menuCanvas);
+    AddTokensPanel(menuCanvas, *window);
     const auto showObjects = WireWindowObjects(*states, *group,
                                                {&items, &window->_questChestView->gameObject(), &gifts,
                                                 &window->_giftButton->transform().parent()->gameObject(), &giftTimer});

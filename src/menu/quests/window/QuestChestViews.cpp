@@ -596,4 +596,49 @@ void QuestChestView::StopGlow() {
     }
 }
 
+// ---- stand-alone bar ----
+
+void QuestChestProgressView::Awake() {
+    _woken = true;
+    if (auto* model = _questChestModel.Get()) {
+        model->QuestPointCountChanged.Subscribe({this, &QuestChestProgressView::OnPoints});
+    }
+    Localization::OnLanguageChange() += {this, &QuestChestProgressView::OnLanguageChange};
+}
+
+void QuestChestProgressView::OnDestroy() {
+    if (!_woken) {
+        return;
+    }
+    if (auto* model = _questChestModel.Get()) {
+        model->QuestPointCountChanged.Unsubscribe({this, &QuestChestProgressView::OnPoints});
+    }
+    Localization::OnLanguageChange() -= {this, &QuestChestProgressView::OnLanguageChange};
+}
+
+void QuestChestProgressView::OnPoints(std::int32_t current, std::int32_t target) {
+    if (target <= 0) {
+        return;
+    }
+    const auto* model = _questChestModel.Get();
+    const Models::ChestModel* chest = model ? model->Chest() : nullptr;
+    const bool unlocked = chest && chest->State().Value() == ChestState::Unlocked;
+    const std::int32_t shown = unlocked ? target : std::min(current, target);
+    _isFull = shown == target;
+    if (Engine::Text* text = _progressText.Get()) {
+        text->setText(_isFull ? Localization::GetText(_progressFullText)
+                              : ProgressText(_progressTextFormat, shown, target));
+    }
+    if (Engine::Image* fill = _progressFillImage.Get()) {
+        fill->setFillAmount(static_cast<float>(shown) / static_cast<float>(target));
+        fill->setSprite(_isFull ? _fullFillSprite : _normalFillSprite);
+    }
+}
+
+void QuestChestProgressView::OnLanguageChange() {
+    if (Engine::Text* text = _progressText.Get(); text && _isFull) {
+        text->setText(Localization::GetText(_progressFullText));
+    }
+}
+
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

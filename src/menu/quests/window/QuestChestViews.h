@@ -211,4 +211,30 @@ private:
     bool _woken = false;
 };
 
+// A bar of its own over the window's chest: points towards the threshold, or the full text once reached.
+class QuestChestProgressView : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel> _questChestModel;
+    Engine::Ref<Engine::Image> _progressFillImage;
+    std::shared_ptr<Engine::Sprite> _normalFillSprite;
+    std::shared_ptr<Engine::Sprite> _fullFillSprite;
+    Engine::Ref<Engine::Text> _progressText;
+    std::string _progressTextFormat = "{0}/{1}";
+    // Localization key of the full bar's text.
+    std::string _progressFullText;
+
+    bool IsFull() const { return _isFull; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnPoints(std::int32_t current, std::int32_t target);
+    void OnLanguageChange();
+
+    bool _isFull = false;
+    bool _woken = false;
+};
+
 } // namespace VT::MainMenuClasses::View::DailyQuestsWindowClasses

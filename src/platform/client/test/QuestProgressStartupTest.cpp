@@ -1,0 +1,142 @@
+// The quest progress window in the client as its executable starts it, against the test backend: a menu
+// trigger's progress shows at once in the queued window, counting from the old progress to the new one, is
+// saved, and a step that completes its quest can be claimed from its panel.
+#include "app/ApplicationStageController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/progress/QuestProgressWindow.h"
+#include "menu/quests/triggers/MainMenuQuest.h"
+#include "menu/shell/home/MenuUnits.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelPresenter;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelState;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelView;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressWindowPresenter;
+
+constexpr const char* ProgressingPlayer = "player-1";
+constexpr double ProgressFrameTime = 0.02;
+
+// One open quest bound to no game mode, "collect" at 1 of 3, paying 40 gold.
+struct QuestProgressStartupTest : Testing::ClientStartupFixture {
+    QuestProgressStartupTest() : ClientStartupFixture(ProgressingPlayer, ProgressFrameTime) {}
+
+    void SetUp() override {
+        ClientStartupFixture::SetUp();
+        WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+        WriteAsset("DataContainers/Server/Chests/quest_tome", "ChestServerData",
+                   R"("Id": "quest_tome", "QuestPointNeedCount": 50, "FriendlyName": "QUEST_TOME")");
+        WriteAsset("DataContainers/Server/DailyQuests/Difficulties/easy", "DailyQuestDifficultyServerData",
+                   R"("Id": "easy", "Difficulty": 1)");
+        WriteAsset("DataContainers/Server/DailyQuests/Quests/collect", "DailyQuestServerData",
+                   R"("Id": "collect", "Type": 2, "Name": "NAME_collect", "TriggerName": "COLLECT_CARDS",)"
+                   R"( "Easy": [3])");
+        WriteAsset("DataContainers/Server/DailyQuests/Rewards/r_gold", "DailyQuestRewardServerData",
+                   R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
+        Install();
+        profiles->SetDocument(
+            R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+            R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
+            R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
+            R"( "CurrentDailyQuestList": [)"
+            R"({"GUID": "q-collect", "Id": "collect", "DifficultyId": "easy", "Progress": 1, "Recieved": true,)"
+            R"( "Rewards": [{"Id": "r_gold", "Amount": 40, "ItemId": "gold"}]}]})",
+            3);
+        Consent();
+        CreateClientFirstScene();
+    }
+
+    nlohmann::json SavedQuest() const {
+        const nlohmann::json quests = nlohmann::json::parse(profiles->Member("CurrentDailyQuestList"));
+        return quests.is_array() && !quests.empty() ? quests.front() : nlohmann::json::object();
+    }
+    int SavedProgress() const {
+        const nlohmann::json quest = SavedQuest();
+        return quest.value("progress", quest.value("Progress", -1));
+    }
+    // The menu is up and its triggers taken.
+    bool InTheMenu() {
+        return Until([] {
+            auto* stages = ApplicationStageController::Current();
+            auto* triggers = MainMenu::DailyQuestTriggerSystem::Instance();
+            auto* quests = dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning() && triggers &&
+                   triggers->Started() && quests && quests->Started();
+        });
+    }
+    static std::string FillText(QuestProgressPanelPresenter& panel) {
+        return panel.transform().Find("Container/FillText")->gameObject().GetComponent<Engine::Text>()->text();
+    }
+    // Every text the first shown panel's counter shows until its bar has filled (the panel idle again).
+    std::vector<std::string> CounterTexts(QuestProgressWindowPresenter& window) {
+        std::vector<std::string> texts;
+        bool filling = false;
+        for (int frame = 0; frame < 400; ++frame) {
+            runtime->RunFrames(1, ProgressFrameTime);
+            const auto& panels = window.CurrentPanels();
+            QuestProgressPanelPresenter* panel = panels.empty() ? nullptr : panels.front().Get();
+            if (!panel || !panel->IsShown) {
+                continue;
+            }
+            const std::string text = FillText(*panel);
+            if (texts.empty() || texts.back() != text) {
+                texts.push_back(text);
+            }
+            filling = filling || panel->State != QuestProgressPanelState::Idle;
+            if (filling && panel->State == QuestProgressPanelState::Idle) {
+                break;
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_F(QuestProgressStartupTest, AMenuTriggerShowsItsProgressAtOnceAndACompletingStepIsClaimedFromItsPanel) {
+    ASSERT_TRUE(InTheMenu()) << "the start-up did not reach the menu with its quest triggers";
+    QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
+    ASSERT_NE(window, nullptr) << "the running menu has the progress window";
+
+    MainMenu::DailyQuestTriggerSystem::Instance()->ReceiveTrigger("COLLECT_CARDS", 1, false, false, -1);
+    const std::vector<std::string> first = CounterTexts(*window);
+    ASSERT_FALSE(first.empty()) << "the progress is not shown";
+    EXPECT_EQ(first.front(), "1/3") << "the bar starts at the old progress";
+    EXPECT_EQ(first.back(), "2/3");
+    ASSERT_TRUE(Until([this] { return SavedProgress() == 2; }, 20)) << profiles->Member("CurrentDailyQuestList");
+    ASSERT_TRUE(Until([window] { return window->CurrentPanels().empty() || !window->CurrentPanels()[0]->IsShown; }, 20))
+        << "a step that completes nothing is not held for a claim";
+
+    MainMenu::DailyQuestTriggerSystem::Instance()->ReceiveTrigger("COLLECT_CARDS", 1, false, false, -1);
+    const std::vector<std::string> second = CounterTexts(*window);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.front(), "2/3");
+    QuestProgressPanelPresenter* panel = window->CurrentPanels().front().Get();
+    ASSERT_TRUE(panel && panel->CanClaimRewards) << "the completing step is claimable";
+    panel->gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+    ASSERT_TRUE(Until(
+        [this] {
+            const nlohmann::json monet = nlohmann::json::parse(profiles->Member("Monet"));
+            return monet.is_number() && monet.get<int>() == 1040;
+        },
+        20))
+        << profiles->Member("Monet");
+    runtime->RunFrames(100, ProgressFrameTime);
+    EXPECT_EQ(nlohmann::json::parse(profiles->Member("Monet")).get<int>(), 1040) << "paid once";
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1040);
+}
+
+} // namespace
+} // namespace VT
