@@ -26,6 +26,7 @@ using MainMenu::IPointerTarget;
 class IProductInformer;
 class IStoreBuyController;
 class IStoreDataHandlerModel;
+class StoreBundleModel;
 
 class StoreTemplates : public Engine::MonoBehaviour {
 public:
