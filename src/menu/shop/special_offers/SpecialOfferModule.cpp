@@ -270,7 +270,8 @@ void ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, I
     auto* factories = installer ? installer->FactoryContainer() : nullptr;
     auto* bundles = unit.GetComponent<BundleFactoryContainer>();
     auto* templates = unit.GetComponent<StoreTemplates>();
-    Services::ISpecialOfferService* service = ServiceManager::GetService<Services::SpecialOfferService>().Get();
+    // The local service: the backend's cannot look up the offers a profile already holds.
+    Services::ISpecialOfferService* service = ServiceManager::GetService<Services::LocalSpecialOfferService>().Get();
     if (!model || !view || !update || !installer || !manager || !factories || !bundles || !templates ||
         !unit._buySystem.Get() || !unit._windowView.Get() || !manager->_specialOffersHolder.Get() || !service) {
         KLogger::LogError("ConstructSpecialOffers: the store unit lacks its special offer unit or services");

@@ -1,6 +1,9 @@
+#include "backend/client/ServiceManager.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "data/json/JsonSerializationExtension.h"
 #include "data/localization/Localization.h"
 #include "data/meta/StoreBundleDataContainer.h"
+#include "data/profile/SpecialOfferBalanceData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -10,12 +13,15 @@
 #include "menu/shop/special_offers/SpecialOfferPresenters.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/operations/ServerClock.h"
+#include "profile/services/SpecialOfferServices.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +49,42 @@ bool Tap(const std::string& name) {
     return true;
 }
 
-// A returning player with 100 gems and 20 gold; the backend offers one standard offer of two gold packs for an
+// The client's offer service, scripted: it offers what the test gives and knows those offers by id.
+struct ScriptedOffers final : Services::LocalSpecialOfferService {
+    static inline std::vector<DataContainers::SpecialOfferBalanceData> Offers;
+
+    static Services::SpecialOfferList Listed(const std::vector<std::string>* ids) {
+        Services::SpecialOfferList list;
+        for (const auto& data : Offers) {
+            if (!ids || std::find(ids->begin(), ids->end(), data.Id) != ids->end()) {
+                auto model = std::make_shared<Models::SpecialOfferBalanceModel>();
+                model->UpdateFrom(data);
+                list.push_back(std::move(model));
+            }
+        }
+        return list;
+    }
+    static std::shared_ptr<AsyncOperation<Services::SpecialOfferResult>>
+    Answer(Services::SpecialOffersCallback& callback, Services::SpecialOfferList list) {
+        auto op = std::make_shared<AsyncOperation<Services::SpecialOfferResult>>();
+        if (callback) {
+            callback(true, list);
+        }
+        op->CompleteWithData(std::move(list));
+        return op;
+    }
+    std::shared_ptr<AsyncOperation<Services::SpecialOfferResult>>
+    GetOffersList(const std::string&, Services::SpecialOffersCallback callback) override {
+        return Answer(callback, Listed(nullptr));
+    }
+    std::shared_ptr<AsyncOperation<Services::SpecialOfferResult>>
+    GetOffer(const std::string&, const std::vector<std::string>& offerIds,
+             Services::SpecialOffersCallback callback) override {
+        return Answer(callback, Listed(&offerIds));
+    }
+};
+
+// A returning player with 100 gems and 20 gold; the offer service offers one standard offer of two gold packs for an
 // hour: 500 gold for 50 gems and 900 gold for 80 gems.
 struct SpecialOffersStartupTest : Testing::ClientStartupFixture {
     SpecialOffersStartupTest() : ClientStartupFixture("player-1") {}
@@ -51,9 +92,7 @@ struct SpecialOffersStartupTest : Testing::ClientStartupFixture {
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
-        WriteAsset("DataContainers/Server/Currencies/100001_Gold", "CurrencyServerData",
-                   R"("Id": "100001", "NameId": "UI_SHOP_INAPP_TXT_GOLD", "PriceType": 1)");
-        events->SetOffers(
+        auto offers = JsonSerializationExtension::Deserialize<std::vector<DataContainers::SpecialOfferBalanceData>>(
             R"([{"Id": "offer_gold", "TitleId": "UI_OFFER_GOLD", "DescriptionId": "UI_OFFER_GOLD_DESC",)"
             R"( "Type": "Standard", "StartDate": "0", "EndDate": "4102444800000", "Duration": 60, "Destroy": true,)"
             R"( "cells": [)"
@@ -61,6 +100,10 @@ struct SpecialOffersStartupTest : Testing::ClientStartupFixture {
             R"(  "_itemList": [{"ItemId": "100001", "Count": 500}]},)"
             R"( {"Id": "offer_gold_big", "Name": "UI_OFFER_GOLD_BIG", "PriceType": 0, "Price": 80, "Type": 7,)"
             R"(  "_itemList": [{"ItemId": "100001", "Count": 900}]}]}])");
+        ASSERT_TRUE(offers) << offers.Error();
+        ScriptedOffers::Offers = std::move(offers).Value();
+        WriteAsset("DataContainers/Server/Currencies/100001_Gold", "CurrencyServerData",
+                   R"("Id": "100001", "NameId": "UI_SHOP_INAPP_TXT_GOLD", "PriceType": 1)");
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
                               R"( "Monet": 20})",
                               3);
@@ -71,6 +114,8 @@ struct SpecialOffersStartupTest : Testing::ClientStartupFixture {
     }
     void LaunchOnTheManualClock() {
         Install();
+        ServiceManager::SetServiceFactory(ServiceSlot::LocalSpecialOffer,
+                                          [] { return std::make_unique<ScriptedOffers>(); });
         Consent();
         Requests::ServerClock::SetInformer(&serverClock);
         CreateClientFirstScene();
