@@ -35,9 +35,10 @@
 #include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
-#include "menu/shop/special_offers/SpecialOfferModule.h"
-#include "menu/shop/special_offers/SpecialOfferViews.h"
 #include "menu/shop/purchase/PurchaseBlocking.h"
+#include "menu/shop/special_offers/SpecialOfferModule.h"
+#include "menu/shop/special_offers/SpecialOfferPresenters.h"
+#include "menu/shop/special_offers/SpecialOfferViews.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -198,9 +199,10 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
         section->Construct(*bundles, object.GetComponent<IStoreContextPresenter>());
     }
     DailyOffers::ConstructDailyOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
-    SpecialOffers::ConstructSpecialOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
-    // The special offers' side of the search block comes with their manager.
-    ConstructPurchaseBlocking(gameObject(), *_iapSystem, *window, nullptr);
+    // A match search blocks the special offers through their manager too.
+    SpecialOffers::SpecialOfferManagerPresenter* specialOffers =
+        SpecialOffers::ConstructSpecialOffers(*this, playerClientDataAdapter, registryDataAdapter, catalogue);
+    ConstructPurchaseBlocking(gameObject(), *_iapSystem, *window, specialOffers);
 }
 
 void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {

@@ -258,8 +258,9 @@ SpecialOfferManagerView& AddSpecialOffers(Engine::GameObject& unit, Engine::Game
     return *view;
 }
 
-void ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, IRegistryDataAdapter& registry,
-                            DataContainers::IStoreBundleDataContainer& catalogue) {
+SpecialOfferManagerPresenter* ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player,
+                                                     IRegistryDataAdapter& registry,
+                                                     DataContainers::IStoreBundleDataContainer& catalogue) {
     Engine::Transform* node = unit.transform().Find(ModuleName);
     Engine::GameObject* module = node ? &node->gameObject() : nullptr;
     auto* model = module ? module->GetComponent<SpecialOfferManagerModel>() : nullptr;
@@ -275,7 +276,7 @@ void ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, I
     if (!model || !view || !update || !installer || !manager || !factories || !bundles || !templates ||
         !unit._buySystem.Get() || !unit._windowView.Get() || !manager->_specialOffersHolder.Get() || !service) {
         KLogger::LogError("ConstructSpecialOffers: the store unit lacks its special offer unit or services");
-        return;
+        return nullptr;
     }
     SpecialOfferUnitInstaller::Services services;
     services.Player = &player;
@@ -291,6 +292,7 @@ void ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, I
         *service, [] { return ModelCollection::Instance().GeoLocation.Country; }, catalogue, player,
         installer->Clock());
     manager->Construct(*model, *view, *factories, *update, *unit._buySystem);
+    return manager;
 }
 
 } // namespace VT::Shop::SpecialOffers

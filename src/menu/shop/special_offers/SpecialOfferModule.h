@@ -101,7 +101,8 @@ SpecialOfferManagerView& AddSpecialOffers(Engine::GameObject& unit, Engine::Game
                                           StoreTemplates& templates);
 
 // Wires the unit made by AddSpecialOffers to the store's window, buy system, tiles, the profile and the catalogue.
-void ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, IRegistryDataAdapter& registry,
-                            DataContainers::IStoreBundleDataContainer& catalogue);
+SpecialOfferManagerPresenter* ConstructSpecialOffers(StoreUnit& unit, IPlayerClientDataAdapter& player,
+                                                     IRegistryDataAdapter& registry,
+                                                     DataContainers::IStoreBundleDataContainer& catalogue);
 
 } // namespace VT::Shop::SpecialOffers

@@ -10,6 +10,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shop/purchase/PurchaseBlocking.h"
 #include "menu/shop/special_offers/SpecialOfferModel.h"
 
 #include <functional>
@@ -99,13 +100,11 @@ private:
 
 class ISpecialOfferPresenter;
 
-class ISpecialOfferManagerPresenter {
+// Blocks and unblocks every offer at once while a match search runs.
+class ISpecialOfferManagerPresenter : public ISpecialOfferPurchaseBlock {
 public:
-    virtual ~ISpecialOfferManagerPresenter() = default;
     virtual void FetchSpecialOfferList() = 0;
     virtual bool IsActivated() const = 0;
-    virtual void BlockPurchase(std::function<void()> blockAction) = 0;
-    virtual void UnblockPurchase() = 0;
 };
 
 class ISpecialOfferPresenter {
