@@ -170,11 +170,14 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         int from, to;
         std::vector<std::string> texts;
         bool completed;
+        // The bar's full-fill cue, raised as a bar that ends on the total starts.
+        bool fullFill;
     } cases[] = {
-        {2, 5, {"2/5", "3/5", "4/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, true},
-        {1, 3, {"1/5", "2/5", "3/5"}, false},
+        {2, 5, {"2/5", "3/5", "4/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, true, true},
+        {1, 4, {"1/5", "2/5", "3/5", "4/5"}, false, false},
+        {1, 3, {"1/5", "2/5", "3/5"}, false, false},
         // A record without change still plays its bar, which ends on the total.
-        {5, 5, {"5/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, false},
+        {5, 5, {"5/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
@@ -185,6 +188,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         QuestProgressPanelPresenter& panel = *Current()[0];
         auto* panelView = panel.gameObject().GetComponent<QuestProgressPanelView>();
         std::vector<std::string> texts{FillText(panel)};
+        int fullFills = 0;
+        panelView->_onPlayFullFill.Subscribe([&fullFills] { ++fullFills; });
         panelView->_onFillProgress.Subscribe([&] {
             if (texts.back() != FillText(panel)) {
                 texts.push_back(FillText(panel));
@@ -192,6 +197,7 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         });
         RunUntil([&] { return AllIdle(); });
         EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(fullFills, c.fullFill ? 1 : 0);
         EXPECT_EQ(panel.Model()->IsCompleted(), c.completed);
         EXPECT_TRUE(panel.CanClaimRewards) << "the window lets the batch be claimed while it is held";
 

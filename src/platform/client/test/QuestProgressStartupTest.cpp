@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/progress/QuestProgressWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
@@ -126,6 +128,12 @@ TEST_F(QuestProgressStartupTest, AMenuTriggerShowsItsProgressAtOnceAndACompletin
     QuestProgressPanelPresenter* panel = window->CurrentPanels().front().Get();
     ASSERT_TRUE(panel && panel->CanClaimRewards) << "the completing step is claimable";
     panel->gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+    MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(Until([counter] { return counter->IsShowing(); }, 20)) << "the gold does not fly";
+    EXPECT_EQ(counter->Text()->text(), "1000") << "counted up from the balance before the claim";
+    EXPECT_FALSE(MainMenu::NewCardsWindow::Instance() && MainMenu::NewCardsWindow::Instance()->IsOpen)
+        << "a claim without cards reveals none";
     ASSERT_TRUE(Until(
         [this] {
             const nlohmann::json monet = nlohmann::json::parse(profiles->Member("Monet"));
