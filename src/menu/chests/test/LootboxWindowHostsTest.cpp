@@ -3,8 +3,10 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "data/meta/ChestServerData.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/LootboxRewards.h"
 #include "profile/operations/ChestOperations.h"
@@ -45,6 +47,20 @@ TEST_F(ChestsFixture, EachHarvestThroughTheOpeningHostOpensTheWindowOnceWithThat
     ASSERT_EQ(recorded.size(), 1U);
     EXPECT_EQ(recorded[0]->NewChestGUID, "kill");
     EXPECT_EQ(recorded[0]->NewChestType, ChestType::Kill);
+}
+
+TEST_F(ChestsFixture, AHarvestWithNoOpeningWindowIsLoggedAndOpensNothing) {
+    Engine::GameObject& unit = Menu();
+    auto* host =
+        unit.transform().Find("LootboxHarvestWindow")->gameObject().GetComponent<LootboxHarvestWindowPresenter>();
+    ASSERT_NE(host, nullptr);
+    Engine::Object::DestroyImmediate(&ChestHarvestWindow::Instance()->gameObject());
+    ASSERT_EQ(ChestHarvestWindow::Instance(), nullptr);
+    AddSlotChest(Chest("kill", 0, 5, {}, "400002"));
+    host->Harvest(ProfileChest("kill"), ChestType::Kill);
+    Settle(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "no chest opening window to open kill"));
+    EXPECT_TRUE(Executed<Requests::SetOpeningChestId>().empty());
 }
 
 TEST_F(ChestsFixture, TheInformationHostOpensItsWindowAndPointsHalfASecondAfterItIsAsked) {
