@@ -92,6 +92,11 @@ void MainMenuInstaller::InstallBindings() {
     if (GameplayWindowControllerAccess* access = _gameplayWindowControllerAccess.Get()) {
         c.Bind<IGameplayWindowControllerAccess>().FromInstance(*access);
     }
+    for (const Published& published : _published) {
+        if (published.Owner.Get() && published.Bind) {
+            published.Bind(c);
+        }
+    }
 }
 
 } // namespace VT::Shell

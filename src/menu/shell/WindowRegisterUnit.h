@@ -9,6 +9,7 @@
 #include "menu/shell/TutorialSystemAccess.h"
 
 #include <concepts>
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -134,9 +135,20 @@ public:
         _storeAccess = &access;
     }
 
+    // A binding that a unit below the menu publishes to the whole menu, kept while its owner lives: the
+    // menu's own components resolve from the scene's container, which cannot see into a unit's.
+    void Publish(Engine::MonoBehaviour& owner, std::function<void(Engine::DiContainer&)> bind) {
+        _published.push_back({&owner, std::move(bind)});
+    }
+
     void InstallBindings() override;
 
 private:
+    struct Published {
+        Engine::Ref<Engine::MonoBehaviour> Owner;
+        std::function<void(Engine::DiContainer&)> Bind;
+    };
+    std::vector<Published> _published;
     Engine::Ref<Engine::MonoBehaviour> _storeAccessOwner;
     IStoreAccess* _storeAccess = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _topSystemAccess;

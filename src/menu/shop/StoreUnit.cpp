@@ -6,6 +6,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -393,6 +394,14 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     }
     if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
         menu->SetStoreAccess(*unit, *access);
+        // The quests' tips point into the store from outside its unit.
+        menu->Publish(*unit, [storeUnit = Engine::Ref<Engine::UnitContext>(context)](Engine::DiContainer& c) {
+            c.Bind<IStoreTipPresenter>().FromMethod([storeUnit]() -> IStoreTipPresenter* {
+                Engine::UnitContext* live = storeUnit.Get();
+                Engine::DiContainer* container = live ? live->Container() : nullptr;
+                return container ? container->Resolve<IStoreTipPresenter>() : nullptr;
+            });
+        });
     }
     return unitObject;
 }

@@ -1065,6 +1065,12 @@ TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheSt
     auto* tip = container->Resolve<Shop::IStoreTipPresenter>();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(container->Resolve<Shop::IStoreTipPresenter>(), tip) << "one shared tip";
+    // The quests window asks the menu's own container for it.
+    auto* menu = Engine::Object::FindObjectOfType<Engine::SceneContext>(true);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->Container(), nullptr);
+    EXPECT_EQ(menu->Container()->ResolveAll<Shop::IStoreTipPresenter>(), std::vector<Shop::IStoreTipPresenter*>{tip})
+        << "the menu sees the store's tip";
 
     auto purchased = std::make_shared<DataContainers::StoreBundlePurchasedData>();
     purchased->Id = bought->Id;
