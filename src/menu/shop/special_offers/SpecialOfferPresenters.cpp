@@ -239,7 +239,8 @@ void SpecialOfferPresenter::Start() {
     if (_parts.View) {
         _parts.View->SetFirstSibling();
     }
-    StartCoroutine(Countdown());
+    _started = true;
+    _countdown = StartCoroutine(Countdown());
     if (_parts.ManagerPresenter && _parts.ManagerPresenter->IsActivated()) {
         Activate();
     }
@@ -255,6 +256,12 @@ void SpecialOfferPresenter::Start() {
     _onInitialized.Invoke(*this);
 }
 
+void SpecialOfferPresenter::OnEnable() {
+    if (_started && !_ended && !_countdown.IsRunning()) {
+        _countdown = StartCoroutine(Countdown());
+    }
+}
+
 Engine::Task<> SpecialOfferPresenter::Countdown() {
     if (!_parts.Clock || !_parts.DataHandler) {
         co_return;
@@ -265,6 +272,7 @@ Engine::Task<> SpecialOfferPresenter::Countdown() {
     while (true) {
         const TimeSpan remain = _parts.DataHandler->GetEndData() - _parts.Clock->Now();
         if (remain <= TimeSpan::Zero()) {
+            _ended = true;
             if (_parts.ManagerPresenter) {
                 _parts.ManagerPresenter->FetchSpecialOfferList();
             }

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/PurchaseBlocking.h"
@@ -203,6 +204,7 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
 
 private:
     Engine::Task<> Countdown();
@@ -211,6 +213,10 @@ private:
     Parts _parts;
     std::vector<StoreBundlePresenter*> _itemPresenters;
     bool _isActivated = false;
+    // The countdown dies with the panel's object whenever the store closes; it resumes when it comes back.
+    bool _started = false;
+    bool _ended = false;
+    Engine::TaskHandle _countdown;
     Engine::Event<void(ISpecialOfferPresenter&)> _onInitialized;
     const Engine::WaitForSeconds _waitOneSecond{1.0};
 };

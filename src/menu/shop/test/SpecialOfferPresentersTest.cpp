@@ -253,6 +253,23 @@ TEST_F(SpecialOfferPresentersTest, TheCountdownAsksForANewListOnceAtTheProfilesE
     EXPECT_TRUE(remains["over"]->shown.empty());
 }
 
+TEST_F(SpecialOfferPresentersTest, TheCountdownGoesOnAfterTheStoreClosesAndOpensAgain) {
+    player.Hold("offer", clock.now.AddSeconds(3));
+    Deliver(OfferList{Offer("offer")});
+    const std::size_t before = model.requests.size();
+    Frames(1);
+    // The store closes: the panels' objects go inactive, and their routines with them.
+    holder.SetActive(false);
+    runtime.RunFrames(2, 0.25);
+    holder.SetActive(true);
+    for (int i = 0; i < 4; ++i) {
+        clock.now = clock.now.AddSeconds(1);
+        runtime.RunFrames(5, 0.25);
+    }
+    EXPECT_EQ(model.requests.size(), before + 1) << "the reopened panel still asks at its offer's end";
+    EXPECT_EQ(remains["offer"]->shown.back(), 1.0);
+}
+
 TEST_F(SpecialOfferPresentersTest, BuyingTheLastOpenBundleAsksForANewListAndPurchasesBlockEveryPanel) {
     const auto held = player.Hold("offer", clock.now.AddDays(1), {{"a", 1}, {"b", 1}});
     Deliver(OfferList{Offer("offer", {"a", "b"})});
