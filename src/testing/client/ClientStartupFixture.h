@@ -11,10 +11,13 @@
 #include "backend/client/RequestManager.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "backend/client/ServiceManager.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "backend/push/WebSocketClient.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/lifetime/ResetUtility.h"
+#include "core/util/DateTime.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
@@ -23,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Selectable.h"
 #include "platform/client/ClientPlatform.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/AccountRoutes.h"
@@ -47,6 +51,29 @@
 #include <utility>
 
 namespace VT::Testing {
+
+// A server clock the test moves by hand, read by the profile and the menu's offers.
+struct ManualServerClock final : IServerTimeInformer {
+    DateTime now = DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc);
+    Engine::Event<void()> updated;
+    DateTime Now() const override { return now; }
+    DateTime Tomorrow() const override { return now.Date().AddDays(1); }
+    DateTime UtcNow() const override { return now; }
+    bool IsInitialized() const override { return true; }
+    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
+    void WaitInitialize(std::function<void()> callback) override { callback(); }
+};
+
+// Taps a button of the running menu by its object's name; false when there is none.
+inline bool Tap(const std::string& name) {
+    Engine::GameObject* object = Engine::GameObject::Find(name);
+    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
+    if (!button) {
+        return false;
+    }
+    button->onClick().Invoke();
+    return true;
+}
 
 class ClientStartupFixture : public ::testing::Test {
 protected:

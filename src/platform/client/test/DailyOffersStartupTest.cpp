@@ -26,27 +26,8 @@
 namespace VT::DailyOffersStartup {
 namespace {
 
-// The server clock the profile and the daily offers read, moved by the test.
-struct ManualServerClock final : IServerTimeInformer {
-    DateTime now = DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc);
-    Engine::Event<void()> updated;
-    DateTime Now() const override { return now; }
-    DateTime Tomorrow() const override { return now.Date().AddDays(1); }
-    DateTime UtcNow() const override { return now; }
-    bool IsInitialized() const override { return true; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-};
-
-bool Tap(const std::string& name) {
-    Engine::GameObject* object = Engine::GameObject::Find(name);
-    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
-    if (!button) {
-        return false;
-    }
-    button->onClick().Invoke();
-    return true;
-}
+using Testing::ManualServerClock;
+using Testing::Tap;
 
 // A returning player with 1000 gold and no daily offers yet; the balance gives two slots, worth 500 and 300
 // gold, and every card costs 30.

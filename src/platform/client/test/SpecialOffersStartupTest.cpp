@@ -28,26 +28,8 @@
 namespace VT::SpecialOffersStartup {
 namespace {
 
-struct ManualServerClock final : IServerTimeInformer {
-    DateTime now = DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc);
-    Engine::Event<void()> updated;
-    DateTime Now() const override { return now; }
-    DateTime Tomorrow() const override { return now.Date().AddDays(1); }
-    DateTime UtcNow() const override { return now; }
-    bool IsInitialized() const override { return true; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-};
-
-bool Tap(const std::string& name) {
-    Engine::GameObject* object = Engine::GameObject::Find(name);
-    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
-    if (!button) {
-        return false;
-    }
-    button->onClick().Invoke();
-    return true;
-}
+using Testing::ManualServerClock;
+using Testing::Tap;
 
 // The client's offer service, scripted: it offers what the test gives and knows those offers by id.
 struct ScriptedOffers final : Services::LocalSpecialOfferService {

@@ -49,6 +49,8 @@
 namespace VT {
 namespace {
 
+using Testing::Tap;
+
 constexpr const char* Player = "player-1";
 constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
 constexpr const char* DearGemPack = "com.orvanta.voidtidevtg.purchases.gems60";
@@ -785,17 +787,6 @@ TEST_F(StoreStartupTest, AShopRestoreWhoseCreditIsRefusedEndsFailedAndLeavesTheS
 }
 
 std::string Label(const std::string& path);
-
-// Taps a button of the running menu by its object's name.
-bool Tap(const std::string& name) {
-    Engine::GameObject* object = Engine::GameObject::Find(name);
-    Engine::Button* button = object ? object->GetComponent<Engine::Button>() : nullptr;
-    if (!button) {
-        return false;
-    }
-    button->onClick().Invoke();
-    return true;
-}
 
 TEST_F(StoreStartupTest, AGoldPackIsBoughtForGemsFromTheHubsStoreButtonAndTheStoreOutlastsClosingTheOtherWindows) {
     resources.Write("DataContainers/Server/Store/StoreServerData.json",
