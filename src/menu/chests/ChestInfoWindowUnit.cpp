@@ -122,6 +122,8 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
                                         ActionButtonPlace, ActionButtonSize);
     buttons->_unlockButton = unlock;
     window->_unlockButtonCostText = InfoText(unlock->gameObject(), "Cost");
+    // The cost reads as gems, as the slot's does.
+    window->_unlockButtonCostTextFormat = "<sprite=0> {0}";
     window->_unlockButtonText = InfoText(unlock->gameObject(), "OpenNow");
     window->_unlockButtonText.Get()->gameObject().AddComponent<LocalizedText>(OpenNowKey);
     window->_unlockButtonFreeText = InfoText(unlock->gameObject(), "Free");

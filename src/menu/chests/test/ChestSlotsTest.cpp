@@ -466,10 +466,10 @@ TEST_F(ChestSlotsTest, AnUnlockingChestsCostIsTheHighPlaceholderUntilTheProfileH
     Tap(0);
     Seconds(0.1);
     ASSERT_TRUE(info.IsOpen());
-    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "2") << "ten minutes at 2 gems per ten minutes";
+    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "<sprite=0> 2") << "ten minutes at 2 gems per ten minutes";
     Engine::Object::DestroyImmediate(&Profile::Instance()->gameObject());
     Seconds(1.0);
-    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "99");
+    EXPECT_EQ(info._unlockButtonCostText.Get()->text(), "<sprite=0> 99");
 }
 
 TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
@@ -876,13 +876,13 @@ TEST_F(ChestInfoWindowTest, TheButtonFollowsTheChestsStateAndWhetherAnotherChest
     Frames(1);
     EXPECT_FALSE(AcquireShown());
     EXPECT_TRUE(UnlockShown()) << "another chest unlocks: open now, for the full duration";
-    EXPECT_EQ(Cost(), "12") << "an hour at 2 gems per ten minutes";
+    EXPECT_EQ(Cost(), "<sprite=0> 12") << "an hour at 2 gems per ten minutes";
     Info().HideWindow();
 
     Tap(1);
     Frames(1);
     EXPECT_TRUE(UnlockShown());
-    EXPECT_EQ(Cost(), "1");
+    EXPECT_EQ(Cost(), "<sprite=0> 1");
     EXPECT_EQ(Info().gameObject().name(), "ChestconfirmtoboostWindow");
 }
 
@@ -918,7 +918,7 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsWithTooFewAsksTheGemOfferForTheMissing
     Build();
     Tap(0);
     Frames(1);
-    ASSERT_EQ(Cost(), "30");
+    ASSERT_EQ(Cost(), "<sprite=0> 30");
     Buttons().UnlockClicked();
     Settle();
     EXPECT_EQ(lowCurrency->GemsAsked, (std::vector<int>{18}));
@@ -957,7 +957,7 @@ TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
     Build();
     Tap(0);
     Frames(1);
-    ASSERT_EQ(Cost(), "30");
+    ASSERT_EQ(Cost(), "<sprite=0> 30");
     Buttons().UnlockClicked();
     Settle();
     Shell::WarningNotification* toast = warnings->Notification();
@@ -1093,10 +1093,10 @@ TEST_F(ChestInfoWindowTest, TheUnlockingTimeCountsDownEachSecondAndItsEndHandsTh
     Tap(0);
     Frames(1);
     EXPECT_EQ(InfoText(), left(2));
-    EXPECT_EQ(Cost(), "1");
+    EXPECT_EQ(Cost(), "<sprite=0> 1");
     Seconds(1.0);
     EXPECT_EQ(InfoText(), left(1));
-    EXPECT_EQ(Cost(), "1") << "the last second still costs";
+    EXPECT_EQ(Cost(), "<sprite=0> 1") << "the last second still costs";
     Seconds(1.0);
     EXPECT_TRUE(Info()._loading.Get()->activeSelf()) << "waiting for the slot to unlock the chest";
     EXPECT_TRUE(Info().IsOpen());
@@ -1150,9 +1150,9 @@ TEST_F(ChestInfoWindowTest, ACostShowsOnTheButtonAndItsEdgeMovesWithTheSecondsLe
         Build();
         Tap(0);
         Frames(1);
-        EXPECT_EQ(Cost(), c.now);
+        EXPECT_EQ(Cost(), std::string("<sprite=0> ") + c.now);
         Seconds(1.0);
-        EXPECT_EQ(Cost(), c.aSecondLater);
+        EXPECT_EQ(Cost(), std::string("<sprite=0> ") + c.aSecondLater);
         Engine::Object::DestroyImmediate(canvas);
         Frames(1);
     }

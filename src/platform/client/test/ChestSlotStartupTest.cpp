@@ -239,7 +239,7 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
     ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
     Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
     ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
-    EXPECT_EQ(Info()._unlockButtonCostText.Get()->text(), "12") << "an hour at 2 gems per ten minutes";
+    EXPECT_EQ(Info()._unlockButtonCostText.Get()->text(), "<sprite=0> 12") << "an hour at 2 gems per ten minutes";
     Press(openNow);
     ASSERT_TRUE(OpeningShown()) << "opened for gems, the chest goes on to the opening window";
     EXPECT_EQ(Window()->ChestObservation().Value()->GUID, "long");
