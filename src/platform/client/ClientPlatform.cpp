@@ -70,7 +70,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 30> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 32> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -84,6 +84,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 30> Interfac
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
     {"count_cards", "event:/SOUND/base/count_cards"},
     {"shop_purchase_complete", "event:/SOUND/base/shop_purchase_complete"},
+    // The store's daily and customization offer rows as they come in.
+    {"shop_daily_appear", "event:/SOUND/base/shop_daily_appear"},
+    {"shop_custom_offer_app", "event:/SOUND/base/shop_custom_offer_app"},
     // The chest opening's reward pages, by what the page shows.
     {"tome_turnover_gems", "event:/SOUND/base/tome_turnover_gems"},
     {"tome_turnover_gold", "event:/SOUND/base/tome_turnover_gold"},

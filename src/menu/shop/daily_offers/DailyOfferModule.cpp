@@ -1,5 +1,6 @@
 #include "menu/shop/daily_offers/DailyOfferModule.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -34,7 +35,8 @@ DailyOfferControllerPresenter& AddDailyOffers(Engine::GameObject& unit, Engine::
     module.AddComponent<DailyOfferGenerator>();
     module.AddComponent<ServerTimeController>();
     module.AddComponent<OfferUpdateController>();
-    module.AddComponent<DailyOfferInterfaceView>();
+    // The row sounds its appearance through the module's own player.
+    module.AddComponent<DailyOfferInterfaceView>()->_soundPlayer = module.AddComponent<UISoundPlayer>();
     module.AddComponent<DailyOfferInterfacePresenter>();
     module.AddComponent<BuyWindowControlView>();
     auto* controller = module.AddComponent<DailyOfferControllerPresenter>();

@@ -1,5 +1,6 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "data/meta/StoreBundleDataContainer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -129,6 +130,8 @@ TEST_F(DailyOffersStartupTest, ARowIsShownBoughtOnceForGoldMarkedInTheSameSaveAn
     auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Tiles().size() == 2; })) << "the row is shown on opening";
+    ASSERT_TRUE(Until([] { return Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_daily_appear"); }))
+        << "the row sounds its appearance through the client's own sound table";
     const std::vector<std::string> first = Tiles();
     Shop::StoreBundlePresenter* tile = Section()->GetItemPresenters()[0];
     const auto bundle = tile->GetData();
