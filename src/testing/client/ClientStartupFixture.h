@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -165,7 +166,19 @@ protected:
             return true;
         }
         WebSocketHandler* handler = WebSocketHandler::Instance();
-        return handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+        const bool connecting =
+            handler && handler->Client() && handler->Client()->State().Value() == WebSocketClientState::Connecting;
+        // An opening that hangs holds the clock only for a while: the client's own attempt timeout runs on it.
+        static std::optional<std::chrono::steady_clock::time_point> connectingSince;
+        if (!connecting) {
+            connectingSince.reset();
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!connectingSince) {
+            connectingSince = now;
+        }
+        return now - *connectingSince < std::chrono::seconds(5);
     }
     // Frames until done() holds, bounded in real time; the clock stands still while the wire is busy.
     bool Until(const std::function<bool()>& done, double seconds = 60) {

@@ -323,7 +323,7 @@ TEST_F(StoreStartupTest, UnansweredVerificationsBackOffStopAfterTheBoundAndKeepT
 
     // The record waits, uncredited, for a later run, which verifies it once the backend answers. The services'
     // reconnection starts that run: drop the open socket rather than hope the game clock outruns the pings.
-    ASSERT_TRUE(Until([&] { return backend.OpenSocketCount() >= 1; }))
+    ASSERT_TRUE(Until([&] { return backend.OpenSocketCount() >= 1; }, 120))
         << "open " << backend.OpenSocketCount() << " of " << backend.SocketConnections().size();
     ASSERT_TRUE(backend.DropSocket());
     ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }, 120));
