@@ -1,6 +1,7 @@
 #include "engine/core/test/CoreFixture.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -76,6 +77,34 @@ TEST_F(RefTest, DereferencingADeadHandleThrowsAndACallbackContainsIt) {
     Frames(1);
     EXPECT_TRUE(capture.Contains(LogLevel::Exception, "Update of 'New Game Object' failed: Engine.Ref: dereferenced"));
     EXPECT_THROW((void)gone->name(), std::logic_error);
+}
+
+// An interface a component or a plain object may implement.
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual int Greet() const = 0;
+};
+struct GreeterComponent final : MonoBehaviour, Greeter {
+    int Greet() const override { return 1; }
+};
+struct PlainGreeter final : Greeter {
+    int Greet() const override { return 2; }
+};
+
+TEST_F(RefTest, AnInterfacePointerReadsNullOnceTheComponentBehindItIsDestroyedAndTrustsAPlainObject) {
+    auto* component = GameObject::Create("Greeter").AddComponent<GreeterComponent>();
+    PlainGreeter plain;
+    InterfaceRef<Greeter> fromComponent(static_cast<Greeter*>(component));
+    InterfaceRef<Greeter> fromPlain(plain);
+    EXPECT_EQ(fromComponent->Greet(), 1);
+    EXPECT_EQ(fromPlain->Greet(), 2);
+
+    Object::DestroyImmediate(&component->gameObject());
+    EXPECT_EQ(fromComponent.Get(), nullptr);
+    EXPECT_FALSE(fromComponent);
+    EXPECT_THROW((void)fromComponent->Greet(), std::logic_error);
+    EXPECT_EQ(fromPlain.Get(), &plain);
+    EXPECT_FALSE(InterfaceRef<Greeter>());
 }
 
 using DestroyTest = CoreFixture;
