@@ -26,20 +26,14 @@ void HyperlinksOpener::OnPointerClick(Engine::PointerEventData& eventData) {
 void HyperlinksOpener::SubscribeTo(IPointerDownHandlerSource& source) {
     Unsubscribe();
     _eventSource = &source;
-    auto* component = dynamic_cast<Engine::Component*>(&source);
-    _sourceIsComponent = component != nullptr;
-    _eventSourceComponent = component;
     source.OnPointerDownAction().Subscribe({this, &HyperlinksOpener::OnPointerClick});
 }
 
 void HyperlinksOpener::Unsubscribe() {
-    const bool sourceGone = _sourceIsComponent && !_eventSourceComponent;
-    if (_eventSource && !sourceGone) {
-        _eventSource->OnPointerDownAction().Unsubscribe({this, &HyperlinksOpener::OnPointerClick});
+    if (IPointerDownHandlerSource* source = _eventSource.Get()) {
+        source->OnPointerDownAction().Unsubscribe({this, &HyperlinksOpener::OnPointerClick});
     }
     _eventSource = nullptr;
-    _eventSourceComponent = nullptr;
-    _sourceIsComponent = false;
 }
 
 bool HyperlinksOpener::IsOpenableLink(std::string_view linkId) {

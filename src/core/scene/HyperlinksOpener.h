@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/scene/IPointerDownHandlerSource.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/EventSystem.h"
@@ -38,10 +39,8 @@ private:
     void Unsubscribe();
 
     Engine::Delegate<void(const std::string&)> _urlOpener;
-    IPointerDownHandlerSource* _eventSource = nullptr;
-    // Set when the source is a component: it may be destroyed first, and is then not touched.
-    Engine::Ref<Engine::Component> _eventSourceComponent;
-    bool _sourceIsComponent = false;
+    // A source that is a component may be destroyed first, and is then not touched.
+    Engine::InterfaceRef<IPointerDownHandlerSource> _eventSource;
     Engine::Ref<Engine::Text> _text;
 };
 
