@@ -56,6 +56,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DarkTrap", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: RegisterTrapAndTurretSpellTemplates"}},
         {"DeveloperServerMatch", {"match/scene/DeveloperServerMatch.cpp: DeveloperServerMatch::Install"}},
         {"DialogWindow", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
+        {"DialogWindowPptosHelper", {"menu/shell/MenuShellInstaller.cpp: BuildTextBlock"}},
         {"DialogWindowContent_Maintenance", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddMaintenance"}},
         {"DialogWindowContent_Player", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddShortProfileClientData"}},
         {"DialogWindowContent_Quest", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddQuestData"}},
@@ -298,7 +299,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
-        {"DialogWindowPptosHelper", "consent gate: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},

@@ -1,8 +1,10 @@
 #include "menu/shell/MenuShellInstaller.h"
 
 #include "app/LoadingView.h"
+#include "app/PptosVersionObserver.h"
 #include "app/audio/UISound.h"
 #include "core/scene/ExtendedButton.h"
+#include "core/scene/HyperlinksOpener.h"
 #include "core/scene/StandaloneInputModuleEx.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
@@ -170,6 +172,10 @@ void BuildTextBlock(Engine::GameObject& root) {
     root.AddComponent<Engine::RectTransform>();
     auto* block = root.AddComponent<DialogWindowContent_Text>();
     block->_text = root.AddComponent<Engine::Text>();
+    // A dialog's text may hold policy links (the privacy update dialog's does): a press on one is reported to
+    // the consent gate.
+    root.AddComponent<HyperlinksOpener>();
+    root.AddComponent<DialogWindowPptosHelper>();
 }
 
 // A vertical scroll view over the text: the content spans the block's width from its top and grows with

@@ -11,7 +11,9 @@
 
 #include "app/AnalyticsHub.h"
 #include "app/CanvasController.h"
+#include "app/PptosVersionObserver.h"
 #include "app/Telemetry.h"
+#include "core/scene/HyperlinksOpener.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/profile/ProfileData.h"
@@ -124,6 +126,19 @@ TEST_F(DialogsTest, ABuilderWithNoSetterGivesTheDefaultDialog) {
     EXPECT_FALSE(dialog->Opened());
     EXPECT_FALSE(dialog->gameObject().activeSelf()) << "set up, not shown";
     EXPECT_EQ(System().Dialogs().size(), 1U);
+}
+
+TEST_F(DialogsTest, ADialogsTextReportsItsLinkPressesToTheConsentGate) {
+    MenuLoaded();
+    Frames(2);
+    auto* dialog = static_cast<DialogWindow*>(
+        Builder().SetContent(std::string("<link=\"https://example.invalid/terms\">Terms</link>")).Show());
+    Frames(2);
+    auto* opener = dialog->_contentHolder->gameObject().GetComponentInChildren<HyperlinksOpener>(true);
+    ASSERT_NE(opener, nullptr);
+    ASSERT_TRUE(dialog->Opened());
+    EXPECT_NE(opener->GetComponent<DialogWindowPptosHelper>(), nullptr);
+    EXPECT_FALSE(opener->LinkClicked.Empty()) << "the helper listens to the text's link presses";
 }
 
 TEST_F(DialogsTest, ContentGoesToItsAreaInOrderWithEscapedLineBreaks) {
