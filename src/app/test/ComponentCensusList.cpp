@@ -361,7 +361,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteringPanelsHolder",
          "a window switched between panels by enabling them: no built window is (the leaders window switches its "
          "boards through their opacity groups, which no enable marks)"},
-        {"RootCertificatesLoader", "tls root store and certificate verification: nothing in the program places it yet"},
+        {"RootCertificatesLoader", "tls root store and certificate verification: it replaces the built-in roots, which "
+                                   "this build keeps; only a scene that brings its own roots carries it"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
         {"ScalableGridCellSize", "aligned grid layout and scalable cell size: no built screen lays a grid out with it "
@@ -381,7 +382,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"StateChanger", "to be placed by the adaptive music system, not built yet"},
         {"SupportExpiredDialogWindowCaller",
-         "forced deletion and expired-build dialogs: nothing in the program places it yet"},
+         "forced deletion and expired-build dialogs: it always shows its dialog when present, so only a build "
+         "whose support has ended carries it, and this one is supported"},
         {"SwipeScroll", "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen "
                               "to come names one yet"},
