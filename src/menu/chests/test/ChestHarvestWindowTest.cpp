@@ -1194,6 +1194,24 @@ TEST_F(ChestHarvestWindowTest, TheTomeTakesItsLooksColourAndAKindWithoutLookIsSh
     }
 }
 
+TEST_F(ChestHarvestWindowTest, AResultWhoseAppearIsStoppedFromOutsideEndsItsShowSoTheNextTapTakesTheRewards) {
+    Open(Chest("stopped", 1, 0, {}));
+    Turn();
+    window->OnClick();
+    Frames(1);
+    ResultRewardPositions* layout = Result()->CurrentRewardPositions();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(window->IsPlaying()) << "the result is still coming up";
+    // Its controller's tweens stopped before the entries were in, as a controller that goes does.
+    layout->gameObject().GetComponent<TweenController>()->Kill("Appear");
+    Frames(2);
+    EXPECT_FALSE(window->IsPlaying());
+    Seconds(1.0);
+    window->OnClick();
+    Settle();
+    EXPECT_EQ(Harvests(), 1U);
+}
+
 TEST_F(ChestHarvestWindowTest, SkippingTheResultShowsEveryEntryAtOnce) {
     Open(Chest("c1", 2, 0, {{"201", 1}, {"202", 1}, {"203", 1}, {"204", 1}, {"201", 2}}));
     window->FullSkip();
