@@ -307,7 +307,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"FromToIntegerText", "counting text of the reward pages: no page template drives it yet"},
+        {"FromToIntegerText",
+         "counting text whose progress an animation drives: the opening's page sequences, their tween ids and the "
+         "tome's states are fixed and none counts a label (the opening's counts run on the temporary gold and gem "
+         "counters as the icons land), so a counting label would be a look no screen asks for"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},
@@ -392,10 +395,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
         {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
         {"ToggleGroup", "an engine component no object of the program uses yet"},
-        {"TomeAppearPropertiesController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"TomeMaterialProperties",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"TutorialLeaveMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},

@@ -2,8 +2,10 @@
 
 #include "app/AnalyticsHub.h"
 #include "backend/push/ServerTimeInformer.h"
+#include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
 #include "data/profile/ChestData.h"
+#include "engine/tasks/WaitUntil.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/Profile.h"
@@ -31,11 +33,148 @@ void ChestAnalyticObserver::Awake() {
         {this, &ChestAnalyticObserver::LootboxManagerModelInstanceChangedHandler};
 }
 
+void ChestAnalyticObserver::Start() {
+    StartCoroutine(BindEvents());
+}
+
 void ChestAnalyticObserver::OnDestroy() {
+    UnbindEvents();
     LootboxManagerModelAdapter::OnInstanceChanged() -=
         {this, &ChestAnalyticObserver::LootboxManagerModelInstanceChangedHandler};
     Bind(_adapter, false);
     _adapter = nullptr;
+}
+
+Engine::Task<> ChestAnalyticObserver::BindEvents() {
+    Engine::WaitUntil ready([] { return Ready() != nullptr; });
+    co_await ready;
+    _profile = Profile::Current();
+    _profile->QuestChest().OnChanged() += {this, &ChestAnalyticObserver::OnQuestChestChanged};
+    _profile->QuestChest().Flush({this, &ChestAnalyticObserver::OnQuestChestChanged});
+    _profile->DailyGiftChest().OnChanged() += {this, &ChestAnalyticObserver::OnDailyGiftChestChanged};
+    _profile->DailyGiftChest().Flush({this, &ChestAnalyticObserver::OnDailyGiftChestChanged});
+    _profile->Chests().OnElementAdded() += {this, &ChestAnalyticObserver::ChestAddedAnalyticHandler};
+    _profile->Chests().OnElementRemoved() += {this, &ChestAnalyticObserver::ChestRemovedHandler};
+    _profile->ChestsForKills().OnElementAdded() += {this, &ChestAnalyticObserver::AmuletChestAddedHandler};
+    _profile->ChestsForKills().OnElementRemoved() += {this, &ChestAnalyticObserver::ChestRemovedHandler};
+}
+
+void ChestAnalyticObserver::UnbindEvents() {
+    if (!_profile) {
+        return;
+    }
+    _profile->QuestChest().OnChanged() -= {this, &ChestAnalyticObserver::OnQuestChestChanged};
+    _profile->DailyGiftChest().OnChanged() -= {this, &ChestAnalyticObserver::OnDailyGiftChestChanged};
+    _profile->Chests().OnElementAdded() -= {this, &ChestAnalyticObserver::ChestAddedAnalyticHandler};
+    _profile->Chests().OnElementRemoved() -= {this, &ChestAnalyticObserver::ChestRemovedHandler};
+    _profile->ChestsForKills().OnElementAdded() -= {this, &ChestAnalyticObserver::AmuletChestAddedHandler};
+    _profile->ChestsForKills().OnElementRemoved() -= {this, &ChestAnalyticObserver::ChestRemovedHandler};
+    while (!_stateCallbacks.empty()) {
+        Unwatch(_stateCallbacks.begin()->first);
+    }
+    _profile.reset();
+}
+
+bool ChestAnalyticObserver::Watch(const ChestPtr& chest, ChestStateHandler handler) {
+    if (!chest || _stateCallbacks.count(chest) != 0) {
+        return false;
+    }
+    // Bound to its chest, so the chest reaches the handler with its states; weakly, as the map holds it.
+    const std::weak_ptr<Models::ChestModel> bound = chest;
+    StateHandler callback([this, bound, handler](DataContainers::ChestState oldState,
+                                                 DataContainers::ChestState newState) {
+        if (const ChestPtr live = bound.lock()) {
+            (this->*handler)(live, oldState, newState);
+        }
+    });
+    _stateCallbacks.emplace(chest, callback);
+    chest->State().OnChanged() += callback;
+    return true;
+}
+
+void ChestAnalyticObserver::Unwatch(const ChestPtr& chest) {
+    const auto found = chest ? _stateCallbacks.find(chest) : _stateCallbacks.end();
+    if (found == _stateCallbacks.end()) {
+        return;
+    }
+    chest->State().OnChanged() -= found->second;
+    _stateCallbacks.erase(found);
+}
+
+void ChestAnalyticObserver::OnQuestChestChanged(ChestPtr oldChest, ChestPtr newChest) {
+    if (oldChest == newChest) {
+        // The call at binding only starts the watch.
+        Watch(newChest, &ChestAnalyticObserver::OnQuestChestStateChanged);
+        return;
+    }
+    Unwatch(oldChest);
+    Watch(newChest, &ChestAnalyticObserver::OnQuestChestStateChanged);
+}
+
+void ChestAnalyticObserver::OnQuestChestStateChanged(const ChestPtr& chest, ChestState oldState,
+                                                     ChestState newState) {
+    if (newState == ChestState::Unlocked && oldState != ChestState::Unlocked && Ready()) {
+        Send("receive", *chest, std::to_string(CorrectTimeLeft((chest->UnlockedAt - chest->AcquiredAt).TotalSeconds())));
+    }
+}
+
+void ChestAnalyticObserver::OnDailyGiftChestChanged(ChestPtr oldChest, ChestPtr newChest) {
+    // A chest the same as the one before (by its GUID) is no new arrival.
+    const bool same = oldChest == newChest || (oldChest && newChest && oldChest->GUID == newChest->GUID);
+    if (newChest && !same && Ready()) {
+        Send("receive", *newChest, "0");
+    }
+}
+
+void ChestAnalyticObserver::ChestAddedAnalyticHandler(ChestPtr chest) {
+    if (!chest || IsFarmingChest(chest->Id) ||
+        !Watch(chest, &ChestAnalyticObserver::OnBattleChestStateChanged)) {
+        return;
+    }
+    const ChestState current = chest->GetState();
+    OnBattleChestStateChanged(chest, current, current);
+}
+
+void ChestAnalyticObserver::AmuletChestAddedHandler(ChestPtr chest) {
+    Watch(chest, &ChestAnalyticObserver::AmuletChestStateChangedHandler);
+}
+
+void ChestAnalyticObserver::ChestRemovedHandler(ChestPtr chest) {
+    Unwatch(chest);
+}
+
+void ChestAnalyticObserver::OnBattleChestStateChanged(const ChestPtr& chest, ChestState oldState,
+                                                      ChestState newState) {
+    if (newState != ChestState::NotAcquired) {
+        return;
+    }
+    // A chest that arrives waiting counts only when it was made waiting, not when it became so earlier;
+    // a missing time is not the same time.
+    if (oldState == ChestState::NotAcquired &&
+        (chest->ReceivedAt.empty() || chest->ReceivedAt != chest->NotAcquiredAt)) {
+        return;
+    }
+    std::shared_ptr<ProfileModel> profile = Ready();
+    if (!profile) {
+        return;
+    }
+    const auto& chests = profile->Chests().Value();
+    const auto waiting = std::count_if(chests.begin(), chests.end(), [](const ChestPtr& slot) {
+        return slot && slot->GetState() == ChestState::NotAcquired;
+    });
+    if (!AnyAcquired(*profile) && waiting == 1) {
+        ResetIdleChestTime();
+    }
+    const std::optional<DateTime> received = TimeUtils::TryInnerTimeToUtc(chest->ReceivedAt);
+    const double waited = received ? (DateTime::UtcNow() - *received).TotalSeconds() : 0.0;
+    Send("receive", *chest, std::to_string(CorrectTimeLeft(waited)));
+}
+
+void ChestAnalyticObserver::AmuletChestStateChangedHandler(const ChestPtr& chest, ChestState oldState,
+                                                           ChestState newState) {
+    if (newState == ChestState::Unlocked && oldState != ChestState::Unlocked && Ready()) {
+        Send("receive", *chest, "0");
+    }
 }
 
 void ChestAnalyticObserver::LootboxManagerModelInstanceChangedHandler(LootboxManagerModelAdapter* oldAdapter,

@@ -1,12 +1,17 @@
 #pragma once
 
-// Turns the chest manager's results into "stream_lootbox" analytics: the start of an unlock, an unlock sped
-// up (or a farming chest's), and an opening, each with the chest, where it came from and what the four slots
-// hold. It keeps the profile's idle-chest time: since when chests have waited with none unlocking.
+// Turns what happens to the player's chests into "stream_lootbox" analytics: a chest arriving in a slot, as
+// the quest chest, the daily gift chest or a kill chest, the start of an unlock, an unlock sped up (or a
+// farming chest's), and an opening, each with the chest, where it came from and what the four slots hold.
+// It keeps the profile's idle-chest time: since when chests have waited with none unlocking.
 
+#include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/reflect/Delegate.h"
+#include "engine/tasks/Task.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,9 +44,33 @@ protected:
     // The adapter is made with the menu, before analytics may be up: the observer follows it from the start
     // and sends only once analytics, the profile and the server time are there.
     void Awake() override;
+    // The arrivals are followed once analytics, the profile and the server time are there; chests already
+    // in place then are not reported.
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    using StateHandler = Engine::Delegate<void(DataContainers::ChestState, DataContainers::ChestState)>;
+    using ChestStateHandler = void (ChestAnalyticObserver::*)(const ChestPtr&, DataContainers::ChestState,
+                                                              DataContainers::ChestState);
+
+    Engine::Task<> BindEvents();
+    void UnbindEvents();
+    void OnQuestChestChanged(ChestPtr oldChest, ChestPtr newChest);
+    void OnQuestChestStateChanged(const ChestPtr& chest, DataContainers::ChestState oldState,
+                                  DataContainers::ChestState newState);
+    void OnDailyGiftChestChanged(ChestPtr oldChest, ChestPtr newChest);
+    void ChestAddedAnalyticHandler(ChestPtr chest);
+    void AmuletChestAddedHandler(ChestPtr chest);
+    void ChestRemovedHandler(ChestPtr chest);
+    void OnBattleChestStateChanged(const ChestPtr& chest, DataContainers::ChestState oldState,
+                                   DataContainers::ChestState newState);
+    void AmuletChestStateChangedHandler(const ChestPtr& chest, DataContainers::ChestState oldState,
+                                        DataContainers::ChestState newState);
+    // Follows the chest's state with a handler bound to it; false when it is followed already.
+    bool Watch(const ChestPtr& chest, ChestStateHandler handler);
+    void Unwatch(const ChestPtr& chest);
+
     void LootboxManagerModelInstanceChangedHandler(LootboxManagerModelAdapter* oldAdapter,
                                                    LootboxManagerModelAdapter* newAdapter);
     void Bind(LootboxManagerModelAdapter* adapter, bool on);
@@ -57,6 +86,9 @@ private:
     static std::shared_ptr<ProfileModel> Ready();
 
     LootboxManagerModelAdapter* _adapter = nullptr;
+    // The profile whose chests are followed, and the state handler of each followed chest.
+    std::shared_ptr<ProfileModel> _profile;
+    std::map<ChestPtr, StateHandler> _stateCallbacks;
 };
 
 } // namespace VT::MainMenu::Lootbox

@@ -8,6 +8,7 @@
 #include "core/util/KLogger.h"
 #include "data/meta/ChestServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@
 #include "menu/chests/RewardItems.h"
 #include "menu/chests/TutorialStepAnalytics.h"
 #include "menu/shell/BlurImageGenerator.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -124,13 +126,20 @@ std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController() {
         auto state = [&layer](const char* name, float length, bool loop) -> Engine::AnimatorState& {
             return layer.AddState(name, length, loop).AddBehaviour<TomeStateReport>(std::string(name));
         };
-        Engine::AnimatorState& closed = state("Closed", 1.0F, true);
+        // The tome's cover lights up as it opens, stays lit while open and is dark when closed.
+        auto glowing = [&layer](const char* name, float from, float to, bool loop) -> Engine::AnimatorState& {
+            auto clip = std::make_shared<Engine::AnimationClip>(name);
+            clip->SetCurve<Shell::TomeAppearPropertiesController>("", "MainTexEmi",
+                                                                  Engine::AnimationCurve::Linear(0, from, 1, to));
+            return layer.AddState(name, clip, loop).AddBehaviour<TomeStateReport>(std::string(name));
+        };
+        Engine::AnimatorState& closed = glowing("Closed", 0.0F, 0.0F, true);
         closed.AddBehaviour<TomeBackInPlace>();
         closed.AddTransition("Open").AddCondition(AnimatorConditionMode::If, 0, "Open");
-        Engine::AnimatorState& open = state("Open", 1.0F, false);
+        Engine::AnimatorState& open = glowing("Open", 0.0F, TomeOpenGlow, false);
         open.AddTransition("OpenedIdle").ExitTime(1.0F);
         open.AddTransition("OpenedIdle").AddCondition(AnimatorConditionMode::If, 0, "SkipOpen");
-        Engine::AnimatorState& idle = state("OpenedIdle", 1.0F, true);
+        Engine::AnimatorState& idle = glowing("OpenedIdle", TomeOpenGlow, TomeOpenGlow, true);
         idle.AddTransition("ChangePage").AddCondition(AnimatorConditionMode::If, 0, "ChangePage");
         idle.AddTransition("Moving").AddCondition(AnimatorConditionMode::If, 0, "Moving");
         Engine::AnimatorState& page = state("ChangePage", 0.4F, false);

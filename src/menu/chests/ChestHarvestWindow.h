@@ -107,7 +107,10 @@ private:
 
 // The tome's state machine as the menu builds it: its states report their names to the opening window
 // above the animator ("Open" while the tome opens, "OpenedIdle" while it waits for a tap).
+// Their clips light the tome's cover through the TomeAppearPropertiesController on the animator's object, up
+// to TomeOpenGlow once open.
 std::shared_ptr<const Engine::AnimatorController> TomeAnimatorController();
+constexpr float TomeOpenGlow = 1.0F;
 
 // The blurred backdrop and beams coming up and going, and the legendary card's vignette.
 class ChestHarvestWindowAnimations : public Engine::MonoBehaviour {

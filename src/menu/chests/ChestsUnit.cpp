@@ -45,6 +45,7 @@
 #include "menu/chests/StoreTilePointer.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/TimeViews.h"
@@ -660,6 +661,19 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     tome->_sprites.emplace_back(Engine::CreateUIChild(*tome->_tomeMesh.Get(), "Glow").AddComponent<Engine::Image>());
     tome->_particles.emplace_back(AddParticles(*tome->_tomeMesh.Get(), "Sparkles"));
     tome->_tomeMesh.Get()->SetActive(false);
+    // The cover, whose light the tome's states drive; its shared material is put back to dark when the tome
+    // first shows and when the menu goes. Added while the tome is hidden, so they wake with it.
+    auto cover = std::make_shared<Engine::Material>("UI/Default", "TomeCover");
+    Engine::GameObject& coverObject = Engine::CreateUIChild(*tome->_tomeMesh.Get(), "Cover");
+    coverObject.transform().SetAsFirstSibling();
+    coverObject.AddComponent<Engine::Image>()->setMaterial(cover);
+    const Engine::Color untinted{1.0F, 1.0F, 1.0F, 1.0F};
+    auto* clean = tome->_tomeMesh.Get()->AddComponent<Shell::TomeMaterialProperties>();
+    clean->Material = cover;
+    clean->DefaultTint = untinted;
+    auto* appear = tome->_tomeMesh.Get()->AddComponent<Shell::TomeAppearPropertiesController>();
+    appear->Material = cover;
+    appear->Tint = untinted;
     auto* animations = windowObject.AddComponent<ChestHarvestWindowAnimations>();
     // The menu behind, blurred, under the tome.
     Engine::GameObject& blur = Engine::StretchOverParent(Engine::CreateUIChild(content, "Blur"));

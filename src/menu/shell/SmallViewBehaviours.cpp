@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -123,6 +124,10 @@ void ParticleColorSetter::SetColor(const Engine::Color& color) {
 }
 
 // ---- Materials ----
+
+VT_DESCRIBE(TomeAppearPropertiesController) {
+    VT_FIELD(MainTexEmi);
+}
 
 void TomeAppearPropertiesController::Update() {
     if (Material) {

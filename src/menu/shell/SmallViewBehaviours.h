@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Gradient.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/UIEvent.h"
@@ -127,7 +128,10 @@ public:
     void SetColor(const Engine::Color& color);
 };
 
+// Lights a material as an animation clip drives its emission (the clip names the member "MainTexEmi").
 class TomeAppearPropertiesController : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(TomeAppearPropertiesController);
+
 public:
     std::shared_ptr<Engine::Material> Material;
     float MainTexEmi = 0.0F;

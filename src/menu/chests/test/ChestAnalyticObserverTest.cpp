@@ -1,6 +1,8 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "app/AnalyticsHub.h"
+#include "core/util/DateTime.h"
+#include "core/util/TimeUtils.h"
 #include "engine/ui/Input.h"
 #include "menu/chests/ChestAnalyticObserver.h"
 #include "menu/chests/TutorialStepAnalytics.h"
@@ -203,6 +205,167 @@ TEST_F(ChestAnalyticObserverTest, EachSourceNamesItsPlace) {
         chest.Source = c.source;
         EXPECT_EQ(ChestAnalyticObserver::GetSlotPlaced(*profile, chest), c.placed);
     }
+}
+
+// A chest received the given seconds ago by the device's clock, in the profile's time text.
+std::string SecondsAgo(int seconds) {
+    return TimeUtils::UnixSecondsToInnerTime(TimeUtils::UtcToUnixSeconds(DateTime::UtcNow()) - seconds);
+}
+
+// The device's clock may pass a second boundary between the chest's making and its report.
+void ExpectWaited(const AnalyticsProperties& event, int seconds) {
+    const int reported = std::stoi(event.at("time_left"));
+    EXPECT_GE(reported, seconds);
+    EXPECT_LE(reported, seconds + 2);
+}
+
+TEST_F(ChestAnalyticObserverTest, ASlotChestArrivingWaitingReportsHowLongAgoItCameAndTheFirstIdleOneResetsTheIdleTime) {
+    Settle();
+    DataContainers::ChestData first = SlotChest("first", "400003", 0, ChestState::NotAcquired);
+    first.ReceivedAt = first.NotAcquiredAt = SecondsAgo(100);
+    AddSlotChest(first);
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0]["action"], "receive");
+    EXPECT_EQ(hub.Events[0]["item_id"], "400003");
+    EXPECT_EQ(hub.Events[0]["slot_placed"], "battle_key_1");
+    EXPECT_EQ(hub.Events[0]["slot_1"], "400003");
+    ExpectWaited(hub.Events[0], 100);
+    Settle();
+    EXPECT_EQ(IdleResets(), std::vector<std::int64_t>{UnixAt(12, 0)});
+
+    // A second waiting chest is no longer the first to wait in idle slots.
+    DataContainers::ChestData second = SlotChest("second", "400003", 1, ChestState::NotAcquired);
+    second.ReceivedAt = second.NotAcquiredAt = SecondsAgo(0);
+    AddSlotChest(second);
+    ASSERT_EQ(hub.Events.size(), 2U);
+    EXPECT_EQ(hub.Events[1]["slot_placed"], "battle_key_2");
+    Settle();
+    EXPECT_EQ(IdleResets().size(), 1U);
+
+    const struct {
+        const char* name;
+        const char* id;
+        ChestState state;
+        const char* received;
+        const char* notAcquired;
+    } silent[] = {
+        {"made waiting earlier", "400003", ChestState::NotAcquired, "2024-06-01T10:00:00Z", "2024-06-01T11:00:00Z"},
+        {"without its times", "400003", ChestState::NotAcquired, "", ""},
+        {"still collecting keys", "400003", ChestState::NotAssembled, "2024-06-01T10:00:00Z", "2024-06-01T10:00:00Z"},
+        {"a farming chest", "400001", ChestState::NotAcquired, "2024-06-01T10:00:00Z", "2024-06-01T10:00:00Z"},
+    };
+    for (const auto& c : silent) {
+        SCOPED_TRACE(c.name);
+        hub.Events.clear();
+        record.Chests.clear();
+        profile->UpdateFrom(record);
+        DataContainers::ChestData chest = SlotChest("silent", c.id, 2, c.state);
+        chest.ReceivedAt = c.received;
+        chest.NotAcquiredAt = c.notAcquired;
+        AddSlotChest(chest);
+        EXPECT_TRUE(hub.Events.empty());
+    }
+}
+
+TEST_F(ChestAnalyticObserverTest, AChestCollectingKeysReportsItsArrivalWhenItBecomesReadyToStart) {
+    Settle();
+    const struct {
+        const char* id;
+        std::size_t events;
+    } cases[] = {{"400003", 1U}, {"400001", 0U}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        hub.Events.clear();
+        record.Chests.clear();
+        profile->UpdateFrom(record);
+        DataContainers::ChestData chest = SlotChest("keys", c.id, 0, ChestState::NotAssembled);
+        chest.ReceivedAt = SecondsAgo(30);
+        AddSlotChest(chest);
+        ASSERT_TRUE(hub.Events.empty());
+        record.Chests.back().State = ChestState::NotAcquired;
+        record.Chests.back().NotAcquiredAt = SecondsAgo(0);
+        profile->UpdateFrom(record);
+        ASSERT_EQ(hub.Events.size(), c.events);
+        if (c.events != 0U) {
+            EXPECT_EQ(hub.Events[0]["action"], "receive");
+            ExpectWaited(hub.Events[0], 30);
+        }
+    }
+    // A chest taken out of the slots is no longer followed.
+    hub.Events.clear();
+    DataContainers::ChestData gone = SlotChest("gone", "400003", 1, ChestState::NotAssembled);
+    AddSlotChest(gone);
+    const auto model = ProfileChest("gone");
+    const std::size_t followers = model ? model->State().VtHandlers().size() : 0U;
+    record.Chests.pop_back();
+    profile->UpdateFrom(record);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->State().VtHandlers().size(), followers - 1);
+}
+
+TEST_F(ChestAnalyticObserverTest, TheQuestTheDailyGiftAndAKillChestReportTheirArrival) {
+    Settle();
+    // The quest chest arrives when it unlocks, after the time it took.
+    DataContainers::ChestData quest = SlotChest("quest", "400003", -1, ChestState::Acquired, ChestSource::Quests);
+    quest.AcquiredAt = "2024-06-01T11:00:00Z";
+    quest.UnlockedAt = "2024-06-01T11:20:00Z";
+    record.QuestChest = quest;
+    profile->UpdateFrom(record);
+    EXPECT_TRUE(hub.Events.empty());
+    record.QuestChest->State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0]["action"], "receive");
+    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_token");
+    EXPECT_EQ(hub.Events[0]["time_left"], "1200");
+
+    // The daily gift chest when it comes; the same chest again, or none, is no arrival.
+    hub.Events.clear();
+    record.DailyGiftChest = SlotChest("gift", "400003", -1, ChestState::Unlocked, ChestSource::DailyGifts);
+    profile->UpdateFrom(record);
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_daily");
+    EXPECT_EQ(hub.Events[0]["time_left"], "0");
+    record.DailyGiftChest->SoftCurrencyAmount = 5;
+    profile->UpdateFrom(record);
+    record.DailyGiftChest.reset();
+    profile->UpdateFrom(record);
+    EXPECT_EQ(hub.Events.size(), 1U);
+
+    // A kill chest when it unlocks.
+    hub.Events.clear();
+    record.ChestsForKills.push_back(SlotChest("kill", "400002", -1, ChestState::Acquired, ChestSource::AmuletChests));
+    profile->UpdateFrom(record);
+    EXPECT_TRUE(hub.Events.empty());
+    record.ChestsForKills.back().State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0]["item_id"], "400002");
+    EXPECT_EQ(hub.Events[0]["slot_placed"], "battle_amulet");
+    EXPECT_EQ(hub.Events[0]["time_left"], "0");
+}
+
+TEST_F(ChestAnalyticObserverTest, AnObserverThatGoesLeavesTheProfilesChestsAlone) {
+    Settle();
+    DataContainers::ChestData quest = SlotChest("quest", "400003", -1, ChestState::Acquired, ChestSource::Quests);
+    record.QuestChest = quest;
+    record.ChestsForKills.push_back(SlotChest("kill", "400002", -1, ChestState::Acquired, ChestSource::AmuletChests));
+    profile->UpdateFrom(record);
+    const auto questChest = profile->QuestChest().Value();
+    const auto killChest = profile->ChestsForKills().Value().back();
+    const std::size_t questFollowers = questChest->State().VtHandlers().size();
+    const std::size_t killFollowers = killChest->State().VtHandlers().size();
+    ASSERT_GE(questFollowers, 1U);
+    ASSERT_GE(killFollowers, 1U);
+    Engine::Object::Destroy(manager->gameObject().GetComponent<ChestAnalyticObserver>());
+    Frames(1);
+    EXPECT_EQ(questChest->State().VtHandlers().size(), questFollowers - 1);
+    EXPECT_EQ(killChest->State().VtHandlers().size(), killFollowers - 1);
+    record.QuestChest->State = ChestState::Unlocked;
+    record.ChestsForKills.back().State = ChestState::Unlocked;
+    record.DailyGiftChest = SlotChest("gift", "400003", -1, ChestState::Unlocked, ChestSource::DailyGifts);
+    profile->UpdateFrom(record);
+    EXPECT_TRUE(hub.Events.empty());
 }
 
 TEST(ChestAnalyticTimeLeft, WholeSecondsRoundHalvesToEvenAndWhatDoesNotFitIsMinusOne) {

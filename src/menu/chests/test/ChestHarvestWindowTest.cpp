@@ -25,6 +25,7 @@
 #include "menu/shell/BackButtonListener.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/operations/ChestOperations.h"
 #include "profile/operations/PlayerSendCombinedRequests.h"
@@ -351,6 +352,33 @@ TEST_F(ChestHarvestWindowTest, TheBuiltTomeShowsTheChestsLookAndAFirstTapWhileIt
         Settle();
     }
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find tome object"));
+}
+
+TEST_F(ChestHarvestWindowTest, TheTomesCoverLightsUpAsItOpensAndIsPutBackToDarkWhenTheWindowGoes) {
+    Engine::GameObject& mesh = *tome->_tomeMesh.Get();
+    auto* appear = mesh.GetComponent<Shell::TomeAppearPropertiesController>();
+    ASSERT_TRUE(appear && appear->Material);
+    const std::shared_ptr<Engine::Material> cover = appear->Material;
+    // What an earlier user of the shared material left on it.
+    cover->SetFloat("_MainTexEmi", 3.0F);
+    cover->SetColor("_Tint", {0.2F, 0.2F, 0.2F, 1.0F});
+    AddSlotChest(Chest("lit", 1, 0, {}));
+    window->Harvest(ProfileChest("lit"), ChestType::Common);
+    Settle(1);
+    EXPECT_FLOAT_EQ(cover->GetFloat("_MainTexEmi"), 0.0F) << "dark while the window comes up";
+    EXPECT_EQ(cover->GetColor("_Tint"), (Engine::Color{1.0F, 1.0F, 1.0F, 1.0F}));
+    std::vector<float> glow;
+    for (int step = 0; step < 30; ++step) {
+        Seconds(0.1);
+        glow.push_back(cover->GetFloat("_MainTexEmi"));
+    }
+    EXPECT_TRUE(std::is_sorted(glow.begin(), glow.end()));
+    EXPECT_TRUE(std::any_of(glow.begin(), glow.end(), [](float value) { return value > 0.2F && value < 0.8F; }))
+        << "it rises as the tome opens";
+    EXPECT_FLOAT_EQ(glow.back(), TomeOpenGlow) << "and stays lit while open";
+    Engine::Object::DestroyImmediate(&window->gameObject());
+    EXPECT_FLOAT_EQ(cover->GetFloat("_MainTexEmi"), 0.0F);
+    EXPECT_EQ(cover->GetColor("_Tint"), (Engine::Color{1.0F, 1.0F, 1.0F, 1.0F}));
 }
 
 TEST_F(ChestHarvestWindowTest, TheTapAfterTheResultHarvestsOnceWithTheWindowsTypeAndCloses) {
@@ -1164,6 +1192,24 @@ TEST_F(ChestHarvestWindowTest, TheTomeTakesItsLooksColourAndAKindWithoutLookIsSh
         Turn();
         Settle();
     }
+}
+
+TEST_F(ChestHarvestWindowTest, AResultWhoseAppearIsStoppedFromOutsideEndsItsShowSoTheNextTapTakesTheRewards) {
+    Open(Chest("stopped", 1, 0, {}));
+    Turn();
+    window->OnClick();
+    Frames(1);
+    ResultRewardPositions* layout = Result()->CurrentRewardPositions();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(window->IsPlaying()) << "the result is still coming up";
+    // Its controller's tweens stopped before the entries were in, as a controller that goes does.
+    layout->gameObject().GetComponent<TweenController>()->Kill("Appear");
+    Frames(2);
+    EXPECT_FALSE(window->IsPlaying());
+    Seconds(1.0);
+    window->OnClick();
+    Settle();
+    EXPECT_EQ(Harvests(), 1U);
 }
 
 TEST_F(ChestHarvestWindowTest, SkippingTheResultShowsEveryEntryAtOnce) {
