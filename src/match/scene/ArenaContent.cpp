@@ -604,7 +604,7 @@ void AddScorePointView(Engine::GameObject& root, ScorePoint& point) {
     point.AppearAnimator = animator;
 }
 
-// The team battle's capture points, which its game mode counts; the other modes leave them neutral.
+// The capture points, scored by the server in every mode; the team battle's game mode counts who holds them.
 void BuildScorePoints(const ArenaContent& content, unsigned& sceneId) {
     const std::vector<GameModeTeam*> modes = Engine::Object::FindObjectsOfType<GameModeTeam>(true);
     for (const Vector3& at : content.ScorePoints) {
