@@ -4,6 +4,7 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "core/net/NetworkPeers.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -15,10 +16,15 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/WorldHarness.h"
 #include "engine/ui/Image.h"
 #include "match/arena/ArenaLayout.h"
+#include "match/arena/ArenaLoader.h"
+#include "match/arena/ArenaZone.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/HealthPackView.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/PickableObjective.h"
 #include "match/arena/Prop.h"
@@ -90,6 +96,20 @@ struct ArenaObjectsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             },
             200));
     }
+    // One point rides with u1's avatar, at a radius that hardly holds anybody else: the radius exceeds the
+    // point's flat distance to the avatar by `margin`.
+    void FollowU1(float margin) {
+        server->World->Run([&] {
+            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+            const Engine::Vector3 at = Avatar("u1")->transform().position();
+            point->Model.Position = at + Engine::Vector3{0.3F, 0, 0.2F};
+            const Engine::Vector3 to = point->Model.Position;
+            point->Model.Radius = Engine::Vector2::Distance({at.x, at.z}, {to.x, to.z}) + margin;
+        });
+    }
+    ScorePoint::Point PointModel() {
+        return server->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model; });
+    }
     static Player* Avatar(const std::string& userId) {
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
             if (player->UserId() == userId) {
@@ -118,20 +138,8 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->_scorePoints.size(), places.size()) << "the team mode counts the arena's points";
     });
-    // One point rides with u1's avatar, at a radius that hardly holds anybody else: the radius exceeds the
-    // point's flat distance to the avatar by `margin`.
-    const auto follow = [&](float margin) {
-        server->World->Run([&] {
-            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
-            const Engine::Vector3 at = Avatar("u1")->transform().position();
-            point->Model.Position = at + Engine::Vector3{0.3F, 0, 0.2F};
-            const Engine::Vector3 to = point->Model.Position;
-            point->Model.Radius = Engine::Vector2::Distance({at.x, at.z}, {to.x, to.z}) + margin;
-        });
-    };
-    const auto model = [&] {
-        return server->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model; });
-    };
+    const auto follow = [&](float margin) { FollowU1(margin); };
+    const auto model = [&] { return PointModel(); };
     const std::uint32_t team = server->World->Run([] { return Team::ByPlayer(Avatar("u1")->AsNetId()); });
     // Only a point with someone inside drains.
     for (const auto& [margin, inside] : {std::pair{-0.5F, false}, {1.0F, true}}) {
@@ -207,6 +215,30 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         }
         EXPECT_EQ(held, 1);
     });
+}
+
+// The capture points' rules run whatever the mode: in a free-for-all too, the player standing alone inside a point
+// neutralises it and takes it for its own side, and the client sees the holder.
+TEST_F(ArenaObjectsSceneTest, AFreeForAllsCapturePointIsScoredByTheServerToo) {
+    Play("FFA", "hex_castle_ready", 9629, 1);
+    const std::uint32_t team = server->World->Run([] { return Team::ByPlayer(Avatar("u1")->AsNetId()); });
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            FollowU1(1.0F);
+            return PointModel().CurrentTeam != -1;
+        },
+        400));
+    EXPECT_EQ(PointModel().CurrentTeam, static_cast<std::int32_t>(team));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            FollowU1(1.0F);
+            return client->World->Run([] {
+                const std::vector<ScorePoint*> points = Engine::Object::FindObjectsOfType<ScorePoint>();
+                return std::any_of(points.begin(), points.end(),
+                                   [](const ScorePoint* point) { return point->TeamId.Get() != -1; });
+            });
+        },
+        100));
 }
 
 // The floor's hexagon rings: every peer has the tiles of each ring; when the first ring falls, the server drops
@@ -291,6 +323,41 @@ TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndThe
     EXPECT_LT(later, clearAtStart < 0 ? 0.8F : std::max(clearAtStart, 0.8F) - 0.01F);
 }
 
+// Each shipped arena's hexagon rings against its zone's safe circles in every mode: ring k stands inside the safe
+// circle until its fall and at or beyond the circle that fall leaves, so no tile sinks under a player still safe.
+TEST(ShippedArenaTest, EveryModesFallingRingLiesOutsideTheSafeCircleItsFallLeaves) {
+    // The scene match's resources: the build's own.
+    const SceneMatchTest::SceneMatch match;
+    for (const char* arena : {"Arenas/Castle", "Arenas/DragonPeak"}) {
+        SCOPED_TRACE(arena);
+        Engine::Testing::WorldHarness harness;
+        Engine::Testing::Peer& peer = harness.StartServer();
+        peer.Run([&] {
+            NetworkPeers::Use(peer.Server(), peer.Client());
+            const LevelConfigurator* level = ArenaLoader::Load(arena);
+            ASSERT_NE(level, nullptr);
+            Engine::GameObject* spawned = Engine::Object::Instantiate(ArenaZone::Template);
+            const LavaChecker* zone = spawned ? spawned->GetComponent<LavaChecker>() : nullptr;
+            ASSERT_NE(zone, nullptr);
+            const std::vector<ArenaHexRing>& rings = level->GetComponent<ArenaLayout>()->Content.HexRings;
+            ASSERT_FALSE(rings.empty());
+            for (const auto& [mode, configuration] :
+                 {std::pair{"FFA", &level->FFA}, {"Team", &level->Team}, {"Duel", &level->Duel}}) {
+                SCOPED_TRACE(mode);
+                ASSERT_NE(configuration->RingHexSystemData, nullptr);
+                const std::vector<float>& stages = configuration->RingHexSystemData->StageProgress.value();
+                ASSERT_GT(stages.size(), rings.size()) << "every ring falls";
+                for (std::size_t k = 0; k < rings.size(); ++k) {
+                    SCOPED_TRACE(k);
+                    EXPECT_LT(rings[k].Radius, zone->_heightToRadius.Evaluate(stages[k])) << "safe before its fall";
+                    EXPECT_GE(rings[k].Radius, zone->_heightToRadius.Evaluate(stages[k + 1]))
+                        << "in the zone once it falls";
+                }
+            }
+        });
+    }
+}
+
 // The health packs' views on the client: each pack's bottle bounces once the packs appear and its sounds wait for the
 // local player in their zone; a dedicated server builds no pack views.
 TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksAppear) {
@@ -317,6 +384,51 @@ TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksA
             EXPECT_TRUE(sound->IsMuted()) << "the local player stands away from every pack";
         }
     });
+}
+
+// The shipped arena's rim is lava: a loose crate carried over it sinks and goes, on each peer by itself, while a
+// crate left on the floor keeps watching the ground.
+TEST_F(ArenaObjectsSceneTest, ALooseCrateOverTheArenasLavaSinksAndGoesWhileOneOnTheFloorStays) {
+    Play("FFA", "hex_castle_ready", 9630, 1);
+    const auto crates = [] {
+        std::vector<Prop*> found = Engine::Object::FindObjectsOfType<Prop>(true);
+        std::sort(found.begin(), found.end(),
+                  [](const Prop* a, const Prop* b) { return a->transform().position().x < b->transform().position().x; });
+        return found;
+    };
+    for (ScenePeer* peer : {server, client}) {
+        peer->World->Run([&] {
+            const std::vector<Prop*> props = crates();
+            ASSERT_GE(props.size(), 2U);
+            props.front()->transform().setPosition({0, 0.4F, 29.0F});
+        });
+    }
+    Step(3);
+    const float start = client->World->Run([&] { return crates().front()->transform().position().y; });
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const std::vector<Prop*> props = crates();
+            EXPECT_FALSE(props.front()->lavaRayCast) << "the lava under it was found";
+            EXPECT_TRUE(props.back()->lavaRayCast) << "the floor is no lava";
+        });
+    }
+    Step(static_cast<int>(2.5 / Frame()));
+    client->World->Run([&] {
+        const Prop* sinking = crates().front();
+        EXPECT_TRUE(sinking->gameObject().activeSelf());
+        EXPECT_LT(sinking->transform().position().y, start - 0.15F);
+    });
+    Step(static_cast<int>(3.0 / Frame()));
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const std::vector<Prop*> props = crates();
+            EXPECT_FALSE(props.front()->gameObject().activeSelf()) << "gone after sinking";
+            EXPECT_TRUE(props.back()->gameObject().activeSelf());
+            EXPECT_TRUE(props.back()->lavaRayCast);
+        });
+    }
 }
 
 // The destructible props: their health is their record's on every peer, and a prop the server destroys plays its
