@@ -2,6 +2,8 @@
 // each object built from the built-in arena's data on the roles that have it, and its rules at work.
 #include "match/scene/MatchScene.h"
 
+#include "match/scene/ArenaContent.h"
+
 #include "testing/match/scene/SceneMatch.h"
 
 #include "core/net/NetworkPeers.h"
@@ -22,6 +24,7 @@
 #include "match/arena/ArenaLoader.h"
 #include "match/arena/ArenaZone.h"
 #include "match/arena/HealthPackManager.h"
+#include "match/arena/Bushes.h"
 #include "match/arena/HealthPackView.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
@@ -215,6 +218,46 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         }
         EXPECT_EQ(held, 1);
     });
+}
+
+// The local player sees through the foliage of the bush it stands in, and the foliage turns solid again once it
+// leaves; other bushes stay solid.
+TEST_F(ArenaObjectsSceneTest, TheLocalPlayersBushTurnsSeeThroughWhileItStandsInside) {
+    Play("FFA", "hex_castle_ready", 9631, 1);
+    const std::vector<ArenaBox> bushes = client->World->Run([] { return ArenaLayout::Current()->Content.Bushes; });
+    ASSERT_GE(bushes.size(), 2U);
+    using Place = std::pair<float, float>;
+    const auto alphas = [&] {
+        return client->World->Run([] {
+            std::map<Place, float> byPlace;
+            for (const Bushes* bush : Engine::Object::FindObjectsOfType<Bushes>()) {
+                const auto* foliage = bush->transform().Find("Foliage")->GetComponent<Engine::Renderer>();
+                const Engine::Vector3 at = bush->transform().position();
+                byPlace[{at.x, at.z}] = foliage->sharedMaterial()->GetColor(MatchScene::BushColorProperty).a;
+            }
+            return byPlace;
+        });
+    };
+    const auto standAt = [&](const Engine::Vector3& at) {
+        for (int frame = 0; frame < 4; ++frame) {
+            client->World->Run([&] { Player::My()->transform().setPosition(at); });
+            server->World->Run([&] { Avatar("u1")->transform().setPosition(at); });
+            Step(1);
+        }
+    };
+    const Place inside{bushes.front().Center.x, bushes.front().Center.z};
+    ASSERT_EQ(alphas().size(), bushes.size());
+    for (const auto& [place, alpha] : alphas()) {
+        EXPECT_EQ(alpha, 1.0F) << place.first << ", " << place.second;
+    }
+    standAt({inside.first, 0, inside.second});
+    for (const auto& [place, alpha] : alphas()) {
+        EXPECT_EQ(alpha, place == inside ? MatchScene::BushSeeThroughAlpha : 1.0F) << place.first << ", " << place.second;
+    }
+    standAt({0, 0, 0});
+    for (const auto& [place, alpha] : alphas()) {
+        EXPECT_EQ(alpha, 1.0F) << place.first << ", " << place.second;
+    }
 }
 
 // The capture points' rules run whatever the mode: in a free-for-all too, the player standing alone inside a point

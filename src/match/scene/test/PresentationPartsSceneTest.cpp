@@ -1,6 +1,7 @@
 // The small presentation parts of the battle scene against a dedicated server: what a client's arena, creatures
 // and spell objects carry and the server's do not, the sound player that only its owner hears, the spray that
 // streams to the object the server names, and the lizard's breath that counts down on the server only.
+#include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaDressing.h"
 #include "match/scene/SpellViews.h"
 
@@ -17,7 +18,11 @@
 #include "engine/render/Renderer.h"
 #include "match/arena/ArenaCreatures.h"
 #include "match/arena/BaseLava.h"
+#include "match/arena/HealthPackView.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/PickableObjective.h"
+#include "match/arena/Prop.h"
+#include "match/presentation/arena-views/AmbientArena.h"
 #include "match/presentation/arena-views/BlizzardEffects.h"
 #include "match/presentation/arena-views/SmallVisuals.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
@@ -31,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +105,36 @@ TEST_F(PresentationPartsSceneTest, AClientDressesItsZoneCreaturesAndSpellObjects
         EXPECT_NE(lizard->GetComponentInChildren<Gameplay::View::AttackAOE>(true), nullptr);
     });
 
+    // The arena's loose and breakable props, floor items, pack bottles and flocks are drawn where someone watches.
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([shown = peer == client] {
+            std::vector<const Engine::GameObject*> drawn;
+            for (const Prop* prop : Engine::Object::FindObjectsOfType<Prop>(true)) {
+                drawn.push_back(&prop->gameObject());
+            }
+            for (const PropsAnimationNetwork* prop : Engine::Object::FindObjectsOfType<PropsAnimationNetwork>(true)) {
+                drawn.push_back(&prop->gameObject());
+            }
+            for (const PickableObjective* item : Engine::Object::FindObjectsOfType<PickableObjective>(true)) {
+                drawn.push_back(&item->gameObject());
+            }
+            for (const Birds* flock : Engine::Object::FindObjectsOfType<Birds>(true)) {
+                drawn.push_back(&flock->gameObject());
+            }
+            const std::vector<HealthPackView*> packs = Engine::Object::FindObjectsOfType<HealthPackView>(true);
+            EXPECT_EQ(packs.empty(), !shown);
+            for (const HealthPackView* pack : packs) {
+                drawn.push_back(pack->_bottle.Get());
+            }
+            EXPECT_GE(drawn.size(), 6U);
+            for (const Engine::GameObject* object : drawn) {
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->GetComponent<Engine::Renderer>() != nullptr, shown) << object->name();
+            }
+        });
+    }
+
     // The spell objects, made on each side.
     for (ScenePeer* peer : {server, client}) {
         SCOPED_TRACE(peer->Name);
@@ -121,6 +157,31 @@ TEST_F(PresentationPartsSceneTest, AClientDressesItsZoneCreaturesAndSpellObjects
         });
     }
     Step(1);
+}
+
+// A shown rune's halo pulses: its clip takes the emission its material shows from full down to the low share and
+// back over each period.
+TEST_F(PresentationPartsSceneTest, AShownRunesHaloPulsesItsEmission) {
+    Start(9485);
+    Engine::GameObject* rune = Instantiate(*client, MatchScene::RuneTemplate);
+    const auto emission = [&] {
+        return client->World->Run([&] {
+            const auto* halo = rune->GetComponentInChildren<MaterialAnimator>(true);
+            EXPECT_NE(halo, nullptr);
+            return halo->material->GetColor(MaterialAnimator::EmissionColorProperty).r;
+        });
+    };
+    client->World->Run([&] { rune->transform().Find("View")->gameObject().SetActive(true); });
+    Step(1);
+    float low = emission();
+    float high = low;
+    for (int frame = 0; frame < static_cast<int>(MatchScene::RuneHaloGlowPeriod / Frame()) + 2; ++frame) {
+        Step(1);
+        low = std::min(low, emission());
+        high = std::max(high, emission());
+    }
+    EXPECT_NEAR(low, MatchScene::RuneHaloGlowLow, 0.02F);
+    EXPECT_NEAR(high, 1.0F, 0.02F);
 }
 
 TEST_F(PresentationPartsSceneTest, ASoundPlayerUnderAnAvatarPlaysForThatAvatarsOwnerOnly) {
