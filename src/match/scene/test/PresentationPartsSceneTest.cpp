@@ -7,6 +7,8 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "match/arena/ArenaCreatures.h"
 #include "match/arena/BaseLava.h"
+#include "match/arena/SceneSwitches.h"
 #include "match/arena/HealthPackView.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/PickableObjective.h"
@@ -26,6 +29,7 @@
 #include "match/presentation/arena-views/BlizzardEffects.h"
 #include "match/presentation/arena-views/SmallVisuals.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
+#include "match/presentation/avatar/AvatarAnimatorStates.h"
 #include "match/presentation/avatar/PlayerModelControllers.h"
 #include "match/presentation/spell-views/AttackAOE.h"
 #include "match/session/Player.h"
@@ -182,6 +186,47 @@ TEST_F(PresentationPartsSceneTest, AShownRunesHaloPulsesItsEmission) {
     }
     EXPECT_NEAR(low, MatchScene::RuneHaloGlowLow, 0.02F);
     EXPECT_NEAR(high, 1.0F, 0.02F);
+}
+
+// The client's avatar's animation states carry their behaviours: leaving the hit state clears the damage triggers
+// set while it played, and the aim and super-idle states are marked.
+TEST_F(PresentationPartsSceneTest, TheAvatarsHitStateClearsItsDamageTriggersOnLeavingAndItsStatesCarryTheirMarkers) {
+    Start(9486);
+    // The local avatar's model's animator.
+    const auto animator = [] {
+        for (Engine::Animator* each : Engine::Object::FindObjectsOfType<Engine::Animator>(true)) {
+            const auto* mover = each->GetComponentInParent<PlayerModelMover>(true);
+            if (mover && mover->Player() == Player::My() && each->runtimeAnimatorController() &&
+                each->runtimeAnimatorController()->layers().front().FindState("Damage")) {
+                return each;
+            }
+        }
+        return static_cast<Engine::Animator*>(nullptr);
+    };
+    client->World->Run([&] {
+        Engine::Animator* avatar = animator();
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_NE(avatar->GetBehaviour<DamageTriggersReset>(), nullptr);
+        EXPECT_NE(avatar->GetBehaviour<AimAnimationState>(), nullptr);
+        EXPECT_NE(avatar->GetBehaviour<SuperIdleAnimationState>(), nullptr);
+        avatar->SetTrigger("DamageTaken");
+    });
+    Step(1);
+    client->World->Run([&] {
+        Engine::Animator* avatar = animator();
+        EXPECT_TRUE(avatar->GetCurrentAnimatorStateInfo(0).IsName("Damage"));
+        avatar->SetTrigger("BigDamage");
+        avatar->SetTrigger("PushDamage");
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([&] { return !animator()->GetCurrentAnimatorStateInfo(0).IsName("Damage"); }); },
+        20));
+    client->World->Run([&] {
+        Engine::Animator* avatar = animator();
+        for (const char* trigger : {"DamageTaken", "BigDamage", "PushDamage"}) {
+            EXPECT_FALSE(avatar->IsTriggerSet(trigger)) << trigger;
+        }
+    });
 }
 
 TEST_F(PresentationPartsSceneTest, ASoundPlayerUnderAnAvatarPlaysForThatAvatarsOwnerOnly) {
