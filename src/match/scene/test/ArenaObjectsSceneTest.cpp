@@ -260,6 +260,64 @@ TEST_F(ArenaObjectsSceneTest, TheLocalPlayersBushTurnsSeeThroughWhileItStandsIns
     }
 }
 
+// A point that two sides stand in stays as it is; a playing client shows a point nobody holds white, and its ring
+// fills by the fill step a frame: from empty to full in 67 frames, not yet in 66.
+TEST_F(ArenaObjectsSceneTest, TwoSidesInsideACapturePointFreezeItAndTheClientsRingFillsByItsStep) {
+    Play("TEAM", "hex_castle_3x3_ready", 9632, 3);
+    // u1 and an avatar of the other side, side by side, inside the first point.
+    const auto standTogether = [&] {
+        server->World->Run([&] {
+            Player* me = Avatar("u1");
+            Player* enemy = nullptr;
+            for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                if (!Team::Same(player->AsNetId(), me->AsNetId())) {
+                    enemy = player;
+                }
+            }
+            ASSERT_NE(enemy, nullptr);
+            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+            const Engine::Vector3 at = me->transform().position();
+            enemy->transform().setPosition(at + Engine::Vector3{0.5F, 0, 0});
+            point->Model.Position = at;
+            point->Model.Radius = 3.0F;
+        });
+    };
+    standTogether();
+    Step(1);
+    const float before = PointModel()._captureTime;
+    for (int frame = 0; frame < 10; ++frame) {
+        standTogether();
+        Step(1);
+    }
+    EXPECT_GE(PointModel()._players.size(), 2U);
+    EXPECT_EQ(PointModel()._captureTime, before) << "contested";
+    // Nobody inside from here on: the point keeps its progress.
+    server->World->Run([] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model.Radius = 0; });
+    EXPECT_EQ(PointModel().CurrentTeam, -1);
+
+    client->World->Run([] {
+        for (const ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            EXPECT_EQ(point->TeamId.Get(), -1);
+            EXPECT_EQ(point->_radiusFillImage->color(), Engine::Color::white);
+            EXPECT_FLOAT_EQ(point->ProgressView, 1.0F) << "the neutral point starts full";
+        }
+    });
+    // The client's ring emptied, then followed up to the full progress.
+    const auto fill = [&] {
+        return client->World->Run(
+            [] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->_radiusFillImage->fillAmount(); });
+    };
+    client->World->Run(
+        [] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->_radiusFillImage->setFillAmount(0); });
+    Step(66);
+    EXPECT_NEAR(fill(), 66 * ScorePoint::FillStep, 1e-4F);
+    EXPECT_LT(fill(), 1.0F);
+    Step(1);
+    EXPECT_FLOAT_EQ(fill(), 1.0F);
+    Step(1);
+    EXPECT_FLOAT_EQ(fill(), 1.0F);
+}
+
 // The capture points' rules run whatever the mode: in a free-for-all too, the player standing alone inside a point
 // neutralises it and takes it for its own side, and the client sees the holder.
 TEST_F(ArenaObjectsSceneTest, AFreeForAllsCapturePointIsScoredByTheServerToo) {
