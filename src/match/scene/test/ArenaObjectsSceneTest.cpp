@@ -110,6 +110,15 @@ struct ArenaObjectsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             point->Model.Radius = Engine::Vector2::Distance({at.x, at.z}, {to.x, to.z}) + margin;
         });
     }
+    // u1 stands alone inside the first point until the point has a holder, within that many frames.
+    bool HoldFirstPointUntilItChangesHands(int frames) {
+        return StepUntil(
+            [&] {
+                FollowU1(1.0F);
+                return PointModel().CurrentTeam != -1;
+            },
+            frames);
+    }
     ScorePoint::Point PointModel() {
         return server->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model; });
     }
@@ -156,12 +165,7 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         EXPECT_EQ(model()._captureTime < before, inside);
     }
     // Drained to below 0, the point changes hands at 0.
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            follow(1.0F);
-            return model().CurrentTeam != -1;
-        },
-        120));
+    ASSERT_TRUE(HoldFirstPointUntilItChangesHands(120));
     EXPECT_EQ(model().CurrentTeam, static_cast<std::int32_t>(team));
     EXPECT_EQ(model()._captureTime, 0.0F);
     // Then fills for 10 s and awards one rune.
@@ -323,12 +327,7 @@ TEST_F(ArenaObjectsSceneTest, TwoSidesInsideACapturePointFreezeItAndTheClientsRi
 TEST_F(ArenaObjectsSceneTest, AFreeForAllsCapturePointIsScoredByTheServerToo) {
     Play("FFA", "hex_castle_ready", 9629, 1);
     const std::uint32_t team = server->World->Run([] { return Team::ByPlayer(Avatar("u1")->AsNetId()); });
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            FollowU1(1.0F);
-            return PointModel().CurrentTeam != -1;
-        },
-        400));
+    ASSERT_TRUE(HoldFirstPointUntilItChangesHands(400));
     EXPECT_EQ(PointModel().CurrentTeam, static_cast<std::int32_t>(team));
     ASSERT_TRUE(StepUntil(
         [&] {

@@ -309,15 +309,21 @@ TEST_F(PresentationPartsSceneTest, ASprayStreamsItsParticlesToTheObjectOfItsTarg
             attract->Speed = 4;
             auto* spray = root.AddComponent<ElecticSpray>();
             root.SetActive(true);
-            // Nothing to stream to: the particles fly as they are.
-            particles->Emit(3);
-            const Engine::ParticleSystem::Particle before = particles->particles().front();
-            EXPECT_EQ(attract->AttractionPoint.Get(), nullptr);
             spray->TargetId = 0;
+            particles->Emit(3);
+        });
+        // Nothing to stream to: over a frame the particles fly as they are.
+        const Engine::Vector3 before = peer->World->Run(
+            [] { return Engine::Object::FindObjectOfType<ParticlesAttract>()->ParticleSystem()->particles().front().velocity; });
+        Step(1);
+        peer->World->Run([&] {
+            const auto* attract = Engine::Object::FindObjectOfType<ParticlesAttract>();
+            EXPECT_EQ(attract->AttractionPoint.Get(), nullptr);
+            ASSERT_FALSE(attract->ParticleSystem()->particles().empty());
+            EXPECT_EQ(attract->ParticleSystem()->particles().front().velocity, before);
             Player* target = Player::My() ? Player::My() : Engine::Object::FindObjectOfType<Player>();
             ASSERT_NE(target, nullptr);
-            EXPECT_EQ(before.velocity, particles->particles().front().velocity);
-            spray->TargetId = target->AsNetId();
+            Engine::Object::FindObjectOfType<ElecticSpray>()->TargetId = target->AsNetId();
         });
         Step(2);
         peer->World->Run([] {
