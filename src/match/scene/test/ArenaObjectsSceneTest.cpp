@@ -14,6 +14,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -529,6 +531,40 @@ TEST_F(ArenaObjectsSceneTest, ALooseCrateOverTheArenasLavaSinksAndGoesWhileOneOn
             EXPECT_TRUE(props.back()->lavaRayCast);
         });
     }
+}
+
+// A crate passes through the human avatars its peer does not drive, from the fight's start: on the server u1's, but
+// not that of a player who joins later; switching the crate off and on repeats the exclusion.
+TEST_F(ArenaObjectsSceneTest, ACratesExclusionOfRemoteAvatarsLeavesOutALateJoinerAndRepeatsAtEachSwitchOn) {
+    Play("FFA", "hex_castle_ready", 9633, 1);
+    ScenePeer& late = Client("u2", 9633);
+    ASSERT_TRUE(late.Started);
+    for (ScenePeer* peer : {server, client}) {
+        ASSERT_TRUE(StepUntil([&] { return peer->World->Run([] { return Avatar("u2") != nullptr; }); }, 600));
+    }
+    Step(2);
+    // Whether the peer's first crate ignores the avatar of that user.
+    const auto ignores = [](ScenePeer& peer, const char* user) {
+        return peer.World->Run([user] {
+            const Prop* crate = Engine::Object::FindObjectsOfType<Prop>().front();
+            return Engine::PhysicsWorld::Current()->GetIgnoreCollision(
+                *Avatar(user)->GetComponent<Engine::SphereCollider>(), *crate->GetComponent<Engine::Collider>());
+        });
+    };
+    EXPECT_TRUE(ignores(*server, "u1")) << "driven by its client";
+    EXPECT_FALSE(ignores(*client, "u1")) << "the client's own avatar";
+    for (ScenePeer* peer : {server, client}) {
+        EXPECT_FALSE(ignores(*peer, "u2")) << peer->Name << ": joined after the fight began";
+    }
+    server->World->Run([] {
+        Engine::GameObject& crate = Engine::Object::FindObjectsOfType<Prop>().front()->gameObject();
+        Engine::Physics::IgnoreCollision(*Avatar("u1")->GetComponent<Engine::SphereCollider>(),
+                                         *crate.GetComponent<Engine::Collider>(), false);
+        crate.SetActive(false);
+        crate.SetActive(true);
+    });
+    Step(2);
+    EXPECT_TRUE(ignores(*server, "u1")) << "excluded again at the switch-on";
 }
 
 // The destructible props: their health is their record's on every peer, and a prop the server destroys plays its
