@@ -9,6 +9,7 @@
 #include "core/net/NetworkPeers.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -393,8 +394,16 @@ TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndThe
     EXPECT_EQ(server->World->Run([] { return Engine::Object::FindObjectsOfType<WaterDepth>().size(); }), 0U)
         << "a dedicated server draws no water";
     FallFirstRing();
+    // The client hears the ring's tiles, which start to fall in one frame, fall once.
+    int falling = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        Step(1);
+        falling = std::max(falling, client->World->Run([] {
+            return Engine::AudioSystem::PlayingCount("event:/AMBIENT/hexagon/hex_fall");
+        }));
+    }
+    EXPECT_EQ(falling, 1);
     // Halfway through the fall the tiles are on their way; past its end, down.
-    Step(8);
     for (ScenePeer* peer : {server, client}) {
         SCOPED_TRACE(peer->Name);
         const auto byRing = tiles(*peer);
