@@ -345,8 +345,8 @@ TEST_F(ArenaObjectsSceneTest, AFreeForAllsCapturePointIsScoredByTheServerToo) {
 }
 
 // The floor's hexagon rings: every peer has the tiles of each ring; when the first ring falls, the server drops
-// its tiles on every peer, 20 units down at the fall's end, and leaves the inner rings in place. The water on the
-// zone clears as the zone rises.
+// its tiles on every peer, 20 units down at the fall's end, and leaves the inner rings in place; the client hears the
+// fall once, and a client joining later finds the ring down. The water on the zone clears as the zone rises.
 TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndTheWaterClearsAsTheZoneRises) {
     Play("FFA", "hex_castle_ready", 9621, 1);
     const std::vector<ArenaHexRing> rings = server->World->Run([] { return ArenaLayout::Current()->Content.HexRings; });
@@ -432,6 +432,25 @@ TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndThe
     const float later = waterAlpha();
     EXPECT_GE(later, 0.0F) << "the client's zone carries its water";
     EXPECT_LT(later, clearAtStart < 0 ? 0.8F : std::max(clearAtStart, 0.8F) - 0.01F);
+    // A client that joins after the fall takes the fallen ring down from the full state, the others standing.
+    ScenePeer& late = Client("u2", 9621);
+    ASSERT_TRUE(late.Started);
+    std::size_t all = 0;
+    for (const ArenaHexRing& ring : rings) {
+        all += static_cast<std::size_t>(ring.Tiles);
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] { return late.World->Run([] { return Engine::Object::FindObjectsOfType<View::HexView>().size(); }) == all; },
+        600));
+    Step(2);
+    const auto byRing = tiles(late);
+    for (const Tile& tile : byRing.at(0)) {
+        EXPECT_FLOAT_EQ(tile.Progress, 1.0F);
+        EXPECT_NEAR(tile.Drop, 20.0F, 0.01F);
+    }
+    for (const Tile& tile : byRing.at(1)) {
+        EXPECT_EQ(tile.Progress, 0.0F);
+    }
 }
 
 // Each shipped arena's hexagon rings against its zone's safe circles in every mode: ring k stands inside the safe
