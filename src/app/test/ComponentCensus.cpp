@@ -6,6 +6,8 @@
 #include "app/Application.h"
 #include "app/NetworkManager.h"
 #include "data/profile/ProfileData.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -75,9 +77,8 @@ std::string BareNameKeepingScopes(const std::string& text) {
 std::string CensusName(const std::string& qualified);
 
 // Demangled once per class: the census asks for every component of every world every few frames.
-const std::string& RuntimeName(const Engine::Component& component) {
+const std::string& RuntimeName(const std::type_index& type) {
     static std::unordered_map<std::type_index, std::string> names;
-    const std::type_index type(typeid(component));
     if (const auto found = names.find(type); found != names.end()) {
         return found->second;
     }
@@ -248,7 +249,8 @@ std::string CensusName(const std::string& qualified) {
 const std::set<std::string>& ComponentClasses() {
     static const std::set<std::string> classes = [] {
         const Declared& declared = DeclaredClasses();
-        std::set<std::string> components = {"Component", "Behaviour", "MonoBehaviour", "NetworkBehaviour"};
+        std::set<std::string> components = {"Component", "Behaviour", "MonoBehaviour", "NetworkBehaviour",
+                                            "StateMachineBehaviour"};
         for (bool grew = true; grew;) {
             grew = false;
             for (const auto& [name, bases] : declared.Bases) {
@@ -409,7 +411,23 @@ constexpr int FightFrames = 300;
 
 void Collect(std::set<std::string>& seen) {
     for (const Engine::Component* component : Engine::Object::FindObjectsOfType<Engine::Component>(true)) {
-        seen.insert(RuntimeName(*component));
+        seen.insert(RuntimeName(typeid(*component)));
+    }
+    // The behaviours on the states of each animator's controller, which the animator makes as it enters them.
+    for (const Engine::Animator* animator : Engine::Object::FindObjectsOfType<Engine::Animator>(true)) {
+        const std::shared_ptr<const Engine::AnimatorController>& controller = animator->runtimeAnimatorController();
+        if (!controller) {
+            continue;
+        }
+        for (const Engine::AnimatorControllerLayer& layer : controller->layers()) {
+            for (const Engine::AnimatorState& state : layer.states) {
+                for (const Engine::AnimatorState::BehaviourFactory& make : state.behaviours) {
+                    if (const std::unique_ptr<Engine::StateMachineBehaviour> behaviour = make()) {
+                        seen.insert(RuntimeName(typeid(*behaviour)));
+                    }
+                }
+            }
+        }
     }
 }
 

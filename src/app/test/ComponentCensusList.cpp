@@ -383,7 +383,12 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"StateChanger", "to be placed by the adaptive music system, not built yet"},
+        {"StateChanger", "a music state set from scene events: the built scenes' own music parts (loading music, the "
+                         "battle music changer, the game-over screens) already set every state their events call for, "
+                         "and no scene has an event left for it"},
+        {"StateEventDispatcherHook",
+         "the window animators report their states to their window's dispatcher themselves, and no built animator "
+         "controller has a state whose reactions hang on a dispatcher"},
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: it always shows its dialog when present, so only a build "
          "whose support has ended carries it, and this one is supported"},
@@ -395,8 +400,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
         {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
         {"ToggleGroup", "an engine component no object of the program uses yet"},
-        {"TutorialLeaveMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
-        {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
+        {"TutorialLeaveMusicChanger",
+         "sits beside the scripted tutorial battle's leave component, which the program does not have yet"},
+        {"TutorialMusicChanger",
+         "sits beside the scripted tutorial battle's script (GameplayTutorialHelperNew), not built yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},

@@ -21,6 +21,7 @@
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/LevelConfiguratorService.h"
 #include "match/arena/NearestPosition.h"
+#include "match/arena/Prop.h"
 #include "match/session/SessionServices.h"
 
 #include <nlohmann/json.hpp>
@@ -337,6 +338,10 @@ LevelConfigurator* ArenaLoader::LoadText(std::string_view text) {
         const Vector3 half = ReadVector(arena.at("Floor").at("Size")) * 0.5F;
         floor.AddComponent<NearestPosition>()->positions = {
             {-half.x, half.y, -half.z}, {half.x, half.y, -half.z}, {half.x, half.y, half.z}, {-half.x, half.y, half.z}};
+        // The molten rim round the level, a hair above the floor so that a ray down meets it first.
+        for (const Json& lava : arena.value("Lava", Json::array())) {
+            AddBox("Lava", lava, GroundLayer, Prop::LavaTag);
+        }
         for (const Json& wall : arena.value("Walls", Json::array())) {
             AddBox(wall.value("Name", std::string("Wall")), wall, LevelConfigurator::WALL_LAYER,
                    wall.value("Tag", std::string("BlockProjectiles")));

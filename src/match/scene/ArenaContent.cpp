@@ -160,6 +160,13 @@ void BuildManaSpheres(const ArenaContent& content, unsigned& sceneId) {
     }
 }
 
+// The model an arena object is drawn with, for whoever is at the device: a mesh of the material of that name.
+void AddModel(Engine::GameObject& object, const std::shared_ptr<Engine::Material>& material) {
+    if (HasPlayerAtDevice()) {
+        object.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(material);
+    }
+}
+
 // A pack's sounds, our own events; the idle hum loops while the local player stands near.
 constexpr std::string_view HealthPackSounds[][2] = {{"Idle", "event:/AMBIENT/healthpack/healthpack_idle_loop"},
                                                     {"Appear", "event:/AMBIENT/healthpack/healthpack_appear"},
@@ -182,6 +189,7 @@ void AddHealthPackView(Engine::GameObject& point, HealthPack& pack) {
     Engine::GameObject& bottle = Engine::GameObject::Create("Bottle");
     bottle.transform().SetParent(&point.transform(), false);
     bottle.transform().setLocalPosition({0, 0.5F, 0});
+    AddModel(bottle, std::make_shared<Engine::Material>("Default", "HealthBottle"));
     Engine::GameObject& canvas = Engine::CreateUIObject("Canvas", &point.transform());
     canvas.transform().setLocalEulerAngles({90, 0, 0});
     canvas.AddComponent<Engine::Canvas>()->setRenderMode(Engine::RenderMode::WorldSpace);
@@ -236,7 +244,7 @@ void BuildBushes(const ArenaContent& content) {
         bush.AddComponent<Engine::BoxCollider>()->setSize(box.Size);
         bush.AddComponent<Bushes>();
         // The local player's own reactions to entering and leaving the bush.
-        bush.AddComponent<OnPlayerNearTrigger>();
+        auto* near = bush.AddComponent<OnPlayerNearTrigger>();
         if (HasPlayerAtDevice()) {
             // Its leaves fly when a spell touches it.
             Engine::GameObject& leaves = Engine::GameObject::Create("Leaves");
@@ -247,8 +255,13 @@ void BuildBushes(const ArenaContent& content) {
             // The foliage sways when a player walks in or is hit inside.
             Engine::GameObject& foliage = Engine::GameObject::Create("Foliage");
             foliage.transform().SetParent(&bush.transform(), false);
-            foliage.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(
-                std::make_shared<Engine::Material>("Default", "Bush"));
+            const auto look = std::make_shared<Engine::Material>("Default", "Bush");
+            look->SetColor(BushColorProperty, Engine::Color::white);
+            foliage.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(look);
+            // The local player sees through the foliage it hides in.
+            for (auto [event, alpha] : {std::pair{&near->OnEnter, BushSeeThroughAlpha}, {&near->OnExit, 1.0F}}) {
+                event->Subscribe([look, alpha] { look->SetColor(BushColorProperty, {1, 1, 1, alpha}); });
+            }
             const Engine::Ref<BushesVertexAnimation> sway = foliage.AddComponent<BushesVertexAnimation>();
             auto* bushes = bush.GetComponent<Bushes>();
             for (Engine::Event<void()>* disturbed : {&bushes->OnPlayerEnter, &bushes->OnPlayerAttacked}) {
@@ -275,11 +288,13 @@ void BuildProps(const ArenaContent& content) {
     if (!NetworkPeers::IsServerActive() || NetworkPeers::IsClientActive()) {
         Engine::AudioSystem::RegisterEvent({.path = std::string(PropRollingEvent), .fadeOut = 0.3F});
     }
+    const auto crate = std::make_shared<Engine::Material>("Default", "Crate");
     for (const ArenaBox& box : content.Props) {
         Engine::GameObject& prop = Engine::GameObject::Create("Prop");
         prop.setTag(PropsPusher::PropTag);
         prop.transform().setPosition(box.Center);
         prop.AddComponent<Engine::BoxCollider>()->setSize(box.Size);
+        AddModel(prop, crate);
         auto* body = prop.AddComponent<Engine::Rigidbody>();
         body->setUseGravity(false);
         body->setIsKinematic(true);
@@ -604,7 +619,7 @@ void AddScorePointView(Engine::GameObject& root, ScorePoint& point) {
     point.AppearAnimator = animator;
 }
 
-// The team battle's capture points, which its game mode counts; the other modes leave them neutral.
+// The capture points, scored by the server in every mode; the team battle's game mode counts who holds them.
 void BuildScorePoints(const ArenaContent& content, unsigned& sceneId) {
     const std::vector<GameModeTeam*> modes = Engine::Object::FindObjectsOfType<GameModeTeam>(true);
     for (const Vector3& at : content.ScorePoints) {
@@ -621,9 +636,11 @@ void BuildScorePoints(const ArenaContent& content, unsigned& sceneId) {
 
 // The items on the floor at the start, each taken once by the first avatar that touches it.
 void BuildPickables(const ArenaContent& content, unsigned& sceneId) {
+    const auto look = std::make_shared<Engine::Material>("Default", "Pickable");
     for (const Vector3& at : content.Pickables) {
         Engine::GameObject& item = NetworkedSceneObject("Pickable", sceneId, at);
         AddTrigger(item, 0.5F);
+        AddModel(item, look);
         item.AddComponent<PickableObjective>();
     }
 }
@@ -634,6 +651,7 @@ void BuildDestructibleProps(const ArenaContent& content, unsigned& sceneId) {
         return;
     }
     auto data = LoadRecord<DC::PropsServerData>(content.DestructiblePropData, "destructible prop");
+    const auto barrel = std::make_shared<Engine::Material>("Default", "Barrel");
     auto animation = std::make_shared<Engine::AnimatorController>("DestructibleProp");
     animation->AddParameter(PropsAnimationNetwork::DieTrigger, Engine::AnimatorControllerParameterType::Trigger);
     Engine::AnimatorControllerLayer& layer = animation->AddLayer("Base Layer");
@@ -645,6 +663,7 @@ void BuildDestructibleProps(const ArenaContent& content, unsigned& sceneId) {
         Engine::GameObject& prop = NetworkedSceneObject("DestructibleProp", sceneId, box.Center);
         auto* collider = prop.AddComponent<Engine::BoxCollider>();
         collider->setSize(box.Size);
+        AddModel(prop, barrel);
         auto* agent = prop.AddComponent<Gameplay::Model::DamageAgent>();
         auto* animator = prop.AddComponent<Engine::Animator>();
         animator->setRuntimeAnimatorController(animation);
@@ -710,9 +729,7 @@ void BuildHexRings(const ArenaContent& content, const ArenaLayout* layout, unsig
             Engine::GameObject& tile = NetworkedSceneObject(
                 "Hex", sceneId, centre + Vector3{ring.Radius * std::cos(angle), 0, ring.Radius * std::sin(angle)});
             tile.AddComponent<Engine::Animator>()->setRuntimeAnimatorController(animation);
-            if (HasPlayerAtDevice()) {
-                tile.AddComponent<Engine::MeshRenderer>()->setSharedMaterial(material);
-            }
+            AddModel(tile, material);
             tiles.emplace_back(tile.AddComponent<View::HexView>());
         }
         holder.AddComponent<TurnOffOnGroundFall>()->OnFallEvent.Subscribe([tiles] {
@@ -727,9 +744,11 @@ void BuildHexRings(const ArenaContent& content, const ArenaLayout* layout, unsig
 
 // The flocks over the arena, for whoever is at the device.
 void BuildBirds(const ArenaContent& content) {
+    const auto look = std::make_shared<Engine::Material>("Default", "Birds");
     for (const ArenaFlock& flock : content.Birds) {
         Engine::GameObject& birds = Engine::GameObject::Create("Birds");
         birds.transform().setPosition(flock.Position);
+        AddModel(birds, look);
         birds.AddComponent<DisableObjectOnServerAtStartup>();
         auto* flying = birds.AddComponent<Birds>();
         flying->_minDelay = flock.MinDelay;

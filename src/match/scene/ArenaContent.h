@@ -31,6 +31,9 @@ inline constexpr const char* AirdropTemplate = "Prefabs/Match/Arena/Airdrop";
 inline constexpr const char* PickableTemplate = "Prefabs/Match/Arena/Pickable";
 // Scene ids of the arena's networked objects, in the order the content is built, the same on every peer.
 inline constexpr unsigned FirstArenaSceneId = 1000;
+// The alpha of a bush's foliage while the local player stands in it, so that the player sees the hidden avatar.
+inline constexpr float BushSeeThroughAlpha = 0.5F;
+inline constexpr const char* BushColorProperty = "_Color";
 
 // The networked templates of the arena's content, which every client registers.
 std::vector<std::string> ArenaTemplatePaths();

@@ -1,6 +1,9 @@
 #include "match/scene/ArenaDressing.h"
 
 #include "core/preferences/PreferencesKeys.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
@@ -20,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VT::MatchScene {
 
@@ -93,6 +97,23 @@ void AddBlizzardDress(Engine::GameObject& zone, Engine::GameObject& ring) {
     blizzard->_blizzardElements = {frost};
 }
 
+namespace {
+
+// The halo's pulse, one looping clip on its emission's colour channels.
+std::shared_ptr<Engine::AnimatorController> RuneHaloGlow() {
+    auto glow = std::make_shared<Engine::AnimationClip>("RuneHaloGlow");
+    const Engine::AnimationCurve pulse(std::vector<Engine::Keyframe>{
+        {0, 1}, {RuneHaloGlowPeriod / 2, RuneHaloGlowLow}, {RuneHaloGlowPeriod, 1}});
+    for (const char* channel : {"EmissionColor.r", "EmissionColor.g", "EmissionColor.b"}) {
+        glow->SetCurve<MaterialAnimator>("", channel, pulse);
+    }
+    auto controller = std::make_shared<Engine::AnimatorController>("RuneHalo");
+    controller->AddLayer("Base Layer").AddState("Glow", glow, true);
+    return controller;
+}
+
+} // namespace
+
 void DressRuneView(Engine::GameObject& view, Engine::GameObject& model) {
     // A halo under the rune that turns against its spin and bobs gently, its emission animated.
     Engine::GameObject& halo = Inactive(view, RuneHaloName);
@@ -102,6 +123,7 @@ void DressRuneView(Engine::GameObject& view, Engine::GameObject& model) {
     halo.AddComponent<RotateOverTime>()->_rotationSpeed = RuneHaloSpeed;
     halo.AddComponent<MoveOverTime>()->_offset = 0.05F;
     halo.AddComponent<MaterialAnimator>()->material = renderer->material();
+    halo.AddComponent<Engine::Animator>()->setRuntimeAnimatorController(RuneHaloGlow());
     halo.SetActive(true);
 
     // Its light, a misc effect the player may switch off.

@@ -47,6 +47,9 @@ inline constexpr const char* RuneShadowName = "Shadow";
 // The halo turns against the rune's spin, degrees per second; the light is the arena's misc effect.
 inline constexpr float RuneHaloSpeed = -30.0F;
 inline constexpr float RuneLightMultiplier = 1.5F;
+// The halo's emission pulses from full to this share and back over each period, seconds.
+inline constexpr float RuneHaloGlowPeriod = 2.0F;
+inline constexpr float RuneHaloGlowLow = 0.4F;
 void DressRuneView(Engine::GameObject& view, Engine::GameObject& model);
 
 // The spark of a taken sphere, and how fast it flies to the taker.

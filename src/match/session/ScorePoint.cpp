@@ -8,7 +8,6 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "match/session/GameModeTeam.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
@@ -123,9 +122,7 @@ void ScorePoint::Start() {
 }
 
 void ScorePoint::Update() {
-    // The points are the team battle's: other modes leave them neutral.
-    GameSession* session = GameSession::Instance();
-    if (isServer() && session && dynamic_cast<GameModeTeam*>(session->GetGameMode())) {
+    if (isServer()) {
         Model.Update(Engine::Time::deltaTime());
         Progress = Model.Progress();
         TeamId = Model.CurrentTeam;

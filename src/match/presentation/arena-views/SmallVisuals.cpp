@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/time/Time.h"
 
 #include <cmath>
@@ -60,6 +61,13 @@ void MaterialFloatPropertyChanger::OnChange(float newPos) {
     if (_material) {
         _material->SetFloat(_propertyName, FloatValues.Evaluate(newPos));
     }
+}
+
+VT_DESCRIBE(MaterialAnimator) {
+    t.Property<&MaterialAnimator::GetEmissionR, &MaterialAnimator::SetEmissionR>("EmissionColor.r");
+    t.Property<&MaterialAnimator::GetEmissionG, &MaterialAnimator::SetEmissionG>("EmissionColor.g");
+    t.Property<&MaterialAnimator::GetEmissionB, &MaterialAnimator::SetEmissionB>("EmissionColor.b");
+    t.Property<&MaterialAnimator::GetEmissionA, &MaterialAnimator::SetEmissionA>("EmissionColor.a");
 }
 
 void MaterialAnimator::Update() {

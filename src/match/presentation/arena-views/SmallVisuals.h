@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "match/arena/LavaPositionChangedHandler.h"
 
 #include <memory>
@@ -70,8 +71,19 @@ protected:
 
 // Hands an animated emission colour to its material every frame.
 class MaterialAnimator : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(MaterialAnimator);
+
 public:
     static constexpr const char* EmissionColorProperty = "_EmissionColor";
+    // The channels an animation clip drives, "EmissionColor.r" to "EmissionColor.a".
+    float GetEmissionR() const { return EmissionColor.r; }
+    void SetEmissionR(float value) { EmissionColor.r = value; }
+    float GetEmissionG() const { return EmissionColor.g; }
+    void SetEmissionG(float value) { EmissionColor.g = value; }
+    float GetEmissionB() const { return EmissionColor.b; }
+    void SetEmissionB(float value) { EmissionColor.b = value; }
+    float GetEmissionA() const { return EmissionColor.a; }
+    void SetEmissionA(float value) { EmissionColor.a = value; }
 
     std::shared_ptr<Engine::Material> material;
     Engine::Color EmissionColor = Engine::Color::white;

@@ -75,10 +75,4 @@ void TauntAnimationState::OnStateExit(Engine::Animator& animator, const Engine::
     animator.SetLayerWeight(layerIndex, 0.0F);
 }
 
-void TriggersResetState::OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo&, int) {
-    for (const char* trigger : {"DamageTaken", "BigDamage", "PushDamage"}) {
-        animator.ResetTrigger(trigger);
-    }
-}
-
 } // namespace VT

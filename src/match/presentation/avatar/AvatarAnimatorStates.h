@@ -1,7 +1,7 @@
 #pragma once
 
 // The small components that the avatar controller's states carry: the cast state's events, the taunt
-// state's one-second lock of movement and casting, the reset of the hit triggers, and two empty markers.
+// state's one-second lock of movement and casting, and two empty markers.
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/reflect/HandlerList.h"
@@ -34,14 +34,9 @@ public:
     void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
 };
 
+// Markers of the aiming and super-idle states: entering or leaving them does nothing.
 class AimAnimationState : public Engine::StateMachineBehaviour {};
 class SuperIdleAnimationState : public Engine::StateMachineBehaviour {};
-
-// Leaving the state drops the hit triggers that were set while it played.
-class TriggersResetState : public Engine::StateMachineBehaviour {
-public:
-    void OnStateExit(Engine::Animator& animator, const Engine::AnimatorStateInfo& stateInfo, int layerIndex) override;
-};
 
 // Sets or clears the avatar's movement and attack taunt locks (on the peer this runs on).
 void SetTauntLocks(Player& player, bool value);

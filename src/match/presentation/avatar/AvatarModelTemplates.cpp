@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "match/arena/SceneSwitches.h"
 #include "match/presentation/avatar/AvatarAnimatorStates.h"
 #include "match/presentation/avatar/Rig.h"
 
@@ -180,13 +181,23 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
     base.AddState("Idle", 1.0F, true);
     base.AddState("Death", 1.0F);
     base.AddAnyStateTransition("Death").AddCondition(Engine::AnimatorConditionMode::If, 0, "Death");
-    base.AddState("Damage", 0.4F).AddBehaviour<TriggersResetState>().AddTransition("Idle").ExitTime(1.0F);
+    base.AddState("Damage", 0.4F).AddBehaviour<DamageTriggersReset>().AddTransition("Idle").ExitTime(1.0F);
     base.AddAnyStateTransition("Damage").AddCondition(Engine::AnimatorConditionMode::If, 0, "DamageTaken");
     base.AddState("Spawn", 2.5F).AddTransition("Idle").ExitTime(1.0F);
     base.AddAnyStateTransition("Spawn").AddCondition(Engine::AnimatorConditionMode::If, 0, "Spawn");
     for (int pose = 1; pose <= 3; ++pose) {
         base.AddState("Win" + std::to_string(pose), 1.0F, true);
     }
+    // The third idle fidget, the long one the super-idle particles accompany.
+    base.AddState("SuperIdle", 3.0F).AddBehaviour<SuperIdleAnimationState>().AddTransition("Idle").ExitTime(1.0F);
+    base.AddAnyStateTransition("SuperIdle").AddCondition(Engine::AnimatorConditionMode::If, 0, "IdleInactivity3");
+    auto& aim = controller->AddLayer("Aim");
+    aim.AddState("Empty", 0.0F, true).AddTransition("Aim").AddCondition(Engine::AnimatorConditionMode::If, 0,
+                                                                        "IsAiming");
+    aim.AddState("Aim", 1.0F, true)
+        .AddBehaviour<AimAnimationState>()
+        .AddTransition("Empty")
+        .AddCondition(Engine::AnimatorConditionMode::IfNot, 0, "IsAiming");
     auto& cast = controller->AddLayer("Cast");
     cast.AddState("Empty", 0.0F, true);
     for (const char* trigger : {"Cast", "Cast_Around", "Cast_Channel", "Cast_Cone", "Cast_Dash", "Cast_Ground",

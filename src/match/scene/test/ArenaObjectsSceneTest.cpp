@@ -2,23 +2,35 @@
 // each object built from the built-in arena's data on the roles that have it, and its rules at work.
 #include "match/scene/MatchScene.h"
 
+#include "match/scene/ArenaContent.h"
+
 #include "testing/match/scene/SceneMatch.h"
 
+#include "core/net/NetworkPeers.h"
 #include "data/records/ArenaRecords.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/testing/WorldHarness.h"
 #include "engine/ui/Image.h"
 #include "match/arena/ArenaLayout.h"
+#include "match/arena/ArenaLoader.h"
+#include "match/arena/ArenaZone.h"
 #include "match/arena/HealthPackManager.h"
+#include "match/arena/Bushes.h"
 #include "match/arena/HealthPackView.h"
+#include "match/arena/LavaChecker.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/PickableObjective.h"
 #include "match/arena/Prop.h"
@@ -90,6 +102,29 @@ struct ArenaObjectsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             },
             200));
     }
+    // One point rides with u1's avatar, at a radius that hardly holds anybody else: the radius exceeds the
+    // point's flat distance to the avatar by `margin`.
+    void FollowU1(float margin) {
+        server->World->Run([&] {
+            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+            const Engine::Vector3 at = Avatar("u1")->transform().position();
+            point->Model.Position = at + Engine::Vector3{0.3F, 0, 0.2F};
+            const Engine::Vector3 to = point->Model.Position;
+            point->Model.Radius = Engine::Vector2::Distance({at.x, at.z}, {to.x, to.z}) + margin;
+        });
+    }
+    // u1 stands alone inside the first point until the point has a holder, within that many frames.
+    bool HoldFirstPointUntilItChangesHands(int frames) {
+        return StepUntil(
+            [&] {
+                FollowU1(1.0F);
+                return PointModel().CurrentTeam != -1;
+            },
+            frames);
+    }
+    ScorePoint::Point PointModel() {
+        return server->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model; });
+    }
     static Player* Avatar(const std::string& userId) {
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
             if (player->UserId() == userId) {
@@ -118,20 +153,8 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->_scorePoints.size(), places.size()) << "the team mode counts the arena's points";
     });
-    // One point rides with u1's avatar, at a radius that hardly holds anybody else: the radius exceeds the
-    // point's flat distance to the avatar by `margin`.
-    const auto follow = [&](float margin) {
-        server->World->Run([&] {
-            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
-            const Engine::Vector3 at = Avatar("u1")->transform().position();
-            point->Model.Position = at + Engine::Vector3{0.3F, 0, 0.2F};
-            const Engine::Vector3 to = point->Model.Position;
-            point->Model.Radius = Engine::Vector2::Distance({at.x, at.z}, {to.x, to.z}) + margin;
-        });
-    };
-    const auto model = [&] {
-        return server->World->Run([] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model; });
-    };
+    const auto follow = [&](float margin) { FollowU1(margin); };
+    const auto model = [&] { return PointModel(); };
     const std::uint32_t team = server->World->Run([] { return Team::ByPlayer(Avatar("u1")->AsNetId()); });
     // Only a point with someone inside drains.
     for (const auto& [margin, inside] : {std::pair{-0.5F, false}, {1.0F, true}}) {
@@ -145,12 +168,7 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         EXPECT_EQ(model()._captureTime < before, inside);
     }
     // Drained to below 0, the point changes hands at 0.
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            follow(1.0F);
-            return model().CurrentTeam != -1;
-        },
-        120));
+    ASSERT_TRUE(HoldFirstPointUntilItChangesHands(120));
     EXPECT_EQ(model().CurrentTeam, static_cast<std::int32_t>(team));
     EXPECT_EQ(model()._captureTime, 0.0F);
     // Then fills for 10 s and awards one rune.
@@ -209,9 +227,126 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
     });
 }
 
+// The local player sees through the foliage of the bush it stands in, and the foliage turns solid again once it
+// leaves; other bushes stay solid.
+TEST_F(ArenaObjectsSceneTest, TheLocalPlayersBushTurnsSeeThroughWhileItStandsInside) {
+    Play("FFA", "hex_castle_ready", 9631, 1);
+    const std::vector<ArenaBox> bushes = client->World->Run([] { return ArenaLayout::Current()->Content.Bushes; });
+    ASSERT_GE(bushes.size(), 2U);
+    using Place = std::pair<float, float>;
+    const auto alphas = [&] {
+        return client->World->Run([] {
+            std::map<Place, float> byPlace;
+            for (const Bushes* bush : Engine::Object::FindObjectsOfType<Bushes>()) {
+                const auto* foliage = bush->transform().Find("Foliage")->GetComponent<Engine::Renderer>();
+                const Engine::Vector3 at = bush->transform().position();
+                byPlace[{at.x, at.z}] = foliage->sharedMaterial()->GetColor(MatchScene::BushColorProperty).a;
+            }
+            return byPlace;
+        });
+    };
+    const auto standAt = [&](const Engine::Vector3& at) {
+        for (int frame = 0; frame < 4; ++frame) {
+            client->World->Run([&] { Player::My()->transform().setPosition(at); });
+            server->World->Run([&] { Avatar("u1")->transform().setPosition(at); });
+            Step(1);
+        }
+    };
+    const Place inside{bushes.front().Center.x, bushes.front().Center.z};
+    ASSERT_EQ(alphas().size(), bushes.size());
+    for (const auto& [place, alpha] : alphas()) {
+        EXPECT_EQ(alpha, 1.0F) << place.first << ", " << place.second;
+    }
+    standAt({inside.first, 0, inside.second});
+    for (const auto& [place, alpha] : alphas()) {
+        EXPECT_EQ(alpha, place == inside ? MatchScene::BushSeeThroughAlpha : 1.0F) << place.first << ", " << place.second;
+    }
+    standAt({0, 0, 0});
+    for (const auto& [place, alpha] : alphas()) {
+        EXPECT_EQ(alpha, 1.0F) << place.first << ", " << place.second;
+    }
+}
+
+// A point that two sides stand in stays as it is; a playing client shows a point nobody holds white, and its ring
+// fills by the fill step a frame: from empty to full in 67 frames, not yet in 66.
+TEST_F(ArenaObjectsSceneTest, TwoSidesInsideACapturePointFreezeItAndTheClientsRingFillsByItsStep) {
+    Play("TEAM", "hex_castle_3x3_ready", 9632, 3);
+    // u1 and an avatar of the other side, side by side, inside the first point.
+    const auto standTogether = [&] {
+        server->World->Run([&] {
+            Player* me = Avatar("u1");
+            Player* enemy = nullptr;
+            for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                if (!Team::Same(player->AsNetId(), me->AsNetId())) {
+                    enemy = player;
+                }
+            }
+            ASSERT_NE(enemy, nullptr);
+            ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+            const Engine::Vector3 at = me->transform().position();
+            enemy->transform().setPosition(at + Engine::Vector3{0.5F, 0, 0});
+            point->Model.Position = at;
+            point->Model.Radius = 3.0F;
+        });
+    };
+    standTogether();
+    Step(1);
+    const float before = PointModel()._captureTime;
+    for (int frame = 0; frame < 10; ++frame) {
+        standTogether();
+        Step(1);
+    }
+    EXPECT_GE(PointModel()._players.size(), 2U);
+    EXPECT_EQ(PointModel()._captureTime, before) << "contested";
+    // Nobody inside from here on: the point keeps its progress.
+    server->World->Run([] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model.Radius = 0; });
+    EXPECT_EQ(PointModel().CurrentTeam, -1);
+
+    client->World->Run([] {
+        for (const ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            EXPECT_EQ(point->TeamId.Get(), -1);
+            EXPECT_EQ(point->_radiusFillImage->color(), Engine::Color::white);
+            EXPECT_FLOAT_EQ(point->ProgressView, 1.0F) << "the neutral point starts full";
+        }
+    });
+    // The client's ring emptied, then followed up to the full progress.
+    const auto fill = [&] {
+        return client->World->Run(
+            [] { return Engine::Object::FindObjectsOfType<ScorePoint>().front()->_radiusFillImage->fillAmount(); });
+    };
+    client->World->Run(
+        [] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->_radiusFillImage->setFillAmount(0); });
+    Step(66);
+    EXPECT_NEAR(fill(), 66 * ScorePoint::FillStep, 1e-4F);
+    EXPECT_LT(fill(), 1.0F);
+    Step(1);
+    EXPECT_FLOAT_EQ(fill(), 1.0F);
+    Step(1);
+    EXPECT_FLOAT_EQ(fill(), 1.0F);
+}
+
+// The capture points' rules run whatever the mode: in a free-for-all too, the player standing alone inside a point
+// neutralises it and takes it for its own side, and the client sees the holder.
+TEST_F(ArenaObjectsSceneTest, AFreeForAllsCapturePointIsScoredByTheServerToo) {
+    Play("FFA", "hex_castle_ready", 9629, 1);
+    const std::uint32_t team = server->World->Run([] { return Team::ByPlayer(Avatar("u1")->AsNetId()); });
+    ASSERT_TRUE(HoldFirstPointUntilItChangesHands(400));
+    EXPECT_EQ(PointModel().CurrentTeam, static_cast<std::int32_t>(team));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            FollowU1(1.0F);
+            return client->World->Run([] {
+                const std::vector<ScorePoint*> points = Engine::Object::FindObjectsOfType<ScorePoint>();
+                return std::any_of(points.begin(), points.end(),
+                                   [](const ScorePoint* point) { return point->TeamId.Get() != -1; });
+            });
+        },
+        100));
+}
+
 // The floor's hexagon rings: every peer has the tiles of each ring; when the first ring falls, the server drops
-// its tiles on every peer, 20 units down at the fall's end, and leaves the inner rings in place. The water on the
-// zone clears as the zone rises.
+// its tiles on every peer, 20 units down at the fall's end, and leaves the inner rings in place; the client hears the
+// fall once, and a client joining later finds the ring down. The water on the zone clears as the zone rises.
 TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndTheWaterClearsAsTheZoneRises) {
     Play("FFA", "hex_castle_ready", 9621, 1);
     const std::vector<ArenaHexRing> rings = server->World->Run([] { return ArenaLayout::Current()->Content.HexRings; });
@@ -259,8 +394,16 @@ TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndThe
     EXPECT_EQ(server->World->Run([] { return Engine::Object::FindObjectsOfType<WaterDepth>().size(); }), 0U)
         << "a dedicated server draws no water";
     FallFirstRing();
+    // The client hears the ring's tiles, which start to fall in one frame, fall once.
+    int falling = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        Step(1);
+        falling = std::max(falling, client->World->Run([] {
+            return Engine::AudioSystem::PlayingCount("event:/AMBIENT/hexagon/hex_fall");
+        }));
+    }
+    EXPECT_EQ(falling, 1);
     // Halfway through the fall the tiles are on their way; past its end, down.
-    Step(8);
     for (ScenePeer* peer : {server, client}) {
         SCOPED_TRACE(peer->Name);
         const auto byRing = tiles(*peer);
@@ -289,6 +432,60 @@ TEST_F(ArenaObjectsSceneTest, AFallingRingDropsItsHexagonTilesForEveryPeerAndThe
     const float later = waterAlpha();
     EXPECT_GE(later, 0.0F) << "the client's zone carries its water";
     EXPECT_LT(later, clearAtStart < 0 ? 0.8F : std::max(clearAtStart, 0.8F) - 0.01F);
+    // A client that joins after the fall takes the fallen ring down from the full state, the others standing.
+    ScenePeer& late = Client("u2", 9621);
+    ASSERT_TRUE(late.Started);
+    std::size_t all = 0;
+    for (const ArenaHexRing& ring : rings) {
+        all += static_cast<std::size_t>(ring.Tiles);
+    }
+    ASSERT_TRUE(StepUntil(
+        [&] { return late.World->Run([] { return Engine::Object::FindObjectsOfType<View::HexView>().size(); }) == all; },
+        600));
+    Step(2);
+    const auto byRing = tiles(late);
+    for (const Tile& tile : byRing.at(0)) {
+        EXPECT_FLOAT_EQ(tile.Progress, 1.0F);
+        EXPECT_NEAR(tile.Drop, 20.0F, 0.01F);
+    }
+    for (const Tile& tile : byRing.at(1)) {
+        EXPECT_EQ(tile.Progress, 0.0F);
+    }
+}
+
+// Each shipped arena's hexagon rings against its zone's safe circles in every mode: ring k stands inside the safe
+// circle until its fall and at or beyond the circle that fall leaves, so no tile sinks under a player still safe.
+TEST(ShippedArenaTest, EveryModesFallingRingLiesOutsideTheSafeCircleItsFallLeaves) {
+    // The scene match's resources: the build's own.
+    const SceneMatchTest::SceneMatch match;
+    for (const char* arena : {"Arenas/Castle", "Arenas/DragonPeak"}) {
+        SCOPED_TRACE(arena);
+        Engine::Testing::WorldHarness harness;
+        Engine::Testing::Peer& peer = harness.StartServer();
+        peer.Run([&] {
+            NetworkPeers::Use(peer.Server(), peer.Client());
+            const LevelConfigurator* level = ArenaLoader::Load(arena);
+            ASSERT_NE(level, nullptr);
+            Engine::GameObject* spawned = Engine::Object::Instantiate(ArenaZone::Template);
+            const LavaChecker* zone = spawned ? spawned->GetComponent<LavaChecker>() : nullptr;
+            ASSERT_NE(zone, nullptr);
+            const std::vector<ArenaHexRing>& rings = level->GetComponent<ArenaLayout>()->Content.HexRings;
+            ASSERT_FALSE(rings.empty());
+            for (const auto& [mode, configuration] :
+                 {std::pair{"FFA", &level->FFA}, {"Team", &level->Team}, {"Duel", &level->Duel}}) {
+                SCOPED_TRACE(mode);
+                ASSERT_NE(configuration->RingHexSystemData, nullptr);
+                const std::vector<float>& stages = configuration->RingHexSystemData->StageProgress.value();
+                ASSERT_GT(stages.size(), rings.size()) << "every ring falls";
+                for (std::size_t k = 0; k < rings.size(); ++k) {
+                    SCOPED_TRACE(k);
+                    EXPECT_LT(rings[k].Radius, zone->_heightToRadius.Evaluate(stages[k])) << "safe before its fall";
+                    EXPECT_GE(rings[k].Radius, zone->_heightToRadius.Evaluate(stages[k + 1]))
+                        << "in the zone once it falls";
+                }
+            }
+        });
+    }
 }
 
 // The health packs' views on the client: each pack's bottle bounces once the packs appear and its sounds wait for the
@@ -317,6 +514,85 @@ TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksA
             EXPECT_TRUE(sound->IsMuted()) << "the local player stands away from every pack";
         }
     });
+}
+
+// The shipped arena's rim is lava: a loose crate carried over it sinks and goes, on each peer by itself, while a
+// crate left on the floor keeps watching the ground.
+TEST_F(ArenaObjectsSceneTest, ALooseCrateOverTheArenasLavaSinksAndGoesWhileOneOnTheFloorStays) {
+    Play("FFA", "hex_castle_ready", 9630, 1);
+    const auto crates = [] {
+        std::vector<Prop*> found = Engine::Object::FindObjectsOfType<Prop>(true);
+        std::sort(found.begin(), found.end(),
+                  [](const Prop* a, const Prop* b) { return a->transform().position().x < b->transform().position().x; });
+        return found;
+    };
+    for (ScenePeer* peer : {server, client}) {
+        peer->World->Run([&] {
+            const std::vector<Prop*> props = crates();
+            ASSERT_GE(props.size(), 2U);
+            props.front()->transform().setPosition({0, 0.4F, 29.0F});
+        });
+    }
+    Step(3);
+    const float start = client->World->Run([&] { return crates().front()->transform().position().y; });
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const std::vector<Prop*> props = crates();
+            EXPECT_FALSE(props.front()->lavaRayCast) << "the lava under it was found";
+            EXPECT_TRUE(props.back()->lavaRayCast) << "the floor is no lava";
+        });
+    }
+    Step(static_cast<int>(2.5 / Frame()));
+    client->World->Run([&] {
+        const Prop* sinking = crates().front();
+        EXPECT_TRUE(sinking->gameObject().activeSelf());
+        EXPECT_LT(sinking->transform().position().y, start - 0.15F);
+    });
+    Step(static_cast<int>(3.0 / Frame()));
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const std::vector<Prop*> props = crates();
+            EXPECT_FALSE(props.front()->gameObject().activeSelf()) << "gone after sinking";
+            EXPECT_TRUE(props.back()->gameObject().activeSelf());
+            EXPECT_TRUE(props.back()->lavaRayCast);
+        });
+    }
+}
+
+// A crate passes through the human avatars its peer does not drive, from the fight's start: on the server u1's, but
+// not that of a player who joins later; switching the crate off and on repeats the exclusion.
+TEST_F(ArenaObjectsSceneTest, ACratesExclusionOfRemoteAvatarsLeavesOutALateJoinerAndRepeatsAtEachSwitchOn) {
+    Play("FFA", "hex_castle_ready", 9633, 1);
+    ScenePeer& late = Client("u2", 9633);
+    ASSERT_TRUE(late.Started);
+    for (ScenePeer* peer : {server, client}) {
+        ASSERT_TRUE(StepUntil([&] { return peer->World->Run([] { return Avatar("u2") != nullptr; }); }, 600));
+    }
+    Step(2);
+    // Whether the peer's first crate ignores the avatar of that user.
+    const auto ignores = [](ScenePeer& peer, const char* user) {
+        return peer.World->Run([user] {
+            const Prop* crate = Engine::Object::FindObjectsOfType<Prop>().front();
+            return Engine::PhysicsWorld::Current()->GetIgnoreCollision(
+                *Avatar(user)->GetComponent<Engine::SphereCollider>(), *crate->GetComponent<Engine::Collider>());
+        });
+    };
+    EXPECT_TRUE(ignores(*server, "u1")) << "driven by its client";
+    EXPECT_FALSE(ignores(*client, "u1")) << "the client's own avatar";
+    for (ScenePeer* peer : {server, client}) {
+        EXPECT_FALSE(ignores(*peer, "u2")) << peer->Name << ": joined after the fight began";
+    }
+    server->World->Run([] {
+        Engine::GameObject& crate = Engine::Object::FindObjectsOfType<Prop>().front()->gameObject();
+        Engine::Physics::IgnoreCollision(*Avatar("u1")->GetComponent<Engine::SphereCollider>(),
+                                         *crate.GetComponent<Engine::Collider>(), false);
+        crate.SetActive(false);
+        crate.SetActive(true);
+    });
+    Step(2);
+    EXPECT_TRUE(ignores(*server, "u1")) << "excluded again at the switch-on";
 }
 
 // The destructible props: their health is their record's on every peer, and a prop the server destroys plays its

@@ -1,11 +1,14 @@
 // The small presentation parts of the battle scene against a dedicated server: what a client's arena, creatures
 // and spell objects carry and the server's do not, the sound player that only its owner hears, the spray that
 // streams to the object the server names, and the lizard's breath that counts down on the server only.
+#include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaDressing.h"
 #include "match/scene/SpellViews.h"
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -17,10 +20,16 @@
 #include "engine/render/Renderer.h"
 #include "match/arena/ArenaCreatures.h"
 #include "match/arena/BaseLava.h"
+#include "match/arena/SceneSwitches.h"
+#include "match/arena/HealthPackView.h"
 #include "match/arena/LavaChecker.h"
+#include "match/arena/PickableObjective.h"
+#include "match/arena/Prop.h"
+#include "match/presentation/arena-views/AmbientArena.h"
 #include "match/presentation/arena-views/BlizzardEffects.h"
 #include "match/presentation/arena-views/SmallVisuals.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
+#include "match/presentation/avatar/AvatarAnimatorStates.h"
 #include "match/presentation/avatar/PlayerModelControllers.h"
 #include "match/presentation/spell-views/AttackAOE.h"
 #include "match/session/Player.h"
@@ -31,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +109,36 @@ TEST_F(PresentationPartsSceneTest, AClientDressesItsZoneCreaturesAndSpellObjects
         EXPECT_NE(lizard->GetComponentInChildren<Gameplay::View::AttackAOE>(true), nullptr);
     });
 
+    // The arena's loose and breakable props, floor items, pack bottles and flocks are drawn where someone watches.
+    for (ScenePeer* peer : {server, client}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([shown = peer == client] {
+            std::vector<const Engine::GameObject*> drawn;
+            for (const Prop* prop : Engine::Object::FindObjectsOfType<Prop>(true)) {
+                drawn.push_back(&prop->gameObject());
+            }
+            for (const PropsAnimationNetwork* prop : Engine::Object::FindObjectsOfType<PropsAnimationNetwork>(true)) {
+                drawn.push_back(&prop->gameObject());
+            }
+            for (const PickableObjective* item : Engine::Object::FindObjectsOfType<PickableObjective>(true)) {
+                drawn.push_back(&item->gameObject());
+            }
+            for (const Birds* flock : Engine::Object::FindObjectsOfType<Birds>(true)) {
+                drawn.push_back(&flock->gameObject());
+            }
+            const std::vector<HealthPackView*> packs = Engine::Object::FindObjectsOfType<HealthPackView>(true);
+            EXPECT_EQ(packs.empty(), !shown);
+            for (const HealthPackView* pack : packs) {
+                drawn.push_back(pack->_bottle.Get());
+            }
+            EXPECT_GE(drawn.size(), 6U);
+            for (const Engine::GameObject* object : drawn) {
+                ASSERT_NE(object, nullptr);
+                EXPECT_EQ(object->GetComponent<Engine::Renderer>() != nullptr, shown) << object->name();
+            }
+        });
+    }
+
     // The spell objects, made on each side.
     for (ScenePeer* peer : {server, client}) {
         SCOPED_TRACE(peer->Name);
@@ -121,6 +161,72 @@ TEST_F(PresentationPartsSceneTest, AClientDressesItsZoneCreaturesAndSpellObjects
         });
     }
     Step(1);
+}
+
+// A shown rune's halo pulses: its clip takes the emission its material shows from full down to the low share and
+// back over each period.
+TEST_F(PresentationPartsSceneTest, AShownRunesHaloPulsesItsEmission) {
+    Start(9485);
+    Engine::GameObject* rune = Instantiate(*client, MatchScene::RuneTemplate);
+    const auto emission = [&] {
+        return client->World->Run([&] {
+            const auto* halo = rune->GetComponentInChildren<MaterialAnimator>(true);
+            EXPECT_NE(halo, nullptr);
+            return halo->material->GetColor(MaterialAnimator::EmissionColorProperty).r;
+        });
+    };
+    client->World->Run([&] { rune->transform().Find("View")->gameObject().SetActive(true); });
+    Step(1);
+    float low = emission();
+    float high = low;
+    for (int frame = 0; frame < static_cast<int>(MatchScene::RuneHaloGlowPeriod / Frame()) + 2; ++frame) {
+        Step(1);
+        low = std::min(low, emission());
+        high = std::max(high, emission());
+    }
+    EXPECT_NEAR(low, MatchScene::RuneHaloGlowLow, 0.02F);
+    EXPECT_NEAR(high, 1.0F, 0.02F);
+}
+
+// The client's avatar's animation states carry their behaviours: leaving the hit state clears the damage triggers
+// set while it played, and the aim and super-idle states are marked.
+TEST_F(PresentationPartsSceneTest, TheAvatarsHitStateClearsItsDamageTriggersOnLeavingAndItsStatesCarryTheirMarkers) {
+    Start(9486);
+    // The local avatar's model's animator.
+    const auto animator = [] {
+        for (Engine::Animator* each : Engine::Object::FindObjectsOfType<Engine::Animator>(true)) {
+            const auto* mover = each->GetComponentInParent<PlayerModelMover>(true);
+            if (mover && mover->Player() == Player::My() && each->runtimeAnimatorController() &&
+                each->runtimeAnimatorController()->layers().front().FindState("Damage")) {
+                return each;
+            }
+        }
+        return static_cast<Engine::Animator*>(nullptr);
+    };
+    client->World->Run([&] {
+        Engine::Animator* avatar = animator();
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_NE(avatar->GetBehaviour<DamageTriggersReset>(), nullptr);
+        EXPECT_NE(avatar->GetBehaviour<AimAnimationState>(), nullptr);
+        EXPECT_NE(avatar->GetBehaviour<SuperIdleAnimationState>(), nullptr);
+        avatar->SetTrigger("DamageTaken");
+    });
+    Step(1);
+    client->World->Run([&] {
+        Engine::Animator* avatar = animator();
+        EXPECT_TRUE(avatar->GetCurrentAnimatorStateInfo(0).IsName("Damage"));
+        avatar->SetTrigger("BigDamage");
+        avatar->SetTrigger("PushDamage");
+    });
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([&] { return !animator()->GetCurrentAnimatorStateInfo(0).IsName("Damage"); }); },
+        20));
+    client->World->Run([&] {
+        Engine::Animator* avatar = animator();
+        for (const char* trigger : {"DamageTaken", "BigDamage", "PushDamage"}) {
+            EXPECT_FALSE(avatar->IsTriggerSet(trigger)) << trigger;
+        }
+    });
 }
 
 TEST_F(PresentationPartsSceneTest, ASoundPlayerUnderAnAvatarPlaysForThatAvatarsOwnerOnly) {
@@ -203,15 +309,21 @@ TEST_F(PresentationPartsSceneTest, ASprayStreamsItsParticlesToTheObjectOfItsTarg
             attract->Speed = 4;
             auto* spray = root.AddComponent<ElecticSpray>();
             root.SetActive(true);
-            // Nothing to stream to: the particles fly as they are.
-            particles->Emit(3);
-            const Engine::ParticleSystem::Particle before = particles->particles().front();
-            EXPECT_EQ(attract->AttractionPoint.Get(), nullptr);
             spray->TargetId = 0;
+            particles->Emit(3);
+        });
+        // Nothing to stream to: over a frame the particles fly as they are.
+        const Engine::Vector3 before = peer->World->Run(
+            [] { return Engine::Object::FindObjectOfType<ParticlesAttract>()->ParticleSystem()->particles().front().velocity; });
+        Step(1);
+        peer->World->Run([&] {
+            const auto* attract = Engine::Object::FindObjectOfType<ParticlesAttract>();
+            EXPECT_EQ(attract->AttractionPoint.Get(), nullptr);
+            ASSERT_FALSE(attract->ParticleSystem()->particles().empty());
+            EXPECT_EQ(attract->ParticleSystem()->particles().front().velocity, before);
             Player* target = Player::My() ? Player::My() : Engine::Object::FindObjectOfType<Player>();
             ASSERT_NE(target, nullptr);
-            EXPECT_EQ(before.velocity, particles->particles().front().velocity);
-            spray->TargetId = target->AsNetId();
+            Engine::Object::FindObjectOfType<ElecticSpray>()->TargetId = target->AsNetId();
         });
         Step(2);
         peer->World->Run([] {
