@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/chests/AnimatedPointer.h"
@@ -18,8 +19,12 @@
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
+#include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreFactories.h"
+#include "menu/shop/store/StoreTomesInfo.h"
 #include "menu/shop/store/StoreTileCompanions.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/Profile.h"
@@ -1025,6 +1030,61 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     const nlohmann::json cards = Stored("CardsIds");
     ASSERT_EQ(cards.size(), 1U) << cards.dump();
     EXPECT_EQ(cards[0].value("Count", -1), 13) << "credited once";
+}
+
+// The component on the object at the path under the root (the root itself without one).
+template <class T> T* ComponentAt(Engine::GameObject& root, const char* path = nullptr) {
+    Engine::Transform* found = path ? root.transform().Find(path) : &root.transform();
+    return found ? found->gameObject().GetComponent<T>() : nullptr;
+}
+
+TEST_F(StoreStartupTest, AUnitBelowTheStoreResolvesTheStoresBindingsAndTheMenuItsWindowFaceAndReporter) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* window = Engine::Object::FindObjectOfType<Shop::StoreWindowPresenter>(true);
+    ASSERT_NE(window, nullptr);
+    Engine::GameObject& storeUnit = window->gameObject();
+    Engine::DiContainer* store = storeUnit.GetComponent<Engine::UnitContext>()->Container();
+    ASSERT_NE(store, nullptr);
+    // Another unit under the store, set up by the store's container as its own units are.
+    Engine::GameObject& other = Engine::CreateUIChild(storeUnit, "OtherUnit");
+    other.SetActive(false);
+    auto* otherContext = other.AddComponent<Engine::UnitContext>();
+    ASSERT_TRUE(store->InjectGameObject(other));
+    Engine::DiContainer* below = otherContext->Container();
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->Resolve<Shop::IStoreWindowPresenter>(), window);
+    EXPECT_EQ(below->Resolve<Shop::IStoreWindowView>(),
+              ComponentAt<Shop::StoreWindowView>(storeUnit, "StoreWindow"));
+    EXPECT_EQ(below->Resolve<Shop::IStoreDataHandlerModel>(),
+              ComponentAt<Shop::StoreDataHandlerModel>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::IBundleFactoryContainer>(),
+              ComponentAt<Shop::BundleFactoryContainer>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::IItemFactoryContainer>(),
+              ComponentAt<Shop::ItemFactoryContainer>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::IStoreTomesInfoModel>(),
+              ComponentAt<Shop::StoreTomesInfoModel>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::ILowCurrencyPresenter>(),
+              ComponentAt<Shop::LowCurrencyPresenter>(storeUnit));
+    for (const char* id : {"DailyOfferSection", "ChestSection", "GemSection", "GoldSection"}) {
+        SCOPED_TRACE(id);
+        const std::string path = std::string("StoreWindow/Scroll/Viewport/Content/") + id;
+        auto* section = ComponentAt<Shop::StoreSectionPresenter>(storeUnit, path.c_str());
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(below->Resolve<Shop::IStoreSectionPresenter>(id), section);
+    }
+    EXPECT_NE(below->Resolve<Shop::Customization::ICustomizationSectionPresenter>("CustomizationSection"), nullptr);
+    EXPECT_EQ(below->Resolve<Shop::IStoreTipPresenter>(), store->Resolve<Shop::IStoreTipPresenter>());
+
+    // The menu's own container: the home screen's store button, coin panel, fireworks and hints.
+    auto* menu = Engine::Object::FindObjectOfType<Engine::SceneContext>(true)->Container();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ResolveAll<Shell::IStoreWindowPresenter>(), std::vector<Shell::IStoreWindowPresenter*>{window});
+    EXPECT_EQ(menu->ResolveAll<Shell::IStoreWindowView>(),
+              std::vector<Shell::IStoreWindowView*>{ComponentAt<Shop::StoreWindowView>(storeUnit, "StoreWindow")});
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    EXPECT_EQ(menu->ResolveAll<Shell::IPurchaseReporter>(), std::vector<Shell::IPurchaseReporter*>{buy});
+    Engine::Object::DestroyImmediate(&other);
 }
 
 TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheStoreOnTheFirstDailyOfferNotBought) {
