@@ -84,8 +84,8 @@ void StoreUnitInstaller::PublishToMenu(Engine::DiContainer& menu) {
     }
     // The tip is the unit's own, made by its container once the unit is installed.
     menu.Bind<IStoreTipPresenter>().FromMethod(
-        [unit = Engine::Ref<Engine::UnitContext>(gameObject().GetComponent<Engine::UnitContext>())]()
-            -> IStoreTipPresenter* {
+        [unit = Engine::Ref<Engine::UnitContext>(
+             gameObject().GetComponent<Engine::UnitContext>())]() -> IStoreTipPresenter* {
             Engine::UnitContext* live = unit.Get();
             Engine::DiContainer* container = live ? live->Container() : nullptr;
             return container ? container->Resolve<IStoreTipPresenter>() : nullptr;

@@ -574,8 +574,8 @@ struct StoreTest : Testing::WorldFixture {
     // The darkening overlay of a locked tile.
     static bool Locked(const StoreBundlePresenter* tile) {
         Engine::Transform* overlay = tile->transform().Find("Overlay");
-        return overlay->gameObject().activeSelf() &&
-               overlay->gameObject().GetComponent<Engine::Image>()->color().a == StoreBundleAnimation::LockedOverlayAlpha;
+        return overlay->gameObject().activeSelf() && overlay->gameObject().GetComponent<Engine::Image>()->color().a ==
+                                                         StoreBundleAnimation::LockedOverlayAlpha;
     }
     // A bouncing tile dips below its size.
     static bool Bouncing(const StoreBundlePresenter* tile) { return tile->transform().localScale().x < 1.0F; }
