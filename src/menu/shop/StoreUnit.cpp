@@ -17,6 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WindowAnimators.h"
@@ -359,6 +361,10 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     AddChestBuyParts(unit->_chestBuyWindow->gameObject());
+    // The chest's picture, drawn as the store's own chest items draw theirs.
+    if (auto* chestView = unit->_chestBuyWindow->GetComponent<BuyChestView>(); chestView && chestView->_chestDataView) {
+        MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(chestView->_chestDataView->gameObject());
+    }
     unit->_currencyBuyWindow = AddBuyWindow<BuyCurrencyPresenter>(unitObject, "CurrencyBuyWindow").Presenter;
     AddCurrencyBuyParts(unit->_currencyBuyWindow->gameObject());
     const BuyWindowParts card = AddBuyWindow<BuyCardPresenter>(unitObject, "CardBuyWindow");

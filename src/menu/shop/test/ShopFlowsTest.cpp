@@ -19,6 +19,7 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -466,16 +467,27 @@ TEST_F(BuyWindowTest, ThePriceShowsItsCurrencyIconOnlyForGoldAndGems) {
 
 // ---- the store window ----
 
-// Answers a gem record for every item, so each item of a tile gets an item view.
+// Answers a chest record for an item whose id starts with "chest", a gem record for any other, so each item
+// of a tile gets an item view; each record has a picture named after its id, a chest a backlight too.
 struct GemRecords final : IStoreDataHandlerModel {
     std::shared_ptr<DataContainers::Meta::Store::IStoreServerData> GetData() override { return nullptr; }
     std::optional<BonusList> GetBonus(const BundleList*) override { return std::nullopt; }
     std::vector<std::shared_ptr<Identified>> GetItemBalanceData(const DataContainers::ItemViewList& items) override {
         std::vector<std::shared_ptr<Identified>> records;
         for (const auto& item : items) {
+            const std::string& id = item->GetItemId();
+            if (id.starts_with("chest")) {
+                auto chest = std::make_shared<DataContainers::ChestServerData>();
+                chest->Id = id;
+                chest->Sprite = Engine::Sprite::Create("icon_" + id, {64.0F, 64.0F});
+                chest->BacklightSprite = Engine::Sprite::Create("glow_" + id, {64.0F, 64.0F});
+                records.push_back(chest);
+                continue;
+            }
             auto record = std::make_shared<DataContainers::CurrencyServerData>();
-            record->Id = item->GetItemId();
+            record->Id = id;
             record->PriceType = PriceType::Gem;
+            record->Sprite = Engine::Sprite::Create("icon_" + id, {64.0F, 64.0F});
             records.push_back(record);
         }
         return records;
@@ -629,6 +641,24 @@ TEST_F(StoreTest, AGemTilesBonusIsShownApartFromItsBaseCount) {
     EXPECT_EQ(Bonus(tiles[2], "gems_pack"), "1");
     EXPECT_EQ(Count(tiles[3], "gems_pack"), "x58");
     EXPECT_EQ(Bonus(tiles[3], "gems_pack"), "2");
+}
+
+TEST_F(StoreTest, EachItemOfATileShowsThePictureOfItsRecord) {
+    StoreSectionPresenter& section = Section("ChestSection");
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("mixed", PriceType::Gem, 5, {{"gems_pack", 10}, {"chest_ice", 1}}));
+    section.SetBundleList(list);
+    Frames(1);
+    const StoreBundlePresenter* tile = section.GetItemPresenters()[0];
+    const auto picture = [&](const std::string& id, const char* part) -> std::string {
+        Engine::GameObject* item = Item(tile, id);
+        Engine::Transform* found = item ? item->transform().Find(part) : nullptr;
+        const auto* image = found ? found->gameObject().GetComponent<Engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite()->name() : "none";
+    };
+    EXPECT_EQ(picture("gems_pack", "Icon"), "icon_gems_pack");
+    EXPECT_EQ(picture("chest_ice", "Icon"), "icon_chest_ice");
+    EXPECT_EQ(picture("chest_ice", "Backlight"), "glow_chest_ice");
 }
 
 TEST_F(StoreTest, ABundleModelAnswersForTheFirstOfEachItemAndNoneForAnAbsentOne) {

@@ -1,5 +1,7 @@
+#include "data/meta/ChestServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -1049,13 +1051,23 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
                           3);
     Launch();
     ASSERT_FALSE(HasFatalFailure());
+    // The chest's picture, as its asset would give it, before the buy window draws the chest.
+    auto chest = RegistryData::GetDataById<DataContainers::ChestServerData>("400005");
+    ASSERT_NE(chest, nullptr);
+    chest->Sprite = Engine::Sprite::Create("chest_gold", {128.0F, 128.0F});
     auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
+    const auto picture = [](const char* path) {
+        Engine::GameObject* object = Engine::GameObject::Find(path);
+        Engine::Image* image = object ? object->GetComponent<Engine::Image>() : nullptr;
+        return image ? image->sprite() : nullptr;
+    };
     ASSERT_TRUE(Tap("bundle_chest_1"));
     runtime->RunFrames(1, 0.02);
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
+    EXPECT_EQ(picture("ChestBuyWindow/Chest/Icon"), chest->Sprite) << "the buy window's chest";
     Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
     ASSERT_NE(harvest, nullptr);
 
