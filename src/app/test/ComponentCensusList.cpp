@@ -179,7 +179,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ShrapnelProjectile", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ShrapnelSmallProjectile", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"SkinItemGemView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
-        {"SkinItemIconView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
         {"SkinItemRarityTextView", {"menu/chests/ChestsUnit.cpp: BuildSkinTile"}},
         {"SmallLoginRewardItemFactoryContainer", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"SpectateMatchItem", {"menu/match/SpectateWindow.cpp: BuildSpectateMatchItem"}},

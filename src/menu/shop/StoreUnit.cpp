@@ -17,6 +17,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WindowAnimators.h"
@@ -359,6 +361,10 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
 
     unit->_chestBuyWindow = AddBuyWindow<BuyChestPresenter>(unitObject, "ChestBuyWindow").Presenter;
     AddChestBuyParts(unit->_chestBuyWindow->gameObject());
+    // The chest's picture, drawn as the store's own chest items draw theirs.
+    if (auto* chestView = unit->_chestBuyWindow->GetComponent<BuyChestView>(); chestView && chestView->_chestDataView) {
+        MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(chestView->_chestDataView->gameObject());
+    }
     unit->_currencyBuyWindow = AddBuyWindow<BuyCurrencyPresenter>(unitObject, "CurrencyBuyWindow").Presenter;
     AddCurrencyBuyParts(unit->_currencyBuyWindow->gameObject());
     const BuyWindowParts card = AddBuyWindow<BuyCardPresenter>(unitObject, "CardBuyWindow");
@@ -377,8 +383,21 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     buySystem->_iapSystem = unit->_iapSystem;
     buySystem->_productInformer = unit->_productInformer;
     auto* storeUnit = unitObject.AddComponent<StoreUnitInstaller>();
+    storeUnit->_storeWindowView = unit->_windowView;
+    storeUnit->_storeDataHandlerModel = unit->_dataHandler;
+    storeUnit->_dailyOfferSection = unit->_dailyOffers;
+    storeUnit->_chestSection = unit->_chests;
+    storeUnit->_gemSection = unit->_gems;
+    storeUnit->_goldSection = unit->_gold;
+    if (Engine::Transform* customization = content.transform().Find("CustomizationSection")) {
+        storeUnit->_customizationSection =
+            customization->gameObject().GetComponent<Customization::UnbuiltCustomizationSection>();
+    }
     storeUnit->_lowCurrencyPresenter = unit->_lowCurrency;
     storeUnit->_storeWindowPresenter = unit->_window;
+    storeUnit->_bundleFactoryContainer = unitObject.GetComponent<BundleFactoryContainer>();
+    storeUnit->_itemFactoryContainer = unitObject.GetComponent<ItemFactoryContainer>();
+    storeUnit->_storeTomesInfoModel = unitObject.GetComponent<StoreTomesInfoModel>();
     auto* context = unitObject.AddComponent<Engine::UnitContext>();
     context->AddInstaller(*buySystem);
     context->AddInstaller(*storeUnit);
@@ -386,7 +405,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
 
     // The home screen and the menu's other units reach the store through the shell's installers.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
-        home->SetStore(*unit, *unit->_window, *unit->_windowView, *unit->_buySystem);
+        home->SetStore(*unit);
         home->SetDailyOffers(dailyOfferController, dailyOfferController);
         home->SetSpecialOffers(specialOffers, specialOffers);
     } else {
@@ -394,13 +413,16 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     }
     if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
         menu->SetStoreAccess(*unit, *access);
-        // The quests' tips point into the store from outside its unit.
-        menu->Publish(*unit, [storeUnit = Engine::Ref<Engine::UnitContext>(context)](Engine::DiContainer& c) {
-            c.Bind<IStoreTipPresenter>().FromMethod([storeUnit]() -> IStoreTipPresenter* {
-                Engine::UnitContext* live = storeUnit.Get();
-                Engine::DiContainer* container = live ? live->Container() : nullptr;
-                return container ? container->Resolve<IStoreTipPresenter>() : nullptr;
-            });
+        // The home screen's store button, coin panel, fireworks and hints and the quests' tips reach into the
+        // store from outside its unit.
+        menu->Publish(*unit, [storeUnit = Engine::Ref<StoreUnitInstaller>(storeUnit),
+                              buySystem = Engine::Ref<BuySystemInstaller>(buySystem)](Engine::DiContainer& c) {
+            if (StoreUnitInstaller* live = storeUnit.Get()) {
+                live->PublishToMenu(c);
+            }
+            if (BuySystemInstaller* live = buySystem.Get()) {
+                live->PublishToMenu(c);
+            }
         });
     }
     return unitObject;

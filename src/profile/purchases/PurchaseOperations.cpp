@@ -65,6 +65,23 @@ std::string InternalType(const std::string& internalData) {
     return data["type"].get<std::string>();
 }
 
+// The member "Count" of the record's own data: the amount of the bundle's first item at the buy.
+std::optional<std::int32_t> InternalCount(const std::string& internalData) {
+    const nlohmann::json data = nlohmann::json::parse(internalData, nullptr, false);
+    if (!data.is_object() || !data.contains("Count") || !data["Count"].is_number_integer()) {
+        return std::nullopt;
+    }
+    return data["Count"].get<std::int32_t>();
+}
+
+std::optional<std::int32_t> FirstItemCount(DataContainers::IStoreBundleData& bundle) {
+    const DataContainers::ItemViewList& items = bundle.GetItemList();
+    if (items.empty() || !items.front()) {
+        return std::nullopt;
+    }
+    return items.front()->GetCount();
+}
+
 // The product the store's purchase data names: the part of the receipt the backend verified.
 std::string PurchasedProduct(const std::string& vendorResponse) {
     const nlohmann::json data = nlohmann::json::parse(vendorResponse, nullptr, false);
@@ -75,22 +92,35 @@ std::string PurchasedProduct(const std::string& vendorResponse) {
 }
 
 // Only a bundle sold under the purchased product is credited, whatever the record's analytics name: they
-// come from the buy the purchase was handed to, which may have been for another product.
+// come from the buy the purchase was handed to, which may have been for another product. Of several gem
+// bundles sold under one product, the one bought is the one whose amount the record holds; a record without
+// a matching amount gets the first of them.
 std::shared_ptr<DataContainers::IStoreBundleData> FindBundle(const IAPTransactionData& record) {
     const std::string product = PurchasedProduct(record.VendorResponse);
     if (!record.AnalyticsData || product.empty()) {
         return nullptr;
     }
     const std::string type = InternalType(record.InternalData);
+    const std::optional<std::int32_t> count = type == "ruby" ? InternalCount(record.InternalData) : std::nullopt;
+    std::shared_ptr<DataContainers::IStoreBundleData> firstOfProduct;
     for (const auto& bundle : DataContainers::StoreBundleDataContainer::Instance().GetAllItemData()) {
         if (!bundle || bundle->GetIapId() != product) {
             continue;
         }
-        if (type == "ruby" || (type == "special_offer" && bundle->GetId() == record.AnalyticsData->OfferId)) {
+        if (type == "special_offer" && bundle->GetId() == record.AnalyticsData->OfferId) {
             return bundle;
         }
+        if (type != "ruby") {
+            continue;
+        }
+        if (count && FirstItemCount(*bundle) == count) {
+            return bundle;
+        }
+        if (!firstOfProduct) {
+            firstOfProduct = bundle;
+        }
     }
-    return nullptr;
+    return firstOfProduct;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "profile/model/CardModels.h"
 
@@ -64,6 +65,25 @@ void CardIconView::ItemChanged(ItemDataView*, Item, Item newItem) {
     if (auto meta = RecordsRegistryData::GetCardMetaDataById(card->Id)) {
         SetSprite(_icon, meta->Sprite);
     }
+}
+
+ItemIconParts AddItemIconBinders(Engine::GameObject& item) {
+    ItemIconParts parts;
+    // The glow first, so the picture draws over it; neither takes the item's taps.
+    parts.Glow = Engine::CreateUIChild(item, "Backlight").AddComponent<Engine::Image>();
+    parts.Icon = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    for (Engine::Image* image : {parts.Glow, parts.Icon}) {
+        image->setRaycastTarget(false);
+    }
+    item.AddComponent<CardIconView>()->_icon = parts.Icon;
+    auto* chest = item.AddComponent<ChestItemIconView>();
+    chest->_icon = parts.Icon;
+    chest->_glow = parts.Glow;
+    auto* currency = item.AddComponent<CurrencyItemIconView>();
+    currency->_icon = parts.Icon;
+    currency->_glow = parts.Glow;
+    item.AddComponent<SkinItemIconView>()->_icon = parts.Icon;
+    return parts;
 }
 
 void CardManaView::ItemChanged(ItemDataView*, Item, Item newItem) {

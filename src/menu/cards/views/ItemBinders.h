@@ -11,6 +11,7 @@
 #include <string>
 
 namespace Engine {
+class GameObject;
 class Image;
 class Text;
 } // namespace Engine
@@ -40,6 +41,14 @@ public:
 protected:
     void ItemChanged(ItemDataView* view, Item oldItem, Item newItem) override;
 };
+
+// The picture of an item view, drawn by the icon binder of each kind it may show (a card, a chest, a gold or
+// gem pack, a skin): only the kind shown draws. A chest's or a pack's backlight goes on the glow behind it.
+struct ItemIconParts {
+    Engine::Image* Icon = nullptr;
+    Engine::Image* Glow = nullptr;
+};
+ItemIconParts AddItemIconBinders(Engine::GameObject& item);
 
 // Nothing for an empty card.
 class CardManaView : public ItemBinder {

@@ -201,11 +201,6 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
     const bool store = _storeOwner.Get() != nullptr;
-    if (store) {
-        Container().Bind<IStoreWindowPresenter>().FromInstance(*_storeWindow);
-        Container().Bind<IPurchaseReporter>().FromInstance(*_purchaseReporter);
-        Container().Bind<IStoreWindowView>().FromInstance(*_storeWindowView);
-    }
     Container().Bind<ILootboxBounceAnimation>().To<StoreItemBouncingAnimation>().FromComponentOnAsker();
     // The collection's registered window, over the cards unit's window on the menu canvas.
     auto* collections = Engine::Object::FindObjectOfType<CollectionsWindowView>(true);

@@ -200,9 +200,6 @@ class HomeScreenPresenter;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
 class GuildWindowPresenter;
-class IStoreWindowPresenter;
-class IStoreWindowView;
-class IPurchaseReporter;
 class IDailyOfferControllerPresenter;
 class ISpecialOfferManagerView;
 class ILootboxPanelPresenter;
@@ -217,15 +214,9 @@ public:
     Engine::Ref<QuestTipWindowPresenter> _questTipWindowPresenter;
     Engine::Ref<GuildWindowPresenter> _guildWindowPresenter;
 
-    // The store unit's window, window face and purchase reporter, which this library cannot name: kept with the
-    // component that owns them, for its lifetime. Without them the stand-ins answer.
-    void SetStore(Engine::MonoBehaviour& owner, IStoreWindowPresenter& window, IStoreWindowView& view,
-                  IPurchaseReporter& reporter) {
-        _storeOwner = &owner;
-        _storeWindow = &window;
-        _storeWindowView = &view;
-        _purchaseReporter = &reporter;
-    }
+    // The store unit, which publishes its window, window face and purchase reporter to the menu itself: while
+    // it lives the stand-ins stay out.
+    void SetStore(Engine::MonoBehaviour& owner) { _storeOwner = &owner; }
     // The store's daily offer controller, kept with its component; without it the stand-in answers.
     void SetDailyOffers(Engine::MonoBehaviour& owner, IDailyOfferControllerPresenter& controller) {
         _dailyOffersOwner = &owner;
@@ -249,9 +240,6 @@ private:
     ILootboxPanelPresenter* _chestPanel = nullptr;
     IAmuletLootboxPanelPresenter* _amuletPanel = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _storeOwner;
-    IStoreWindowPresenter* _storeWindow = nullptr;
-    IStoreWindowView* _storeWindowView = nullptr;
-    IPurchaseReporter* _purchaseReporter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _dailyOffersOwner;
     Engine::Ref<Engine::MonoBehaviour> _specialOffersOwner;
     ISpecialOfferManagerView* _specialOfferManagerView = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/di/DiContainer.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
 
@@ -20,6 +21,12 @@ void BuySystemInstaller::InstallBindings() {
     container.Bind<IBuySystem, IPurchaseReporter>().To<BuySystem>().FromInstance(*buySystem);
     container.Bind<IIAPSystem>().To<IAPSystem>().FromInstance(*iapSystem);
     container.Bind<IProductInformer>().To<ProductInformer>().FromInstance(*productInformer);
+}
+
+void BuySystemInstaller::PublishToMenu(Engine::DiContainer& menu) {
+    if (BuySystem* buySystem = _buySystem.Get()) {
+        menu.Bind<Shell::IPurchaseReporter>().To<BuySystem>().FromInstance(*buySystem);
+    }
 }
 
 } // namespace VT::Shop

@@ -3,6 +3,10 @@
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 
+namespace Engine {
+class DiContainer;
+}
+
 namespace VT::Shop {
 
 class BuySystem;
@@ -18,6 +22,8 @@ public:
     Engine::Ref<ProductInformer> _productInformer;
 
     void InstallBindings() override;
+    // The menu's side: the buy system as the purchase reporter the home screen's fireworks hear.
+    void PublishToMenu(Engine::DiContainer& menu);
 };
 
 } // namespace VT::Shop

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "profile/model/CardModels.h"
 
 #include <algorithm>
@@ -33,11 +34,20 @@ int CardUpgradeCount(const DataContainers::CardServerData& card, int level) {
 }
 
 void AddCardItemHint(Engine::GameObject& item) {
-    Engine::GameObject& hint = Engine::CreateUIChild(item, "Hint");
+    // A bar along the item's foot.
+    Engine::GameObject& hint =
+        Engine::PinToParent(Engine::CreateUIChild(item, "Hint"), {0.5F, 0.0F}, CardItemHintView::BarSize);
     auto* view = item.AddComponent<CardItemHintView>();
-    auto* slider = Engine::CreateUIChild(hint, "Slider").AddComponent<Engine::Slider>();
+    Engine::GameObject& sliderObject = Engine::StretchOverParent(Engine::CreateUIChild(hint, "Slider"));
+    auto* slider = sliderObject.AddComponent<Engine::Slider>();
+    // The slider stretches its fill over the fill area to its value; the handle, as wide as the bar, is
+    // drawn as far as the fill reaches.
+    Engine::GameObject& fillArea = Engine::StretchOverParent(Engine::CreateUIChild(sliderObject, "FillArea"));
+    Engine::GameObject& fillRect = Engine::StretchOverParent(Engine::CreateUIChild(fillArea, "Fill"));
+    slider->setFillRect(&Engine::RectOf(fillRect));
     view->_sliderImage = slider;
-    view->_handleImage = Engine::CreateUIChild(hint, "Handle").AddComponent<Engine::Image>();
+    view->_handleImage =
+        Engine::StretchOverParent(Engine::CreateUIChild(sliderObject, "Handle")).AddComponent<Engine::Image>();
     view->_fill = Engine::CreateUIChild(hint, "Fill").AddComponent<Engine::RawImage>();
     view->_glow = Engine::CreateUIChild(hint, "Glow").AddComponent<Engine::RawImage>();
     auto* tweens = hint.AddComponent<TweenControllerClasses::TweenController>();

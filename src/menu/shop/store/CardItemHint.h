@@ -5,6 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 #include "menu/cards/views/ItemDataView.h"
 
 #include <cstdint>
@@ -46,6 +47,7 @@ class CardItemHintView : public Engine::MonoBehaviour, public ICardItemHintView 
 public:
     static constexpr float GlowDuration = 0.4F;
     static constexpr float ArrowDuration = 1.9F;
+    static constexpr Engine::Vector2 BarSize{200.0F, 24.0F};
 
     Engine::Ref<TweenControllerClasses::TweenController> _tweenController;
     Engine::Ref<Engine::Slider> _sliderImage;

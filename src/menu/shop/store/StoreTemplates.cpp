@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shop/store/CardItemHint.h"
@@ -231,6 +232,7 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
 ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecord& record) {
     Engine::GameObject& item = Engine::CreateUIChild(gameObject(), kind + "Item");
     item.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(item);
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
         AddCardItemHint(item);

@@ -94,6 +94,7 @@ struct CardItemHintTest : MetaTest::MetaFixture {
         return *cardItem->GetComponent<CardItemHintView>();
     }
     static float Slider(const CardItemHintView& hint) { return hint._sliderImage.Get()->value(); }
+    static float Handle(const CardItemHintView& hint) { return hint._handleImage.Get()->fillAmount(); }
     static float Fill(const CardItemHintView& hint) { return hint._fill.Get()->uvRect().width; }
     static float Glow(const CardItemHintView& hint) { return hint._glow.Get()->uvRect().width; }
 };
@@ -103,7 +104,7 @@ TEST_F(CardItemHintTest, TheBarShowsTheOwnedAndOfferedCardsAgainstWhatTheNextLev
         std::string name;
         std::optional<std::pair<int, int>> owned; // count, level
         int offered;
-        float shown; // the slider; the fill and glow too, where the hint plays
+        float shown; // the slider and the handle; the fill and glow too, where the hint plays
     };
     const std::vector<Case> cases = {
         {"not owned: against level 1", std::nullopt, 1, 0.5F},
@@ -124,6 +125,7 @@ TEST_F(CardItemHintTest, TheBarShowsTheOwnedAndOfferedCardsAgainstWhatTheNextLev
         }
         CardItemHintView& hint = Offer(c.offered);
         EXPECT_FLOAT_EQ(Slider(hint), c.shown);
+        EXPECT_FLOAT_EQ(Handle(hint), c.shown) << "the handle is drawn as far as the slider's fill reaches";
         if (c.shown > 0.0F) {
             EXPECT_FLOAT_EQ(Fill(hint), c.shown);
             EXPECT_FLOAT_EQ(Glow(hint), c.shown);
@@ -156,10 +158,11 @@ TEST_F(CardItemHintTest, TheGlowAndArrowLoopWhilePlayingAndStopWithTheHint) {
     EXPECT_GT(offset, 0.0F);
     EXPECT_LT(offset, 1.0F);
     EXPECT_FLOAT_EQ(hint._glow.Get()->uvRect().x, offset) << "the glow moves with the fill";
+    EXPECT_FLOAT_EQ(Handle(hint), 0.5F);
     hint.GetComponent<CardItemHintPresenter>()->StopAnimation();
     runtime.RunFrames(5, 0.05);
     EXPECT_FLOAT_EQ(fill->uvRect().x, offset) << "a stopped arrow stays";
-    EXPECT_FLOAT_EQ(hint._handleImage.Get()->fillAmount(), 0.0F);
+    EXPECT_FLOAT_EQ(Handle(hint), 0.0F);
 }
 
 } // namespace

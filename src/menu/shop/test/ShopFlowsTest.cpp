@@ -4,7 +4,10 @@
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreFactories.h"
+#include "menu/shop/store/StoreItemViews.h"
+#include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/shop/test/ShopDoubles.h"
 
@@ -16,6 +19,8 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuShellInstaller.h"
@@ -29,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -461,10 +467,61 @@ TEST_F(BuyWindowTest, ThePriceShowsItsCurrencyIconOnlyForGoldAndGems) {
 
 // ---- the store window ----
 
+// Answers a chest record for an item whose id starts with "chest", a gem record for any other, so each item
+// of a tile gets an item view; each record has a picture named after its id, a chest a backlight too.
+struct GemRecords final : IStoreDataHandlerModel {
+    std::shared_ptr<DataContainers::Meta::Store::IStoreServerData> GetData() override { return nullptr; }
+    std::optional<BonusList> GetBonus(const BundleList*) override { return std::nullopt; }
+    std::vector<std::shared_ptr<Identified>> GetItemBalanceData(const DataContainers::ItemViewList& items) override {
+        std::vector<std::shared_ptr<Identified>> records;
+        for (const auto& item : items) {
+            const std::string& id = item->GetItemId();
+            if (id.starts_with("chest")) {
+                auto chest = std::make_shared<DataContainers::ChestServerData>();
+                chest->Id = id;
+                chest->Sprite = Engine::Sprite::Create("icon_" + id, {64.0F, 64.0F});
+                chest->BacklightSprite = Engine::Sprite::Create("glow_" + id, {64.0F, 64.0F});
+                records.push_back(chest);
+                continue;
+            }
+            auto record = std::make_shared<DataContainers::CurrencyServerData>();
+            record->Id = id;
+            record->PriceType = PriceType::Gem;
+            record->Sprite = Engine::Sprite::Create("icon_" + id, {64.0F, 64.0F});
+            records.push_back(record);
+        }
+        return records;
+    }
+};
+
+struct InformerDouble final : IProductInformer {
+    Engine::Event<void(bool)> connected;
+    bool isConnected = false;
+    bool listed = true;
+    Engine::Event<void(bool)>& OnConnected() override { return connected; }
+    bool APDataIsConnected() const override { return isConnected; }
+    bool APDataIsNull() const override { return false; }
+    float GetPrice(const std::string& productId) const override {
+        if (!listed) {
+            throw std::invalid_argument("Product with id = " + productId + " is not found");
+        }
+        return 5.49F;
+    }
+    std::string GetIsoCode(const std::string& productId) const override {
+        if (!listed) {
+            throw std::invalid_argument("Product with id = " + productId + " is not found");
+        }
+        return "EUR";
+    }
+};
+
+// Tiles of the store's own templates, each with a buy controller that records what it buys.
 struct StoreTest : Testing::WorldFixture {
     DataContainers::IStoreBundleDataContainer& catalogue = DataContainers::StoreBundleDataContainer::Instance();
     Engine::GameObject& unit = Engine::GameObject::Create("Store");
     std::vector<std::string> bought;
+    GemRecords records;
+    InformerDouble informer;
 
     struct Buyer final : IStoreBuyController {
         StoreTest* test = nullptr;
@@ -472,34 +529,25 @@ struct StoreTest : Testing::WorldFixture {
         void Buy() override { test->bought.push_back(id); }
     };
     std::vector<std::unique_ptr<Buyer>> buyers;
+    BundleFactoryContainer* tiles = unit.AddComponent<BundleFactoryContainer>();
 
-    // Plain tiles of a model and a buyer, whatever the bundle's type.
-    struct Tiles final : IBundleFactoryContainer {
-        std::function<StoreBundlePresenter*(const BundleRecord&)> make;
-        StoreBundlePresenter* CreateBundle(const BundleRecord& bundle) override { return make(bundle); }
-        StoreBundlePresenter* CreateBundle(const BundleRecord& bundle, IStoreContext*) override { return make(bundle); }
-    };
-    std::vector<std::unique_ptr<Tiles>> tiles;
-
-    IBundleFactoryContainer& Maker() {
-        tiles.push_back(std::make_unique<Tiles>());
-        tiles.back()->make = [this](const BundleRecord& bundle) {
-            Engine::GameObject& tile = Engine::CreateUIChild(unit, bundle->GetId());
-            auto* model = tile.AddComponent<StoreBundleModel>();
-            model->Construct(nullptr, &catalogue, nullptr);
-            model->SetData(bundle);
-            auto* presenter = tile.AddComponent<StoreBundlePresenter>();
+    StoreTest() {
+        StoreTemplates::Services services;
+        services.DataHandler = &records;
+        services.Catalogue = &catalogue;
+        services.ProductInformer = &informer;
+        services.BuyController = [this](Engine::GameObject&, StoreBundlePresenter&, const BundleRecord& bundle) {
             buyers.push_back(std::make_unique<Buyer>());
             buyers.back()->test = this;
             buyers.back()->id = bundle->GetId();
-            presenter->Construct(*model, buyers.back().get());
-            return presenter;
+            return static_cast<IStoreBuyController*>(buyers.back().get());
         };
-        return *tiles.back();
+        unit.AddComponent<StoreTemplates>()->Install(std::move(services), *tiles,
+                                                     *unit.AddComponent<ItemFactoryContainer>());
     }
     StoreSectionPresenter& Section(const std::string& name) {
         auto* section = Engine::CreateUIChild(unit, name).AddComponent<StoreSectionPresenter>();
-        section->Construct(Maker());
+        section->Construct(*tiles);
         return *section;
     }
     static std::shared_ptr<BundleList> Gems(const std::vector<int>& amounts) {
@@ -510,6 +558,39 @@ struct StoreTest : Testing::WorldFixture {
         }
         return list;
     }
+    // What a tile shows.
+    static std::string Price(const StoreBundlePresenter* tile) {
+        return tile->GetComponent<StoreBundleView>()->_priceText.Get()->text();
+    }
+    static std::string Title(const StoreBundlePresenter* tile) {
+        return tile->transform().Find("Title")->gameObject().GetComponent<Engine::Text>()->text();
+    }
+    static Engine::GameObject* Item(const StoreBundlePresenter* tile, const std::string& id) {
+        const auto& items = tile->GetComponent<StoreBundleView>()->ItemDictionary();
+        const auto found = items.find(id);
+        return found == items.end() ? nullptr : found->second.Get();
+    }
+    static std::string Count(const StoreBundlePresenter* tile, const std::string& id) {
+        Engine::GameObject* item = Item(tile, id);
+        return item ? item->transform().Find("Count")->gameObject().GetComponent<Engine::Text>()->text() : "none";
+    }
+    // The bonus badge's number; none while the badge is hidden.
+    static std::optional<std::string> Bonus(const StoreBundlePresenter* tile, const std::string& id) {
+        Engine::GameObject* item = Item(tile, id);
+        Engine::Transform* badge = item ? item->transform().Find("Bonus") : nullptr;
+        if (!badge || !badge->gameObject().activeSelf()) {
+            return std::nullopt;
+        }
+        return badge->Find("BonusCount")->gameObject().GetComponent<Engine::Text>()->text();
+    }
+    // The darkening overlay of a locked tile.
+    static bool Locked(const StoreBundlePresenter* tile) {
+        Engine::Transform* overlay = tile->transform().Find("Overlay");
+        return overlay->gameObject().activeSelf() && overlay->gameObject().GetComponent<Engine::Image>()->color().a ==
+                                                         StoreBundleAnimation::LockedOverlayAlpha;
+    }
+    // A bouncing tile dips below its size.
+    static bool Bouncing(const StoreBundlePresenter* tile) { return tile->transform().localScale().x < 1.0F; }
     ~StoreTest() override { Engine::Object::DestroyImmediate(&unit); }
 };
 
@@ -550,19 +631,34 @@ TEST_F(StoreTest, AGemTilesBonusIsShownApartFromItsBaseCount) {
     };
     gems.SetItemBonuses(
         BonusList{bonus("gems0", 100), bonus("gems1", 0), bonus("nowhere", 5), bonus("gems2", 1), bonus("gems3", 2)});
-    const auto& first = gems.GetItemPresenters()[0]->View();
-    EXPECT_EQ(first.Counts, (std::vector<std::pair<std::string, int>>{{"gems_pack", 1000}}));
-    EXPECT_EQ(first.Bonuses, (std::vector<std::pair<std::string, int>>{{"gems_pack", 100}}));
-    const auto& second = gems.GetItemPresenters()[1]->View();
-    EXPECT_EQ(second.Counts, (std::vector<std::pair<std::string, int>>{{"gems_pack", 600}})) << "a bonus of 0";
-    EXPECT_TRUE(second.Bonuses.empty());
+    const auto& tiles = gems.GetItemPresenters();
+    EXPECT_EQ(Count(tiles[0], "gems_pack"), "x1000");
+    EXPECT_EQ(Bonus(tiles[0], "gems_pack"), "100");
+    EXPECT_EQ(Count(tiles[1], "gems_pack"), "x600") << "a bonus of 0";
+    EXPECT_EQ(Bonus(tiles[1], "gems_pack"), std::nullopt);
     // A bonus of at least one unit shows.
-    EXPECT_EQ(gems.GetItemPresenters()[2]->View().Counts,
-              (std::vector<std::pair<std::string, int>>{{"gems_pack", 49}}));
-    EXPECT_EQ(gems.GetItemPresenters()[2]->View().Bonuses,
-              (std::vector<std::pair<std::string, int>>{{"gems_pack", 1}}));
-    EXPECT_EQ(gems.GetItemPresenters()[3]->View().Counts,
-              (std::vector<std::pair<std::string, int>>{{"gems_pack", 58}}));
+    EXPECT_EQ(Count(tiles[2], "gems_pack"), "x49");
+    EXPECT_EQ(Bonus(tiles[2], "gems_pack"), "1");
+    EXPECT_EQ(Count(tiles[3], "gems_pack"), "x58");
+    EXPECT_EQ(Bonus(tiles[3], "gems_pack"), "2");
+}
+
+TEST_F(StoreTest, EachItemOfATileShowsThePictureOfItsRecord) {
+    StoreSectionPresenter& section = Section("ChestSection");
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("mixed", PriceType::Gem, 5, {{"gems_pack", 10}, {"chest_ice", 1}}));
+    section.SetBundleList(list);
+    Frames(1);
+    const StoreBundlePresenter* tile = section.GetItemPresenters()[0];
+    const auto picture = [&](const std::string& id, const char* part) -> std::string {
+        Engine::GameObject* item = Item(tile, id);
+        Engine::Transform* found = item ? item->transform().Find(part) : nullptr;
+        const auto* image = found ? found->gameObject().GetComponent<Engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite()->name() : "none";
+    };
+    EXPECT_EQ(picture("gems_pack", "Icon"), "icon_gems_pack");
+    EXPECT_EQ(picture("chest_ice", "Icon"), "icon_chest_ice");
+    EXPECT_EQ(picture("chest_ice", "Backlight"), "glow_chest_ice");
 }
 
 TEST_F(StoreTest, ABundleModelAnswersForTheFirstOfEachItemAndNoneForAnAbsentOne) {
@@ -647,57 +743,29 @@ TEST_F(StoreTest, ALockedTileRunsItsBlockActionAndABoughtOneIgnoresLocking) {
     }
     StoreBundlePresenter* open = gems.GetItemPresenters()[0];
     StoreBundlePresenter* sold = gems.GetItemPresenters()[1];
-    EXPECT_TRUE(open->View().Locked);
-    EXPECT_FALSE(sold->View().Locked);
+    EXPECT_TRUE(Locked(open));
+    EXPECT_FALSE(Locked(sold));
     open->BuyButtonPressed();
     EXPECT_EQ(warned, 1);
     EXPECT_TRUE(bought.empty());
     open->UnblockPurchase();
+    EXPECT_FALSE(Locked(open));
     open->BuyButtonPressed();
     EXPECT_EQ(bought, std::vector<std::string>{"gems0"});
 }
 
-struct InformerDouble final : IProductInformer {
-    Engine::Event<void(bool)> connected;
-    bool isConnected = false;
-    bool listed = true;
-    Engine::Event<void(bool)>& OnConnected() override { return connected; }
-    bool APDataIsConnected() const override { return isConnected; }
-    bool APDataIsNull() const override { return false; }
-    float GetPrice(const std::string& productId) const override {
-        if (!listed) {
-            throw std::invalid_argument("Product with id = " + productId + " is not found");
-        }
-        return 5.49F;
-    }
-    std::string GetIsoCode(const std::string& productId) const override {
-        if (!listed) {
-            throw std::invalid_argument("Product with id = " + productId + " is not found");
-        }
-        return "EUR";
-    }
-};
-
 TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAndAnUnlistedOneItsStoredPrice) {
-    InformerDouble informer;
-    auto* section = Engine::CreateUIChild(unit, "GemSection").AddComponent<StoreSectionPresenter>();
-    Tiles tiles;
-    tiles.make = [&](const BundleRecord& bundle) {
-        Engine::GameObject& tile = Engine::CreateUIChild(unit, bundle->GetId());
-        auto* model = tile.AddComponent<StoreBundleModel>();
-        model->Construct(nullptr, &catalogue, &informer);
-        model->SetData(bundle);
-        auto* presenter = tile.AddComponent<StoreBundlePresenter>();
-        presenter->Construct(*model, nullptr);
-        return presenter;
-    };
-    section->Construct(tiles);
+    StoreSectionPresenter* section = &Section("GemSection");
     auto list = std::make_shared<BundleList>();
     list->push_back(Bundle("pack", PriceType::USD, 3, {{"gems_pack", 80}}, true));
     section->SetBundleList(list);
-    const StoreBundlePresenter::Face& face = section->GetItemPresenters()[0]->View();
-    EXPECT_FALSE(face.Initialized);
-    EXPECT_EQ(face.Price, "");
+    const StoreBundlePresenter* tile = section->GetItemPresenters()[0];
+    const auto unshown = [&] {
+        EXPECT_EQ(Title(tile), "");
+        EXPECT_EQ(Price(tile), "");
+        EXPECT_EQ(Item(tile, "gems_pack"), nullptr);
+    };
+    unshown();
     StoreBundleModel& model = *section->GetItemPresenters()[0]->Model();
     EXPECT_FLOAT_EQ(model.GetPrice(), 3.0F) << "the stored price until the store connects";
     EXPECT_EQ(model.GetIsoCurrencyCode(), "");
@@ -705,16 +773,19 @@ TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAnd
     EXPECT_FLOAT_EQ(model.GetPrice(), 5.49F);
     EXPECT_EQ(model.GetIsoCurrencyCode(), "EUR");
     informer.connected.Invoke(false);
-    EXPECT_FALSE(face.Initialized) << "a report of no connection is waited past";
+    {
+        SCOPED_TRACE("a report of no connection is waited past");
+        unshown();
+    }
     informer.connected.Invoke(true);
-    EXPECT_TRUE(face.Initialized);
-    EXPECT_EQ(face.Price, "5.49 EUR");
-    EXPECT_EQ(face.Counts, (std::vector<std::pair<std::string, int>>{{"gems_pack", 80}}));
+    EXPECT_EQ(Title(tile), "pack");
+    EXPECT_EQ(Price(tile), "5.49 EUR");
+    EXPECT_EQ(Count(tile, "gems_pack"), "x80");
 
     informer.listed = false;
     Engine::LogCapture log;
     section->SetBundleList(list);
-    EXPECT_EQ(section->GetItemPresenters()[0]->View().Price, "3 ") << "the stored price, no currency code";
+    EXPECT_EQ(Price(section->GetItemPresenters()[0]), "3 ") << "the stored price, no currency code";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Product with id = product.pack is not found"));
 }
 
@@ -725,9 +796,9 @@ TEST_F(StoreTest, APriceInQuestPointsKeepsTheTilesLabel) {
     list->push_back(Bundle("gold", PriceType::Gold, 2.5F, {{"chest", 1}}));
     Engine::LogCapture log;
     section.SetBundleList(list);
-    EXPECT_EQ(section.GetItemPresenters()[0]->View().Price, "");
+    EXPECT_EQ(Price(section.GetItemPresenters()[0]), "");
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "quest point"));
-    EXPECT_EQ(section.GetItemPresenters()[1]->View().Price, "<sprite=1> 2.5");
+    EXPECT_EQ(Price(section.GetItemPresenters()[1]), "<sprite=1> 2.5");
 }
 
 TEST_F(StoreTest, TheStoreWindowTellsTheMenuWhichWindowIsTheStore) {
@@ -777,11 +848,19 @@ TEST_F(StoreTest, TheWindowBouncesTheBestGemPackTakesNoInputWhileBuyingAndItsAcc
 
     view->ShowWindow();
     presenter->ShowGemsBundle(300);
-    EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 0) << "the bounce waits for the scroll";
-    Frames(2);
+    const auto bouncing = [&] {
+        std::vector<bool> each;
+        for (const StoreBundlePresenter* tile : gems.GetItemPresenters()) {
+            each.push_back(Bouncing(tile));
+        }
+        return each;
+    };
+    Frames(1);
+    EXPECT_EQ(bouncing(), (std::vector<bool>{false, false, false})) << "the bounce waits for the scroll";
+    Frames(3);
     view->HideWindow();
     EXPECT_EQ(view->ShownSection(), static_cast<int>(StoreSections::Gems));
-    EXPECT_EQ(gems.GetItemPresenters()[1]->View().Bounces, 1);
+    EXPECT_EQ(bouncing(), (std::vector<bool>{false, true, false})) << "the 500 pack covers 300";
 
     // A purchase in flight holds every section but the customization one.
     buy->Buy("gems0");

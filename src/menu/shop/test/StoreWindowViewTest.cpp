@@ -129,6 +129,38 @@ TEST_F(StoreWindowViewTest, TheSpecialOffersGoToTheTopAndOnlyTheLastOfTwoScrolls
     EXPECT_NEAR(Position(), 1.0F, 1e-4F);
 }
 
+TEST_F(StoreWindowViewTest, OnlyAnUnrestrictedListScrollsPastItsTop) {
+    using Movement = Engine::ScrollRect::MovementType;
+    struct Case {
+        const char* name;
+        Movement movement;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {"clamped", Movement::Clamped, false},
+        {"elastic", Movement::Elastic, false},
+        {"unrestricted", Movement::Unrestricted, true},
+    };
+    view.ShowWindow();
+    Frames(60);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        view._scrollRect->setMovementType(each.movement);
+        view._scrollRect->setVerticalNormalizedPosition(0.5F);
+        int showed = 0;
+        view.ShowSection(static_cast<int>(StoreSections::SpecialOffers), [&] { ++showed; });
+        Frames(40);
+        EXPECT_EQ(showed, 1);
+        if (each.beyond) {
+            EXPECT_GT(view.NewNormPos(), 1.0F) << "far above the list, not clamped";
+            EXPECT_GT(Position(), 1.0F);
+        } else {
+            EXPECT_FLOAT_EQ(view.NewNormPos(), 1.0F);
+            EXPECT_NEAR(Position(), 1.0F, 1e-4F);
+        }
+    }
+}
+
 TEST_F(StoreWindowViewTest, ASectionOutsideTheListLogsAndNeitherScrollsNorCallsBack) {
     view.ShowWindow();
     view._scrollRect->setVerticalNormalizedPosition(0.5F);

@@ -1,5 +1,7 @@
+#include "data/meta/ChestServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -7,20 +9,27 @@
 #include "engine/di/DiContext.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Sprite.h"
+#include "engine/resources/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/purchase/IAPSystem.h"
+#include "menu/shop/purchase/LowCurrency.h"
+#include "menu/shop/store/StoreFactories.h"
 #include "menu/shop/store/StoreTileCompanions.h"
+#include "menu/shop/store/StoreTomesInfo.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -41,6 +50,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -130,6 +140,24 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
         }
     }
 
+    // The shop's data with one gold pack of 1000 gold for 60 gems, "bundle_gold_1", and a player of 100 gems and
+    // 20 gold.
+    void SellGoldPack() {
+        resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                        R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                        R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
+        resources.Write(
+            "DataContainers/Server/Store/Bundles/bundle_gold_1.json",
+            R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
+            R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
+            R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
+        resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                        R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
+                              R"( "Monet": 20})",
+                              3);
+    }
     static std::int32_t Gems() {
         const auto& profile = Profile::Instance()->CurrentProfile();
         return profile ? profile->Gems() : -1;
@@ -690,6 +718,69 @@ TEST_F(StoreStartupTest, TheShopsGemPacksEndAsTheStoreAndTheBackendDecideAndLeav
     EXPECT_EQ(Count("/iap/v2/consume"), 1U) << "only the bought pack is consumed";
 }
 
+TEST_F(StoreStartupTest, OfTwoPacksSoldUnderOneProductThePackBoughtIsTheOneCredited) {
+    // Beside "bundle_gems5" (500 gems), a second pack of the same product with more gems.
+    sold.push_back(GemBundle("bundle_gems5_more", GemPack, 550));
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    const std::pair<std::string, std::int32_t> packs[] = {{"bundle_gems5_more", 550}, {"bundle_gems5", 500}};
+    for (const auto& [id, gems] : packs) {
+        SCOPED_TRACE(id);
+        const std::int32_t before = Gems();
+        road->Heard.clear();
+        road->Buy->Buy(id);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive() && StoredStatuses().empty(); }));
+        runtime->RunFrames(10, 0.02);
+        EXPECT_EQ(road->Heard, (Heard{"store busy", "complete " + id + " Success", "bought", "store idle"}));
+        EXPECT_EQ(Gems(), before + gems);
+        EXPECT_EQ(Stored("Gems"), before + gems) << profiles->Document();
+    }
+}
+
+TEST_F(StoreStartupTest, AShopBundleOfSeveralItemsIsBoughtAsAnOfferAndASinglePackAsGems) {
+    constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
+    auto pair = GemBundle("offer_pair", OfferProduct, 100);
+    auto gold = std::make_shared<DataContainers::ItemData>();
+    gold->ItemId = "100001";
+    gold->Count = 1000;
+    pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
+    sold.push_back(pair);
+    store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+
+    // A deferred payment shows the road each buy took: only an offer's buy keeps its offer for the payment.
+    struct Case {
+        const char* bundle;
+        bool offer;
+        std::int32_t gems, gold;
+    };
+    const Case cases[] = {{"bundle_gems5", false, 500, 0}, {"offer_pair", true, 100, 1000}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.bundle);
+        const std::int32_t gems = Gems();
+        const std::int32_t monet = Stored("Monet").is_number() ? Stored("Monet").get<std::int32_t>() : 0;
+        store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+        road->Buy->Buy(each.bundle);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive(); }));
+        EXPECT_EQ(Engine::PlayerPrefs::GetString(Model::APData::LastOfferId), each.offer ? each.bundle : "");
+        store.ApproveDeferred();
+        ASSERT_TRUE(Until([&] { return StoredStatuses().empty() && Stored("Gems") == gems + each.gems; }))
+            << profiles->Document();
+        runtime->RunFrames(10, 0.02);
+        EXPECT_EQ(Gems(), gems + each.gems) << "credited once";
+        EXPECT_EQ(Stored("Monet").is_number() ? Stored("Monet").get<std::int32_t>() : 0, monet + each.gold);
+        EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId));
+    }
+}
+
 TEST_F(StoreStartupTest, APackSoldUnderAnIdOrProductDifferingInCaseIsBoughtAndCreditedOnce) {
     // Beside "bundle_gems5": one bundle whose id differs from it in case, one naming its product in capitals.
     std::string shouted = GemPack;
@@ -846,19 +937,7 @@ std::string Label(const std::string& path) {
 }
 
 TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromTheBalanceBeforeAndIsCreditedOnce) {
-    resources.Write("DataContainers/Server/Store/StoreServerData.json",
-                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
-                    R"( "_gemList": [], "_goldList": ["bundle_gold_1"]})");
-    resources.Write("DataContainers/Server/Store/Bundles/bundle_gold_1.json",
-                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gold_1",)"
-                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GOLD_1", "PriceType": 0, "Price": 60, "IsIap": false, "Type": 0,)"
-                    R"( "_itemList": [{"ItemId": "100001", "Count": 1000}]})");
-    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
-                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
-                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
-                          R"( "Monet": 20})",
-                          3);
+    SellGoldPack();
     Launch();
     ASSERT_FALSE(HasFatalFailure());
     auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
@@ -906,6 +985,43 @@ TEST_F(StoreStartupTest, AGoldPackBoughtForGemsShowsItsWindowFliesTheGoldFromThe
     EXPECT_FALSE(Engine::Object::FindObjectOfType<Shop::BuySystem>(true)->IsActive());
 }
 
+TEST_F(StoreStartupTest, TheGoldBoughtInTheBuyWindowFliesFromTheTileThatOpenedIt) {
+    SellGoldPack();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_gold_1") != nullptr; }));
+    runtime->RunFrames(15, 0.02);
+    Engine::GameObject* tile = Engine::GameObject::Find("bundle_gold_1");
+    ASSERT_NE(tile, nullptr);
+    const Engine::Vector3 spawn = tile->transform().position();
+    ASSERT_TRUE(Tap("bundle_gold_1"));
+    runtime->RunFrames(15, 0.02);
+    Engine::GameObject* window = Engine::GameObject::Find("CurrencyBuyWindow");
+    ASSERT_NE(window, nullptr);
+    ASSERT_GT(Engine::Vector3::Distance(spawn, window->transform().position()), 1.0F)
+        << "the tile stands apart from the window, so the start tells them apart";
+    ASSERT_GT(Engine::Vector3::Distance(spawn, Engine::Vector3{}), 1.0F) << "and apart from the screen's origin";
+    ASSERT_TRUE(Tap("CurrencyBuyWindow/BuyButton"));
+    // The first coin shows at the flight's start on the frame it appears.
+    auto* flight = MainMenu::BuyCurrencyAnimation::Instance();
+    ASSERT_NE(flight, nullptr);
+    std::optional<Engine::Vector3> first;
+    ASSERT_TRUE(Until([&] {
+        for (int i = 0; i < flight->transform().childCount(); ++i) {
+            Engine::Transform* coin = flight->transform().GetChild(i);
+            if (coin->gameObject().activeSelf()) {
+                first = coin->position();
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_NEAR(first->x, spawn.x, 0.01F);
+    EXPECT_NEAR(first->y, spawn.y, 0.01F);
+}
+
 TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
     Launch();
@@ -935,13 +1051,23 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
                           3);
     Launch();
     ASSERT_FALSE(HasFatalFailure());
+    // The chest's picture, as its asset would give it, before the buy window draws the chest.
+    auto chest = RegistryData::GetDataById<DataContainers::ChestServerData>("400005");
+    ASSERT_NE(chest, nullptr);
+    chest->Sprite = Engine::Sprite::Create("chest_gold", {128.0F, 128.0F});
     auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
+    const auto picture = [](const char* path) {
+        Engine::GameObject* object = Engine::GameObject::Find(path);
+        Engine::Image* image = object ? object->GetComponent<Engine::Image>() : nullptr;
+        return image ? image->sprite() : nullptr;
+    };
     ASSERT_TRUE(Tap("bundle_chest_1"));
     runtime->RunFrames(1, 0.02);
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
+    EXPECT_EQ(picture("ChestBuyWindow/Chest/Icon"), chest->Sprite) << "the buy window's chest";
     Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
     ASSERT_NE(harvest, nullptr);
 
@@ -1025,6 +1151,55 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     const nlohmann::json cards = Stored("CardsIds");
     ASSERT_EQ(cards.size(), 1U) << cards.dump();
     EXPECT_EQ(cards[0].value("Count", -1), 13) << "credited once";
+}
+
+// The component on the object at the path under the root (the root itself without one).
+template <class T> T* ComponentAt(Engine::GameObject& root, const char* path = nullptr) {
+    Engine::Transform* found = path ? root.transform().Find(path) : &root.transform();
+    return found ? found->gameObject().GetComponent<T>() : nullptr;
+}
+
+TEST_F(StoreStartupTest, AUnitBelowTheStoreResolvesTheStoresBindingsAndTheMenuItsWindowFaceAndReporter) {
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* window = Engine::Object::FindObjectOfType<Shop::StoreWindowPresenter>(true);
+    ASSERT_NE(window, nullptr);
+    Engine::GameObject& storeUnit = window->gameObject();
+    Engine::DiContainer* store = storeUnit.GetComponent<Engine::UnitContext>()->Container();
+    ASSERT_NE(store, nullptr);
+    // Another unit under the store, set up by the store's container as its own units are.
+    Engine::GameObject& other = Engine::CreateUIChild(storeUnit, "OtherUnit");
+    other.SetActive(false);
+    auto* otherContext = other.AddComponent<Engine::UnitContext>();
+    ASSERT_TRUE(store->InjectGameObject(other));
+    Engine::DiContainer* below = otherContext->Container();
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(below->Resolve<Shop::IStoreWindowPresenter>(), window);
+    EXPECT_EQ(below->Resolve<Shop::IStoreWindowView>(), ComponentAt<Shop::StoreWindowView>(storeUnit, "StoreWindow"));
+    EXPECT_EQ(below->Resolve<Shop::IStoreDataHandlerModel>(), ComponentAt<Shop::StoreDataHandlerModel>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::IBundleFactoryContainer>(), ComponentAt<Shop::BundleFactoryContainer>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::IItemFactoryContainer>(), ComponentAt<Shop::ItemFactoryContainer>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::IStoreTomesInfoModel>(), ComponentAt<Shop::StoreTomesInfoModel>(storeUnit));
+    EXPECT_EQ(below->Resolve<Shop::ILowCurrencyPresenter>(), ComponentAt<Shop::LowCurrencyPresenter>(storeUnit));
+    for (const char* id : {"DailyOfferSection", "ChestSection", "GemSection", "GoldSection"}) {
+        SCOPED_TRACE(id);
+        const std::string path = std::string("StoreWindow/Scroll/Viewport/Content/") + id;
+        auto* section = ComponentAt<Shop::StoreSectionPresenter>(storeUnit, path.c_str());
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(below->Resolve<Shop::IStoreSectionPresenter>(id), section);
+    }
+    EXPECT_NE(below->Resolve<Shop::Customization::ICustomizationSectionPresenter>("CustomizationSection"), nullptr);
+    EXPECT_EQ(below->Resolve<Shop::IStoreTipPresenter>(), store->Resolve<Shop::IStoreTipPresenter>());
+
+    // The menu's own container: the home screen's store button, coin panel, fireworks and hints.
+    auto* menu = Engine::Object::FindObjectOfType<Engine::SceneContext>(true)->Container();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ResolveAll<Shell::IStoreWindowPresenter>(), std::vector<Shell::IStoreWindowPresenter*>{window});
+    EXPECT_EQ(menu->ResolveAll<Shell::IStoreWindowView>(),
+              std::vector<Shell::IStoreWindowView*>{ComponentAt<Shop::StoreWindowView>(storeUnit, "StoreWindow")});
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    EXPECT_EQ(menu->ResolveAll<Shell::IPurchaseReporter>(), std::vector<Shell::IPurchaseReporter*>{buy});
+    Engine::Object::DestroyImmediate(&other);
 }
 
 TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheStoreOnTheFirstDailyOfferNotBought) {

@@ -363,6 +363,50 @@ TEST_F(PurchaseTest, OnlyABundleSoldUnderThePurchasedProductIsCredited) {
     }
 }
 
+TEST_F(PurchaseTest, OfTwoPacksOfOneProductThePackOfTheRecordedAmountIsCredited) {
+    const auto pack = [](const std::string& id, std::int32_t count) {
+        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+        bundle->Id = id;
+        bundle->IapId = "com.game.gems_pack";
+        bundle->Price = static_cast<float>(count);
+        auto item = std::make_shared<DataContainers::ItemData>();
+        item->ItemId = "gems";
+        item->Count = count;
+        bundle->SetItemList(DataContainers::ItemViewList{item});
+        DataContainers::StoreBundleDataContainer::Instance().AddBundleData(bundle);
+    };
+    pack("pack_small", 100);
+    pack("pack_large", 1100);
+    struct Case {
+        const char* name;
+        std::string internalData;
+        std::int32_t gems;
+    };
+    const Case cases[] = {
+        {"the second pack's amount", R"({"type": "ruby", "Count": 1100})", 1100},
+        {"the first pack's amount", R"({"type": "ruby", "Count": 100})", 100},
+        {"no pack of the amount", R"({"type": "ruby", "Count": 550})", 100},
+        {"no amount recorded", R"({"type": "ruby"})", 100},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record = {};
+        auto add = Purchase("p" + std::to_string(i++), "ruby");
+        add->InternalData = c.internalData;
+        add->VendorResponse = R"({"productId": "com.game.gems_pack"})";
+        add->AnalyticsData->BundleId = "com.game.gems_pack";
+        EXPECT_TRUE(Run(*add));
+        receipts.AddVerifyAnswer({true, "paid"});
+        std::vector<std::string> credited;
+        PlayerOfferDatasProceed proceed;
+        proceed.OnStart = [&credited](const std::string& id) { credited.push_back(id); };
+        EXPECT_TRUE(Run(proceed));
+        EXPECT_EQ(record.Gems, c.gems);
+        EXPECT_EQ(credited, std::vector<std::string>{c.gems == 1100 ? "pack_large" : "pack_small"});
+    }
+}
+
 TEST_F(PurchaseTest, ARecordOnlyTheFileKnowsIsVerifiedBeforeAnythingIsCredited) {
     IAPTransactionData stale;
     stale.GUID = "t9";
