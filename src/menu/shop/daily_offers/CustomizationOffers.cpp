@@ -251,42 +251,70 @@ IDailyOfferControllerPresenter* DailyOfferInterfaceView::GetDailyOfferPresenter(
 }
 
 void DailyOfferInterfaceView::ShowBundle(Engine::RectTransform* bundle, std::function<void()> onComplete) {
-    StartCoroutine(Show(bundle, std::move(onComplete)));
+    auto pop = std::make_shared<Pop>();
+    pop->Bundle = bundle;
+    pop->EndScale = 1.0F;
+    pop->OnComplete = std::move(onComplete);
+    if (bundle) {
+        bundle->setLocalScale(Engine::Vector3::zero);
+    }
+    // The show reverses the hide: the pop takes the hide's duration, the settle the pop's.
+    StartPop(std::move(pop), _itemHideDuration, _itemsUpScalingDuration);
 }
 
 void DailyOfferInterfaceView::HideBundle(Engine::RectTransform* bundle, std::function<void()> onComplete) {
-    StartCoroutine(Hide(bundle, std::move(onComplete)));
-}
-
-Engine::Task<> DailyOfferInterfaceView::Show(Engine::Ref<Engine::RectTransform> bundle,
-                                             std::function<void()> onComplete) {
-    if (Engine::RectTransform* rect = bundle.Get()) {
-        rect->setLocalScale(Engine::Vector3::zero);
-        auto sequence = Engine::Tweens::NewSequence();
-        sequence->Append(Engine::Tweens::ScaleTo(*rect, _itemsUpScalingValue, _itemHideDuration));
-        sequence->Append(Engine::Tweens::ScaleTo(*rect, 1.0F, _itemsUpScalingDuration));
-    }
-    co_await Engine::WaitForSeconds(_itemsUpScalingDuration + _itemHideDuration);
-    if (onComplete) {
-        onComplete();
-    }
-}
-
-Engine::Task<> DailyOfferInterfaceView::Hide(Engine::Ref<Engine::RectTransform> bundle,
-                                             std::function<void()> onComplete) {
-    Engine::RectTransform* rect = bundle.Get();
-    if (!rect) {
+    if (!bundle) {
         if (onComplete) {
             onComplete();
         }
-        co_return;
+        return;
     }
-    auto sequence = Engine::Tweens::NewSequence();
-    sequence->Append(Engine::Tweens::ScaleTo(*rect, _itemsUpScalingValue, _itemsUpScalingDuration));
-    sequence->Append(Engine::Tweens::ScaleTo(*rect, 0.0F, _itemHideDuration));
+    auto pop = std::make_shared<Pop>();
+    pop->Bundle = bundle;
+    pop->EndScale = 0.0F;
+    pop->OnComplete = std::move(onComplete);
+    StartPop(std::move(pop), _itemsUpScalingDuration, _itemHideDuration);
+}
+
+void DailyOfferInterfaceView::StartPop(std::shared_ptr<Pop> pop, float upDuration, float settleDuration) {
+    // While the store is closed there is nothing to watch: the pop ends at once.
+    if (!gameObject().activeInHierarchy()) {
+        Finish(pop);
+        return;
+    }
+    if (Engine::RectTransform* rect = pop->Bundle.Get()) {
+        pop->Sequence = Engine::Tweens::NewSequence();
+        pop->Sequence->Append(Engine::Tweens::ScaleTo(*rect, _itemsUpScalingValue, upDuration));
+        pop->Sequence->Append(Engine::Tweens::ScaleTo(*rect, pop->EndScale, settleDuration));
+    }
+    _running.push_back(pop);
+    pop->Routine = StartCoroutine(Run(pop));
+}
+
+Engine::Task<> DailyOfferInterfaceView::Run(std::shared_ptr<Pop> pop) {
     co_await Engine::WaitForSeconds(_itemsUpScalingDuration + _itemHideDuration);
-    if (onComplete) {
+    std::erase(_running, pop);
+    if (auto onComplete = std::exchange(pop->OnComplete, nullptr)) {
         onComplete();
+    }
+}
+
+void DailyOfferInterfaceView::Finish(const std::shared_ptr<Pop>& pop) {
+    if (pop->Sequence) {
+        pop->Sequence->Kill();
+    }
+    if (Engine::RectTransform* rect = pop->Bundle.Get()) {
+        rect->setLocalScale(Engine::Vector3::one * pop->EndScale);
+    }
+    if (auto onComplete = std::exchange(pop->OnComplete, nullptr)) {
+        onComplete();
+    }
+}
+
+void DailyOfferInterfaceView::OnDisable() {
+    for (const std::shared_ptr<Pop>& pop : std::exchange(_running, {})) {
+        StopCoroutine(pop->Routine);
+        Finish(pop);
     }
 }
 

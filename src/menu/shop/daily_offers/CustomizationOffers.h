@@ -20,6 +20,7 @@ class GameObject;
 class Graphic;
 class LayoutElement;
 class RectTransform;
+class Sequence;
 } // namespace Engine
 
 namespace VT {
@@ -152,9 +153,24 @@ public:
     void CompleteShowComingSoonState() override;
     void ShowNotification() override;
 
+protected:
+    // The routines die with the store's window: what runs is finished here, so its completion still comes.
+    void OnDisable() override;
+
 private:
-    Engine::Task<> Show(Engine::Ref<Engine::RectTransform> bundle, std::function<void()> onComplete);
-    Engine::Task<> Hide(Engine::Ref<Engine::RectTransform> bundle, std::function<void()> onComplete);
+    // One pop of a slot's bundle: to its end scale, then its completion, once.
+    struct Pop {
+        Engine::Ref<Engine::RectTransform> Bundle;
+        float EndScale = 1.0F;
+        std::shared_ptr<Engine::Sequence> Sequence;
+        std::function<void()> OnComplete;
+        Engine::TaskHandle Routine;
+    };
+    void StartPop(std::shared_ptr<Pop> pop, float upDuration, float settleDuration);
+    Engine::Task<> Run(std::shared_ptr<Pop> pop);
+    void Finish(const std::shared_ptr<Pop>& pop);
+
+    std::vector<std::shared_ptr<Pop>> _running;
 };
 
 // Replaces one slot at a time with a pop-out and pop-in while the store is open; while it is closed a real
