@@ -4,6 +4,7 @@
 #include "core/util/IdHelper.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/SkinServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "data/records/CardServerData.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/CustomizationModels.h"
@@ -623,11 +625,17 @@ std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizat
     view->_backgroundTransform = &Engine::RectOf(background);
     view->_backgroundCanvasGroup = background.AddComponent<Engine::CanvasGroup>();
     view->_bundlesHolderCanvasGroup = Engine::CreateUIChild(section, "Bundles").AddComponent<Engine::CanvasGroup>();
+    // The coming-soon content tells the player that new skins are on their way; it scales in once the section
+    // has nothing to offer.
     Engine::GameObject& comingSoon = Engine::CreateUIChild(section, "ComingSoon");
+    Engine::PinToParent(comingSoon, {0.5F, 0.5F}, ComingSoonSize);
     Engine::RectOf(comingSoon).setLocalScale(Engine::Vector3::zero);
     view->_comingSoonContentTransform = &Engine::RectOf(comingSoon);
-    auto* comingSoonText = Engine::CreateUIChild(comingSoon, "Text").AddComponent<Engine::Text>();
+    Engine::GameObject& label = Engine::StretchOverParent(Engine::CreateUIChild(comingSoon, "Text"));
+    auto* comingSoonText = label.AddComponent<Engine::Text>();
+    comingSoonText->setAlignment(Engine::TextAlignment::Center);
     comingSoonText->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    label.AddComponent<LocalizedText>(ComingSoonTextKey);
     view->_comingSoonContentText = comingSoonText;
     auto* presenter = section.AddComponent<DailyOfferInterfacePresenter>();
     std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> controllers{};

@@ -4,6 +4,7 @@
 // model, shown one slot at a time with a pop-out and pop-in in the customization section, which collapses into
 // its coming-soon state when none of the slots has anything to offer.
 
+#include "engine/math/Vector2.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 
@@ -39,6 +40,9 @@ using DailyOffers::StoreBundles;
 inline constexpr int SlotCount = 3;
 inline constexpr const char* NoItemsGuid = "NO_ITEMS";
 inline constexpr std::array<int, SlotCount> SlotLifetimeDays{1, 2, 7};
+// What the collapsed section shows instead of its slots.
+inline constexpr const char* ComingSoonTextKey = "UI_SHOP_CUSTOMIZATION_TXT_COMING_SOON";
+inline constexpr Engine::Vector2 ComingSoonSize{720.0F, 160.0F};
 
 // One slot's offer as a store bundle: the profile's customization offer of the slot, drawn by the profile's
 // customization request.

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/APData.h"
 #include "menu/shell/MenuNotificationSystem.h"
@@ -223,6 +224,8 @@ TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInThe
 }
 
 TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksToComingSoon) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_SHOP_CUSTOMIZATION_TXT_COMING_SOON": "New skins soon"})");
     LaunchOnTheManualClock();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([this] {
@@ -239,6 +242,11 @@ TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksT
     Play(1);
     EXPECT_FLOAT_EQ(view->_backgroundCanvasGroup->alpha(), 0.0F) << "the section shrank away";
     EXPECT_FLOAT_EQ(view->_bundlesHolderCanvasGroup->alpha(), 0.0F);
+    auto* text = dynamic_cast<Engine::Text*>(view->_comingSoonContentText.Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "New skins soon") << "the coming-soon content says what it stands for";
+    EXPECT_FLOAT_EQ(text->color().a, 1.0F);
+    EXPECT_GT(view->_comingSoonContentTransform->rect().height, 0.0F);
 }
 
 TEST_F(DailyOffersStartupTest, BuyingADailyOfferAdvancesTheBuyDailyOfferQuest) {
