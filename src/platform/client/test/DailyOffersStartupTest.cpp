@@ -4,12 +4,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/APData.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
+#include "menu/shop/daily_offers/DailyOfferModule.h"
+#include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/OfferModels.h"
@@ -172,6 +179,38 @@ TEST_F(DailyOffersStartupTest, ARowIsShownBoughtOnceForGoldMarkedInTheSameSaveAn
     EXPECT_EQ(Stored("Monet"), 490);
     EXPECT_EQ(DataContainers::StoreBundleDataContainer::Instance().GetItemData(first[0]), nullptr)
         << "the old row left the catalogue";
+}
+
+TEST_F(DailyOffersStartupTest, TheRowCountsDownUnderItsGridOverItsGlowsAndFreezesTheGridsHeightOnItsShow) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; }));
+    ASSERT_TRUE(Tap("StoreButton"));
+    // Found once the store is open: an inactive object is found by no search.
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("DailyOfferSection") != nullptr; }));
+    Engine::GameObject* section = Engine::GameObject::Find("DailyOfferSection");
+    const auto index = [section](const char* child) {
+        Engine::Transform* found = section->transform().Find(child);
+        return found ? found->GetSiblingIndex() : -1;
+    };
+    EXPECT_LT(index("Glow2"), index("Title")) << "the glows lie behind the row";
+    EXPECT_LT(index("Title"), index("Items"));
+    EXPECT_LT(index("Items"), index("RemainTime")) << "the countdown sits under the grid";
+    for (const char* name : {"Glow", "Glow2"}) {
+        auto* glow = section->transform().Find(name)->gameObject().GetComponent<Engine::Image>();
+        ASSERT_NE(glow, nullptr) << name;
+        EXPECT_NE(glow->sprite(), nullptr) << name;
+        EXPECT_EQ(Engine::RectOf(glow->gameObject()).rect().height, Shop::DailyOffers::GlowSize.y) << name;
+    }
+    auto* view = Engine::Object::FindObjectOfType<Shop::DailyOffers::DailyOfferInterfaceView>(true);
+    ASSERT_NE(view, nullptr);
+    Engine::GameObject& items = section->transform().Find("Items")->gameObject();
+    EXPECT_EQ(view->_itemGridRectTransform.Get(), &Engine::RectOf(items));
+    ASSERT_EQ(view->_gridLayoutElement.Get(), items.GetComponent<Engine::LayoutElement>());
+    ASSERT_TRUE(Until([&] { return Tiles().size() == 2 && !view->_gridLayoutElement->enabled(); }))
+        << "the show freezes the grid's height";
+    EXPECT_EQ(view->_gridLayoutElement->preferredHeight(), Engine::RectOf(items).rect().height);
+    EXPECT_EQ(view->_gridLayoutElement->preferredHeight(), Shop::TileSize.y) << "one line of tiles";
 }
 
 TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInTheirSectionOnOpening) {
