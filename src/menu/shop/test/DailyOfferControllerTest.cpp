@@ -651,6 +651,35 @@ TEST_F(DailyOfferControllerTest, OnlyAPromotionAboveTheHighestLeagueReachedAsksF
     *OfferUpdateController::PromotionSource = nullptr;
 }
 
+TEST_F(DailyOfferControllerTest, APromotionAsksForMoreSlotsWhetherTheProfileRaisedItsHighestLeagueBeforeOrAfter) {
+    MaxLeaguePlayer player;
+    OfferUpdateController::PromotionEvent promotions;
+    *OfferUpdateController::PromotionSource = [&] { return &promotions; };
+    auto* source = object.AddComponent<OfferUpdateController>();
+    source->Construct(player);
+    int updates = 0;
+    source->OnUpdate() += [&] { ++updates; };
+    Frames(1);
+    struct Case {
+        int league;
+        bool raisedFirst; // the profile's highest league already follows the new league
+        int updates;
+    };
+    // From a highest league of 3: one below, on it and one above it, each either way round; then the next one.
+    for (const Case& c : {Case{2, true, 0}, Case{3, true, 0}, Case{4, true, 1}, Case{4, true, 0}, Case{4, false, 0},
+                          Case{5, false, 1}, Case{5, true, 0}, Case{6, true, 1}}) {
+        updates = 0;
+        if (c.raisedFirst) {
+            player.max = std::max(player.max, c.league);
+        }
+        promotions.Invoke(DataContainers::TrophyRoad::League(c.league, 0));
+        player.max = std::max(player.max, c.league);
+        EXPECT_EQ(updates, c.updates) << c.league << (c.raisedFirst ? " raised first" : " raised after");
+    }
+    Engine::Object::DestroyImmediate(source);
+    *OfferUpdateController::PromotionSource = nullptr;
+}
+
 TEST_F(DailyOfferControllerTest, EachCustomizationSlotIsForwardedWithItsIndexAndClosesOnlyTheCustomizationWindow) {
     ControllerDouble common;
     ControllerDouble slots[3];

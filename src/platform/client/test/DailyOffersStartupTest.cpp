@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/APData.h"
 #include "menu/shell/MenuNotificationSystem.h"
@@ -20,6 +21,7 @@
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/OfferModels.h"
+#include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/ServerClock.h"
 #include "sdk/store/AppStore.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -61,16 +63,21 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
         WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
                    R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "RareCount": [0, 2, 4], "RareLimit": 4,)"
                    R"( "EpicCount": [0, 2, 4], "EpicLimit": 4)");
-        WriteAsset(
-            "DataContainers/Server/DailyOffer/DailyOfferServerData", "DailyOfferServerData",
-            R"("OfferCountByLeague": [{"League": 0, "OfferCount": 2}],)"
-            R"( "Offering1": [{"Count": 500, "Price": 1}], "Offering2": [{"Count": 300, "Price": 1}],)"
-            R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
-            R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
-            R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, "GiftFrequency": 0, "SpecialGiftFrequency": 0)");
         owned_ = owned;
     }
     std::string owned_;
+    // The balance's slot counts by league, and its third offering, which only a league with three slots reads.
+    std::string slotCounts = R"([{"League": 0, "OfferCount": 2}])";
+    void WriteBalance() {
+        WriteAsset(
+            "DataContainers/Server/DailyOffer/DailyOfferServerData", "DailyOfferServerData",
+            R"("OfferCountByLeague": )" + slotCounts +
+                R"(, "Offering1": [{"Count": 500, "Price": 1}], "Offering2": [{"Count": 300, "Price": 1}],)"
+                R"( "Offering3": [{"Count": 90, "Price": 1}],)"
+                R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
+                R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
+                R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, "GiftFrequency": 0, "SpecialGiftFrequency": 0)");
+    }
     void StoreProfile() {
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
                               R"( "Monet": 1000,)" +
@@ -88,6 +95,7 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
         ClientStartupFixture::TearDown();
     }
     void LaunchOnTheManualClock() {
+        WriteBalance();
         StoreProfile();
         Install();
         Consent();
@@ -211,6 +219,43 @@ TEST_F(DailyOffersStartupTest, TheRowCountsDownUnderItsGridOverItsGlowsAndFreeze
         << "the show freezes the grid's height";
     EXPECT_EQ(view->_gridLayoutElement->preferredHeight(), Engine::RectOf(items).rect().height);
     EXPECT_EQ(view->_gridLayoutElement->preferredHeight(), Shop::TileSize.y) << "one line of tiles";
+}
+
+TEST_F(DailyOffersStartupTest, APromotionToALeagueNeverReachedAddsItsSlotsToTheShownRow) {
+    slotCounts = R"([{"League": 0, "OfferCount": 2}, {"League": 1, "OfferCount": 3}])";
+    extraProfile = R"( "LeagueData": {"Number": 0, "StageId": 0, "MaxLeagueNumber": 0, "MaxLeagueStageId": 0},)"
+                   R"( "MaxAchievedLeagueId": 0, "TeamBattleUnlocked": true,)";
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; }));
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return Tiles().size() == 2; }));
+    const auto shown = [] {
+        std::vector<std::pair<std::string, float>> items;
+        for (Shop::StoreBundlePresenter* tile : Section()->GetItemPresenters()) {
+            items.emplace_back(tile->GetData()->GetItemList()[0]->GetItemId(), tile->GetData()->GetPrice());
+        }
+        return items;
+    };
+    const auto before = shown();
+    ASSERT_TRUE(Until([] {
+        return MainMenu::LeaguePromotionModel::Instance() && MainMenu::LeaguePromotionModel::Instance()->Attached();
+    }));
+
+    auto promotion = std::make_shared<Requests::PlayerApplyLeagueRequest>();
+    promotion->NewLeague = DataContainers::TrophyRoad::League(1, 0);
+    promotion->Execute();
+    ASSERT_TRUE(Until([] { return Tiles().size() == 3; }))
+        << "the new league's third slot joins the row: " << profiles->Document();
+    const std::vector<Shop::StoreBundlePresenter*> tiles = Section()->GetItemPresenters();
+    EXPECT_EQ(tiles[0]->transform().localScale(), Engine::Vector3::one) << "only the added slot animates";
+    EXPECT_LT(tiles[2]->transform().localScale().x, 1.0F) << "the added slot grows in";
+    const auto after = shown();
+    EXPECT_EQ(after[0], before[0]) << "the slots held stay";
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2].second, 90.0F) << "3 cards at 30 for the third offering of 90";
+    EXPECT_EQ(Stored("MaxAchievedLeagueId"), 1);
+    EXPECT_EQ(Stored("DailyOfferCurrentList").size(), 3U);
 }
 
 TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInTheirSectionOnOpening) {
