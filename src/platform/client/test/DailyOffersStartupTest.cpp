@@ -68,6 +68,8 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
     std::string owned_;
     // The balance's slot counts by league, and its third offering, which only a league with three slots reads.
     std::string slotCounts = R"([{"League": 0, "OfferCount": 2}])";
+    // The balance's gift and special gift, none unless a case sets them.
+    std::string gifts = R"("GiftFrequency": 0, "SpecialGiftFrequency": 0)";
     void WriteBalance() {
         WriteAsset(
             "DataContainers/Server/DailyOffer/DailyOfferServerData", "DailyOfferServerData",
@@ -76,7 +78,8 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
                 R"( "Offering3": [{"Count": 90, "Price": 1}],)"
                 R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
                 R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
-                R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, "GiftFrequency": 0, "SpecialGiftFrequency": 0)");
+                R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, )" +
+                gifts);
     }
     void StoreProfile() {
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
@@ -256,6 +259,56 @@ TEST_F(DailyOffersStartupTest, APromotionToALeagueNeverReachedAddsItsSlotsToTheS
     EXPECT_EQ(after[2].second, 90.0F) << "3 cards at 30 for the third offering of 90";
     EXPECT_EQ(Stored("MaxAchievedLeagueId"), 1);
     EXPECT_EQ(Stored("DailyOfferCurrentList").size(), 3U);
+}
+
+TEST_F(DailyOffersStartupTest, ADayWithAGoldGiftAndASpecialChestShowsBothEachBehindItsOwnBuyWindow) {
+    WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+    WriteAsset("DataContainers/Server/Chests/400001", "ChestServerData",
+               R"("Id": "400001", "GUID": "tome_adept", "FriendlyName": "TOME_ADEPT", "UnlockingDuration": 3600,)"
+               R"( "SoftCurrencyAmountPerLevel": [40])");
+    // Every day brings both: the gift goes first, the special chest last.
+    gifts =
+        R"("GiftFrequency": 1, "SpecialGiftFrequency": 1, "SpecialGiftCanBeTakenByLeague": 0,)"
+        R"( "GiftsStoreItemDataList": [{"Id": "gift_gold", "Name": "GIFT_GOLD", "PriceType": 1, "Price": 50,)"
+        R"( "Type": 0, "_itemList": [{"ItemId": "gold", "Count": 300}]}],)"
+        R"( "SpecialGiftIds": ["400001"], "TomePrices": [{"TomeId": "400001", "Price": [{"Type": 1, "Count": 200}]}])";
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; })) << profiles->Document();
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return Tiles().size() == 2; }));
+    EXPECT_EQ(Tiles(), (std::vector<std::string>{"gift_gold", "DailyOffer_Special_400001"}));
+    const auto gift = Section()->GetItemPresenters()[0]->GetData();
+    EXPECT_EQ(gift->GetType(), DataContainers::StoreBundleType::Gold);
+    EXPECT_EQ(gift->GetItemList()[0]->GetCount(), 300);
+    const auto chest = Section()->GetItemPresenters()[1]->GetData();
+    EXPECT_EQ(chest->GetType(), DataContainers::StoreBundleType::Chest);
+    EXPECT_EQ(chest->GetName(), "TOME_ADEPT");
+    EXPECT_EQ(chest->GetPriceType(), DataContainers::PriceType::Gold);
+    EXPECT_EQ(chest->GetPrice(), 200.0F);
+    const auto& catalogue = DataContainers::StoreBundleDataContainer::Instance();
+    for (const std::string& id : Tiles()) {
+        const auto type = catalogue.GetTypeDataBundle(id);
+        ASSERT_NE(type, nullptr) << id;
+        EXPECT_EQ(type->GetType(), DataContainers::StoreOfferType::DailyOffer) << id;
+    }
+
+    const auto windowOpen = [](const char* name) {
+        Engine::GameObject* window = Engine::GameObject::Find(name);
+        return window && window->activeInHierarchy();
+    };
+    ASSERT_TRUE(Tap("gift_gold"));
+    EXPECT_TRUE(Until([&] { return windowOpen("CurrencyBuyWindow"); })) << "gold sells through the currency window";
+    ASSERT_TRUE(Tap("CurrencyBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 1250; })) << "50 paid, 300 given: " << profiles->Document();
+    EXPECT_EQ(StoredPurchased(), (std::vector<bool>{true, false})) << "the gift's offer is marked";
+    ASSERT_TRUE(Until([&] { return !windowOpen("CurrencyBuyWindow"); }));
+
+    ASSERT_TRUE(Tap("DailyOffer_Special_400001"));
+    EXPECT_TRUE(Until([&] { return windowOpen("ChestBuyWindow"); })) << "a chest sells through the chest window";
+    ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 1050; })) << profiles->Document();
+    EXPECT_EQ(StoredPurchased(), (std::vector<bool>{true, true})) << "the chest's offer is marked";
 }
 
 TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInTheirSectionOnOpening) {
