@@ -368,9 +368,25 @@ TEST_F(CustomizationPresenterTest, ASenderOutsideTheSlotsChangesNothing) {
     SlotControllerDouble stranger;
     presenter->ShowNewOffers(Row("g"), true, 0, &stranger);
     presenter->SetRemainTime(TimeSpan::FromSeconds(5), &stranger);
+    // A fourth controller in the view's list stands one past the last slot.
+    SlotControllerDouble fourth;
+    view.controllers.push_back(&fourth);
+    presenter->ShowNewOffers(Row("g"), true, 0, &fourth);
+    presenter->SetRemainTime(TimeSpan::FromSeconds(5), &fourth);
     EXPECT_TRUE(view.calls.empty());
     EXPECT_TRUE(section.calls.empty());
     EXPECT_FALSE(presenter->ShowPending());
+    for (const int slot : {-1, SlotCount}) {
+        EXPECT_FALSE(presenter->Pending(slot)) << slot;
+    }
+    // The last slot is one of them.
+    presenter->SetRemainTime(TimeSpan::FromSeconds(5), &slots[SlotCount - 1]);
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"time 2 5"}));
+}
+
+TEST_F(CustomizationPresenterTest, ASlotWhoseOfferGotNoBundleShowsNone) {
+    presenter->ShowNewOffers(std::make_shared<StoreBundles>(), false, 0, &slots[1]);
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"set 1 none"}));
 }
 
 // ---- the customization view ----
