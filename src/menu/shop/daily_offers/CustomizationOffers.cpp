@@ -4,6 +4,7 @@
 #include "core/util/IdHelper.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/SkinServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "data/records/CardServerData.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/CustomizationModels.h"
@@ -251,42 +253,70 @@ IDailyOfferControllerPresenter* DailyOfferInterfaceView::GetDailyOfferPresenter(
 }
 
 void DailyOfferInterfaceView::ShowBundle(Engine::RectTransform* bundle, std::function<void()> onComplete) {
-    StartCoroutine(Show(bundle, std::move(onComplete)));
+    auto pop = std::make_shared<Pop>();
+    pop->Bundle = bundle;
+    pop->EndScale = 1.0F;
+    pop->OnComplete = std::move(onComplete);
+    if (bundle) {
+        bundle->setLocalScale(Engine::Vector3::zero);
+    }
+    // The show reverses the hide: the pop takes the hide's duration, the settle the pop's.
+    StartPop(std::move(pop), _itemHideDuration, _itemsUpScalingDuration);
 }
 
 void DailyOfferInterfaceView::HideBundle(Engine::RectTransform* bundle, std::function<void()> onComplete) {
-    StartCoroutine(Hide(bundle, std::move(onComplete)));
-}
-
-Engine::Task<> DailyOfferInterfaceView::Show(Engine::Ref<Engine::RectTransform> bundle,
-                                             std::function<void()> onComplete) {
-    if (Engine::RectTransform* rect = bundle.Get()) {
-        rect->setLocalScale(Engine::Vector3::zero);
-        auto sequence = Engine::Tweens::NewSequence();
-        sequence->Append(Engine::Tweens::ScaleTo(*rect, _itemsUpScalingValue, _itemHideDuration));
-        sequence->Append(Engine::Tweens::ScaleTo(*rect, 1.0F, _itemsUpScalingDuration));
-    }
-    co_await Engine::WaitForSeconds(_itemsUpScalingDuration + _itemHideDuration);
-    if (onComplete) {
-        onComplete();
-    }
-}
-
-Engine::Task<> DailyOfferInterfaceView::Hide(Engine::Ref<Engine::RectTransform> bundle,
-                                             std::function<void()> onComplete) {
-    Engine::RectTransform* rect = bundle.Get();
-    if (!rect) {
+    if (!bundle) {
         if (onComplete) {
             onComplete();
         }
-        co_return;
+        return;
     }
-    auto sequence = Engine::Tweens::NewSequence();
-    sequence->Append(Engine::Tweens::ScaleTo(*rect, _itemsUpScalingValue, _itemsUpScalingDuration));
-    sequence->Append(Engine::Tweens::ScaleTo(*rect, 0.0F, _itemHideDuration));
+    auto pop = std::make_shared<Pop>();
+    pop->Bundle = bundle;
+    pop->EndScale = 0.0F;
+    pop->OnComplete = std::move(onComplete);
+    StartPop(std::move(pop), _itemsUpScalingDuration, _itemHideDuration);
+}
+
+void DailyOfferInterfaceView::StartPop(std::shared_ptr<Pop> pop, float upDuration, float settleDuration) {
+    // While the store is closed there is nothing to watch: the pop ends at once.
+    if (!gameObject().activeInHierarchy()) {
+        Finish(pop);
+        return;
+    }
+    if (Engine::RectTransform* rect = pop->Bundle.Get()) {
+        pop->Sequence = Engine::Tweens::NewSequence();
+        pop->Sequence->Append(Engine::Tweens::ScaleTo(*rect, _itemsUpScalingValue, upDuration));
+        pop->Sequence->Append(Engine::Tweens::ScaleTo(*rect, pop->EndScale, settleDuration));
+    }
+    _running.push_back(pop);
+    pop->Routine = StartCoroutine(Run(pop));
+}
+
+Engine::Task<> DailyOfferInterfaceView::Run(std::shared_ptr<Pop> pop) {
     co_await Engine::WaitForSeconds(_itemsUpScalingDuration + _itemHideDuration);
-    if (onComplete) {
+    std::erase(_running, pop);
+    if (auto onComplete = std::exchange(pop->OnComplete, nullptr)) {
         onComplete();
+    }
+}
+
+void DailyOfferInterfaceView::Finish(const std::shared_ptr<Pop>& pop) {
+    if (pop->Sequence) {
+        pop->Sequence->Kill();
+    }
+    if (Engine::RectTransform* rect = pop->Bundle.Get()) {
+        rect->setLocalScale(Engine::Vector3::one * pop->EndScale);
+    }
+    if (auto onComplete = std::exchange(pop->OnComplete, nullptr)) {
+        onComplete();
+    }
+}
+
+void DailyOfferInterfaceView::OnDisable() {
+    for (const std::shared_ptr<Pop>& pop : std::exchange(_running, {})) {
+        StopCoroutine(pop->Routine);
+        Finish(pop);
     }
 }
 
@@ -595,11 +625,17 @@ std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizat
     view->_backgroundTransform = &Engine::RectOf(background);
     view->_backgroundCanvasGroup = background.AddComponent<Engine::CanvasGroup>();
     view->_bundlesHolderCanvasGroup = Engine::CreateUIChild(section, "Bundles").AddComponent<Engine::CanvasGroup>();
+    // The coming-soon content tells the player that new skins are on their way; it scales in once the section
+    // has nothing to offer.
     Engine::GameObject& comingSoon = Engine::CreateUIChild(section, "ComingSoon");
+    Engine::PinToParent(comingSoon, {0.5F, 0.5F}, ComingSoonSize);
     Engine::RectOf(comingSoon).setLocalScale(Engine::Vector3::zero);
     view->_comingSoonContentTransform = &Engine::RectOf(comingSoon);
-    auto* comingSoonText = Engine::CreateUIChild(comingSoon, "Text").AddComponent<Engine::Text>();
+    Engine::GameObject& label = Engine::StretchOverParent(Engine::CreateUIChild(comingSoon, "Text"));
+    auto* comingSoonText = label.AddComponent<Engine::Text>();
+    comingSoonText->setAlignment(Engine::TextAlignment::Center);
     comingSoonText->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    label.AddComponent<LocalizedText>(ComingSoonTextKey);
     view->_comingSoonContentText = comingSoonText;
     auto* presenter = section.AddComponent<DailyOfferInterfacePresenter>();
     std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> controllers{};

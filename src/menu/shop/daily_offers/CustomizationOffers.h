@@ -4,6 +4,7 @@
 // model, shown one slot at a time with a pop-out and pop-in in the customization section, which collapses into
 // its coming-soon state when none of the slots has anything to offer.
 
+#include "engine/math/Vector2.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 
@@ -20,6 +21,7 @@ class GameObject;
 class Graphic;
 class LayoutElement;
 class RectTransform;
+class Sequence;
 } // namespace Engine
 
 namespace VT {
@@ -38,6 +40,9 @@ using DailyOffers::StoreBundles;
 inline constexpr int SlotCount = 3;
 inline constexpr const char* NoItemsGuid = "NO_ITEMS";
 inline constexpr std::array<int, SlotCount> SlotLifetimeDays{1, 2, 7};
+// What the collapsed section shows instead of its slots.
+inline constexpr const char* ComingSoonTextKey = "UI_SHOP_CUSTOMIZATION_TXT_COMING_SOON";
+inline constexpr Engine::Vector2 ComingSoonSize{720.0F, 160.0F};
 
 // One slot's offer as a store bundle: the profile's customization offer of the slot, drawn by the profile's
 // customization request.
@@ -152,9 +157,24 @@ public:
     void CompleteShowComingSoonState() override;
     void ShowNotification() override;
 
+protected:
+    // The routines die with the store's window: what runs is finished here, so its completion still comes.
+    void OnDisable() override;
+
 private:
-    Engine::Task<> Show(Engine::Ref<Engine::RectTransform> bundle, std::function<void()> onComplete);
-    Engine::Task<> Hide(Engine::Ref<Engine::RectTransform> bundle, std::function<void()> onComplete);
+    // One pop of a slot's bundle: to its end scale, then its completion, once.
+    struct Pop {
+        Engine::Ref<Engine::RectTransform> Bundle;
+        float EndScale = 1.0F;
+        std::shared_ptr<Engine::Sequence> Sequence;
+        std::function<void()> OnComplete;
+        Engine::TaskHandle Routine;
+    };
+    void StartPop(std::shared_ptr<Pop> pop, float upDuration, float settleDuration);
+    Engine::Task<> Run(std::shared_ptr<Pop> pop);
+    void Finish(const std::shared_ptr<Pop>& pop);
+
+    std::vector<std::shared_ptr<Pop>> _running;
 };
 
 // Replaces one slot at a time with a pop-out and pop-in while the store is open; while it is closed a real

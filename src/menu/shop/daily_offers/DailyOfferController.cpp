@@ -13,6 +13,7 @@
 #include "profile/operations/ServerClock.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace VT::Shop::DailyOffers {
@@ -58,6 +59,9 @@ OfferUpdateController::PromotionEvent* OfferUpdateController::Promotions() {
 }
 
 void OfferUpdateController::Start() {
+    if (_player) {
+        _maxAchievedLeagueId = _player->MaxAchievedLeagueId();
+    }
     _promotions = Promotions();
     if (_promotions) {
         *_promotions += {this, &OfferUpdateController::LeaguePromotionHandler};
@@ -73,7 +77,13 @@ void OfferUpdateController::OnDestroy() {
 }
 
 void OfferUpdateController::LeaguePromotionHandler(DataContainers::TrophyRoad::League newLeague) {
-    if (_player && _player->MaxAchievedLeagueId() < newLeague.Id) {
+    if (!_player) {
+        return;
+    }
+    // The highest league before this promotion, whether the profile has raised its own mark yet or not.
+    const std::int32_t reached = std::min(_player->MaxAchievedLeagueId(), _maxAchievedLeagueId.value_or(INT32_MAX));
+    _maxAchievedLeagueId = std::max({reached, newLeague.Id, _player->MaxAchievedLeagueId()});
+    if (reached < newLeague.Id) {
         _onUpdate.Invoke();
     }
 }

@@ -17,8 +17,10 @@
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Engine {
@@ -110,6 +112,8 @@ private:
     static PromotionEvent* Promotions();
 
     IPlayerClientDataAdapter* _player = nullptr;
+    // The highest league the player had reached, as last seen: from the start on, and raised by each promotion.
+    std::optional<std::int32_t> _maxAchievedLeagueId;
     PromotionEvent* _promotions = nullptr;
     Engine::Event<void()> _onUpdate;
 };

@@ -4,11 +4,13 @@
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
@@ -16,6 +18,7 @@
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/daily/DailyOfferOperations.h"
 #include "profile/operations/StoreOperations.h"
@@ -26,8 +29,38 @@
 namespace VT::Shop::DailyOffers {
 
 namespace {
+
 constexpr const char* ModuleName = "DailyOffers";
+
+// A glow behind the row: outside the section's column, at its sprite's size over the section's centre.
+Engine::Image* AddGlow(Engine::GameObject& section, const char* name) {
+    Engine::GameObject& object = Engine::CreateUIChild(section, name);
+    object.AddComponent<Engine::LayoutElement>()->setIgnoreLayout(true);
+    Engine::PinToParent(object, {0.5F, 0.5F}, GlowSize);
+    auto* image = object.AddComponent<Engine::Image>();
+    image->setSprite(Engine::Sprite::Create(GlowSprite, GlowSize));
+    image->setRaycastTarget(false);
+    return image;
 }
+
+// The section's grid comes with its view, which the unit's wiring adds: the grid's height is frozen through it,
+// and the countdown goes under it.
+void PlaceUnderTheGrid(StoreSectionPresenter& section, DailyOfferInterfaceView& view, Engine::Transform* remain) {
+    auto* sectionView = section.gameObject().GetComponent<StoreSectionView>();
+    Engine::RectTransform* grid = sectionView ? sectionView->_itemsHolder.Get() : nullptr;
+    if (!grid) {
+        KLogger::LogError("ConstructDailyOffers: the daily offer section has no grid");
+        return;
+    }
+    auto* element = grid->gameObject().GetComponent<Engine::LayoutElement>();
+    view._gridLayoutElement = element ? element : grid->gameObject().AddComponent<Engine::LayoutElement>();
+    view._itemGridRectTransform = grid;
+    if (remain) {
+        remain->SetAsLastSibling();
+    }
+}
+
+} // namespace
 
 DailyOfferControllerPresenter& AddDailyOffers(Engine::GameObject& unit, Engine::GameObject& section) {
     Engine::GameObject& module = Engine::CreateUIChild(unit, ModuleName);
@@ -47,8 +80,8 @@ DailyOfferControllerPresenter& AddDailyOffers(Engine::GameObject& unit, Engine::
     remain.AddComponent<ChestRemainTimeView>()->_remainText = remainText;
     remain.AddComponent<RemainTimePresenter>();
     auto* glow = section.AddComponent<StoreDailyOfferAnimatorController>();
-    glow->_glowImage = Engine::CreateUIChild(section, "Glow").AddComponent<Engine::Image>();
-    glow->_glowImage2 = Engine::CreateUIChild(section, "Glow2").AddComponent<Engine::Image>();
+    glow->_glowImage = AddGlow(section, "Glow");
+    glow->_glowImage2 = AddGlow(section, "Glow2");
     return *controller;
 }
 
@@ -79,6 +112,7 @@ void ConstructDailyOffers(StoreUnit& unit, IPlayerClientDataAdapter& player, IRe
     generator->Construct(player, registry, catalogue, *creator);
     update->Construct(player);
     Engine::Transform* remainNode = section->transform().Find("RemainTime");
+    PlaceUnderTheGrid(*section, *view, remainNode);
     Engine::GameObject* remain = remainNode ? &remainNode->gameObject() : nullptr;
     auto* remainView = remain ? remain->GetComponent<ChestRemainTimeView>() : nullptr;
     auto* remainPresenter = remain ? remain->GetComponent<RemainTimePresenter>() : nullptr;

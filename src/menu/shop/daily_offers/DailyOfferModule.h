@@ -3,6 +3,8 @@
 // The daily offer module of the store: its components on the daily offer section and their wiring to the
 // store unit's window, section, buy windows, the profile and the catalogue.
 
+#include "engine/math/Vector2.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -21,6 +23,10 @@ class StoreUnit;
 namespace VT::Shop::DailyOffers {
 
 class DailyOfferControllerPresenter;
+
+// The glows behind the daily row.
+inline constexpr const char* GlowSprite = "daily_offer_glow";
+inline constexpr Engine::Vector2 GlowSize{360.0F, 360.0F};
 
 // The module's object under the unit, which stays active while the store window is closed: the generator,
 // creator, clock, promotion source, controller, the section's presenter and view, the buy-window control and

@@ -368,9 +368,25 @@ TEST_F(CustomizationPresenterTest, ASenderOutsideTheSlotsChangesNothing) {
     SlotControllerDouble stranger;
     presenter->ShowNewOffers(Row("g"), true, 0, &stranger);
     presenter->SetRemainTime(TimeSpan::FromSeconds(5), &stranger);
+    // A fourth controller in the view's list stands one past the last slot.
+    SlotControllerDouble fourth;
+    view.controllers.push_back(&fourth);
+    presenter->ShowNewOffers(Row("g"), true, 0, &fourth);
+    presenter->SetRemainTime(TimeSpan::FromSeconds(5), &fourth);
     EXPECT_TRUE(view.calls.empty());
     EXPECT_TRUE(section.calls.empty());
     EXPECT_FALSE(presenter->ShowPending());
+    for (const int slot : {-1, SlotCount}) {
+        EXPECT_FALSE(presenter->Pending(slot)) << slot;
+    }
+    // The last slot is one of them.
+    presenter->SetRemainTime(TimeSpan::FromSeconds(5), &slots[SlotCount - 1]);
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"time 2 5"}));
+}
+
+TEST_F(CustomizationPresenterTest, ASlotWhoseOfferGotNoBundleShowsNone) {
+    presenter->ShowNewOffers(std::make_shared<StoreBundles>(), false, 0, &slots[1]);
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"set 1 none"}));
 }
 
 // ---- the customization view ----
@@ -403,6 +419,98 @@ TEST_F(CustomizationViewTest, ShowAndHideTakeTheirDurationsAndAMissingBundleComp
 
     SlotControllerDouble stranger;
     EXPECT_EQ(view->GetDailyOfferPresenterIndex(&stranger), -1);
+}
+
+// The real view and presenter in the store's window, which goes inactive when the store closes.
+struct CustomizationClosingTest : Testing::WorldFixture {
+    SectionDouble section;
+    StoreWindowViewDouble window;
+    // The slot controllers stay on the store's unit, active while its window is closed; unwired, they count 0.
+    Engine::GameObject& module = Engine::GameObject::Create("CustomizationOffers");
+    DailyOffers::DailyOfferControllerPresenter* slots[SlotCount] = {
+        module.AddComponent<DailyOffers::DailyOfferControllerPresenter>(),
+        module.AddComponent<DailyOffers::DailyOfferControllerPresenter>(),
+        module.AddComponent<DailyOffers::DailyOfferControllerPresenter>()};
+    Engine::GameObject& store = Engine::GameObject::Create("StoreWindow");
+    Engine::GameObject& object = Engine::CreateUIChild(store, "CustomizationSection");
+    DailyOfferInterfaceView* view = object.AddComponent<DailyOfferInterfaceView>();
+    DailyOfferInterfacePresenter* presenter = object.AddComponent<DailyOfferInterfacePresenter>();
+    Engine::RectTransform* rect = &Engine::RectOf(Engine::CreateUIChild(object, "Bundle"));
+
+    CustomizationClosingTest() {
+        view->_itemsUpScalingDuration = 0.1F;
+        view->_itemHideDuration = 0.1F;
+        section.rect = rect;
+        window.opened = true;
+        for (auto* slot : slots) {
+            view->_presenterList.emplace_back(slot);
+        }
+        presenter->Construct(*view, section, window);
+    }
+    ~CustomizationClosingTest() override {
+        Engine::Object::DestroyImmediate(&store);
+        Engine::Object::DestroyImmediate(&module);
+    }
+    void Renew(int slot, const std::string& guid) { presenter->ShowNewOffers(Row(guid), true, 0, slots[slot]); }
+    // The store closes for a while and opens again.
+    void CloseAndReopen() {
+        window.opened = false;
+        store.SetActive(false);
+        Frames(20);
+        store.SetActive(true);
+        window.Open();
+    }
+};
+
+TEST_F(CustomizationClosingTest, ClosingTheStoreMidPopFinishesTheSlotSoItsTimeShowsAndLaterOffersAnimate) {
+    for (const int framesIn : {2, 13}) {
+        SCOPED_TRACE(framesIn < 10 ? "mid hide" : "mid show");
+        section.calls.clear();
+        Renew(0, "g-" + std::to_string(framesIn));
+        Frames(framesIn);
+        ASSERT_TRUE(presenter->Pending(0)) << "the slot is still animating";
+        CloseAndReopen();
+        EXPECT_FALSE(presenter->Pending(0));
+        EXPECT_EQ(section.calls, (std::vector<std::string>{"set 0 g-" + std::to_string(framesIn), "time 0 0"}));
+        EXPECT_EQ(rect->localScale(), Engine::Vector3::one) << "the new bundle stands at full size";
+    }
+    // The section goes on animating: the next offer pops out and in again.
+    section.calls.clear();
+    Renew(0, "g-next");
+    Frames(4);
+    EXPECT_GT(rect->localScale().x, 1.0F) << "popping out";
+    Frames(20);
+    EXPECT_FALSE(presenter->Pending(0));
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"set 0 g-next", "time 0 0"}));
+}
+
+TEST_F(CustomizationClosingTest, ASlotsCountdownShowsAgainAfterTheStoreClosedMidPopAndOpened) {
+    Renew(1, "g-1");
+    Frames(2);
+    presenter->SetRemainTime(TimeSpan::FromSeconds(100), slots[1]);
+    EXPECT_TRUE(section.calls.empty()) << "a slot waiting for its pop shows no time";
+    CloseAndReopen();
+    section.calls.clear();
+    // The slot controller's countdown goes on each second, on its own object.
+    for (const int seconds : {99, 98}) {
+        presenter->SetRemainTime(TimeSpan::FromSeconds(seconds), slots[1]);
+        Frames(50);
+    }
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"time 1 99", "time 1 98"}));
+}
+
+TEST_F(CustomizationClosingTest, ASlotRenewedWhileClosedPopsAtTheNextOpening) {
+    window.opened = false;
+    store.SetActive(false);
+    Renew(2, "g-2");
+    EXPECT_TRUE(presenter->ShowPending());
+    store.SetActive(true);
+    window.Open();
+    Frames(4);
+    EXPECT_GT(rect->localScale().x, 1.0F) << "popping out on the open store";
+    Frames(20);
+    EXPECT_FALSE(presenter->Pending(2));
+    EXPECT_EQ(section.calls, (std::vector<std::string>{"set 2 g-2", "time 2 0"}));
 }
 
 TEST_F(CustomizationViewTest, TheCompleteStatesAreTheEndsOfTheAnimations) {

@@ -639,16 +639,31 @@ TEST_F(DailyOfferControllerTest, OnlyAPromotionAboveTheHighestLeagueReachedAsksF
     Frames(1);
     struct Case {
         int league;
+        bool raisedFirst; // the profile's highest league already follows the new league when it is told
         int updates;
     };
-    for (const Case& c : {Case{2, 0}, Case{3, 0}, Case{4, 1}}) {
+    // From a highest league of 3: one below, on it and one above it; each again with the profile's mark raised
+    // before the promotion is told; then the next ones.
+    for (const Case& c : {Case{2, false, 0}, Case{3, false, 0}, Case{2, true, 0}, Case{3, true, 0}, Case{4, true, 1},
+                          Case{4, true, 0}, Case{4, false, 0}, Case{5, false, 1}, Case{5, true, 0}, Case{6, true, 1}}) {
         updates = 0;
+        if (c.raisedFirst) {
+            player.max = std::max(player.max, c.league);
+        }
         promotions.Invoke(DataContainers::TrophyRoad::League(c.league, 0));
-        EXPECT_EQ(updates, c.updates) << c.league;
+        player.max = std::max(player.max, c.league);
+        EXPECT_EQ(updates, c.updates) << c.league << (c.raisedFirst ? " raised first" : " raised after");
     }
     Engine::Object::DestroyImmediate(source);
     EXPECT_EQ(promotions.Count(), 0U) << "unsubscribed while the model lives";
+
+    // Without a promotion model it hears nothing and goes quietly.
     *OfferUpdateController::PromotionSource = nullptr;
+    auto* alone = object.AddComponent<OfferUpdateController>();
+    alone->Construct(player);
+    Frames(1);
+    Engine::Object::DestroyImmediate(alone);
+    EXPECT_EQ(promotions.Count(), 0U);
 }
 
 TEST_F(DailyOfferControllerTest, EachCustomizationSlotIsForwardedWithItsIndexAndClosesOnlyTheCustomizationWindow) {

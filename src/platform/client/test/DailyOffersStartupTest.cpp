@@ -4,14 +4,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/APData.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
+#include "menu/shop/daily_offers/DailyOfferModule.h"
+#include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/OfferModels.h"
+#include "profile/operations/ProgressionOperations.h"
 #include "profile/operations/ServerClock.h"
 #include "sdk/store/AppStore.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -53,16 +63,24 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
         WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
                    R"("CommonCount": [0, 2, 4, 10], "CommonLimit": 4, "RareCount": [0, 2, 4], "RareLimit": 4,)"
                    R"( "EpicCount": [0, 2, 4], "EpicLimit": 4)");
-        WriteAsset(
-            "DataContainers/Server/DailyOffer/DailyOfferServerData", "DailyOfferServerData",
-            R"("OfferCountByLeague": [{"League": 0, "OfferCount": 2}],)"
-            R"( "Offering1": [{"Count": 500, "Price": 1}], "Offering2": [{"Count": 300, "Price": 1}],)"
-            R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
-            R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
-            R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, "GiftFrequency": 0, "SpecialGiftFrequency": 0)");
         owned_ = owned;
     }
     std::string owned_;
+    // The balance's slot counts by league, and its third offering, which only a league with three slots reads.
+    std::string slotCounts = R"([{"League": 0, "OfferCount": 2}])";
+    // The balance's gift and special gift, none unless a case sets them.
+    std::string gifts = R"("GiftFrequency": 0, "SpecialGiftFrequency": 0)";
+    void WriteBalance() {
+        WriteAsset(
+            "DataContainers/Server/DailyOffer/DailyOfferServerData", "DailyOfferServerData",
+            R"("OfferCountByLeague": )" + slotCounts +
+                R"(, "Offering1": [{"Count": 500, "Price": 1}], "Offering2": [{"Count": 300, "Price": 1}],)"
+                R"( "Offering3": [{"Count": 90, "Price": 1}],)"
+                R"( "CardPrices": [{"Rarity": 0, "Price": 30}, {"Rarity": 1, "Price": 30}, {"Rarity": 2, "Price": 30}],)"
+                R"( "CardSigma": 1, "CardRarityWeight": [1, 1, 1], "CardRarityFictitious": [0, 0, 0],)"
+                R"( "GiftSigma": 1, "SpecialGiftsSigma": 1, )" +
+                gifts);
+    }
     void StoreProfile() {
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
                               R"( "Monet": 1000,)" +
@@ -80,6 +98,7 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
         ClientStartupFixture::TearDown();
     }
     void LaunchOnTheManualClock() {
+        WriteBalance();
         StoreProfile();
         Install();
         Consent();
@@ -173,6 +192,125 @@ TEST_F(DailyOffersStartupTest, ARowIsShownBoughtOnceForGoldMarkedInTheSameSaveAn
         << "the old row left the catalogue";
 }
 
+TEST_F(DailyOffersStartupTest, TheRowCountsDownUnderItsGridOverItsGlowsAndFreezesTheGridsHeightOnItsShow) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; }));
+    ASSERT_TRUE(Tap("StoreButton"));
+    // Found once the store is open: an inactive object is found by no search.
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("DailyOfferSection") != nullptr; }));
+    Engine::GameObject* section = Engine::GameObject::Find("DailyOfferSection");
+    const auto index = [section](const char* child) {
+        Engine::Transform* found = section->transform().Find(child);
+        return found ? found->GetSiblingIndex() : -1;
+    };
+    EXPECT_LT(index("Glow2"), index("Title")) << "the glows lie behind the row";
+    EXPECT_LT(index("Title"), index("Items"));
+    EXPECT_LT(index("Items"), index("RemainTime")) << "the countdown sits under the grid";
+    for (const char* name : {"Glow", "Glow2"}) {
+        auto* glow = section->transform().Find(name)->gameObject().GetComponent<Engine::Image>();
+        ASSERT_NE(glow, nullptr) << name;
+        EXPECT_NE(glow->sprite(), nullptr) << name;
+        EXPECT_EQ(Engine::RectOf(glow->gameObject()).rect().height, Shop::DailyOffers::GlowSize.y) << name;
+    }
+    auto* view = Engine::Object::FindObjectOfType<Shop::DailyOffers::DailyOfferInterfaceView>(true);
+    ASSERT_NE(view, nullptr);
+    Engine::GameObject& items = section->transform().Find("Items")->gameObject();
+    EXPECT_EQ(view->_itemGridRectTransform.Get(), &Engine::RectOf(items));
+    ASSERT_EQ(view->_gridLayoutElement.Get(), items.GetComponent<Engine::LayoutElement>());
+    ASSERT_TRUE(Until([&] { return Tiles().size() == 2 && !view->_gridLayoutElement->enabled(); }))
+        << "the show freezes the grid's height";
+    EXPECT_EQ(view->_gridLayoutElement->preferredHeight(), Engine::RectOf(items).rect().height);
+    EXPECT_EQ(view->_gridLayoutElement->preferredHeight(), Shop::TileSize.y) << "one line of tiles";
+}
+
+TEST_F(DailyOffersStartupTest, APromotionToALeagueNeverReachedAddsItsSlotsToTheShownRow) {
+    slotCounts = R"([{"League": 0, "OfferCount": 2}, {"League": 1, "OfferCount": 3}])";
+    extraProfile = R"( "LeagueData": {"Number": 0, "StageId": 0, "MaxLeagueNumber": 0, "MaxLeagueStageId": 0},)"
+                   R"( "MaxAchievedLeagueId": 0, "TeamBattleUnlocked": true,)";
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; }));
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return Tiles().size() == 2; }));
+    const auto shown = [] {
+        std::vector<std::pair<std::string, float>> items;
+        for (Shop::StoreBundlePresenter* tile : Section()->GetItemPresenters()) {
+            items.emplace_back(tile->GetData()->GetItemList()[0]->GetItemId(), tile->GetData()->GetPrice());
+        }
+        return items;
+    };
+    const auto before = shown();
+    ASSERT_TRUE(Until([] {
+        return MainMenu::LeaguePromotionModel::Instance() && MainMenu::LeaguePromotionModel::Instance()->Attached();
+    }));
+
+    auto promotion = std::make_shared<Requests::PlayerApplyLeagueRequest>();
+    promotion->NewLeague = DataContainers::TrophyRoad::League(1, 0);
+    promotion->Execute();
+    ASSERT_TRUE(Until([] { return Tiles().size() == 3; }))
+        << "the new league's third slot joins the row: " << profiles->Document();
+    const std::vector<Shop::StoreBundlePresenter*> tiles = Section()->GetItemPresenters();
+    EXPECT_EQ(tiles[0]->transform().localScale(), Engine::Vector3::one) << "only the added slot animates";
+    EXPECT_LT(tiles[2]->transform().localScale().x, 1.0F) << "the added slot grows in";
+    const auto after = shown();
+    EXPECT_EQ(after[0], before[0]) << "the slots held stay";
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_EQ(after[2].second, 90.0F) << "3 cards at 30 for the third offering of 90";
+    EXPECT_EQ(Stored("MaxAchievedLeagueId"), 1);
+    EXPECT_EQ(Stored("DailyOfferCurrentList").size(), 3U);
+}
+
+TEST_F(DailyOffersStartupTest, ADayWithAGoldGiftAndASpecialChestShowsBothEachBehindItsOwnBuyWindow) {
+    WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+    WriteAsset("DataContainers/Server/Chests/400001", "ChestServerData",
+               R"("Id": "400001", "GUID": "tome_adept", "FriendlyName": "TOME_ADEPT", "UnlockingDuration": 3600,)"
+               R"( "SoftCurrencyAmountPerLevel": [40])");
+    // Every day brings both: the gift goes first, the special chest last.
+    gifts =
+        R"("GiftFrequency": 1, "SpecialGiftFrequency": 1, "SpecialGiftCanBeTakenByLeague": 0,)"
+        R"( "GiftsStoreItemDataList": [{"Id": "gift_gold", "Name": "GIFT_GOLD", "PriceType": 1, "Price": 50,)"
+        R"( "Type": 0, "_itemList": [{"ItemId": "gold", "Count": 300}]}],)"
+        R"( "SpecialGiftIds": ["400001"], "TomePrices": [{"TomeId": "400001", "Price": [{"Type": 1, "Count": 200}]}])";
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; })) << profiles->Document();
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return Tiles().size() == 2; }));
+    EXPECT_EQ(Tiles(), (std::vector<std::string>{"gift_gold", "DailyOffer_Special_400001"}));
+    const auto gift = Section()->GetItemPresenters()[0]->GetData();
+    EXPECT_EQ(gift->GetType(), DataContainers::StoreBundleType::Gold);
+    EXPECT_EQ(gift->GetItemList()[0]->GetCount(), 300);
+    const auto chest = Section()->GetItemPresenters()[1]->GetData();
+    EXPECT_EQ(chest->GetType(), DataContainers::StoreBundleType::Chest);
+    EXPECT_EQ(chest->GetName(), "TOME_ADEPT");
+    EXPECT_EQ(chest->GetPriceType(), DataContainers::PriceType::Gold);
+    EXPECT_EQ(chest->GetPrice(), 200.0F);
+    const auto& catalogue = DataContainers::StoreBundleDataContainer::Instance();
+    for (const std::string& id : Tiles()) {
+        const auto type = catalogue.GetTypeDataBundle(id);
+        ASSERT_NE(type, nullptr) << id;
+        EXPECT_EQ(type->GetType(), DataContainers::StoreOfferType::DailyOffer) << id;
+    }
+
+    const auto windowOpen = [](const char* name) {
+        Engine::GameObject* window = Engine::GameObject::Find(name);
+        return window && window->activeInHierarchy();
+    };
+    ASSERT_TRUE(Tap("gift_gold"));
+    EXPECT_TRUE(Until([&] { return windowOpen("CurrencyBuyWindow"); })) << "gold sells through the currency window";
+    ASSERT_TRUE(Tap("CurrencyBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 1250; })) << "50 paid, 300 given: " << profiles->Document();
+    EXPECT_EQ(StoredPurchased(), (std::vector<bool>{true, false})) << "the gift's offer is marked";
+    ASSERT_TRUE(Until([&] { return !windowOpen("CurrencyBuyWindow"); }));
+
+    ASSERT_TRUE(Tap("DailyOffer_Special_400001"));
+    EXPECT_TRUE(Until([&] { return windowOpen("ChestBuyWindow"); })) << "a chest sells through the chest window";
+    ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Monet") == 1050; })) << profiles->Document();
+    EXPECT_EQ(StoredPurchased(), (std::vector<bool>{true, true})) << "the chest's offer is marked";
+}
+
 TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInTheirSectionOnOpening) {
     Skin("staff", 1, 1);
     Skin("cape", 0, 2);
@@ -223,6 +361,8 @@ TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInThe
 }
 
 TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksToComingSoon) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_SHOP_CUSTOMIZATION_TXT_COMING_SOON": "New skins soon"})");
     LaunchOnTheManualClock();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([this] {
@@ -239,6 +379,11 @@ TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksT
     Play(1);
     EXPECT_FLOAT_EQ(view->_backgroundCanvasGroup->alpha(), 0.0F) << "the section shrank away";
     EXPECT_FLOAT_EQ(view->_bundlesHolderCanvasGroup->alpha(), 0.0F);
+    auto* text = dynamic_cast<Engine::Text*>(view->_comingSoonContentText.Get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "New skins soon") << "the coming-soon content says what it stands for";
+    EXPECT_FLOAT_EQ(text->color().a, 1.0F);
+    EXPECT_GT(view->_comingSoonContentTransform->rect().height, 0.0F);
 }
 
 TEST_F(DailyOffersStartupTest, BuyingADailyOfferAdvancesTheBuyDailyOfferQuest) {
