@@ -145,8 +145,11 @@ void LevelUpWindowModel::ExperienceChanged(std::int32_t oldExperience, std::int3
 }
 
 void LevelUpWindowModel::LevelChanged(std::int32_t oldLevel, std::int32_t newLevel) {
-    _level = {oldLevel, newLevel};
-    if (oldLevel < newLevel) {
+    // Two rises in one frame make one event from the first old level: the task raised at the frame's end
+    // is still due.
+    const bool due = _levelUp.IsRunning() && _level.first < _level.second;
+    _level = {due ? std::min(_level.first, oldLevel) : oldLevel, newLevel};
+    if (oldLevel < newLevel && !due) {
         CheckLevelingUP();
     }
 }
@@ -232,21 +235,43 @@ void LevelUpWindowPresenter::MatchmakingStateChanged(VT::Matchmaking*, Matchmaki
     }
 }
 
+PlayerLevelUpEvent JoinedLevelUps(const PlayerLevelUpEvent& earlier, const PlayerLevelUpEvent& later) {
+    if (later.OldLVL != earlier.NewLVL || earlier.LevelSteps.empty()) {
+        return later;
+    }
+    PlayerLevelUpEvent joined = later;
+    joined.OldLVL = earlier.OldLVL;
+    joined.OldEXP = earlier.OldEXP;
+    joined.OldMaxHP = earlier.OldMaxHP;
+    joined.OldBaseDamage = earlier.OldBaseDamage;
+    // The earlier rise's last step is the later one's first: the bar of the level both share.
+    joined.LevelSteps.assign(earlier.LevelSteps.begin(), earlier.LevelSteps.end() - 1);
+    joined.LevelSteps.insert(joined.LevelSteps.end(), later.LevelSteps.begin(), later.LevelSteps.end());
+    return joined;
+}
+
 void LevelUpWindowPresenter::OnLevelUP(const PlayerLevelUpEvent& levelUp) {
     if (levelUp.NewLVL - levelUp.OldLVL < 1) {
         return;
     }
+    // A rise while the window waits for its turn joins the waiting one, so that it shows once from the first
+    // old level to the last new one.
+    const PlayerLevelUpEvent shown = _waiting ? JoinedLevelUps(*_waiting, levelUp) : levelUp;
     if (ILevelUpWindowView* view = View()) {
-        view->ShowContent(levelUp);
+        view->ShowContent(shown);
     }
     TryShow();
+    if (_queued) {
+        _waiting = shown;
+    }
 }
 
 void LevelUpWindowPresenter::TryShow() {
-    if (_opened) {
+    if (_opened || _queued) {
         return;
     }
     if (Shell::IWaitingWindowsManager* queue = Shell::WaitingWindowsManager::Instance()) {
+        _queued = true;
         queue->AddWindow(*this);
     } else {
         ShowWindow();
@@ -254,6 +279,8 @@ void LevelUpWindowPresenter::TryShow() {
 }
 
 void LevelUpWindowPresenter::ShowWindow() {
+    _queued = false;
+    _waiting.reset();
     _skipped = false;
     if (ILevelUpWindowView* view = View()) {
         view->Play();

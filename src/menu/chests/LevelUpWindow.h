@@ -179,8 +179,15 @@ private:
     Engine::Ref<Engine::Component> _viewComponent;
     Engine::Ref<VT::Matchmaking> _matchmaking;
     bool _opened = false;
+    // Added to the queue and not shown yet, with what it will show.
+    bool _queued = false;
+    std::optional<PlayerLevelUpEvent> _waiting;
     bool _skipped = false;
 };
+
+// One showing from the earlier rise's old values to the later one's new values, when the later rise starts at
+// the earlier one's new level; else the later one.
+PlayerLevelUpEvent JoinedLevelUps(const PlayerLevelUpEvent& earlier, const PlayerLevelUpEvent& later);
 
 class ILevelUpWindowExpView {
 public:
