@@ -933,16 +933,40 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsThe
     AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
     Build();
     int boosted = 0;
-    Info()._onTomeResearchBoostStartEvent.Subscribe([&] { ++boosted; });
+    bool openingBeforeBoost = false;
+    Info()._onTomeResearchBoostStartEvent.Subscribe([&] {
+        ++boosted;
+        openingBeforeBoost = ChestHarvestWindow::Instance()->ChestObservation().Value() != nullptr;
+    });
     Tap(0);
     Frames(1);
     Buttons().UnlockClicked();
     Settle();
     ASSERT_EQ(Unlocks(), 1U);
     EXPECT_EQ(boosted, 1);
+    EXPECT_FALSE(openingBeforeBoost) << "the boost is raised before the chest is handed to the opening window";
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
     EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
+}
+
+TEST_F(ChestInfoWindowTest, AnUnlockingChestShownAndOneOpenedBeforeItsTimeEachPlayTheirSound) {
+    Sounds({ChestInfoSounds::Researching, ChestInfoSounds::ResearchBoost});
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+    Build();
+    Tap(1);
+    Frames(1);
+    EXPECT_EQ(Played(ChestInfoSounds::Researching), 0) << "a waiting chest is not unlocking";
+    Info().HideWindow();
+    Tap(0);
+    Frames(1);
+    EXPECT_EQ(Played(ChestInfoSounds::Researching), 1);
+    EXPECT_EQ(Played(ChestInfoSounds::ResearchBoost), 0);
+    Buttons().UnlockClicked();
+    Settle();
+    EXPECT_EQ(Played(ChestInfoSounds::ResearchBoost), 1);
+    EXPECT_EQ(Played(ChestInfoSounds::Researching), 1);
 }
 
 TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {
