@@ -14,6 +14,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -25,6 +27,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/chests/UnitContextSetUp.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -862,6 +865,8 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     Engine::ObjectTemplates::Register(UnlockedParamTemplate, BuildUnlockedParam);
     RegisterLevelUpSounds();
     Engine::GameObject& holder = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "LevelUpWindow"));
+    // Built asleep: its unit's container hands the parts to each other before any wakes.
+    holder.SetActive(false);
     holder.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
@@ -880,7 +885,6 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& effect = Engine::CreateUIChild(sliderObject, "Effect");
     effect.SetActive(false);
     experience->_sliderEffect = &effect;
-    experience->Construct(*parameters);
 
     auto* level = holder.AddComponent<LevelUpWindowLvlView>();
     Engine::GameObject& levelObject = Engine::CreateUIChild(content, "Level");
@@ -899,7 +903,6 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     spin.SetActive(false);
     level->_spinAnimations.emplace_back(spinAnimation);
     level->_effects.emplace_back(Engine::CreateUIChild(levelObject, "Burst").AddComponent<Engine::ParticleSystem>());
-    level->Construct(*parameters);
 
     auto* result = holder.AddComponent<LevelUpWindowResultView>();
     Engine::GameObject& resultObject = Engine::CreateUIChild(content, "Result");
@@ -908,7 +911,6 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     result->_baseDamage.ValueDisplay = AddText(resultObject, "BaseDamage");
     result->_unlockedParamsGroup = Engine::CreateUIChild(content, "Unlocked").AddComponent<Engine::CanvasGroup>();
     result->_unlockedParamTemplate = UnlockedParamTemplate;
-    result->Construct(*parameters);
 
     auto* view = holder.AddComponent<LevelUpWindowView>();
     view->_sequenceSound.EventPath = SequenceSoundPath;
@@ -917,11 +919,10 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     view->_window = &window;
     view->_contentPanel = &content.transform();
     view->_contentGroup = content.AddComponent<Engine::CanvasGroup>();
-    view->Construct(*experience, *level, *result, *parameters);
 
-    auto* model = holder.AddComponent<LevelUpWindowModel>();
+    holder.AddComponent<LevelUpWindowModel>();
     auto* presenter = holder.AddComponent<LevelUpWindowPresenter>();
-    presenter->Construct(*model, *view);
+    holder.AddComponent<Engine::UnitContext>()->AddInstaller(*holder.AddComponent<LevelUpWindowUnitInstaller>());
 
     // A tap anywhere skips to the end; the close button hides the window.
     Engine::GameObject& skip = Engine::StretchOverParent(Engine::CreateUIChild(window, "SkipArea"));
@@ -963,7 +964,19 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
+    Lootbox::SetUpUnitContext(holder);
     return holder;
+}
+
+void LevelUpWindowUnitInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<ILevelUpWindowPresenter>().To<LevelUpWindowPresenter>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowModel>().To<LevelUpWindowModel>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowView>().To<LevelUpWindowView>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowExpView>().To<LevelUpWindowExpView>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowLvlView>().To<LevelUpWindowLvlView>().FromComponentOnAsker();
+    c.Bind<IParameterControllerView>().To<ParameterControllerView>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowResultView>().To<LevelUpWindowResultView>().FromComponentOnAsker();
 }
 
 } // namespace VT::MainMenu::LevelUp

@@ -8,6 +8,8 @@
 #include "app/audio/AudioEvent.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
@@ -145,7 +147,10 @@ public:
 class LevelUpWindowPresenter : public Engine::MonoBehaviour,
                                public ILevelUpWindowPresenter,
                                public Shell::IWaitingWindow,
-                               public Shell::IRegisteringWindow {
+                               public Shell::IRegisteringWindow,
+                               public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowPresenter);
+
 public:
     // The view and the model are components of the same object, added before it.
     void Construct(ILevelUpWindowModel& model, ILevelUpWindowView& view);
@@ -232,7 +237,9 @@ public:
     virtual void Clear() = 0;
 };
 
-class LevelUpWindowExpView : public Engine::MonoBehaviour, public ILevelUpWindowExpView {
+class LevelUpWindowExpView : public Engine::MonoBehaviour, public ILevelUpWindowExpView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowExpView);
+
 public:
     AudioEvent _loopSound;
     Engine::Ref<Engine::Slider> _slider;
@@ -264,7 +271,9 @@ private:
     Engine::TweenPtr _hideTween;
 };
 
-class LevelUpWindowLvlView : public Engine::MonoBehaviour, public ILevelUpWindowLvlView {
+class LevelUpWindowLvlView : public Engine::MonoBehaviour, public ILevelUpWindowLvlView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowLvlView);
+
 public:
     Engine::Ref<Engine::Text> _currentLevelText;
     Engine::Ref<Engine::Text> _nextLevelText;
@@ -300,7 +309,9 @@ private:
     std::string _moveName = "LevelTextMove";
 };
 
-class LevelUpWindowResultView : public Engine::MonoBehaviour, public ILevelUpWindowResultView {
+class LevelUpWindowResultView : public Engine::MonoBehaviour, public ILevelUpWindowResultView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowResultView);
+
 public:
     struct IntParameter {
         Engine::Ref<Engine::Text> ValueDisplay;
@@ -328,7 +339,9 @@ private:
     bool _unlockedShown = false;
 };
 
-class LevelUpWindowView : public Engine::MonoBehaviour, public ILevelUpWindowView {
+class LevelUpWindowView : public Engine::MonoBehaviour, public ILevelUpWindowView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowView);
+
 public:
     AudioEvent _sequenceSound;
     Engine::Ref<Engine::Text> _playerName;
@@ -375,5 +388,11 @@ private:
 // The level-up window under the menu's canvas: its views, the parameter table, the model and the presenter
 // on one object, the window hidden until the queue gives it the turn.
 Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas);
+
+// The window's bindings: each contract to the component of that kind on the object being injected.
+class LevelUpWindowUnitInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
+};
 
 } // namespace VT::MainMenu::LevelUp
