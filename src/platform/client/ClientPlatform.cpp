@@ -17,7 +17,10 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardVideo.h"
 #include "menu/cards/views/ResultCardHook.h"
+#include "devtools/chests/ChestCheats.h"
+#include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/league/leagues/BattleWindowRating.h"
@@ -260,6 +263,13 @@ ClientLayers AssembleClientLayers() {
         // The chests: the home screen's slots, the information and opening windows with the recovery, the
         // new-cards window and the login rewards. Earned keys fly in only once the match's report is handled.
         MainMenu::Lootbox::AddChests(menuCanvas);
+        // The markers a developer's debug controls find the chest panel and the amulet panel by.
+        if (auto* panel = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::LootboxPanelPresenter>(true)) {
+            panel->gameObject().AddComponent<MainMenu::Lootbox::Cheat::LootboxCheat>();
+        }
+        if (auto* amulets = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::AmuletLootboxPanelView>(true)) {
+            amulets->gameObject().AddComponent<MainMenu::Lootbox::Cheat::AmuletLootboxPanelCheat>();
+        }
         *MainMenu::Lootbox::KeyFlightGate::MatchReportBusy = [] {
             const MainMenu::MatchReportProcessor* processor = MainMenu::MatchReportProcessor::Instance();
             const MainMenu::MatchReportWindow* window = MainMenu::MatchReportWindow::Instance();
