@@ -46,6 +46,11 @@ namespace {
 constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
 // The arrows point down at a slot from above it.
 constexpr float SlotPointerHeight = 160.0F;
+// The placeholder pictures' sizes: a slot's frame, its key bar and the small icons beside its texts.
+constexpr Engine::Vector2 SlotPictureSize{200.0F, 240.0F};
+constexpr Engine::Vector2 KeyBarSize{160.0F, 28.0F};
+constexpr Engine::Vector2 KeyIconSize{36.0F, 36.0F};
+constexpr Engine::Vector2 AmuletPanelSize{180.0F, 220.0F};
 
 // Each item (a key or an amulet) fans out round the spawn point, pauses and flies in, a tenth of a second after
 // the one before.
@@ -73,6 +78,18 @@ Engine::Image* SlotImage(Engine::GameObject& parent, const std::string& name) {
     return image;
 }
 
+// The placeholder pictures by name, sized to their place, and the fixed captions.
+Engine::Image* Picture(Engine::Image* image, const char* sprite, Engine::Vector2 size) {
+    image->setSprite(Engine::Sprite::Create(sprite, size));
+    return image;
+}
+
+Engine::Text* Caption(Engine::Text* text, const char* key) {
+    text->setRaycastTarget(false);
+    text->gameObject().AddComponent<LocalizedText>(key);
+    return text;
+}
+
 Engine::GameObject& SlotLook(LootboxView& view, Engine::GameObject& slot, const std::string& name, std::int32_t mask) {
     Engine::GameObject& look = Engine::StretchOverParent(Engine::CreateUIChild(slot, name));
     view._stateViewList.push_back({&look, mask});
@@ -93,26 +110,34 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     view._chestImage = SlotImage(slot, "Chest");
     view._glowImage = SlotImage(slot, "Glow");
     view._glowImage2 = SlotImage(slot, "Glow2");
-    SlotLook(view, slot, "Empty", static_cast<std::int32_t>(S::Empty));
+    Engine::GameObject& empty = SlotLook(view, slot, "Empty", static_cast<std::int32_t>(S::Empty));
+    Picture(SlotImage(empty, "EmptyFrame"), "chest_slot_empty", SlotPictureSize);
+    Caption(SlotText(empty, "Caption"), SlotCaptions::Empty);
     // The key bar while the chest collects its keys and while it waits to be started.
     Engine::GameObject& keys = SlotLook(view, slot, "Keys", S::NotAssembling | S::NotAcquired);
-    view._keyNeedCountBarFillImage = SlotImage(keys, "KeyBarFill");
+    Picture(SlotImage(keys, "KeyBar"), "chest_slot_key_bar", KeyBarSize);
+    Picture(SlotImage(keys, "KeyIcon"), "chest_slot_key_icon", KeyIconSize);
+    view._keyNeedCountBarFillImage = Picture(SlotImage(keys, "KeyBarFill"), "chest_slot_key_bar_fill", KeyBarSize);
     Engine::RectOf(view._keyNeedCountBarFillImage.Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     view._keyNeedCountText = SlotText(keys, "KeyCount");
     Engine::GameObject& waiting = SlotLook(view, slot, "Waiting", static_cast<std::int32_t>(S::NotAcquired));
+    Caption(SlotText(waiting, "Caption"), SlotCaptions::Waiting);
     Engine::GameObject& unlocking = SlotLook(view, slot, "Unlocking", static_cast<std::int32_t>(S::Acquired));
+    Picture(SlotImage(unlocking, "GemIcon"), "chest_slot_gem_icon", KeyIconSize);
     view._unlockText = SlotText(unlocking, "UnlockText");
     view._unlockText.Get()->gameObject().AddComponent<LocalizedText>("UI_CHEST_INFO_BTN_OPEN_NOW");
     view._priceText = SlotText(unlocking, "Price");
     view._freeUnlockText = SlotText(unlocking, "Free");
     view._freeUnlockText.Get()->gameObject().AddComponent<LocalizedText>("UI_SHOP_OFFER_TXT_FREE");
     view._freeUnlockText.Get()->gameObject().SetActive(false);
-    SlotLook(view, slot, "Ready", static_cast<std::int32_t>(S::Unlocked));
+    Engine::GameObject& ready = SlotLook(view, slot, "Ready", static_cast<std::int32_t>(S::Unlocked));
+    Picture(SlotImage(ready, "ReadyBadge"), "chest_slot_ready_badge", SlotPictureSize);
+    Caption(SlotText(ready, "Caption"), SlotCaptions::Ready);
     // One remaining-time label, shown both while waiting (the full time) and while unlocking.
     Engine::GameObject& time = SlotLook(view, slot, "Time", S::NotAcquired | S::Acquired);
+    Picture(SlotImage(time, "ClockIcon"), "chest_slot_clock_icon", KeyIconSize);
     auto* timeView = slot.AddComponent<ChestRemainTimeView>();
     timeView->_remainText = SlotText(time, "RemainTime");
-    static_cast<void>(waiting);
     // A slot starts empty: only the empty look shows until a chest is given to it.
     view.Clear();
 
@@ -202,25 +227,35 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     Engine::GameObject& panel = Engine::CreateUIChild(chests, "AmuletPanel");
     // Inside the chest row's left pair, clear of the slots and the play area.
     Engine::RectOf(panel).setAnchoredPosition({-430.0F, -400.0F});
-    Engine::RectOf(panel).setSizeDelta({180.0F, 220.0F});
+    Engine::RectOf(panel).setSizeDelta(AmuletPanelSize);
     auto* view = panel.AddComponent<AmuletLootboxPanelView>();
-    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> objects[] = {
-        {"Background", &view->_background},
-        {"BackgroundAlternate", &view->_backgroundAlternate},
-        {"BackgroundUnlocked", &view->_backgroundUnlocked},
-        {"TimerIcon", &view->_timerIcon},
-        {"UnlockedText1", &view->_unlockedText1},
-        {"UnlockedText2", &view->_unlockedText2},
-        {"Notification", &view->_notification}};
-    for (const auto& [name, field] : objects) {
-        *field = &Engine::CreateUIChild(panel, name);
+    struct Part {
+        const char* Name;
+        Engine::Ref<Engine::GameObject>* Field;
+        const char* Sprite;
+        Engine::Vector2 Size;
+    };
+    const Part pictures[] = {
+        {"Background", &view->_background, "amulet_panel_background", AmuletPanelSize},
+        {"BackgroundAlternate", &view->_backgroundAlternate, "amulet_panel_background_alternate", AmuletPanelSize},
+        {"BackgroundUnlocked", &view->_backgroundUnlocked, "amulet_panel_background_unlocked", AmuletPanelSize},
+        {"TimerIcon", &view->_timerIcon, "amulet_panel_timer_icon", KeyIconSize},
+        {"Notification", &view->_notification, "amulet_panel_notification", KeyIconSize}};
+    for (const Part& part : pictures) {
+        Engine::Image* image = Picture(SlotImage(panel, part.Name), part.Sprite, part.Size);
+        *part.Field = &image->gameObject();
     }
-    view->_amuletIcon1 = SlotImage(panel, "AmuletIcon1");
-    view->_amuletIcon2 = SlotImage(panel, "AmuletIcon2");
-    view->_tomeImage = SlotImage(panel, "Tome");
-    view->_chainImage = SlotImage(panel, "Chain");
+    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> captions[] = {
+        {"UnlockedText1", &view->_unlockedText1}, {"UnlockedText2", &view->_unlockedText2}};
+    for (const auto& [name, field] : captions) {
+        *field = &Caption(SlotText(panel, name), SlotCaptions::AmuletReady)->gameObject();
+    }
+    view->_amuletIcon1 = Picture(SlotImage(panel, "AmuletIcon1"), "amulet_panel_amulet_icon", KeyIconSize);
+    view->_amuletIcon2 = Picture(SlotImage(panel, "AmuletIcon2"), "amulet_panel_amulet_icon", KeyIconSize);
+    view->_tomeImage = Picture(SlotImage(panel, "Tome"), "amulet_panel_tome", SlotPictureSize);
+    view->_chainImage = Picture(SlotImage(panel, "Chain"), "amulet_panel_chain", SlotPictureSize);
     for (auto* bar : {&view->_processImage1, &view->_processImage2}) {
-        *bar = SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2");
+        *bar = Picture(SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2"), "amulet_panel_bar", KeyBarSize);
         Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     }
     // A light sweeps over the panel while a kill chest is ready to open.

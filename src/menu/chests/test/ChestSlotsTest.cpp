@@ -286,6 +286,67 @@ TEST_F(ChestSlotsTest, EachSlotShowsExactlyTheStateObjectsOfItsLook) {
     }
 }
 
+// The pictures and captions of a slot's looks and of the amulet panel, by path under their object.
+struct Dressing {
+    const char* path;
+    const char* sprite; // null for a caption
+    const char* text;   // the caption's English text
+};
+
+void ExpectDressed(Engine::GameObject& owner, std::initializer_list<Dressing> parts) {
+    for (const Dressing& part : parts) {
+        SCOPED_TRACE(part.path);
+        Engine::Transform* found = owner.transform().Find(part.path);
+        ASSERT_NE(found, nullptr);
+        if (part.sprite) {
+            auto* image = found->gameObject().GetComponent<Engine::Image>();
+            ASSERT_TRUE(image && image->sprite());
+            EXPECT_EQ(image->sprite()->name(), part.sprite);
+        } else {
+            // Shown as its look shows it: a caption takes its text as it first wakes.
+            found->parent()->gameObject().SetActive(true);
+            found->gameObject().SetActive(true);
+            auto* text = found->gameObject().GetComponent<Engine::Text>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), part.text);
+        }
+    }
+}
+
+TEST_F(ChestSlotsTest, EachLookOfASlotAndOfTheAmuletPanelCarriesItsPicturesAndCaptions) {
+    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_CHEST_SLOT_TXT_EMPTY": "Empty slot",)"
+                                            R"( "UI_CHEST_SLOT_TXT_TAP_TO_UNLOCK": "Tap to unlock",)"
+                                            R"( "UI_CHEST_SLOT_TXT_OPEN": "Open!",)"
+                                            R"( "UI_BATTLE_LOOTBOX_TXT_AMULET_READY": "Ready to open"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    Build();
+    ExpectDressed(*slotObjects[2], {{"Empty/EmptyFrame", "chest_slot_empty", nullptr},
+                                    {"Empty/Caption", nullptr, "Empty slot"},
+                                    {"Keys/KeyBar", "chest_slot_key_bar", nullptr},
+                                    {"Keys/KeyIcon", "chest_slot_key_icon", nullptr},
+                                    {"Keys/KeyBarFill", "chest_slot_key_bar_fill", nullptr},
+                                    {"Waiting/Caption", nullptr, "Tap to unlock"},
+                                    {"Unlocking/GemIcon", "chest_slot_gem_icon", nullptr},
+                                    {"Ready/ReadyBadge", "chest_slot_ready_badge", nullptr},
+                                    {"Ready/Caption", nullptr, "Open!"},
+                                    {"Time/ClockIcon", "chest_slot_clock_icon", nullptr}});
+    ExpectDressed(node->transform().Find("AmuletPanel")->gameObject(),
+                  {{"Background", "amulet_panel_background", nullptr},
+                   {"BackgroundAlternate", "amulet_panel_background_alternate", nullptr},
+                   {"BackgroundUnlocked", "amulet_panel_background_unlocked", nullptr},
+                   {"TimerIcon", "amulet_panel_timer_icon", nullptr},
+                   {"Notification", "amulet_panel_notification", nullptr},
+                   {"UnlockedText1", nullptr, "Ready to open"},
+                   {"UnlockedText2", nullptr, "Ready to open"},
+                   {"AmuletIcon1", "amulet_panel_amulet_icon", nullptr},
+                   {"AmuletIcon2", "amulet_panel_amulet_icon", nullptr},
+                   {"Tome", "amulet_panel_tome", nullptr},
+                   {"Chain", "amulet_panel_chain", nullptr},
+                   {"Bar1", "amulet_panel_bar", nullptr},
+                   {"Bar2", "amulet_panel_bar", nullptr}});
+}
+
 TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
     AddSlotChest(SlotChest("waiting", 0, ChestState::NotAcquired));
     AddSlotChest(SlotChest("unlocking", 1, ChestState::Acquired, 4, 600));
