@@ -6,6 +6,7 @@
 #include "core/util/TextFormat.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/LevelLists.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/ViewRecords.h"
@@ -896,7 +897,9 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     level->_energyImage = Engine::CreateUIChild(levelObject, "Energy").AddComponent<Engine::Image>();
     Engine::GameObject& titleGroup = Engine::CreateUIChild(levelObject, "Title");
     level->_titleGroup = titleGroup.AddComponent<Engine::CanvasGroup>();
-    level->_titleText = &AddText(titleGroup, "Text")->transform();
+    Engine::Text* title = AddText(titleGroup, "Text");
+    title->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Title);
+    level->_titleText = &title->transform();
     Engine::GameObject& spin = Engine::CreateUIChild(levelObject, "Spin");
     auto* spinAnimation = spin.AddComponent<Shell::LoadingAnimation>();
     spinAnimation->_loadingImage = &Engine::RectOf(spin);
@@ -907,7 +910,9 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     auto* result = holder.AddComponent<LevelUpWindowResultView>();
     Engine::GameObject& resultObject = Engine::CreateUIChild(content, "Result");
     result->_resultGroup = resultObject.AddComponent<Engine::CanvasGroup>();
+    AddText(resultObject, "HitPointsLabel")->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Health);
     result->_hitPoints.ValueDisplay = AddText(resultObject, "HitPoints");
+    AddText(resultObject, "BaseDamageLabel")->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Damage);
     result->_baseDamage.ValueDisplay = AddText(resultObject, "BaseDamage");
     result->_unlockedParamsGroup = Engine::CreateUIChild(content, "Unlocked").AddComponent<Engine::CanvasGroup>();
     result->_unlockedParamTemplate = UnlockedParamTemplate;
@@ -936,6 +941,7 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     });
     Engine::GameObject& close = Engine::CreateUIChild(content, "CloseButton");
     close.AddComponent<Engine::Image>();
+    AddText(close, "Caption")->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Close);
     close.AddComponent<Engine::Button>()->onClick().AddListener([target] {
         if (LevelUpWindowPresenter* live = target.Get()) {
             live->HideWindow();

@@ -387,6 +387,14 @@ private:
 
 // The level-up window under the menu's canvas: its views, the parameter table, the model and the presenter
 // on one object, the window hidden until the queue gives it the turn.
+// The window's fixed captions: its title, the result's two labels and the close button's.
+struct LevelUpCaptions {
+    static constexpr const char* Title = "UI_LEVELUP_TXT_TITLE";
+    static constexpr const char* Health = "UI_LEVELUP_TXT_HEALTH";
+    static constexpr const char* Damage = "UI_LEVELUP_TXT_DAMAGE";
+    static constexpr const char* Close = "UI_LEVELUP_BTN_CONTINUE";
+};
+
 Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas);
 
 // The window's bindings: each contract to the component of that kind on the object being injected.

@@ -1,7 +1,9 @@
 #include "menu/chests/LevelUpWindow.h"
 #include "app/Application.h"
 #include "app/Matchmaking.h"
+#include "data/localization/Localization.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -341,6 +343,27 @@ TEST_F(LevelUpWindowTest, TheLevelTextTakesTheWideMoveFromShownLevelTenPlayedOrS
         popups->Added.clear();
         Teardown();
     }
+}
+
+TEST_F(LevelUpWindowTest, TheTitleTheResultsLabelsAndTheCloseButtonSayWhatTheyAre) {
+    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_LEVELUP_TXT_TITLE": "Level up!",)"
+                                            R"( "UI_LEVELUP_TXT_HEALTH": "Health", "UI_LEVELUP_TXT_DAMAGE": "Damage",)"
+                                            R"( "UI_LEVELUP_BTN_CONTINUE": "Continue"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    Build();
+    Rise(3, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    Frames(1);
+    Presenter().SkipPressed();
+    const auto text = [&](const char* path) {
+        return holder->transform().Find(path)->gameObject().GetComponent<Engine::Text>()->text();
+    };
+    EXPECT_EQ(text("Window/Content/Level/Title/Text"), "Level up!");
+    EXPECT_EQ(text("Window/Content/Result/HitPointsLabel"), "Health");
+    EXPECT_EQ(text("Window/Content/Result/BaseDamageLabel"), "Damage");
+    EXPECT_EQ(text("Window/Content/CloseButton/Caption"), "Continue");
 }
 
 TEST_F(LevelUpWindowTest, AParameterMissingFromTheTableIsLoggedAndItsStepSkipped) {
