@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContext.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -22,10 +23,12 @@
 #include "menu/chests/AmuletPanel.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestSlotAnimations.h"
+#include "menu/chests/ChestSlotInstallers.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
+#include "menu/chests/UnitContextSetUp.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -276,7 +279,6 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     auto* timeView = panel.AddComponent<ChestRemainTimeView>();
     timeView->_remainText = view->_timerText.Get();
     auto* remain = panel.AddComponent<RemainTimePresenter>();
-    remain->Construct(*timeView);
     view->Construct(registry, *remain);
     panel.AddComponent<Engine::Image>();
     panel.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<AmuletLootboxPanelView>(view)] {
@@ -331,17 +333,19 @@ void RegisterChestSlotTemplates() {
 void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
                    ILootboxInfoWindowPresenter& infoWindow, ILootboxHarvestWindowPresenter& harvestWindow) {
     RegisterChestSlotTemplates();
+    // Built asleep: the chest unit's container hands the panel's parts to each other before any wakes.
+    const bool active = chests.activeSelf();
+    chests.SetActive(false);
     IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
     auto* animations = chests.AddComponent<LootboxAnimationManagerPresenter>();
     auto* panelView = chests.AddComponent<LootboxPanelView>();
     auto* panel = chests.AddComponent<LootboxPanelPresenter>();
-    panel->Construct(*panelView);
 
     ChestStateInfo& stateInfo = AddChestStateInfo(chests);
     std::vector<LootboxPresenter*> presenters;
-    std::array<ILootboxPresenter*, SlotCount> slotPresenters{};
-    std::array<ILootboxAnimationView*, SlotCount> slotAnimations{};
+    auto* slotBindings = chests.AddComponent<LootboxInstaller>();
+    slotBindings->_lootboxAnimationManagerPresenter = animations;
     for (int i = 0; i < SlotCount; ++i) {
         Engine::Transform* found = chests.transform().Find("ChestSlot" + std::to_string(i));
         if (!found) {
@@ -354,7 +358,6 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
         model->Construct(manager, registry);
         auto* timer = slot.AddComponent<TimerPresenter>();
         auto* remain = slot.AddComponent<RemainTimePresenter>();
-        remain->Construct(*slot.GetComponent<ChestRemainTimeView>());
         parts.View->Construct(*animations, slot.GetComponent<Shell::StoreItemBouncingAnimation>());
         WireSlotHooks(*parts.View, *model, stateInfo);
         parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvestWindow);
@@ -363,16 +366,14 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
             hint->SetLootboxPresenter(parts.Presenter);
         }
         presenters.push_back(parts.Presenter);
-        slotPresenters[static_cast<std::size_t>(i)] = parts.Presenter;
-        slotAnimations[static_cast<std::size_t>(i)] = parts.Animation;
+        slotBindings->Chest(i) = &slot;
     }
     panelView->SetChestPresenterList(presenters);
-    animations->Construct(slotPresenters, slotAnimations);
 
-    // The keys fly from below the slots.
+    // The keys fly from below the slots, over the flight's holder; the flight's view and presenter are the panel's.
     Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));
-    flight.AddComponent<UISoundPlayer>();
-    auto* keyView = flight.AddComponent<LootboxKeyAnimationView>();
+    chests.AddComponent<UISoundPlayer>();
+    auto* keyView = chests.AddComponent<LootboxKeyAnimationView>();
     keyView->_animationElementsHolder = &flight.transform();
     Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
     Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
@@ -381,17 +382,16 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     keyView->_startItemSound = "KeyFlyStart";
     keyView->_itemCompleteSound = "KeyFlyImpact";
     keyView->Construct(profile);
-    auto* keyPresenter = flight.AddComponent<LootboxKeyAnimationPresenter>();
-    keyPresenter->Construct(*keyView, *panel);
-
+    auto* keyPresenter = chests.AddComponent<LootboxKeyAnimationPresenter>();
     chests.AddComponent<LootboxManagerPresenter>()->Construct(*panel, manager, *keyPresenter);
+    auto* panelBindings = chests.AddComponent<LootboxPanelInstaller>();
+    panelBindings->_lootboxManagerModel = &manager;
 
     // The opening hint's arrow, over the slots, with one place above each slot to point at.
     auto* prefs = chests.AddComponent<LootboxOpeningHelperDataHandler>();
     auto* helperModel = chests.AddComponent<LootboxOpeningHelperModel>();
     helperModel->Construct(profile, *prefs);
     auto* helperView = chests.AddComponent<LootboxOpeningHelperView>();
-    helperView->Construct(*panelView);
     LootboxHelperAnimatedPointerPresenter& hintPointer = AddAnimatedPointer(chests, "OpeningHintPointer", true);
     helperView->_animatedPointerPresenter = &hintPointer;
     // The tutorial's pointer at a slot.
@@ -412,12 +412,22 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
                                                                     showComplete, homeAnimation);
 
     AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvestWindow);
+    auto* amuletBindings = amulets.gameObject().AddComponent<AmuletLootboxPanelInstaller>();
+    amuletBindings->_lootboxPanelPresenter = &amulets;
+    auto* context = chests.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*panelBindings);
+    context->AddInstaller(*slotBindings);
+    context->AddInstaller(*chests.AddComponent<LootboxOpeningHelperInstaller>());
+    context->AddInstaller(*amuletBindings);
+    // Each slot's and the amulet panel's countdown, remaining time and its view, on its own object.
+    context->AddInstaller(*chests.AddComponent<RemainTimeInstaller>());
 
     if (auto* home = chests.GetComponentInParent<Shell::HomeScreenInstaller>(true)) {
         home->SetChests(*panel, *panel, amulets);
     } else {
         KLogger::LogError("AddChestSlots: the chest node is not on a home screen");
     }
+    SetUpUnitContext(chests, active);
 }
 
 } // namespace VT::MainMenu::Lootbox

@@ -6,7 +6,7 @@
 
 namespace VT::MainMenu::Lootbox {
 
-void SetUpUnitContext(Engine::GameObject& unit) {
+void SetUpUnitContext(Engine::GameObject& unit, bool active) {
     auto* scene = unit.GetComponentInParent<Engine::SceneContext>(true);
     if (!scene || scene->IsInstalled()) {
         // The unit's own bindings answer its requests; a container of the scene, when there is one, the rest.
@@ -17,7 +17,7 @@ void SetUpUnitContext(Engine::GameObject& unit) {
             root.InjectGameObject(unit);
         }
     }
-    unit.SetActive(true);
+    unit.SetActive(active);
 }
 
 } // namespace VT::MainMenu::Lootbox
