@@ -60,14 +60,11 @@ public:
     static constexpr int Slots = 4;
 
     // Slot N's presenter and animation view, under the id "ChestN".
-    void Construct(Engine::Named<ILootboxPresenter, "Chest1"> presenter1,
-                   Engine::Named<ILootboxPresenter, "Chest2"> presenter2,
-                   Engine::Named<ILootboxPresenter, "Chest3"> presenter3,
-                   Engine::Named<ILootboxPresenter, "Chest4"> presenter4,
-                   Engine::Named<ILootboxAnimationView, "Chest1"> view1,
-                   Engine::Named<ILootboxAnimationView, "Chest2"> view2,
-                   Engine::Named<ILootboxAnimationView, "Chest3"> view3,
-                   Engine::Named<ILootboxAnimationView, "Chest4"> view4) {
+    void Construct(
+        Engine::Named<ILootboxPresenter, "Chest1"> presenter1, Engine::Named<ILootboxPresenter, "Chest2"> presenter2,
+        Engine::Named<ILootboxPresenter, "Chest3"> presenter3, Engine::Named<ILootboxPresenter, "Chest4"> presenter4,
+        Engine::Named<ILootboxAnimationView, "Chest1"> view1, Engine::Named<ILootboxAnimationView, "Chest2"> view2,
+        Engine::Named<ILootboxAnimationView, "Chest3"> view3, Engine::Named<ILootboxAnimationView, "Chest4"> view4) {
         _presenters = {&presenter1.Get(), &presenter2.Get(), &presenter3.Get(), &presenter4.Get()};
         _views = {&view1.Get(), &view2.Get(), &view3.Get(), &view4.Get()};
     }

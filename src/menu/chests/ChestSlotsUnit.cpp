@@ -258,7 +258,8 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     view->_tomeImage = Picture(SlotImage(panel, "Tome"), "amulet_panel_tome", SlotPictureSize);
     view->_chainImage = Picture(SlotImage(panel, "Chain"), "amulet_panel_chain", SlotPictureSize);
     for (auto* bar : {&view->_processImage1, &view->_processImage2}) {
-        *bar = Picture(SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2"), "amulet_panel_bar", KeyBarSize);
+        *bar =
+            Picture(SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2"), "amulet_panel_bar", KeyBarSize);
         Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     }
     // A light sweeps over the panel while a kill chest is ready to open.

@@ -309,7 +309,9 @@ private:
     std::string _moveName = "LevelTextMove";
 };
 
-class LevelUpWindowResultView : public Engine::MonoBehaviour, public ILevelUpWindowResultView, public Engine::IInjectable {
+class LevelUpWindowResultView : public Engine::MonoBehaviour,
+                                public ILevelUpWindowResultView,
+                                public Engine::IInjectable {
     VT_INJECTABLE(LevelUpWindowResultView);
 
 public:

@@ -5,8 +5,8 @@
 // and never shows during the hard tutorial.
 
 #include "engine/core/MonoBehaviour.h"
-#include "engine/di/Inject.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/LootboxManagerModel.h"

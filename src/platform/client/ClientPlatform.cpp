@@ -2,6 +2,7 @@
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
+#include "devtools/chests/ChestCheats.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,6 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardVideo.h"
 #include "menu/cards/views/ResultCardHook.h"
-#include "devtools/chests/ChestCheats.h"
 #include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestSlots.h"

@@ -312,7 +312,6 @@ TEST_F(ChestSlotStartupTest, TheFlightsSoundsAreTheClientsAndTheOpenWindowsAndBu
     EXPECT_EQ(Info().Chest()->GUID, "first") << "a tap beside the window reaches nothing behind it";
 }
 
-
 // Raises the player's level and sets the experience, as a reward that levels the player does.
 class RaiseLevel final : public Requests::AUpdateProfileOperation {
 public:
