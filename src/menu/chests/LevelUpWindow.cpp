@@ -151,7 +151,7 @@ void LevelUpWindowModel::ExperienceChanged(std::int32_t oldExperience, std::int3
 void LevelUpWindowModel::LevelChanged(std::int32_t oldLevel, std::int32_t newLevel) {
     // Two rises in one frame make one event from the first old level: the task raised at the frame's end
     // is still due.
-    const bool due = _levelUp.IsRunning() && _level.first < _level.second;
+    const bool due = _levelUp.IsRunning();
     _level = {due ? std::min(_level.first, oldLevel) : oldLevel, newLevel};
     if (oldLevel < newLevel && !due) {
         CheckLevelingUP();

@@ -46,6 +46,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,23 @@ TEST_F(ChestSlotsTest, AnUnlockingChestShowsItsPriceThenUnlocksForFreeOnceWhenIt
     EXPECT_EQ(Unlocks(), 1U) << "exactly one request";
 }
 
+TEST_F(ChestSlotsTest, AtFourGemsPerTenMinutesThePriceIsTheCeilingOfTheGemsForTheSecondsLeft) {
+    Asset("DataContainers/Server/ChestControllerData", "ChestControllerData",
+          R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 4, "KillsNeedCount": 3)");
+    // 30 s is 0.2 gems; 150 s is exactly one.
+    const std::pair<int, const char*> cases[] = {
+        {30, "<sprite=0> 1"}, {149, "<sprite=0> 1"}, {150, "<sprite=0> 1"}, {151, "<sprite=0> 2"}};
+    for (const auto& [seconds, price] : cases) {
+        record.Chests.clear();
+        AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, seconds));
+        Build();
+        EXPECT_EQ(Price(0), price) << seconds << " s left";
+        EXPECT_FALSE(Free(0));
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(ChestSlotsTest, ACountdownStartedAfterItsTimeShowsFreeAtOnceAndUnlocksOneSecondLater) {
     AddSlotChest(SlotChest("late", 1, ChestState::Acquired, 4, -60));
     Build();
@@ -345,6 +363,33 @@ TEST_F(ChestSlotsTest, EachLookOfASlotAndOfTheAmuletPanelCarriesItsPicturesAndCa
                    {"Chain", "amulet_panel_chain", nullptr},
                    {"Bar1", "amulet_panel_bar", nullptr},
                    {"Bar2", "amulet_panel_bar", nullptr}});
+}
+
+TEST_F(ChestSlotsTest, AStateObjectForUnlockingAndReadyShowsInBothLooksAndInNoOther) {
+    AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 600));
+    Build();
+    Engine::GameObject& both = Engine::CreateUIChild(*slotObjects[0], "UnlockingOrReady");
+    View(0)._stateViewList.push_back({&both, ViewState::Acquired | ViewState::Unlocked});
+    const std::pair<std::function<void()>, bool> looks[] = {
+        {[this] { View(0).Acquired(); }, true},     {[this] { View(0).Unlocked(); }, true},
+        {[this] { View(0).Clear(); }, false},       {[this] { View(0).NotAcquired(); }, false},
+        {[this] { View(0).NotAssembled(); }, false}, {[this] { View(0).Unlocked(); }, true}};
+    for (const auto& [setLook, shown] : looks) {
+        setLook();
+        EXPECT_EQ(both.activeSelf(), shown) << static_cast<int>(View(0).Look());
+    }
+}
+
+TEST_F(ChestSlotsTest, TheFourthSlotEmptyTakesTheSecondsIndexOnceTheSecondClears) {
+    AddSlotChest(SlotChest("first", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("second", 1, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("third", 2, ChestState::NotAcquired));
+    Build();
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 3);
+    EXPECT_EQ(Panel().FindEmptyChestPresenter(), &Slot(3));
+    RemoveChest(record.Chests, "second");
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 1) << "an empty slot's index is the first empty slot's";
+    EXPECT_EQ(Panel().FindEmptyChestPresenter(), &Slot(1));
 }
 
 TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
@@ -585,6 +630,37 @@ TEST_F(ChestSlotsTest, ANewChestCollectsItsKeysOneImpactAtATimeBeforeItShowsAsWa
     Seconds(1.0);
     EXPECT_FLOAT_EQ(Bar(0), 1.0F);
     EXPECT_EQ(View(0).Look(), ViewState::NotAcquired);
+}
+
+TEST_F(ChestSlotsTest, ASingleKeyStartsAtOnceAndEachArrivalPlaysTheImpactSound) {
+    Sounds({"KeyFlyImpact"});
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 4));
+    AddSlotChest(SlotChest("other", 2, ChestState::NotAcquired, 1));
+    Frames(1);
+    Engine::Transform& holder = *node->transform().Find("KeyFlight");
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    Frames(1);
+    ASSERT_EQ(Flying(), 1U);
+    EXPECT_TRUE(holder.GetChild(1)->gameObject().activeSelf()) << "the only item waits for nothing";
+    Seconds(0.96);
+    EXPECT_EQ(Played("KeyFlyImpact"), 0) << "still flying: the moves last a second";
+    Seconds(0.1);
+    EXPECT_EQ(Played("KeyFlyImpact"), 1);
+
+    // Three items a tenth of a second apart: one impact sound as each lands.
+    Manager().OnSpendKeys().Invoke({2, 0, 1, 0});
+    Frames(1);
+    EXPECT_TRUE(holder.GetChild(1)->gameObject().activeSelf());
+    EXPECT_FALSE(holder.GetChild(2)->gameObject().activeSelf()) << "the second starts a tenth later";
+    Seconds(1.02);
+    EXPECT_EQ(Played("KeyFlyImpact"), 2);
+    Seconds(0.1);
+    EXPECT_EQ(Played("KeyFlyImpact"), 3);
+    Seconds(0.1);
+    EXPECT_EQ(Played("KeyFlyImpact"), 4);
+    Seconds(1.0);
+    EXPECT_EQ(Played("KeyFlyImpact"), 4) << "one per arrival";
 }
 
 TEST_F(ChestSlotsTest, KeysWaitWhileTheMenuIsCoveredAndFlyInTheFirstFreeFrame) {

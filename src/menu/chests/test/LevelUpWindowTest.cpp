@@ -8,6 +8,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/chests/test/ChestsTesting.h"
+#include "profile/model/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,23 @@ TEST_F(LevelUpWindowTest, RisesWhileTheWindowWaitsForItsTurnQueueItOnceAndShowFr
         popups->Waiting.clear();
         Teardown();
     }
+}
+
+TEST_F(LevelUpWindowTest, BindingToAProfileThatComesLaterRaisesNothingForItsCurrentLevel) {
+    Profile::Instance()->CurrentProfile(nullptr);
+    record.Level = 2;
+    profile->UpdateFrom(record);
+    Engine::GameObject& unit = Menu();
+    holder = &unit.transform().Find("LevelUpWindow")->gameObject();
+    Model().OnLevelUP().Subscribe([this](const PlayerLevelUpEvent& levelUp) { events.push_back(levelUp); });
+    Frames(2);
+    Profile::Instance()->CurrentProfile(profile);
+    Frames(3);
+    EXPECT_TRUE(events.empty()) << "the current level is delivered as no change";
+    EXPECT_TRUE(popups->Added.empty());
+    Rise(3, 15);
+    Frames(1);
+    EXPECT_EQ(events.size(), 1U) << "bound: the next rise raises";
 }
 
 TEST_F(LevelUpWindowTest, TwoRisesInOneFrameRaiseOneEventFromTheFirstOldLevel) {
