@@ -51,6 +51,13 @@ namespace VT::MainMenu::Lootbox {
 
 class IExactLootboxRewardsPresenter;
 
+// The sounds the information window's scene plays on its hooks: a chest shown while it unlocks, and one opened
+// before its time.
+namespace ChestInfoSounds {
+constexpr const char* Researching = "tome_researching";
+constexpr const char* ResearchBoost = "tome_research_boost";
+} // namespace ChestInfoSounds
+
 class ChestHarvestButtons : public Engine::MonoBehaviour {
 public:
     Engine::Ref<Engine::Button> _acquireButton;

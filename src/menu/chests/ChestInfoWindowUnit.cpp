@@ -1,5 +1,6 @@
 #include "menu/chests/ChestInfoWindowUnit.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
@@ -150,6 +151,17 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
             live->CheckNotification();
         }
     });
+    // The window's sounds: a chest shown while it unlocks, and one opened before its time.
+    const Engine::Ref<UISoundPlayer> sounds(windowObject.AddComponent<UISoundPlayer>());
+    const auto play = [sounds](const char* id) {
+        return [sounds, id] {
+            if (UISoundPlayer* live = sounds.Get()) {
+                live->Play(id);
+            }
+        };
+    };
+    window->_onTomeResearchingEvent.Subscribe(play(ChestInfoSounds::Researching));
+    window->_onTomeResearchBoostStartEvent.Subscribe(play(ChestInfoSounds::ResearchBoost));
     content.SetActive(false);
     // In the menu's window stack while its content shows; added hidden, so that it first looks once set.
     auto* registration = content.AddComponent<Shell::RegisteringWindow>();

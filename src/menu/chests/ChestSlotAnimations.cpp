@@ -25,6 +25,10 @@ Engine::Color WithAlpha(Engine::Color color, float alpha) {
 
 } // namespace
 
+bool LootboxAnimationManagerPresenter::InjectDependencies(Engine::InjectContext& context) {
+    return Engine::DiAccess::Inject<LootboxAnimationManagerPresenter>(*this, context);
+}
+
 void LootboxAnimationManagerPresenter::PlayShowAnimation(std::int32_t lootboxIndex) {
     if (lootboxIndex < 0 || lootboxIndex >= Slots) {
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/math/Color.h"
 
 #include <array>
@@ -48,14 +49,24 @@ public:
     virtual void PlayShowAnimation(const std::string& lootboxType) = 0;
 };
 
-class LootboxAnimationManagerPresenter : public Engine::MonoBehaviour, public ILootboxAnimationManagerPresenter {
+class LootboxAnimationManagerPresenter : public Engine::MonoBehaviour,
+                                         public ILootboxAnimationManagerPresenter,
+                                         public Engine::IInjectable {
+    // Defined beside the class's code, where the slot presenter's type is complete.
+    bool InjectDependencies(Engine::InjectContext& context) override;
+    friend struct Engine::DiAccess;
+
 public:
     static constexpr int Slots = 4;
 
-    // Slot i's presenter and animation view.
-    void Construct(std::array<ILootboxPresenter*, Slots> presenters, std::array<ILootboxAnimationView*, Slots> views) {
-        _presenters = presenters;
-        _views = views;
+    // Slot N's presenter and animation view, under the id "ChestN".
+    void Construct(
+        Engine::Named<ILootboxPresenter, "Chest1"> presenter1, Engine::Named<ILootboxPresenter, "Chest2"> presenter2,
+        Engine::Named<ILootboxPresenter, "Chest3"> presenter3, Engine::Named<ILootboxPresenter, "Chest4"> presenter4,
+        Engine::Named<ILootboxAnimationView, "Chest1"> view1, Engine::Named<ILootboxAnimationView, "Chest2"> view2,
+        Engine::Named<ILootboxAnimationView, "Chest3"> view3, Engine::Named<ILootboxAnimationView, "Chest4"> view4) {
+        _presenters = {&presenter1.Get(), &presenter2.Get(), &presenter3.Get(), &presenter4.Get()};
+        _views = {&view1.Get(), &view2.Get(), &view3.Get(), &view4.Get()};
     }
 
     void PlayShowAnimation(std::int32_t lootboxIndex) override;

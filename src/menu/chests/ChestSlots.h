@@ -8,6 +8,7 @@
 #include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/LootboxWindowHosts.h"
@@ -280,7 +281,9 @@ public:
     virtual std::int32_t GetTomeIndex(const ILootboxPresenter& tomePresenter) = 0;
 };
 
-class LootboxPanelPresenter : public Engine::MonoBehaviour, public ILootboxPanelPresenter {
+class LootboxPanelPresenter : public Engine::MonoBehaviour, public ILootboxPanelPresenter, public Engine::IInjectable {
+    VT_INJECTABLE(LootboxPanelPresenter);
+
 public:
     void Construct(ILootboxPanelView& view) { _lootboxPanelView = &view; }
 
@@ -299,13 +302,20 @@ private:
     ILootboxPanelView* _lootboxPanelView = nullptr;
 };
 
-// Keeps the slots in step with the profile's slot list.
-class LootboxManagerPresenter : public Engine::MonoBehaviour {
+class ILootboxManagerPresenter {
+public:
+    virtual ~ILootboxManagerPresenter() = default;
+    // Fills the slots from the chest list again.
+    virtual void Run() = 0;
+};
+
+// Keeps the slots in step with the profile's slot list. Constructed by the assembly before anything else
+// follows the chest manager, so that a slot has its chest before the hint looks for it.
+class LootboxManagerPresenter : public Engine::MonoBehaviour, public ILootboxManagerPresenter {
 public:
     void Construct(ILootboxPanelPresenter& panel, ILootboxManagerModel& manager,
                    ILootboxKeyAnimationPresenter& keyAnimation);
-    // Fills the slots from the chest list again.
-    void Run() { InitializeLootboxList(); }
+    void Run() override { InitializeLootboxList(); }
 
 protected:
     void Start() override { InitializeLootboxList(); }

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContext.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -22,10 +23,12 @@
 #include "menu/chests/AmuletPanel.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestSlotAnimations.h"
+#include "menu/chests/ChestSlotInstallers.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
+#include "menu/chests/UnitContextSetUp.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -46,6 +49,11 @@ namespace {
 constexpr int SlotCount = LootboxAnimationManagerPresenter::Slots;
 // The arrows point down at a slot from above it.
 constexpr float SlotPointerHeight = 160.0F;
+// The placeholder pictures' sizes: a slot's frame, its key bar and the small icons beside its texts.
+constexpr Engine::Vector2 SlotPictureSize{200.0F, 240.0F};
+constexpr Engine::Vector2 KeyBarSize{160.0F, 28.0F};
+constexpr Engine::Vector2 KeyIconSize{36.0F, 36.0F};
+constexpr Engine::Vector2 AmuletPanelSize{180.0F, 220.0F};
 
 // Each item (a key or an amulet) fans out round the spawn point, pauses and flies in, a tenth of a second after
 // the one before.
@@ -73,6 +81,18 @@ Engine::Image* SlotImage(Engine::GameObject& parent, const std::string& name) {
     return image;
 }
 
+// The placeholder pictures by name, sized to their place, and the fixed captions.
+Engine::Image* Picture(Engine::Image* image, const char* sprite, Engine::Vector2 size) {
+    image->setSprite(Engine::Sprite::Create(sprite, size));
+    return image;
+}
+
+Engine::Text* Caption(Engine::Text* text, const char* key) {
+    text->setRaycastTarget(false);
+    text->gameObject().AddComponent<LocalizedText>(key);
+    return text;
+}
+
 Engine::GameObject& SlotLook(LootboxView& view, Engine::GameObject& slot, const std::string& name, std::int32_t mask) {
     Engine::GameObject& look = Engine::StretchOverParent(Engine::CreateUIChild(slot, name));
     view._stateViewList.push_back({&look, mask});
@@ -93,26 +113,34 @@ SlotParts BuildSlot(Engine::GameObject& slot) {
     view._chestImage = SlotImage(slot, "Chest");
     view._glowImage = SlotImage(slot, "Glow");
     view._glowImage2 = SlotImage(slot, "Glow2");
-    SlotLook(view, slot, "Empty", static_cast<std::int32_t>(S::Empty));
+    Engine::GameObject& empty = SlotLook(view, slot, "Empty", static_cast<std::int32_t>(S::Empty));
+    Picture(SlotImage(empty, "EmptyFrame"), "chest_slot_empty", SlotPictureSize);
+    Caption(SlotText(empty, "Caption"), SlotCaptions::Empty);
     // The key bar while the chest collects its keys and while it waits to be started.
     Engine::GameObject& keys = SlotLook(view, slot, "Keys", S::NotAssembling | S::NotAcquired);
-    view._keyNeedCountBarFillImage = SlotImage(keys, "KeyBarFill");
+    Picture(SlotImage(keys, "KeyBar"), "chest_slot_key_bar", KeyBarSize);
+    Picture(SlotImage(keys, "KeyIcon"), "chest_slot_key_icon", KeyIconSize);
+    view._keyNeedCountBarFillImage = Picture(SlotImage(keys, "KeyBarFill"), "chest_slot_key_bar_fill", KeyBarSize);
     Engine::RectOf(view._keyNeedCountBarFillImage.Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     view._keyNeedCountText = SlotText(keys, "KeyCount");
     Engine::GameObject& waiting = SlotLook(view, slot, "Waiting", static_cast<std::int32_t>(S::NotAcquired));
+    Caption(SlotText(waiting, "Caption"), SlotCaptions::Waiting);
     Engine::GameObject& unlocking = SlotLook(view, slot, "Unlocking", static_cast<std::int32_t>(S::Acquired));
+    Picture(SlotImage(unlocking, "GemIcon"), "chest_slot_gem_icon", KeyIconSize);
     view._unlockText = SlotText(unlocking, "UnlockText");
     view._unlockText.Get()->gameObject().AddComponent<LocalizedText>("UI_CHEST_INFO_BTN_OPEN_NOW");
     view._priceText = SlotText(unlocking, "Price");
     view._freeUnlockText = SlotText(unlocking, "Free");
     view._freeUnlockText.Get()->gameObject().AddComponent<LocalizedText>("UI_SHOP_OFFER_TXT_FREE");
     view._freeUnlockText.Get()->gameObject().SetActive(false);
-    SlotLook(view, slot, "Ready", static_cast<std::int32_t>(S::Unlocked));
+    Engine::GameObject& ready = SlotLook(view, slot, "Ready", static_cast<std::int32_t>(S::Unlocked));
+    Picture(SlotImage(ready, "ReadyBadge"), "chest_slot_ready_badge", SlotPictureSize);
+    Caption(SlotText(ready, "Caption"), SlotCaptions::Ready);
     // One remaining-time label, shown both while waiting (the full time) and while unlocking.
     Engine::GameObject& time = SlotLook(view, slot, "Time", S::NotAcquired | S::Acquired);
+    Picture(SlotImage(time, "ClockIcon"), "chest_slot_clock_icon", KeyIconSize);
     auto* timeView = slot.AddComponent<ChestRemainTimeView>();
     timeView->_remainText = SlotText(time, "RemainTime");
-    static_cast<void>(waiting);
     // A slot starts empty: only the empty look shows until a chest is given to it.
     view.Clear();
 
@@ -202,25 +230,36 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     Engine::GameObject& panel = Engine::CreateUIChild(chests, "AmuletPanel");
     // Inside the chest row's left pair, clear of the slots and the play area.
     Engine::RectOf(panel).setAnchoredPosition({-430.0F, -400.0F});
-    Engine::RectOf(panel).setSizeDelta({180.0F, 220.0F});
+    Engine::RectOf(panel).setSizeDelta(AmuletPanelSize);
     auto* view = panel.AddComponent<AmuletLootboxPanelView>();
-    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> objects[] = {
-        {"Background", &view->_background},
-        {"BackgroundAlternate", &view->_backgroundAlternate},
-        {"BackgroundUnlocked", &view->_backgroundUnlocked},
-        {"TimerIcon", &view->_timerIcon},
-        {"UnlockedText1", &view->_unlockedText1},
-        {"UnlockedText2", &view->_unlockedText2},
-        {"Notification", &view->_notification}};
-    for (const auto& [name, field] : objects) {
-        *field = &Engine::CreateUIChild(panel, name);
+    struct Part {
+        const char* Name;
+        Engine::Ref<Engine::GameObject>* Field;
+        const char* Sprite;
+        Engine::Vector2 Size;
+    };
+    const Part pictures[] = {
+        {"Background", &view->_background, "amulet_panel_background", AmuletPanelSize},
+        {"BackgroundAlternate", &view->_backgroundAlternate, "amulet_panel_background_alternate", AmuletPanelSize},
+        {"BackgroundUnlocked", &view->_backgroundUnlocked, "amulet_panel_background_unlocked", AmuletPanelSize},
+        {"TimerIcon", &view->_timerIcon, "amulet_panel_timer_icon", KeyIconSize},
+        {"Notification", &view->_notification, "amulet_panel_notification", KeyIconSize}};
+    for (const Part& part : pictures) {
+        Engine::Image* image = Picture(SlotImage(panel, part.Name), part.Sprite, part.Size);
+        *part.Field = &image->gameObject();
     }
-    view->_amuletIcon1 = SlotImage(panel, "AmuletIcon1");
-    view->_amuletIcon2 = SlotImage(panel, "AmuletIcon2");
-    view->_tomeImage = SlotImage(panel, "Tome");
-    view->_chainImage = SlotImage(panel, "Chain");
+    const std::pair<const char*, Engine::Ref<Engine::GameObject>*> captions[] = {
+        {"UnlockedText1", &view->_unlockedText1}, {"UnlockedText2", &view->_unlockedText2}};
+    for (const auto& [name, field] : captions) {
+        *field = &Caption(SlotText(panel, name), SlotCaptions::AmuletReady)->gameObject();
+    }
+    view->_amuletIcon1 = Picture(SlotImage(panel, "AmuletIcon1"), "amulet_panel_amulet_icon", KeyIconSize);
+    view->_amuletIcon2 = Picture(SlotImage(panel, "AmuletIcon2"), "amulet_panel_amulet_icon", KeyIconSize);
+    view->_tomeImage = Picture(SlotImage(panel, "Tome"), "amulet_panel_tome", SlotPictureSize);
+    view->_chainImage = Picture(SlotImage(panel, "Chain"), "amulet_panel_chain", SlotPictureSize);
     for (auto* bar : {&view->_processImage1, &view->_processImage2}) {
-        *bar = SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2");
+        *bar =
+            Picture(SlotImage(panel, bar == &view->_processImage1 ? "Bar1" : "Bar2"), "amulet_panel_bar", KeyBarSize);
         Engine::RectOf(bar->Get()->gameObject()).setAnchorMin({0.0F, 0.0F});
     }
     // A light sweeps over the panel while a kill chest is ready to open.
@@ -241,7 +280,6 @@ AmuletLootboxPanelPresenter& AddAmuletPanel(Engine::GameObject& chests, IPlayerC
     auto* timeView = panel.AddComponent<ChestRemainTimeView>();
     timeView->_remainText = view->_timerText.Get();
     auto* remain = panel.AddComponent<RemainTimePresenter>();
-    remain->Construct(*timeView);
     view->Construct(registry, *remain);
     panel.AddComponent<Engine::Image>();
     panel.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<AmuletLootboxPanelView>(view)] {
@@ -296,17 +334,19 @@ void RegisterChestSlotTemplates() {
 void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IServerTimeInformer& clock,
                    ILootboxInfoWindowPresenter& infoWindow, ILootboxHarvestWindowPresenter& harvestWindow) {
     RegisterChestSlotTemplates();
+    // Built asleep: the chest unit's container hands the panel's parts to each other before any wakes.
+    const bool active = chests.activeSelf();
+    chests.SetActive(false);
     IRegistryDataAdapter& registry = *RegistryDataAdapter::Instance();
     IPlayerClientDataAdapter& profile = PlayerClientDataAdapter::Instance();
     auto* animations = chests.AddComponent<LootboxAnimationManagerPresenter>();
     auto* panelView = chests.AddComponent<LootboxPanelView>();
     auto* panel = chests.AddComponent<LootboxPanelPresenter>();
-    panel->Construct(*panelView);
 
     ChestStateInfo& stateInfo = AddChestStateInfo(chests);
     std::vector<LootboxPresenter*> presenters;
-    std::array<ILootboxPresenter*, SlotCount> slotPresenters{};
-    std::array<ILootboxAnimationView*, SlotCount> slotAnimations{};
+    auto* slotBindings = chests.AddComponent<LootboxInstaller>();
+    slotBindings->_lootboxAnimationManagerPresenter = animations;
     for (int i = 0; i < SlotCount; ++i) {
         Engine::Transform* found = chests.transform().Find("ChestSlot" + std::to_string(i));
         if (!found) {
@@ -319,7 +359,6 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
         model->Construct(manager, registry);
         auto* timer = slot.AddComponent<TimerPresenter>();
         auto* remain = slot.AddComponent<RemainTimePresenter>();
-        remain->Construct(*slot.GetComponent<ChestRemainTimeView>());
         parts.View->Construct(*animations, slot.GetComponent<Shell::StoreItemBouncingAnimation>());
         WireSlotHooks(*parts.View, *model, stateInfo);
         parts.Presenter->Construct(*parts.View, *model, *timer, clock, *remain, registry, infoWindow, harvestWindow);
@@ -328,16 +367,14 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
             hint->SetLootboxPresenter(parts.Presenter);
         }
         presenters.push_back(parts.Presenter);
-        slotPresenters[static_cast<std::size_t>(i)] = parts.Presenter;
-        slotAnimations[static_cast<std::size_t>(i)] = parts.Animation;
+        slotBindings->Chest(i) = &slot;
     }
     panelView->SetChestPresenterList(presenters);
-    animations->Construct(slotPresenters, slotAnimations);
 
-    // The keys fly from below the slots.
+    // The keys fly from below the slots, over the flight's holder; the flight's view and presenter are the panel's.
     Engine::GameObject& flight = Engine::StretchOverParent(Engine::CreateUIChild(chests, "KeyFlight"));
-    flight.AddComponent<UISoundPlayer>();
-    auto* keyView = flight.AddComponent<LootboxKeyAnimationView>();
+    chests.AddComponent<UISoundPlayer>();
+    auto* keyView = chests.AddComponent<LootboxKeyAnimationView>();
     keyView->_animationElementsHolder = &flight.transform();
     Engine::GameObject& spawn = Engine::CreateUIChild(flight, "Spawn");
     Engine::RectOf(spawn).setAnchoredPosition({0.0F, -300.0F});
@@ -346,17 +383,16 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     keyView->_startItemSound = "KeyFlyStart";
     keyView->_itemCompleteSound = "KeyFlyImpact";
     keyView->Construct(profile);
-    auto* keyPresenter = flight.AddComponent<LootboxKeyAnimationPresenter>();
-    keyPresenter->Construct(*keyView, *panel);
-
+    auto* keyPresenter = chests.AddComponent<LootboxKeyAnimationPresenter>();
     chests.AddComponent<LootboxManagerPresenter>()->Construct(*panel, manager, *keyPresenter);
+    auto* panelBindings = chests.AddComponent<LootboxPanelInstaller>();
+    panelBindings->_lootboxManagerModel = &manager;
 
     // The opening hint's arrow, over the slots, with one place above each slot to point at.
     auto* prefs = chests.AddComponent<LootboxOpeningHelperDataHandler>();
     auto* helperModel = chests.AddComponent<LootboxOpeningHelperModel>();
     helperModel->Construct(profile, *prefs);
     auto* helperView = chests.AddComponent<LootboxOpeningHelperView>();
-    helperView->Construct(*panelView);
     LootboxHelperAnimatedPointerPresenter& hintPointer = AddAnimatedPointer(chests, "OpeningHintPointer", true);
     helperView->_animatedPointerPresenter = &hintPointer;
     // The tutorial's pointer at a slot.
@@ -377,12 +413,22 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
                                                                     showComplete, homeAnimation);
 
     AmuletLootboxPanelPresenter& amulets = AddAmuletPanel(chests, profile, registry, clock, harvestWindow);
+    auto* amuletBindings = amulets.gameObject().AddComponent<AmuletLootboxPanelInstaller>();
+    amuletBindings->_lootboxPanelPresenter = &amulets;
+    auto* context = chests.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*panelBindings);
+    context->AddInstaller(*slotBindings);
+    context->AddInstaller(*chests.AddComponent<LootboxOpeningHelperInstaller>());
+    context->AddInstaller(*amuletBindings);
+    // Each slot's and the amulet panel's countdown, remaining time and its view, on its own object.
+    context->AddInstaller(*chests.AddComponent<RemainTimeInstaller>());
 
     if (auto* home = chests.GetComponentInParent<Shell::HomeScreenInstaller>(true)) {
         home->SetChests(*panel, *panel, amulets);
     } else {
         KLogger::LogError("AddChestSlots: the chest node is not on a home screen");
     }
+    SetUpUnitContext(chests, active);
 }
 
 } // namespace VT::MainMenu::Lootbox

@@ -6,6 +6,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
@@ -159,7 +160,9 @@ private:
     std::vector<Engine::TaskHandle> _waiting;
 };
 
-class LootboxKeyAnimationPresenter final : public KeyAnimationPresenterBase {
+class LootboxKeyAnimationPresenter final : public KeyAnimationPresenterBase, public Engine::IInjectable {
+    VT_INJECTABLE(LootboxKeyAnimationPresenter);
+
 public:
     void Construct(ILootboxKeyAnimationView& view, ILootboxPanelPresenter& panel) {
         ConstructView(view);

@@ -6,6 +6,7 @@
 #include "core/util/TextFormat.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/LevelLists.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/ViewRecords.h"
@@ -14,6 +15,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -25,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/chests/UnitContextSetUp.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -145,8 +149,11 @@ void LevelUpWindowModel::ExperienceChanged(std::int32_t oldExperience, std::int3
 }
 
 void LevelUpWindowModel::LevelChanged(std::int32_t oldLevel, std::int32_t newLevel) {
-    _level = {oldLevel, newLevel};
-    if (oldLevel < newLevel) {
+    // Two rises in one frame make one event from the first old level: the task raised at the frame's end
+    // is still due.
+    const bool due = _levelUp.IsRunning();
+    _level = {due ? std::min(_level.first, oldLevel) : oldLevel, newLevel};
+    if (oldLevel < newLevel && !due) {
         CheckLevelingUP();
     }
 }
@@ -232,21 +239,43 @@ void LevelUpWindowPresenter::MatchmakingStateChanged(VT::Matchmaking*, Matchmaki
     }
 }
 
+PlayerLevelUpEvent JoinedLevelUps(const PlayerLevelUpEvent& earlier, const PlayerLevelUpEvent& later) {
+    if (later.OldLVL != earlier.NewLVL || earlier.LevelSteps.empty()) {
+        return later;
+    }
+    PlayerLevelUpEvent joined = later;
+    joined.OldLVL = earlier.OldLVL;
+    joined.OldEXP = earlier.OldEXP;
+    joined.OldMaxHP = earlier.OldMaxHP;
+    joined.OldBaseDamage = earlier.OldBaseDamage;
+    // The earlier rise's last step is the later one's first: the bar of the level both share.
+    joined.LevelSteps.assign(earlier.LevelSteps.begin(), earlier.LevelSteps.end() - 1);
+    joined.LevelSteps.insert(joined.LevelSteps.end(), later.LevelSteps.begin(), later.LevelSteps.end());
+    return joined;
+}
+
 void LevelUpWindowPresenter::OnLevelUP(const PlayerLevelUpEvent& levelUp) {
     if (levelUp.NewLVL - levelUp.OldLVL < 1) {
         return;
     }
+    // A rise while the window waits for its turn joins the waiting one, so that it shows once from the first
+    // old level to the last new one.
+    const PlayerLevelUpEvent shown = _waiting ? JoinedLevelUps(*_waiting, levelUp) : levelUp;
     if (ILevelUpWindowView* view = View()) {
-        view->ShowContent(levelUp);
+        view->ShowContent(shown);
     }
     TryShow();
+    if (_queued) {
+        _waiting = shown;
+    }
 }
 
 void LevelUpWindowPresenter::TryShow() {
-    if (_opened) {
+    if (_opened || _queued) {
         return;
     }
     if (Shell::IWaitingWindowsManager* queue = Shell::WaitingWindowsManager::Instance()) {
+        _queued = true;
         queue->AddWindow(*this);
     } else {
         ShowWindow();
@@ -254,6 +283,8 @@ void LevelUpWindowPresenter::TryShow() {
 }
 
 void LevelUpWindowPresenter::ShowWindow() {
+    _queued = false;
+    _waiting.reset();
     _skipped = false;
     if (ILevelUpWindowView* view = View()) {
         view->Play();
@@ -835,6 +866,8 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     Engine::ObjectTemplates::Register(UnlockedParamTemplate, BuildUnlockedParam);
     RegisterLevelUpSounds();
     Engine::GameObject& holder = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "LevelUpWindow"));
+    // Built asleep: its unit's container hands the parts to each other before any wakes.
+    holder.SetActive(false);
     holder.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
@@ -853,7 +886,6 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& effect = Engine::CreateUIChild(sliderObject, "Effect");
     effect.SetActive(false);
     experience->_sliderEffect = &effect;
-    experience->Construct(*parameters);
 
     auto* level = holder.AddComponent<LevelUpWindowLvlView>();
     Engine::GameObject& levelObject = Engine::CreateUIChild(content, "Level");
@@ -865,23 +897,25 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     level->_energyImage = Engine::CreateUIChild(levelObject, "Energy").AddComponent<Engine::Image>();
     Engine::GameObject& titleGroup = Engine::CreateUIChild(levelObject, "Title");
     level->_titleGroup = titleGroup.AddComponent<Engine::CanvasGroup>();
-    level->_titleText = &AddText(titleGroup, "Text")->transform();
+    Engine::Text* title = AddText(titleGroup, "Text");
+    title->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Title);
+    level->_titleText = &title->transform();
     Engine::GameObject& spin = Engine::CreateUIChild(levelObject, "Spin");
     auto* spinAnimation = spin.AddComponent<Shell::LoadingAnimation>();
     spinAnimation->_loadingImage = &Engine::RectOf(spin);
     spin.SetActive(false);
     level->_spinAnimations.emplace_back(spinAnimation);
     level->_effects.emplace_back(Engine::CreateUIChild(levelObject, "Burst").AddComponent<Engine::ParticleSystem>());
-    level->Construct(*parameters);
 
     auto* result = holder.AddComponent<LevelUpWindowResultView>();
     Engine::GameObject& resultObject = Engine::CreateUIChild(content, "Result");
     result->_resultGroup = resultObject.AddComponent<Engine::CanvasGroup>();
+    AddText(resultObject, "HitPointsLabel")->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Health);
     result->_hitPoints.ValueDisplay = AddText(resultObject, "HitPoints");
+    AddText(resultObject, "BaseDamageLabel")->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Damage);
     result->_baseDamage.ValueDisplay = AddText(resultObject, "BaseDamage");
     result->_unlockedParamsGroup = Engine::CreateUIChild(content, "Unlocked").AddComponent<Engine::CanvasGroup>();
     result->_unlockedParamTemplate = UnlockedParamTemplate;
-    result->Construct(*parameters);
 
     auto* view = holder.AddComponent<LevelUpWindowView>();
     view->_sequenceSound.EventPath = SequenceSoundPath;
@@ -890,11 +924,10 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     view->_window = &window;
     view->_contentPanel = &content.transform();
     view->_contentGroup = content.AddComponent<Engine::CanvasGroup>();
-    view->Construct(*experience, *level, *result, *parameters);
 
-    auto* model = holder.AddComponent<LevelUpWindowModel>();
+    holder.AddComponent<LevelUpWindowModel>();
     auto* presenter = holder.AddComponent<LevelUpWindowPresenter>();
-    presenter->Construct(*model, *view);
+    holder.AddComponent<Engine::UnitContext>()->AddInstaller(*holder.AddComponent<LevelUpWindowUnitInstaller>());
 
     // A tap anywhere skips to the end; the close button hides the window.
     Engine::GameObject& skip = Engine::StretchOverParent(Engine::CreateUIChild(window, "SkipArea"));
@@ -908,6 +941,7 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     });
     Engine::GameObject& close = Engine::CreateUIChild(content, "CloseButton");
     close.AddComponent<Engine::Image>();
+    AddText(close, "Caption")->gameObject().AddComponent<LocalizedText>(LevelUpCaptions::Close);
     close.AddComponent<Engine::Button>()->onClick().AddListener([target] {
         if (LevelUpWindowPresenter* live = target.Get()) {
             live->HideWindow();
@@ -936,7 +970,19 @@ Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas) {
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     registration->_isPopupWindow = true;
+    Lootbox::SetUpUnitContext(holder);
     return holder;
+}
+
+void LevelUpWindowUnitInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<ILevelUpWindowPresenter>().To<LevelUpWindowPresenter>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowModel>().To<LevelUpWindowModel>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowView>().To<LevelUpWindowView>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowExpView>().To<LevelUpWindowExpView>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowLvlView>().To<LevelUpWindowLvlView>().FromComponentOnAsker();
+    c.Bind<IParameterControllerView>().To<ParameterControllerView>().FromComponentOnAsker();
+    c.Bind<ILevelUpWindowResultView>().To<LevelUpWindowResultView>().FromComponentOnAsker();
 }
 
 } // namespace VT::MainMenu::LevelUp

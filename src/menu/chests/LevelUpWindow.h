@@ -8,6 +8,8 @@
 #include "app/audio/AudioEvent.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
@@ -145,7 +147,10 @@ public:
 class LevelUpWindowPresenter : public Engine::MonoBehaviour,
                                public ILevelUpWindowPresenter,
                                public Shell::IWaitingWindow,
-                               public Shell::IRegisteringWindow {
+                               public Shell::IRegisteringWindow,
+                               public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowPresenter);
+
 public:
     // The view and the model are components of the same object, added before it.
     void Construct(ILevelUpWindowModel& model, ILevelUpWindowView& view);
@@ -179,8 +184,15 @@ private:
     Engine::Ref<Engine::Component> _viewComponent;
     Engine::Ref<VT::Matchmaking> _matchmaking;
     bool _opened = false;
+    // Added to the queue and not shown yet, with what it will show.
+    bool _queued = false;
+    std::optional<PlayerLevelUpEvent> _waiting;
     bool _skipped = false;
 };
+
+// One showing from the earlier rise's old values to the later one's new values, when the later rise starts at
+// the earlier one's new level; else the later one.
+PlayerLevelUpEvent JoinedLevelUps(const PlayerLevelUpEvent& earlier, const PlayerLevelUpEvent& later);
 
 class ILevelUpWindowExpView {
 public:
@@ -225,7 +237,9 @@ public:
     virtual void Clear() = 0;
 };
 
-class LevelUpWindowExpView : public Engine::MonoBehaviour, public ILevelUpWindowExpView {
+class LevelUpWindowExpView : public Engine::MonoBehaviour, public ILevelUpWindowExpView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowExpView);
+
 public:
     AudioEvent _loopSound;
     Engine::Ref<Engine::Slider> _slider;
@@ -257,7 +271,9 @@ private:
     Engine::TweenPtr _hideTween;
 };
 
-class LevelUpWindowLvlView : public Engine::MonoBehaviour, public ILevelUpWindowLvlView {
+class LevelUpWindowLvlView : public Engine::MonoBehaviour, public ILevelUpWindowLvlView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowLvlView);
+
 public:
     Engine::Ref<Engine::Text> _currentLevelText;
     Engine::Ref<Engine::Text> _nextLevelText;
@@ -293,7 +309,11 @@ private:
     std::string _moveName = "LevelTextMove";
 };
 
-class LevelUpWindowResultView : public Engine::MonoBehaviour, public ILevelUpWindowResultView {
+class LevelUpWindowResultView : public Engine::MonoBehaviour,
+                                public ILevelUpWindowResultView,
+                                public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowResultView);
+
 public:
     struct IntParameter {
         Engine::Ref<Engine::Text> ValueDisplay;
@@ -321,7 +341,9 @@ private:
     bool _unlockedShown = false;
 };
 
-class LevelUpWindowView : public Engine::MonoBehaviour, public ILevelUpWindowView {
+class LevelUpWindowView : public Engine::MonoBehaviour, public ILevelUpWindowView, public Engine::IInjectable {
+    VT_INJECTABLE(LevelUpWindowView);
+
 public:
     AudioEvent _sequenceSound;
     Engine::Ref<Engine::Text> _playerName;
@@ -367,6 +389,20 @@ private:
 
 // The level-up window under the menu's canvas: its views, the parameter table, the model and the presenter
 // on one object, the window hidden until the queue gives it the turn.
+// The window's fixed captions: its title, the result's two labels and the close button's.
+struct LevelUpCaptions {
+    static constexpr const char* Title = "UI_LEVELUP_TXT_TITLE";
+    static constexpr const char* Health = "UI_LEVELUP_TXT_HEALTH";
+    static constexpr const char* Damage = "UI_LEVELUP_TXT_DAMAGE";
+    static constexpr const char* Close = "UI_LEVELUP_BTN_CONTINUE";
+};
+
 Engine::GameObject& AddLevelUpWindow(Engine::GameObject& menuCanvas);
+
+// The window's bindings: each contract to the component of that kind on the object being injected.
+class LevelUpWindowUnitInstaller : public Engine::MonoInstaller {
+public:
+    void InstallBindings() override;
+};
 
 } // namespace VT::MainMenu::LevelUp

@@ -6,6 +6,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/LootboxManagerModel.h"
@@ -75,7 +76,11 @@ public:
 };
 
 // Points the hint's animated pointer at one pointer target per slot, in slot order.
-class LootboxOpeningHelperView : public Engine::MonoBehaviour, public ILootboxOpeningHelperView {
+class LootboxOpeningHelperView : public Engine::MonoBehaviour,
+                                 public ILootboxOpeningHelperView,
+                                 public Engine::IInjectable {
+    VT_INJECTABLE(LootboxOpeningHelperView);
+
 public:
     Engine::Ref<LootboxHelperAnimatedPointerPresenter> _animatedPointerPresenter;
     std::vector<Engine::Ref<MenuPointerTarget>> _pointerTargetList;

@@ -2,6 +2,7 @@
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
+#include "devtools/chests/ChestCheats.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -17,7 +18,9 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardVideo.h"
 #include "menu/cards/views/ResultCardHook.h"
+#include "menu/chests/AmuletPanel.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/league/leagues/BattleWindowRating.h"
@@ -70,7 +73,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 32> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 34> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -102,6 +105,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 32> Interfac
     {"tome_boosted", "event:/SOUND/base/tome_boosted"},
     {"tome_amulet_harvested", "event:/SOUND/base/tome_amulet_harvested"},
     {"tome_closed", "event:/SOUND/base/tome_closed"},
+    // The chest information window: a chest shown while it unlocks, and one opened before its time.
+    {"tome_researching", "event:/SOUND/base/tome_researching"},
+    {"tome_research_boost", "event:/SOUND/base/tome_research_boost"},
     // The chest slots' key and amulet flights.
     {"KeyFlyStart", "event:/SOUND/base/ui_key_fly_start"},
     {"KeyFlyImpact", "event:/SOUND/base/ui_key_fly_impact"},
@@ -257,6 +263,13 @@ ClientLayers AssembleClientLayers() {
         // The chests: the home screen's slots, the information and opening windows with the recovery, the
         // new-cards window and the login rewards. Earned keys fly in only once the match's report is handled.
         MainMenu::Lootbox::AddChests(menuCanvas);
+        // The markers a developer's debug controls find the chest panel and the amulet panel by.
+        if (auto* panel = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::LootboxPanelPresenter>(true)) {
+            panel->gameObject().AddComponent<MainMenu::Lootbox::Cheat::LootboxCheat>();
+        }
+        if (auto* amulets = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::AmuletLootboxPanelView>(true)) {
+            amulets->gameObject().AddComponent<MainMenu::Lootbox::Cheat::AmuletLootboxPanelCheat>();
+        }
         *MainMenu::Lootbox::KeyFlightGate::MatchReportBusy = [] {
             const MainMenu::MatchReportProcessor* processor = MainMenu::MatchReportProcessor::Instance();
             const MainMenu::MatchReportWindow* window = MainMenu::MatchReportWindow::Instance();

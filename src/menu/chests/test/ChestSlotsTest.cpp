@@ -46,6 +46,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,23 @@ TEST_F(ChestSlotsTest, AnUnlockingChestShowsItsPriceThenUnlocksForFreeOnceWhenIt
     EXPECT_EQ(Unlocks(), 1U) << "exactly one request";
 }
 
+TEST_F(ChestSlotsTest, AtFourGemsPerTenMinutesThePriceIsTheCeilingOfTheGemsForTheSecondsLeft) {
+    Asset("DataContainers/Server/ChestControllerData", "ChestControllerData",
+          R"("CycleNeedKeyCount": 4, "EarlyOpenCurrencyAmountPerTenMinutes": 4, "KillsNeedCount": 3)");
+    // 30 s is 0.2 gems; 150 s is exactly one.
+    const std::pair<int, const char*> cases[] = {
+        {30, "<sprite=0> 1"}, {149, "<sprite=0> 1"}, {150, "<sprite=0> 1"}, {151, "<sprite=0> 2"}};
+    for (const auto& [seconds, price] : cases) {
+        record.Chests.clear();
+        AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, seconds));
+        Build();
+        EXPECT_EQ(Price(0), price) << seconds << " s left";
+        EXPECT_FALSE(Free(0));
+        Engine::Object::DestroyImmediate(canvas);
+        Frames(1);
+    }
+}
+
 TEST_F(ChestSlotsTest, ACountdownStartedAfterItsTimeShowsFreeAtOnceAndUnlocksOneSecondLater) {
     AddSlotChest(SlotChest("late", 1, ChestState::Acquired, 4, -60));
     Build();
@@ -284,6 +302,94 @@ TEST_F(ChestSlotsTest, EachSlotShowsExactlyTheStateObjectsOfItsLook) {
         Engine::Object::DestroyImmediate(canvas);
         Frames(1);
     }
+}
+
+// The pictures and captions of a slot's looks and of the amulet panel, by path under their object.
+struct Dressing {
+    const char* path;
+    const char* sprite; // null for a caption
+    const char* text;   // the caption's English text
+};
+
+void ExpectDressed(Engine::GameObject& owner, std::initializer_list<Dressing> parts) {
+    for (const Dressing& part : parts) {
+        SCOPED_TRACE(part.path);
+        Engine::Transform* found = owner.transform().Find(part.path);
+        ASSERT_NE(found, nullptr);
+        if (part.sprite) {
+            auto* image = found->gameObject().GetComponent<Engine::Image>();
+            ASSERT_TRUE(image && image->sprite());
+            EXPECT_EQ(image->sprite()->name(), part.sprite);
+        } else {
+            // Shown as its look shows it: a caption takes its text as it first wakes.
+            found->parent()->gameObject().SetActive(true);
+            found->gameObject().SetActive(true);
+            auto* text = found->gameObject().GetComponent<Engine::Text>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), part.text);
+        }
+    }
+}
+
+TEST_F(ChestSlotsTest, EachLookOfASlotAndOfTheAmuletPanelCarriesItsPicturesAndCaptions) {
+    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_CHEST_SLOT_TXT_EMPTY": "Empty slot",)"
+                                            R"( "UI_CHEST_SLOT_TXT_TAP_TO_UNLOCK": "Tap to unlock",)"
+                                            R"( "UI_CHEST_SLOT_TXT_OPEN": "Open!",)"
+                                            R"( "UI_BATTLE_LOOTBOX_TXT_AMULET_READY": "Ready to open"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    Build();
+    ExpectDressed(*slotObjects[2], {{"Empty/EmptyFrame", "chest_slot_empty", nullptr},
+                                    {"Empty/Caption", nullptr, "Empty slot"},
+                                    {"Keys/KeyBar", "chest_slot_key_bar", nullptr},
+                                    {"Keys/KeyIcon", "chest_slot_key_icon", nullptr},
+                                    {"Keys/KeyBarFill", "chest_slot_key_bar_fill", nullptr},
+                                    {"Waiting/Caption", nullptr, "Tap to unlock"},
+                                    {"Unlocking/GemIcon", "chest_slot_gem_icon", nullptr},
+                                    {"Ready/ReadyBadge", "chest_slot_ready_badge", nullptr},
+                                    {"Ready/Caption", nullptr, "Open!"},
+                                    {"Time/ClockIcon", "chest_slot_clock_icon", nullptr}});
+    ExpectDressed(node->transform().Find("AmuletPanel")->gameObject(),
+                  {{"Background", "amulet_panel_background", nullptr},
+                   {"BackgroundAlternate", "amulet_panel_background_alternate", nullptr},
+                   {"BackgroundUnlocked", "amulet_panel_background_unlocked", nullptr},
+                   {"TimerIcon", "amulet_panel_timer_icon", nullptr},
+                   {"Notification", "amulet_panel_notification", nullptr},
+                   {"UnlockedText1", nullptr, "Ready to open"},
+                   {"UnlockedText2", nullptr, "Ready to open"},
+                   {"AmuletIcon1", "amulet_panel_amulet_icon", nullptr},
+                   {"AmuletIcon2", "amulet_panel_amulet_icon", nullptr},
+                   {"Tome", "amulet_panel_tome", nullptr},
+                   {"Chain", "amulet_panel_chain", nullptr},
+                   {"Bar1", "amulet_panel_bar", nullptr},
+                   {"Bar2", "amulet_panel_bar", nullptr}});
+}
+
+TEST_F(ChestSlotsTest, AStateObjectForUnlockingAndReadyShowsInBothLooksAndInNoOther) {
+    AddSlotChest(SlotChest("box", 0, ChestState::Acquired, 4, 600));
+    Build();
+    Engine::GameObject& both = Engine::CreateUIChild(*slotObjects[0], "UnlockingOrReady");
+    View(0)._stateViewList.push_back({&both, ViewState::Acquired | ViewState::Unlocked});
+    const std::pair<std::function<void()>, bool> looks[] = {
+        {[this] { View(0).Acquired(); }, true},     {[this] { View(0).Unlocked(); }, true},
+        {[this] { View(0).Clear(); }, false},       {[this] { View(0).NotAcquired(); }, false},
+        {[this] { View(0).NotAssembled(); }, false}, {[this] { View(0).Unlocked(); }, true}};
+    for (const auto& [setLook, shown] : looks) {
+        setLook();
+        EXPECT_EQ(both.activeSelf(), shown) << static_cast<int>(View(0).Look());
+    }
+}
+
+TEST_F(ChestSlotsTest, TheFourthSlotEmptyTakesTheSecondsIndexOnceTheSecondClears) {
+    AddSlotChest(SlotChest("first", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("second", 1, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("third", 2, ChestState::NotAcquired));
+    Build();
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 3);
+    EXPECT_EQ(Panel().FindEmptyChestPresenter(), &Slot(3));
+    RemoveChest(record.Chests, "second");
+    EXPECT_EQ(Panel().GetTomeIndex(Slot(3)), 1) << "an empty slot's index is the first empty slot's";
+    EXPECT_EQ(Panel().FindEmptyChestPresenter(), &Slot(1));
 }
 
 TEST_F(ChestSlotsTest, ATapDoesWhatFitsTheChestsState) {
@@ -524,6 +630,37 @@ TEST_F(ChestSlotsTest, ANewChestCollectsItsKeysOneImpactAtATimeBeforeItShowsAsWa
     Seconds(1.0);
     EXPECT_FLOAT_EQ(Bar(0), 1.0F);
     EXPECT_EQ(View(0).Look(), ViewState::NotAcquired);
+}
+
+TEST_F(ChestSlotsTest, ASingleKeyStartsAtOnceAndEachArrivalPlaysTheImpactSound) {
+    Sounds({"KeyFlyImpact"});
+    Build();
+    AddSlotChest(SlotChest("new", 0, ChestState::NotAcquired, 4));
+    AddSlotChest(SlotChest("other", 2, ChestState::NotAcquired, 1));
+    Frames(1);
+    Engine::Transform& holder = *node->transform().Find("KeyFlight");
+    Manager().OnSpendKeys().Invoke({1, 0, 0, 0});
+    Frames(1);
+    ASSERT_EQ(Flying(), 1U);
+    EXPECT_TRUE(holder.GetChild(1)->gameObject().activeSelf()) << "the only item waits for nothing";
+    Seconds(0.96);
+    EXPECT_EQ(Played("KeyFlyImpact"), 0) << "still flying: the moves last a second";
+    Seconds(0.1);
+    EXPECT_EQ(Played("KeyFlyImpact"), 1);
+
+    // Three items a tenth of a second apart: one impact sound as each lands.
+    Manager().OnSpendKeys().Invoke({2, 0, 1, 0});
+    Frames(1);
+    EXPECT_TRUE(holder.GetChild(1)->gameObject().activeSelf());
+    EXPECT_FALSE(holder.GetChild(2)->gameObject().activeSelf()) << "the second starts a tenth later";
+    Seconds(1.02);
+    EXPECT_EQ(Played("KeyFlyImpact"), 2);
+    Seconds(0.1);
+    EXPECT_EQ(Played("KeyFlyImpact"), 3);
+    Seconds(0.1);
+    EXPECT_EQ(Played("KeyFlyImpact"), 4);
+    Seconds(1.0);
+    EXPECT_EQ(Played("KeyFlyImpact"), 4) << "one per arrival";
 }
 
 TEST_F(ChestSlotsTest, KeysWaitWhileTheMenuIsCoveredAndFlyInTheFirstFreeFrame) {
@@ -933,16 +1070,40 @@ TEST_F(ChestInfoWindowTest, OpeningForGemsUnlocksWithTheOpeningRecordAndHandsThe
     AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
     Build();
     int boosted = 0;
-    Info()._onTomeResearchBoostStartEvent.Subscribe([&] { ++boosted; });
+    bool openingBeforeBoost = false;
+    Info()._onTomeResearchBoostStartEvent.Subscribe([&] {
+        ++boosted;
+        openingBeforeBoost = ChestHarvestWindow::Instance()->ChestObservation().Value() != nullptr;
+    });
     Tap(0);
     Frames(1);
     Buttons().UnlockClicked();
     Settle();
     ASSERT_EQ(Unlocks(), 1U);
     EXPECT_EQ(boosted, 1);
+    EXPECT_FALSE(openingBeforeBoost) << "the boost is raised before the chest is handed to the opening window";
     EXPECT_FALSE(Info().IsOpen());
     EXPECT_EQ(ChestHarvestWindow::Instance()->ChestObservation().Value()->GUID, "unlocking");
     EXPECT_EQ(record.OpeningChest.GUID, "unlocking") << "the opening chest is recorded with the unlock";
+}
+
+TEST_F(ChestInfoWindowTest, AnUnlockingChestShownAndOneOpenedBeforeItsTimeEachPlayTheirSound) {
+    Sounds({ChestInfoSounds::Researching, ChestInfoSounds::ResearchBoost});
+    AddSlotChest(SlotChest("waiting", 1, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("unlocking", 0, ChestState::Acquired, 4, 600));
+    Build();
+    Tap(1);
+    Frames(1);
+    EXPECT_EQ(Played(ChestInfoSounds::Researching), 0) << "a waiting chest is not unlocking";
+    Info().HideWindow();
+    Tap(0);
+    Frames(1);
+    EXPECT_EQ(Played(ChestInfoSounds::Researching), 1);
+    EXPECT_EQ(Played(ChestInfoSounds::ResearchBoost), 0);
+    Buttons().UnlockClicked();
+    Settle();
+    EXPECT_EQ(Played(ChestInfoSounds::ResearchBoost), 1);
+    EXPECT_EQ(Played(ChestInfoSounds::Researching), 1);
 }
 
 TEST_F(ChestInfoWindowTest, TooFewGemsShowTheMissingCountInAToast) {

@@ -1,11 +1,14 @@
 #include "menu/chests/LevelUpWindow.h"
 #include "app/Application.h"
 #include "app/Matchmaking.h"
+#include "data/localization/Localization.h"
 #include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/chests/test/ChestsTesting.h"
+#include "profile/model/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,98 @@ TEST_F(LevelUpWindowTest, TheWindowQueuesFirstAndARiseWhileItIsOpenOnlyReplacesW
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(LevelUpWindowTest, RisesWhileTheWindowWaitsForItsTurnQueueItOnceAndShowFromTheFirstOldLevelToTheLast) {
+    struct Case {
+        int second; // the level of the second rise, from 3
+        int newShown;
+        std::vector<std::int32_t> steps;
+    };
+    // From 2 (shown 3) to 3, then on: one, two or three levels more.
+    for (const Case& c : {Case{4, 5, {70, 80, 80}}, Case{5, 6, {70, 80, 80, 80}}, Case{6, 7, {70, 80, 80, 80, 80}}}) {
+        SCOPED_TRACE(c.second);
+        ended = 0;
+        Build();
+        Rise(3, 15);
+        Frames(1);
+        ASSERT_EQ(popups->Added.size(), 1U);
+        Rise(c.second, 5);
+        Frames(1);
+        EXPECT_EQ(popups->Added.size(), 1U) << "queued once";
+        const PlayerLevelUpEvent& content = View().Content();
+        EXPECT_EQ(std::make_pair(content.OldLVL, content.NewLVL), std::make_pair(3, c.newShown));
+        EXPECT_EQ(std::make_pair(content.OldEXP, content.NewEXP), std::make_pair(80, 5));
+        EXPECT_EQ(std::make_pair(content.OldMaxHP, content.NewMaxHP), std::make_pair(120, 130));
+        EXPECT_EQ(content.LevelSteps, c.steps);
+        ASSERT_TRUE(popups->Turn());
+        EXPECT_FALSE(popups->Turn()) << "one showing";
+        Presenter().SkipPressed();
+        EXPECT_EQ(NextLevel(), std::to_string(c.newShown));
+
+        Presenter().HideWindow();
+        Seconds(1.0);
+        Rise(c.second + 1, 0);
+        Frames(1);
+        EXPECT_EQ(popups->Added.size(), 2U) << "a rise after the showing queues the window again";
+        EXPECT_EQ(View().Content().OldLVL, c.newShown) << "and shows from where the last showing ended";
+        popups->Added.clear();
+        popups->Waiting.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, BindingToAProfileThatComesLaterRaisesNothingForItsCurrentLevel) {
+    Profile::Instance()->CurrentProfile(nullptr);
+    record.Level = 2;
+    profile->UpdateFrom(record);
+    Engine::GameObject& unit = Menu();
+    holder = &unit.transform().Find("LevelUpWindow")->gameObject();
+    Model().OnLevelUP().Subscribe([this](const PlayerLevelUpEvent& levelUp) { events.push_back(levelUp); });
+    Frames(2);
+    Profile::Instance()->CurrentProfile(profile);
+    Frames(3);
+    EXPECT_TRUE(events.empty()) << "the current level is delivered as no change";
+    EXPECT_TRUE(popups->Added.empty());
+    Rise(3, 15);
+    Frames(1);
+    EXPECT_EQ(events.size(), 1U) << "bound: the next rise raises";
+}
+
+TEST_F(LevelUpWindowTest, TwoRisesInOneFrameRaiseOneEventFromTheFirstOldLevel) {
+    Build();
+    record.Level = 3;
+    profile->UpdateFrom(record);
+    record.Level = 4;
+    record.Experience = 15;
+    profile->UpdateFrom(record);
+    Frames(2);
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(std::make_pair(events.front().OldLVL, events.front().NewLVL), std::make_pair(3, 5));
+    EXPECT_EQ(events.front().LevelSteps, (std::vector<std::int32_t>{70, 80, 80}));
+    EXPECT_EQ(popups->Added.size(), 1U);
+}
+
+TEST(JoinedLevelUpsTest, OnlyARiseFromTheWaitingOnesNewLevelJoinsIt) {
+    PlayerLevelUpEvent earlier;
+    earlier.OldLVL = 3;
+    earlier.NewLVL = 4;
+    earlier.OldEXP = 80;
+    earlier.LevelSteps = {70, 80};
+    PlayerLevelUpEvent later;
+    later.OldLVL = 4;
+    later.NewLVL = 5;
+    later.OldEXP = 15;
+    later.NewEXP = 5;
+    later.LevelSteps = {80, 90};
+    const PlayerLevelUpEvent joined = JoinedLevelUps(earlier, later);
+    EXPECT_EQ(std::make_pair(joined.OldLVL, joined.NewLVL), std::make_pair(3, 5));
+    EXPECT_EQ(std::make_pair(joined.OldEXP, joined.NewEXP), std::make_pair(80, 5));
+    EXPECT_EQ(joined.LevelSteps, (std::vector<std::int32_t>{70, 80, 90}));
+    for (const int gap : {3, 5}) {
+        later.OldLVL = gap;
+        EXPECT_EQ(JoinedLevelUps(earlier, later).OldLVL, gap) << "not contiguous: the later rise alone";
+    }
+}
+
 TEST_F(LevelUpWindowTest, APlayFillsTheBarOncePerLevelWithABurstBetweenAndEndsOnTheNewExperienceAndTheResult) {
     Build();
     Rise(4, 15);
@@ -266,6 +361,27 @@ TEST_F(LevelUpWindowTest, TheLevelTextTakesTheWideMoveFromShownLevelTenPlayedOrS
         popups->Added.clear();
         Teardown();
     }
+}
+
+TEST_F(LevelUpWindowTest, TheTitleTheResultsLabelsAndTheCloseButtonSayWhatTheyAre) {
+    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_LEVELUP_TXT_TITLE": "Level up!",)"
+                                            R"( "UI_LEVELUP_TXT_HEALTH": "Health", "UI_LEVELUP_TXT_DAMAGE": "Damage",)"
+                                            R"( "UI_LEVELUP_BTN_CONTINUE": "Continue"})");
+    Engine::Resources::UnloadAll();
+    (void)Localization::SetDynamic(nullptr);
+    Build();
+    Rise(3, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    Frames(1);
+    Presenter().SkipPressed();
+    const auto text = [&](const char* path) {
+        return holder->transform().Find(path)->gameObject().GetComponent<Engine::Text>()->text();
+    };
+    EXPECT_EQ(text("Window/Content/Level/Title/Text"), "Level up!");
+    EXPECT_EQ(text("Window/Content/Result/HitPointsLabel"), "Health");
+    EXPECT_EQ(text("Window/Content/Result/BaseDamageLabel"), "Damage");
+    EXPECT_EQ(text("Window/Content/CloseButton/Caption"), "Continue");
 }
 
 TEST_F(LevelUpWindowTest, AParameterMissingFromTheTableIsLoggedAndItsStepSkipped) {

@@ -7,6 +7,8 @@
 #include "engine/ui/UiChild.h"
 #include "menu/chests/LootboxRewards.h"
 
+#include <cmath>
+
 namespace VT::MainMenu::Lootbox::Testing {
 namespace {
 
@@ -101,7 +103,13 @@ TEST_F(LootboxRewardsTest, ExpectedCountsBetweenWholesShowTheLowerAndOthersRound
     const struct {
         float expected;
         std::int32_t count;
-    } cases[] = {{0.99F, 0}, {1.0F, 1}, {1.99F, 1}, {2.0F, 2}, {2.99F, 2}, {3.0F, 3}, {3.5F, 4}, {4.5F, 4}};
+    } cases[] = {{0.99F, 0}, {std::nextafter(1.0F, 0.0F), 0},
+                 {1.0F, 1},  {std::nextafter(1.0F, 2.0F), 1},
+                 {1.99F, 1}, {std::nextafter(2.0F, 0.0F), 1},
+                 {2.0F, 2},  {std::nextafter(2.0F, 3.0F), 2},
+                 {2.99F, 2}, {std::nextafter(3.0F, 0.0F), 2},
+                 {3.0F, 3},  {std::nextafter(3.0F, 4.0F), 3},
+                 {3.5F, 4},  {4.5F, 4}};
     for (const auto& c : cases) {
         EXPECT_EQ(ApproximateLootboxRewardsModel::CardCount(c.expected), c.count) << c.expected;
     }

@@ -2,6 +2,7 @@
 
 #include "app/MatchConnectionDialogs.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/localization/LocalizedText.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -44,6 +45,8 @@ constexpr int ChestSlots = 4;
 // The chest row along the bottom, two slots each side of the play area, in the 1920×1080 layout.
 constexpr Engine::Vector2 ChestSlotPositions[ChestSlots] = {{-860, -400}, {-650, -400}, {650, -400}, {860, -400}};
 constexpr Engine::Vector2 ChestSlotSize = {190, 220};
+// What a slot's yellow hint says when a chest still collecting its keys is tapped.
+constexpr const char* ChestSlotHintKey = "UI_BATTLE_LOOTBOX_TXT_COLLECT_KEYS";
 constexpr Engine::Vector2 LayoutSize = {1920, 1080};
 
 // A counter badge with its glow on a hub button, counting the key's elements.
@@ -156,8 +159,10 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
         bounce->_startScaleDuration = 0.1F;
         bounce->_downscaling2Value = 0.95F;
         bounce->_downscaling2Duration = 0.08F;
-        AddHint<YellowHintView, LootboxHintPresenter>(slot, "Hint")._lootboxPresenter =
-            &unbuilt->ChestSlots[static_cast<std::size_t>(i)];
+        auto& hint = AddHint<YellowHintView, LootboxHintPresenter>(slot, "Hint");
+        hint._lootboxPresenter = &unbuilt->ChestSlots[static_cast<std::size_t>(i)];
+        // The yellow hint says what its slot's chest still needs; its text is its own, never set by a presenter.
+        hint.GetComponent<YellowHintView>()->_text.Get()->gameObject().AddComponent<LocalizedText>(ChestSlotHintKey);
     }
     AddHint<BlueHintView, AmuletLootboxHintPresenter>(chests, "AmuletHint");
     Engine::GameObject& play = Engine::CreateUIChild(content, "Play");

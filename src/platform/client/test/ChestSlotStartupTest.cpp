@@ -1,3 +1,4 @@
+#include "app/DialogWindowSystem.h"
 #include "app/audio/UISound.h"
 #include "core/util/TimeUtils.h"
 #include "data/localization/Localization.h"
@@ -6,20 +7,27 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/chests/AmuletPanel.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestStateInfo.h"
 #include "menu/chests/KeyFlyAnimation.h"
+#include "menu/chests/LevelUpWindow.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenTips.h"
 #include "platform/client/test/ChestOpeningFixture.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -287,6 +295,10 @@ TEST_F(ChestSlotStartupTest, TheFlightsSoundsAreTheClientsAndTheOpenWindowsAndBu
     ASSERT_NE(bubble, nullptr);
     ASSERT_TRUE(Until([bubble] { return bubble->gameObject().activeInHierarchy(); }));
     EXPECT_EQ(bubble->_descriptionText.Get()->text(), Localization::GetText("UI_CHEST_STATE_TXT_COLLECT_KEYS"));
+    const std::string hint =
+        collecting->transform().Find("Hint/Text")->gameObject().GetComponent<Engine::Text>()->text();
+    EXPECT_FALSE(hint.empty()) << "the slot's yellow hint says what the chest still needs";
+    EXPECT_EQ(hint, Localization::GetText("UI_BATTLE_LOOTBOX_TXT_COLLECT_KEYS"));
 
     KeepSocketAlive();
     Engine::PointerDriver(*runtime, FrameTime).TapOn(first->gameObject());
@@ -298,6 +310,133 @@ TEST_F(ChestSlotStartupTest, TheFlightsSoundsAreTheClientsAndTheOpenWindowsAndBu
     Play(0.2);
     ASSERT_TRUE(Info().IsOpen());
     EXPECT_EQ(Info().Chest()->GUID, "first") << "a tap beside the window reaches nothing behind it";
+}
+
+// Raises the player's level and sets the experience, as a reward that levels the player does.
+class RaiseLevel final : public Requests::AUpdateProfileOperation {
+public:
+    RaiseLevel(std::int32_t level, std::int32_t experience) : _level(level), _experience(experience) {}
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override {
+        rod.Level = _level;
+        rod.Experience = _experience;
+        onComplete();
+        return std::nullopt;
+    }
+
+private:
+    std::int32_t _level;
+    std::int32_t _experience;
+};
+
+TEST_F(ChestSlotStartupTest, TwoRisesBeforeTheLevelUpWindowsTurnShowItOnceFromTheFirstOldLevelWithItsCaptions) {
+    WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+               R"("Health": [100, 110, 120, 130], "MeleeDamageAmount": [10, 11, 12, 13],)"
+               R"( "LevelupExperience": [0, 50, 60, 70, 80])");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Level": 2,)"
+                          R"( "Experience": 80})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* view = Engine::Object::FindObjectOfType<MainMenu::LevelUp::LevelUpWindowView>(true);
+    ASSERT_NE(view, nullptr);
+    auto* presenter = view->gameObject().GetComponent<MainMenu::LevelUp::LevelUpWindowPresenter>();
+    Play(1.0);
+    ASSERT_FALSE(view->_window.Get()->activeSelf()) << "no rise, no window";
+
+    // Both rises in before the window's turn: the menu's pop-up queue holds it while the window is not shown.
+    std::make_shared<RaiseLevel>(3, 15)->Execute();
+    std::make_shared<RaiseLevel>(4, 5)->Execute();
+    ASSERT_TRUE(Until([view] { return view->_window.Get()->activeSelf(); }, 20)) << "the window shows";
+    EXPECT_EQ(std::make_pair(view->Content().OldLVL, view->Content().NewLVL), std::make_pair(3, 5));
+    EXPECT_EQ(view->Content().LevelSteps, (std::vector<std::int32_t>{70, 80, 80}));
+    presenter->SkipPressed();
+    const auto text = [view](const char* path) {
+        return view->transform().Find(path)->gameObject().GetComponent<Engine::Text>()->text();
+    };
+    EXPECT_EQ(text("Window/Content/Level/Title/Text"), Localization::GetText("UI_LEVELUP_TXT_TITLE"));
+    EXPECT_FALSE(text("Window/Content/Level/Title/Text").empty());
+    EXPECT_EQ(text("Window/Content/Result/HitPointsLabel"), Localization::GetText("UI_LEVELUP_TXT_HEALTH"));
+    EXPECT_EQ(text("Window/Content/Result/BaseDamageLabel"), Localization::GetText("UI_LEVELUP_TXT_DAMAGE"));
+    EXPECT_EQ(text("Window/Content/Result/HitPoints"), "120 > 130");
+    Press(*view->transform().Find("Window/Content/CloseButton")->gameObject().GetComponent<Engine::Button>());
+    ASSERT_TRUE(Until([view] { return !view->_window.Get()->activeSelf(); }));
+    Play(2.0);
+    EXPECT_FALSE(view->_window.Get()->activeSelf()) << "shown once: the queue does not bring it back";
+}
+
+TEST_F(ChestSlotStartupTest, TheAmuletPanelShowsItsReadyKillChestAndAPressWithTooFewAmuletsSaysHowManyAreMissing) {
+    WriteAsset("DataContainers/Server/Chests/400002", "ChestServerData",
+               R"("Id": "400002", "GUID": "tome_amulet", "UnlockingDuration": 3600)");
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_BATTLE_LOOTBOX_TXT_MOREAMULET": "{0} more amulets needed"})");
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "KillsForChest": 1,)"
+        R"( "ChestsForKills": [{"GUID": "kill-1", "Id": "400002", "State": 2, "ChestIndex": 0, "Cards": []}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* panel = Engine::Object::FindObjectOfType<MainMenu::Lootbox::AmuletLootboxPanelView>(true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Until([panel] { return !panel->Looks().empty() && panel->Looks().back() == "OneAssembling"; }))
+        << "one chest ready, its amulets still coming";
+    EXPECT_TRUE(panel->_amuletIcon1.Get()->gameObject().activeSelf());
+    EXPECT_EQ(panel->_amuletIcon1.Get()->sprite()->name(), "amulet_panel_amulet_icon");
+    EXPECT_EQ(panel->_progressText1.Get()->text(), "1 / 3");
+
+    Press(*panel->gameObject().GetComponent<Engine::Button>());
+    Engine::Transform* hintText = panel->transform().parent()->Find("AmuletHint/Text");
+    ASSERT_NE(hintText, nullptr);
+    ASSERT_TRUE(Until([hintText] { return !hintText->gameObject().GetComponent<Engine::Text>()->text().empty(); }));
+    EXPECT_EQ(hintText->gameObject().GetComponent<Engine::Text>()->text(), "2 more amulets needed");
+    EXPECT_EQ(Window()->ChestObservation().Value(), nullptr) << "nothing opens";
+}
+
+TEST_F(ChestSlotStartupTest, OpeningForGemsWithTooFewShowsTheMissingCountThenTheGemOfferAndSpendsNothing) {
+    const auto now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_SHOP_NOTIFY_TXT_NOGEMS_COUNT": "{0} gems missing"})");
+    // Started a minute ago: 59 minutes left, 12 gems; the player has 5.
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000, "Gems": 5,)"
+        R"( "Chests": [{"GUID": "slot-1", "Id": "400001", "State": 1, "ChestIndex": 0, "KeysCount": 4,)"
+        R"( "SoftCurrencyAmount": 100, "Cards": [], "AcquiredAt": ")" +
+            TimeUtils::UnixSecondsToInnerTime(now - 60) + R"(", "UnlockedAt": ")" +
+            TimeUtils::UnixSecondsToInnerTime(now + 3540) + R"("}]})",
+        3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenu::Lootbox::LootboxPresenter* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] {
+        slot = Slot("slot-1");
+        return slot && View(*slot).Look() == MainMenu::Lootbox::ViewState::Acquired;
+    }));
+    KeepSocketAlive();
+    Engine::PointerDriver(*runtime, FrameTime).TapOn(slot->gameObject());
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
+    ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
+    ASSERT_EQ(Info()._unlockButtonCostText.Get()->text(), "<sprite=0> 12");
+    Press(openNow);
+
+    Shell::WarningWindow* warnings = Shell::WarningWindow::Instance();
+    ASSERT_NE(warnings, nullptr);
+    ASSERT_TRUE(Until([warnings] { return warnings->Notification() != nullptr; })) << "a toast";
+    EXPECT_EQ(warnings->Notification()->NotificationText(), "7 gems missing");
+    const auto offers = [] {
+        std::vector<DialogWindow*> found;
+        for (DialogWindow* dialog : Engine::Object::FindObjectsOfType<DialogWindow>(true)) {
+            if (dialog->Type == "NotEnoughGems" && dialog->gameObject().activeInHierarchy()) {
+                found.push_back(dialog);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(Until([&offers] { return !offers().empty(); })) << "then the gem offer";
+    EXPECT_TRUE(openNow.interactable()) << "the button is usable again";
+    Play(2.0);
+    EXPECT_EQ(Stored("Gems"), 5) << "nothing spent";
+    EXPECT_EQ(StoredChest(Stored("Chests"), "slot-1").value("State", 0), 1) << "the chest still unlocks";
 }
 
 } // namespace
