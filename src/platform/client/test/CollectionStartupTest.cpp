@@ -95,6 +95,35 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
         return saved;
     }
     int SavedInt(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)).get<int>(); }
+
+    // The quest tip's "improve a card" asks the collection tip for the one upgradable card, id: the window opens and
+    // that card bounces once the window's show has ended.
+    void ExpectTheTipBouncesOnce(const std::string& id) {
+        Start();
+        ASSERT_TRUE(Until([] {
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        })) << "the start-up did not reach the main menu";
+        MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(Until([window] { return window->Initialized(); }));
+        auto* context =
+            Engine::Object::FindObjectOfType<CanvasController>(true)->gameObject().GetComponent<Engine::SceneContext>();
+        ASSERT_TRUE(context && context->Container());
+        const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
+        ASSERT_FALSE(tips.empty());
+
+        auto bounces = std::make_shared<int>(0);
+        window->Creator()
+            ->GetCardModelView(id)
+            ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
+            ->_onStartAnimation.AddListener([bounces] { ++*bounces; });
+        tips.front()->HighlightUpgradableCard();
+        EXPECT_EQ(*bounces, 0) << "not before the show has ended";
+        runtime->RunFrames(120, CollectionFrameTime);
+        EXPECT_TRUE(window->Opened());
+        EXPECT_EQ(*bounces, 1);
+    }
 };
 TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndTheProfileSavesExactlyThat) {
     Start();
@@ -184,33 +213,15 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
 }
 
 TEST_F(CollectionStartupTest, TheCollectionTipOpensTheWindowAndBouncesTheUpgradableCardOnceItHasShown) {
-    // Two copies take a common card from level 0 to 1; c7 is outside the active deck.
+    // Two copies take a common card from level 0 to 1; c7 is outside the active deck, in the scrolled grid.
     counts[6] = 2;
-    Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
-    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Until([window] { return window->Initialized(); }));
-    auto* context =
-        Engine::Object::FindObjectOfType<CanvasController>(true)->gameObject().GetComponent<Engine::SceneContext>();
-    ASSERT_TRUE(context && context->Container());
-    const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
-    ASSERT_FALSE(tips.empty());
+    ExpectTheTipBouncesOnce("c7");
+}
 
-    // The quest tip's "improve a card" asks the tip; the card bounces once the window's show has ended.
-    auto bounces = std::make_shared<int>(0);
-    window->Creator()
-        ->GetCardModelView("c7")
-        ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
-        ->_onStartAnimation.AddListener([bounces] { ++*bounces; });
-    tips.front()->HighlightUpgradableCard();
-    EXPECT_EQ(*bounces, 0) << "not before the show has ended";
-    runtime->RunFrames(120, CollectionFrameTime);
-    EXPECT_TRUE(window->Opened());
-    EXPECT_EQ(*bounces, 1);
+TEST_F(CollectionStartupTest, TheCollectionTipBouncesAnUpgradableCardOfTheActiveDeckAboveTheGrid) {
+    // c2 sits in the second deck slot, whose view is above the scrolled area.
+    counts[1] = 2;
+    ExpectTheTipBouncesOnce("c2");
 }
 
 } // namespace

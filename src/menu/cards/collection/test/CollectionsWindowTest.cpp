@@ -378,6 +378,45 @@ TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNev
     EXPECT_EQ(*c2, 1);
 }
 
+TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysWhereItIs) {
+    Own({{"c1", 3, 0}, {"c2", 3, 0}, {"c3", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    auto* content = window->ScrollRect()->content();
+    const auto bounces = [this](const std::string& id) {
+        auto counter = std::make_shared<int>(0);
+        window->Creator()
+            ->GetCardModelView(id)
+            ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
+            ->_onStartAnimation.AddListener([counter] { ++*counter; });
+        return counter;
+    };
+    const auto c1 = bounces("c1");
+    const auto c2 = bounces("c2");
+    const Engine::Vector2 before = content->anchoredPosition();
+    window->HighlightUpgradeableCard("C1");
+    EXPECT_FALSE(focus->Scrolling());
+    // The bounce's first step runs in the next frame.
+    Frames(1);
+    EXPECT_EQ(*c1, 1) << "in view already, above the grid";
+    Frames(30);
+    EXPECT_EQ(*c1, 1);
+    EXPECT_EQ(content->anchoredPosition(), before) << "the grid does not move for a deck card";
+
+    // A grid card far below is being scrolled to; the deck card asked next is the one sought.
+    window->Creator()->GetCardModelView("c2")->View->transform().setPosition({0, -100000, 0});
+    window->HighlightUpgradeableCard("c2");
+    Frames(1);
+    ASSERT_TRUE(focus->Scrolling());
+    window->HighlightUpgradeableCard("c1");
+    EXPECT_FALSE(focus->Scrolling()) << "the grid's scroll ends";
+    Frames(30);
+    EXPECT_EQ(*c1, 2);
+    EXPECT_EQ(*c2, 0);
+    EXPECT_FALSE(focus->Scrolling());
+}
+
 using MainMenuClasses::View::BaseItemClasses::CardFadingView;
 using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
 using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
