@@ -679,16 +679,19 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     bounce->_downscaling2Duration = 0.1F;
     bounce->_initialScale = 1.0F;
 
-    // Follows the placeholder while the list scrolls, flies to it after a re-sort, fades with the selection.
+    // Follows the placeholder while the list scrolls (place, size and alpha), flies to it after a re-sort. The
+    // selection's fade runs on the placeholder's group, so the alpha the view follows is the fade's.
     object.AddComponent<AlignmentPosition>();
     object.AddComponent<AlignmentSize>();
-    // No target group: the tile's alpha is the selection's fade.
     object.AddComponent<AlignmentAlpha>();
-    object.AddComponent<AlignmentBinder>()->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
+    auto* placeholderGroup = placeholder.gameObject().GetComponent<Engine::CanvasGroup>();
+    auto* binder = object.AddComponent<AlignmentBinder>();
+    binder->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
+    binder->SetCanvasGroup(placeholderGroup);
     auto* alignment = object.AddComponent<AlignmentController>();
     auto* moving = object.AddComponent<ItemMovingView>();
     auto* fading = object.AddComponent<CardFadingView>();
-    fading->_canvasGroup = group;
+    fading->_canvasGroup = placeholderGroup;
     fading->_cardViewSettings = _cardViewSettings;
 
     placeholder.OnCardServerDataChanged = [view](const CardUIModel::Record& record) { view->SetData(record); };

@@ -417,7 +417,6 @@ TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysW
     EXPECT_FALSE(focus->Scrolling());
 }
 
-using MainMenuClasses::View::BaseItemClasses::CardFadingView;
 using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
 using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
 using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
@@ -465,8 +464,9 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
     Decks({{"c1"}});
     Open();
     const auto view = [this](const std::string& id) { return window->Creator()->GetCardModelView(id)->View; };
+    // What the tile draws with: the view's own group, which follows its placeholder's.
     const auto alpha = [&view](const std::string& id) {
-        return view(id)->GetComponent<CardFadingView>()->_canvasGroup->alpha();
+        return view(id)->GetComponent<Engine::CanvasGroup>()->alpha();
     };
     window->FadingAllCards();
     Frames(4);
@@ -475,6 +475,15 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
     window->AppearAllCards();
     Frames(4);
     EXPECT_FLOAT_EQ(alpha("c2"), 1.0F);
+    // The placeholder's alpha set from outside the fade reaches the view at the list's next update.
+    window->Creator()->GetCardModelView("c2")->Model->SetAlpha(0.3F);
+    EXPECT_FLOAT_EQ(alpha("c2"), 1.0F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(alpha("c2"), 0.3F);
+    auto* placeholderGroup = window->Creator()->GetCardModelView("c2")->Model->GetComponent<Engine::CanvasGroup>();
+    placeholderGroup->setAlpha(0.6F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(alpha("c2"), 0.6F) << "the view follows its placeholder's group";
 
     const struct {
         const char* id;
