@@ -284,6 +284,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
                           "stats panel, chest card page)"},
         {"CardRarityTextView", "item view binders: every built screen writes a card's texts itself (card information "
                                "cell, stats panel, chest card page)"},
+        {"CardReadyForUpgradeAnimation", "card view animations: the collection tile's one upgrade arrow is its "
+                                         "upgrade title's, and no other built tile with a count view bobs one"},
         {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
         {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
         {"CardTitleAndCountView", "item view binders: every built screen writes a card's texts itself (card "

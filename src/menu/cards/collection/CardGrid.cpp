@@ -108,8 +108,8 @@ Comparer ComparerOf(SortMode mode) {
     }
 }
 
-// The loops a tile plays by itself: the legendary light, the ready-for-upgrade arrow with its shine, and
-// the upgrade hint.
+// The loops a tile plays by itself: the legendary light and the upgrade hint. Its one upgrade arrow is its
+// upgrade title's, which takes the count's place (and hides the fill) while the card can be upgraded.
 void AddTileAnimations(Engine::GameObject& tile) {
     auto* legendary = tile.AddComponent<CardLegendaryAnimation>();
     const auto hiddenImage = [&tile](const std::string& name) {
@@ -122,16 +122,6 @@ void AddTileAnimations(Engine::GameObject& tile) {
     legendary->_spinImage = hiddenImage("LegendarySpin");
     legendary->_spinTransform = &legendary->_spinImage->transform();
     legendary->_sparkleImage = hiddenImage("LegendarySparkle");
-
-    auto* ready = tile.AddComponent<CardReadyForUpgradeAnimation>();
-    Engine::GameObject& arrow = Engine::CreateUIChild(tile, "UpgradeArrow");
-    arrow.SetActive(false);
-    ready->_upgradeArrow = &Engine::RectOf(arrow);
-    ready->_upgradeArrowOffset = 12.0F;
-    ready->_fillGlow = hiddenImage("FillGlow");
-    // The arrow's shine pulses while the arrow shows.
-    auto* shine = arrow.AddComponent<ImageShiningView>();
-    shine->_imageArray.emplace_back(Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
 
     tile.AddComponent<TweenController>();
     auto* hint = tile.AddComponent<CardHintingAnimation>();
@@ -649,8 +639,12 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     title->_content = &titleContent;
     title->_fill = &mode->_fill.Get()->gameObject();
     title->_countText = mode->_count;
-    title->_upgradeArrow = &Engine::RectOf(Engine::CreateUIChild(titleContent, "Arrow"));
+    Engine::GameObject& arrow = Engine::CreateUIChild(titleContent, "Arrow");
+    title->_upgradeArrow = &Engine::RectOf(arrow);
     title->_upgradeArrowOffset = 8.0F;
+    // The arrow's shine pulses while the arrow shows.
+    arrow.AddComponent<ImageShiningView>()->_imageArray.emplace_back(
+        Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
     title->_upgradeTitle = Engine::CreateUIChild(titleContent, "Title").AddComponent<Engine::Text>();
     mode->_upgradableTitleView = title;
     object.SetActive(awake);

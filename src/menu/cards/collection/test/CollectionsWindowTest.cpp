@@ -7,6 +7,7 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -418,7 +420,6 @@ TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysW
 }
 
 using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
-using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
 using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
 
 TEST_F(CollectionsWindowTest, TileViewsFollowTheirPlaceholdersAndFlyToTheirNewPlacesAfterAResort) {
@@ -491,12 +492,24 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
         bool ready;
     } cases[] = {
         {"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false}, {"c4", false, false}};
+    // The shown upgrade arrows under a tile.
+    const std::function<int(const Engine::Transform&)> arrows = [&arrows](const Engine::Transform& node) {
+        int shown = 0;
+        for (int i = 0; i < node.childCount(); ++i) {
+            const Engine::Transform& child = *node.GetChild(i);
+            const std::string& name = child.gameObject().name();
+            shown += child.gameObject().activeInHierarchy() && name.ends_with("Arrow") ? 1 : 0;
+            shown += arrows(child);
+        }
+        return shown;
+    };
     for (const auto& c : cases) {
         const auto* legendary = view(c.id)->GetComponent<CardLegendaryAnimation>();
-        const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
-        ASSERT_TRUE(legendary && ready) << c.id;
+        const auto* title = view(c.id)->GetComponent<CardUpgradableTitleView>();
+        ASSERT_TRUE(legendary && title) << c.id;
         EXPECT_EQ(legendary->IsPlaying(), c.legendary) << c.id;
-        EXPECT_EQ(ready->IsPlaying(), c.ready) << c.id;
+        EXPECT_EQ(title->IsPlaying(), c.ready) << c.id;
+        EXPECT_EQ(arrows(view(c.id)->transform()), c.ready ? 1 : 0) << c.id << ": one arrow while it can be upgraded";
     }
 }
 
