@@ -16,6 +16,7 @@
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/Button3DTouch.h"
@@ -212,7 +213,8 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
     auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
     HoldDown("reach");
     EXPECT_TRUE(panel->gameObject().activeSelf());
-    EXPECT_EQ(panel->_nameText->text(), "Reach");
+    EXPECT_EQ(panel->GetComponent<MainMenuClasses::View::BaseItemClasses::CardNameView>()->_nameText->text(), "Reach")
+        << "the panel's card draws its name";
     const auto* sides = View("reach")->GetComponent<MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView>();
     ASSERT_NE(sides, nullptr);
     const Engine::Transform* holder = panel->transform().parent();
@@ -257,7 +259,9 @@ TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRar
     resources->CommonGem = Engine::Sprite::Create("common", {10, 10});
     resources->SustainSprite = Engine::Sprite::Create("sustain", {10, 10});
     resources->ConicSprite = Engine::Sprite::Create("conic", {10, 10});
-    panel->_resources = resources;
+    auto* kinds = panel->GetComponent<MainMenuClasses::View::BaseItemClasses::CardACRView>();
+    ASSERT_NE(kinds, nullptr);
+    kinds->_resources = resources;
     using MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView;
     const struct {
         const char* id;
@@ -273,9 +277,9 @@ TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRar
             << c.id;
         LetGo();
     }
-    EXPECT_EQ(panel->_rarityImage->sprite(), resources->CommonGem);
-    EXPECT_EQ(panel->_categoryImage->sprite(), resources->SustainSprite);
-    EXPECT_EQ(panel->_aimingImage->sprite(), resources->ConicSprite);
+    EXPECT_EQ(kinds->_rarityImage->sprite(), resources->CommonGem);
+    EXPECT_EQ(kinds->_categoryImage->sprite(), resources->SustainSprite);
+    EXPECT_EQ(kinds->_aimingImage->sprite(), resources->ConicSprite);
 }
 
 TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceedsAtOnce) {
