@@ -1,9 +1,12 @@
 #include "app/CanvasController.h"
+#include "app/DialogWindowSystem.h"
+#include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -16,6 +19,9 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -222,6 +228,44 @@ TEST_F(CollectionStartupTest, TheCollectionTipBouncesAnUpgradableCardOfTheActive
     // c2 sits in the second deck slot, whose view is above the scrolled area.
     counts[1] = 2;
     ExpectTheTipBouncesOnce("c2");
+}
+
+TEST_F(CollectionStartupTest, ADialogDrawsAndTakesTapsOverAnOpenWindow) {
+    Start();
+    ASSERT_TRUE(Until([] {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    })) << "the start-up did not reach the main menu";
+    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    Engine::PointerDriver finger{*runtime, CollectionFrameTime};
+    Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");
+    ASSERT_NE(button, nullptr);
+    finger.TapOn(*button);
+    finger.Frames(30);
+    ASSERT_TRUE(window->Opened());
+
+    VT::DialogWindowSystem* system = VT::DialogWindowSystem::Instance();
+    ASSERT_NE(system, nullptr);
+    auto pressed = std::make_shared<int>(0);
+    auto* dialog = dynamic_cast<Shell::DialogWindow*>(
+        system->Builder()
+            .SetType("OverTheCollection")
+            .SetButton("OK", DialogWindowButtonType::Green, [pressed](VT::DialogWindow&) { ++*pressed; })
+            .Show());
+    ASSERT_NE(dialog, nullptr);
+    finger.Frames(30);
+    const Engine::Canvas* dialogCanvas = Engine::Canvas::Of(dialog->gameObject());
+    const Engine::Canvas* windowCanvas = Engine::Canvas::Of(window->gameObject());
+    ASSERT_TRUE(dialogCanvas && windowCanvas);
+    EXPECT_EQ(dialogCanvas->sortingOrder(), Shell::DialogLayerSortingOrder);
+    EXPECT_GT(dialogCanvas->sortingOrder(), windowCanvas->sortingOrder()) << "drawn over the window";
+    EXPECT_LT(dialogCanvas->sortingOrder(), Shell::WarningWindow::SortingOrder) << "under the toasts";
+    auto* ok = dialog->_buttonsRoot->gameObject().GetComponentInChildren<ExtendedButton>();
+    ASSERT_NE(ok, nullptr);
+    finger.TapOn(ok->gameObject());
+    finger.Frames(2);
+    EXPECT_EQ(*pressed, 1) << "the finger's tap reaches the dialog's button, not the window under it";
 }
 
 } // namespace
