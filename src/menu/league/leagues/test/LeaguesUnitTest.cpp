@@ -243,10 +243,22 @@ TEST_F(LeaguesUnitTest, TheInstallerResolvesTheUnitAndThePromotionModelAttaches)
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->Attached());
 
+    // The item views hear its promotions and demotions through their own interface.
+    using MainMenuClasses::View::BaseItemClasses::ILeaguePromotionEvents;
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), model);
+    EXPECT_EQ(&ILeaguePromotionEvents::Current()->LeaguePromotion(), &model->OnLeaguePromotion);
+    EXPECT_EQ(&ILeaguePromotionEvents::Current()->LeagueDemotion(), &model->OnLeagueDemotion);
+
     // A second model stays unregistered and says so.
-    Engine::GameObject::Create("Second").AddComponent<LeaguePromotionModel>();
+    Engine::GameObject& second = Engine::GameObject::Create("Second");
+    second.AddComponent<LeaguePromotionModel>();
     EXPECT_EQ(LeaguePromotionModel::Instance(), model);
     EXPECT_TRUE(log.Contains("Duplicate instance of LeaguePromotionModel singleton!"));
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), model);
+    Engine::Object::DestroyImmediate(&second);
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), model) << "the duplicate's end leaves the model";
+    Engine::Object::DestroyImmediate(model);
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), nullptr);
 }
 
 struct Raised {
