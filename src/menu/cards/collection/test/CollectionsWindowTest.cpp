@@ -623,6 +623,65 @@ TEST_F(CollectionsWindowTest, ANewCardsLabelAndBadgeShowUntilTheCardIsSelected) 
     EXPECT_EQ(CollectionBadges(), 0);
 }
 
+TEST_F(CollectionsWindowTest, TheShowStepsEachGridChildByItsRowAndLeavesChildrenItDidNotMeasure) {
+    // A helper of its own over three grid children and one deck child, driven by hand.
+    Engine::GameObject& root = Engine::CreateUIChild(canvas, "ShowProbe");
+    Engine::GameObject& cards = Engine::CreateUIChild(root, "Cards");
+    Engine::GameObject& deck = Engine::CreateUIChild(root, "Deck");
+    for (int i = 0; i < 3; ++i) {
+        Engine::CreateUIChild(cards, "Card" + std::to_string(i)).AddComponent<Engine::CanvasGroup>();
+    }
+    Engine::CreateUIChild(deck, "Slot").AddComponent<Engine::CanvasGroup>();
+    auto* show = root.AddComponent<ShowAnimationHelper>();
+    show->setEnabled(false);
+    show->_viewCardsContainer = &cards.transform();
+    show->_viewActiveCardsContainer = &deck.transform();
+    // Nothing to order without the grid and the card creator: the trigger alone.
+    show->StartAnimation();
+    const auto x = [](Engine::GameObject& layer, int i) { return layer.transform().GetChild(i)->localPosition().x; };
+    const auto alpha = [](Engine::GameObject& layer, int i) {
+        return layer.transform().GetChild(i)->gameObject().GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    const struct {
+        int columns;
+        std::vector<int> rows;
+    } cases[] = {{0, {2, 3, 4}}, {1, {2, 3, 4}}, {2, {2, 2, 3}}, {-1, {2, 3, 4}}};
+    for (const auto& c : cases) {
+        show->_columnCount = c.columns;
+        show->setEnabled(true);
+        show->SetOffsetX(-10);
+        show->SetStartAlpha(0.5F);
+        show->SetAlphaOffset(-0.1F);
+        Frames(1);
+        for (int i = 0; i < 3; ++i) {
+            const auto row = static_cast<float>(c.rows[static_cast<std::size_t>(i)]);
+            EXPECT_FLOAT_EQ(x(cards, i), -10 * row) << c.columns << " columns, child " << i;
+            EXPECT_FLOAT_EQ(alpha(cards, i), -0.1F * row + 1) << c.columns << " columns, child " << i;
+        }
+        EXPECT_FLOAT_EQ(x(deck, 0), -10);
+        EXPECT_FLOAT_EQ(alpha(deck, 0), 0.6F) << "the deck's alpha is the start less the offset";
+        show->setEnabled(false);
+        for (Engine::GameObject* layer : {&cards, &deck}) {
+            for (int i = 0; i < layer->transform().childCount(); ++i) {
+                layer->transform().GetChild(i)->setLocalPosition({0, 0, 0});
+            }
+        }
+    }
+    // Children that come after the first frame of a show stay where they are.
+    show->_columnCount = 1;
+    show->setEnabled(true);
+    show->SetOffsetX(-10);
+    Frames(1);
+    Engine::CreateUIChild(cards, "Late").AddComponent<Engine::CanvasGroup>()->setAlpha(0.25F);
+    Engine::CreateUIChild(deck, "LateSlot").AddComponent<Engine::CanvasGroup>()->setAlpha(0.25F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(x(cards, 3), 0);
+    EXPECT_FLOAT_EQ(alpha(cards, 3), 0.25F);
+    EXPECT_FLOAT_EQ(x(deck, 1), 0);
+    EXPECT_FLOAT_EQ(alpha(deck, 1), 0.25F);
+    EXPECT_FLOAT_EQ(x(cards, 2), -40) << "the measured ones go on";
+}
+
 TEST_F(CollectionsWindowTest, TheWindowsShowSlidesTheRowsInTheLowerTheFurtherAndEndsAtRest) {
     Own({{"c1", 1, 0},
          {"c2", 1, 0},
