@@ -308,6 +308,41 @@ TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceeds
     EXPECT_FALSE(focus->Scrolling());
 }
 
+TEST_F(CardSelectionTest, ACardIsInViewUpToFiveHundredthsPastEitherBoundAndNoFurther) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    // A view 100 high at the world's origin, where hundredths survive the trip into world space and back; its
+    // bounds meet at its own y 0: the top bound 0, the bottom one 100 - 100.
+    Engine::RectTransform& area = Engine::RectOf(Engine::CreateUIObject("Area"));
+    area.setSizeDelta({100, 100});
+    focus->_scrollRectTransform = &area;
+    focus->_topBound = 0;
+    focus->_deltaFromBottomBound = 100;
+    Engine::RectTransform& target = Engine::RectOf(Engine::CreateUIChild(area.gameObject(), "Target"));
+    const struct {
+        float y;
+        bool inView;
+    } cases[] = {{0.04F, true}, {0.05F, false}, {0.06F, false}, {-0.04F, true}, {-0.05F, false}, {-0.06F, false}};
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    const Engine::Vector2 rest = content.anchoredPosition();
+    for (const auto& c : cases) {
+        target.setLocalPosition({0, c.y, 0});
+        ASSERT_EQ(area.InverseTransformPoint(target.position()).y, c.y) << "the case sits where it says";
+        outcomes.clear();
+        focus->Focusing(&target);
+        // Out of view the list moves (a move under a unit lands at once) or starts its scroll.
+        const bool moved = content.anchoredPosition() != rest || focus->Scrolling();
+        EXPECT_EQ(moved, !c.inView) << c.y;
+        if (c.inView) {
+            EXPECT_EQ(outcomes, std::vector<bool>{true}) << c.y;
+        }
+        focus->StopFocusing();
+        content.setAnchoredPosition(rest);
+    }
+}
+
 TEST_F(CardSelectionTest, TheFocusScrollsOnlyForACardNotWhollyInTheCollectionsView) {
     Open();
     auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);

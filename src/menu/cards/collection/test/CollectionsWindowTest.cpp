@@ -624,6 +624,9 @@ TEST_F(CollectionsWindowTest, ANewCardsLabelAndBadgeShowUntilTheCardIsSelected) 
 }
 
 TEST_F(CollectionsWindowTest, TheShowStepsEachGridChildByItsRowAndLeavesChildrenItDidNotMeasure) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
     // A helper of its own over three grid children and one deck child, driven by hand.
     Engine::GameObject& root = Engine::CreateUIChild(canvas, "ShowProbe");
     Engine::GameObject& cards = Engine::CreateUIChild(root, "Cards");
@@ -680,6 +683,32 @@ TEST_F(CollectionsWindowTest, TheShowStepsEachGridChildByItsRowAndLeavesChildren
     EXPECT_FLOAT_EQ(x(deck, 1), 0);
     EXPECT_FLOAT_EQ(alpha(deck, 1), 0.25F);
     EXPECT_FLOAT_EQ(x(cards, 2), -40) << "the measured ones go on";
+    // Measured children that leave: the rest go on, and no child past the end is asked for.
+    Engine::Object::DestroyImmediate(&cards.transform().GetChild(0)->gameObject());
+    Engine::Object::DestroyImmediate(&cards.transform().GetChild(0)->gameObject());
+    Engine::Object::DestroyImmediate(&deck.transform().GetChild(0)->gameObject());
+    Engine::Object::DestroyImmediate(&deck.transform().GetChild(0)->gameObject());
+    Frames(1);
+    EXPECT_EQ(cards.transform().childCount(), 2);
+    EXPECT_EQ(deck.transform().childCount(), 0);
+    EXPECT_FLOAT_EQ(x(cards, 0), -20) << "the last measured card now first, at the first row's place";
+    EXPECT_FALSE(log.Contains("out of range"));
+    show->setEnabled(false);
+
+    // Ordering needs both the grid and a creator that knows its placeholders' views.
+    show->_cardsListContainer = window->CardsListTable();
+    show->StartAnimation();
+    auto* stranger = root.AddComponent<MainMenuClasses::View::BaseItemClasses::CardCreator>();
+    show->_cardCreator = stranger;
+    Engine::Transform& views = *window->_cardListView.Get();
+    std::vector<std::string> order;
+    for (int i = 0; i < views.childCount(); ++i) {
+        order.push_back(views.GetChild(i)->gameObject().name());
+    }
+    show->StartAnimation();
+    for (int i = 0; i < views.childCount(); ++i) {
+        EXPECT_EQ(views.GetChild(i)->gameObject().name(), order[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 TEST_F(CollectionsWindowTest, TheWindowsShowSlidesTheRowsInTheLowerTheFurtherAndEndsAtRest) {
