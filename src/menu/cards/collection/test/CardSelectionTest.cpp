@@ -343,6 +343,55 @@ TEST_F(CardSelectionTest, ACardIsInViewUpToFiveHundredthsPastEitherBoundAndNoFur
     }
 }
 
+TEST_F(CardSelectionTest, AFocusMoveOfAUnitOrLessLandsAtOnceAndALongerOneScrolls) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    // A view 100 high at the world's origin with its top bound on its own y 0: a card d above it asks the list
+    // to move by d.
+    Engine::RectTransform& area = Engine::RectOf(Engine::CreateUIObject("Area"));
+    area.setSizeDelta({100, 100});
+    focus->_scrollRectTransform = &area;
+    focus->_topBound = 0;
+    focus->_deltaFromBottomBound = 100;
+    Engine::RectTransform& target = Engine::RectOf(Engine::CreateUIChild(area.gameObject(), "Target"));
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    const struct {
+        float above;
+        bool atOnce;
+    } cases[] = {{0.99F, true}, {1.0F, true}, {1.01F, false}};
+    for (const auto& c : cases) {
+        content.setAnchoredPosition({0, 0});
+        target.setLocalPosition({0, c.above, 0});
+        outcomes.clear();
+        focus->Focusing(&target);
+        EXPECT_EQ(outcomes, c.atOnce ? std::vector<bool>{true} : std::vector<bool>{}) << c.above;
+        EXPECT_EQ(focus->Scrolling(), !c.atOnce) << c.above;
+        if (c.atOnce) {
+            EXPECT_EQ(content.anchoredPosition().y, c.above) << "set on its destination";
+        }
+        focus->StopFocusing();
+    }
+}
+
+TEST_F(CardSelectionTest, AFocusPastTheListsEndEndsWhereTheListHoldsIt) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    // Far below the list's end: the list cannot bring it up, and holds at its end.
+    Engine::RectTransform& view = Engine::RectOf(View("own")->gameObject());
+    view.setPosition({0, -100000, 0});
+    focus->Focusing(&view);
+    ASSERT_TRUE(focus->Scrolling());
+    Frames(200, 0.02);
+    EXPECT_FALSE(focus->Scrolling());
+    EXPECT_EQ(outcomes, std::vector<bool>{true}) << "as far in view as it can come";
+    EXPECT_LT(content.anchoredPosition().y, 10000) << "left where the list holds it, not put on the unreachable place";
+}
+
 TEST_F(CardSelectionTest, TheFocusScrollsOnlyForACardNotWhollyInTheCollectionsView) {
     Open();
     auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
