@@ -378,9 +378,12 @@ TEST_F(CardSelectionTest, AFocusMoveOfAUnitOrLessLandsAtOnceAndALongerOneScrolls
 TEST_F(CardSelectionTest, AFocusPastTheListsEndEndsWhereTheListHoldsIt) {
     Open();
     auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
-    std::vector<bool> outcomes;
-    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
     Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    // Where the list is at the moment the focus reports.
+    std::vector<std::pair<bool, float>> outcomes;
+    focus->OnFocusCompleted += [&outcomes, &content](bool success) {
+        outcomes.emplace_back(success, content.anchoredPosition().y);
+    };
     // Far below the list's end: the list cannot bring it up, and holds at its end.
     Engine::RectTransform& view = Engine::RectOf(View("own")->gameObject());
     view.setPosition({0, -100000, 0});
@@ -388,8 +391,10 @@ TEST_F(CardSelectionTest, AFocusPastTheListsEndEndsWhereTheListHoldsIt) {
     ASSERT_TRUE(focus->Scrolling());
     Frames(200, 0.02);
     EXPECT_FALSE(focus->Scrolling());
-    EXPECT_EQ(outcomes, std::vector<bool>{true}) << "as far in view as it can come";
-    EXPECT_LT(content.anchoredPosition().y, 10000) << "left where the list holds it, not put on the unreachable place";
+    ASSERT_EQ(outcomes.size(), 1U);
+    EXPECT_TRUE(outcomes[0].first) << "as far in view as it can come";
+    // The unreachable place is some 100000 down the list.
+    EXPECT_LT(outcomes[0].second, 50000) << "left where the list holds it, not put on the unreachable place";
 }
 
 TEST_F(CardSelectionTest, TheFocusScrollsOnlyForACardNotWhollyInTheCollectionsView) {

@@ -1319,6 +1319,13 @@ void PlayTutorialStep(LeagueWindowTest& test, std::int32_t bigState) {
     EXPECT_TRUE(tutorial->Reached()) << "only the tutorial league counts as reached";
     EXPECT_FALSE(tutorial->IsCurrentLeague);
     EXPECT_FALSE(first->Reached());
+    // The tutorial league's rating line is its stage; the first league's is not.
+    std::string stageLine = Localization::GetText("TUTORIAL_TXT_PATHGLORY_STAGE{0}");
+    if (const std::size_t at = stageLine.find("{0}"); at != std::string::npos) {
+        stageLine.replace(at, 3, std::to_string(std::min(window->TutorialStage() + 1, window->TutorialMaxStage())));
+    }
+    EXPECT_EQ(tutorial->_raitingText->text(), stageLine);
+    EXPECT_NE(first->_raitingText->text(), stageLine);
     int played = 0;
     tutorial->_onTutorialProgressUpdated.AddListener([&] { ++played; });
     window->OnItemSelected(0);
