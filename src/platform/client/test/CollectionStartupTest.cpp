@@ -102,15 +102,21 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
     }
     int SavedInt(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)).get<int>(); }
 
+    // Starts the client and waits for the main menu: its collection window, or none when the menu did not come.
+    MainMenu::CollectionsWindow* StartToTheMenu() {
+        Start();
+        const bool reached = Until([] {
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        });
+        EXPECT_TRUE(reached) << "the start-up did not reach the main menu";
+        return reached ? MainMenu::CollectionsWindow::Instance() : nullptr;
+    }
+
     // The quest tip's "improve a card" asks the collection tip for the one upgradable card, id: the window opens and
     // that card bounces once the window's show has ended.
     void ExpectTheTipBouncesOnce(const std::string& id) {
-        Start();
-        ASSERT_TRUE(Until([] {
-            auto* stages = ApplicationStageController::Current();
-            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-        })) << "the start-up did not reach the main menu";
-        MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+        MainMenu::CollectionsWindow* window = StartToTheMenu();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(Until([window] { return window->Initialized(); }));
         auto* context =
@@ -132,12 +138,7 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
     }
 };
 TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndTheProfileSavesExactlyThat) {
-    Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
-    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+    MainMenu::CollectionsWindow* window = StartToTheMenu();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Until([window] { return window->Initialized(); }));
     EXPECT_EQ(window->Slots()->GetCardIds(), decks[0]);
@@ -231,12 +232,7 @@ TEST_F(CollectionStartupTest, TheCollectionTipBouncesAnUpgradableCardOfTheActive
 }
 
 TEST_F(CollectionStartupTest, ADialogDrawsAndTakesTapsOverAnOpenWindow) {
-    Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
-    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+    MainMenu::CollectionsWindow* window = StartToTheMenu();
     ASSERT_NE(window, nullptr);
     Engine::PointerDriver finger{*runtime, CollectionFrameTime};
     Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");

@@ -308,19 +308,24 @@ TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceeds
     EXPECT_FALSE(focus->Scrolling());
 }
 
+// Gives the focus a view 100 high at the world's origin, where hundredths survive the trip into world space and
+// back, whose bounds meet at its own y 0 (the top bound 0, the bottom one 100 - 100); the card to focus, in it.
+Engine::RectTransform& OriginView(FocusingToCardController& focus) {
+    Engine::RectTransform& area = Engine::RectOf(Engine::CreateUIObject("Area"));
+    area.setSizeDelta({100, 100});
+    focus._scrollRectTransform = &area;
+    focus._topBound = 0;
+    focus._deltaFromBottomBound = 100;
+    return Engine::RectOf(Engine::CreateUIChild(area.gameObject(), "Target"));
+}
+
 TEST_F(CardSelectionTest, ACardIsInViewUpToFiveHundredthsPastEitherBoundAndNoFurther) {
     Open();
     auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
     std::vector<bool> outcomes;
     focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
-    // A view 100 high at the world's origin, where hundredths survive the trip into world space and back; its
-    // bounds meet at its own y 0: the top bound 0, the bottom one 100 - 100.
-    Engine::RectTransform& area = Engine::RectOf(Engine::CreateUIObject("Area"));
-    area.setSizeDelta({100, 100});
-    focus->_scrollRectTransform = &area;
-    focus->_topBound = 0;
-    focus->_deltaFromBottomBound = 100;
-    Engine::RectTransform& target = Engine::RectOf(Engine::CreateUIChild(area.gameObject(), "Target"));
+    Engine::RectTransform& target = OriginView(*focus);
+    const Engine::RectTransform& area = *focus->_scrollRectTransform;
     const struct {
         float y;
         bool inView;
@@ -348,14 +353,8 @@ TEST_F(CardSelectionTest, AFocusMoveOfAUnitOrLessLandsAtOnceAndALongerOneScrolls
     auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
     std::vector<bool> outcomes;
     focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
-    // A view 100 high at the world's origin with its top bound on its own y 0: a card d above it asks the list
-    // to move by d.
-    Engine::RectTransform& area = Engine::RectOf(Engine::CreateUIObject("Area"));
-    area.setSizeDelta({100, 100});
-    focus->_scrollRectTransform = &area;
-    focus->_topBound = 0;
-    focus->_deltaFromBottomBound = 100;
-    Engine::RectTransform& target = Engine::RectOf(Engine::CreateUIChild(area.gameObject(), "Target"));
+    // A card d above the view asks the list to move by d.
+    Engine::RectTransform& target = OriginView(*focus);
     Engine::RectTransform& content = *focus->_scrollRectContentTransform;
     const struct {
         float above;
