@@ -276,20 +276,18 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"CardACRView", "item view binders: every built screen writes a card's texts itself (card information cell, "
-                        "stats panel, chest card page)"},
-        {"CardDescriptionView", "item view binders: every built screen writes a card's texts itself (card information "
-                                "cell, stats panel, chest card page)"},
-        {"CardMottoView", "item view binders: every built screen writes a card's texts itself (card information cell, "
-                          "stats panel, chest card page)"},
-        {"CardRarityTextView", "item view binders: every built screen writes a card's texts itself (card information "
-                               "cell, stats panel, chest card page)"},
+        {"CardRarityTextView", "item view binders: the built screens that show a rarity's name (the card purchase "
+                               "window, the quest items, the chest reward pages) still write it themselves"},
+        {"CardReadyForUpgradeAnimation", "card view animations: the collection tile's one upgrade arrow is its "
+                                         "upgrade title's, and no other built tile with a count view bobs one"},
         {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
         {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
-        {"CardTitleAndCountView", "item view binders: every built screen writes a card's texts itself (card "
-                                  "information cell, stats panel, chest card page)"},
+        {"CardTitleAndCountView", "item view binders: the gift window that counts its cards with it is not built yet "
+                                  "(the login reward list counts cards through ItemTitleAndCountView)"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"ChestItemLeagueView", "item view binders: no built chest view shows the player's current league (the chest "
+                                "information window names the chest's own league)"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
                             "come names one yet"},

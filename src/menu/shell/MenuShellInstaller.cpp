@@ -84,6 +84,8 @@ std::shared_ptr<const WindowAnimatorParams> DialogAnimation() {
 void AddBlackOverlay(Engine::GameObject& parent) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, "BlackOverlay");
     auto* canvas = object.AddComponent<Engine::Canvas>();
+    // Over the dialog layer's own canvas, which holds it.
+    canvas->setOverrideSorting(true);
     canvas->setSortingOrder(1000);
     auto* image = object.AddComponent<Engine::Image>();
     image->setColor({0.0F, 0.0F, 0.0F, 0.0F});
@@ -322,6 +324,16 @@ void RegisterDialogTemplates() {
 }
 
 void AddDialogLayer(Engine::GameObject& dialogLayer) {
+    // The dialogs draw and take taps over every window and the match's results, under the toasts: a canvas of
+    // their own, laid out as the menu is.
+    if (!dynamic_cast<Engine::RectTransform*>(&dialogLayer.transform())) {
+        dialogLayer.AddComponent<Engine::RectTransform>();
+    }
+    auto* canvas = dialogLayer.AddComponent<Engine::Canvas>();
+    canvas->setRenderMode(Engine::RenderMode::ScreenSpaceOverlay);
+    canvas->setSortingOrder(DialogLayerSortingOrder);
+    dialogLayer.AddComponent<Engine::GraphicRaycaster>();
+    AddScreenRatioScaling(dialogLayer);
     dialogLayer.AddComponent<WaitingDialogWindowsManager>();
     dialogLayer.AddComponent<DialogWindowSystem>();
     dialogLayer.AddComponent<GlobalTouchCounter>();

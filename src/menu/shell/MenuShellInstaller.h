@@ -15,6 +15,10 @@ namespace VT::Shell {
 // module. Registers the dialog and toast templates.
 ClientLayers MenuShellComponents();
 
+// The dialog layer's canvas: above the match's results (500), below the toasts (900), the reset screen (999) and
+// the black overlay (1000).
+inline constexpr int DialogLayerSortingOrder = 800;
+
 // Registers the dialog's, the buttons' and the dialog blocks' templates under the system's default paths.
 void RegisterDialogTemplates();
 void AddDialogLayer(Engine::GameObject& dialogLayer);

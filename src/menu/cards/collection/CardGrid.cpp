@@ -108,8 +108,8 @@ Comparer ComparerOf(SortMode mode) {
     }
 }
 
-// The loops a tile plays by itself: the legendary light, the ready-for-upgrade arrow with its shine, and
-// the upgrade hint.
+// The loops a tile plays by itself: the legendary light and the upgrade hint. Its one upgrade arrow is its
+// upgrade title's, which takes the count's place (and hides the fill) while the card can be upgraded.
 void AddTileAnimations(Engine::GameObject& tile) {
     auto* legendary = tile.AddComponent<CardLegendaryAnimation>();
     const auto hiddenImage = [&tile](const std::string& name) {
@@ -122,16 +122,6 @@ void AddTileAnimations(Engine::GameObject& tile) {
     legendary->_spinImage = hiddenImage("LegendarySpin");
     legendary->_spinTransform = &legendary->_spinImage->transform();
     legendary->_sparkleImage = hiddenImage("LegendarySparkle");
-
-    auto* ready = tile.AddComponent<CardReadyForUpgradeAnimation>();
-    Engine::GameObject& arrow = Engine::CreateUIChild(tile, "UpgradeArrow");
-    arrow.SetActive(false);
-    ready->_upgradeArrow = &Engine::RectOf(arrow);
-    ready->_upgradeArrowOffset = 12.0F;
-    ready->_fillGlow = hiddenImage("FillGlow");
-    // The arrow's shine pulses while the arrow shows.
-    auto* shine = arrow.AddComponent<ImageShiningView>();
-    shine->_imageArray.emplace_back(Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
 
     tile.AddComponent<TweenController>();
     auto* hint = tile.AddComponent<CardHintingAnimation>();
@@ -649,8 +639,12 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     title->_content = &titleContent;
     title->_fill = &mode->_fill.Get()->gameObject();
     title->_countText = mode->_count;
-    title->_upgradeArrow = &Engine::RectOf(Engine::CreateUIChild(titleContent, "Arrow"));
+    Engine::GameObject& arrow = Engine::CreateUIChild(titleContent, "Arrow");
+    title->_upgradeArrow = &Engine::RectOf(arrow);
     title->_upgradeArrowOffset = 8.0F;
+    // The arrow's shine pulses while the arrow shows.
+    arrow.AddComponent<ImageShiningView>()->_imageArray.emplace_back(
+        Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
     title->_upgradeTitle = Engine::CreateUIChild(titleContent, "Title").AddComponent<Engine::Text>();
     mode->_upgradableTitleView = title;
     object.SetActive(awake);
@@ -679,16 +673,19 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     bounce->_downscaling2Duration = 0.1F;
     bounce->_initialScale = 1.0F;
 
-    // Follows the placeholder while the list scrolls, flies to it after a re-sort, fades with the selection.
+    // Follows the placeholder while the list scrolls (place, size and alpha), flies to it after a re-sort. The
+    // selection's fade runs on the placeholder's group, so the alpha the view follows is the fade's.
     object.AddComponent<AlignmentPosition>();
     object.AddComponent<AlignmentSize>();
-    // No target group: the tile's alpha is the selection's fade.
     object.AddComponent<AlignmentAlpha>();
-    object.AddComponent<AlignmentBinder>()->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
+    auto* placeholderGroup = placeholder.gameObject().GetComponent<Engine::CanvasGroup>();
+    auto* binder = object.AddComponent<AlignmentBinder>();
+    binder->Init(&Engine::RectOf(placeholder.gameObject()), _scrollRectEx.Get());
+    binder->SetCanvasGroup(placeholderGroup);
     auto* alignment = object.AddComponent<AlignmentController>();
     auto* moving = object.AddComponent<ItemMovingView>();
     auto* fading = object.AddComponent<CardFadingView>();
-    fading->_canvasGroup = group;
+    fading->_canvasGroup = placeholderGroup;
     fading->_cardViewSettings = _cardViewSettings;
 
     placeholder.OnCardServerDataChanged = [view](const CardUIModel::Record& record) { view->SetData(record); };

@@ -75,32 +75,10 @@ Engine::Event<void()>& ICardInfoWindow::WindowOpened() {
 
 // ---- stats panel ----
 
-void CardInfoPanel::SetData(const DataContainers::WeaponCardServerData& record) {
-    const auto set = [](const Engine::Ref<Engine::Text>& text, const std::string& value) {
-        if (Engine::Text* target = text.Get()) {
-            target->setText(value);
-        }
-    };
-    set(_nameText, Localization::GetText(record.NameId()));
-    set(_descriptionText, Localization::GetText(record.Description()));
-    if (Engine::Text* rarity = _rarityText.Get(); rarity && _resources) {
-        rarity->setColor(_resources->GetColorForRarity(record.Rarity()));
-    }
-    set(_rarityText,
-        Localization::GetText("UI_CARDS_INFO_TXT_" + StringExtensions::ToUpper(Engine::ToText(record.Rarity()))));
-    set(_categoryText,
-        Localization::GetText("UI_CARDS_TYPE_INFO_" + StringExtensions::ToUpper(Engine::ToText(record.Category()))));
-    set(_aimingText,
-        Localization::GetText("UI_CARDS_INFO_TXT_" + StringExtensions::ToUpper(Engine::ToText(record.AimingType()))));
-    if (_resources) {
-        const auto sprite = [](const Engine::Ref<Engine::Image>& image, std::shared_ptr<Engine::Sprite> value) {
-            if (Engine::Image* target = image.Get()) {
-                target->setSprite(std::move(value));
-            }
-        };
-        sprite(_rarityImage, _resources->GetGemForRarity(record.Rarity()));
-        sprite(_categoryImage, _resources->GetCategorySprite(record.Category()));
-        sprite(_aimingImage, _resources->GetAimingSprite(record.AimingType()));
+void CardInfoPanel::SetData(const std::shared_ptr<DataContainers::WeaponCardServerData>& record) {
+    // The panel's item view draws the name, description and kinds through its binders.
+    if (ItemDataView* view = _cardView.Get()) {
+        view->SetData(record);
     }
 }
 
@@ -138,7 +116,7 @@ void CardInfoPanel::SetCard(ItemDataView* view) {
     if (!record) {
         return;
     }
-    SetData(*record);
+    SetData(record);
     Place(view->transform());
 }
 
@@ -147,7 +125,7 @@ void CardInfoPanel::SetCard(const std::string& id, Engine::RectTransform* rect) 
     if (!record) {
         return;
     }
-    SetData(*record);
+    SetData(record);
     if (rect) {
         Place(*rect);
     }

@@ -70,9 +70,8 @@ public:
 // The stats panel beside a card: name, description, rarity, category and aiming kind.
 class CardInfoPanel : public Engine::MonoBehaviour {
 public:
-    Engine::Ref<Engine::Text> _nameText, _descriptionText, _rarityText, _categoryText, _aimingText;
-    Engine::Ref<Engine::Image> _rarityImage, _categoryImage, _aimingImage;
-    std::shared_ptr<const DataContainers::CardViewResources> _resources;
+    // The shown card, whose binders write the name, description, rarity, category and aiming texts and icons.
+    Engine::Ref<ItemDataView> _cardView;
     // The rarity, category and aiming row, laid out again with the panel.
     Engine::Ref<Engine::RectTransform> _infoRow;
     Engine::Ref<Engine::Transform> _content;
@@ -80,7 +79,7 @@ public:
 
     void SetCard(ItemDataView* view);
     void SetCard(const std::string& id, Engine::RectTransform* rect);
-    void SetData(const DataContainers::WeaponCardServerData& record);
+    void SetData(const std::shared_ptr<DataContainers::WeaponCardServerData>& record);
     void SetActive(bool value);
     void Close();
     // The holder the panel went into for a card in that screen area: the left one for a card on the right.

@@ -296,18 +296,24 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
 
     Engine::GameObject& panelObject = Engine::CreateUIChild(object, "CardInfoPanel");
     auto* panel = panelObject.AddComponent<CardInfoPanel>();
-    panel->_nameText = AddText(panelObject, "Name");
-    panel->_descriptionText = AddText(panelObject, "Description");
-    panel->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
-    Engine::GameObject& row = Engine::CreateUIChild(panelObject, "InfoRow");
-    row.AddComponent<Engine::HorizontalLayoutGroup>();
-    panel->_infoRow = &Engine::RectOf(row);
-    for (auto [image, text, name] : {std::tuple{&panel->_rarityImage, &panel->_rarityText, "Rarity"},
-                                     std::tuple{&panel->_categoryImage, &panel->_categoryText, "Category"},
-                                     std::tuple{&panel->_aimingImage, &panel->_aimingText, "Aiming"}}) {
-        Engine::GameObject& cell = Engine::CreateUIChild(row, name);
-        *image = Engine::CreateUIChild(cell, "Icon").AddComponent<Engine::Image>();
-        *text = AddText(cell, "Text");
+    // The shown card's binders draw the panel's texts and kind icons.
+    {
+        using namespace MainMenuClasses::View::BaseItemClasses;
+        panel->_cardView = panelObject.AddComponent<ItemDataView>();
+        panelObject.AddComponent<CardNameView>()->_nameText = AddText(panelObject, "Name");
+        panelObject.AddComponent<CardDescriptionView>()->_descriptionText = AddText(panelObject, "Description");
+        auto* kinds = panelObject.AddComponent<CardACRView>();
+        kinds->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
+        Engine::GameObject& row = Engine::CreateUIChild(panelObject, "InfoRow");
+        row.AddComponent<Engine::HorizontalLayoutGroup>();
+        panel->_infoRow = &Engine::RectOf(row);
+        for (auto [image, text, name] : {std::tuple{&kinds->_rarityImage, &kinds->_rarityText, "Rarity"},
+                                         std::tuple{&kinds->_categoryImage, &kinds->_categoryText, "Category"},
+                                         std::tuple{&kinds->_aimingImage, &kinds->_aimingText, "Aiming"}}) {
+            Engine::GameObject& cell = Engine::CreateUIChild(row, name);
+            *image = Engine::CreateUIChild(cell, "Icon").AddComponent<Engine::Image>();
+            *text = AddText(cell, "Text");
+        }
     }
     panelObject.SetActive(false);
 

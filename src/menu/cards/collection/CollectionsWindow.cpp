@@ -522,8 +522,29 @@ void CollectionsWindow::HighlightUpgradeableCard(const std::string& cardId) {
             }
         }
     }
+    if (!found) {
+        return;
+    }
+    // A deck card's view sits above the scrolled grid, always in view: it bounces at once, the grid stays.
+    if (SlotsHolder* slots = _slotsHolder.Get()) {
+        const std::string wanted = StringExtensions::ToUpper(cardId);
+        for (const std::string& id : slots->GetCardIds()) {
+            if (StringExtensions::ToUpper(id) == wanted) {
+                // The latest request only: a grid card still being scrolled to is no longer sought.
+                if (FocusingToCardController* focus = _focusingToCardController.Get()) {
+                    if (_highlightHandler) {
+                        focus->OnFocusCompleted -= _highlightHandler;
+                        _highlightHandler = nullptr;
+                    }
+                    focus->StopFocusing();
+                }
+                found->Highlight();
+                return;
+            }
+        }
+    }
     FocusingToCardController* focus = _focusingToCardController.Get();
-    if (!found || !focus) {
+    if (!focus) {
         return;
     }
     if (_highlightHandler) {

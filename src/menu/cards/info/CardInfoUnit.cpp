@@ -257,6 +257,21 @@ void BuildCell(Engine::GameObject& root) {
     cell->_cardView = face.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
     face.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
     face.AddComponent<MainMenuClasses::View::BaseItemClasses::CardLevelView>()->_levelText = AddText(face, "Level");
+    // The face's binders draw the cell's texts and kind icons from the card it is given.
+    {
+        using namespace MainMenuClasses::View::BaseItemClasses;
+        face.AddComponent<CardNameView>()->_nameText = cell->_cardNameText;
+        face.AddComponent<CardMottoView>()->_mottoText = cell->_cardMottoText;
+        face.AddComponent<CardDescriptionView>()->_descriptionText = cell->_descriptionText;
+        auto* kindsView = face.AddComponent<CardACRView>();
+        kindsView->_resources = cell->_cardViewResources;
+        kindsView->_aimingImage = cell->_cardAimingImage;
+        kindsView->_aimingText = cell->_cardAimingText;
+        kindsView->_categoryImage = cell->_cardCategoryImage;
+        kindsView->_categoryText = cell->_cardCategoryText;
+        kindsView->_rarityImage = cell->_cardRarityImage;
+        kindsView->_rarityText = cell->_cardRarityText;
+    }
 
     auto* level = root.AddComponent<CardInfoWindowClasses::CardLevelView>();
     Engine::GameObject& levelHolder = Engine::CreateUIChild(root, "LevelHolder");

@@ -70,11 +70,6 @@ void SetText(const Engine::Ref<Engine::Text>& text, const std::string& value) {
     }
 }
 
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 struct InstanceState {
     Engine::Ref<CardInfoWindow> Value;
     std::unique_ptr<CardInfoWindow::InstanceField> Field;
@@ -734,26 +729,12 @@ void CardInfoScrollViewCell::Init() {
     if (auto* level = _cardLevelView.Get()) {
         level->Init(card, profile);
     }
-    SetText(_cardNameText, Localization::GetText(card->NameId()));
-    SetText(_cardMottoText, Localization::GetText(card->MottoId()));
-    SetText(_descriptionText, Localization::GetText(card->Description()));
-    SetText(_cardRarityText, Localization::GetText("UI_CARDS_INFO_TXT_" + Upper(ToDisplayText(card->Rarity()))));
-    const DataContainers::CardViewResources* looks = _cardViewResources.get();
-    if (Engine::Text* rarity = _cardRarityText.Get(); rarity && looks) {
-        rarity->setColor(looks->GetColorForRarity(card->Rarity()));
-    }
-    SetText(_cardCategoryText, Localization::GetText("UI_CARDS_TYPE_INFO_" + Upper(ToDisplayText(card->Category()))));
-    SetText(_cardAimingText, Localization::GetText("UI_CARDS_INFO_TXT_" + Upper(ToDisplayText(card->AimingType()))));
+    // The card face's binders draw the name, motto, description and the kinds with their icons.
     const auto dress = [](const Engine::Ref<Engine::Image>& image, const std::shared_ptr<Engine::Sprite>& sprite) {
         if (Engine::Image* live = image.Get()) {
             live->setSprite(sprite);
         }
     };
-    if (looks) {
-        dress(_cardRarityImage, looks->GetGemForRarity(card->Rarity()));
-        dress(_cardCategoryImage, looks->GetCategorySprite(card->Category()));
-        dress(_cardAimingImage, looks->GetAimingSprite(card->AimingType()));
-    }
     if (const auto meta = RecordsRegistryData::GetCardMetaDataById(card->Id)) {
         dress(_screenShotImage, meta->ScreenShotSprite);
     }

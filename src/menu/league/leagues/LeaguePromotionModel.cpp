@@ -57,6 +57,7 @@ void LeaguePromotionModel::Awake() {
         return;
     }
     Instance(this);
+    ILeaguePromotionEvents::Current(this);
 }
 
 void LeaguePromotionModel::Start() {
@@ -89,6 +90,9 @@ Engine::Task<> LeaguePromotionModel::Attach() {
 void LeaguePromotionModel::OnDestroy() {
     if (Instance() == this) {
         Instance(nullptr);
+    }
+    if (ILeaguePromotionEvents::Current() == this) {
+        ILeaguePromotionEvents::Current(nullptr);
     }
     if (!_profile) {
         return;

@@ -8,6 +8,7 @@
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/cards/views/ChestItemLeagueView.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 
@@ -24,7 +25,8 @@ class ProfileModel;
 
 namespace VT::MainMenu {
 
-class LeaguePromotionModel : public Engine::MonoBehaviour {
+class LeaguePromotionModel : public Engine::MonoBehaviour,
+                             public MainMenuClasses::View::BaseItemClasses::ILeaguePromotionEvents {
 public:
     using InstanceField = Nimbra::ObservableField<LeaguePromotionModel, LeaguePromotionModel*>;
     using League = DataContainers::TrophyRoad::League;
@@ -41,6 +43,8 @@ public:
     Engine::Event<void(std::int32_t oldStageId, std::int32_t newStageId)> OnStageChanged;
     Engine::Event<void(std::int64_t oldRating, std::int64_t newRating)> OnRatingChanged;
     Engine::Event<void()> OnNewTrophyUnlocked;
+    Engine::Event<void(League newLeague)>& LeaguePromotion() override { return OnLeaguePromotion; }
+    Engine::Event<void(League newLeague)>& LeagueDemotion() override { return OnLeagueDemotion; }
 
     void RatingChangedHandler(std::int64_t oldValue, std::int64_t newValue);
     void TrophyRatingChangeHandler(std::int32_t oldValue, std::int32_t newValue);

@@ -1,9 +1,12 @@
 #include "app/CanvasController.h"
+#include "app/DialogWindowSystem.h"
+#include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -16,6 +19,9 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -95,14 +101,44 @@ struct CollectionStartupTest : Testing::ClientStartupFixture {
         return saved;
     }
     int SavedInt(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)).get<int>(); }
+
+    // Starts the client and waits for the main menu: its collection window, or none when the menu did not come.
+    MainMenu::CollectionsWindow* StartToTheMenu() {
+        Start();
+        const bool reached = Until([] {
+            auto* stages = ApplicationStageController::Current();
+            return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+        });
+        EXPECT_TRUE(reached) << "the start-up did not reach the main menu";
+        return reached ? MainMenu::CollectionsWindow::Instance() : nullptr;
+    }
+
+    // The quest tip's "improve a card" asks the collection tip for the one upgradable card, id: the window opens and
+    // that card bounces once the window's show has ended.
+    void ExpectTheTipBouncesOnce(const std::string& id) {
+        MainMenu::CollectionsWindow* window = StartToTheMenu();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(Until([window] { return window->Initialized(); }));
+        auto* context =
+            Engine::Object::FindObjectOfType<CanvasController>(true)->gameObject().GetComponent<Engine::SceneContext>();
+        ASSERT_TRUE(context && context->Container());
+        const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
+        ASSERT_FALSE(tips.empty());
+
+        auto bounces = std::make_shared<int>(0);
+        window->Creator()
+            ->GetCardModelView(id)
+            ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
+            ->_onStartAnimation.AddListener([bounces] { ++*bounces; });
+        tips.front()->HighlightUpgradableCard();
+        EXPECT_EQ(*bounces, 0) << "not before the show has ended";
+        runtime->RunFrames(120, CollectionFrameTime);
+        EXPECT_TRUE(window->Opened());
+        EXPECT_EQ(*bounces, 1);
+    }
 };
 TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndTheProfileSavesExactlyThat) {
-    Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
-    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
+    MainMenu::CollectionsWindow* window = StartToTheMenu();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(Until([window] { return window->Initialized(); }));
     EXPECT_EQ(window->Slots()->GetCardIds(), decks[0]);
@@ -184,33 +220,48 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
 }
 
 TEST_F(CollectionStartupTest, TheCollectionTipOpensTheWindowAndBouncesTheUpgradableCardOnceItHasShown) {
-    // Two copies take a common card from level 0 to 1; c7 is outside the active deck.
+    // Two copies take a common card from level 0 to 1; c7 is outside the active deck, in the scrolled grid.
     counts[6] = 2;
-    Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
-    MainMenu::CollectionsWindow* window = MainMenu::CollectionsWindow::Instance();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Until([window] { return window->Initialized(); }));
-    auto* context =
-        Engine::Object::FindObjectOfType<CanvasController>(true)->gameObject().GetComponent<Engine::SceneContext>();
-    ASSERT_TRUE(context && context->Container());
-    const auto tips = context->Container()->ResolveAll<Shell::ICollectionsTipPresenter>();
-    ASSERT_FALSE(tips.empty());
+    ExpectTheTipBouncesOnce("c7");
+}
 
-    // The quest tip's "improve a card" asks the tip; the card bounces once the window's show has ended.
-    auto bounces = std::make_shared<int>(0);
-    window->Creator()
-        ->GetCardModelView("c7")
-        ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
-        ->_onStartAnimation.AddListener([bounces] { ++*bounces; });
-    tips.front()->HighlightUpgradableCard();
-    EXPECT_EQ(*bounces, 0) << "not before the show has ended";
-    runtime->RunFrames(120, CollectionFrameTime);
-    EXPECT_TRUE(window->Opened());
-    EXPECT_EQ(*bounces, 1);
+TEST_F(CollectionStartupTest, TheCollectionTipBouncesAnUpgradableCardOfTheActiveDeckAboveTheGrid) {
+    // c2 sits in the second deck slot, whose view is above the scrolled area.
+    counts[1] = 2;
+    ExpectTheTipBouncesOnce("c2");
+}
+
+TEST_F(CollectionStartupTest, ADialogDrawsAndTakesTapsOverAnOpenWindow) {
+    MainMenu::CollectionsWindow* window = StartToTheMenu();
+    ASSERT_NE(window, nullptr);
+    Engine::PointerDriver finger{*runtime, CollectionFrameTime};
+    Engine::GameObject* button = Engine::GameObject::Find("CollectionButton");
+    ASSERT_NE(button, nullptr);
+    finger.TapOn(*button);
+    finger.Frames(30);
+    ASSERT_TRUE(window->Opened());
+
+    VT::DialogWindowSystem* system = VT::DialogWindowSystem::Instance();
+    ASSERT_NE(system, nullptr);
+    auto pressed = std::make_shared<int>(0);
+    auto* dialog = dynamic_cast<Shell::DialogWindow*>(
+        system->Builder()
+            .SetType("OverTheCollection")
+            .SetButton("OK", DialogWindowButtonType::Green, [pressed](VT::DialogWindow&) { ++*pressed; })
+            .Show());
+    ASSERT_NE(dialog, nullptr);
+    finger.Frames(30);
+    const Engine::Canvas* dialogCanvas = Engine::Canvas::Of(dialog->gameObject());
+    const Engine::Canvas* windowCanvas = Engine::Canvas::Of(window->gameObject());
+    ASSERT_TRUE(dialogCanvas && windowCanvas);
+    EXPECT_EQ(dialogCanvas->sortingOrder(), Shell::DialogLayerSortingOrder);
+    EXPECT_GT(dialogCanvas->sortingOrder(), windowCanvas->sortingOrder()) << "drawn over the window";
+    EXPECT_LT(dialogCanvas->sortingOrder(), Shell::WarningWindow::SortingOrder) << "under the toasts";
+    auto* ok = dialog->_buttonsRoot->gameObject().GetComponentInChildren<ExtendedButton>();
+    ASSERT_NE(ok, nullptr);
+    finger.TapOn(ok->gameObject());
+    finger.Frames(2);
+    EXPECT_EQ(*pressed, 1) << "the finger's tap reaches the dialog's button, not the window under it";
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/Button3DTouch.h"
@@ -212,7 +213,8 @@ TEST_F(CardSelectionTest, AHardPressShowsTheStatsPanelUntilReleasedButNotInTheHa
     auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
     HoldDown("reach");
     EXPECT_TRUE(panel->gameObject().activeSelf());
-    EXPECT_EQ(panel->_nameText->text(), "Reach");
+    EXPECT_EQ(panel->GetComponent<MainMenuClasses::View::BaseItemClasses::CardNameView>()->_nameText->text(), "Reach")
+        << "the panel's card draws its name";
     const auto* sides = View("reach")->GetComponent<MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView>();
     ASSERT_NE(sides, nullptr);
     const Engine::Transform* holder = panel->transform().parent();
@@ -257,7 +259,9 @@ TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRar
     resources->CommonGem = Engine::Sprite::Create("common", {10, 10});
     resources->SustainSprite = Engine::Sprite::Create("sustain", {10, 10});
     resources->ConicSprite = Engine::Sprite::Create("conic", {10, 10});
-    panel->_resources = resources;
+    auto* kinds = panel->GetComponent<MainMenuClasses::View::BaseItemClasses::CardACRView>();
+    ASSERT_NE(kinds, nullptr);
+    kinds->_resources = resources;
     using MainMenuClasses::View::BaseItemClasses::CardPanelHoldersView;
     const struct {
         const char* id;
@@ -273,9 +277,9 @@ TEST_F(CardSelectionTest, ThePanelOpensAwayFromTheCardsHalfOfTheScreenWithItsRar
             << c.id;
         LetGo();
     }
-    EXPECT_EQ(panel->_rarityImage->sprite(), resources->CommonGem);
-    EXPECT_EQ(panel->_categoryImage->sprite(), resources->SustainSprite);
-    EXPECT_EQ(panel->_aimingImage->sprite(), resources->ConicSprite);
+    EXPECT_EQ(kinds->_rarityImage->sprite(), resources->CommonGem);
+    EXPECT_EQ(kinds->_categoryImage->sprite(), resources->SustainSprite);
+    EXPECT_EQ(kinds->_aimingImage->sprite(), resources->ConicSprite);
 }
 
 TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceedsAtOnce) {
@@ -302,6 +306,94 @@ TEST_F(CardSelectionTest, ADragEndsAFocusScrollWithFailureAndACardInViewSucceeds
     window->FocusBeginDrag();
     EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
     EXPECT_FALSE(focus->Scrolling());
+}
+
+// Gives the focus a view 100 high at the world's origin, where hundredths survive the trip into world space and
+// back, whose bounds meet at its own y 0 (the top bound 0, the bottom one 100 - 100); the card to focus, in it.
+Engine::RectTransform& OriginView(FocusingToCardController& focus) {
+    Engine::RectTransform& area = Engine::RectOf(Engine::CreateUIObject("Area"));
+    area.setSizeDelta({100, 100});
+    focus._scrollRectTransform = &area;
+    focus._topBound = 0;
+    focus._deltaFromBottomBound = 100;
+    return Engine::RectOf(Engine::CreateUIChild(area.gameObject(), "Target"));
+}
+
+TEST_F(CardSelectionTest, ACardIsInViewUpToFiveHundredthsPastEitherBoundAndNoFurther) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    Engine::RectTransform& target = OriginView(*focus);
+    const Engine::RectTransform& area = *focus->_scrollRectTransform;
+    const struct {
+        float y;
+        bool inView;
+    } cases[] = {{0.04F, true}, {0.05F, false}, {0.06F, false}, {-0.04F, true}, {-0.05F, false}, {-0.06F, false}};
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    const Engine::Vector2 rest = content.anchoredPosition();
+    for (const auto& c : cases) {
+        target.setLocalPosition({0, c.y, 0});
+        ASSERT_EQ(area.InverseTransformPoint(target.position()).y, c.y) << "the case sits where it says";
+        outcomes.clear();
+        focus->Focusing(&target);
+        // Out of view the list moves (a move under a unit lands at once) or starts its scroll.
+        const bool moved = content.anchoredPosition() != rest || focus->Scrolling();
+        EXPECT_EQ(moved, !c.inView) << c.y;
+        if (c.inView) {
+            EXPECT_EQ(outcomes, std::vector<bool>{true}) << c.y;
+        }
+        focus->StopFocusing();
+        content.setAnchoredPosition(rest);
+    }
+}
+
+TEST_F(CardSelectionTest, AFocusMoveOfAUnitOrLessLandsAtOnceAndALongerOneScrolls) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    std::vector<bool> outcomes;
+    focus->OnFocusCompleted += [&outcomes](bool success) { outcomes.push_back(success); };
+    // A card d above the view asks the list to move by d.
+    Engine::RectTransform& target = OriginView(*focus);
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    const struct {
+        float above;
+        bool atOnce;
+    } cases[] = {{0.99F, true}, {1.0F, true}, {1.01F, false}};
+    for (const auto& c : cases) {
+        content.setAnchoredPosition({0, 0});
+        target.setLocalPosition({0, c.above, 0});
+        outcomes.clear();
+        focus->Focusing(&target);
+        EXPECT_EQ(outcomes, c.atOnce ? std::vector<bool>{true} : std::vector<bool>{}) << c.above;
+        EXPECT_EQ(focus->Scrolling(), !c.atOnce) << c.above;
+        if (c.atOnce) {
+            EXPECT_EQ(content.anchoredPosition().y, c.above) << "set on its destination";
+        }
+        focus->StopFocusing();
+    }
+}
+
+TEST_F(CardSelectionTest, AFocusPastTheListsEndEndsWhereTheListHoldsIt) {
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    Engine::RectTransform& content = *focus->_scrollRectContentTransform;
+    // Where the list is at the moment the focus reports.
+    std::vector<std::pair<bool, float>> outcomes;
+    focus->OnFocusCompleted += [&outcomes, &content](bool success) {
+        outcomes.emplace_back(success, content.anchoredPosition().y);
+    };
+    // Far below the list's end: the list cannot bring it up, and holds at its end.
+    Engine::RectTransform& view = Engine::RectOf(View("own")->gameObject());
+    view.setPosition({0, -100000, 0});
+    focus->Focusing(&view);
+    ASSERT_TRUE(focus->Scrolling());
+    Frames(200, 0.02);
+    EXPECT_FALSE(focus->Scrolling());
+    ASSERT_EQ(outcomes.size(), 1U);
+    EXPECT_TRUE(outcomes[0].first) << "as far in view as it can come";
+    // The unreachable place is some 100000 down the list.
+    EXPECT_LT(outcomes[0].second, 50000) << "left where the list holds it, not put on the unreachable place";
 }
 
 TEST_F(CardSelectionTest, TheFocusScrollsOnlyForACardNotWhollyInTheCollectionsView) {

@@ -7,6 +7,7 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -378,9 +380,46 @@ TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNev
     EXPECT_EQ(*c2, 1);
 }
 
-using MainMenuClasses::View::BaseItemClasses::CardFadingView;
+TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysWhereItIs) {
+    Own({{"c1", 3, 0}, {"c2", 3, 0}, {"c3", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
+    auto* content = window->ScrollRect()->content();
+    const auto bounces = [this](const std::string& id) {
+        auto counter = std::make_shared<int>(0);
+        window->Creator()
+            ->GetCardModelView(id)
+            ->View->GetComponent<Shell::StoreItemBouncingAnimation>()
+            ->_onStartAnimation.AddListener([counter] { ++*counter; });
+        return counter;
+    };
+    const auto c1 = bounces("c1");
+    const auto c2 = bounces("c2");
+    const Engine::Vector2 before = content->anchoredPosition();
+    window->HighlightUpgradeableCard("C1");
+    EXPECT_FALSE(focus->Scrolling());
+    // The bounce's first step runs in the next frame.
+    Frames(1);
+    EXPECT_EQ(*c1, 1) << "in view already, above the grid";
+    Frames(30);
+    EXPECT_EQ(*c1, 1);
+    EXPECT_EQ(content->anchoredPosition(), before) << "the grid does not move for a deck card";
+
+    // A grid card far below is being scrolled to; the deck card asked next is the one sought.
+    window->Creator()->GetCardModelView("c2")->View->transform().setPosition({0, -100000, 0});
+    window->HighlightUpgradeableCard("c2");
+    Frames(1);
+    ASSERT_TRUE(focus->Scrolling());
+    window->HighlightUpgradeableCard("c1");
+    EXPECT_FALSE(focus->Scrolling()) << "the grid's scroll ends";
+    Frames(30);
+    EXPECT_EQ(*c1, 2);
+    EXPECT_EQ(*c2, 0);
+    EXPECT_FALSE(focus->Scrolling());
+}
+
 using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
-using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
 using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
 
 TEST_F(CollectionsWindowTest, TileViewsFollowTheirPlaceholdersAndFlyToTheirNewPlacesAfterAResort) {
@@ -426,8 +465,9 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
     Decks({{"c1"}});
     Open();
     const auto view = [this](const std::string& id) { return window->Creator()->GetCardModelView(id)->View; };
+    // What the tile draws with: the view's own group, which follows its placeholder's.
     const auto alpha = [&view](const std::string& id) {
-        return view(id)->GetComponent<CardFadingView>()->_canvasGroup->alpha();
+        return view(id)->GetComponent<Engine::CanvasGroup>()->alpha();
     };
     window->FadingAllCards();
     Frames(4);
@@ -436,6 +476,15 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
     window->AppearAllCards();
     Frames(4);
     EXPECT_FLOAT_EQ(alpha("c2"), 1.0F);
+    // The placeholder's alpha set from outside the fade reaches the view at the list's next update.
+    window->Creator()->GetCardModelView("c2")->Model->SetAlpha(0.3F);
+    EXPECT_FLOAT_EQ(alpha("c2"), 1.0F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(alpha("c2"), 0.3F);
+    auto* placeholderGroup = window->Creator()->GetCardModelView("c2")->Model->GetComponent<Engine::CanvasGroup>();
+    placeholderGroup->setAlpha(0.6F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(alpha("c2"), 0.6F) << "the view follows its placeholder's group";
 
     const struct {
         const char* id;
@@ -443,12 +492,24 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
         bool ready;
     } cases[] = {
         {"c1", false, false}, {"c2", false, true}, {"c3", false, true}, {"legend", true, false}, {"c4", false, false}};
+    // The shown upgrade arrows under a tile.
+    const std::function<int(const Engine::Transform&)> arrows = [&arrows](const Engine::Transform& node) {
+        int shown = 0;
+        for (int i = 0; i < node.childCount(); ++i) {
+            const Engine::Transform& child = *node.GetChild(i);
+            const std::string& name = child.gameObject().name();
+            shown += child.gameObject().activeInHierarchy() && name.ends_with("Arrow") ? 1 : 0;
+            shown += arrows(child);
+        }
+        return shown;
+    };
     for (const auto& c : cases) {
         const auto* legendary = view(c.id)->GetComponent<CardLegendaryAnimation>();
-        const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
-        ASSERT_TRUE(legendary && ready) << c.id;
+        const auto* title = view(c.id)->GetComponent<CardUpgradableTitleView>();
+        ASSERT_TRUE(legendary && title) << c.id;
         EXPECT_EQ(legendary->IsPlaying(), c.legendary) << c.id;
-        EXPECT_EQ(ready->IsPlaying(), c.ready) << c.id;
+        EXPECT_EQ(title->IsPlaying(), c.ready) << c.id;
+        EXPECT_EQ(arrows(view(c.id)->transform()), c.ready ? 1 : 0) << c.id << ": one arrow while it can be upgraded";
     }
 }
 
@@ -560,6 +621,94 @@ TEST_F(CollectionsWindowTest, ANewCardsLabelAndBadgeShowUntilTheCardIsSelected) 
     Frames(2);
     EXPECT_FALSE(label("c2")) << "selecting a new card marks it seen";
     EXPECT_EQ(CollectionBadges(), 0);
+}
+
+TEST_F(CollectionsWindowTest, TheShowStepsEachGridChildByItsRowAndLeavesChildrenItDidNotMeasure) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    // A helper of its own over three grid children and one deck child, driven by hand.
+    Engine::GameObject& root = Engine::CreateUIChild(canvas, "ShowProbe");
+    Engine::GameObject& cards = Engine::CreateUIChild(root, "Cards");
+    Engine::GameObject& deck = Engine::CreateUIChild(root, "Deck");
+    for (int i = 0; i < 3; ++i) {
+        Engine::CreateUIChild(cards, "Card" + std::to_string(i)).AddComponent<Engine::CanvasGroup>();
+    }
+    Engine::CreateUIChild(deck, "Slot").AddComponent<Engine::CanvasGroup>();
+    auto* show = root.AddComponent<ShowAnimationHelper>();
+    show->setEnabled(false);
+    show->_viewCardsContainer = &cards.transform();
+    show->_viewActiveCardsContainer = &deck.transform();
+    // Nothing to order without the grid and the card creator: the trigger alone.
+    show->StartAnimation();
+    const auto x = [](Engine::GameObject& layer, int i) { return layer.transform().GetChild(i)->localPosition().x; };
+    const auto alpha = [](Engine::GameObject& layer, int i) {
+        return layer.transform().GetChild(i)->gameObject().GetComponent<Engine::CanvasGroup>()->alpha();
+    };
+    const struct {
+        int columns;
+        std::vector<int> rows;
+    } cases[] = {{0, {2, 3, 4}}, {1, {2, 3, 4}}, {2, {2, 2, 3}}, {-1, {2, 3, 4}}};
+    for (const auto& c : cases) {
+        show->_columnCount = c.columns;
+        show->setEnabled(true);
+        show->SetOffsetX(-10);
+        show->SetStartAlpha(0.5F);
+        show->SetAlphaOffset(-0.1F);
+        Frames(1);
+        for (int i = 0; i < 3; ++i) {
+            const auto row = static_cast<float>(c.rows[static_cast<std::size_t>(i)]);
+            EXPECT_FLOAT_EQ(x(cards, i), -10 * row) << c.columns << " columns, child " << i;
+            EXPECT_FLOAT_EQ(alpha(cards, i), -0.1F * row + 1) << c.columns << " columns, child " << i;
+        }
+        EXPECT_FLOAT_EQ(x(deck, 0), -10);
+        EXPECT_FLOAT_EQ(alpha(deck, 0), 0.6F) << "the deck's alpha is the start less the offset";
+        show->setEnabled(false);
+        for (Engine::GameObject* layer : {&cards, &deck}) {
+            for (int i = 0; i < layer->transform().childCount(); ++i) {
+                layer->transform().GetChild(i)->setLocalPosition({0, 0, 0});
+            }
+        }
+    }
+    // Children that come after the first frame of a show stay where they are.
+    show->_columnCount = 1;
+    show->setEnabled(true);
+    show->SetOffsetX(-10);
+    Frames(1);
+    Engine::CreateUIChild(cards, "Late").AddComponent<Engine::CanvasGroup>()->setAlpha(0.25F);
+    Engine::CreateUIChild(deck, "LateSlot").AddComponent<Engine::CanvasGroup>()->setAlpha(0.25F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(x(cards, 3), 0);
+    EXPECT_FLOAT_EQ(alpha(cards, 3), 0.25F);
+    EXPECT_FLOAT_EQ(x(deck, 1), 0);
+    EXPECT_FLOAT_EQ(alpha(deck, 1), 0.25F);
+    EXPECT_FLOAT_EQ(x(cards, 2), -40) << "the measured ones go on";
+    // Measured children that leave: the rest go on, and no child past the end is asked for.
+    Engine::Object::DestroyImmediate(&cards.transform().GetChild(0)->gameObject());
+    Engine::Object::DestroyImmediate(&cards.transform().GetChild(0)->gameObject());
+    Engine::Object::DestroyImmediate(&deck.transform().GetChild(0)->gameObject());
+    Engine::Object::DestroyImmediate(&deck.transform().GetChild(0)->gameObject());
+    Frames(1);
+    EXPECT_EQ(cards.transform().childCount(), 2);
+    EXPECT_EQ(deck.transform().childCount(), 0);
+    EXPECT_FLOAT_EQ(x(cards, 0), -20) << "the last measured card now first, at the first row's place";
+    EXPECT_FALSE(log.Contains("out of range"));
+    show->setEnabled(false);
+
+    // Ordering needs both the grid and a creator that knows its placeholders' views.
+    show->_cardsListContainer = window->CardsListTable();
+    show->StartAnimation();
+    auto* stranger = root.AddComponent<MainMenuClasses::View::BaseItemClasses::CardCreator>();
+    show->_cardCreator = stranger;
+    Engine::Transform& views = *window->_cardListView.Get();
+    std::vector<std::string> order;
+    for (int i = 0; i < views.childCount(); ++i) {
+        order.push_back(views.GetChild(i)->gameObject().name());
+    }
+    show->StartAnimation();
+    for (int i = 0; i < views.childCount(); ++i) {
+        EXPECT_EQ(views.GetChild(i)->gameObject().name(), order[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 TEST_F(CollectionsWindowTest, TheWindowsShowSlidesTheRowsInTheLowerTheFurtherAndEndsAtRest) {

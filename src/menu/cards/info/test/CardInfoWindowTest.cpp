@@ -24,6 +24,7 @@
 #include "menu/cards/info/CardUpgradeAnimation.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/CardViewResources.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -514,6 +515,38 @@ TEST_F(CardInfoWindowTest, ALegendaryCellShowsItsRarityColourIconsScreenshotAndS
     CardUpgradeWindow* ceremony = CardUpgradeWindow::Instance();
     ceremony->_categoryView->SetData(*cell->Card());
     EXPECT_EQ(sprite(ceremony->_categoryView->_categoryIconImage), "card_category_sustain");
+}
+
+TEST_F(CardInfoWindowTest, TheCellsTextsAndKindsAreDrawnByTheCardFaceItShows) {
+    CardInfoScrollViewCell* cell = Open("c5", true, false);
+    ASSERT_NE(cell, nullptr);
+    const auto legendary = RegistryData::GetDataById<DataContainers::WeaponCardServerData>("c5");
+    const auto common = RegistryData::GetDataById<DataContainers::WeaponCardServerData>("c2");
+    ASSERT_TRUE(legendary && common);
+    const struct {
+        std::shared_ptr<DataContainers::WeaponCardServerData> card;
+        const char* rarity;
+        const char* category;
+        const char* aiming;
+    } cases[] = {
+        {legendary, "UI_CARDS_INFO_TXT_LEGENDARY", "UI_CARDS_TYPE_INFO_SUSTAIN", "UI_CARDS_INFO_TXT_SELF"},
+        {common, "UI_CARDS_INFO_TXT_COMMON", "UI_CARDS_TYPE_INFO_DAMAGE", "UI_CARDS_INFO_TXT_DIRECTION"},
+    };
+    const DataContainers::CardViewResources& looks = *cell->_cardViewResources;
+    for (const auto& c : cases) {
+        // The face alone is given the card: what it draws is all the cell shows.
+        cell->_cardView->SetData(c.card);
+        EXPECT_EQ(cell->_cardNameText->text(), Localization::GetText(c.card->NameId())) << c.rarity;
+        EXPECT_EQ(cell->_cardMottoText->text(), Localization::GetText(c.card->MottoId())) << c.rarity;
+        EXPECT_EQ(cell->_descriptionText->text(), Localization::GetText(c.card->Description())) << c.rarity;
+        EXPECT_EQ(cell->_cardRarityText->text(), Localization::GetText(c.rarity));
+        EXPECT_EQ(cell->_cardRarityText->color(), looks.GetColorForRarity(c.card->Rarity())) << c.rarity;
+        EXPECT_EQ(cell->_cardCategoryText->text(), Localization::GetText(c.category));
+        EXPECT_EQ(cell->_cardAimingText->text(), Localization::GetText(c.aiming));
+        EXPECT_EQ(cell->_cardRarityImage->sprite(), looks.GetGemForRarity(c.card->Rarity())) << c.rarity;
+        EXPECT_EQ(cell->_cardCategoryImage->sprite(), looks.GetCategorySprite(c.card->Category())) << c.rarity;
+        EXPECT_EQ(cell->_cardAimingImage->sprite(), looks.GetAimingSprite(c.card->AimingType())) << c.rarity;
+    }
 }
 
 TEST_F(CardInfoWindowTest, TheGoldPanelShowsTheBalanceAndFollowsIt) {

@@ -1,11 +1,14 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ChestItemLeagueView.h"
 #include "menu/cards/views/test/CardViewsTesting.h"
 
 #include "data/localization/Localization.h"
+#include "data/profile/ProfileData.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/LocalizationEnumTexts.h"
 #include "data/meta/SkinServerData.h"
+#include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -241,6 +244,62 @@ TEST_F(CardBinderTest, WithoutAnyProfileTheBinderLogsAndKeepsItsModel) {
     view->SetData(Card("ice"));
     EXPECT_TRUE(log.Contains("GAME_LOG: CardBinder: Player client data is null"));
     EXPECT_EQ(binder->CardObservation().Value(), model);
+}
+
+// A league promotion model that raises its events when told.
+struct Promotions final : ILeaguePromotionEvents {
+    Engine::Event<void(League)> promoted;
+    Engine::Event<void(League)> demoted;
+    Engine::Event<void(League)>& LeaguePromotion() override { return promoted; }
+    Engine::Event<void(League)>& LeagueDemotion() override { return demoted; }
+};
+
+TEST_F(ItemDataViewTest, AChestsLeagueLineNamesThePlayersLeagueFromItsFirstFrameAndFollowsItsMoves) {
+    std::string refs;
+    for (const auto& [number, guid] : {std::pair{0, "bronze"}, std::pair{1, "silver"}}) {
+        const std::string path = std::string("DataContainers/Server/TrophyRoad/Leagues/") + guid;
+        Asset(path, "VT.DataContainers.TrophyRoad.NewLeagueServerData",
+              std::string("\"GUID\": \"") + guid + "\", \"Number\": " + std::to_string(number));
+        Asset(std::string("DataContainers/Server/TrophyRoad/Meta/") + guid, "VT.DataContainers.TrophyRoad.LeagueMetaData",
+              std::string("\"Id\": \"") + guid + "\", \"NameId\": \"" + guid + "\"");
+        refs += (refs.empty() ? "" : ", ") + std::string("{\"$ref\": \"") + path + "\"}";
+    }
+    Asset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "VT.DataContainers.TrophyRoad.TrophyRoadServerData",
+          "\"StandartLeagues\": [" + refs + "]");
+    Localize("\"UI_LEAGUE_LEAGUE_TXT_BRONZE\": \"Bronze\", \"UI_LEAGUE_LEAGUE_TXT_SILVER\": \"Silver\"");
+    const auto league = [this](int number) {
+        DataContainers::LeagueData record;
+        record.Number = number;
+        data.LeagueData = record;
+        profile->UpdateFrom(data);
+    };
+    league(0);
+    Promotions model;
+    ILeaguePromotionEvents::Current(&model);
+
+    auto* line = Binder<ChestItemLeagueView>();
+    line->_text = NewText("League");
+    view->SetData(Card("fire"));
+    EXPECT_EQ(line->_text->text(), "") << "it follows the item from its first frame";
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(line->Key(), "UI_LEAGUE_LEAGUE_TXT_BRONZE");
+    EXPECT_EQ(line->_text->text(), "Bronze");
+    view->SetData(nullptr);
+    EXPECT_EQ(line->_text->text(), "Bronze") << "no item leaves the line";
+
+    view->SetData(Card("ice"));
+    league(1);
+    EXPECT_EQ(line->_text->text(), "Bronze") << "redrawn on the model's word, not the profile's";
+    model.promoted.Invoke({1, 0});
+    EXPECT_EQ(line->_text->text(), "Silver");
+    league(0);
+    model.demoted.Invoke({0, 0});
+    EXPECT_EQ(line->_text->text(), "Bronze");
+
+    Engine::Object::DestroyImmediate(line);
+    EXPECT_EQ(model.promoted.Count(), 0U) << "it lets the model go";
+    EXPECT_EQ(model.demoted.Count(), 0U);
+    ILeaguePromotionEvents::Current(nullptr);
 }
 
 } // namespace

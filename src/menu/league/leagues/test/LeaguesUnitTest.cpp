@@ -243,10 +243,22 @@ TEST_F(LeaguesUnitTest, TheInstallerResolvesTheUnitAndThePromotionModelAttaches)
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(model->Attached());
 
+    // The item views hear its promotions and demotions through their own interface.
+    using MainMenuClasses::View::BaseItemClasses::ILeaguePromotionEvents;
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), model);
+    EXPECT_EQ(&ILeaguePromotionEvents::Current()->LeaguePromotion(), &model->OnLeaguePromotion);
+    EXPECT_EQ(&ILeaguePromotionEvents::Current()->LeagueDemotion(), &model->OnLeagueDemotion);
+
     // A second model stays unregistered and says so.
-    Engine::GameObject::Create("Second").AddComponent<LeaguePromotionModel>();
+    Engine::GameObject& second = Engine::GameObject::Create("Second");
+    second.AddComponent<LeaguePromotionModel>();
     EXPECT_EQ(LeaguePromotionModel::Instance(), model);
     EXPECT_TRUE(log.Contains("Duplicate instance of LeaguePromotionModel singleton!"));
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), model);
+    Engine::Object::DestroyImmediate(&second);
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), model) << "the duplicate's end leaves the model";
+    Engine::Object::DestroyImmediate(model);
+    EXPECT_EQ(ILeaguePromotionEvents::Current(), nullptr);
 }
 
 struct Raised {
@@ -1307,6 +1319,13 @@ void PlayTutorialStep(LeagueWindowTest& test, std::int32_t bigState) {
     EXPECT_TRUE(tutorial->Reached()) << "only the tutorial league counts as reached";
     EXPECT_FALSE(tutorial->IsCurrentLeague);
     EXPECT_FALSE(first->Reached());
+    // The tutorial league's rating line is its stage; the first league's is not.
+    std::string stageLine = Localization::GetText("TUTORIAL_TXT_PATHGLORY_STAGE{0}");
+    if (const std::size_t at = stageLine.find("{0}"); at != std::string::npos) {
+        stageLine.replace(at, 3, std::to_string(std::min(window->TutorialStage() + 1, window->TutorialMaxStage())));
+    }
+    EXPECT_EQ(tutorial->_raitingText->text(), stageLine);
+    EXPECT_NE(first->_raitingText->text(), stageLine);
     int played = 0;
     tutorial->_onTutorialProgressUpdated.AddListener([&] { ++played; });
     window->OnItemSelected(0);
