@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/CurrencyUnit.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -442,6 +444,36 @@ TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuest
     flights->QuestPointFlyEnded.Clear();
     Engine::Object::DestroyImmediate(&access->gameObject());
 }
+
+// The record of "quest_point_currency" (none, or with a price type) and whether quest points fly with it. The
+// game data is read once a test, so each record is a test of its own.
+struct QuestPointCurrencyCase {
+    const char* name;
+    std::optional<int> priceType;
+    bool flies;
+};
+
+struct QuestPointCurrencyTest : QuestProgressWindowTest, testing::WithParamInterface<QuestPointCurrencyCase> {};
+
+TEST_P(QuestPointCurrencyTest, QuestPointsFlyOnlyWithTheQuestPointCurrency) {
+    const QuestPointCurrencyCase& c = GetParam();
+    if (c.priceType) {
+        Asset("DataContainers/Server/Currencies/quest_point_currency", "VT.DataContainers.CurrencyServerData",
+              "\"Id\": \"quest_point_currency\", \"PriceType\": " + std::to_string(*c.priceType));
+    }
+    MainMenu::AddCurrencyFlights(presenter->transform().parent()->gameObject());
+    auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    ASSERT_NE(flights, nullptr);
+    const auto flight =
+        MainMenuClasses::View::DailyQuestsWindowClasses::PrepareTokenAnimation(*flights, *profile, {0.0F, 0.0F}, 2);
+    EXPECT_EQ(flight.has_value(), c.flies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, QuestPointCurrencyTest,
+                         testing::Values(QuestPointCurrencyCase{"none", std::nullopt, false},
+                                         QuestPointCurrencyCase{"gold", 1, false},
+                                         QuestPointCurrencyCase{"questPoints", 4, true}),
+                         [](const testing::TestParamInfo<QuestPointCurrencyCase>& param) { return param.param.name; });
 
 } // namespace
 } // namespace VT::QuestTest
