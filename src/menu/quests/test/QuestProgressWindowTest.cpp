@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -183,7 +184,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         int from, to;
         std::vector<std::string> texts;
         bool completed;
-        // The bar's full-fill cue, raised as a bar that ends on the total starts.
+        // The bar's full-fill cue, raised as a bar that ends on the total starts; the full-bar picture, taken
+        // from a fill of exactly 1 on (4 of 5 is one step below it).
         bool fullFill;
     } cases[] = {
         {2, 5, {"2/5", "3/5", "4/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, true, true},
@@ -192,6 +194,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         // A record without change still plays its bar, which ends on the total.
         {5, 5, {"5/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, false, true},
     };
+    const auto full = Engine::Sprite::Create("Full", {10.0F, 10.0F});
+    const auto partial = Engine::Sprite::Create("Partial", {10.0F, 10.0F});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
         Push("q", c.from, c.to);
@@ -200,6 +204,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         ASSERT_EQ(Current().size(), 1U);
         QuestProgressPanelPresenter& panel = *Current()[0];
         auto* panelView = panel.gameObject().GetComponent<QuestProgressPanelView>();
+        panelView->_fullFillSprite = full;
+        panelView->_notFullFillSprite = partial;
         std::vector<std::string> texts{FillText(panel)};
         int fullFills = 0;
         panelView->_onPlayFullFill.Subscribe([&fullFills] { ++fullFills; });
@@ -211,6 +217,7 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         RunUntil([&] { return AllIdle(); });
         EXPECT_EQ(texts, c.texts);
         EXPECT_EQ(fullFills, c.fullFill ? 1 : 0);
+        EXPECT_EQ(panelView->_fillImage->sprite(), c.fullFill ? full : partial) << "the bar's picture";
         EXPECT_EQ(panel.Model()->IsCompleted(), c.completed);
         EXPECT_TRUE(panel.CanClaimRewards) << "the window lets the batch be claimed while it is held";
 
