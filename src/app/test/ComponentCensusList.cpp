@@ -331,9 +331,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
         {"Localizator", "localized text components: nothing in the program places it yet"},
         {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
-        {"MagneticScrollArrows",
-         "magnetic paging: to be placed by the page arrows of the gift window, not built yet (the quest tip window's "
-         "presenter owns its arrows, and these would show a right arrow on a one-page tip of four to six cards)"},
         {"MenuCamerasController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"MeshCollider", "an engine component no object of the program uses yet"},

@@ -2,6 +2,8 @@
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 
 Engine::PerWorld<Engine::Ref<ScreenUtility>> ScreenUtility::_instance{
     VT::ResetUtility::Register<ScreenUtility, ScreenUtility*>("Instance",
@@ -22,6 +24,16 @@ ScreenArea ScreenUtility::GetArea(const Engine::Vector2& point) {
         return ScreenArea::TopLeft;
     }
     return ScreenArea::BottomRight;
+}
+
+ScreenArea ScreenUtility::GetAreaOnScreen(const Engine::GameObject& uiObject, const Engine::Vector3& worldPoint) {
+    const Engine::Canvas* canvas = Engine::Canvas::Of(uiObject);
+    const Engine::Camera* camera = canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay
+                                       ? canvas->rootCanvas().worldCamera()
+                                       : nullptr;
+    const Engine::Vector2 point = Engine::RectTransformUtility::WorldToScreenPoint(camera, worldPoint);
+    return GetArea({point.x - static_cast<float>(Engine::Screen::width()) / 2,
+                    point.y - static_cast<float>(Engine::Screen::height()) / 2});
 }
 
 void ScreenUtility::Awake() {

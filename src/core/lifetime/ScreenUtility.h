@@ -3,10 +3,15 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 
 #include <cstdint>
+
+namespace Engine {
+class GameObject;
+}
 
 enum class ScreenArea : std::int32_t { TopLeft = 0, TopRight = 1, BottomLeft = 2, BottomRight = 3 };
 
@@ -22,6 +27,9 @@ public:
     // below BottomLeft, x below and y above TopLeft; everything else (a point on an axis included)
     // BottomRight.
     static ScreenArea GetArea(const Engine::Vector2& point);
+    // The quadrant where a world point of a UI object shows on the screen, told from the screen's centre
+    // wherever the object's canvas puts its world.
+    static ScreenArea GetAreaOnScreen(const Engine::GameObject& uiObject, const Engine::Vector3& worldPoint);
 
 protected:
     void Awake() override;

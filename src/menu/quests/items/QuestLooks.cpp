@@ -106,7 +106,7 @@ void QuestTipTextBox::Show(const Engine::Vector3&) {
 }
 
 void QuestTipTextBox::SetPosition(const Engine::Vector3& position) {
-    const ScreenArea area = ScreenUtility::GetArea(Engine::Vector2(position.x, position.y));
+    const ScreenArea area = ScreenUtility::GetAreaOnScreen(gameObject(), position);
     const bool toTheLeft = area == ScreenArea::TopRight || area == ScreenArea::BottomRight;
     Engine::GameObject* shown = toTheLeft ? _rightArrow.Get() : _leftArrow.Get();
     Engine::GameObject* hidden = toTheLeft ? _leftArrow.Get() : _rightArrow.Get();

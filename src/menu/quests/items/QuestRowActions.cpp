@@ -159,7 +159,8 @@ CurrencyFlight PrepareCurrencyAnimation(BuyCurrencyAnimation& flights,
 }
 
 std::optional<CurrencyFlight> PrepareTokenAnimation(BuyCurrencyAnimation& flights, const ProfileModel& profile,
-                                                    Engine::Vector2 from, std::int32_t amount) {
+                                                    Engine::Vector2 from, std::int32_t amount,
+                                                    std::optional<Engine::Vector3> to) {
     auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(QuestPointCurrency);
     if (!currency || currency->PriceType != PriceType::QuestPoint) {
         return std::nullopt;
@@ -172,7 +173,7 @@ std::optional<CurrencyFlight> PrepareTokenAnimation(BuyCurrencyAnimation& flight
             start += record->QuestPointNeedCount;
         }
     }
-    return flights.CreateAnimation(from, *currency, start, amount);
+    return flights.CreateAnimation(from, *currency, start, amount, to);
 }
 
 void ReleaseTokensPanel() {
@@ -181,12 +182,9 @@ void ReleaseTokensPanel() {
     }
 }
 
-namespace {
-
-void PlayCurrencies(QuestItem& row, const QuestRewardList& currencies, bool fliesQuestPoints) {
-    if (fliesQuestPoints) {
-        ReleaseTokensPanel();
-    }
+void PlayCurrencyFlights(const QuestRewardList& currencies,
+                         const std::function<Engine::Vector2(const Models::DailyQuestRewardModel&)>& from,
+                         QuestPointFlight questPoints) {
     BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
     std::shared_ptr<ProfileModel> profile = RowActionsProfile();
     if (!flights || !profile) {
@@ -197,21 +195,20 @@ void PlayCurrencies(QuestItem& row, const QuestRewardList& currencies, bool flie
         if (!currency) {
             continue;
         }
-        const Engine::Vector3 at = row.GetRewardPosition(*reward);
-        const Engine::Vector2 from{at.x, at.y};
+        const Engine::Vector2 at = from(*reward);
         const std::int32_t amount = reward->Amount;
         std::optional<CurrencyFlight> params;
         switch (currency->PriceType) {
         case PriceType::QuestPoint:
-            if (fliesQuestPoints) {
-                params = PrepareTokenAnimation(*flights, *profile, from, amount);
+            if (questPoints.Flies) {
+                params = PrepareTokenAnimation(*flights, *profile, at, amount, questPoints.To);
             }
             break;
         case PriceType::Gold:
-            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Monet().Value() - amount, amount);
+            params = PrepareCurrencyAnimation(*flights, *currency, at, profile->Monet().Value() - amount, amount);
             break;
         case PriceType::Gem:
-            params = PrepareCurrencyAnimation(*flights, *currency, from, profile->Gems().Value() - amount, amount);
+            params = PrepareCurrencyAnimation(*flights, *currency, at, profile->Gems().Value() - amount, amount);
             break;
         default:
             break;
@@ -222,8 +219,6 @@ void PlayCurrencies(QuestItem& row, const QuestRewardList& currencies, bool flie
     }
 }
 
-} // namespace
-
 Engine::Task<> PlayClaimedRewards(Engine::Ref<QuestItem> row, SplitQuestRewards rewards, bool fliesQuestPoints,
                                   std::function<void(QuestItem*)> removed) {
     co_await PlayQuestCards(std::move(rewards.Cards));
@@ -233,7 +228,16 @@ Engine::Task<> PlayClaimedRewards(Engine::Ref<QuestItem> row, SplitQuestRewards 
         co_return;
     }
     live->PlayDestroyAnimation([row, removed] { removed(row.Get()); });
-    PlayCurrencies(*live, rewards.Currencies, fliesQuestPoints);
+    if (fliesQuestPoints) {
+        ReleaseTokensPanel();
+    }
+    PlayCurrencyFlights(
+        rewards.Currencies,
+        [&live](const Models::DailyQuestRewardModel& reward) {
+            const Engine::Vector3 at = live->GetRewardPosition(reward);
+            return Engine::Vector2{at.x, at.y};
+        },
+        {fliesQuestPoints, std::nullopt});
 }
 
 QuestRowReroll::QuestRowReroll(Engine::MonoBehaviour& host, Settings settings)

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/tasks/Task.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 
@@ -81,9 +82,22 @@ CurrencyFlight PrepareCurrencyAnimation(MainMenu::BuyCurrencyAnimation& flights,
                                         std::int32_t start, std::int32_t amount);
 
 // A quest-point flight, counting up to the profile's points; none without the quest-point currency.
+// It flies to `to`, else to the quest-point counter.
 std::optional<CurrencyFlight> PrepareTokenAnimation(MainMenu::BuyCurrencyAnimation& flights,
                                                     const ProfileModel& profile, Engine::Vector2 from,
-                                                    std::int32_t amount);
+                                                    std::int32_t amount,
+                                                    std::optional<Engine::Vector3> to = std::nullopt);
+
+// Where the quest points of a claim go: nowhere, to the quest-point counter, or to a place in the world.
+struct QuestPointFlight {
+    bool Flies = true;
+    std::optional<Engine::Vector3> To;
+};
+
+// Flies each currency reward from where `from` puts it, each counter from the balance before the claim.
+void PlayCurrencyFlights(const QuestRewardList& currencies,
+                         const std::function<Engine::Vector2(const Models::DailyQuestRewardModel&)>& from,
+                         QuestPointFlight questPoints);
 
 // Lets the quest-point counter time out.
 void ReleaseTokensPanel();

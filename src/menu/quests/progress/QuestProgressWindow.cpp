@@ -3,7 +3,6 @@
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
-#include "data/meta/CurrencyServerData.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
@@ -21,13 +20,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
-#include "menu/cards/currency/BuyCurrencyAnimation.h"
-#include "menu/cards/currency/CurrencyPanels.h"
-#include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/GlobalAnimationController.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/DailyQuestModels.h"
@@ -44,11 +41,7 @@ namespace {
 
 using DataContainers::ChestState;
 using DataContainers::DailyQuestRewardType;
-using DataContainers::PriceType;
-using MainMenu::BuyCurrencyAnimation;
-using MainMenu::FakeCoinsPanelView;
-using MainMenu::FakeGemsPanelView;
-using MainMenu::NewCardsWindow;
+namespace Rows = MainMenuClasses::View::DailyQuestsWindowClasses;
 
 std::string Replace(std::string text, std::string_view placeholder, const std::string& value) {
     for (std::size_t at = text.find(placeholder); at != std::string::npos;
@@ -459,7 +452,7 @@ void QuestProgressPanelPresenter::ClaimRewards() {
 }
 
 Engine::Task<> QuestProgressPanelPresenter::PlayRewards(RewardList cards, RewardList currencies) {
-    co_await MainMenuClasses::View::DailyQuestsWindowClasses::PlayQuestCards(std::move(cards));
+    co_await Rows::PlayQuestCards(std::move(cards));
     // The playback belongs to the panel: once the batch has put it away, no flight is played.
     if (!gameObject().activeInHierarchy()) {
         co_return;
@@ -471,53 +464,14 @@ Engine::Task<> QuestProgressPanelPresenter::PlayRewards(RewardList cards, Reward
 }
 
 void QuestProgressPanelPresenter::PlayCurrencies(const RewardList& currencies, const Engine::Vector3& position) {
-    BuyCurrencyAnimation* flights = BuyCurrencyAnimation::Instance();
-    std::shared_ptr<ProfileModel> profile = CurrentProfile();
-    if (!flights || !profile) {
-        return;
+    // The panel's quest points go to the home screen's quest button.
+    std::optional<Engine::Vector3> questButton;
+    if (Shell::HomeScreenAccess* home = Shell::HomeScreenAccess::Instance()) {
+        questButton = home->GetQuestButtonPosition();
     }
     const Engine::Vector2 from{position.x, position.y};
-    for (const auto& reward : currencies) {
-        auto currency = RegistryData::GetDataById<DataContainers::CurrencyServerData>(reward->ItemId);
-        if (!currency) {
-            continue;
-        }
-        const std::int32_t amount = reward->Amount;
-        switch (currency->PriceType) {
-        case PriceType::QuestPoint: {
-            std::int32_t start = profile->QuestPoints().Value() - amount;
-            // The chest this claim unlocked has already taken its points: count from the points before it.
-            const auto& chest = profile->QuestChest().Value();
-            if (chest && chest->State().Value() == ChestState::Unlocked) {
-                if (auto record = RegistryData::GetDataById<DataContainers::ChestServerData>(chest->Id)) {
-                    start += record->QuestPointNeedCount;
-                }
-            }
-            flights->Animate(flights->CreateAnimation(from, *currency, start, amount), false);
-            break;
-        }
-        case PriceType::Gold: {
-            const std::int32_t start = profile->Monet().Value() - amount;
-            auto params = flights->CreateAnimation(from, *currency, start, amount);
-            if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-                counter->Show(start);
-            }
-            flights->Animate(std::move(params), false);
-            break;
-        }
-        case PriceType::Gem: {
-            const std::int32_t start = profile->Gems().Value() - amount;
-            auto params = flights->CreateAnimation(from, *currency, start, amount);
-            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-                counter->Show(start);
-            }
-            flights->Animate(std::move(params), false);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    Rows::PlayCurrencyFlights(
+        currencies, [from](const Models::DailyQuestRewardModel&) { return from; }, {true, questButton});
 }
 
 // The window's model.

@@ -10,10 +10,12 @@
 #include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "profile/model/DailyQuestModels.h"
@@ -223,8 +225,12 @@ TEST_F(QuestTimerTest, ItWaitsForTheServerTimeAndTheTimerRowShowsItsTicks) {
 struct QuestLooksTest : QuestFixture {};
 
 TEST_F(QuestLooksTest, TheBubbleOpensAwayFromTheRightHalfOfTheScreen) {
-    Engine::GameObject& object = Engine::GameObject::Create("Tip");
-    auto* rect = object.AddComponent<Engine::RectTransform>();
+    // An overlay canvas of 1920 x 1080: its world is in pixels, the screen's centre at (960, 540).
+    Engine::Screen::SetResolution(1920, 1080);
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    canvas.AddComponent<Engine::Canvas>();
+    Engine::GameObject& object = Engine::CreateUIChild(canvas, "Tip");
+    auto* rect = object.GetComponent<Engine::RectTransform>();
     auto* box = object.AddComponent<QuestTipTextBox>();
     box->_canvasGroup = object.AddComponent<Engine::CanvasGroup>();
     box->_canvasGroup->setAlpha(0.0F);
@@ -234,10 +240,19 @@ TEST_F(QuestLooksTest, TheBubbleOpensAwayFromTheRightHalfOfTheScreen) {
     const struct {
         Engine::Vector3 at;
         bool left;
-    } cases[] = {{{-3.0F, 2.0F, 0.0F}, true},
-                 {{-3.0F, -2.0F, 0.0F}, true},
-                 {{3.0F, 2.0F, 0.0F}, false},
-                 {{3.0F, -2.0F, 0.0F}, false}};
+    } cases[] = {{{957.0F, 542.0F, 0.0F}, true},
+                 {{957.0F, 538.0F, 0.0F}, true},
+                 {{963.0F, 542.0F, 0.0F}, false},
+                 {{963.0F, 538.0F, 0.0F}, false},
+                 // Either side of the centre line and on it: a point on it opens to the left.
+                 {{959.0F, 541.0F, 0.0F}, true},
+                 {{960.0F, 541.0F, 0.0F}, false},
+                 {{961.0F, 541.0F, 0.0F}, false},
+                 // Left of the centre on its row counts as the right half.
+                 {{959.0F, 540.0F, 0.0F}, false},
+                 {{959.0F, 539.0F, 0.0F}, true},
+                 // A point right of the world's origin yet left of the screen's centre.
+                 {{3.0F, 2.0F, 0.0F}, true}};
     for (const auto& c : cases) {
         box->Show(c.at, std::string_view("ID_DAILY_QUEST_DAILYGIFT_INFO"));
         EXPECT_EQ(box->_leftArrow->activeSelf(), c.left) << c.at.x << "," << c.at.y;

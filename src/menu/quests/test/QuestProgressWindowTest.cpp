@@ -6,19 +6,33 @@
 #include "menu/quests/test/QuestTesting.h"
 
 #include "data/profile/ChestData.h"
+#include "data/profile/DailyQuestData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestRowActions.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/shell/GlobalAnimationController.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -170,7 +184,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         int from, to;
         std::vector<std::string> texts;
         bool completed;
-        // The bar's full-fill cue, raised as a bar that ends on the total starts.
+        // The bar's full-fill cue, raised as a bar that ends on the total starts; the full-bar picture, taken
+        // from a fill of exactly 1 on (4 of 5 is one step below it).
         bool fullFill;
     } cases[] = {
         {2, 5, {"2/5", "3/5", "4/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, true, true},
@@ -179,6 +194,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         // A record without change still plays its bar, which ends on the total.
         {5, 5, {"5/5", "ID_DAILY_QUEST_PROGRESS_COMPLETED"}, false, true},
     };
+    const auto full = Engine::Sprite::Create("Full", {10.0F, 10.0F});
+    const auto partial = Engine::Sprite::Create("Partial", {10.0F, 10.0F});
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
         Push("q", c.from, c.to);
@@ -187,6 +204,8 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         ASSERT_EQ(Current().size(), 1U);
         QuestProgressPanelPresenter& panel = *Current()[0];
         auto* panelView = panel.gameObject().GetComponent<QuestProgressPanelView>();
+        panelView->_fullFillSprite = full;
+        panelView->_notFullFillSprite = partial;
         std::vector<std::string> texts{FillText(panel)};
         int fullFills = 0;
         panelView->_onPlayFullFill.Subscribe([&fullFills] { ++fullFills; });
@@ -198,6 +217,7 @@ TEST_F(QuestProgressWindowTest, TheCounterCountsToTheNewProgressAndOnlyACompleti
         RunUntil([&] { return AllIdle(); });
         EXPECT_EQ(texts, c.texts);
         EXPECT_EQ(fullFills, c.fullFill ? 1 : 0);
+        EXPECT_EQ(panelView->_fillImage->sprite(), c.fullFill ? full : partial) << "the bar's picture";
         EXPECT_EQ(panel.Model()->IsCompleted(), c.completed);
         EXPECT_TRUE(panel.CanClaimRewards) << "the window lets the batch be claimed while it is held";
 
@@ -320,6 +340,147 @@ TEST_F(QuestProgressWindowTest, TheFlyUsesTheFirstLightsAndBurstsAtTheTargetEven
         }
     }
 }
+
+// Where the home screen says its quest button is.
+struct QuestButtonAt final : Shell::IHomeScreenPresenter, Shell::IHomeScreenAnimationPresenter {
+    Engine::Vector3 at{300.0F, 40.0F, 0.0F};
+    Engine::Event<void()> shown;
+    Engine::Vector3 GetQuestButtonPosition() override { return at; }
+    bool IsAnimationComplete() const override { return true; }
+    Engine::Event<void()>& OnShowAnimationComplete() override { return shown; }
+};
+
+TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuestPointsToTheQuestButton) {
+    for (const auto& [id, type] : std::vector<std::pair<std::string, int>>{{"gold", 1}, {"quest_point_currency", 4}}) {
+        Asset("DataContainers/Server/Currencies/" + id, "VT.DataContainers.CurrencyServerData",
+              "\"Id\": \"" + id + "\", \"PriceType\": " + std::to_string(type) + ", \"ShardCount\": 5");
+    }
+    Asset("DataContainers/Server/DailyQuests/Rewards/r_gold", "VT.DataContainers.DailyQuestRewardServerData",
+          R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
+    Asset("DataContainers/Server/DailyQuests/Rewards/r_points", "VT.DataContainers.DailyQuestRewardServerData",
+          R"("Id": "r_points", "Type": 2)");
+    QuestRecord("q_rec", "T", 5);
+    QuestButtonAt home;
+    auto* access = Engine::GameObject::Create("Home").AddComponent<Shell::HomeScreenAccess>();
+    access->Construct(home, home);
+    Engine::GameObject& canvas = presenter->transform().parent()->gameObject();
+    MainMenu::AddCurrencyFlights(canvas);
+    auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    ASSERT_NE(flights, nullptr);
+    std::vector<int> gold, points;
+    // Where the elements are as each quest point lands: the one landing is at the quest button.
+    std::vector<bool> atButton;
+    flights->CoinFlyEnded.Subscribe([&gold](std::int32_t count, std::int32_t) { gold.push_back(count); });
+    flights->QuestPointFlyEnded.Subscribe([&](std::int32_t count, std::int32_t) {
+        points.push_back(count);
+        bool found = false;
+        for (int i = 0; i < flights->transform().childCount(); ++i) {
+            const Engine::Vector3 at = flights->transform().GetChild(i)->position();
+            found = found || (std::abs(at.x - home.at.x) < 0.01F && std::abs(at.y - home.at.y) < 0.01F);
+        }
+        atButton.push_back(found);
+    });
+    const struct {
+        const char* name;
+        int pointsBefore;
+        ChestState after;
+    } cases[] = {
+        // The threshold is 5 and the claim brings 2: one short of it, on it, and one past it.
+        {"one short of the threshold", 2, ChestState::Acquired},
+        {"reaching it unlocks the chest", 3, ChestState::Unlocked},
+        {"passing it keeps the surplus", 4, ChestState::Unlocked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.QuestChest->State = ChestState::Acquired;
+        record.QuestPoints = c.pointsBefore;
+        record.Monet = 100;
+        record.CurrentDailyQuestList->clear();
+        auto& quest = AddQuest("q", "q_rec", 5);
+        quest.Completed = true;
+        quest.RewardData.emplace();
+        for (const auto& [reward, item, amount] : std::vector<std::tuple<std::string, std::string, int>>{
+                 {"r_gold", "gold", 20}, {"r_points", "quest_point_currency", 2}}) {
+            auto& entry = quest.RewardData->emplace_back();
+            entry.Id = reward;
+            entry.ItemId = item;
+            entry.Amount = amount;
+        }
+        profile->UpdateFrom(record);
+        gold.clear();
+        points.clear();
+        atButton.clear();
+        MainMenu::QuestProgressData data;
+        data.GUID = "q";
+        data.From = 4;
+        data.To = 5;
+        data.Total = 5;
+        for (const auto& stored : *quest.RewardData) {
+            auto reward = std::make_shared<Models::DailyQuestRewardModel>();
+            reward->UpdateFrom(stored);
+            data.Rewards.push_back(reward);
+        }
+        presenter->PushData(data);
+        presenter->ShowView();
+        RunUntil([&] { return AllIdle(); });
+        Current()[0]->gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+        if (c.after == ChestState::Unlocked) {
+            // The chest's processing may come first: it takes the threshold from the points the claim brings.
+            record.QuestPoints -= 5;
+            record.QuestChest->State = ChestState::Unlocked;
+        }
+        queue.ApplyAll();
+        ASSERT_EQ(profile->QuestChest().Value()->State().Value(), c.after);
+        EXPECT_EQ(profile->QuestPoints().Value(), c.after == ChestState::Unlocked ? c.pointsBefore - 3 : 4);
+        Frames(1);
+        EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->_text->text(), "100") << "from the balance less 20";
+        RunUntil([&] { return points.size() == 2U && gold.size() == 5U; }, 5.0);
+        EXPECT_EQ(gold, (std::vector<int>{104, 108, 112, 116, 120}));
+        std::vector<int> expected;
+        for (int i = 1; i <= 2; ++i) {
+            expected.push_back(c.pointsBefore + i);
+        }
+        EXPECT_EQ(points, expected) << "from the points before the claim, whatever the unlock took";
+        EXPECT_EQ(atButton, std::vector<bool>(2, true)) << "the quest points land on the quest button";
+        view->HandleCloseButton();
+        RunUntil([&] { return !view->Opened(); });
+        waiting->DropClosed();
+    }
+    // The handlers above and the home screen's stand-in end with this test.
+    flights->CoinFlyEnded.Clear();
+    flights->QuestPointFlyEnded.Clear();
+    Engine::Object::DestroyImmediate(&access->gameObject());
+}
+
+// The record of "quest_point_currency" (none, or with a price type) and whether quest points fly with it. The
+// game data is read once a test, so each record is a test of its own.
+struct QuestPointCurrencyCase {
+    const char* name;
+    std::optional<int> priceType;
+    bool flies;
+};
+
+struct QuestPointCurrencyTest : QuestProgressWindowTest, testing::WithParamInterface<QuestPointCurrencyCase> {};
+
+TEST_P(QuestPointCurrencyTest, QuestPointsFlyOnlyWithTheQuestPointCurrency) {
+    const QuestPointCurrencyCase& c = GetParam();
+    if (c.priceType) {
+        Asset("DataContainers/Server/Currencies/quest_point_currency", "VT.DataContainers.CurrencyServerData",
+              "\"Id\": \"quest_point_currency\", \"PriceType\": " + std::to_string(*c.priceType));
+    }
+    MainMenu::AddCurrencyFlights(presenter->transform().parent()->gameObject());
+    auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    ASSERT_NE(flights, nullptr);
+    const auto flight =
+        MainMenuClasses::View::DailyQuestsWindowClasses::PrepareTokenAnimation(*flights, *profile, {0.0F, 0.0F}, 2);
+    EXPECT_EQ(flight.has_value(), c.flies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, QuestPointCurrencyTest,
+                         testing::Values(QuestPointCurrencyCase{"none", std::nullopt, false},
+                                         QuestPointCurrencyCase{"gold", 1, false},
+                                         QuestPointCurrencyCase{"questPoints", 4, true}),
+                         [](const testing::TestParamInfo<QuestPointCurrencyCase>& param) { return param.param.name; });
 
 } // namespace
 } // namespace VT::QuestTest

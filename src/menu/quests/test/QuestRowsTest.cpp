@@ -2,6 +2,7 @@
 // pulse drives it; the placeholder that only comes and goes.
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestLooks.h"
+#include "menu/quests/items/QuestRowActions.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/currency/NewCardsWindow.h"
 #include "profile/model/DailyQuestModels.h"
 
 #include <gtest/gtest.h>
@@ -373,6 +375,70 @@ TEST_F(QuestRowsTest, ARepeatingQuestsCountdownReadsHoursMinutesSeconds) {
     row->OnTimeChanged(TimeSpan(23, 59, 58));
     EXPECT_TRUE(Shown(row->_timeText.Get()));
     EXPECT_EQ(row->_timeText->text(), "23:59:58");
+}
+
+// A claim's cards in the new-cards window: the playback goes on only once that window is closed.
+struct QuestCardsPlaybackTest : QuestFixture {
+    Engine::GameObject& cardsObject = Engine::GameObject::Create("NewCards");
+    MainMenu::NewCardsWindow* cards = cardsObject.AddComponent<MainMenu::NewCardsWindow>();
+    int opened = 0;
+    bool ended = false;
+
+    QuestCardsPlaybackTest() {
+        Card("card_a", 0);
+        cards->_onWindowOpened.Subscribe([this] { ++opened; });
+    }
+    static QuestRewardList Rewards(int count) {
+        QuestRewardList rewards;
+        for (int i = 0; i < count; ++i) {
+            auto reward = std::make_shared<Models::DailyQuestRewardModel>();
+            reward->Id = "card_common";
+            reward->ItemId = "card_a";
+            reward->Amount = 2;
+            rewards.push_back(reward);
+        }
+        return rewards;
+    }
+    static Engine::Task<> Track(Engine::Task<> playback, bool* ended) {
+        co_await std::move(playback);
+        *ended = true;
+    }
+    void Play(int count) {
+        runtime.Tasks().Start(Track(PlayQuestCards(Rewards(count)), &ended));
+        Frames(1);
+    }
+};
+
+TEST_F(QuestCardsPlaybackTest, NoCardsOrNoWindowPlaysNothing) {
+    Play(0);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(cards->IsOpen) << "no cards open no window";
+    ended = false;
+    Engine::Object::DestroyImmediate(&cardsObject);
+    Play(1);
+    EXPECT_TRUE(ended) << "without a window the cards are not waited for";
+}
+
+TEST_F(QuestCardsPlaybackTest, TheCardsOpenTheWindowAndThePlaybackWaitsForItsClosing) {
+    Play(1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(cards->IsOpen);
+    Seconds(2.0);
+    EXPECT_FALSE(ended) << "held while the window is open";
+    cards->HideWindow();
+    Frames(1);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(QuestCardsPlaybackTest, AnOpenWindowIsNotOpenedAgainAndItsDestructionEndsTheWait) {
+    cards->ShowWindow();
+    Play(2);
+    EXPECT_EQ(opened, 1) << "the cards join the window already open";
+    EXPECT_FALSE(ended);
+    Engine::Object::DestroyImmediate(&cardsObject);
+    Frames(1);
+    EXPECT_TRUE(ended);
 }
 
 } // namespace

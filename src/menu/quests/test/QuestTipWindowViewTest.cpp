@@ -56,8 +56,15 @@ struct QuestTipWindowViewTest : QuestFixture {
         presenter->Construct(*model, *view);
         tip.SetActive(true);
         Frames(2);
-        presenter->Show(profile->CurrentDailyQuestList().Value().front());
+        Show("tips");
         Frames(1);
+    }
+    void Show(const std::string& guid) {
+        for (const auto& quest : profile->CurrentDailyQuestList().Value()) {
+            if (quest->GUID == guid) {
+                presenter->Show(quest);
+            }
+        }
     }
     bool Shown(const std::string& name) const {
         return view->gameObject().transform().Find(name)->gameObject().activeSelf();
@@ -95,6 +102,37 @@ TEST_F(QuestTipWindowViewTest, SevenCardsAlignLeftAndTheArrowsFollowThePages) {
 
     view->HandleCloseButton();
     EXPECT_TRUE(view->Cards().empty()) << "the presenter clears the cards on close";
+}
+
+TEST_F(QuestTipWindowViewTest, AOnePageTipAfterAPagedOneShowsNoArrow) {
+    // Four to six cards fill one page. The game data is read once: every record first.
+    const std::vector<int> counts{4, 6};
+    for (const int cards : counts) {
+        std::string tips;
+        for (int i = 0; i < cards; ++i) {
+            tips += (i ? ", \"spell" : "\"spell") + std::to_string(i) + "\"";
+        }
+        QuestRecord("few" + std::to_string(cards), "CAST", 5, "\"SpellTips\": [" + tips + "]");
+        AddQuest("few" + std::to_string(cards), "few" + std::to_string(cards));
+    }
+    Assemble(7);
+    view->_magneticScroll->setCurrentIndex(-1);
+    ASSERT_TRUE(Shown("LeftArrow"));
+    view->HandleCloseButton();
+    Frames(1);
+    for (const int cards : counts) {
+        SCOPED_TRACE(testing::Message() << cards << " cards");
+        view->_magneticScroll->setCurrentIndex(-1);
+        Show("few" + std::to_string(cards));
+        // The list comes back to its first page as the window shows.
+        view->_magneticScroll->setCurrentIndex(0);
+        Frames(2);
+        EXPECT_EQ(view->Cards().size(), static_cast<std::size_t>(cards));
+        EXPECT_FALSE(Shown("LeftArrow"));
+        EXPECT_FALSE(Shown("RightArrow"));
+        view->HandleCloseButton();
+        Frames(1);
+    }
 }
 
 } // namespace

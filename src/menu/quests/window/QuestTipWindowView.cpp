@@ -188,7 +188,12 @@ QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas) {
     view->_magneticScroll = paging;
     view->_itemsHolder = &Engine::RectOf(holder);
     view->_cardTemplate = TipCard;
-    view->_leftArrow = &Arrow(object, "LeftArrow", -760.0F, *paging, &MagneticScroll::MoveToLeft);
+    // Each arrow has one owner. The paging's arrows show the left one exactly while a page lies to the left; the
+    // right one is the presenter's, since the paging's rule would show it on a single page of four to six cards.
+    auto* arrows = list.AddComponent<MagneticScrollArrows>();
+    arrows->_scrollRectEx = scroll;
+    arrows->_magneticScroll = paging;
+    arrows->_leftArrow = &Arrow(object, "LeftArrow", -760.0F, *paging, &MagneticScroll::MoveToLeft);
     view->_rightArrow = &Arrow(object, "RightArrow", 760.0F, *paging, &MagneticScroll::MoveToRight);
     Engine::GameObject& close = Engine::CreateUIChild(object, "CloseButton");
     close.AddComponent<Engine::Image>();
