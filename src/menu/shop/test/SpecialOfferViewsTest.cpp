@@ -1,21 +1,28 @@
 #include "menu/shop/special_offers/SpecialOfferViews.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/special_offers/SpecialOfferModule.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/shop/test/SpecialOfferDoubles.h"
@@ -25,6 +32,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +118,7 @@ struct SpecialOfferViewsTest : MetaTest::MetaFixture {
     ~SpecialOfferViewsTest() override {
         Engine::Object::DestroyImmediate(&unit);
         DataContainers::StoreBundleDataContainer::Instance().Dispose();
+        Engine::AudioSystem::Reset();
     }
     void Frames(int count, double dt = 0.02) { runtime.RunFrames(count, dt); }
 
@@ -159,6 +168,84 @@ TEST_F(SpecialOfferViewsTest, ABeginnerTileNamesItsChestAndCurrenciesAndShowsIts
         ASSERT_FALSE(buySystem.bought.empty());
         EXPECT_EQ(buySystem.bought.back(), id);
     }
+}
+
+TEST_F(SpecialOfferViewsTest, ABeginnerTileNeverBouncesLocksOnlyItsFaceAndLosesItsItemLinesWithItsItemsWhenBought) {
+    StoreBundlePresenter* tile = bundles->CreateBundle(
+        Bundle("beginner", DataContainers::StoreBundleType::SpecialOffer, {{"gems", 20}, {"gold", 500}}));
+    ASSERT_NE(tile, nullptr);
+    tile->Initialize();
+    Frames(1);
+    Engine::GameObject& object = tile->gameObject();
+    const auto scale = [&](const std::string& path) { return object.transform().Find(path)->localScale().x; };
+    const auto overlay = [&] { return object.transform().Find("Overlay")->gameObject().GetComponent<Engine::Image>(); };
+    const std::vector<ItemPresenter*> items = object.GetComponentsInChildren<ItemPresenter>(true);
+    ASSERT_EQ(items.size(), 2U);
+    const auto countScale = [&](std::size_t i) { return items[i]->transform().Find("Count")->localScale().x; };
+
+    tile->PlayBouncingAnimation();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1, 0.02);
+        ASSERT_FLOAT_EQ(object.transform().localScale().x, 1.0F) << "frame " << frame;
+        ASSERT_FALSE(object.transform().Find("Highlight")->gameObject().activeSelf()) << "frame " << frame;
+    }
+
+    tile->BlockPurchase(nullptr);
+    EXPECT_TRUE(overlay()->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(overlay()->color().a, StoreBundleAnimation::LockedOverlayAlpha);
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), 1.0F) << "the item row has no lock";
+    tile->UnblockPurchase();
+    EXPECT_FALSE(overlay()->gameObject().activeSelf());
+
+    tile->PlayPurchaseAnimation();
+    Frames(1, 0.05);
+    EXPECT_GT(scale("ItemTitle0"), 0.0F);
+    EXPECT_LT(scale("ItemTitle0"), 1.0F) << "the item lines shrink with the items' counts";
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), countScale(0));
+    Frames(20, 0.05);
+    for (const char* line : {"ItemTitle0", "ItemTitle1", "ItemTitle3"}) {
+        EXPECT_FLOAT_EQ(scale(line), 0.0F) << line;
+    }
+    EXPECT_FLOAT_EQ(countScale(0), 0.0F);
+    EXPECT_FLOAT_EQ(countScale(1), 0.0F);
+    EXPECT_FLOAT_EQ(scale("PriceButton"), 0.0F);
+    EXPECT_FLOAT_EQ(overlay()->color().a, StoreBundleAnimation::BoughtOverlayAlpha);
+
+    // Reset reaches the item row and the tile's face.
+    auto* own = object.GetComponent<SpecialOfferBeginnerBundleAnimation>();
+    ASSERT_NE(own, nullptr);
+    own->ResetAnimation();
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), 1.0F);
+    EXPECT_FLOAT_EQ(scale("PriceButton"), 1.0F);
+    EXPECT_FALSE(overlay()->gameObject().activeSelf());
+    own->CompletePurchasedAnimation();
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), 0.0F);
+    EXPECT_FLOAT_EQ(scale("PriceButton"), 0.0F);
+
+    // Each part is played by one animation only: the tile's view finds the beginner one as the tile's own, and no
+    // part hides under two.
+    EXPECT_EQ(object.GetComponents<IStoreBundleAnimation>().size(), 1U);
+    EXPECT_EQ(object.GetComponentsInChildren<StoreBundleAnimation>(true).size(), 1U);
+    std::set<const Engine::Transform*> parts;
+    std::size_t hidden = 0;
+    for (BundleAnimation* each : object.GetComponentsInChildren<BundleAnimation>(true)) {
+        for (const auto& part : each->_hidingTransforms) {
+            parts.insert(part.Get());
+            ++hidden;
+        }
+    }
+    EXPECT_EQ(parts.size(), hidden);
+}
+
+TEST_F(SpecialOfferViewsTest, ABoughtBeginnerOfferStartsWithoutItsItemLines) {
+    Testing::WorldFixture::MarkBought("beginner_bought", true);
+    StoreBundlePresenter* tile =
+        bundles->CreateBundle(Bundle("beginner_bought", DataContainers::StoreBundleType::SpecialOffer, {{"gems", 20}}));
+    ASSERT_NE(tile, nullptr);
+    tile->Initialize();
+    Frames(1);
+    EXPECT_FLOAT_EQ(tile->transform().Find("ItemTitle0")->localScale().x, 0.0F);
+    EXPECT_FLOAT_EQ(tile->transform().Find("PriceButton")->localScale().x, 0.0F);
 }
 
 TEST_F(SpecialOfferViewsTest, PanelsAreMadeByKindAndOnlyATriumphalOneWithAProfitShowsItsBadge) {
