@@ -5,7 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/Profile.h"
@@ -137,6 +143,51 @@ TEST_F(BlockerTest, TheViewCoversTheMenuAndRestartsItsTurnOnEveryPlay) {
     EXPECT_NEAR(image.transform().localRotation().eulerAngles().z, 0.0F, 0.01F);
     blockerView->Hide();
     EXPECT_FALSE(cover.activeSelf());
+}
+
+TEST_F(BlockerTest, TheAssembledBlockerCoversTheWholeMenuWithAPictureThatTurnsAndTakesNoTap) {
+    Engine::GameObject& menu = Engine::CreateUIObject("MenuCanvas");
+    menu.AddComponent<Engine::Canvas>();
+    Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menu, "Unit"));
+    AddPurchaseBlocking(unit);
+    Engine::GameObject& holder = unit.transform().Find("UIBlocker")->gameObject();
+    auto* blockerView = holder.GetComponent<UIBlockerView>();
+    ASSERT_NE(blockerView, nullptr);
+    Engine::GameObject* cover = blockerView->_blocker.Get();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->activeSelf()) << "hidden until a purchase runs";
+    Frames(1);
+    const auto menuCorners = Engine::RectOf(menu).GetWorldCorners();
+    const auto coverCorners = Engine::RectOf(*cover).GetWorldCorners();
+    for (std::size_t i = 0; i < menuCorners.size(); ++i) {
+        EXPECT_NEAR(coverCorners[i].x, menuCorners[i].x, 0.01F) << i;
+        EXPECT_NEAR(coverCorners[i].y, menuCorners[i].y, 0.01F) << i;
+    }
+    EXPECT_GT(menuCorners[2].x - menuCorners[0].x, 100.0F) << "the menu is the screen's size";
+    auto* canvas = cover->GetComponent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting()) << "drawn over the menu's windows";
+    ASSERT_NE(cover->GetComponent<Engine::Image>(), nullptr);
+    EXPECT_TRUE(cover->GetComponent<Engine::Image>()->raycastTarget()) << "the cover catches every tap";
+
+    Engine::Transform* loading = blockerView->_loadingImage.Get();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->parent(), &cover->transform());
+    auto* picture = loading->gameObject().GetComponent<Engine::Image>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->sprite(), nullptr) << "the turning picture draws a sprite";
+    EXPECT_FALSE(picture->sprite()->name().empty());
+    EXPECT_EQ(Engine::RectOf(loading->gameObject()).sizeDelta(), picture->sprite()->rect().size());
+    EXPECT_FALSE(picture->raycastTarget());
+
+    blockerView->Show();
+    blockerView->PlayLoadingAnimation();
+    Frames(13);
+    EXPECT_TRUE(cover->activeInHierarchy());
+    EXPECT_NEAR(loading->localRotation().eulerAngles().z, 360.0F - 360.0F * 0.26F, 12.0F)
+        << "turning clockwise, a turn a second";
+    blockerView->Hide();
+    EXPECT_FALSE(cover->activeSelf());
 }
 
 // ---- the match search block ----

@@ -180,6 +180,24 @@ TEST_F(SpecialOffersStartupTest, AServedOfferIsHintedShownBoughtOnceAndExpiresOn
     EXPECT_EQ(Stored("Gems"), 50);
 }
 
+TEST_F(SpecialOffersStartupTest, ThePurchaseBlockerCoversTheWholeMenu) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    Engine::Transform* blocker = Engine::GameObject::Find("UIBlocker")->transform().Find("Blocker");
+    ASSERT_NE(blocker, nullptr);
+    blocker->gameObject().SetActive(true);
+    Play(0.1);
+    const Engine::Canvas* canvas = Engine::Canvas::Of(blocker->gameObject());
+    ASSERT_NE(canvas, nullptr);
+    const auto menu = Engine::RectOf(canvas->rootCanvas().gameObject()).GetWorldCorners();
+    const auto cover = Engine::RectOf(blocker->gameObject()).GetWorldCorners();
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_NEAR(cover[i].x, menu[i].x, 0.01F) << i;
+        EXPECT_NEAR(cover[i].y, menu[i].y, 0.01F) << i;
+    }
+    blocker->gameObject().SetActive(false);
+}
+
 // The store sells a gem pack through the platform store, and the offer service a beginner offer: 500 gold and 20
 // gems for 30 gems.
 struct BeginnerOfferStartupTest : SpecialOffersStartupTest {
