@@ -290,5 +290,40 @@ TEST_F(BeginnerOfferStartupTest, ABeginnerTileNeverBouncesAndLosesItsItemLinesWi
     }));
 }
 
+TEST_F(BeginnerOfferStartupTest, ASearchFromThePlayButtonLocksTheGemPackAndTheOfferWarnsOnATapAndEndsWithTheSearch) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Model::APData::Instance() && Model::APData::Instance()->IsInitialized(); }));
+    ASSERT_TRUE(Until([] {
+        auto* offers = Engine::Object::FindObjectOfType<Shop::SpecialOffers::SpecialOfferManagerPresenter>(true);
+        return offers && offers->GetPresenter("offer_beginner");
+    })) << "the offer's panel is made before the store opens";
+
+    ASSERT_TRUE(Tap("PlayButton/Play")) << "the play button offers a search";
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] {
+        return GemTile() && BeginnerTile() && GemTile()->View().Locked && BeginnerTile()->View().Locked;
+    })) << "the search locks the gem pack and the special offer";
+    EXPECT_NE(Engine::GameObject::Find("PlayButton/Cancel"), nullptr) << "the search runs";
+
+    for (const char* tile : {"bundle_gems5", "offer_beginner_pack"}) {
+        SCOPED_TRACE(tile);
+        Shell::WarningWindow::Instance()->DestroyNotification();
+        ASSERT_TRUE(Tap(tile));
+        runtime->RunFrames(1, 0.02);
+        EXPECT_EQ(Toast(), BlockText) << "the player is told why nothing is bought";
+        Engine::Transform* blocker = Engine::GameObject::Find("UIBlocker")->transform().Find("Blocker");
+        EXPECT_FALSE(blocker->gameObject().activeSelf()) << "no platform purchase began";
+    }
+    Play(1);
+    EXPECT_EQ(Stored("Gems"), 100) << "nothing was bought";
+
+    ASSERT_TRUE(Tap("PlayButton/Cancel"));
+    ASSERT_TRUE(Until([] { return !GemTile()->View().Locked && !BeginnerTile()->View().Locked; }))
+        << "the search's end unlocks both";
+    ASSERT_TRUE(Tap("offer_beginner_pack"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 90; })) << "the offer sells again";
+}
+
 } // namespace
 } // namespace VT::SpecialOffersStartup
