@@ -365,6 +365,55 @@ TEST_F(SpecialOfferViewsTest, TheManagerViewFollowsTheStoreWindowAndTellsOfNewOf
     EXPECT_EQ(store.opened.Count(), 0U);
 }
 
+TEST_F(SpecialOfferViewsTest, APanelSoundsItsAppearanceByNameAndAnEmptyNamePlaysNothing) {
+    // The table knows the empty id too, so only the view's own check keeps it silent.
+    auto* sounds = Engine::GameObject::Create("Sounds").AddComponent<UISound>();
+    for (const char* id : {"shop_special_offer_appear", ""}) {
+        const std::string path = std::string("event:/SOUND/ui/appear_") + id;
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+        sounds->_audioEvents.push_back({id, AudioEvent(path)});
+    }
+    SpecialOfferPresenter* panel = installer->FactoryContainer()->CreateOffer(Offer("offer"));
+    ASSERT_NE(panel, nullptr);
+    Frames(1);
+    auto* view = panel->GetComponent<SpecialOfferView>();
+    view->PlayAppearSound();
+    Frames(1);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/ui/appear_shop_special_offer_appear"), 1);
+    view->_appearSound.clear();
+    view->PlayAppearSound();
+    Frames(1);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/ui/appear_"), 0);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().PlayedPaths().size(), 1U);
+}
+
+TEST_F(SpecialOfferViewsTest, AFailedPurchaseHidesBothFakeCurrencyPanelsAtOnceAndHoldsNeither) {
+    MainMenu::AddCurrencyFlights(Engine::CreateUIObject("MenuCanvas"));
+    Frames(1);
+    auto* gemsPanel = MainMenu::FakeGemsPanelView::Instance();
+    auto* coinsPanel = MainMenu::FakeCoinsPanelView::Instance();
+    ASSERT_TRUE(gemsPanel && coinsPanel);
+    IRegistryDataAdapter& records = registry;
+    const auto gems = records.GetDataById<DataContainers::CurrencyServerData>("gems");
+    const auto gold = records.GetDataById<DataContainers::CurrencyServerData>("gold");
+    ASSERT_TRUE(gems && gold);
+    auto* buy = unit.AddComponent<SpecialOfferBundleBuyView>();
+    buy->InitView();
+    buy->PrepareCurrencyAnimation(gems.get(), 20, 100, false);
+    buy->PrepareCurrencyAnimation(gold.get(), 500, 40, false);
+    ASSERT_TRUE(gemsPanel->IsShowing() && coinsPanel->IsShowing());
+    EXPECT_EQ(gemsPanel->Text()->text(), "100") << "each panel from its balance before the purchase";
+    EXPECT_EQ(coinsPanel->Text()->text(), "40");
+    buy->PlayFailedAnimation();
+    EXPECT_FALSE(gemsPanel->IsShowing());
+    EXPECT_FALSE(coinsPanel->IsShowing());
+    EXPECT_EQ(buy->Prepared(), 0U) << "nothing is left to fly";
+    // Released: a panel shown later hides on its own again.
+    coinsPanel->Show(40);
+    Frames(100, 0.05);
+    EXPECT_FALSE(coinsPanel->IsShowing());
+}
+
 TEST_F(SpecialOfferViewsTest, AChestOnlyOfferOpensItsChestAtOnce) {
     Testing::HarvestDouble harvest;
     Shell::IChestHarvestWindow::Instance(&harvest);
