@@ -1,10 +1,13 @@
 #include "menu/shop/purchase/PurchaseBlocking.h"
 #include "menu/shop/test/ShopDoubles.h"
 
+#include "app/Telemetry.h"
+#include "core/observables/ObservableValue.h"
 #include "data/meta/StoreServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -190,6 +193,53 @@ TEST_F(BlockerTest, TheAssembledBlockerCoversTheWholeMenuWithAPictureThatTurnsAn
     EXPECT_FALSE(cover->activeSelf());
 }
 
+TEST_F(BlockerTest, ADestroyedBlockerLeavesTheStoresEventsAndHearsThemNoMore) {
+    ASSERT_EQ(iap.active.Count(), 1U);
+    ASSERT_EQ(iap.failed.Count(), 1U);
+    Engine::Object::DestroyImmediate(&presenter->gameObject());
+    EXPECT_EQ(iap.active.Count(), 0U);
+    EXPECT_EQ(iap.failed.Count(), 0U);
+    iap.active.Invoke(true);
+    EXPECT_FALSE(view.shown);
+    // The fixture's own clean-up finds a new blocker to go.
+    presenter = Engine::GameObject::Create("Blocker").AddComponent<UIBlockerPresenter>();
+}
+
+// The environment's internet probe, switched by hand.
+class InternetSwitch final : public IInternetConnectionProbe {
+public:
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return status; }
+    ObservableConnectionStatus status{ConnectionStatus::No};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
+
+TEST_F(BlockerTest, WithoutASourceSetTheHideWaitsOnTheEnvironmentsInternetStatus) {
+    InternetSwitch probe;
+    Engine::GameObject& environment = Engine::GameObject::Create("Environment");
+    environment.AddComponent<Telemetry>()->InternetConnectionProbe.Value(&probe);
+    environment.AddComponent<EnvironmentSingleton>();
+    presenter->_internetStatus = nullptr;
+    iap.active.Invoke(true);
+    iap.active.Invoke(false);
+    for (const ConnectionStatus status : {ConnectionStatus::No, ConnectionStatus::Checking}) {
+        probe.status.Value(status);
+        Frames(5);
+        EXPECT_TRUE(view.shown) << static_cast<int>(status);
+    }
+    probe.status.Value(ConnectionStatus::Yes);
+    Frames(2);
+    EXPECT_FALSE(view.shown);
+    Engine::Object::DestroyImmediate(&environment);
+}
+
 // ---- the match search block ----
 
 struct SearchingMatchmaking final : MainMenu::IMatchmakingSystem {
@@ -329,6 +379,28 @@ TEST_F(SearchBlockTest, ADestroyedBlockHearsNoMoreStates) {
     Engine::Object::DestroyImmediate(&block->gameObject());
     matchmaking.Enter(MatchmakingState::Preparing);
     EXPECT_TRUE(record.calls.empty());
+}
+
+TEST_F(SearchBlockTest, ABlockLeftWithoutAMatchmakingSystemStaysInertOnceAProfileIsLoaded) {
+    auto* bare = Engine::GameObject::Create("BareBlock").AddComponent<BlockPurchase>();
+    LoadProfile();
+    EXPECT_FALSE(bare->Subscribed());
+    EXPECT_TRUE(block->Subscribed());
+}
+
+TEST_F(SearchBlockTest, AMenuWithoutAMatchmakingSystemSaysSoAndStillCoversPlatformPurchases) {
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    Engine::GameObject& unit = Engine::CreateUIChild(canvas, "Unit");
+    AddPurchaseBlocking(unit);
+    Testing::IAPDouble iap;
+    Engine::LogCapture log;
+    ConstructPurchaseBlocking(unit, iap, store, &offers);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no matchmaking system; purchases stay open during searches"));
+    LoadProfile();
+    EXPECT_FALSE(unit.GetComponent<BlockPurchase>()->Subscribed());
+    iap.active.Invoke(true);
+    EXPECT_TRUE(unit.transform().Find("UIBlocker/Blocker")->gameObject().activeSelf());
+    Engine::Object::DestroyImmediate(&canvas);
 }
 
 } // namespace
