@@ -237,6 +237,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
         {"SpecialOfferBeginnerBundleTitleView",
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
+        {"SpecialOfferBeginnerBundleAnimation",
+         {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
         {"SpecialOfferAnimation",
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         {"SpecialOfferDataHandler",
