@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -427,6 +428,88 @@ TEST_F(SpecialOfferViewsTest, AChestOnlyOfferOpensItsChestAtOnce) {
     buy->PlaySuccessAnimation();
     EXPECT_EQ(harvest.openings, 1);
     Shell::IChestHarvestWindow::Instance(nullptr);
+}
+
+TEST_F(SpecialOfferViewsTest, TitlesDrawAgainInANewLanguageOnlyWhatTheyHold) {
+    root.Write("Localization/Russian.json",
+               R"({"Culture": "ru-RU", "OFFER_TITLE": "Oferta", "UI_SHOP_OFFER_TXT_VALUE": "{0}% mas"})");
+    Reload();
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "Titles");
+    const auto label = [&](const char* name) {
+        Engine::Text& text = *Engine::CreateUIChild(object, name).AddComponent<Engine::Text>();
+        text.setText("template");
+        return &text;
+    };
+    auto* plain = object.AddComponent<SpecialOfferTitleView>();
+    plain->_titleText = label("Plain");
+    auto* triumphal = object.AddComponent<TriumphalOfferTitleView>();
+    triumphal->_titleText = label("Triumphal");
+    triumphal->_profitText = label("Profit");
+    Frames(1);
+    const auto shown = [&] {
+        return std::vector<std::string>{plain->_titleText.Get()->text(), triumphal->_titleText.Get()->text(),
+                                        triumphal->_profitText.Get()->text()};
+    };
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"template", "template", "template"})) << "nothing held yet";
+    plain->ShowTitle("OFFER_TITLE");
+    triumphal->ShowTitle("OFFER_TITLE");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Oferta", "Oferta", "template"})) << "no profit held";
+    triumphal->ShowProfit(25);
+    Localization::SetLanguage("English");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Offer", "Offer", "25% more"}));
+}
+
+TEST_F(SpecialOfferViewsTest, ABeginnerTitleRefusesABundleThatIsNotItsTilesAndKeepsItsLabel) {
+    StoreBundlePresenter* tile =
+        bundles->CreateBundle(Bundle("beginner", DataContainers::StoreBundleType::SpecialOffer, {{"gems", 20}}));
+    ASSERT_NE(tile, nullptr);
+    tile->Initialize();
+    Frames(1);
+    auto* title = tile->GetComponent<SpecialOfferBeginnerBundleTitleView>();
+    ASSERT_NE(title, nullptr);
+    const std::string before = TextAt(tile->gameObject(), "ItemTitle0");
+    auto other = Bundle("other", DataContainers::StoreBundleType::SpecialOffer, {{"gold", 999}});
+    Engine::LogCapture log;
+    title->SetTitle(*other);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "bundle \"other\" is not its tile's"));
+    EXPECT_EQ(TextAt(tile->gameObject(), "ItemTitle0"), before);
+}
+
+TEST_F(SpecialOfferViewsTest, APanelsShowAndHideLogNothing) {
+    auto offer = Offer("offer");
+    for (const char* id : {"a", "b"}) {
+        offer->bundles.push_back(Bundle(id, DataContainers::StoreBundleType::StandardOffer1, {{"gold", 100}}));
+    }
+    SpecialOfferPresenter* panel = installer->FactoryContainer()->CreateOffer(offer);
+    ASSERT_NE(panel, nullptr);
+    Frames(1);
+    auto* view = panel->GetComponent<SpecialOfferView>();
+    Engine::LogCapture log;
+    view->ReadyShowAnimation();
+    view->PlayShowAnimation();
+    Frames(100, 0.05);
+    view->PlayHideAnimation([] {});
+    Frames(100, 0.05);
+    for (const auto& entry : log.Entries()) {
+        EXPECT_LT(entry.Level, Engine::LogLevel::Warning) << entry.Message;
+    }
+}
+
+TEST_F(SpecialOfferViewsTest, AChestIsNotOpenedAgainWhileTheHarvestWindowIsOpen) {
+    Testing::HarvestDouble harvest;
+    harvest.open = true;
+    Shell::IChestHarvestWindow::Instance(&harvest);
+    auto* buy = unit.AddComponent<SpecialOfferBundleBuyView>();
+    buy->InitView();
+    buy->PrepareChestAnimation(nullptr, false);
+    buy->PlaySuccessAnimation();
+    EXPECT_EQ(harvest.openings, 0);
+    Shell::IChestHarvestWindow::Instance(nullptr);
+    buy->InitView();
+    buy->PrepareChestAnimation(nullptr, false);
+    buy->PlaySuccessAnimation();
+    EXPECT_EQ(harvest.openings, 0) << "no harvest window, nothing to open";
 }
 
 } // namespace
