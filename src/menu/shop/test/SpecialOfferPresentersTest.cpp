@@ -303,10 +303,12 @@ TEST_F(SpecialOfferPresentersTest, APanelWithoutAnOfferHasNoIdAndOneWithoutATile
     auto* presenter = object.AddComponent<SpecialOfferPresenter>();
     SpecialOfferPresenter::Parts parts;
     parts.DataHandler = data;
+    parts.TitlePresenter = &titles;
     presenter->Construct(parts);
     EXPECT_EQ(presenter->GetId(), "");
     Frames(1);
     EXPECT_EQ(presenter->GetId(), "") << "started without an offer";
+    EXPECT_TRUE(titles.drawn.empty()) << "no title to draw";
     presenter->SetData(Offer("lonely", {"lonely_gold"}));
     EXPECT_EQ(presenter->GetId(), "lonely");
     EXPECT_TRUE(presenter->ItemPresenters().empty());
