@@ -237,6 +237,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
         {"SpecialOfferBeginnerBundleTitleView",
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
+        {"SpecialOfferBeginnerBundleAnimation",
+         {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakeTile"}},
         {"SpecialOfferAnimation",
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         {"SpecialOfferDataHandler",
@@ -402,8 +404,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},
         {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
-        {"SpecialOfferBeginnerBundleAnimation", "the beginner offer tile's animation: the store tile's view already "
-                                                "plays its items' own, so the tile keeps the store's"},
     };
     return list;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -300,7 +301,8 @@ StoreWindowParts AddStoreWindow(Engine::GameObject& unit) {
 }
 
 Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& unitObject = Engine::CreateUIChild(menuCanvas, "StoreUnit");
+    // Over the whole menu, as the purchase blocker under it must be.
+    Engine::GameObject& unitObject = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "StoreUnit"));
     auto* unit = unitObject.AddComponent<StoreUnit>();
     unit->_iapSystem = unitObject.AddComponent<IAPSystem>();
     unit->_productInformer = unitObject.AddComponent<ProductInformer>();

@@ -5,7 +5,9 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Sprite.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Ease.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shop/purchase/BuySystem.h"
@@ -218,26 +221,28 @@ void BlockPurchase::ShowBlockWarning() {
 namespace {
 // Above the menu's windows and pop-ups, under the black overlay of the loading screens.
 constexpr int BlockerSortingOrder = 900;
+constexpr const char* LoadingSprite = "loading_spinner";
+constexpr Engine::Vector2 LoadingImageSize{96.0F, 96.0F};
 } // namespace
 
 void AddPurchaseBlocking(Engine::GameObject& unit) {
-    Engine::GameObject& object = Engine::CreateUIChild(unit, "UIBlocker");
+    Engine::GameObject& object = Engine::StretchOverParent(Engine::CreateUIChild(unit, "UIBlocker"));
     auto* view = object.AddComponent<UIBlockerView>();
     object.AddComponent<UIBlockerPresenter>();
     // Over the whole menu and its windows, catching every tap while shown.
-    Engine::GameObject& blocker = Engine::CreateUIChild(object, "Blocker");
-    Engine::RectTransform& rect = Engine::RectOf(blocker);
-    rect.setAnchorMin({0.0F, 0.0F});
-    rect.setAnchorMax({1.0F, 1.0F});
-    rect.setSizeDelta({0.0F, 0.0F});
+    Engine::GameObject& blocker = Engine::StretchOverParent(Engine::CreateUIChild(object, "Blocker"));
     auto* canvas = blocker.AddComponent<Engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(BlockerSortingOrder);
     blocker.AddComponent<Engine::GraphicRaycaster>();
     auto* cover = blocker.AddComponent<Engine::Image>();
     cover->setColor({0.0F, 0.0F, 0.0F, 0.5F});
+    // The spinning image in the middle of the cover.
     Engine::GameObject& loading = Engine::CreateUIChild(blocker, "Loading");
-    loading.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    Engine::RectOf(loading).setSizeDelta(LoadingImageSize);
+    auto* spinner = loading.AddComponent<Engine::Image>();
+    spinner->setSprite(Engine::Sprite::Create(LoadingSprite, LoadingImageSize));
+    spinner->setRaycastTarget(false);
     view->_blocker = &blocker;
     view->_loadingImage = &loading.transform();
     blocker.SetActive(false);

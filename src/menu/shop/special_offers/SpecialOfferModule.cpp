@@ -19,6 +19,7 @@
 #include "menu/shop/purchase/BuySystem.h"
 #include "menu/shop/special_offers/SpecialOfferPresenters.h"
 #include "menu/shop/special_offers/SpecialOfferViews.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -144,13 +145,28 @@ StoreBundlePresenter* SpecialOfferUnitInstaller::MakeTile(const BundleRecord& bu
             badge.SetActive(false);
             title->_badgeObjects.emplace_back(&badge);
             title->_profitText = AddLabel(badge, "Value");
+            // The item row's animation: the item lines vanish with the items' own parts when the tile is bought.
+            Engine::Transform* row = tile.transform().Find("Items");
+            auto* rowAnimation = row ? row->gameObject().AddComponent<BundleAnimation>() : nullptr;
+            if (rowAnimation) {
+                rowAnimation->_hideDuration = StoreTemplates::ItemHideDuration;
+            }
             for (std::size_t i = 0; i < StoreTemplates::MaxItems; ++i) {
                 Engine::Text& line = AddLabel(tile, "ItemTitle" + std::to_string(i));
                 line.gameObject().SetActive(false);
                 title->_itemTitleTextList.emplace_back(&line);
+                if (rowAnimation) {
+                    rowAnimation->_hidingTransforms.emplace_back(&line.transform());
+                }
             }
             if (live->_services.Registry) {
                 title->Construct(model, *live->_services.Registry);
+            }
+            // The tile's own animation; the tile's view still plays each item's after it.
+            auto* animation = tile.AddComponent<SpecialOfferBeginnerBundleAnimation>();
+            animation->_itemsAnimation = rowAnimation;
+            if (Engine::Transform* bundleFace = tile.transform().Find(StoreTemplates::BeginnerBundleAnimationName)) {
+                animation->_bundleAnimation = bundleFace->gameObject().GetComponent<StoreBundleAnimation>();
             }
         }
         auto* buyView = tile.AddComponent<SpecialOfferBundleBuyView>();

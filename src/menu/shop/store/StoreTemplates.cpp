@@ -114,7 +114,9 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
         highlight->_pointerTarget = _pointerTargetMaker(tile);
     }
     auto* buttonController = tile.AddComponent<StoreBundleButtonController>();
-    auto* animation = tile.AddComponent<StoreBundleAnimation>();
+    Engine::GameObject& animated =
+        offer && offer->Beginner ? Engine::CreateUIChild(tile, BeginnerBundleAnimationName) : tile;
+    auto* animation = animated.AddComponent<StoreBundleAnimation>();
     view->_inputGroup = tile.AddComponent<Engine::CanvasGroup>();
     if (!offer) {
         tile.AddComponent<StoreCurrencyBundleBuyView>();
@@ -256,7 +258,7 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
     // The count and the bonus badge vanish when the tile is bought.
     auto* vanish = item.AddComponent<BundleAnimation>();
     vanish->_hidingTransforms = {&item.transform().Find("Count")->gameObject().transform(), &badge.transform()};
-    vanish->_hideDuration = 0.1F;
+    vanish->_hideDuration = ItemHideDuration;
     auto* presenter = item.AddComponent<ItemPresenter>();
     presenter->Construct(record);
     return presenter;

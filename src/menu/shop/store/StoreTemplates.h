@@ -32,6 +32,11 @@ class StoreTemplates : public Engine::MonoBehaviour {
 public:
     // Holder groups of a tile: one for each item count up to this many items.
     static constexpr std::size_t MaxItems = 4;
+    // How fast an item's parts vanish when its tile is bought.
+    static constexpr float ItemHideDuration = 0.1F;
+    // The child of a beginner offer's tile that holds the store's bundle animation: the offer's own animation
+    // takes the tile's place and drives it.
+    static constexpr const char* BeginnerBundleAnimationName = "BundleAnimation";
 
     struct Services {
         IStoreDataHandlerModel* DataHandler = nullptr;
@@ -48,7 +53,7 @@ public:
     std::function<IPointerTarget*(Engine::GameObject& tile)> _pointerTargetMaker;
 
     // An offer tile: its items come from the offer's own item container, and the offer dresses the tile with
-    // its buy view and title and gives its buy controller.
+    // its buy view and title and gives its buy controller; a beginner offer also with its own animation.
     struct OfferTile {
         IOfferItemFactoryContainer* Items = nullptr;
         bool Beginner = false;

@@ -1,11 +1,20 @@
 #include "menu/shop/purchase/PurchaseBlocking.h"
 #include "menu/shop/test/ShopDoubles.h"
 
+#include "app/Telemetry.h"
+#include "core/observables/ObservableValue.h"
 #include "data/meta/StoreServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/Profile.h"
@@ -137,6 +146,98 @@ TEST_F(BlockerTest, TheViewCoversTheMenuAndRestartsItsTurnOnEveryPlay) {
     EXPECT_NEAR(image.transform().localRotation().eulerAngles().z, 0.0F, 0.01F);
     blockerView->Hide();
     EXPECT_FALSE(cover.activeSelf());
+}
+
+TEST_F(BlockerTest, TheAssembledBlockerCoversTheWholeMenuWithAPictureThatTurnsAndTakesNoTap) {
+    Engine::GameObject& menu = Engine::CreateUIObject("MenuCanvas");
+    menu.AddComponent<Engine::Canvas>();
+    Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menu, "Unit"));
+    AddPurchaseBlocking(unit);
+    Engine::GameObject& holder = unit.transform().Find("UIBlocker")->gameObject();
+    auto* blockerView = holder.GetComponent<UIBlockerView>();
+    ASSERT_NE(blockerView, nullptr);
+    Engine::GameObject* cover = blockerView->_blocker.Get();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(cover->activeSelf()) << "hidden until a purchase runs";
+    Frames(1);
+    const auto menuCorners = Engine::RectOf(menu).GetWorldCorners();
+    const auto coverCorners = Engine::RectOf(*cover).GetWorldCorners();
+    for (std::size_t i = 0; i < menuCorners.size(); ++i) {
+        EXPECT_NEAR(coverCorners[i].x, menuCorners[i].x, 0.01F) << i;
+        EXPECT_NEAR(coverCorners[i].y, menuCorners[i].y, 0.01F) << i;
+    }
+    EXPECT_GT(menuCorners[2].x - menuCorners[0].x, 100.0F) << "the menu is the screen's size";
+    auto* canvas = cover->GetComponent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->overrideSorting()) << "drawn over the menu's windows";
+    ASSERT_NE(cover->GetComponent<Engine::Image>(), nullptr);
+    EXPECT_TRUE(cover->GetComponent<Engine::Image>()->raycastTarget()) << "the cover catches every tap";
+
+    Engine::Transform* loading = blockerView->_loadingImage.Get();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->parent(), &cover->transform());
+    auto* picture = loading->gameObject().GetComponent<Engine::Image>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->sprite(), nullptr) << "the turning picture draws a sprite";
+    EXPECT_FALSE(picture->sprite()->name().empty());
+    EXPECT_EQ(Engine::RectOf(loading->gameObject()).sizeDelta(), picture->sprite()->rect().size());
+    EXPECT_FALSE(picture->raycastTarget());
+
+    blockerView->Show();
+    blockerView->PlayLoadingAnimation();
+    Frames(13);
+    EXPECT_TRUE(cover->activeInHierarchy());
+    EXPECT_NEAR(loading->localRotation().eulerAngles().z, 360.0F - 360.0F * 0.26F, 12.0F)
+        << "turning clockwise, a turn a second";
+    blockerView->Hide();
+    EXPECT_FALSE(cover->activeSelf());
+}
+
+TEST_F(BlockerTest, ADestroyedBlockerLeavesTheStoresEventsAndHearsThemNoMore) {
+    ASSERT_EQ(iap.active.Count(), 1U);
+    ASSERT_EQ(iap.failed.Count(), 1U);
+    Engine::Object::DestroyImmediate(&presenter->gameObject());
+    EXPECT_EQ(iap.active.Count(), 0U);
+    EXPECT_EQ(iap.failed.Count(), 0U);
+    iap.active.Invoke(true);
+    EXPECT_FALSE(view.shown);
+    // The fixture's own clean-up finds a new blocker to go.
+    presenter = Engine::GameObject::Create("Blocker").AddComponent<UIBlockerPresenter>();
+}
+
+// The environment's internet probe, switched by hand.
+class InternetSwitch final : public IInternetConnectionProbe {
+public:
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return status; }
+    ObservableConnectionStatus status{ConnectionStatus::No};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
+
+TEST_F(BlockerTest, WithoutASourceSetTheHideWaitsOnTheEnvironmentsInternetStatus) {
+    InternetSwitch probe;
+    Engine::GameObject& environment = Engine::GameObject::Create("Environment");
+    environment.AddComponent<Telemetry>()->InternetConnectionProbe.Value(&probe);
+    environment.AddComponent<EnvironmentSingleton>();
+    presenter->_internetStatus = nullptr;
+    iap.active.Invoke(true);
+    iap.active.Invoke(false);
+    for (const ConnectionStatus status : {ConnectionStatus::No, ConnectionStatus::Checking}) {
+        probe.status.Value(status);
+        Frames(5);
+        EXPECT_TRUE(view.shown) << static_cast<int>(status);
+    }
+    probe.status.Value(ConnectionStatus::Yes);
+    Frames(2);
+    EXPECT_FALSE(view.shown);
+    Engine::Object::DestroyImmediate(&environment);
 }
 
 // ---- the match search block ----
@@ -278,6 +379,28 @@ TEST_F(SearchBlockTest, ADestroyedBlockHearsNoMoreStates) {
     Engine::Object::DestroyImmediate(&block->gameObject());
     matchmaking.Enter(MatchmakingState::Preparing);
     EXPECT_TRUE(record.calls.empty());
+}
+
+TEST_F(SearchBlockTest, ABlockLeftWithoutAMatchmakingSystemStaysInertOnceAProfileIsLoaded) {
+    auto* bare = Engine::GameObject::Create("BareBlock").AddComponent<BlockPurchase>();
+    LoadProfile();
+    EXPECT_FALSE(bare->Subscribed());
+    EXPECT_TRUE(block->Subscribed());
+}
+
+TEST_F(SearchBlockTest, AMenuWithoutAMatchmakingSystemSaysSoAndStillCoversPlatformPurchases) {
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    Engine::GameObject& unit = Engine::CreateUIChild(canvas, "Unit");
+    AddPurchaseBlocking(unit);
+    Testing::IAPDouble iap;
+    Engine::LogCapture log;
+    ConstructPurchaseBlocking(unit, iap, store, &offers);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no matchmaking system; purchases stay open during searches"));
+    LoadProfile();
+    EXPECT_FALSE(unit.GetComponent<BlockPurchase>()->Subscribed());
+    iap.active.Invoke(true);
+    EXPECT_TRUE(unit.transform().Find("UIBlocker/Blocker")->gameObject().activeSelf());
+    Engine::Object::DestroyImmediate(&canvas);
 }
 
 } // namespace

@@ -65,7 +65,8 @@ struct IAPDouble final : IIAPSystem {
 // The chest opening window: counts the openings asked of it.
 struct HarvestDouble final : Shell::IChestHarvestWindow {
     int openings = 0;
-    bool IsOpen() const override { return false; }
+    bool open = false;
+    bool IsOpen() const override { return open; }
     void HarvestOpening() override { ++openings; }
     void Harvest(std::shared_ptr<Models::ChestModel>, DataContainers::ChestType) override {}
 };

@@ -296,5 +296,23 @@ TEST_F(SpecialOfferPresentersTest, BuyingTheLastOpenBundleAsksForANewListAndPurc
     EXPECT_EQ(view.activated.Count(), 0U);
 }
 
+TEST_F(SpecialOfferPresentersTest, APanelWithoutAnOfferHasNoIdAndOneWithoutATileMakerMakesNoTiles) {
+    Engine::GameObject& object = Engine::CreateUIChild(holder, "Bare");
+    auto* data = object.AddComponent<SpecialOfferDataHandler>();
+    data->Construct(player);
+    auto* presenter = object.AddComponent<SpecialOfferPresenter>();
+    SpecialOfferPresenter::Parts parts;
+    parts.DataHandler = data;
+    parts.TitlePresenter = &titles;
+    presenter->Construct(parts);
+    EXPECT_EQ(presenter->GetId(), "");
+    Frames(1);
+    EXPECT_EQ(presenter->GetId(), "") << "started without an offer";
+    EXPECT_TRUE(titles.drawn.empty()) << "no title to draw";
+    presenter->SetData(Offer("lonely", {"lonely_gold"}));
+    EXPECT_EQ(presenter->GetId(), "lonely");
+    EXPECT_TRUE(presenter->ItemPresenters().empty());
+}
+
 } // namespace
 } // namespace VT::Shop::SpecialOffers

@@ -1,21 +1,29 @@
 #include "menu/shop/special_offers/SpecialOfferViews.h"
 
+#include "app/audio/UISound.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/meta/StoreBundleDataContainer.h"
 #include "data/profile/StoreBundleData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/special_offers/SpecialOfferModule.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/shop/test/SpecialOfferDoubles.h"
@@ -25,6 +33,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +119,7 @@ struct SpecialOfferViewsTest : MetaTest::MetaFixture {
     ~SpecialOfferViewsTest() override {
         Engine::Object::DestroyImmediate(&unit);
         DataContainers::StoreBundleDataContainer::Instance().Dispose();
+        Engine::AudioSystem::Reset();
     }
     void Frames(int count, double dt = 0.02) { runtime.RunFrames(count, dt); }
 
@@ -159,6 +169,84 @@ TEST_F(SpecialOfferViewsTest, ABeginnerTileNamesItsChestAndCurrenciesAndShowsIts
         ASSERT_FALSE(buySystem.bought.empty());
         EXPECT_EQ(buySystem.bought.back(), id);
     }
+}
+
+TEST_F(SpecialOfferViewsTest, ABeginnerTileNeverBouncesLocksOnlyItsFaceAndLosesItsItemLinesWithItsItemsWhenBought) {
+    StoreBundlePresenter* tile = bundles->CreateBundle(
+        Bundle("beginner", DataContainers::StoreBundleType::SpecialOffer, {{"gems", 20}, {"gold", 500}}));
+    ASSERT_NE(tile, nullptr);
+    tile->Initialize();
+    Frames(1);
+    Engine::GameObject& object = tile->gameObject();
+    const auto scale = [&](const std::string& path) { return object.transform().Find(path)->localScale().x; };
+    const auto overlay = [&] { return object.transform().Find("Overlay")->gameObject().GetComponent<Engine::Image>(); };
+    const std::vector<ItemPresenter*> items = object.GetComponentsInChildren<ItemPresenter>(true);
+    ASSERT_EQ(items.size(), 2U);
+    const auto countScale = [&](std::size_t i) { return items[i]->transform().Find("Count")->localScale().x; };
+
+    tile->PlayBouncingAnimation();
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1, 0.02);
+        ASSERT_FLOAT_EQ(object.transform().localScale().x, 1.0F) << "frame " << frame;
+        ASSERT_FALSE(object.transform().Find("Highlight")->gameObject().activeSelf()) << "frame " << frame;
+    }
+
+    tile->BlockPurchase(nullptr);
+    EXPECT_TRUE(overlay()->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(overlay()->color().a, StoreBundleAnimation::LockedOverlayAlpha);
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), 1.0F) << "the item row has no lock";
+    tile->UnblockPurchase();
+    EXPECT_FALSE(overlay()->gameObject().activeSelf());
+
+    tile->PlayPurchaseAnimation();
+    Frames(1, 0.05);
+    EXPECT_GT(scale("ItemTitle0"), 0.0F);
+    EXPECT_LT(scale("ItemTitle0"), 1.0F) << "the item lines shrink with the items' counts";
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), countScale(0));
+    Frames(20, 0.05);
+    for (const char* line : {"ItemTitle0", "ItemTitle1", "ItemTitle3"}) {
+        EXPECT_FLOAT_EQ(scale(line), 0.0F) << line;
+    }
+    EXPECT_FLOAT_EQ(countScale(0), 0.0F);
+    EXPECT_FLOAT_EQ(countScale(1), 0.0F);
+    EXPECT_FLOAT_EQ(scale("PriceButton"), 0.0F);
+    EXPECT_FLOAT_EQ(overlay()->color().a, StoreBundleAnimation::BoughtOverlayAlpha);
+
+    // Reset reaches the item row and the tile's face.
+    auto* own = object.GetComponent<SpecialOfferBeginnerBundleAnimation>();
+    ASSERT_NE(own, nullptr);
+    own->ResetAnimation();
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), 1.0F);
+    EXPECT_FLOAT_EQ(scale("PriceButton"), 1.0F);
+    EXPECT_FALSE(overlay()->gameObject().activeSelf());
+    own->CompletePurchasedAnimation();
+    EXPECT_FLOAT_EQ(scale("ItemTitle0"), 0.0F);
+    EXPECT_FLOAT_EQ(scale("PriceButton"), 0.0F);
+
+    // Each part is played by one animation only: the tile's view finds the beginner one as the tile's own, and no
+    // part hides under two.
+    EXPECT_EQ(object.GetComponents<IStoreBundleAnimation>().size(), 1U);
+    EXPECT_EQ(object.GetComponentsInChildren<StoreBundleAnimation>(true).size(), 1U);
+    std::set<const Engine::Transform*> parts;
+    std::size_t hidden = 0;
+    for (BundleAnimation* each : object.GetComponentsInChildren<BundleAnimation>(true)) {
+        for (const auto& part : each->_hidingTransforms) {
+            parts.insert(part.Get());
+            ++hidden;
+        }
+    }
+    EXPECT_EQ(parts.size(), hidden);
+}
+
+TEST_F(SpecialOfferViewsTest, ABoughtBeginnerOfferStartsWithoutItsItemLines) {
+    Testing::WorldFixture::MarkBought("beginner_bought", true);
+    StoreBundlePresenter* tile =
+        bundles->CreateBundle(Bundle("beginner_bought", DataContainers::StoreBundleType::SpecialOffer, {{"gems", 20}}));
+    ASSERT_NE(tile, nullptr);
+    tile->Initialize();
+    Frames(1);
+    EXPECT_FLOAT_EQ(tile->transform().Find("ItemTitle0")->localScale().x, 0.0F);
+    EXPECT_FLOAT_EQ(tile->transform().Find("PriceButton")->localScale().x, 0.0F);
 }
 
 TEST_F(SpecialOfferViewsTest, PanelsAreMadeByKindAndOnlyATriumphalOneWithAProfitShowsItsBadge) {
@@ -278,6 +366,55 @@ TEST_F(SpecialOfferViewsTest, TheManagerViewFollowsTheStoreWindowAndTellsOfNewOf
     EXPECT_EQ(store.opened.Count(), 0U);
 }
 
+TEST_F(SpecialOfferViewsTest, APanelSoundsItsAppearanceByNameAndAnEmptyNamePlaysNothing) {
+    // The table knows the empty id too, so only the view's own check keeps it silent.
+    auto* sounds = Engine::GameObject::Create("Sounds").AddComponent<UISound>();
+    for (const char* id : {"shop_special_offer_appear", ""}) {
+        const std::string path = std::string("event:/SOUND/ui/appear_") + id;
+        Engine::AudioSystem::RegisterEvent({.path = path, .length = 1.0F});
+        sounds->_audioEvents.push_back({id, AudioEvent(path)});
+    }
+    SpecialOfferPresenter* panel = installer->FactoryContainer()->CreateOffer(Offer("offer"));
+    ASSERT_NE(panel, nullptr);
+    Frames(1);
+    auto* view = panel->GetComponent<SpecialOfferView>();
+    view->PlayAppearSound();
+    Frames(1);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/ui/appear_shop_special_offer_appear"), 1);
+    view->_appearSound.clear();
+    view->PlayAppearSound();
+    Frames(1);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/ui/appear_"), 0);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().PlayedPaths().size(), 1U);
+}
+
+TEST_F(SpecialOfferViewsTest, AFailedPurchaseHidesBothFakeCurrencyPanelsAtOnceAndHoldsNeither) {
+    MainMenu::AddCurrencyFlights(Engine::CreateUIObject("MenuCanvas"));
+    Frames(1);
+    auto* gemsPanel = MainMenu::FakeGemsPanelView::Instance();
+    auto* coinsPanel = MainMenu::FakeCoinsPanelView::Instance();
+    ASSERT_TRUE(gemsPanel && coinsPanel);
+    IRegistryDataAdapter& records = registry;
+    const auto gems = records.GetDataById<DataContainers::CurrencyServerData>("gems");
+    const auto gold = records.GetDataById<DataContainers::CurrencyServerData>("gold");
+    ASSERT_TRUE(gems && gold);
+    auto* buy = unit.AddComponent<SpecialOfferBundleBuyView>();
+    buy->InitView();
+    buy->PrepareCurrencyAnimation(gems.get(), 20, 100, false);
+    buy->PrepareCurrencyAnimation(gold.get(), 500, 40, false);
+    ASSERT_TRUE(gemsPanel->IsShowing() && coinsPanel->IsShowing());
+    EXPECT_EQ(gemsPanel->Text()->text(), "100") << "each panel from its balance before the purchase";
+    EXPECT_EQ(coinsPanel->Text()->text(), "40");
+    buy->PlayFailedAnimation();
+    EXPECT_FALSE(gemsPanel->IsShowing());
+    EXPECT_FALSE(coinsPanel->IsShowing());
+    EXPECT_EQ(buy->Prepared(), 0U) << "nothing is left to fly";
+    // Released: a panel shown later hides on its own again.
+    coinsPanel->Show(40);
+    Frames(100, 0.05);
+    EXPECT_FALSE(coinsPanel->IsShowing());
+}
+
 TEST_F(SpecialOfferViewsTest, AChestOnlyOfferOpensItsChestAtOnce) {
     Testing::HarvestDouble harvest;
     Shell::IChestHarvestWindow::Instance(&harvest);
@@ -291,6 +428,88 @@ TEST_F(SpecialOfferViewsTest, AChestOnlyOfferOpensItsChestAtOnce) {
     buy->PlaySuccessAnimation();
     EXPECT_EQ(harvest.openings, 1);
     Shell::IChestHarvestWindow::Instance(nullptr);
+}
+
+TEST_F(SpecialOfferViewsTest, TitlesDrawAgainInANewLanguageOnlyWhatTheyHold) {
+    root.Write("Localization/Russian.json",
+               R"({"Culture": "ru-RU", "OFFER_TITLE": "Oferta", "UI_SHOP_OFFER_TXT_VALUE": "{0}% mas"})");
+    Reload();
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "Titles");
+    const auto label = [&](const char* name) {
+        Engine::Text& text = *Engine::CreateUIChild(object, name).AddComponent<Engine::Text>();
+        text.setText("template");
+        return &text;
+    };
+    auto* plain = object.AddComponent<SpecialOfferTitleView>();
+    plain->_titleText = label("Plain");
+    auto* triumphal = object.AddComponent<TriumphalOfferTitleView>();
+    triumphal->_titleText = label("Triumphal");
+    triumphal->_profitText = label("Profit");
+    Frames(1);
+    const auto shown = [&] {
+        return std::vector<std::string>{plain->_titleText.Get()->text(), triumphal->_titleText.Get()->text(),
+                                        triumphal->_profitText.Get()->text()};
+    };
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"template", "template", "template"})) << "nothing held yet";
+    plain->ShowTitle("OFFER_TITLE");
+    triumphal->ShowTitle("OFFER_TITLE");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Oferta", "Oferta", "template"})) << "no profit held";
+    triumphal->ShowProfit(25);
+    Localization::SetLanguage("English");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Offer", "Offer", "25% more"}));
+}
+
+TEST_F(SpecialOfferViewsTest, ABeginnerTitleRefusesABundleThatIsNotItsTilesAndKeepsItsLabel) {
+    StoreBundlePresenter* tile =
+        bundles->CreateBundle(Bundle("beginner", DataContainers::StoreBundleType::SpecialOffer, {{"gems", 20}}));
+    ASSERT_NE(tile, nullptr);
+    tile->Initialize();
+    Frames(1);
+    auto* title = tile->GetComponent<SpecialOfferBeginnerBundleTitleView>();
+    ASSERT_NE(title, nullptr);
+    const std::string before = TextAt(tile->gameObject(), "ItemTitle0");
+    auto other = Bundle("other", DataContainers::StoreBundleType::SpecialOffer, {{"gold", 999}});
+    Engine::LogCapture log;
+    title->SetTitle(*other);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "bundle \"other\" is not its tile's"));
+    EXPECT_EQ(TextAt(tile->gameObject(), "ItemTitle0"), before);
+}
+
+TEST_F(SpecialOfferViewsTest, APanelsShowAndHideLogNothing) {
+    auto offer = Offer("offer");
+    for (const char* id : {"a", "b"}) {
+        offer->bundles.push_back(Bundle(id, DataContainers::StoreBundleType::StandardOffer1, {{"gold", 100}}));
+    }
+    SpecialOfferPresenter* panel = installer->FactoryContainer()->CreateOffer(offer);
+    ASSERT_NE(panel, nullptr);
+    Frames(1);
+    auto* view = panel->GetComponent<SpecialOfferView>();
+    Engine::LogCapture log;
+    view->ReadyShowAnimation();
+    view->PlayShowAnimation();
+    Frames(100, 0.05);
+    view->PlayHideAnimation([] {});
+    Frames(100, 0.05);
+    for (const auto& entry : log.Entries()) {
+        EXPECT_LT(entry.Level, Engine::LogLevel::Warning) << entry.Message;
+    }
+}
+
+TEST_F(SpecialOfferViewsTest, AChestIsNotOpenedAgainWhileTheHarvestWindowIsOpen) {
+    Testing::HarvestDouble harvest;
+    harvest.open = true;
+    Shell::IChestHarvestWindow::Instance(&harvest);
+    auto* buy = unit.AddComponent<SpecialOfferBundleBuyView>();
+    buy->InitView();
+    buy->PrepareChestAnimation(nullptr, false);
+    buy->PlaySuccessAnimation();
+    EXPECT_EQ(harvest.openings, 0);
+    Shell::IChestHarvestWindow::Instance(nullptr);
+    buy->InitView();
+    buy->PrepareChestAnimation(nullptr, false);
+    buy->PlaySuccessAnimation();
+    EXPECT_EQ(harvest.openings, 0) << "no harvest window, nothing to open";
 }
 
 } // namespace

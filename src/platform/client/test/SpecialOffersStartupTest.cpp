@@ -7,13 +7,23 @@
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/services/APData.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/MenuHints.h"
 #include "menu/shop/special_offers/SpecialOfferPresenters.h"
+#include "menu/shop/store/StoreBundleAnimations.h"
+#include "menu/shop/store/StoreItemViews.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/operations/ServerClock.h"
 #include "profile/services/SpecialOfferServices.h"
+#include "sdk/store/AppStore.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +178,151 @@ TEST_F(SpecialOffersStartupTest, AServedOfferIsHintedShownBoughtOnceAndExpiresOn
         << "the offer ends on the server clock: " << profiles->Document();
     EXPECT_EQ(catalogue.GetItemData("offer_gold_small"), nullptr) << "its bundles left the catalogue";
     EXPECT_EQ(Stored("Gems"), 50);
+}
+
+TEST_F(SpecialOffersStartupTest, ThePurchaseBlockerCoversTheWholeMenu) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    Engine::Transform* blocker = Engine::GameObject::Find("UIBlocker")->transform().Find("Blocker");
+    ASSERT_NE(blocker, nullptr);
+    blocker->gameObject().SetActive(true);
+    Play(0.1);
+    const Engine::Canvas* canvas = Engine::Canvas::Of(blocker->gameObject());
+    ASSERT_NE(canvas, nullptr);
+    const auto menu = Engine::RectOf(canvas->rootCanvas().gameObject()).GetWorldCorners();
+    const auto cover = Engine::RectOf(blocker->gameObject()).GetWorldCorners();
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        EXPECT_NEAR(cover[i].x, menu[i].x, 0.01F) << i;
+        EXPECT_NEAR(cover[i].y, menu[i].y, 0.01F) << i;
+    }
+    blocker->gameObject().SetActive(false);
+}
+
+// The store sells a gem pack through the platform store, and the offer service a beginner offer: 500 gold and 20
+// gems for 30 gems.
+struct BeginnerOfferStartupTest : SpecialOffersStartupTest {
+    static constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
+    static constexpr const char* BlockText = "Purchases wait until the search ends";
+    Sdk::ScriptedAppStore& appStore = Sdk::ScriptedAppStore::Device();
+
+    void SetUp() override {
+        SpecialOffersStartupTest::SetUp();
+        auto offers = JsonSerializationExtension::Deserialize<std::vector<DataContainers::SpecialOfferBalanceData>>(
+            R"([{"Id": "offer_beginner", "TitleId": "UI_OFFER_BEGINNER", "DescriptionId": "UI_OFFER_BEGINNER_DESC",)"
+            R"( "Type": "Beginner", "StartDate": "0", "EndDate": "4102444800000", "Duration": 60, "Destroy": true,)"
+            R"( "cells": [{"Id": "offer_beginner_pack", "Name": "UI_OFFER_BEGINNER_PACK", "PriceType": 0, "Price": 30,)"
+            R"(  "Type": 5, "_itemList": [{"ItemId": "100001", "Count": 500}, {"ItemId": "100002", "Count": 20}]}]}])");
+        ASSERT_TRUE(offers) << offers.Error();
+        ScriptedOffers::Offers = std::move(offers).Value();
+        WriteAsset("DataContainers/Server/Currencies/100002_Gems", "CurrencyServerData",
+                   R"("Id": "100002", "NameId": "UI_SHOP_INAPP_TXT_GEMS", "PriceType": 0)");
+        resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                        R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                        R"( "_gemList": ["bundle_gems5"], "_goldList": []})");
+        resources.Write("DataContainers/Server/Store/Bundles/bundle_gems5.json",
+                        R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems5",)"
+                        R"( "Name": "GEMS_5", "PriceType": 2, "Price": 4.99, "IsIap": true, "IapPrice": 4.99,)"
+                        R"( "IapId": ")" +
+                            std::string(GemPack) +
+                            R"(", "Type": 1, "_itemList": [{"ItemId": "100002", "Count": 500}]})");
+        resources.Write("Localization/English.json",
+                        std::string(R"({"Culture": "en-US", "ID_TECHWIN_TXT_BLOCK_PURCHASE": ")") + BlockText +
+                            R"("})");
+        appStore.Reset();
+        appStore.Products.push_back({GemPack, "EUR", 4.99, 5.49});
+    }
+    void TearDown() override {
+        SpecialOffersStartupTest::TearDown();
+        appStore.Reset();
+    }
+    static Shop::StoreBundlePresenter* TileNamed(const char* name) {
+        Engine::GameObject* tile = Engine::GameObject::Find(name);
+        return tile ? tile->GetComponent<Shop::StoreBundlePresenter>() : nullptr;
+    }
+    static Shop::StoreBundlePresenter* BeginnerTile() { return TileNamed("offer_beginner_pack"); }
+    static Shop::StoreBundlePresenter* GemTile() { return TileNamed("bundle_gems5"); }
+    static float ScaleOf(const std::string& path) {
+        Engine::Transform* part = BeginnerTile()->transform().Find(path);
+        return part ? part->localScale().x : -1.0F;
+    }
+    static std::vector<float> ItemCountScales() {
+        std::vector<float> scales;
+        for (const auto& [id, item] : BeginnerTile()->GetComponent<Shop::StoreBundleView>()->ItemDictionary()) {
+            Engine::Transform* count = item.Get() ? item.Get()->transform().Find("Count") : nullptr;
+            scales.push_back(count ? count->localScale().x : -1.0F);
+        }
+        return scales;
+    }
+    static std::string Toast() {
+        Shell::WarningWindow* warnings = Shell::WarningWindow::Instance();
+        Shell::WarningNotification* toast = warnings ? warnings->Notification() : nullptr;
+        return toast ? toast->NotificationText() : "<none>";
+    }
+};
+
+TEST_F(BeginnerOfferStartupTest, ABeginnerTileNeverBouncesAndLosesItsItemLinesWithItsItemsWhenBought) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] { return BeginnerTile() && BeginnerTile()->View().Initialized; }))
+        << "the beginner offer shows its tile";
+    Play(1);
+    ASSERT_EQ(ItemCountScales(), (std::vector<float>{1.0F, 1.0F}));
+    EXPECT_EQ(ScaleOf("ItemTitle0"), 1.0F);
+
+    BeginnerTile()->PlayBouncingAnimation();
+    for (int frame = 0; frame < 15; ++frame) {
+        runtime->RunFrames(1, 0.02);
+        ASSERT_EQ(BeginnerTile()->transform().localScale().x, 1.0F) << "frame " << frame;
+        ASSERT_FALSE(BeginnerTile()->transform().Find("Highlight")->gameObject().activeSelf()) << "frame " << frame;
+    }
+
+    ASSERT_TRUE(Tap("offer_beginner_pack"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 90; })) << profiles->Document();
+    EXPECT_EQ(Stored("Monet"), 520);
+    ASSERT_TRUE(Until([] { return ScaleOf("ItemTitle0") == 0.0F && ScaleOf("ItemTitle1") == 0.0F; }))
+        << "the item lines vanish";
+    EXPECT_EQ(ItemCountScales(), (std::vector<float>{0.0F, 0.0F})) << "and so do the items' counts";
+    EXPECT_EQ(ScaleOf("PriceButton"), 0.0F) << "the tile shows its bought look";
+    ASSERT_TRUE(Until([] {
+        return BeginnerTile()->transform().Find("Overlay")->gameObject().GetComponent<Engine::Image>()->color().a ==
+               Shop::StoreBundleAnimation::BoughtOverlayAlpha;
+    }));
+}
+
+TEST_F(BeginnerOfferStartupTest, ASearchFromThePlayButtonLocksTheGemPackAndTheOfferWarnsOnATapAndEndsWithTheSearch) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Model::APData::Instance() && Model::APData::Instance()->IsInitialized(); }));
+    ASSERT_TRUE(Until([] {
+        auto* offers = Engine::Object::FindObjectOfType<Shop::SpecialOffers::SpecialOfferManagerPresenter>(true);
+        return offers && offers->GetPresenter("offer_beginner");
+    })) << "the offer's panel is made before the store opens";
+
+    ASSERT_TRUE(Tap("PlayButton/Play")) << "the play button offers a search";
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([] {
+        return GemTile() && BeginnerTile() && GemTile()->View().Locked && BeginnerTile()->View().Locked;
+    })) << "the search locks the gem pack and the special offer";
+    EXPECT_NE(Engine::GameObject::Find("PlayButton/Cancel"), nullptr) << "the search runs";
+
+    for (const char* tile : {"bundle_gems5", "offer_beginner_pack"}) {
+        SCOPED_TRACE(tile);
+        Shell::WarningWindow::Instance()->DestroyNotification();
+        ASSERT_TRUE(Tap(tile));
+        runtime->RunFrames(1, 0.02);
+        EXPECT_EQ(Toast(), BlockText) << "the player is told why nothing is bought";
+        Engine::Transform* blocker = Engine::GameObject::Find("UIBlocker")->transform().Find("Blocker");
+        EXPECT_FALSE(blocker->gameObject().activeSelf()) << "no platform purchase began";
+    }
+    Play(1);
+    EXPECT_EQ(Stored("Gems"), 100) << "nothing was bought";
+
+    ASSERT_TRUE(Tap("PlayButton/Cancel"));
+    ASSERT_TRUE(Until([] { return !GemTile()->View().Locked && !BeginnerTile()->View().Locked; }))
+        << "the search's end unlocks both";
+    ASSERT_TRUE(Tap("offer_beginner_pack"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 90; })) << "the offer sells again";
 }
 
 } // namespace
