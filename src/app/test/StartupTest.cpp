@@ -606,12 +606,19 @@ TEST_P(ScreenRatioTest, TheMenuFollowsTheScreensRatio) {
     const ScreenCase& screen = GetParam();
     Engine::Screen::SetResolution(screen.Width, screen.Height);
     ToTheMenu();
-    auto* scaler = Only<SetCanvasScalerSettings>().GetComponent<Engine::CanvasScaler>();
-    ASSERT_NE(scaler, nullptr);
-    EXPECT_EQ(scaler->uiScaleMode(), Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    EXPECT_EQ(scaler->referenceResolution().x, screen.Reference.x);
-    EXPECT_EQ(scaler->referenceResolution().y, screen.Reference.y);
-    EXPECT_EQ(scaler->matchWidthOrHeight(), screen.Match);
+    // The menu canvas and the dialog layer's canvas scale alike.
+    const std::vector<SetCanvasScalerSettings*> settings =
+        Engine::Object::FindObjectsOfType<SetCanvasScalerSettings>(true);
+    ASSERT_EQ(settings.size(), 2u);
+    for (SetCanvasScalerSettings* each : settings) {
+        SCOPED_TRACE(each->gameObject().name());
+        auto* scaler = each->GetComponent<Engine::CanvasScaler>();
+        ASSERT_NE(scaler, nullptr);
+        EXPECT_EQ(scaler->uiScaleMode(), Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        EXPECT_EQ(scaler->referenceResolution().x, screen.Reference.x);
+        EXPECT_EQ(scaler->referenceResolution().y, screen.Reference.y);
+        EXPECT_EQ(scaler->matchWidthOrHeight(), screen.Match);
+    }
     EXPECT_NEAR(Only<Engine::AspectRatioFitter>().aspectRatio(),
                 static_cast<float>(screen.Width) / static_cast<float>(screen.Height), 1e-4F);
     Engine::Transform& backdrop = Only<ScreenRatioChecker>().transform();
