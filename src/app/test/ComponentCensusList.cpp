@@ -298,7 +298,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
-        {"DialogWindowPptosHelper", "consent gate: nothing in the program places it yet"},
+        {"DialogWindowPptosHelper", "consent gate: sits on a dialog text holding policy links, and no built dialog holds "
+                                    "one (the update dialog names the documents without links, and the consent panel "
+                                    "reports its own links)"},
         {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},
@@ -361,7 +363,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteringPanelsHolder",
          "a window switched between panels by enabling them: no built window is (the leaders window switches its "
          "boards through their opacity groups, which no enable marks)"},
-        {"RootCertificatesLoader", "tls root store and certificate verification: nothing in the program places it yet"},
+        {"RootCertificatesLoader", "tls root store and certificate verification: only a scene that replaces the built-in "
+                                   "roots carries it, and every built scene keeps the built-in roots"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
         {"ScalableGridCellSize", "aligned grid layout and scalable cell size: no built screen lays a grid out with it "
@@ -379,9 +382,12 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"StateChanger", "to be placed by the adaptive music system, not built yet"},
+        {"StateChanger", "a scene's fixed music state for its own scene events: the built scenes' music states all "
+                         "follow the application stages and the match through the adaptive music system and "
+                         "BattleMusicChanger, and no built scene event sets a fixed one"},
         {"SupportExpiredDialogWindowCaller",
-         "forced deletion and expired-build dialogs: nothing in the program places it yet"},
+         "forced deletion and expired-build dialogs: only the scenes of a build whose support has ended carry it, and "
+         "this build's support has not ended"},
         {"SwipeScroll", "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen "
                               "to come names one yet"},
@@ -394,8 +400,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"TomeMaterialProperties",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"TutorialLeaveMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
-        {"TutorialMusicChanger", "to be placed by the music changers and loading-screen music, not built yet"},
+        {"TutorialLeaveMusicChanger",
+         "to be placed beside the tutorial battle's leave component, whose tutorial battle scene is not built yet"},
+        {"TutorialMusicChanger", "to be placed beside the tutorial battle's script GameplayTutorialHelperNew, whose "
+                                 "tutorial battle scene is not built yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},
