@@ -298,10 +298,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
-        {"DrawCloudsExample", "small scene behaviours: nothing in the program places it yet"},
+        {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},
-        {"ExampleBehavior", "deep observation example: nothing in the program places it yet"},
+        {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
         {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
         {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"FillingImageAnchorController",
@@ -312,8 +312,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "counters as the icons land), so a counting label would be a look no screen asks for"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"ImageSequenceCompressor", "screen sequence recorder: nothing in the program places it yet"},
-        {"ImageSequenceRecorder", "screen sequence recorder: nothing in the program places it yet"},
+        {"ImageSequenceCompressor", "screen sequence recorder: a developer tool only the match cheat panel Cheats "
+                                    "starts, and that panel is not built yet"},
+        {"ImageSequenceRecorder", "screen sequence recorder: a developer tool only the match cheat panel Cheats "
+                                  "starts, and that panel is not built yet"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
