@@ -61,6 +61,10 @@ void SetCanvasScalerSettings::SetSettings() {
     if (!scaler) {
         return;
     }
+    // A canvas that starts in the frame the controller is made in may start before it.
+    if (!controller->IsInitialized()) {
+        controller->CalculateCurrentRatio();
+    }
     const auto& settings = controller->RatioSettings();
     scaler->setMatchWidthOrHeight(settings.Match);
     scaler->setReferenceResolution(
@@ -73,6 +77,9 @@ void SetRatioSettings::SetSettings() {
     if (!controller) {
         KLogger::Log("ScreenRatioController is null");
         return;
+    }
+    if (!controller->IsInitialized()) {
+        controller->CalculateCurrentRatio();
     }
     if (_aspectRationFitter) {
         _aspectRationFitter->setAspectRatio(controller->RatioSettings().CurrentRatio);
