@@ -429,14 +429,12 @@ void DailyOfferInterfacePresenter::Construct(IDailyOfferInterfaceView& view,
     _view = &view;
     _storeSectionPresenter = &storeSectionPresenter;
     _storeWindowView = &storeWindowView;
-    _storeWindowOwner = dynamic_cast<Engine::MonoBehaviour*>(&storeWindowView);
-    _storeWindowIsComponent = _storeWindowOwner.Get() != nullptr;
     _storeWindowView->OnOpened() += {this, &DailyOfferInterfacePresenter::StoreWindowOpenedHandler};
     _animationList = {};
 }
 
 void DailyOfferInterfacePresenter::OnDestroy() {
-    if (_storeWindowView && (!_storeWindowIsComponent || _storeWindowOwner.Get())) {
+    if (_storeWindowView) {
         _storeWindowView->OnOpened() -= {this, &DailyOfferInterfacePresenter::StoreWindowOpenedHandler};
     }
     _storeWindowView = nullptr;
@@ -571,13 +569,11 @@ void DailyOfferInterfacePresenter::CheckBundles(bool isAnim) {
 void DailyOfferInterfacePresenterProxy::Construct(IStoreWindowView& storeWindowView) {
     Unsubscribe();
     _storeWindowView = &storeWindowView;
-    _storeWindowOwner = dynamic_cast<Engine::MonoBehaviour*>(&storeWindowView);
-    _storeWindowIsComponent = _storeWindowOwner.Get() != nullptr;
     _storeWindowView->OnOpened() += {this, &DailyOfferInterfacePresenterProxy::StoreWindowOpenedHandler};
 }
 
 void DailyOfferInterfacePresenterProxy::Unsubscribe() {
-    if (_storeWindowView && (!_storeWindowIsComponent || _storeWindowOwner.Get())) {
+    if (_storeWindowView) {
         _storeWindowView->OnOpened() -= {this, &DailyOfferInterfacePresenterProxy::StoreWindowOpenedHandler};
     }
     _storeWindowView = nullptr;

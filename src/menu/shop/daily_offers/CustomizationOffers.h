@@ -4,6 +4,7 @@
 // model, shown one slot at a time with a pop-out and pop-in in the customization section, which collapses into
 // its coming-soon state when none of the slots has anything to offer.
 
+#include "engine/core/InterfaceRef.h"
 #include "engine/math/Vector2.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
@@ -209,9 +210,7 @@ private:
 
     IDailyOfferInterfaceView* _view = nullptr;
     ICustomizationSectionPresenter* _storeSectionPresenter = nullptr;
-    IStoreWindowView* _storeWindowView = nullptr;
-    Engine::Ref<Engine::MonoBehaviour> _storeWindowOwner;
-    bool _storeWindowIsComponent = false;
+    Engine::InterfaceRef<IStoreWindowView> _storeWindowView;
     std::optional<std::array<BundlePtr, SlotCount>> _storeBundleDataList;
     int _senderIndex = 0;
     bool _animationStarted = false;
@@ -242,9 +241,7 @@ private:
     void StoreWindowOpenedHandler() { _onOpened.Invoke(); }
     void Unsubscribe();
 
-    IStoreWindowView* _storeWindowView = nullptr;
-    Engine::Ref<Engine::MonoBehaviour> _storeWindowOwner;
-    bool _storeWindowIsComponent = false;
+    Engine::InterfaceRef<IStoreWindowView> _storeWindowView;
     Engine::Event<void()> _onOpened;
 };
 

@@ -285,8 +285,6 @@ void DailyOfferInterfacePresenter::Construct(IDailyOfferInterfaceView& view, ISt
                                              IRemainTimePresenter* remainTimePresenter) {
     _dailyOfferInterfaceView = &view;
     _storeWindowView = &storeWindowView;
-    _storeWindowOwner = dynamic_cast<Engine::MonoBehaviour*>(&storeWindowView);
-    _storeWindowIsComponent = _storeWindowOwner.Get() != nullptr;
     _storeSectionPresenter = &storeSectionPresenter;
     _remainTimePresenter = remainTimePresenter;
     _storeWindowView->OnOpened() += {this, &DailyOfferInterfacePresenter::StoreWindowOpenedHandler};
@@ -294,7 +292,7 @@ void DailyOfferInterfacePresenter::Construct(IDailyOfferInterfaceView& view, ISt
 
 void DailyOfferInterfacePresenter::OnDestroy() {
     // The window may have gone first with the scene.
-    if (_storeWindowView && (!_storeWindowIsComponent || _storeWindowOwner.Get())) {
+    if (_storeWindowView) {
         _storeWindowView->OnOpened() -= {this, &DailyOfferInterfacePresenter::StoreWindowOpenedHandler};
     }
     _storeWindowView = nullptr;

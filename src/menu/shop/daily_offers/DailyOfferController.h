@@ -6,6 +6,7 @@
 
 #include "core/util/DateTime.h"
 #include "data/meta/TrophyRoadServerData.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -205,9 +206,7 @@ private:
     std::vector<Engine::Transform*> GetPresentersTransforms() const;
 
     IDailyOfferInterfaceView* _dailyOfferInterfaceView = nullptr;
-    IStoreWindowView* _storeWindowView = nullptr;
-    Engine::Ref<Engine::MonoBehaviour> _storeWindowOwner;
-    bool _storeWindowIsComponent = false;
+    Engine::InterfaceRef<IStoreWindowView> _storeWindowView;
     IStoreSectionPresenter* _storeSectionPresenter = nullptr;
     IRemainTimePresenter* _remainTimePresenter = nullptr;
     std::shared_ptr<StoreBundles> _newBundleDataList;

@@ -76,8 +76,6 @@ void UIBlockerView::OnDestroy() {
 void UIBlockerPresenter::Construct(IIAPSystem& iapSystem, IUIBlockerView& uiBlockerView) {
     Unsubscribe();
     _iapSystem = &iapSystem;
-    _iapOwner = dynamic_cast<Engine::MonoBehaviour*>(&iapSystem);
-    _iapIsComponent = _iapOwner.Get() != nullptr;
     _uiBlockerView = &uiBlockerView;
     _iapSystem->OnActive().Subscribe({this, &UIBlockerPresenter::ActiveHandler});
     _iapSystem->OnFailed().Subscribe({this, &UIBlockerPresenter::FailedHandler});
@@ -89,12 +87,10 @@ void UIBlockerPresenter::OnDestroy() {
 
 void UIBlockerPresenter::Unsubscribe() {
     // A platform-store side that went with its scene holds no handlers of ours any more.
-    if (!_iapSystem || (_iapIsComponent && !_iapOwner.Get())) {
-        _iapSystem = nullptr;
-        return;
+    if (IIAPSystem* iap = _iapSystem.Get()) {
+        iap->OnActive().Unsubscribe({this, &UIBlockerPresenter::ActiveHandler});
+        iap->OnFailed().Unsubscribe({this, &UIBlockerPresenter::FailedHandler});
     }
-    _iapSystem->OnActive().Unsubscribe({this, &UIBlockerPresenter::ActiveHandler});
-    _iapSystem->OnFailed().Unsubscribe({this, &UIBlockerPresenter::FailedHandler});
     _iapSystem = nullptr;
 }
 
@@ -152,8 +148,6 @@ void BlockPurchase::Construct(IStoreWindowPresenter& storeWindowPresenter,
     _storeWindowPresenter = &storeWindowPresenter;
     _specialOfferManagerPresenter = specialOfferManagerPresenter;
     _matchmakingSystem = &matchmakingSystem;
-    _matchmakingOwner = dynamic_cast<Engine::MonoBehaviour*>(&matchmakingSystem);
-    _matchmakingIsComponent = _matchmakingOwner.Get() != nullptr;
 }
 
 void BlockPurchase::Start() {
@@ -163,7 +157,7 @@ void BlockPurchase::Start() {
 Engine::Task<> BlockPurchase::SubscribeOnceProfileLoaded() {
     Engine::WaitUntil loaded([] { return Profile::Instance() && Profile::Instance()->CurrentProfile(); });
     co_await loaded;
-    if (!_matchmakingSystem || (_matchmakingIsComponent && !_matchmakingOwner.Get())) {
+    if (!_matchmakingSystem) {
         co_return;
     }
     _matchmakingSystem->OnStateChanged().Subscribe({this, &BlockPurchase::StateChangedHandler});
@@ -171,7 +165,7 @@ Engine::Task<> BlockPurchase::SubscribeOnceProfileLoaded() {
 }
 
 void BlockPurchase::OnDestroy() {
-    if (_subscribed && _matchmakingSystem && (!_matchmakingIsComponent || _matchmakingOwner.Get())) {
+    if (_subscribed && _matchmakingSystem) {
         _matchmakingSystem->OnStateChanged().Unsubscribe({this, &BlockPurchase::StateChangedHandler});
     }
     _subscribed = false;

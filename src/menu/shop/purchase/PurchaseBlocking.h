@@ -5,6 +5,7 @@
 
 #include "app/Matchmaking.h"
 #include "app/TelemetryInterfaces.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
@@ -78,9 +79,7 @@ private:
     Engine::Task<> HoldAfterCancel();
     void Unsubscribe();
 
-    IIAPSystem* _iapSystem = nullptr;
-    Engine::Ref<Engine::MonoBehaviour> _iapOwner;
-    bool _iapIsComponent = false;
+    Engine::InterfaceRef<IIAPSystem> _iapSystem;
     IUIBlockerView* _uiBlockerView = nullptr;
     bool _isActive = false;
     bool _hasCancelled = false;
@@ -117,9 +116,7 @@ private:
 
     IStoreWindowPresenter* _storeWindowPresenter = nullptr;
     ISpecialOfferPurchaseBlock* _specialOfferManagerPresenter = nullptr;
-    MainMenu::IMatchmakingSystem* _matchmakingSystem = nullptr;
-    Engine::Ref<Engine::MonoBehaviour> _matchmakingOwner;
-    bool _matchmakingIsComponent = false;
+    Engine::InterfaceRef<MainMenu::IMatchmakingSystem> _matchmakingSystem;
     bool _subscribed = false;
 };
 

@@ -58,9 +58,6 @@ void SpecialOfferManagerPresenter::Construct(ISpecialOfferManagerModel& model, I
     _specialOfferFactoryContainer = &factoryContainer;
     _offerUpdateController = &updateController;
     _buySystem = &buySystem;
-    _viewOwner = Source(&view);
-    _updateOwner = Source(&updateController);
-    _buySystemOwner = Source(&buySystem);
     _offerUpdateController->OnUpdate() += {this, &SpecialOfferManagerPresenter::FetchSpecialOfferList};
     _specialOfferManagerView->OnActivated() += {this, &SpecialOfferManagerPresenter::ActivatedHandler};
     _buySystem->OnActive() += {this, &SpecialOfferManagerPresenter::ActivePurchaseHandler};
@@ -81,13 +78,13 @@ void SpecialOfferManagerPresenter::Unsubscribe() {
     }
     _subscribed = false;
     // A source that is a component already gone is not touched.
-    if (_updateOwner.Live()) {
+    if (_offerUpdateController) {
         _offerUpdateController->OnUpdate() -= {this, &SpecialOfferManagerPresenter::FetchSpecialOfferList};
     }
-    if (_viewOwner.Live()) {
+    if (_specialOfferManagerView) {
         _specialOfferManagerView->OnActivated() -= {this, &SpecialOfferManagerPresenter::ActivatedHandler};
     }
-    if (_buySystemOwner.Live()) {
+    if (_buySystem) {
         _buySystem->OnActive() -= {this, &SpecialOfferManagerPresenter::ActivePurchaseHandler};
     }
 }

@@ -4,6 +4,7 @@
 // holds its offer's bundle tiles, title and countdown, and asks for a new list when it runs out or is bought up.
 
 #include "core/util/DateTime.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
@@ -149,23 +150,11 @@ private:
     void Unsubscribe();
 
     ISpecialOfferManagerModel* _specialOfferManagerModel = nullptr;
-    ISpecialOfferManagerView* _specialOfferManagerView = nullptr;
     ISpecialOfferFactoryContainer* _specialOfferFactoryContainer = nullptr;
-    DailyOffers::IOfferUpdateController* _offerUpdateController = nullptr;
-    IBuySystem* _buySystem = nullptr;
     // A source that is a component may be destroyed first: it is then not unsubscribed from.
-    struct SourceOwner {
-        Engine::Ref<Engine::MonoBehaviour> Owner;
-        bool IsComponent = false;
-        bool Live() const { return !IsComponent || Owner.Get(); }
-    };
-    template <class T> static SourceOwner Source(T* source) {
-        auto* component = dynamic_cast<Engine::MonoBehaviour*>(source);
-        return {Engine::Ref<Engine::MonoBehaviour>(component), component != nullptr};
-    }
-    SourceOwner _viewOwner;
-    SourceOwner _updateOwner;
-    SourceOwner _buySystemOwner;
+    Engine::InterfaceRef<ISpecialOfferManagerView> _specialOfferManagerView;
+    Engine::InterfaceRef<DailyOffers::IOfferUpdateController> _offerUpdateController;
+    Engine::InterfaceRef<IBuySystem> _buySystem;
     bool _subscribed = false;
     std::map<std::string, Engine::Ref<Engine::MonoBehaviour>> _specialOfferObjectDictionary;
     OfferList _currentSpecialOffersModel;

@@ -57,8 +57,6 @@ std::string CurrencyIcon(DataContainers::PriceType type) {
 void SpecialOfferManagerView::Construct(IStoreWindowView& storeWindowView) {
     Detach();
     _storeWindowView = &storeWindowView;
-    _storeWindowOwner = dynamic_cast<Engine::MonoBehaviour*>(&storeWindowView);
-    _storeWindowIsComponent = _storeWindowOwner.Get() != nullptr;
     _storeWindowView->OnOpened() += {this, &SpecialOfferManagerView::StoreOpened};
 }
 
@@ -67,14 +65,14 @@ void SpecialOfferManagerView::OnDestroy() {
 }
 
 void SpecialOfferManagerView::Detach() {
-    if (StoreWindowLive()) {
+    if (_storeWindowView) {
         _storeWindowView->OnOpened() -= {this, &SpecialOfferManagerView::StoreOpened};
     }
     _storeWindowView = nullptr;
 }
 
 bool SpecialOfferManagerView::IsActivated() const {
-    return StoreWindowLive() && _storeWindowView->IsOpened();
+    return _storeWindowView && _storeWindowView->IsOpened();
 }
 
 void SpecialOfferManagerView::ShowNewOfferNotification() {

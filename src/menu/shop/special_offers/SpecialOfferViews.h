@@ -4,6 +4,7 @@
 // show and hide animation, the titles, and the parts an offer's bundle tile carries in place of the store's
 // (the beginner tile's title and animation, and the purchase flight of an offer bundle).
 
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
@@ -58,11 +59,8 @@ private:
     void StoreOpened() { _onActivated.Invoke(); }
     void Detach();
     // A store window that is a component may be destroyed first.
-    bool StoreWindowLive() const { return _storeWindowView && (!_storeWindowIsComponent || _storeWindowOwner.Get()); }
 
-    IStoreWindowView* _storeWindowView = nullptr;
-    Engine::Ref<Engine::MonoBehaviour> _storeWindowOwner;
-    bool _storeWindowIsComponent = false;
+    Engine::InterfaceRef<IStoreWindowView> _storeWindowView;
     Engine::Event<void()> _onActivated;
     Engine::Event<void()> _onNotifyForNewOffers;
 };
