@@ -92,8 +92,17 @@ Engine::Task<> WebSocketReconnect::Reconnection(IWebSocketClient* client) {
         // Counted as failed until the state reports Open, which resets the count.
         ++_failedAttempts;
         client->Open();
-        Engine::WaitUntil leftClosed([client] { return client->State().Value() != WebSocketClientState::Closed; });
+        // An opening the client never starts (one still running, or one that fails before it reports) leaves the
+        // state Closed: it counts as a failed attempt instead of stopping the reconnection for good.
+        const double asked = Engine::Time::timeAsDouble();
+        Engine::WaitUntil leftClosed([client, asked] {
+            return client->State().Value() != WebSocketClientState::Closed ||
+                   Engine::Time::timeAsDouble() - asked >= AttemptTimeoutSeconds;
+        });
         co_await leftClosed;
+        if (client->State().Value() == WebSocketClientState::Closed) {
+            continue;
+        }
         const double start = Engine::Time::timeAsDouble();
         Engine::WaitUntil settled([client, start] {
             const auto state = client->State().Value();

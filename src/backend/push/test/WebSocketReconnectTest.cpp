@@ -62,6 +62,19 @@ TEST_F(WebSocketReconnectTest, AnAttemptStillConnectingAfter15SecondsIsClosed) {
     EXPECT_THAT(client.calls, ElementsAre("Open", "Close"));
 }
 
+TEST_F(WebSocketReconnectTest, AnOpeningThatNeverLeavesClosedIsAskedAgainAfterTheAttemptTimeoutAndItsPause) {
+    reconnect->WebSocketClient.Value(&client);
+    client.state.Value(WebSocketClientState::Closed);
+    EXPECT_EQ(Opens(), 1);
+    // The client ignores the opening: its state stays Closed.
+    Frames(static_cast<int>(14.9 / Dt));
+    EXPECT_EQ(Opens(), 1) << "still within the attempt's time";
+    // 15 s for the attempt, then the first failure's pause of 0.5 s.
+    Frames(static_cast<int>(0.7 / Dt));
+    EXPECT_EQ(Opens(), 2);
+    EXPECT_TRUE(reconnect->IsReconnectingNow().Value());
+}
+
 // The mend: failed attempts wait 0.5 s, 1 s, 2 s ... (at most 30 s) instead of retrying every frame; an
 // open connection resets the pause.
 TEST_F(WebSocketReconnectTest, FailedAttemptsBackOffAndASuccessResetsThePause) {
