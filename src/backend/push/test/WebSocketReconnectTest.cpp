@@ -75,6 +75,21 @@ TEST_F(WebSocketReconnectTest, AnOpeningThatNeverLeavesClosedIsAskedAgainAfterTh
     EXPECT_TRUE(reconnect->IsReconnectingNow().Value());
 }
 
+// Frames of a quarter second add up exactly, so the attempt's time ends on its 15 s to the frame.
+TEST_F(WebSocketReconnectTest, AnUnstartedOpeningCountsAsFailedOnItsFifteenthSecond) {
+    constexpr double Step = 0.25;
+    reconnect->WebSocketClient.Value(&client);
+    client.state.Value(WebSocketClientState::Closed);
+    ASSERT_EQ(Opens(), 1);
+    int frames = 0;
+    while (Opens() == 1 && frames < 200) {
+        runtime.RunFrames(1, Step);
+        ++frames;
+    }
+    // 15 s for the attempt, then the first failure's pause of 0.5 s.
+    EXPECT_EQ(frames * Step, WebSocketReconnect::AttemptTimeoutSeconds + WebSocketReconnect::FirstBackoffSeconds);
+}
+
 // The mend: failed attempts wait 0.5 s, 1 s, 2 s ... (at most 30 s) instead of retrying every frame; an
 // open connection resets the pause.
 TEST_F(WebSocketReconnectTest, FailedAttemptsBackOffAndASuccessResetsThePause) {
@@ -94,6 +109,8 @@ TEST_F(WebSocketReconnectTest, FailedAttemptsBackOffAndASuccessResetsThePause) {
             ++frames;
         }
         pauses.push_back(frames * Dt);
+        // A close seen while the reconnection runs is its own attempt's end, not a second reconnection.
+        EXPECT_EQ(Opens(), before + 1) << "attempt " << attempt;
     }
     ASSERT_EQ(pauses.size(), 8u);
     const double expected[] = {0.5, 1, 2, 4, 8, 16, 30, 30};
