@@ -718,6 +718,10 @@ TEST_F(LeagueWindowTest, TheLoopSoundsOnlyWhileTheScrollRestsOnAReachedLeague) {
     EXPECT_FALSE(sound->SoundPlaying()) << "left the snapping zone";
     controller->OnPositionChanged.Invoke(0.05F);
     EXPECT_FALSE(sound->SoundPlaying()) << "never on the tutorial league";
+    controller->OnPositionChanged.Invoke(4.0F);
+    EXPECT_FALSE(sound->SoundPlaying()) << "the league after the player's is not reached";
+    controller->OnPositionChanged.Invoke(3.0F);
+    EXPECT_TRUE(sound->SoundPlaying()) << "the player's own league";
     controller->OnPositionChanged.Invoke(2.0F);
     EXPECT_TRUE(sound->SoundPlaying());
     controller->OnPositionChanged.Invoke(5.0F);
@@ -730,6 +734,25 @@ TEST_F(LeagueWindowTest, TheLoopSoundsOnlyWhileTheScrollRestsOnAReachedLeague) {
     EXPECT_TRUE(sound->SoundPlaying());
     sound->setEnabled(false);
     EXPECT_FALSE(sound->SoundPlaying()) << "disabling stops it at once";
+}
+
+// The shipped tutorial data holds three progress entries.
+TEST_F(LeagueWindowTest, ATutorialProgressIndexTakesItsEntryAndOneOutsideTheListKeepsTheLastValues) {
+    Load();
+    LeagueWindow* window = LeagueWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    window->SetTutorialProgress(2);
+    EXPECT_FLOAT_EQ(window->TutorialProgressValueStart, 0.67F);
+    EXPECT_FLOAT_EQ(window->TutorialProgressValueFinish, 1.0F);
+    window->SetTutorialProgress(0);
+    EXPECT_FLOAT_EQ(window->TutorialProgressValueStart, 0.0F);
+    EXPECT_FLOAT_EQ(window->TutorialProgressValueFinish, 0.33F);
+    for (const int outside : {-1, 3}) {
+        window->SetTutorialProgress(outside);
+        EXPECT_FLOAT_EQ(window->TutorialProgressValueStart, 0.0F) << outside;
+        EXPECT_FLOAT_EQ(window->TutorialProgressValueFinish, 0.33F) << outside;
+        EXPECT_TRUE(log.Contains("No tutorial progress entry " + std::to_string(outside))) << outside;
+    }
 }
 
 TEST_F(LeaguesUnitTest, AChestTileShowsItsCountAndTapsOnlyWithAChest) {
