@@ -119,6 +119,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ServerClock.h"
+#include "profile/operations/test/FakeServerClock.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -769,32 +770,9 @@ TEST_F(MatchSceneTest, TheTutorialBattlesWinStopsTheInfoPanelsAnnouncer) {
     EXPECT_EQ(queued(), 0U);
 }
 
-// The end of a hosted free-for-all, on the scene's own game-over windows: the place window shows the final
-// place, hides by itself, the rewards window opens, and once it is ready the host leaves for the main menu
-// with the leave marked as intended.
-// The backend's clock, which the client's start-up has running before any match: the battle reward waits
-// for it.
-class FixedServerClock : public IServerTimeInformer {
-public:
-    DateTime Now() const override { return DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc); }
-    DateTime Tomorrow() const override { return Now().Date().Add(TimeSpan::FromDays(1)); }
-    DateTime UtcNow() const override { return Now(); }
-    bool IsInitialized() const override { return true; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-
-private:
-    Engine::Event<void()> _updated;
-};
-
-struct ServerClockInstalled {
-    FixedServerClock clock;
-    ServerClockInstalled() { Requests::ServerClock::SetInformer(&clock); }
-    ~ServerClockInstalled() { Requests::ServerClock::SetInformer(nullptr); }
-};
-
 TEST_F(MatchSceneTest, AHostedFreeForAllEndsThroughItsPlaceAndRewardsWindowsAndLeavesForTheMenu) {
-    ServerClockInstalled clock;
+    // The backend's clock, which the client's start-up has running before any match: the reward waits for it.
+    Requests::Testing::FakeServerClock clock;
     Peer& host = Make("host");
     Application* application = Host(host, "dev", "AutoJoin");
     host.World->Run([&] {

@@ -11,20 +11,17 @@
 #include "match/session/BattleRewardSystem.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "profile/operations/ServerClock.h"
 #include "testing/SoftReset.h"
 
 namespace VT::MatchTest {
 
 ScoresMatch::ScoresMatch() {
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-    Requests::ServerClock::SetInformer(&clock);
     Requests::ProfileOperationQueue::Install(queue);
 }
 
 ScoresMatch::~ScoresMatch() {
     Requests::ProfileOperationQueue::Uninstall(queue);
-    Requests::ServerClock::SetInformer(nullptr);
     Engine::Resources::SetRoot({});
     // The records read from the game's resources stay cached in the registry: drop them, so that the tests run
     // after these in the same process see the built-in records again.

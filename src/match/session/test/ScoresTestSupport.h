@@ -7,6 +7,7 @@
 #include "match/session/ScoresManager.h"
 #include "match/session/damage/test/DamageTestSupport.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/test/FakeServerClock.h"
 
 #include <memory>
 #include <string>
@@ -15,20 +16,6 @@
 namespace VT::MatchTest {
 
 inline constexpr const char* ScoresTemplate = "Test/Match/Scores";
-
-// The server clock of the reward system, initialised at noon on 1 June 2024.
-class FixedServerClock : public IServerTimeInformer {
-public:
-    DateTime Now() const override { return DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc); }
-    DateTime Tomorrow() const override { return Now().Date().Add(TimeSpan::FromDays(1)); }
-    DateTime UtcNow() const override { return Now(); }
-    bool IsInitialized() const override { return true; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-
-private:
-    Engine::Event<void()> _updated;
-};
 
 // Keeps the class names of the profile operations executed.
 class RecordingQueue : public Requests::IProfileOperationQueue {
@@ -41,7 +28,8 @@ public:
 };
 
 struct ScoresMatch : DamageMatch {
-    FixedServerClock clock;
+    // The reward system's server clock, at noon on 1 June 2024.
+    Requests::Testing::FakeServerClock clock;
     RecordingQueue queue;
     // Per client (u1, u2, ... in order): "window <killer user>", "team window <killer user>", "spectator
     // <killer user>", "champion <user>", "observer champion <user>", "menu".

@@ -11,6 +11,7 @@
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/RequestAnalyticCollector.h"
 #include "profile/operations/ServerClock.h"
+#include "profile/operations/test/FakeServerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -97,27 +98,6 @@ struct CurrencyLog {
         records.push_back(named);
         values.push_back(plain);
     }
-};
-
-// The server clock the operations read while it lives: initialised at `now` (server-local time and UTC
-// alike) unless told otherwise.
-class FakeServerClock : public IServerTimeInformer {
-public:
-    DateTime now = DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
-    bool initialized = true;
-
-    FakeServerClock() { ServerClock::SetInformer(this); }
-    ~FakeServerClock() override { ServerClock::SetInformer(nullptr); }
-
-    DateTime Now() const override { return now; }
-    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
-    DateTime UtcNow() const override { return now; }
-    bool IsInitialized() const override { return initialized; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-
-private:
-    Engine::Event<void()> _updated;
 };
 
 } // namespace VT::Requests::Testing

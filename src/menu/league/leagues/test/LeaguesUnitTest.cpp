@@ -65,6 +65,7 @@
 #include "profile/model/ShortProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/SimpleProfileOperations.h"
+#include "profile/operations/test/FakeServerClock.h"
 #include "profile/service/ProfileService.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -95,21 +96,9 @@ struct OperationRecorder final : Requests::IProfileOperationQueue {
 };
 
 // A server clock that may still be waiting for its first answer.
-class Clock final : public IServerTimeInformer {
+class Clock final : public Requests::Testing::FakeServerClock {
 public:
-    DateTime now = DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
-    bool initialized = true;
-    Clock() { Requests::ServerClock::SetInformer(this); }
-    ~Clock() override { Requests::ServerClock::SetInformer(nullptr); }
-    DateTime Now() const override { return now; }
-    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
-    DateTime UtcNow() const override { return now; }
-    bool IsInitialized() const override { return initialized; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-
-private:
-    Engine::Event<void()> _updated;
+    Clock() : FakeServerClock(DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc)) {}
 };
 
 // The menu's canvas as the client builds it (the shell, the trophy road and the leagues units) for player

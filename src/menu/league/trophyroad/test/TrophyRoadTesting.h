@@ -20,6 +20,7 @@
 #include "profile/model/ProfileSubModels.h"
 #include "profile/model/ShortProfileModel.h"
 #include "profile/operations/ServerClock.h"
+#include "profile/operations/test/FakeServerClock.h"
 
 #include <gtest/gtest.h>
 
@@ -219,20 +220,9 @@ public:
     }
 };
 
-class FakeClock final : public IServerTimeInformer {
+class FakeClock final : public Requests::Testing::FakeServerClock {
 public:
-    DateTime now = DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc);
-    FakeClock() { Requests::ServerClock::SetInformer(this); }
-    ~FakeClock() override { Requests::ServerClock::SetInformer(nullptr); }
-    DateTime Now() const override { return now; }
-    DateTime Tomorrow() const override { return now.Date().Add(TimeSpan::FromDays(1)); }
-    DateTime UtcNow() const override { return now; }
-    bool IsInitialized() const override { return true; }
-    Engine::Event<void()>& OnServerTimeUpdated() override { return _updated; }
-    void WaitInitialize(std::function<void()> callback) override { callback(); }
-
-private:
-    Engine::Event<void()> _updated;
+    FakeClock() : FakeServerClock(DateTime(2026, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc)) {}
 };
 
 class FakeFriends final : public IFriends {
