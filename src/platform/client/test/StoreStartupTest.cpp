@@ -1088,6 +1088,39 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     EXPECT_EQ(Stored("BoughtChests").size(), 1U) << profiles->Document();
 }
 
+TEST_F(StoreStartupTest, TheChestBuyWindowShowsItsLegendaryChanceInTheShippedLanguageNotAsAKey) {
+    std::ifstream shipped(std::string(VT_SOURCE_DIR) + "/resources/Localization/English.json");
+    ASSERT_TRUE(shipped);
+    std::stringstream english;
+    english << shipped.rdbuf();
+    resources.Write("Localization/English.json", english.str());
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList":)"
+                    R"( ["bundle_chest_1"], "_gemList": [], "_goldList": []})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_chest_1.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_chest_1",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_CHEST", "PriceType": 0, "Price": 30, "IsIap": false, "Type": 2,)"
+                    R"( "_itemList": [{"ItemId": "400007", "Count": 1}]})");
+    resources.Write("DataContainers/Server/Chests/400007.json",
+                    R"({"$type": "VT.DataContainers.ChestServerData, VT.DataContainer", "Id": "400007",)"
+                    R"( "FriendlyName": "UI_TOMES_NAME_MAGIC", "CanContainSoftCurrency": true,)"
+                    R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100],)"
+                    R"( "HardCurrencyContainProbability": 0, "CanContainCards": true, "CardsAquiringParametersPerLevel":)"
+                    R"( [{"Count": 5, "PackedRarityProbabilityDistibution": [3.4, 1.0, 0.3, 0.125]}]})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100})", 3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
+    ASSERT_TRUE(Tap("bundle_chest_1"));
+    runtime->RunFrames(1, 0.02);
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Legendary"), "12% chance") << "12.5 rounds to even";
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Common"), "3");
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Rare"), "1");
+}
+
 TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFailingBetweenCreditsItOnce) {
     resources.Write("DataContainers/Server/Cards/fire.json",
                     R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": "fire",)"
