@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -47,6 +48,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -788,6 +790,37 @@ TEST_F(ChestSlotsTest, EachChestKindFlashesItsOwnPeakAndAnyOtherKindFlashesAsIro
         manager.PlayShowAnimation(index);
     }
     EXPECT_FLOAT_EQ(Animation(0).LastShowPeak(), 1.17F) << "no slot outside 0..3";
+}
+
+TEST_F(ChestSlotsTest, TheShippedChestKindsBetweenThemPlayEveryShowVariant) {
+    Build();
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    const auto records = Engine::Resources::LoadAll<DataContainers::ChestServerData>("DataContainers/Server/Chests");
+    Engine::Resources::SetRoot(root.Path().string());
+    ASSERT_FALSE(records.empty());
+    LootboxAnimationView& view = Animation(0);
+    const std::pair<const char*, Engine::GameObject*> variants[] = {{"iron", view._iron.Get()},
+                                                                   {"adept", view._adept.Get()},
+                                                                   {"mystic", view._mystic.Get()},
+                                                                   {"royal", view._royal.Get()}};
+    std::set<std::string> played;
+    for (const auto& record : records) {
+        for (const auto& [name, particles] : variants) {
+            ASSERT_NE(particles, nullptr) << name;
+            particles->SetActive(false);
+        }
+        view.PlayShowAnimation(record->GUID);
+        for (const auto& [name, particles] : variants) {
+            if (particles->activeSelf()) {
+                played.insert(name);
+            }
+        }
+        if (record->Id == "tome_wooden") {
+            EXPECT_TRUE(view._iron.Get()->activeSelf());
+        }
+    }
+    EXPECT_EQ(played, (std::set<std::string>{"adept", "iron", "mystic", "royal"}))
+        << "a variant no chest kind names never shows in the running client";
 }
 
 TEST_F(ChestSlotsTest, ReadyChestsGlowInStepAndClearingASlotStopsOnlyTheGlowsOfSlotsNotReady) {
