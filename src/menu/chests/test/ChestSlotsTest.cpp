@@ -6,6 +6,7 @@
 #include "app/StartupGates.h"
 #include "app/audio/UISound.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "data/localization/TimeHelper.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/audio/AudioSystem.h"
@@ -48,6 +49,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -489,6 +491,40 @@ TEST_F(ChestSlotsTest, ClosingTheWindowTakesItsPointerAwayWhetherShownOrStillDue
     Tap(0);
     Seconds(0.6);
     EXPECT_FALSE(pointer.IsShown()) << "a pointer still due when the window closed never comes";
+}
+
+TEST_F(ChestSlotsTest, TheInformationWindowsRewardRowsStackEachUnderItsCaptionAboveTheActionButton) {
+    Build();
+    Engine::GameObject& content = *ChestInfoWindow::Instance()->_content.Get();
+    Engine::Transform* rewards = content.transform().Find("Rewards");
+    Engine::Transform* button = content.transform().Find("StartUnlockButton");
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_NE(button, nullptr);
+    const float rewardsY = Engine::RectOf(rewards->gameObject()).anchoredPosition().y;
+    const auto& buttonRect = Engine::RectOf(button->gameObject());
+    const float buttonTop = buttonRect.anchoredPosition().y + buttonRect.sizeDelta().y / 2.0F;
+    const std::pair<const char*, const char*> rows[] = {{"GoldCount", "UI_SHOP_INAPP_TXT_GOLD"},
+                                                        {"Common", "UI_CARDS_INFO_TXT_COMMON"},
+                                                        {"Rare", "UI_CARDS_INFO_TXT_RARE"},
+                                                        {"Epic", "UI_CARDS_INFO_TXT_EPIC"},
+                                                        {"Legendary", "UI_CARDS_INFO_TXT_LEGENDARY"}};
+    std::optional<float> above;
+    for (const auto& [name, key] : rows) {
+        Engine::Transform* row = rewards->Find(name);
+        ASSERT_NE(row, nullptr) << name;
+        const auto& rect = Engine::RectOf(row->gameObject());
+        const float y = rewardsY + rect.anchoredPosition().y;
+        if (above) {
+            EXPECT_LE(y + rect.sizeDelta().y / 2.0F, *above) << name << " overlaps the row above it";
+        }
+        above = y - rect.sizeDelta().y / 2.0F;
+        EXPECT_GE(*above, buttonTop) << name << " runs into the action button";
+        Engine::Transform* caption = row->Find("Caption");
+        ASSERT_NE(caption, nullptr) << name;
+        auto* localized = caption->gameObject().GetComponent<LocalizedText>();
+        ASSERT_NE(localized, nullptr) << name;
+        EXPECT_EQ(localized->Key, key);
+    }
 }
 
 TEST_F(ChestSlotsTest, TheInformationWindowLiesOverTheWholeMenuSoNoTapBesideItReachesTheHomeScreen) {

@@ -1119,6 +1119,7 @@ TEST_F(StoreStartupTest, TheChestBuyWindowShowsItsLegendaryChanceInTheShippedLan
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Legendary"), "12% chance") << "12.5 rounds to even";
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Common"), "3");
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Rare"), "1");
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Legendary/Caption"), "Legendary") << "each line says what it counts";
 }
 
 TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFailingBetweenCreditsItOnce) {
