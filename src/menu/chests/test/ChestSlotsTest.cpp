@@ -203,7 +203,7 @@ TEST_F(ChestSlotsTest, AChestInAStateOutOfRangeIsLoggedAndOneWithoutARecordShows
     AddSlotChest(unknown);
     AddSlotChest(SlotChest("zero", 0, ChestState::NotAcquired));
     Build();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest odd has the unknown state 7"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest odd has the unknown state 7: newState is out of range"));
     EXPECT_EQ(Slot(1).GUID(), "odd");
     Tap(1);
     EXPECT_FALSE(ChestInfoWindow::Instance()->IsOpen()) << "a tap on it does nothing";
