@@ -9,6 +9,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/chests/test/ChestsTesting.h"
 #include "profile/model/Profile.h"
 
@@ -336,6 +337,21 @@ TEST_F(LevelUpWindowTest, TheBarsLoopSoundPlaysAgainOnlyOnceTheBarHasMovedByMore
                   c.plays);
     }
     Engine::Tweens::SetDefaultEase(ease);
+}
+
+TEST_F(LevelUpWindowTest, ClearingTheResultTakesAwayEveryUnlockedRowItHolds) {
+    Build();
+    Engine::GameObject& holder = Result()._unlockedParamsGroup.Get()->gameObject();
+    for (const int count : {0, 1, 2}) {
+        SCOPED_TRACE(count);
+        for (int row = 0; row < count; ++row) {
+            Engine::CreateUIChild(holder, "Row");
+        }
+        ASSERT_EQ(holder.transform().childCount(), count);
+        Result().Clear();
+        Frames(1);
+        EXPECT_EQ(holder.transform().childCount(), 0);
+    }
 }
 
 TEST_F(LevelUpWindowTest, SkippingJumpsToTheEndOncePerShowingAndMarksTheSound) {
