@@ -61,6 +61,20 @@ struct LevelUpWindowTest : Lootbox::Testing::ChestsFixture {
         Frames(1);
     }
 
+    // Plays the window's steps until its animation ends (at most `frames` frames): each bar size with the
+    // level shown, once each time either changes.
+    std::vector<std::pair<int, std::string>> PlaySteps(int frames) {
+        std::vector<std::pair<int, std::string>> steps;
+        for (int frame = 0; frame < frames && ended == 0; ++frame) {
+            const std::pair<int, std::string> now{static_cast<int>(Bar().maxValue()), NextLevel()};
+            if (steps.empty() || steps.back() != now) {
+                steps.push_back(now);
+            }
+            Frames(1);
+        }
+        return steps;
+    }
+
     LevelUpWindowModel& Model() const { return *holder->GetComponent<LevelUpWindowModel>(); }
     LevelUpWindowPresenter& Presenter() const { return *holder->GetComponent<LevelUpWindowPresenter>(); }
     LevelUpWindowView& View() const { return *holder->GetComponent<LevelUpWindowView>(); }
@@ -245,14 +259,7 @@ TEST_F(LevelUpWindowTest, APlayFillsTheBarOncePerLevelWithABurstBetweenAndEndsOn
     Rise(4, 15);
     Frames(1);
     ASSERT_TRUE(popups->Turn());
-    std::vector<std::pair<int, std::string>> steps;
-    for (int frame = 0; frame < 400 && ended == 0; ++frame) {
-        const std::pair<int, std::string> now{static_cast<int>(Bar().maxValue()), NextLevel()};
-        if (steps.empty() || steps.back() != now) {
-            steps.push_back(now);
-        }
-        Frames(1);
-    }
+    const auto steps = PlaySteps(400);
     ASSERT_EQ(ended, 1);
     const std::vector<std::pair<int, std::string>> expected{{70, ""}, {70, "4"}, {80, "4"}, {80, "5"}};
     EXPECT_EQ(steps, expected) << "fill to 70, burst to 4, fill to 80, burst to 5, last fill";
@@ -267,14 +274,7 @@ TEST_F(LevelUpWindowTest, AThreeLevelRiseRaisesTheShownLevelAfterEachOfItsFirstT
     Rise(4, 15);
     Frames(1);
     ASSERT_TRUE(popups->Turn());
-    std::vector<std::pair<int, std::string>> steps;
-    for (int frame = 0; frame < 600 && ended == 0; ++frame) {
-        const std::pair<int, std::string> now{static_cast<int>(Bar().maxValue()), NextLevel()};
-        if (steps.empty() || steps.back() != now) {
-            steps.push_back(now);
-        }
-        Frames(1);
-    }
+    const auto steps = PlaySteps(600);
     ASSERT_EQ(ended, 1);
     const std::vector<std::pair<int, std::string>> expected{{60, ""}, {60, "3"}, {70, "3"},
                                                             {70, "4"}, {80, "4"}, {80, "5"}};
