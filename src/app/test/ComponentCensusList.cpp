@@ -71,6 +71,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"FakeEndBattleCoinsPanelView", {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight"}},
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
+        {"FromToIntegerText", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
         {"GameplayQuestListener", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"GameplayQuests", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"GameplaySoundPlayer", {"match/scene/SpellViews.cpp: TurretSound"}},
@@ -306,10 +307,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"FromToIntegerText",
-         "counting text whose progress an animation drives: the opening's page sequences, their tween ids and the "
-         "tome's states are fixed and none counts a label (the opening's counts run on the temporary gold and gem "
-         "counters as the icons land), so a counting label would be a look no screen asks for"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageSequenceCompressor", "screen sequence recorder: a developer tool only the match cheat panel Cheats "

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/shop/purchase/BuyItemViews.h"
@@ -14,6 +15,8 @@ namespace VT::MainMenu::Lootbox {
 void AddBuyChestRewards(Engine::GameObject& menuCanvas) {
     for (Shop::BuyChestView* window : menuCanvas.GetComponentsInChildren<Shop::BuyChestView>(true)) {
         Engine::GameObject& rewards = Engine::CreateUIChild(window->gameObject(), "Rewards");
+        // Below the chest's picture, its rows running down towards the buy button.
+        Engine::RectOf(rewards).setAnchoredPosition({0.0F, -40.0F});
         LootboxRewardsView& view = AddLootboxRewardsView(rewards, "Gold");
         auto* model = rewards.AddComponent<ApproximateLootboxRewardsModel>();
         model->Construct(PlayerClientDataAdapter::Instance());

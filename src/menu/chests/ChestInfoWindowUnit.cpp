@@ -41,6 +41,8 @@ constexpr Engine::Vector2 ActionButtonSize{360.0F, 120.0F};
 constexpr Engine::Vector2 CloseButtonPlace{320.0F, 420.0F};
 constexpr Engine::Vector2 CloseButtonSize{96.0F, 96.0F};
 constexpr float ButtonPointerHeight = 120.0F;
+// The reward rows run down from here and end above the action button.
+constexpr Engine::Vector2 RewardsPlace{0.0F, -40.0F};
 
 // Texts take no taps, so that none covers a button.
 Engine::Text* InfoText(Engine::GameObject& parent, const std::string& name) {
@@ -135,6 +137,7 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
                CloseButtonPlace, CloseButtonSize);
 
     Engine::GameObject& rewards = Engine::CreateUIChild(content, "Rewards");
+    Engine::RectOf(rewards).setAnchoredPosition(RewardsPlace);
     ExactLootboxRewardsPresenter* rewardsPresenter = &AddExactLootboxRewards(rewards);
     LootboxRewardsView& rewardsView = *rewards.GetComponent<LootboxRewardsView>();
     // A chest kind's approximate rewards, drawn into the same view.

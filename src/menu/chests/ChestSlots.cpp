@@ -313,7 +313,8 @@ void LootboxPresenter::ChestStateChangedHandler(ChestState, ChestState newState)
         // A state this client does not know (newer data, a damaged save) leaves the look as it is.
         const ChestPtr& chest = _model->GetData();
         KLogger::LogError("LootboxPresenter: chest " + (chest ? chest->GUID : std::string()) +
-                          " has the unknown state " + std::to_string(static_cast<int>(newState)));
+                          " has the unknown state " + std::to_string(static_cast<int>(newState)) +
+                          ": newState is out of range");
         break;
     }
     }

@@ -442,6 +442,9 @@ void BuildResultCurrency(Engine::GameObject& root, DataContainers::PriceType typ
     auto* item = root.AddComponent<ResultCurrencyItem>();
     item->_priceType = type;
     item->_countLabel = AddText(root, "Count");
+    auto* counter = root.AddComponent<FromToIntegerText>();
+    counter->_text = item->_countLabel;
+    item->_counter = counter;
 }
 
 void BuildResultCard(Engine::GameObject& root) {

@@ -4,9 +4,11 @@
 #include "core/util/TextFormat.h"
 #include "data/adapter/IRegistryDataAdapter.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace VT::MainMenu::Lootbox {
@@ -141,18 +144,34 @@ LootboxRewardsView::ItemsByRarity* LootboxRewardsView::Entry(CardRarity rarity) 
 }
 
 LootboxRewardsView& AddLootboxRewardsView(Engine::GameObject& parent, const std::string& goldName) {
-    const auto label = [&](const std::string& name) {
-        auto* text = Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    // One row a reward, top down from the parent's origin, each with its caption on the left, so that no two
+    // numbers share a spot and each says what it counts.
+    float rowY = 0.0F;
+    const auto label = [&](const std::string& name, const char* captionKey) {
+        Engine::GameObject& row = Engine::CreateUIChild(parent, name);
+        Engine::RectOf(row).setSizeDelta(RewardsRowSize);
+        Engine::RectOf(row).setAnchoredPosition({0.0F, rowY});
+        rowY -= RewardsRowSize.y;
+        auto* text = row.AddComponent<Engine::Text>();
         text->setRaycastTarget(false);
+        text->setAlignment(Engine::TextAlignment::Right);
+        Engine::GameObject& captionObject = Engine::CreateUIChild(row, "Caption");
+        Engine::RectOf(captionObject).setSizeDelta(RewardsRowSize);
+        auto* caption = captionObject.AddComponent<Engine::Text>();
+        caption->setRaycastTarget(false);
+        caption->setAlignment(Engine::TextAlignment::Left);
+        captionObject.AddComponent<LocalizedText>(captionKey);
         return text;
     };
     auto* view = parent.AddComponent<LootboxRewardsView>();
-    view->_goldText = label(goldName);
+    view->_goldText = label(goldName, "UI_SHOP_INAPP_TXT_GOLD");
     view->_goldCanvasGroup = view->_goldText.Get()->gameObject().AddComponent<Engine::CanvasGroup>();
-    for (const auto& [rarity, name] :
-         {std::pair{CardRarity::Common, "Common"}, std::pair{CardRarity::Rare, "Rare"},
-          std::pair{CardRarity::Epic, "Epic"}, std::pair{CardRarity::Legendary, "Legendary"}}) {
-        Engine::Text* text = label(name);
+    for (const auto& [rarity, name, captionKey] :
+         {std::tuple{CardRarity::Common, "Common", "UI_CARDS_INFO_TXT_COMMON"},
+          std::tuple{CardRarity::Rare, "Rare", "UI_CARDS_INFO_TXT_RARE"},
+          std::tuple{CardRarity::Epic, "Epic", "UI_CARDS_INFO_TXT_EPIC"},
+          std::tuple{CardRarity::Legendary, "Legendary", "UI_CARDS_INFO_TXT_LEGENDARY"}}) {
+        Engine::Text* text = label(name, captionKey);
         view->_cards.push_back({rarity, text, text->gameObject().AddComponent<Engine::CanvasGroup>()});
     }
     return *view;

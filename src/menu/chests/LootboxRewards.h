@@ -6,6 +6,7 @@
 #include "data/records/CardServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector2.h"
 
 #include <cstdint>
 #include <memory>
@@ -126,8 +127,11 @@ private:
     ItemsByRarity* Entry(CardRarity rarity);
 };
 
-// A view of gold and the four rarities' cards under `parent`, each a label that lets taps through with its
-// own opacity group, the gold one named `goldName`.
+// One reward's row in a rewards view built by AddLootboxRewardsView.
+inline constexpr Engine::Vector2 RewardsRowSize{320.0F, 40.0F};
+
+// A view of gold and the four rarities' cards under `parent`, each a captioned row that lets taps through
+// with its own opacity group, stacked down from the parent's origin, the gold one named `goldName`.
 LootboxRewardsView& AddLootboxRewardsView(Engine::GameObject& parent, const std::string& goldName);
 
 // Absent rewards are hidden.

@@ -2,8 +2,11 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/UnitContextSetUp.h"
 #include "profile/model/ChestModel.h"
 
 #include <string>
@@ -79,12 +82,25 @@ void LootboxHarvestWindowPresenter::Harvest(ChestPtr chest, DataContainers::Ches
     _view->ShowWindow();
 }
 
+void LootboxHarvestWindowInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<ILootboxHarvestWindowModel>().To<LootboxHarvestWindowModel>().FromComponentOnAsker();
+    c.Bind<ILootboxHarvestWindowView>().To<LootboxHarvestWindowView>().FromComponentOnAsker();
+    if (LootboxHarvestWindowPresenter* presenter = _lootboxHarvestWindowPresenter.Get()) {
+        c.Bind<ILootboxHarvestWindowPresenter>().FromInstance(*presenter);
+    }
+}
+
 LootboxHarvestWindowPresenter& AddLootboxHarvestWindowHost(Engine::GameObject& object) {
-    auto* model = object.AddComponent<LootboxHarvestWindowModel>();
-    auto* view = object.AddComponent<LootboxHarvestWindowView>();
-    view->Construct(*model);
+    const bool active = object.activeSelf();
+    object.SetActive(false);
+    object.AddComponent<LootboxHarvestWindowModel>();
+    object.AddComponent<LootboxHarvestWindowView>();
     auto* presenter = object.AddComponent<LootboxHarvestWindowPresenter>();
-    presenter->Construct(*model, *view);
+    auto* installer = object.AddComponent<LootboxHarvestWindowInstaller>();
+    installer->_lootboxHarvestWindowPresenter = presenter;
+    object.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    SetUpUnitContext(object, active);
     return *presenter;
 }
 

@@ -7,6 +7,8 @@
 #include "data/profile/ChestData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/di/Inject.h"
+#include "engine/di/MonoInstaller.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/chests/LootboxManagerModel.h"
@@ -103,7 +105,11 @@ private:
 };
 
 // Hands the model's chest and type to the scene's opening window.
-class LootboxHarvestWindowView : public Engine::MonoBehaviour, public ILootboxHarvestWindowView {
+class LootboxHarvestWindowView : public Engine::MonoBehaviour,
+                                 public ILootboxHarvestWindowView,
+                                 public Engine::IInjectable {
+    VT_INJECTABLE(LootboxHarvestWindowView);
+
 public:
     void Construct(ILootboxHarvestWindowModel& model) { _model = &model; }
     void ShowWindow() override;
@@ -112,7 +118,11 @@ private:
     ILootboxHarvestWindowModel* _model = nullptr;
 };
 
-class LootboxHarvestWindowPresenter : public Engine::MonoBehaviour, public ILootboxHarvestWindowPresenter {
+class LootboxHarvestWindowPresenter : public Engine::MonoBehaviour,
+                                      public ILootboxHarvestWindowPresenter,
+                                      public Engine::IInjectable {
+    VT_INJECTABLE(LootboxHarvestWindowPresenter);
+
 public:
     void Construct(ILootboxHarvestWindowModel& model, ILootboxHarvestWindowView& view) {
         _model = &model;
@@ -125,7 +135,16 @@ private:
     ILootboxHarvestWindowView* _view = nullptr;
 };
 
-// The opening window's host on its own object, as the slots and the amulet panel reach it.
+// Binds the opening window host's model and view to the components beside the asker, and the presenter to its own.
+class LootboxHarvestWindowInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<LootboxHarvestWindowPresenter> _lootboxHarvestWindowPresenter;
+
+    void InstallBindings() override;
+};
+
+// The opening window's host on its own object, as the slots and the amulet panel reach it; its parts are
+// joined by the object's unit context.
 LootboxHarvestWindowPresenter& AddLootboxHarvestWindowHost(Engine::GameObject& object);
 
 } // namespace VT::MainMenu::Lootbox

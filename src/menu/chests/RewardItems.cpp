@@ -377,6 +377,47 @@ Engine::Task<> CardsRewardItem::ShowRoutine() {
     co_await Engine::WaitForSeconds(CardPause);
 }
 
+void CardsRewardItem::TestPlay() {
+    static const std::vector<std::vector<std::string>> Groups{{"MoveCard", "MoveCover", "AppearCover"},
+                                                             {"RotateLegendaryCover"},
+                                                             {"RotateCard"},
+                                                             {"MoveCard1"},
+                                                             {"MoveContent", "AppearContent"}};
+    if (_testPlay) {
+        _testPlay->Kill();
+    }
+    Reset({"MoveCard", "MoveCover", "AppearCover", "RotateLegendaryCover", "RotateCard", "MoveCard1", "MoveContent",
+           "AppearContent"});
+    auto preview = Engine::Tweens::NewSequence();
+    const Engine::Ref<CardsRewardItem> self(this);
+    for (const auto& group : Groups) {
+        float longest = 0.0F;
+        for (const std::string& id : group) {
+            for (const auto& animation : _tweenController ? _tweenController->m_Animations
+                                                          : std::vector<TweenController::Animation>{}) {
+                if (animation.Id == id && animation.Tweener) {
+                    longest = std::max(longest, animation.Tweener->m_DurationValue);
+                }
+            }
+        }
+        preview->AppendCallback([self, group] {
+            if (CardsRewardItem* live = self.Get()) {
+                for (const std::string& id : group) {
+                    live->Tween(id);
+                }
+            }
+        });
+        preview->AppendInterval(longest);
+    }
+    _testPlay = preview;
+}
+
+void CardsRewardItem::OnDestroy() {
+    if (_testPlay) {
+        _testPlay->Kill();
+    }
+}
+
 void CardsRewardItem::Skip() {
     BaseRewardItem::Skip();
     if (_cardDataView) {
@@ -395,6 +436,14 @@ void CardsRewardItem::Skip() {
 
 void ResultCurrencyItem::Initialize(std::int32_t value) {
     _value = value;
+    if (FromToIntegerText* counter = _counter.Get()) {
+        counter->_format = _format;
+        counter->From = 0;
+        counter->To = value;
+        counter->Progress = 0.0F;
+        counter->Refresh();
+        return;
+    }
     SetText(_countLabel, Formatted(_format, value));
 }
 
@@ -647,6 +696,13 @@ Engine::Task<> ResultRewardItem::ShowRoutine() {
         co_await Engine::WaitForSeconds(MovingPause);
     }
     std::shared_ptr<Engine::Tween> appear = layout ? layout->Appear() : nullptr;
+    // The gems and gold count up while the entries appear.
+    for (const auto& entry : _entries) {
+        auto* item = entry.Get() ? entry.Get()->GetComponent<ResultCurrencyItem>() : nullptr;
+        if (FromToIntegerText* counter = item ? item->_counter.Get() : nullptr) {
+            _counting.push_back(counter->CountUp(appear ? appear->Duration() : 0.0F));
+        }
+    }
     if (appear) {
         Engine::WaitUntil appeared([appear] { return appear->IsComplete() || !appear->IsActive(); });
         co_await appeared;
@@ -658,6 +714,37 @@ void ResultRewardItem::Skip() {
     if (ResultRewardPositions* layout = _currentRewardPositions.Get()) {
         layout->ShowAtOnce();
     }
+    for (const auto& counting : _counting) {
+        counting->Kill();
+    }
+    _counting.clear();
+    for (const auto& entry : _entries) {
+        auto* item = entry.Get() ? entry.Get()->GetComponent<ResultCurrencyItem>() : nullptr;
+        if (FromToIntegerText* counter = item ? item->_counter.Get() : nullptr) {
+            counter->Progress = 1.0F;
+            counter->Refresh();
+        }
+    }
+}
+
+void ResultRewardItem::OnDestroy() {
+    for (const auto& counting : _counting) {
+        counting->Kill();
+    }
+}
+
+std::shared_ptr<Engine::Tween> FromToIntegerText::CountUp(float duration) {
+    Progress = 0.0F;
+    const Engine::Ref<FromToIntegerText> self(this);
+    auto tween = Engine::Tweens::To([self] { return self.Get() ? self.Get()->Progress : 1.0F; },
+                                    [self](float value) {
+                                        if (FromToIntegerText* live = self.Get()) {
+                                            live->Progress = value;
+                                        }
+                                    },
+                                    1.0F, duration);
+    tween->SetEase(Engine::Ease::Linear);
+    return tween;
 }
 
 void FromToIntegerText::Refresh() {

@@ -145,20 +145,29 @@ public:
     const std::shared_ptr<DataContainers::CardServerData>& Card() const { return _cardServerData; }
     void PlayRaritySound();
     void RotateCard();
+    // A preview of the reveal for tuning its tweens: puts them back to their start and plays them in turn,
+    // each group once the one before has run its duration, without the show's sounds, particles and events.
+    void TestPlay();
 
 protected:
     Engine::Task<> ShowRoutine() override;
+    void OnDestroy() override;
 
 private:
     std::shared_ptr<DataContainers::CardServerData> _cardServerData;
+    std::shared_ptr<Engine::Tween> _testPlay;
     DataContainers::CardRarity _cardRarity = DataContainers::CardRarity::Common;
 };
+
+class FromToIntegerText;
 
 class ResultCurrencyItem : public Engine::MonoBehaviour {
 public:
     Engine::Ref<Engine::Text> _countLabel;
     std::string _format = "x{0}";
     DataContainers::PriceType _priceType = DataContainers::PriceType::Gold;
+    // When the scene sets one, the label counts up from 0 to the value as the result appears.
+    Engine::Ref<FromToIntegerText> _counter;
 
     void Initialize(std::int32_t value);
     std::int32_t Value() const { return _value; }
@@ -318,12 +327,14 @@ public:
 
 protected:
     Engine::Task<> ShowRoutine() override;
+    void OnDestroy() override;
 
 private:
     TomeController* _tomeController = nullptr;
     Engine::Ref<ResultRewardPositions> _currentRewardPositions;
     std::size_t _layoutIndex = 0;
     std::vector<Engine::Ref<Engine::GameObject>> _entries;
+    std::vector<std::shared_ptr<Engine::Tween>> _counting;
 };
 
 // The number shown counts from From to To as Progress runs from 0 to 1.
@@ -338,6 +349,8 @@ public:
     Engine::Event<void(std::int32_t)> ValueChanged;
 
     void Refresh();
+    // Runs Progress from 0 to 1 over the duration; the tween is given back.
+    std::shared_ptr<Engine::Tween> CountUp(float duration);
 
 protected:
     void Update() override { Refresh(); }

@@ -1287,6 +1287,75 @@ TEST_F(ChestsFixture, TheCountingTextRoundsHalvesToEvenClampsItsProgressAndTells
     EXPECT_EQ(told, (std::vector<int>{2, 4, 10, 0})) << "an unchanged value is not told again";
 }
 
+TEST_F(ChestHarvestWindowTest, ACardPagesTuningPreviewPlaysItsRevealInTurnWithoutTheShowsEffectsAndStartsOverWhenAskedAgain) {
+    Engine::GameObject* object = Engine::Object::Instantiate(ChestTemplates::CardPage, &window->transform(), false);
+    ASSERT_NE(object, nullptr);
+    auto* page = object->GetComponent<CardsRewardItem>();
+    ASSERT_NE(page, nullptr);
+    page->Initialize(2, RegistryData::GetDataById<DataContainers::CardServerData>("204"), false);
+    int legendary = 0;
+    page->OnLegendaryCardAppeared.Subscribe([&legendary] { ++legendary; });
+    using Ids = std::vector<std::string>;
+    const Ids cover{"MoveCard", "MoveCover", "AppearCover"};
+    page->TestPlay();
+    Frames(1);
+    EXPECT_EQ(page->PlayedTweens(), cover);
+    // The cover's group runs 0.3 s, the legendary cover's turn 0.4 s.
+    Seconds(0.4);
+    Ids played = cover;
+    played.push_back("RotateLegendaryCover");
+    EXPECT_EQ(page->PlayedTweens(), played);
+    page->TestPlay();
+    Seconds(2.0);
+    for (const char* id : {"MoveCard", "MoveCover", "AppearCover", "RotateLegendaryCover", "RotateCard", "MoveCard1",
+                           "MoveContent", "AppearContent"}) {
+        played.emplace_back(id);
+    }
+    EXPECT_EQ(page->PlayedTweens(), played) << "the first preview stops where the second starts";
+    EXPECT_EQ(legendary, 0);
+    EXPECT_FALSE(page->_cardReveal.Get()->isPlaying());
+    EXPECT_FALSE(page->_cardSparks.Get()->isPlaying());
+}
+
+TEST_F(ChestHarvestWindowTest, TheResultsGoldCountsUpFromZeroAsItAppearsAndASkipShowsTheAmountAtOnce) {
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "played");
+        Open(Chest(skip ? "skipped" : "played", 0, 100, {}));
+        Turn();
+        ASSERT_NE(Result(), nullptr);
+        Engine::Text* gold = nullptr;
+        for (const auto& entry : Result()->Entries()) {
+            auto* currency = entry.Get()->GetComponent<ResultCurrencyItem>();
+            if (currency && currency->_priceType == DataContainers::PriceType::Gold) {
+                gold = currency->_countLabel.Get();
+            }
+        }
+        ASSERT_NE(gold, nullptr);
+        window->OnClick();
+        Frames(1);
+        EXPECT_EQ(gold->text(), "x0");
+        std::vector<std::string> shown{gold->text()};
+        if (skip) {
+            Result()->Skip();
+            Frames(1);
+            EXPECT_EQ(gold->text(), "x100");
+        }
+        for (int frame = 0; frame < 100; ++frame) {
+            Frames(1);
+            if (shown.back() != gold->text()) {
+                shown.push_back(gold->text());
+            }
+        }
+        EXPECT_EQ(shown.back(), "x100");
+        if (!skip) {
+            EXPECT_GT(shown.size(), 2U) << "it counts through the values between";
+        }
+        Turn();
+        Settle();
+        ASSERT_FALSE(window->IsOpen());
+    }
+}
+
 // Pieces built without part of their setting do what they can and nothing else.
 TEST_F(ChestHarvestWindowTest, ACardPageWithoutRarityColoursStillTakesItsCard) {
     Engine::GameObject* object = Engine::Object::Instantiate(ChestTemplates::CardPage, &window->transform(), false);

@@ -6,6 +6,7 @@
 #include "app/StartupGates.h"
 #include "app/audio/UISound.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "data/localization/TimeHelper.h"
 #include "data/meta/ChestServerData.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -47,6 +49,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,7 +203,7 @@ TEST_F(ChestSlotsTest, AChestInAStateOutOfRangeIsLoggedAndOneWithoutARecordShows
     AddSlotChest(unknown);
     AddSlotChest(SlotChest("zero", 0, ChestState::NotAcquired));
     Build();
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest odd has the unknown state 7"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "chest odd has the unknown state 7: newState is out of range"));
     EXPECT_EQ(Slot(1).GUID(), "odd");
     Tap(1);
     EXPECT_FALSE(ChestInfoWindow::Instance()->IsOpen()) << "a tap on it does nothing";
@@ -487,6 +491,40 @@ TEST_F(ChestSlotsTest, ClosingTheWindowTakesItsPointerAwayWhetherShownOrStillDue
     Tap(0);
     Seconds(0.6);
     EXPECT_FALSE(pointer.IsShown()) << "a pointer still due when the window closed never comes";
+}
+
+TEST_F(ChestSlotsTest, TheInformationWindowsRewardRowsStackEachUnderItsCaptionAboveTheActionButton) {
+    Build();
+    Engine::GameObject& content = *ChestInfoWindow::Instance()->_content.Get();
+    Engine::Transform* rewards = content.transform().Find("Rewards");
+    Engine::Transform* button = content.transform().Find("StartUnlockButton");
+    ASSERT_NE(rewards, nullptr);
+    ASSERT_NE(button, nullptr);
+    const float rewardsY = Engine::RectOf(rewards->gameObject()).anchoredPosition().y;
+    const auto& buttonRect = Engine::RectOf(button->gameObject());
+    const float buttonTop = buttonRect.anchoredPosition().y + buttonRect.sizeDelta().y / 2.0F;
+    const std::pair<const char*, const char*> rows[] = {{"GoldCount", "UI_SHOP_INAPP_TXT_GOLD"},
+                                                        {"Common", "UI_CARDS_INFO_TXT_COMMON"},
+                                                        {"Rare", "UI_CARDS_INFO_TXT_RARE"},
+                                                        {"Epic", "UI_CARDS_INFO_TXT_EPIC"},
+                                                        {"Legendary", "UI_CARDS_INFO_TXT_LEGENDARY"}};
+    std::optional<float> above;
+    for (const auto& [name, key] : rows) {
+        Engine::Transform* row = rewards->Find(name);
+        ASSERT_NE(row, nullptr) << name;
+        const auto& rect = Engine::RectOf(row->gameObject());
+        const float y = rewardsY + rect.anchoredPosition().y;
+        if (above) {
+            EXPECT_LE(y + rect.sizeDelta().y / 2.0F, *above) << name << " overlaps the row above it";
+        }
+        above = y - rect.sizeDelta().y / 2.0F;
+        EXPECT_GE(*above, buttonTop) << name << " runs into the action button";
+        Engine::Transform* caption = row->Find("Caption");
+        ASSERT_NE(caption, nullptr) << name;
+        auto* localized = caption->gameObject().GetComponent<LocalizedText>();
+        ASSERT_NE(localized, nullptr) << name;
+        EXPECT_EQ(localized->Key, key);
+    }
 }
 
 TEST_F(ChestSlotsTest, TheInformationWindowLiesOverTheWholeMenuSoNoTapBesideItReachesTheHomeScreen) {
@@ -788,6 +826,37 @@ TEST_F(ChestSlotsTest, EachChestKindFlashesItsOwnPeakAndAnyOtherKindFlashesAsIro
         manager.PlayShowAnimation(index);
     }
     EXPECT_FLOAT_EQ(Animation(0).LastShowPeak(), 1.17F) << "no slot outside 0..3";
+}
+
+TEST_F(ChestSlotsTest, TheShippedChestKindsBetweenThemPlayEveryShowVariant) {
+    Build();
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    const auto records = Engine::Resources::LoadAll<DataContainers::ChestServerData>("DataContainers/Server/Chests");
+    Engine::Resources::SetRoot(root.Path().string());
+    ASSERT_FALSE(records.empty());
+    LootboxAnimationView& view = Animation(0);
+    const std::pair<const char*, Engine::GameObject*> variants[] = {{"iron", view._iron.Get()},
+                                                                   {"adept", view._adept.Get()},
+                                                                   {"mystic", view._mystic.Get()},
+                                                                   {"royal", view._royal.Get()}};
+    std::set<std::string> played;
+    for (const auto& record : records) {
+        for (const auto& [name, particles] : variants) {
+            ASSERT_NE(particles, nullptr) << name;
+            particles->SetActive(false);
+        }
+        view.PlayShowAnimation(record->GUID);
+        for (const auto& [name, particles] : variants) {
+            if (particles->activeSelf()) {
+                played.insert(name);
+            }
+        }
+        if (record->Id == "tome_wooden") {
+            EXPECT_TRUE(view._iron.Get()->activeSelf());
+        }
+    }
+    EXPECT_EQ(played, (std::set<std::string>{"adept", "iron", "mystic", "royal"}))
+        << "a variant no chest kind names never shows in the running client";
 }
 
 TEST_F(ChestSlotsTest, ReadyChestsGlowInStepAndClearingASlotStopsOnlyTheGlowsOfSlotsNotReady) {

@@ -2,11 +2,14 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "data/localization/Localization.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/chests/test/ChestsTesting.h"
 #include "profile/model/Profile.h"
 
@@ -56,6 +59,20 @@ struct LevelUpWindowTest : Lootbox::Testing::ChestsFixture {
     void Teardown() {
         Engine::Object::DestroyImmediate(&holder->transform().root().gameObject());
         Frames(1);
+    }
+
+    // Plays the window's steps until its animation ends (at most `frames` frames): each bar size with the
+    // level shown, once each time either changes.
+    std::vector<std::pair<int, std::string>> PlaySteps(int frames) {
+        std::vector<std::pair<int, std::string>> steps;
+        for (int frame = 0; frame < frames && ended == 0; ++frame) {
+            const std::pair<int, std::string> now{static_cast<int>(Bar().maxValue()), NextLevel()};
+            if (steps.empty() || steps.back() != now) {
+                steps.push_back(now);
+            }
+            Frames(1);
+        }
+        return steps;
     }
 
     LevelUpWindowModel& Model() const { return *holder->GetComponent<LevelUpWindowModel>(); }
@@ -242,14 +259,7 @@ TEST_F(LevelUpWindowTest, APlayFillsTheBarOncePerLevelWithABurstBetweenAndEndsOn
     Rise(4, 15);
     Frames(1);
     ASSERT_TRUE(popups->Turn());
-    std::vector<std::pair<int, std::string>> steps;
-    for (int frame = 0; frame < 400 && ended == 0; ++frame) {
-        const std::pair<int, std::string> now{static_cast<int>(Bar().maxValue()), NextLevel()};
-        if (steps.empty() || steps.back() != now) {
-            steps.push_back(now);
-        }
-        Frames(1);
-    }
+    const auto steps = PlaySteps(400);
     ASSERT_EQ(ended, 1);
     const std::vector<std::pair<int, std::string>> expected{{70, ""}, {70, "4"}, {80, "4"}, {80, "5"}};
     EXPECT_EQ(steps, expected) << "fill to 70, burst to 4, fill to 80, burst to 5, last fill";
@@ -257,6 +267,91 @@ TEST_F(LevelUpWindowTest, APlayFillsTheBarOncePerLevelWithABurstBetweenAndEndsOn
     EXPECT_FLOAT_EQ(Result()._resultGroup.Get()->alpha(), 1.0F);
     EXPECT_EQ(Result()._hitPoints.ValueDisplay.Get()->text(), "120 > 130");
     EXPECT_EQ(Result()._baseDamage.ValueDisplay.Get()->text(), "12 > 13");
+}
+
+TEST_F(LevelUpWindowTest, AThreeLevelRiseRaisesTheShownLevelAfterEachOfItsFirstThreeFills) {
+    Build(1, 30);
+    Rise(4, 15);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    const auto steps = PlaySteps(600);
+    ASSERT_EQ(ended, 1);
+    const std::vector<std::pair<int, std::string>> expected{{60, ""}, {60, "3"}, {70, "3"},
+                                                            {70, "4"}, {80, "4"}, {80, "5"}};
+    EXPECT_EQ(steps, expected) << "fill to 60, burst to 3, fill to 70, burst to 4, fill to 80, burst to 5, last fill";
+    EXPECT_FLOAT_EQ(Bar().value(), 15.0F);
+}
+
+TEST_F(LevelUpWindowTest, ANewExperienceAboveTheLastBarFillsItOnlyToItsEndOverTheWholeFill) {
+    Build(2, 10);
+    Rise(3, 200);
+    Frames(1);
+    ASSERT_TRUE(popups->Turn());
+    Engine::GameObject* effect = holder->GetComponent<LevelUpWindowExpView>()->_sliderEffect.Get();
+    ASSERT_NE(effect, nullptr);
+    int fullWhileFilling = 0;
+    bool lastFill = false;
+    for (int frame = 0; frame < 600 && ended == 0; ++frame) {
+        Frames(1);
+        lastFill = lastFill || NextLevel() == "4";
+        if (lastFill && effect->activeSelf() && Bar().value() >= Bar().maxValue()) {
+            ++fullWhileFilling;
+        }
+    }
+    ASSERT_EQ(ended, 1);
+    EXPECT_FLOAT_EQ(Bar().value(), Bar().maxValue());
+    EXPECT_LE(fullWhileFilling, 1) << "the fill runs to the bar's end, not to 200 past it";
+}
+
+TEST_F(LevelUpWindowTest, TheBarsLoopSoundPlaysAgainOnlyOnceTheBarHasMovedByMoreThanItsThreshold) {
+    Build();
+    auto& view = *holder->GetComponent<LevelUpWindowExpView>();
+    EXPECT_FLOAT_EQ(view._soundThreshold, 0.05F);
+    for (auto& [name, parameter] : holder->GetComponent<ParameterControllerView>()->_parameters) {
+        if (name == "SliderChange") {
+            parameter.duration = 0.5F;
+        }
+    }
+    // An even fill of a bar of 16 in frames of 1/32 s moves it by exactly 1/16 a frame.
+    const Engine::Ease ease = Engine::Tweens::DefaultEase();
+    Engine::Tweens::SetDefaultEase(Engine::Ease::Linear);
+    constexpr float Step = 1.0F / 16.0F;
+    const struct {
+        float threshold;
+        int plays;
+    } cases[] = {{Step - 1.0F / 1024.0F, 16}, {Step, 8}, {Step + 1.0F / 1024.0F, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        view._soundThreshold = c.threshold;
+        view.LevelExperience(16);
+        view.CurrentProgress(0);
+        view.TargetEXP(16);
+        view.Stays(true);
+        const auto before = Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot,
+                                                                 view._loopSound.EventPath);
+        view.StartCoroutine(view.Animation());
+        Frames(24, 1.0 / 32.0);
+        EXPECT_FLOAT_EQ(Bar().value(), 16.0F);
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::OneShot, view._loopSound.EventPath) -
+                      before,
+                  c.plays);
+    }
+    Engine::Tweens::SetDefaultEase(ease);
+}
+
+TEST_F(LevelUpWindowTest, ClearingTheResultTakesAwayEveryUnlockedRowItHolds) {
+    Build();
+    Engine::GameObject& holder = Result()._unlockedParamsGroup.Get()->gameObject();
+    for (const int count : {0, 1, 2}) {
+        SCOPED_TRACE(count);
+        for (int row = 0; row < count; ++row) {
+            Engine::CreateUIChild(holder, "Row");
+        }
+        ASSERT_EQ(holder.transform().childCount(), count);
+        Result().Clear();
+        Frames(1);
+        EXPECT_EQ(holder.transform().childCount(), 0);
+    }
 }
 
 TEST_F(LevelUpWindowTest, SkippingJumpsToTheEndOncePerShowingAndMarksTheSound) {

@@ -3,6 +3,7 @@
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "data/meta/ChestServerData.h"
+#include "engine/di/Inject.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,19 @@ struct PointerDouble final : IPointerTarget {
     void Activate() override { Calls.emplace_back("activate"); }
 };
 
+// Asks the container for what the opening host's installer binds.
+class HarvestHostUser final : public Engine::MonoBehaviour, public Engine::IInjectable {
+    VT_INJECTABLE(HarvestHostUser);
+
+public:
+    ILootboxHarvestWindowPresenter* Presenter = nullptr;
+    ILootboxHarvestWindowModel* Model = nullptr;
+    void Construct(ILootboxHarvestWindowPresenter& presenter, ILootboxHarvestWindowModel& model) {
+        Presenter = &presenter;
+        Model = &model;
+    }
+};
+
 TEST_F(ChestsFixture, EachHarvestThroughTheOpeningHostOpensTheWindowOnceWithThatCallsChestAndType) {
     Engine::GameObject& unit = Menu();
     Engine::Transform* object = unit.transform().Find("LootboxHarvestWindow");
@@ -47,6 +61,19 @@ TEST_F(ChestsFixture, EachHarvestThroughTheOpeningHostOpensTheWindowOnceWithThat
     ASSERT_EQ(recorded.size(), 1U);
     EXPECT_EQ(recorded[0]->NewChestGUID, "kill");
     EXPECT_EQ(recorded[0]->NewChestType, ChestType::Kill);
+}
+
+TEST_F(ChestsFixture, TheOpeningHostsObjectIsJoinedByItsInstallerSoASiblingReachesTheHostAndItsModel) {
+    Engine::GameObject& object = Engine::GameObject::Create("Host");
+    auto* user = object.AddComponent<HarvestHostUser>();
+    LootboxHarvestWindowPresenter& host = AddLootboxHarvestWindowHost(object);
+    EXPECT_EQ(user->Presenter, static_cast<ILootboxHarvestWindowPresenter*>(&host));
+    ASSERT_EQ(user->Model, static_cast<ILootboxHarvestWindowModel*>(object.GetComponent<LootboxHarvestWindowModel>()));
+    AddSlotChest(Chest("kill", 0, 5, {}, "400002"));
+    host.Harvest(ProfileChest("kill"), ChestType::Kill);
+    ASSERT_NE(user->Model->GetData(), nullptr) << "the presenter writes into the model it was given";
+    EXPECT_EQ(user->Model->GetData()->GUID, "kill");
+    EXPECT_EQ(user->Model->GetChestType(), ChestType::Kill);
 }
 
 TEST_F(ChestsFixture, AHarvestWithNoOpeningWindowIsLoggedAndOpensNothing) {

@@ -92,6 +92,22 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
     StoreStartupTest() : ClientStartupFixture(Player) {}
 
     std::unique_ptr<IapRoutes> iap;
+
+    // The store's one chest offer, "bundle_chest_1", selling one chest of the kind `chestId` whose record has
+    // the given members, for 30 gems.
+    void WriteChestOffer(const std::string& chestId, const std::string& recordMembers) {
+        resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                        R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList":)"
+                        R"( ["bundle_chest_1"], "_gemList": [], "_goldList": []})");
+        resources.Write("DataContainers/Server/Store/Bundles/bundle_chest_1.json",
+                        R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_chest_1",)"
+                        R"( "Name": "UI_SHOP_BUNDLE_NAME_CHEST", "PriceType": 0, "Price": 30, "IsIap": false,)"
+                        R"( "Type": 2, "_itemList": [{"ItemId": ")" +
+                            chestId + R"(", "Count": 1}]})");
+        resources.Write("DataContainers/Server/Chests/" + chestId + ".json",
+                        R"({"$type": "VT.DataContainers.ChestServerData, VT.DataContainer", "Id": ")" + chestId +
+                            R"(", )" + recordMembers + "}");
+    }
     Sdk::ScriptedAppStore& store = Sdk::ScriptedAppStore::Device();
     // The bundles the shop's data gives at each start, beside the gem pack's.
     std::vector<std::shared_ptr<DataContainers::StoreBundleData>> sold;
@@ -1034,18 +1050,9 @@ TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
 }
 
 TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHasClosedAndIsSavedOnce) {
-    resources.Write("DataContainers/Server/Store/StoreServerData.json",
-                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList":)"
-                    R"( ["bundle_chest_1"], "_gemList": [], "_goldList": []})");
-    resources.Write("DataContainers/Server/Store/Bundles/bundle_chest_1.json",
-                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_chest_1",)"
-                    R"( "Name": "UI_SHOP_BUNDLE_NAME_CHEST", "PriceType": 0, "Price": 30, "IsIap": false, "Type": 2,)"
-                    R"( "_itemList": [{"ItemId": "400005", "Count": 1}]})");
-    resources.Write("DataContainers/Server/Chests/400005.json",
-                    R"({"$type": "VT.DataContainers.ChestServerData, VT.DataContainer", "Id": "400005",)"
-                    R"( "FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
-                    R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
-                    R"( "HardCurrencyContainProbability": 0, "CanContainCards": false})");
+    WriteChestOffer("400005", R"("FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
+                              R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
+                              R"( "HardCurrencyContainProbability": 0, "CanContainCards": false)");
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
                           R"( "Monet": 20})",
                           3);
@@ -1086,6 +1093,32 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     EXPECT_EQ(Stored("Gems"), 70) << "charged once";
     EXPECT_EQ(Gems(), 70);
     EXPECT_EQ(Stored("BoughtChests").size(), 1U) << profiles->Document();
+}
+
+TEST_F(StoreStartupTest, TheChestBuyWindowShowsItsLegendaryChanceInTheShippedLanguageNotAsAKey) {
+    std::ifstream shipped(std::string(VT_SOURCE_DIR) + "/resources/Localization/English.json");
+    ASSERT_TRUE(shipped);
+    std::stringstream english;
+    english << shipped.rdbuf();
+    resources.Write("Localization/English.json", english.str());
+    WriteChestOffer("400007", R"("FriendlyName": "UI_TOMES_NAME_MAGIC", "CanContainSoftCurrency": true,)"
+                              R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100],)"
+                              R"( "HardCurrencyContainProbability": 0, "CanContainCards": true,)"
+                              R"( "CardsAquiringParametersPerLevel":)"
+                              R"( [{"Count": 5, "PackedRarityProbabilityDistibution": [3.4, 1.0, 0.3, 0.125]}])");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100})", 3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return store->IsOpened() && Engine::GameObject::Find("bundle_chest_1") != nullptr; }));
+    ASSERT_TRUE(Tap("bundle_chest_1"));
+    runtime->RunFrames(1, 0.02);
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Legendary"), "12% chance") << "12.5 rounds to even";
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Common"), "3");
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Rare"), "1");
+    EXPECT_EQ(Label("ChestBuyWindow/Rewards/Legendary/Caption"), "Legendary") << "each line says what it counts";
 }
 
 TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFailingBetweenCreditsItOnce) {
