@@ -45,6 +45,7 @@
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -1055,6 +1056,9 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(true);
     // Off once they have woken: the chest panel follows its model from then on.
     showObjects(false);
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetQuestsWindow(*window, *window);
+    }
     return *window;
 }
 
