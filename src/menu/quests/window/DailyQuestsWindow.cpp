@@ -921,6 +921,7 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     unlock->_icon = &Engine::RectOf(icon->gameObject());
     unlock->_claimButton = &Engine::RectOf(claim);
     unlock->_chains = chains;
+    unlock->_unlockSound = QuestChestUnlockAnimation::UnlockSound;
     auto* view = object.AddComponent<QuestChestView>();
     view->_questChestModel = &model;
     view->_icon = icon;
