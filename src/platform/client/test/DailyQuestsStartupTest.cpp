@@ -295,10 +295,15 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
         return hint->_canvasGroup->alpha() == 1.0F && hint->_text->text() == Localization::GetText(textId);
     };
 
+    auto* badge = button->GetComponentInChildren<Shell::MenuNotificationListener>(true);
+    ASSERT_NE(badge, nullptr);
+    const std::size_t badges = badge->Count();
+
     // A trigger completes the open quest "play" (1 of 3).
     EXPECT_EQ(hint->_canvasGroup->alpha(), 0.0F);
     MainMenu::DailyQuestTriggerSender::Send("PLAY_FFA", 3, true);
     ASSERT_TRUE(Until([&] { return shows("UI_BATTLE_QUEST_INFO_QUESTREWARD"); }, 30)) << "the completed quest";
+    EXPECT_EQ(badge->Count(), badges + 1) << "a completed quest adds a quests badge";
 
     button->GetComponent<Engine::Button>()->Press();
     runtime->RunFrames(30, QuestFrameTime);
@@ -320,6 +325,49 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
     ASSERT_NE(tipWindow, nullptr);
     EXPECT_EQ(tipWindow->Cards().size(), 1U) << "the spell tip's owned card, in the quests unit's tip window";
     EXPECT_EQ(tipWindow->_nameText->text(), Localization::GetText("NAME_tips"));
+}
+
+TEST_F(DailyQuestsStartupTest, AReRollAfterTheFreeOneIsPaidAndItsPriceIsSavedOnce) {
+    Start(R"( "Gems": 30,)");
+    DailyQuestsWindow* window = OpenFromTheHub();
+    ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
+    using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+    const auto reRoll = [this, window](bool free) {
+        QuestItem* open = nullptr;
+        for (const auto& row : window->Items()) {
+            if (row.Get() && row->QuestItemData() && !row->QuestItemData()->Completed().Value()) {
+                open = row.Get();
+            }
+        }
+        ASSERT_NE(open, nullptr);
+        const std::string before = open->QuestItemData()->GUID;
+        open->_retakeQuestBtn->Press();
+        ASSERT_TRUE(Until([] { return QuestRerollWindow::Instance() && QuestRerollWindow::Instance()->Opened(); }, 20))
+            << "the re-roll dialog does not show";
+        QuestRerollWindow* dialog = QuestRerollWindow::Instance();
+        ASSERT_EQ(dialog->_greenButton->gameObject().activeSelf(), free);
+        ASSERT_EQ(dialog->_yellowButton->gameObject().activeSelf(), !free);
+        (free ? dialog->_greenButton : dialog->_yellowButton)->Button()->Press();
+        ASSERT_TRUE(
+            Until([open, before] { return open->QuestItemData() && open->QuestItemData()->GUID != before; }, 20))
+            << "the row does not take the new quest";
+        ASSERT_TRUE(Until(
+            [this, before] {
+                const auto saved = SavedQuests();
+                return std::find(saved.begin(), saved.end(), before) == saved.end();
+            },
+            20))
+            << profiles->Member("CurrentDailyQuestList");
+        runtime->RunFrames(30, QuestFrameTime);
+    };
+    reRoll(true);
+    EXPECT_EQ(Saved("Gems").get<int>(), 30) << "the first re-roll of the day is free";
+    reRoll(false);
+    ASSERT_TRUE(Until([this] { return Saved("Gems").get<int>() == 20; }, 20)) << profiles->Member("Gems");
+    runtime->RunFrames(100, QuestFrameTime);
+    EXPECT_EQ(Saved("Gems").get<int>(), 20) << "the re-roll price, once";
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->Gems().Value(), 20);
+    EXPECT_EQ(window->Items().size(), 2U) << "re-rolled quests add no row";
 }
 
 } // namespace
