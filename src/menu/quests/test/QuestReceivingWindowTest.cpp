@@ -404,14 +404,7 @@ TEST_F(QuestReceivingWindowTest, MoreRowsThanFitScrollUpAfterThreeTenthsOfTheScr
 }
 
 TEST_F(QuestReceivingWindowTest, AClaimHereFliesItsCurrenciesFromTheBalanceLessTheRewardButNoQuestPoints) {
-    for (const auto& [id, type] : std::vector<std::pair<std::string, int>>{{"gold", 1}, {"quest_point_currency", 4}}) {
-        Asset("DataContainers/Server/Currencies/" + id, "VT.DataContainers.CurrencyServerData",
-              "\"Id\": \"" + id + "\", \"PriceType\": " + std::to_string(type) + ", \"ShardCount\": 5");
-    }
-    Asset("DataContainers/Server/DailyQuests/Rewards/r_gold", "VT.DataContainers.DailyQuestRewardServerData",
-          R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
-    Asset("DataContainers/Server/DailyQuests/Rewards/r_points", "VT.DataContainers.DailyQuestRewardServerData",
-          R"("Id": "r_points", "Type": 2)");
+    GoldAndQuestPointRewards();
     auto& quest = Quest("done", 2, true, true);
     quest.RewardData.emplace();
     for (const auto& [reward, item] :

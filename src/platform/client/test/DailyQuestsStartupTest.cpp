@@ -128,17 +128,23 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         }
         return states;
     }
-    // Through the hub's quests button, once the menu and its quest triggers are up.
-    DailyQuestsWindow* OpenFromTheHub() {
-        const bool inMenu = Until([] {
+    // The start-up has reached the main menu.
+    bool InMenu() {
+        return Until([] {
             auto* stages = ApplicationStageController::Current();
             return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
         });
-        const bool started = inMenu && Until([] {
-                                 auto* quests =
-                                     dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
-                                 return quests && quests->Started();
-                             });
+    }
+    // The menu's quest triggers have started.
+    bool QuestsStarted() {
+        return Until([] {
+            auto* quests = dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
+            return quests && quests->Started();
+        });
+    }
+    // Through the hub's quests button, once the menu and its quest triggers are up.
+    DailyQuestsWindow* OpenFromTheHub() {
+        const bool started = InMenu() && QuestsStarted();
         Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
         if (!started || !button || !DailyQuestsWindow::Instance()) {
             return nullptr;
@@ -158,16 +164,10 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
 
 TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysItsRewardsOnce) {
     Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(InMenu()) << "the start-up did not reach the main menu";
     DailyQuestsWindow* window = DailyQuestsWindow::Instance();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Until([] {
-        auto* quests = dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
-        return quests && quests->Started();
-    })) << "the menu's quest triggers did not start";
+    ASSERT_TRUE(QuestsStarted()) << "the menu's quest triggers did not start";
 
     Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
     ASSERT_NE(button, nullptr);
@@ -279,14 +279,8 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
                R"("Id": "tips", "Type": 2, "Name": "NAME_tips", "TriggerName": "CAST", "Easy": [5],)"
                R"( "SpellTips": ["200002"])");
     Start("", R"(, {"GUID": "q-tips", "Id": "tips", "DifficultyId": "easy", "Progress": 0, "Recieved": true})");
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
-    ASSERT_TRUE(Until([] {
-        auto* quests = dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
-        return quests && quests->Started();
-    })) << "the menu's quest triggers did not start";
+    ASSERT_TRUE(InMenu()) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(QuestsStarted()) << "the menu's quest triggers did not start";
     Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
     ASSERT_NE(button, nullptr);
     auto* hint = button->transform().Find("Hint")->gameObject().GetComponent<Shell::HintViewBase>();
