@@ -73,7 +73,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 34> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 36> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -108,6 +108,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 34> Interfac
     // The chest information window: a chest shown while it unlocks, and one opened before its time.
     {"tome_researching", "event:/SOUND/base/tome_researching"},
     {"tome_research_boost", "event:/SOUND/base/tome_research_boost"},
+    // The daily quests' chest panel: the next chest coming in, and the chains breaking.
+    {"tome_appear", "event:/SOUND/base/tome_appear"},
+    {"tome_unlock", "event:/SOUND/base/tome_unlock"},
     // The chest slots' key and amulet flights.
     {"KeyFlyStart", "event:/SOUND/base/ui_key_fly_start"},
     {"KeyFlyImpact", "event:/SOUND/base/ui_key_fly_impact"},

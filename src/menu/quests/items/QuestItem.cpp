@@ -200,8 +200,13 @@ void QuestCompletedAnimator::RemoveGlowable(IGlowable* glowable) {
     }
 }
 
+void QuestCompletedAnimator::OnDestroy() {
+    _destroyed = true;
+    StopTweens();
+}
+
 void QuestCompletedAnimator::StartTweens() {
-    if (_glowTweener) {
+    if (_glowTweener || _destroyed) {
         return;
     }
     _glowAlpha = _glowAlphaFrom;

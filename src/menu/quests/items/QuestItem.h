@@ -135,11 +135,13 @@ public:
     bool Pulsing() const { return _glowTweener != nullptr; }
 
 protected:
-    void OnDestroy() override { StopTweens(); }
+    void OnDestroy() override;
 
 private:
     std::vector<IGlowable*> _glowables;
     std::shared_ptr<Engine::Tweener> _glowTweener;
+    // Glowables going down with it may still ask for the pulse; it then starts no tween that would outlive it.
+    bool _destroyed = false;
     float _glowAlpha = 0.0F;
 };
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace VT::QuestTest {
@@ -222,6 +223,45 @@ TEST_F(DailyQuestsButtonTest, AnAcquiredGiftAlternatesWithTheChestUntilItIsClaim
     EXPECT_FALSE(Group("Gift").interactable());
     Seconds(1.0);
     EXPECT_FLOAT_EQ(Group("Gift").alpha(), 0.0F) << "rewound, not playing";
+}
+
+TEST_F(DailyQuestsButtonTest, TheCrossFadeFadesForItsDurationHoldsForItsHoldAndRestartsForTheNextAcquiredGift) {
+    Chest(ChestState::Acquired);
+    for (const char* guid : {"gift-1", "gift-2"}) {
+        auto& gift = record.CurrentDailyGiftList->emplace_back();
+        gift.GUID = guid;
+        gift.Id = "gift";
+        gift.State = GiftState::Acquiring;
+    }
+    Start();
+    constexpr double Step = 0.01;
+    // Seconds from now until the gift's alpha meets the condition, in frames of Step.
+    const auto until = [this](const std::function<bool(float)>& reached) {
+        double passed = 0.0;
+        while (!reached(Group("Gift").alpha()) && passed < 10.0) {
+            runtime.RunFrames(1, Step);
+            passed += Step;
+        }
+        return passed;
+    };
+    record.CurrentDailyGiftList->front().State = GiftState::Acquired;
+    profile->UpdateFrom(record);
+    const double fade = until([](float alpha) { return alpha >= 1.0F; });
+    EXPECT_NEAR(fade, 0.4, 1.5 * Step) << "the gift fades in";
+    const double hold = until([](float alpha) { return alpha < 1.0F; });
+    EXPECT_NEAR(hold, 2.6, 1.5 * Step) << "then stays";
+    EXPECT_NEAR(until([](float alpha) { return alpha <= 0.0F; }), 0.4, 1.5 * Step) << "fades out";
+
+    // Halfway into the next fade-in the first gift is claimed and the second is the one acquired.
+    until([](float alpha) { return alpha > 0.0F; });
+    runtime.RunFrames(20, Step);
+    ASSERT_GT(Group("Gift").alpha(), 0.2F);
+    record.CurrentDailyGiftList->front().State = GiftState::Claimed;
+    record.CurrentDailyGiftList->back().State = GiftState::Acquired;
+    profile->UpdateFrom(record);
+    runtime.RunFrames(1, Step);
+    EXPECT_LT(Group("Gift").alpha(), 0.1F) << "the cross-fade starts again from the chest";
+    EXPECT_NEAR(until([](float alpha) { return alpha >= 1.0F; }), 0.4, 2.5 * Step);
 }
 
 } // namespace

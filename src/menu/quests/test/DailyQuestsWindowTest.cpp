@@ -21,10 +21,13 @@
 
 #include "menu/quests/test/QuestTesting.h"
 
+#include "app/audio/UISound.h"
 #include "core/scene/ExtendedButton.h"
 #include "data/profile/ChestData.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,6 +55,8 @@ using MainMenu::DailyQuestsWindow;
 using MainMenuClasses::Model::DailyQuestsWindowClasses::DailyGiftModelOLD;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::DailyGiftView;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
 
 struct HarvestLog final : Shell::IChestHarvestWindow {
@@ -831,6 +836,221 @@ TEST_F(DailyQuestsWindowTest, AClaimFliesEachCurrencyFromTheBalanceLessItsReward
         Engine::Object::Destroy(&window->transform().parent()->gameObject());
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);
+    }
+}
+
+// The chest panel's two animations and their sounds, in the window the menu assembles, with the flights.
+struct QuestChestAnimationsTest : DailyQuestsWindowTest {
+    HarvestLog harvest;
+    QuestChestAnimationsTest() {
+        Engine::AudioSystem::Reset();
+        auto* sounds = Engine::GameObject::Create("Sounds").AddComponent<UISound>();
+        for (const char* id : {QuestChestSwapAnimation::AppearSound, QuestChestUnlockAnimation::UnlockSound}) {
+            Engine::AudioSystem::RegisterEvent({.path = Path(id), .length = 0.1F});
+            sounds->_audioEvents.push_back({id, AudioEvent(Path(id))});
+        }
+        Shell::IChestHarvestWindow::Instance(&harvest);
+    }
+    ~QuestChestAnimationsTest() override {
+        Shell::IChestHarvestWindow::Instance(nullptr);
+        Engine::AudioSystem::Reset();
+    }
+    static std::string Path(const std::string& id) { return "event:/quests/" + id; }
+    static int Played(const std::string& id) { return Engine::AudioSystem::Recorder().Played(Path(id)); }
+    QuestChestView& Panel() const { return *window->_questChestView.Get(); }
+    QuestChestUnlockAnimation& Unlock() const {
+        return *Panel().gameObject().GetComponent<QuestChestUnlockAnimation>();
+    }
+    QuestChestSwapAnimation& Swap() const { return *Panel().gameObject().GetComponent<QuestChestSwapAnimation>(); }
+    Engine::RectTransform& ClaimButton() const { return *Panel()._claimButton.Get(); }
+    // The points the panel's progress text shows.
+    int Counted() const { return std::stoi(Panel()._progressText->text()); }
+    bool ChainsShown() const { return Panel()._chains->gameObject().activeSelf(); }
+    // The break has begun: the open button waits 20 units above its place.
+    bool BreakBegun() const { return ClaimButton().anchoredPosition().y == 20.0F; }
+    bool Pulsed() const {
+        const auto& pulse = window->_questCompletedAnimator->Glowables();
+        return std::count(pulse.begin(), pulse.end(), &Panel()) > 0;
+    }
+    // The window open on a locked chest at 45 of 50 points, the quest-point counter held up.
+    MainMenu::TokensPanelView& OpenLocked() {
+        record.QuestChest->State = ChestState::Acquired;
+        record.QuestPoints = 45;
+        Assemble(true);
+        Open();
+        Seconds(1);
+        auto* tokens = MainMenu::TokensPanelView::Instance();
+        tokens->TargetAmount = 50;
+        tokens->ForceWait();
+        tokens->Show(45);
+        return *tokens;
+    }
+    void Unlocked() {
+        record.QuestChest->State = ChestState::Unlocked;
+        record.QuestPoints = 50;
+        profile->UpdateFrom(record);
+        Frames(1);
+    }
+    void NextChest(const std::string& guid, int points) {
+        auto& chest = record.QuestChest.emplace();
+        chest.GUID = guid;
+        chest.Id = "tome";
+        chest.State = ChestState::Acquired;
+        record.QuestPoints = points;
+        profile->UpdateFrom(record);
+    }
+    static void Land(std::int32_t counter) {
+        MainMenu::BuyCurrencyAnimation::Instance()->QuestPointFlyEnded.Invoke(counter, 0);
+    }
+    void TearDownWindow() {
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+};
+
+TEST_F(QuestChestAnimationsTest, TheChainsBreakOnlyAPauseAfterTheLastLandingThatReachedTheTarget) {
+    constexpr float Pause = QuestChestUnlockAnimation::LandingPause;
+    const struct {
+        int counter;
+        float after;
+        bool breaks;
+    } cases[] = {
+        {49, 1.0F, false},          {50, 1.0F, true},  {51, 1.0F, true},
+        {50, Pause - 0.01F, false}, {50, Pause, true}, {50, Pause + 0.01F, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "landing at " << c.counter << ", " << c.after << " s later");
+        MainMenu::TokensPanelView& tokens = OpenLocked();
+        Unlocked();
+        ASSERT_TRUE(Unlock().IsAnimating()) << "unlocked in view: the break waits";
+        Seconds(1);
+        EXPECT_FALSE(BreakBegun()) << "no landing yet";
+        Land(c.counter);
+        runtime.RunFrames(1, c.after);
+        EXPECT_EQ(BreakBegun(), c.breaks);
+        EXPECT_FALSE(ClaimButton().gameObject().activeSelf());
+        tokens.ForceWaitOff();
+        tokens.Hide(true);
+        Frames(1);
+        EXPECT_TRUE(BreakBegun() || ClaimButton().gameObject().activeSelf()) << "the counter gone, the break runs";
+        TearDownWindow();
+    }
+}
+
+TEST_F(QuestChestAnimationsTest, TheBreakShrinksTheChestShowsTheOpenButtonWithItsSoundThenDropsTheChains) {
+    OpenLocked();
+    Unlocked();
+    Land(50);
+    for (int frame = 0; frame < 10 && !BreakBegun(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(BreakBegun());
+    auto& icon = *Unlock()._icon.Get();
+    Seconds(0.35);
+    // 0.35 s into the ease-in quadratic shrink to 0.8 over 0.4 s: 1 - 0.2 * (0.35 / 0.4)^2.
+    EXPECT_NEAR(icon.localScale().x, 0.846875F, 0.001F);
+    EXPECT_FALSE(ClaimButton().gameObject().activeSelf());
+    EXPECT_EQ(Played(QuestChestUnlockAnimation::UnlockSound), 0);
+    EXPECT_FALSE(Pulsed());
+    Seconds(0.1);
+    EXPECT_TRUE(ClaimButton().gameObject().activeSelf()) << "the unlocked step";
+    EXPECT_EQ(Played(QuestChestUnlockAnimation::UnlockSound), 1);
+    EXPECT_TRUE(Pulsed()) << "the panel pulses once unlocked";
+    EXPECT_TRUE(ChainsShown());
+    Seconds(0.3);
+    EXPECT_FALSE(ChainsShown()) << "faded and grown in 0.25 s, then hidden";
+    EXPECT_FLOAT_EQ(Panel()._chains->color().a, 0.0F);
+    EXPECT_FLOAT_EQ(Panel()._chains->transform().localScale().x, 2.0F);
+    EXPECT_EQ(ClaimButton().anchoredPosition().y, 0.0F);
+    EXPECT_FLOAT_EQ(icon.localScale().x, 1.0F);
+    EXPECT_FALSE(Unlock().IsAnimating());
+    EXPECT_EQ(Played(QuestChestUnlockAnimation::UnlockSound), 1) << "once";
+}
+
+TEST_F(QuestChestAnimationsTest, TappingTheChestDuringTheBreakStopsItAndOpensTheChest) {
+    OpenLocked();
+    Unlocked();
+    Land(50);
+    Seconds(0.5);
+    ASSERT_TRUE(Unlock().IsAnimating());
+    Panel()._icon->gameObject().GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(harvest.opened, (std::vector<std::pair<std::string, DataContainers::ChestType>>{
+                                  {"chest-1", DataContainers::ChestType::Quest}}));
+    EXPECT_FALSE(Unlock().IsAnimating());
+    EXPECT_FALSE(ChainsShown()) << "the end look at once";
+    EXPECT_TRUE(ClaimButton().gameObject().activeSelf());
+    EXPECT_EQ(ClaimButton().anchoredPosition().y, 0.0F);
+}
+
+TEST_F(QuestChestAnimationsTest, TheNextChestSwapsInCountingDownFromItsThresholdToThePointsCarriedOver) {
+    const auto normal = Engine::Sprite::Create("Normal", {10.0F, 10.0F});
+    record.QuestChest->State = ChestState::Unlocked;
+    record.QuestPoints = 55;
+    Assemble(true);
+    Swap()._normalFillSprite = normal;
+    Open();
+    ASSERT_FALSE(ChainsShown()) << "an unlocked chest";
+    EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 0);
+
+    NextChest("chest-2", 5);
+    Frames(1);
+    EXPECT_TRUE(Swap().IsAnimating());
+    EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 1);
+    EXPECT_TRUE(ChainsShown());
+    EXPECT_FALSE(ClaimButton().gameObject().activeSelf());
+    EXPECT_GT(Counted(), 40) << "the counter starts full: " << Panel()._progressText->text();
+    Seconds(0.2);
+    record.QuestPoints = 6;
+    profile->UpdateFrom(record);
+    const std::string counting = Panel()._progressText->text();
+    EXPECT_NE(counting, "6/50") << "a points update does not overwrite the count";
+    EXPECT_NE(counting, "50/50");
+    Seconds(0.4);
+    EXPECT_EQ(Panel()._progressText->text(), "5/50");
+    EXPECT_FLOAT_EQ(Panel()._progressFillImage->fillAmount(), 0.1F) << "5 of 50";
+    EXPECT_TRUE(Swap().IsAnimating()) << "the light is still up";
+    Seconds(0.5);
+    EXPECT_FALSE(Swap().IsAnimating());
+    EXPECT_EQ(Panel()._progressFillImage->sprite(), normal);
+}
+
+TEST_F(QuestChestAnimationsTest, ASecondChestDuringTheSwapRestartsItWithItsOwnValues) {
+    record.QuestChest->State = ChestState::Unlocked;
+    record.QuestPoints = 55;
+    Assemble(true);
+    Open();
+    NextChest("chest-2", 5);
+    Seconds(0.25);
+    NextChest("chest-3", 20);
+    Frames(1);
+    EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 2);
+    EXPECT_GT(Counted(), 40) << "counting again from the top: " << Panel()._progressText->text();
+    Seconds(0.6);
+    EXPECT_EQ(Panel()._progressText->text(), "20/50");
+    EXPECT_FLOAT_EQ(Panel()._progressFillImage->fillAmount(), 0.4F);
+}
+
+TEST_F(QuestChestAnimationsTest, TheFillShowsTheFullSpriteFromExactlyTheThreshold) {
+    const auto normal = Engine::Sprite::Create("Normal", {10.0F, 10.0F});
+    const auto full = Engine::Sprite::Create("Full", {10.0F, 10.0F});
+    record.QuestPoints = 0;
+    Assemble();
+    Panel()._normalFillSprite = normal;
+    Panel()._fullFillSprite = full;
+    Open();
+    const struct {
+        int points;
+        const char* text;
+        bool full;
+    } cases[] = {{49, "49/50", false}, {50, "50/50", true}, {51, "50/50", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        record.QuestPoints = c.points;
+        profile->UpdateFrom(record);
+        Frames(1);
+        EXPECT_EQ(Panel()._progressText->text(), c.text);
+        EXPECT_EQ(Panel()._progressFillImage->sprite(), c.full ? full : normal);
     }
 }
 

@@ -492,5 +492,28 @@ TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNo
 INSTANTIATE_TEST_SUITE_P(Modes, GameplayQuestsModeTest,
                          ::testing::Values(ModeCase{"FFA", 9735, false}, ModeCase{"TEAM", 9736, true}));
 
+struct EndHitsCase {
+    int hits;
+    int port;
+    int seconds;
+};
+
+struct GameplayQuestsEndHitsTest : ::testing::TestWithParam<EndHitsCase>, GameplayQuestsScene {};
+
+// The end of the match counts a fifth of the damage zone's hits, rounded down (five hits are in the test above).
+TEST_P(GameplayQuestsEndHitsTest, TheDamageZoneHitsAtTheEndCountAFifthRoundedDown) {
+    const EndHitsCase c = GetParam();
+    Play("FFA", c.port);
+    for (int i = 0; i < c.hits; ++i) {
+        Deal(2, "zone", 7);
+    }
+    On(*first, [] { GameSession::Instance()->OnGameFinishedOnClient.Invoke(); });
+    ASSERT_NE(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr);
+    EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS")->Count, c.seconds) << c.hits << " hits";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, GameplayQuestsEndHitsTest,
+                         ::testing::Values(EndHitsCase{4, 9742, 0}, EndHitsCase{6, 9743, 1}));
+
 } // namespace
 } // namespace VT::QuestTest

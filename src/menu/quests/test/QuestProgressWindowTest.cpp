@@ -17,11 +17,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
-#include "menu/quests/DailyQuestManager.h"
-#include "menu/quests/items/QuestRowActions.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/GlobalAnimationController.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -32,8 +32,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace VT::QuestTest {
@@ -351,14 +351,7 @@ struct QuestButtonAt final : Shell::IHomeScreenPresenter, Shell::IHomeScreenAnim
 };
 
 TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuestPointsToTheQuestButton) {
-    for (const auto& [id, type] : std::vector<std::pair<std::string, int>>{{"gold", 1}, {"quest_point_currency", 4}}) {
-        Asset("DataContainers/Server/Currencies/" + id, "VT.DataContainers.CurrencyServerData",
-              "\"Id\": \"" + id + "\", \"PriceType\": " + std::to_string(type) + ", \"ShardCount\": 5");
-    }
-    Asset("DataContainers/Server/DailyQuests/Rewards/r_gold", "VT.DataContainers.DailyQuestRewardServerData",
-          R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
-    Asset("DataContainers/Server/DailyQuests/Rewards/r_points", "VT.DataContainers.DailyQuestRewardServerData",
-          R"("Id": "r_points", "Type": 2)");
+    GoldAndQuestPointRewards();
     QuestRecord("q_rec", "T", 5);
     QuestButtonAt home;
     auto* access = Engine::GameObject::Create("Home").AddComponent<Shell::HomeScreenAccess>();

@@ -14,6 +14,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
@@ -74,9 +77,13 @@ struct QuestReceivingWindowTest : QuestFixture {
         return quest;
     }
     // With the daily quests window, the re-roll dialog comes too, as in the menu.
-    void Assemble(bool withQuestsWindow = false) {
+    // With the flights, the flying currency and its counters come first, as in the menu.
+    void Assemble(bool withQuestsWindow = false, bool withFlights = false) {
         HoldProfile();
         Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas", nullptr);
+        if (withFlights) {
+            MainMenu::AddCurrencyFlights(canvas);
+        }
         if (withQuestsWindow) {
             MainMenu::AddDailyQuestsWindow(canvas);
         }
@@ -364,6 +371,71 @@ TEST_F(QuestReceivingWindowTest, TheChestBarCountsPointsToTheThresholdAndThenSho
     bar->_progressText->setText("");
     Localization::OnLanguageChange().Invoke();
     EXPECT_EQ(bar->_progressText->text(), "Ready") << "a full bar takes its text again in the new language";
+}
+
+TEST_F(QuestReceivingWindowTest, MoreRowsThanFitScrollUpAfterThreeTenthsOfTheScrollTimeOverThatTime) {
+    for (int i = 0; i < 4; ++i) {
+        Quest("s" + std::to_string(i), 2, false);
+    }
+    Assemble();
+    window->TryShow();
+    Open();
+    ScrollRectEx& scroll = *window->_scrollRect;
+    // Frames of 0.01 s: the first row to come in (the last one), the scroll's first move up and its arrival.
+    int rowsStart = -1;
+    int moves = -1;
+    int arrives = -1;
+    for (int frame = 0; frame < 300 && arrives < 0; ++frame) {
+        runtime.RunFrames(1, 0.01);
+        if (rowsStart < 0 && !Faded(Row(3))) {
+            rowsStart = frame;
+        }
+        if (rowsStart >= 0 && moves < 0 && scroll.verticalNormalizedPosition() > 0.0F) {
+            moves = frame;
+        }
+        if (moves >= 0 && scroll.verticalNormalizedPosition() >= 1.0F) {
+            arrives = frame;
+        }
+    }
+    ASSERT_GE(arrives, 0) << "the list never reaches its top";
+    // The scroll time is 0.5 x 1.2 s = 0.6 s: it waits 0.18 s after the rows start, then moves for 0.6 s.
+    EXPECT_NEAR(moves - rowsStart, 18, 1);
+    EXPECT_NEAR(arrives - moves, 60, 1);
+}
+
+TEST_F(QuestReceivingWindowTest, AClaimHereFliesItsCurrenciesFromTheBalanceLessTheRewardButNoQuestPoints) {
+    GoldAndQuestPointRewards();
+    auto& quest = Quest("done", 2, true, true);
+    quest.RewardData.emplace();
+    for (const auto& [reward, item] :
+         std::vector<std::pair<std::string, std::string>>{{"r_gold", "gold"}, {"r_points", "quest_point_currency"}}) {
+        auto& entry = quest.RewardData->emplace_back();
+        entry.Id = reward;
+        entry.ItemId = item;
+        entry.Amount = 5;
+    }
+    Quest("new", 2, false);
+    record.Monet = 100;
+    record.QuestPoints = 10;
+    Assemble(true, true);
+    window->TryShow();
+    Open();
+    Seconds(1.0);
+    auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    std::vector<int> gold, points;
+    flights->CoinFlyEnded.Subscribe([&gold](std::int32_t count, std::int32_t) { gold.push_back(count); });
+    flights->QuestPointFlyEnded.Subscribe([&points](std::int32_t count, std::int32_t) { points.push_back(count); });
+
+    Row(0)._takeRewardBtn->Press();
+    queue.ApplyAll();
+    Frames(1);
+    EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->_text->text(), "100") << "from the new 105 less 5";
+    Seconds(4);
+    queue.ApplyAll();
+    EXPECT_EQ(gold, (std::vector<int>{101, 102, 103, 104, 105}));
+    EXPECT_TRUE(points.empty()) << "the receiving window flies no quest points";
+    EXPECT_EQ(record.QuestPoints, 15) << "they are paid all the same";
+    EXPECT_EQ(Rows(), std::vector<std::string>{"new"});
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::QuestTest {
@@ -166,6 +167,18 @@ struct QuestFixture : MetaTest::MetaFixture {
         Asset("DataContainers/Server/DailyQuests/Quests/" + id, "VT.DataContainers.DailyQuestServerData",
               "\"Id\": \"" + id + "\", \"Type\": 2, \"Name\": \"NAME_" + id + "\", \"TriggerName\": \"" + trigger +
                   "\", \"Easy\": [" + std::to_string(objective) + "]" + (members.empty() ? "" : ", " + members));
+    }
+    // Gold and quest points as currencies, paid by the reward records "r_gold" and "r_points".
+    void GoldAndQuestPointRewards() const {
+        for (const auto& [id, type] :
+             std::vector<std::pair<std::string, int>>{{"gold", 1}, {"quest_point_currency", 4}}) {
+            Asset("DataContainers/Server/Currencies/" + id, "VT.DataContainers.CurrencyServerData",
+                  "\"Id\": \"" + id + "\", \"PriceType\": " + std::to_string(type) + ", \"ShardCount\": 5");
+        }
+        Asset("DataContainers/Server/DailyQuests/Rewards/r_gold", "VT.DataContainers.DailyQuestRewardServerData",
+              R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
+        Asset("DataContainers/Server/DailyQuests/Rewards/r_points", "VT.DataContainers.DailyQuestRewardServerData",
+              R"("Id": "r_points", "Type": 2)");
     }
     DataContainers::DailyQuestData& AddQuest(const std::string& guid, const std::string& id, int progress = 0) {
         auto& quest = record.CurrentDailyQuestList->emplace_back();

@@ -14,6 +14,7 @@
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/services/Friends.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/home/HomeScreen.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -480,8 +481,11 @@ void QuestCompletionObserver::OnCompleted(const std::shared_ptr<Models::DailyQue
 void AddMenuQuestTriggers(Engine::GameObject& menuCanvas) {
     Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "MainMenuQuest");
     object.AddComponent<DailyQuestTriggerSender>();
-    object.AddComponent<MainMenuQuest>();
+    auto* quests = object.AddComponent<MainMenuQuest>();
     object.AddComponent<QuestCompletionObserver>();
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetQuests(*quests, *quests);
+    }
 }
 
 } // namespace VT::MainMenu

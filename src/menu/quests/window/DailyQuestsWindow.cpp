@@ -45,6 +45,7 @@
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -920,6 +921,7 @@ QuestChestView* ChestPanel(Engine::GameObject& parent, QuestChestModel& model) {
     unlock->_icon = &Engine::RectOf(icon->gameObject());
     unlock->_claimButton = &Engine::RectOf(claim);
     unlock->_chains = chains;
+    unlock->_unlockSound = QuestChestUnlockAnimation::UnlockSound;
     auto* view = object.AddComponent<QuestChestView>();
     view->_questChestModel = &model;
     view->_icon = icon;
@@ -1055,6 +1057,9 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(true);
     // Off once they have woken: the chest panel follows its model from then on.
     showObjects(false);
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetQuestsWindow(*window, *window);
+    }
     return *window;
 }
 

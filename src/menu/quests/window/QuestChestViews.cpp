@@ -1,5 +1,6 @@
 #include "menu/quests/window/QuestChestViews.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "data/meta/ChestServerData.h"
@@ -55,6 +56,12 @@ void PanelShown(Engine::Component* component, bool shown) {
 
 std::shared_ptr<DataContainers::ChestServerData> Definition(const Models::ChestModel& chest) {
     return RegistryData::GetDataById<DataContainers::ChestServerData>(chest.Id);
+}
+
+void PlaySound(const std::string& id) {
+    if (UISound* sounds = UISound::Instance(); sounds && !id.empty()) {
+        sounds->PlayOneShot(id);
+    }
 }
 
 std::int32_t ProfilePoints() {
@@ -155,6 +162,7 @@ void QuestChestUnlockAnimation::Unlocked() {
     if (Engine::RectTransform* icon = _icon.Get()) {
         icon->setLocalPosition(_defaultPosition);
     }
+    PlaySound(_unlockSound);
 }
 
 void QuestChestUnlockAnimation::StopAnimations() {
@@ -244,6 +252,7 @@ void QuestChestSwapAnimation::PlayAnimation() {
 }
 
 void QuestChestSwapAnimation::Swap() {
+    PlaySound(AppearSound);
     PanelShown(_chains.Get(), true);
     if (Engine::Image* chest = _chestImage.Get()) {
         chest->setSprite(_targetIcon);

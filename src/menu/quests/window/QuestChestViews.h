@@ -53,6 +53,8 @@ public:
     Engine::Ref<Engine::RectTransform> _icon;
     Engine::Ref<Engine::RectTransform> _claimButton;
     Engine::Ref<Engine::Image> _chains;
+    // The interface sound of the unlocked step; the menu's is UnlockSound.
+    static constexpr const char* UnlockSound = "tome_unlock";
     std::string _unlockSound;
     Engine::Vector3 _defaultPosition;
     Engine::Event<void()> OnUnlocked;
@@ -86,6 +88,9 @@ private:
 // Swaps the opened chest for the next one, the counter running from the new threshold down to the points left.
 class QuestChestSwapAnimation : public Engine::MonoBehaviour {
 public:
+    // The interface sound as the new chest takes the old one's place.
+    static constexpr const char* AppearSound = "tome_appear";
+
     Engine::Ref<Engine::Image> _chains;
     Engine::Ref<Engine::Image> _chestImage;
     Engine::Ref<Engine::Image> _progressFill;

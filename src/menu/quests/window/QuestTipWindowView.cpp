@@ -14,6 +14,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/widgets/MagneticScroll.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/Profile.h"
@@ -203,6 +204,9 @@ QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas) {
         }
     });
     object.SetActive(true);
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetQuestTipWindow(*view, *view);
+    }
     return *view;
 }
 

@@ -221,10 +221,10 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_chestsOwner.Get()) {
             Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
         }
-        if (!IMainMenuQuest::Current()) {
+        if (!_quests.Get()) {
             Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
         }
-        if (!IDailyQuestWindowView::Current()) {
+        if (!_questsWindow.Get()) {
             Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
         }
         if (!_dailyOffersOwner.Get()) {
@@ -233,7 +233,7 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_specialOffersOwner.Get()) {
             Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
         }
-        if (!IQuestTipWindowView::Current()) {
+        if (!_questTipWindow.Get()) {
             Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         }
         if (!_chestsOwner.Get()) {
@@ -259,13 +259,13 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IRemainTimeView>().FromComponentOnAsker();
     }
     // The quests unit's badges, triggers and window, when the menu has it.
-    if (IMainMenuQuest* quests = IMainMenuQuest::Current()) {
+    if (IMainMenuQuest* quests = _quests.Get()) {
         Container().Bind<IMainMenuQuest>().FromInstance(*quests);
     }
-    if (IDailyQuestWindowView* questsWindow = IDailyQuestWindowView::Current()) {
+    if (IDailyQuestWindowView* questsWindow = _questsWindow.Get()) {
         Container().Bind<IDailyQuestWindowView>().FromInstance(*questsWindow);
     }
-    if (IQuestTipWindowView* tipWindow = IQuestTipWindowView::Current()) {
+    if (IQuestTipWindowView* tipWindow = _questTipWindow.Get()) {
         Container().Bind<IQuestTipWindowView>().FromInstance(*tipWindow);
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });

@@ -204,6 +204,9 @@ class IDailyOfferControllerPresenter;
 class ISpecialOfferManagerView;
 class ILootboxPanelPresenter;
 class IAmuletLootboxPanelPresenter;
+class IMainMenuQuest;
+class IDailyQuestWindowView;
+class IQuestTipWindowView;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -233,9 +236,27 @@ public:
         _chestPanel = &panel;
         _amuletPanel = &amulets;
     }
+    // The quests unit's menu triggers, window and tip window, each kept with its component. They are set at
+    // assembly since the home screen binds before their components wake; without one its stand-in answers.
+    void SetQuests(Engine::MonoBehaviour& owner, IMainMenuQuest& quests) { _quests = {&owner, &quests}; }
+    void SetQuestsWindow(Engine::MonoBehaviour& owner, IDailyQuestWindowView& window) {
+        _questsWindow = {&owner, &window};
+    }
+    void SetQuestTipWindow(Engine::MonoBehaviour& owner, IQuestTipWindowView& window) {
+        _questTipWindow = {&owner, &window};
+    }
     void InstallBindings() override;
 
 private:
+    // A unit's face, answered only while the component holding it lives.
+    template <class Face> struct OwnedFace {
+        Engine::Ref<Engine::MonoBehaviour> owner;
+        Face* face = nullptr;
+        Face* Get() const { return owner.Get() ? face : nullptr; }
+    };
+    OwnedFace<IMainMenuQuest> _quests;
+    OwnedFace<IDailyQuestWindowView> _questsWindow;
+    OwnedFace<IQuestTipWindowView> _questTipWindow;
     Engine::Ref<Engine::MonoBehaviour> _chestsOwner;
     ILootboxPanelPresenter* _chestPanel = nullptr;
     IAmuletLootboxPanelPresenter* _amuletPanel = nullptr;

@@ -1,16 +1,20 @@
 #include "core/scene/ExtendedButton.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyGifts.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipWindowView.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/home/MenuHints.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -70,8 +74,9 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         Install();
     }
 
-    // extra: more members of the stored profile, each followed by a comma.
-    void Start(const std::string& extra = "") {
+    // extra: more members of the stored profile, each followed by a comma; moreQuests: more current quests,
+    // each preceded by a comma.
+    void Start(const std::string& extra = "", const std::string& moreQuests = "") {
         profiles->SetDocument(
             R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)" + extra +
                 R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
@@ -81,7 +86,8 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
                 R"({"GUID": "q-play", "Id": "play", "DifficultyId": "easy", "Progress": 1, "IsNew": true, "Recieved": true},)"
                 R"({"GUID": "q-win", "Id": "win", "DifficultyId": "easy", "Progress": 3, "Completed": true,)"
                 R"( "Recieved": true, "Rewards": [{"Id": "r_gold", "Amount": 50, "ItemId": "gold"},)"
-                R"( {"Id": "r_card", "Amount": 2, "ItemId": "200002"}]}]})",
+                R"( {"Id": "r_card", "Amount": 2, "ItemId": "200002"}]})" +
+                moreQuests + "]}",
             3);
         Consent();
         CreateClientFirstScene();
@@ -122,17 +128,23 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         }
         return states;
     }
-    // Through the hub's quests button, once the menu and its quest triggers are up.
-    DailyQuestsWindow* OpenFromTheHub() {
-        const bool inMenu = Until([] {
+    // The start-up has reached the main menu.
+    bool InMenu() {
+        return Until([] {
             auto* stages = ApplicationStageController::Current();
             return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
         });
-        const bool started = inMenu && Until([] {
-                                 auto* quests =
-                                     dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
-                                 return quests && quests->Started();
-                             });
+    }
+    // The menu's quest triggers have started.
+    bool QuestsStarted() {
+        return Until([] {
+            auto* quests = dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
+            return quests && quests->Started();
+        });
+    }
+    // Through the hub's quests button, once the menu and its quest triggers are up.
+    DailyQuestsWindow* OpenFromTheHub() {
+        const bool started = InMenu() && QuestsStarted();
         Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
         if (!started || !button || !DailyQuestsWindow::Instance()) {
             return nullptr;
@@ -152,16 +164,10 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
 
 TEST_F(DailyQuestsStartupTest, TheHubsQuestsButtonOpensTheQuestsAndAClaimPaysItsRewardsOnce) {
     Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(InMenu()) << "the start-up did not reach the main menu";
     DailyQuestsWindow* window = DailyQuestsWindow::Instance();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(Until([] {
-        auto* quests = dynamic_cast<MainMenu::MainMenuQuest*>(Shell::IMainMenuQuest::Current());
-        return quests && quests->Started();
-    })) << "the menu's quest triggers did not start";
+    ASSERT_TRUE(QuestsStarted()) << "the menu's quest triggers did not start";
 
     Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
     ASSERT_NE(button, nullptr);
@@ -266,6 +272,96 @@ TEST_F(DailyQuestsStartupTest, AFreeReRollThroughTheDialogAndAGiftClaimedFromThe
     EXPECT_EQ(Saved("Gems").get<int>(), 0) << "the free re-roll costs nothing";
     EXPECT_EQ(Saved("Monet").get<int>(), 1005) << "the gift paid once";
     EXPECT_EQ(Saved("QuestPoints").get<int>(), 2);
+}
+
+TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipShowsTheTipWindow) {
+    WriteAsset("DataContainers/Server/DailyQuests/Quests/tips", "DailyQuestServerData",
+               R"("Id": "tips", "Type": 2, "Name": "NAME_tips", "TriggerName": "CAST", "Easy": [5],)"
+               R"( "SpellTips": ["200002"])");
+    Start("", R"(, {"GUID": "q-tips", "Id": "tips", "DifficultyId": "easy", "Progress": 0, "Recieved": true})");
+    ASSERT_TRUE(InMenu()) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(QuestsStarted()) << "the menu's quest triggers did not start";
+    Engine::GameObject* button = Engine::GameObject::Find("DailyQuestsButton");
+    ASSERT_NE(button, nullptr);
+    auto* hint = button->transform().Find("Hint")->gameObject().GetComponent<Shell::HintViewBase>();
+    ASSERT_NE(hint, nullptr);
+    const auto shows = [hint](const char* textId) {
+        return hint->_canvasGroup->alpha() == 1.0F && hint->_text->text() == Localization::GetText(textId);
+    };
+
+    auto* badge = button->GetComponentInChildren<Shell::MenuNotificationListener>(true);
+    ASSERT_NE(badge, nullptr);
+    const std::size_t badges = badge->Count();
+
+    // A trigger completes the open quest "play" (1 of 3).
+    EXPECT_EQ(hint->_canvasGroup->alpha(), 0.0F);
+    MainMenu::DailyQuestTriggerSender::Send("PLAY_FFA", 3, true);
+    ASSERT_TRUE(Until([&] { return shows("UI_BATTLE_QUEST_INFO_QUESTREWARD"); }, 30)) << "the completed quest";
+    EXPECT_EQ(badge->Count(), badges + 1) << "a completed quest adds a quests badge";
+
+    button->GetComponent<Engine::Button>()->Press();
+    runtime->RunFrames(30, QuestFrameTime);
+    DailyQuestsWindow* window = DailyQuestsWindow::Instance();
+    ASSERT_TRUE(window && window->Opened());
+    EXPECT_EQ(hint->_canvasGroup->alpha(), 0.0F) << "the hint hides as the quests window opens";
+
+    QuestItem* tips = nullptr;
+    for (const auto& row : window->Items()) {
+        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-tips") {
+            tips = row.Get();
+        }
+    }
+    ASSERT_NE(tips, nullptr);
+    tips->_infoBtn->Press();
+    runtime->RunFrames(30, QuestFrameTime);
+    auto* tipWindow =
+        dynamic_cast<MainMenu::DailyQuest::View::QuestTipWindowView*>(Shell::IQuestTipWindowView::Current());
+    ASSERT_NE(tipWindow, nullptr);
+    EXPECT_EQ(tipWindow->Cards().size(), 1U) << "the spell tip's owned card, in the quests unit's tip window";
+    EXPECT_EQ(tipWindow->_nameText->text(), Localization::GetText("NAME_tips"));
+}
+
+TEST_F(DailyQuestsStartupTest, AReRollAfterTheFreeOneIsPaidAndItsPriceIsSavedOnce) {
+    Start(R"( "Gems": 30,)");
+    DailyQuestsWindow* window = OpenFromTheHub();
+    ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
+    using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
+    const auto reRoll = [this, window](bool free) {
+        QuestItem* open = nullptr;
+        for (const auto& row : window->Items()) {
+            if (row.Get() && row->QuestItemData() && !row->QuestItemData()->Completed().Value()) {
+                open = row.Get();
+            }
+        }
+        ASSERT_NE(open, nullptr);
+        const std::string before = open->QuestItemData()->GUID;
+        open->_retakeQuestBtn->Press();
+        ASSERT_TRUE(Until([] { return QuestRerollWindow::Instance() && QuestRerollWindow::Instance()->Opened(); }, 20))
+            << "the re-roll dialog does not show";
+        QuestRerollWindow* dialog = QuestRerollWindow::Instance();
+        ASSERT_EQ(dialog->_greenButton->gameObject().activeSelf(), free);
+        ASSERT_EQ(dialog->_yellowButton->gameObject().activeSelf(), !free);
+        (free ? dialog->_greenButton : dialog->_yellowButton)->Button()->Press();
+        ASSERT_TRUE(
+            Until([open, before] { return open->QuestItemData() && open->QuestItemData()->GUID != before; }, 20))
+            << "the row does not take the new quest";
+        ASSERT_TRUE(Until(
+            [this, before] {
+                const auto saved = SavedQuests();
+                return std::find(saved.begin(), saved.end(), before) == saved.end();
+            },
+            20))
+            << profiles->Member("CurrentDailyQuestList");
+        runtime->RunFrames(30, QuestFrameTime);
+    };
+    reRoll(true);
+    EXPECT_EQ(Saved("Gems").get<int>(), 30) << "the first re-roll of the day is free";
+    reRoll(false);
+    ASSERT_TRUE(Until([this] { return Saved("Gems").get<int>() == 20; }, 20)) << profiles->Member("Gems");
+    runtime->RunFrames(100, QuestFrameTime);
+    EXPECT_EQ(Saved("Gems").get<int>(), 20) << "the re-roll price, once";
+    EXPECT_EQ(Profile::Instance()->CurrentProfile()->Gems().Value(), 20);
+    EXPECT_EQ(window->Items().size(), 2U) << "re-rolled quests add no row";
 }
 
 } // namespace
