@@ -27,6 +27,10 @@ namespace VT::Shop::SpecialOffers {
 
 namespace {
 
+// The counters an offer's flights land on.
+constexpr DataContainers::PriceType CounterCurrencies[] = {DataContainers::PriceType::Gem,
+                                                           DataContainers::PriceType::Gold};
+
 std::string ValueText(int profit) {
     return TryFormatValues(Localization::GetText("UI_SHOP_OFFER_TXT_VALUE"), profit).value_or(std::to_string(profit));
 }
@@ -508,14 +512,11 @@ void SpecialOfferBundleBuyView::PrepareCurrencyAnimation(const DataContainers::C
         const Engine::Vector3 start = restore ? transform().position() : Engine::Vector3{};
         _animationParams.push_back(flight->CreateAnimation({start.x, start.y}, *currency, initialCount, count));
     }
-    if (currency->PriceType == DataContainers::PriceType::Gem) {
-        if (MainMenu::FakeGemsPanelView* gems = MainMenu::FakeGemsPanelView::Instance()) {
-            gems->Show(initialCount);
-            gems->ForceWait();
-        }
-    } else if (MainMenu::FakeCoinsPanelView* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-        coins->Show(initialCount);
-        coins->ForceWait();
+    if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(
+            currency->PriceType == DataContainers::PriceType::Gem ? DataContainers::PriceType::Gem
+                                                                   : DataContainers::PriceType::Gold)) {
+        counter->ShowFrom(initialCount);
+        counter->ForceWait();
     }
 }
 
@@ -550,23 +551,20 @@ void SpecialOfferBundleBuyView::PlaySuccessAnimation() {
     } else if (_isHaveChest) {
         openChest();
     }
-    if (MainMenu::FakeGemsPanelView* gems = MainMenu::FakeGemsPanelView::Instance()) {
-        gems->ForceWaitOff();
-    }
-    if (MainMenu::FakeCoinsPanelView* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-        coins->ForceWaitOff();
+    for (const DataContainers::PriceType currency : CounterCurrencies) {
+        if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(currency)) {
+            counter->ForceWaitOff();
+        }
     }
 }
 
 void SpecialOfferBundleBuyView::PlayFailedAnimation() {
     _animationParams.clear();
-    if (MainMenu::FakeGemsPanelView* gems = MainMenu::FakeGemsPanelView::Instance()) {
-        gems->ForceWaitOff();
-        gems->Hide(true);
-    }
-    if (MainMenu::FakeCoinsPanelView* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-        coins->ForceWaitOff();
-        coins->Hide(true);
+    for (const DataContainers::PriceType currency : CounterCurrencies) {
+        if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(currency)) {
+            counter->ForceWaitOff();
+            counter->Hide(true);
+        }
     }
 }
 
