@@ -149,8 +149,7 @@ BundlePtr DailyOfferManagerModel::GetCardStoreBundleData(int /*offerIndex*/,
     if (!_catalogue->AddBundleData(bundle)) {
         return nullptr;
     }
-    CreateBundleTypeData(bundle->Id, dailyOffer.ItemId);
-    CreateBundlePurchasedData(bundle->Id, dailyOffer.Purchased);
+    AddOfferRecords(bundle->Id, dailyOffer.ItemId, dailyOffer.Purchased);
     return bundle;
 }
 
@@ -178,8 +177,7 @@ BundlePtr DailyOfferManagerModel::GetCustomizationBundleData(int /*i*/, const Mo
     if (!_catalogue->AddBundleData(bundle)) {
         return nullptr;
     }
-    CreateBundleTypeData(bundle->Id, dailyOffer.ItemId);
-    CreateBundlePurchasedData(bundle->Id, dailyOffer.Purchased);
+    AddOfferRecords(bundle->Id, dailyOffer.ItemId, dailyOffer.Purchased);
     return bundle;
 }
 
