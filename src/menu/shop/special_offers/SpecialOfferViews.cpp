@@ -81,10 +81,10 @@ bool SpecialOfferManagerView::IsActivated() const {
 
 void SpecialOfferManagerView::ShowNewOfferNotification() {
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationType::Express, {}, true);
-    }
-    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG, Shell::MenuNotificationType::Express, {}, true);
+        for (const Shell::MenuNotificationKey key :
+             {Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG}) {
+            badges->Add(key, Shell::MenuNotificationType::Express, {}, true);
+        }
     }
     _onNotifyForNewOffers.Invoke();
 }
