@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/text/Ascii.h"
 #include "menu/services/IAPService.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -20,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 namespace VT::Model {
@@ -85,12 +85,6 @@ std::string InternalData(const char* type, std::optional<std::int32_t> count, st
         data["from"] = "withoutInvoke";
     }
     return data.dump();
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
@@ -337,7 +331,7 @@ bool APData::CompleteTransactions(const Result& result) {
     std::vector<WaitingBuy> hearing;
     std::vector<WaitingBuy> still;
     for (WaitingBuy& buy : _onTransactionCompleteAction) {
-        const bool ours = !result.Product || EqualsIgnoringCase(buy.ProductId, result.Product->DefinitionId);
+        const bool ours = !result.Product || Engine::EqualsIgnoreCase(buy.ProductId, result.Product->DefinitionId);
         (ours ? hearing : still).push_back(std::move(buy));
     }
     _onTransactionCompleteAction = std::move(still);
