@@ -34,6 +34,7 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/services/CustomizationHelper.h"
+#include "menu/services/ServerTimeController.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -398,6 +399,7 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     c.Bind<IInfinityTrophyRoadMapScrollPresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadWindowView>().FromComponentOnAsker();
     c.Bind<ITrophyRoadWindowModel>().FromComponentOnAsker();
+    c.Bind<IServerTimeController>().FromComponentOnAsker();
     c.Bind<ITrophyRoadItemFriendsPresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadItemFriendsView>().FromComponentOnAsker();
     c.Bind<ITrophyRoadFriendView>().FromComponentOnAsker();
@@ -453,6 +455,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
     auto* view = holder.AddComponent<TrophyRoadWindowView>();
+    holder.AddComponent<ServerTimeController>();
     // The season's countdown: its timer, presenter and view, bound to one another by their installer.
     holder.AddComponent<TimerPresenter>();
     holder.AddComponent<RemainTimePresenter>();
