@@ -251,20 +251,7 @@ void BuildLeagueRewardHint(Engine::GameObject& root) {
     // a bare percentage.
     auto* model = root.AddComponent<Lootbox::ApproximateLootboxRewardsModel>();
     model->Construct(PlayerClientDataAdapter::Instance());
-    auto* rewards = root.AddComponent<Lootbox::StackedLootboxRewardsView>();
-    rewards->_short = true;
-    Engine::GameObject& gold = Engine::CreateUIChild(root, "Gold");
-    rewards->_goldContainer = &gold;
-    rewards->_goldText = AddText(gold, "Count");
-    const std::pair<DataContainers::CardRarity, const char*> rarities[] = {
-        {DataContainers::CardRarity::Common, "Common"},
-        {DataContainers::CardRarity::Rare, "Rare"},
-        {DataContainers::CardRarity::Epic, "Epic"},
-        {DataContainers::CardRarity::Legendary, "Legendary"}};
-    for (const auto& [rarity, name] : rarities) {
-        Engine::GameObject& line = Engine::CreateUIChild(root, name);
-        rewards->_cards.push_back({rarity, AddText(line, "Count"), &line});
-    }
+    auto* rewards = &Lootbox::AddStackedLootboxRewardsView(root, true);
     auto* presenter = root.AddComponent<Lootbox::ApproximateLootboxRewardsPresenter>();
     presenter->Construct(*model, *rewards);
     view->_rewardsView = rewards;

@@ -661,6 +661,20 @@ TEST_F(StoreTest, EachItemOfATileShowsThePictureOfItsRecord) {
     EXPECT_EQ(picture("chest_ice", "Backlight"), "glow_chest_ice");
 }
 
+TEST_F(StoreTest, OnlyAChestItemIsHandedToTheMakerOfWhatAChestHolds) {
+    std::vector<std::string> made;
+    unit.GetComponent<StoreTemplates>()->_chestItemRewardsMaker = [&](Engine::GameObject& item,
+                                                                      const ItemRecord& record) {
+        made.push_back(item.name() + " " + (record ? record->Id : "none"));
+    };
+    StoreSectionPresenter& section = Section("ChestSection");
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("mixed", PriceType::Gem, 5, {{"gems_pack", 10}, {"chest_ice", 1}}));
+    section.SetBundleList(list);
+    Frames(1);
+    EXPECT_EQ(made, std::vector<std::string>{"ChestItem chest_ice"});
+}
+
 TEST_F(StoreTest, ABundleModelAnswersForTheFirstOfEachItemAndNoneForAnAbsentOne) {
     auto* model = Engine::CreateUIChild(unit, "Tile").AddComponent<StoreBundleModel>();
     model->Construct(nullptr, &catalogue, nullptr);

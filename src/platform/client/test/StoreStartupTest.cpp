@@ -20,6 +20,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
@@ -1064,6 +1065,14 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
         Engine::Image* image = object ? object->GetComponent<Engine::Image>() : nullptr;
         return image ? image->sprite() : nullptr;
     };
+    // The tile's chest shows what it holds at the player's league stage.
+    auto* tileRewards =
+        Engine::GameObject::Find("bundle_chest_1")->GetComponentInChildren<MainMenu::Lootbox::StackedLootboxRewardsView>(true);
+    ASSERT_NE(tileRewards, nullptr);
+    EXPECT_EQ(tileRewards->gameObject().name(), "Rewards");
+    EXPECT_EQ(tileRewards->transform().parent()->gameObject().name(), "ChestItem");
+    EXPECT_EQ(tileRewards->_goldText->text(), "100");
+    EXPECT_TRUE(tileRewards->_goldContainer->activeSelf());
     ASSERT_TRUE(Tap("bundle_chest_1"));
     runtime->RunFrames(1, 0.02);
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
