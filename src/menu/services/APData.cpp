@@ -4,7 +4,9 @@
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/meta/MetaRegistryData.h"
 #include "data/meta/StoreBundleDataContainer.h"
+#include "data/meta/StoreServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -21,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace VT::Model {
@@ -648,6 +651,24 @@ void APData::OnDeferred(const Sdk::StorePurchase& product) {
     result.Product = product;
     result.state = State::Deferred;
     CompleteTransactions(result);
+}
+
+void ListStoreDataProducts(Sdk::ScriptedAppStore& store) {
+    if (!store.Products.empty()) {
+        return;
+    }
+    const auto data = MetaRegistryData::GetStoreServerData();
+    if (!data) {
+        return;
+    }
+    for (const auto& bundle : data->GetGemsList()) {
+        if (!bundle || !bundle->GetIsIap() || bundle->GetIapId().empty() || store.FindProduct(bundle->GetIapId())) {
+            continue;
+        }
+        // Whole cents, as a store states a price.
+        const double price = std::round(static_cast<double>(bundle->GetIapPrice()) * 100.0) / 100.0;
+        store.Products.push_back({bundle->GetIapId(), "USD", price, price});
+    }
 }
 
 } // namespace VT::Model

@@ -1325,5 +1325,41 @@ TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoug
     EXPECT_EQ(store.UnconfirmedCount(), 0U);
 }
 
+// A device whose store was given no catalogue sells the shop data's platform packs at their data price in US
+// dollars, so a gem tile of the running client can be bought.
+TEST_F(StoreStartupTest, AStoreListingNothingSellsTheShopDatasPacksInDollarsAndAGemTileBuysOne) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": ["bundle_gems_hub", "bundle_gems_gold"], "_goldList": []})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gems_hub.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems_hub",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GEMS_1", "PriceType": 2, "Price": 5, "IsIap": true, "Type": 1,)"
+                    R"( "IapId": "com.orvanta.voidtidevtg.purchases.gems5", "IapPrice": 4.99,)"
+                    R"( "_itemList": [{"ItemId": "gems_pack", "Count": 500}]})");
+    // A gem bundle sold for game currency is no platform product.
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gems_gold.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems_gold",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GEMS_1", "PriceType": 1, "Price": 900, "IsIap": false,)"
+                    R"( "Type": 1, "IapId": "", "_itemList": [{"ItemId": "gems_pack", "Count": 50}]})");
+    store.Reset();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(store.Products.size(), 1U);
+    EXPECT_EQ(store.Products[0].Id, GemPack);
+    EXPECT_EQ(store.Products[0].IsoCurrencyCode, "USD");
+    EXPECT_EQ(store.Products[0].LocalizedPrice, 4.99);
+    EXPECT_EQ(store.Products[0].PriceInUsd, 4.99);
+
+    auto* window = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return window->IsOpened() && Engine::GameObject::Find("bundle_gems_hub") != nullptr; }));
+    EXPECT_EQ(Label("bundle_gems_hub/PriceButton/Price"), "4.99 USD");
+    ASSERT_TRUE(Tap("bundle_gems_hub"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 510; })) << profiles->Document();
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_TRUE(Until([&] { return !buy->IsActive(); }));
+    EXPECT_EQ(Gems(), 510);
+}
+
 } // namespace
 } // namespace VT
