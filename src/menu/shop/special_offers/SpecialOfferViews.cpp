@@ -533,7 +533,9 @@ void SpecialOfferBundleBuyView::PlaySuccessAnimation() {
         }
     };
     auto params = std::exchange(_animationParams, {});
-    if (!params.empty()) {
+    MainMenu::BuyCurrencyAnimation* flight = MainMenu::BuyCurrencyAnimation::Instance();
+    // Without the flights nothing would end to open the chest: it opens at once.
+    if (!params.empty() && flight) {
         if (_isHaveChest) {
             auto& last = params.back();
             last.onEnd = [end = std::move(last.onEnd), openChest] {
@@ -543,10 +545,8 @@ void SpecialOfferBundleBuyView::PlaySuccessAnimation() {
                 openChest();
             };
         }
-        if (MainMenu::BuyCurrencyAnimation* flight = MainMenu::BuyCurrencyAnimation::Instance()) {
-            for (auto& animation : params) {
-                flight->Animate(std::move(animation), false);
-            }
+        for (auto& animation : params) {
+            flight->Animate(std::move(animation), false);
         }
     } else if (_isHaveChest) {
         openChest();
