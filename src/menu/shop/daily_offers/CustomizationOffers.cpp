@@ -412,10 +412,10 @@ void DailyOfferInterfaceView::CompleteShowComingSoonState() {
 
 void DailyOfferInterfaceView::ShowNotification() {
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationType::Regular, {}, true);
-    }
-    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG, Shell::MenuNotificationType::Regular, {}, true);
+        for (const Shell::MenuNotificationKey key :
+             {Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG}) {
+            badges->Add(key, Shell::MenuNotificationType::Regular, {}, true);
+        }
     }
 }
 
