@@ -198,7 +198,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SpectatorSuperSpellStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: RegisterTemplates"}},
         {"SpiritBoostVisuals",
          {"match/session/damage/RecoverSpiritBehaviour.cpp: RecoverSpiritBehaviour::GetOrCreateNewVisual"}},
-        {"StackedLootboxRewardsView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"StarBeam", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"StarBeamAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"StarBeamView", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},

@@ -128,4 +128,17 @@ void StoreBundleDataContainer::RemoveBundle(std::string_view id) {
     Remove(_purchased, id);
 }
 
+void AddOfferRecords(IStoreBundleDataContainer& catalogue, const std::string& bundleId, const std::string& offerId,
+                     StoreOfferType type, bool purchased) {
+    auto kind = std::make_shared<StoreBundleTypeData>();
+    kind->Id = bundleId;
+    kind->OfferId = offerId;
+    kind->Type = type;
+    catalogue.AddBundleTypeData(kind);
+    auto bought = std::make_shared<StoreBundlePurchasedData>();
+    bought->Id = bundleId;
+    bought->Purchased = purchased;
+    catalogue.AddBundlePurchasedData(bought);
+}
+
 } // namespace VT::DataContainers

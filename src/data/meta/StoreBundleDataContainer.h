@@ -71,4 +71,8 @@ private:
     static inline std::shared_ptr<StoreBundleDataContainer> _instance;
 };
 
+// Adds an offer bundle's kind record (naming its offer) and purchased record, both under the bundle's identifier.
+void AddOfferRecords(IStoreBundleDataContainer& catalogue, const std::string& bundleId, const std::string& offerId,
+                     StoreOfferType type, bool purchased);
+
 } // namespace VT::DataContainers

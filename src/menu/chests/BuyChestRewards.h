@@ -10,4 +10,8 @@ namespace VT::MainMenu::Lootbox {
 // rarity at the player's league stage, drawn by this unit's rewards presenter into the window the store built.
 void AddBuyChestRewards(Engine::GameObject& menuCanvas);
 
+// The same preview under each chest item of the store's tiles, stacked: absent rewards hide and the legendary
+// chance is a bare percentage.
+void AddStoreChestRewards(Engine::GameObject& menuCanvas);
+
 } // namespace VT::MainMenu::Lootbox

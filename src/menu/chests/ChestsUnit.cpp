@@ -733,6 +733,7 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
 
     // What the store's chest buy windows offer.
     AddBuyChestRewards(menuCanvas);
+    AddStoreChestRewards(menuCanvas);
     AddStoreTilePointer(menuCanvas);
 
     // The home screen's chest slots, and the information window their taps open.

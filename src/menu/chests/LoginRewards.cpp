@@ -373,14 +373,14 @@ void LoginRewardWindowView::PlayChestAnimation() {
 }
 
 void LoginRewardWindowView::InitGoldAnimation(std::int32_t initial) {
-    if (FakeCoinsPanelView* coins = FakeCoinsPanelView::Instance()) {
-        coins->Show(initial);
+    if (FakeCurrencyPanelView* coins = FakeCurrencyPanelView::For(DataContainers::PriceType::Gold)) {
+        coins->ShowFrom(initial);
     }
 }
 
 void LoginRewardWindowView::InitGemsAnimation(std::int32_t initial) {
-    if (FakeGemsPanelView* gems = FakeGemsPanelView::Instance()) {
-        gems->Show(initial);
+    if (FakeCurrencyPanelView* gems = FakeCurrencyPanelView::For(DataContainers::PriceType::Gem)) {
+        gems->ShowFrom(initial);
     }
 }
 

@@ -177,6 +177,26 @@ LootboxRewardsView& AddLootboxRewardsView(Engine::GameObject& parent, const std:
     return *view;
 }
 
+StackedLootboxRewardsView& AddStackedLootboxRewardsView(Engine::GameObject& parent, bool shortChance) {
+    const auto count = [](Engine::GameObject& container) {
+        auto* text = Engine::CreateUIChild(container, "Count").AddComponent<Engine::Text>();
+        text->setRaycastTarget(false);
+        return text;
+    };
+    auto* view = parent.AddComponent<StackedLootboxRewardsView>();
+    view->_short = shortChance;
+    Engine::GameObject& gold = Engine::CreateUIChild(parent, "Gold");
+    view->_goldContainer = &gold;
+    view->_goldText = count(gold);
+    for (const auto& [rarity, name] :
+         {std::pair{CardRarity::Common, "Common"}, std::pair{CardRarity::Rare, "Rare"},
+          std::pair{CardRarity::Epic, "Epic"}, std::pair{CardRarity::Legendary, "Legendary"}}) {
+        Engine::GameObject& line = Engine::CreateUIChild(parent, name);
+        view->_cards.push_back({rarity, count(line), &line});
+    }
+    return *view;
+}
+
 void LootboxRewardsView::SetCardCount(CardRarity rarity, std::int32_t count) {
     if (ItemsByRarity* entry = Entry(rarity)) {
         Write(entry->Text, std::to_string(count));

@@ -142,6 +142,7 @@ public:
         Engine::Ref<Engine::Text> Text;
         Engine::Ref<Engine::GameObject> Container;
     };
+
     std::vector<ItemsByRarity> _cards;
     Engine::Ref<Engine::Text> _goldText;
     Engine::Ref<Engine::GameObject> _goldContainer;
@@ -156,6 +157,10 @@ public:
 private:
     ItemsByRarity* Entry(CardRarity rarity);
 };
+
+// A stacked view on `parent`: a "Gold" container and one container per rarity, named after it, each holding
+// a "Count" label; `shortChance` writes the legendary chance as a bare percentage.
+StackedLootboxRewardsView& AddStackedLootboxRewardsView(Engine::GameObject& parent, bool shortChance);
 
 class IApproximateLootboxRewardsPresenter {
 public:

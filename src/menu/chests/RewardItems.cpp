@@ -244,23 +244,19 @@ void CurrencyRewardItem::Launch(std::int32_t startBalance) {
     params.destroyTime = FlightDestroyTime;
     params.ShineImg = nullptr;
     // The temporary counter shows from the balance before the harvest while the icons land, then fades.
-    const bool gems = _priceType == DataContainers::PriceType::Gem;
-    params.onStart = [gems, startBalance] {
-        if (gems) {
-            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-                counter->Show(startBalance);
-            }
-        } else if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-            counter->Show(startBalance);
+    const DataContainers::PriceType counterCurrency = _priceType == DataContainers::PriceType::Gem
+                                                          ? DataContainers::PriceType::Gem
+                                                          : DataContainers::PriceType::Gold;
+    params.onStart = [counterCurrency, startBalance] {
+        if (FakeCurrencyPanelView* counter = FakeCurrencyPanelView::For(counterCurrency)) {
+            counter->ShowFrom(startBalance);
         }
     };
-    params.onEnd = [gems, ended = params.onEnd] {
+    params.onEnd = [counterCurrency, ended = params.onEnd] {
         if (ended) {
             ended();
         }
-        FakeCurrencyPanelView* counter = gems ? static_cast<FakeCurrencyPanelView*>(FakeGemsPanelView::Instance())
-                                              : static_cast<FakeCurrencyPanelView*>(FakeCoinsPanelView::Instance());
-        if (counter) {
+        if (FakeCurrencyPanelView* counter = FakeCurrencyPanelView::For(counterCurrency)) {
             counter->Hide(false);
         }
     };

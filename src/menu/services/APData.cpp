@@ -4,11 +4,14 @@
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/KLogger.h"
+#include "data/meta/MetaRegistryData.h"
 #include "data/meta/StoreBundleDataContainer.h"
+#include "data/meta/StoreServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/text/Ascii.h"
 #include "menu/services/IAPService.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -20,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cctype>
+#include <cmath>
 #include <utility>
 
 namespace VT::Model {
@@ -85,12 +88,6 @@ std::string InternalData(const char* type, std::optional<std::int32_t> count, st
         data["from"] = "withoutInvoke";
     }
     return data.dump();
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& value) {
@@ -337,7 +334,7 @@ bool APData::CompleteTransactions(const Result& result) {
     std::vector<WaitingBuy> hearing;
     std::vector<WaitingBuy> still;
     for (WaitingBuy& buy : _onTransactionCompleteAction) {
-        const bool ours = !result.Product || EqualsIgnoringCase(buy.ProductId, result.Product->DefinitionId);
+        const bool ours = !result.Product || Engine::EqualsIgnoreCase(buy.ProductId, result.Product->DefinitionId);
         (ours ? hearing : still).push_back(std::move(buy));
     }
     _onTransactionCompleteAction = std::move(still);
@@ -654,6 +651,24 @@ void APData::OnDeferred(const Sdk::StorePurchase& product) {
     result.Product = product;
     result.state = State::Deferred;
     CompleteTransactions(result);
+}
+
+void ListStoreDataProducts(Sdk::ScriptedAppStore& store) {
+    if (!store.Products.empty()) {
+        return;
+    }
+    const auto data = MetaRegistryData::GetStoreServerData();
+    if (!data) {
+        return;
+    }
+    for (const auto& bundle : data->GetGemsList()) {
+        if (!bundle || !bundle->GetIsIap() || bundle->GetIapId().empty() || store.FindProduct(bundle->GetIapId())) {
+            continue;
+        }
+        // Whole cents, as a store states a price.
+        const double price = std::round(static_cast<double>(bundle->GetIapPrice()) * 100.0) / 100.0;
+        store.Products.push_back({bundle->GetIapId(), "USD", price, price});
+    }
 }
 
 } // namespace VT::Model

@@ -173,4 +173,9 @@ private:
     Engine::Ref<VT::Telemetry> _telemetry;
 };
 
+// The device store's catalogue when nothing listed one: the platform-store packs of the shop's data, each at
+// its data price in US dollars, as the platform's console would list them. A store that lists products already
+// is left as it is.
+void ListStoreDataProducts(Sdk::ScriptedAppStore& store);
+
 } // namespace VT::Model

@@ -203,6 +203,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
+        // The stand-in device store sells what the shop's data sells on the platform.
+        Model::ListStoreDataProducts(Sdk::ScriptedAppStore::Device());
         root.AddComponent<Model::APData>();
         root.AddComponent<Model::ConsumeChecker>();
         auto* weak = root.AddComponent<WeakDevicesAndroid>();

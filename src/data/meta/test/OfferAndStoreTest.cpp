@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace VT::MetaTest {
@@ -201,6 +202,27 @@ TEST_F(MetaFixture, RemovingABundleForgetsEveryRecordOfItsIdentifier) {
     EXPECT_EQ(held("offer-2"), all);
     EXPECT_TRUE(addAll("offer-1")); // every kind takes the identifier again
     EXPECT_EQ(held("offer-1"), all);
+    container.Dispose();
+}
+
+TEST_F(MetaFixture, AnOffersBundleGetsItsKindAndPurchasedRecordsUnderTheBundlesIdentifier) {
+    auto& container = StoreBundleDataContainer::Instance();
+    const std::tuple<std::string, StoreOfferType, bool> cases[] = {
+        {"daily", StoreOfferType::DailyOffer, false},
+        {"special", StoreOfferType::SpecialOffer, true},
+        {"look", StoreOfferType::CustomizationOffer, false},
+    };
+    for (const auto& [bundle, kind, purchased] : cases) {
+        AddOfferRecords(container, bundle, "offer-of-" + bundle, kind, purchased);
+        const auto type = container.GetTypeDataBundle(bundle);
+        ASSERT_NE(type, nullptr) << bundle;
+        EXPECT_EQ(type->GetOfferId(), "offer-of-" + bundle);
+        EXPECT_EQ(type->GetType(), kind) << bundle;
+        const auto bought = container.GetBundlePurchasedData(bundle);
+        ASSERT_NE(bought, nullptr) << bundle;
+        EXPECT_EQ(bought->GetPurchased(), purchased) << bundle;
+        EXPECT_EQ(container.GetTypeDataBundle("offer-of-" + bundle), nullptr) << "keyed by the bundle, not the offer";
+    }
     container.Dispose();
 }
 

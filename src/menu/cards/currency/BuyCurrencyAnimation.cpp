@@ -215,14 +215,8 @@ Engine::Task<> BuyCurrencyAnimation::Animation(CurrencyAnimationParams params, b
         Engine::WaitUntil released([this] { return !_chestReleased || _chestReleased(); });
         co_await released;
         co_await Engine::WaitForSeconds(0.5);
-        if (params.priceType == PriceType::Gold) {
-            if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-                counter->Show();
-            }
-        } else if (params.priceType == PriceType::Gem) {
-            if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-                counter->Show();
-            }
+        if (FakeCurrencyPanelView* counter = FakeCurrencyPanelView::For(params.priceType)) {
+            counter->Show();
         }
     }
     if (params.onStart) {

@@ -3,6 +3,7 @@
 #include "core/observables/ReadOnlyObservable.h"
 #include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
+#include "data/profile/DailyOfferData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -201,6 +202,17 @@ void FakeCurrencyPanelView::ShowFrom(std::int32_t amount) {
         SetText(amount);
     }
     FakeCurrencyPanelView::Show();
+}
+
+FakeCurrencyPanelView* FakeCurrencyPanelView::For(DataContainers::PriceType currency) {
+    switch (currency) {
+    case DataContainers::PriceType::Gem:
+        return FakeGemsPanelView::Instance();
+    case DataContainers::PriceType::Gold:
+        return FakeCoinsPanelView::Instance();
+    default:
+        return nullptr;
+    }
 }
 
 void FakeCurrencyPanelView::ForceWaitOff() {

@@ -25,6 +25,9 @@ class Transform;
 } // namespace Engine
 
 namespace VT {
+namespace DataContainers {
+enum class PriceType : std::int32_t;
+} // namespace DataContainers
 class ProfileModel;
 template <class T> class ReadOnlyObservable;
 } // namespace VT
@@ -100,6 +103,11 @@ public:
     virtual void ForceWaitOff();
     virtual void SetText(std::int32_t count);
 
+    // The registered gold or gem counter for that currency; none for any other currency or while unregistered.
+    static FakeCurrencyPanelView* For(DataContainers::PriceType currency);
+
+    // Writes the amount unless already showing, then shows.
+    void ShowFrom(std::int32_t amount);
     void Hide(bool immediately);
     bool IsShowing() const;
     void StartTimer();
@@ -117,8 +125,6 @@ protected:
     virtual void SpecificInitialization() = 0;
     // Follows the landing event of the flight's currency on that instance, when it is registered.
     void FollowLandings(BuyCurrencyAnimation* animation, int currency);
-    // Writes the amount unless already showing, then shows.
-    void ShowFrom(std::int32_t amount);
 
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     Engine::Ref<BuyCurrencyAnimation> _landingsSource;

@@ -114,15 +114,12 @@ void TrophyClaimView::PlayCurrency(ITrophyRoadItemPresenter& item) {
     if (reward.GetType() == TrophyRoadRewardType::Gem) {
         currency = PriceType::Gem;
         start = _playerClientDataAdapter->Gems().Value();
-        if (FakeGemsPanelView* counter = FakeGemsPanelView::Instance()) {
-            counter->Show(start);
-        }
     } else if (reward.GetType() == TrophyRoadRewardType::Gold) {
         currency = PriceType::Gold;
         start = _playerClientDataAdapter->Gold().Value();
-        if (FakeCoinsPanelView* counter = FakeCoinsPanelView::Instance()) {
-            counter->Show(start);
-        }
+    }
+    if (FakeCurrencyPanelView* counter = FakeCurrencyPanelView::For(currency)) {
+        counter->ShowFrom(start);
     }
     _shownCounts = {start};
     Fly(item, currency, start, reward.GetAmount());

@@ -34,6 +34,7 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/services/CustomizationHelper.h"
+#include "menu/services/ServerTimeController.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -250,20 +251,7 @@ void BuildLeagueRewardHint(Engine::GameObject& root) {
     // a bare percentage.
     auto* model = root.AddComponent<Lootbox::ApproximateLootboxRewardsModel>();
     model->Construct(PlayerClientDataAdapter::Instance());
-    auto* rewards = root.AddComponent<Lootbox::StackedLootboxRewardsView>();
-    rewards->_short = true;
-    Engine::GameObject& gold = Engine::CreateUIChild(root, "Gold");
-    rewards->_goldContainer = &gold;
-    rewards->_goldText = AddText(gold, "Count");
-    const std::pair<DataContainers::CardRarity, const char*> rarities[] = {
-        {DataContainers::CardRarity::Common, "Common"},
-        {DataContainers::CardRarity::Rare, "Rare"},
-        {DataContainers::CardRarity::Epic, "Epic"},
-        {DataContainers::CardRarity::Legendary, "Legendary"}};
-    for (const auto& [rarity, name] : rarities) {
-        Engine::GameObject& line = Engine::CreateUIChild(root, name);
-        rewards->_cards.push_back({rarity, AddText(line, "Count"), &line});
-    }
+    auto* rewards = &Lootbox::AddStackedLootboxRewardsView(root, true);
     auto* presenter = root.AddComponent<Lootbox::ApproximateLootboxRewardsPresenter>();
     presenter->Construct(*model, *rewards);
     view->_rewardsView = rewards;
@@ -398,6 +386,7 @@ void TrophyRoadUnitInstaller::InstallBindings() {
     c.Bind<IInfinityTrophyRoadMapScrollPresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadWindowView>().FromComponentOnAsker();
     c.Bind<ITrophyRoadWindowModel>().FromComponentOnAsker();
+    c.Bind<IServerTimeController>().FromComponentOnAsker();
     c.Bind<ITrophyRoadItemFriendsPresenter>().FromComponentOnAsker();
     c.Bind<ITrophyRoadItemFriendsView>().FromComponentOnAsker();
     c.Bind<ITrophyRoadFriendView>().FromComponentOnAsker();
@@ -453,6 +442,7 @@ Engine::GameObject& AddTrophyRoad(Engine::GameObject& menuCanvas) {
     (void)model;
     auto* presenter = holder.AddComponent<TrophyRoadWindowPresenter>();
     auto* view = holder.AddComponent<TrophyRoadWindowView>();
+    holder.AddComponent<ServerTimeController>();
     // The season's countdown: its timer, presenter and view, bound to one another by their installer.
     holder.AddComponent<TimerPresenter>();
     holder.AddComponent<RemainTimePresenter>();

@@ -19,7 +19,6 @@
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/ShortProfileModel.h"
-#include "profile/operations/ServerClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -324,7 +323,8 @@ void TrophyRoadWindowView::ScrollTo(std::int32_t index, float speed, float delay
 void TrophyRoadWindowPresenter::Construct(ITrophyRoadWindowModel& model, ITrophyRoadWindowView& view,
                                           IInfinityTrophyRoadScrollPresenter& trophyRoadScrollPresenter,
                                           IInfinityTrophyRoadMapScrollPresenter& trophyRoadMapScrollPresenter,
-                                          ITrophyClaimPresenter& claimPresenter, ITimerPresenter& timerPresenter,
+                                          ITrophyClaimPresenter& claimPresenter,
+                                          IServerTimeController& serverTimeController, ITimerPresenter& timerPresenter,
                                           IRemainTimePresenter& remainTimePresenter,
                                           IPlayerClientDataAdapter& profileData,
                                           ILeagueInfoWindowPresenter& leagueInfoWindow) {
@@ -334,6 +334,7 @@ void TrophyRoadWindowPresenter::Construct(ITrophyRoadWindowModel& model, ITrophy
     _trophyRoadScrollPresenter = &trophyRoadScrollPresenter;
     _trophyRoadMapScrollPresenter = &trophyRoadMapScrollPresenter;
     _claimPresenter = &claimPresenter;
+    _serverTimeController = &serverTimeController;
     _timerPresenter = &timerPresenter;
     _remainTimePresenter = &remainTimePresenter;
     _profileData = &profileData;
@@ -441,7 +442,7 @@ void TrophyRoadWindowPresenter::OnItemClaimedHandler() {
 
 void TrophyRoadWindowPresenter::OnSeasonEndedTimeChanged(const DateTime& endTime) {
     _view->SetActiveSeasonResetTime(true);
-    _timerPresenter->Run(endTime - Requests::ServerClock::UtcNow());
+    _timerPresenter->Run(endTime - _serverTimeController->GetUtcNowTime());
 }
 
 void TrophyRoadWindowPresenter::OnTimeChanged(TimeSpan remaining) {

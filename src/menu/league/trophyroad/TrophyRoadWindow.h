@@ -6,6 +6,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/services/ServerTimeController.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/widgets/TimeViews.h"
 
@@ -175,9 +176,9 @@ public:
     void Construct(ITrophyRoadWindowModel& model, ITrophyRoadWindowView& view,
                    IInfinityTrophyRoadScrollPresenter& trophyRoadScrollPresenter,
                    IInfinityTrophyRoadMapScrollPresenter& trophyRoadMapScrollPresenter,
-                   ITrophyClaimPresenter& claimPresenter, ITimerPresenter& timerPresenter,
-                   IRemainTimePresenter& remainTimePresenter, IPlayerClientDataAdapter& profileData,
-                   ILeagueInfoWindowPresenter& leagueInfoWindow);
+                   ITrophyClaimPresenter& claimPresenter, IServerTimeController& serverTimeController,
+                   ITimerPresenter& timerPresenter, IRemainTimePresenter& remainTimePresenter,
+                   IPlayerClientDataAdapter& profileData, ILeagueInfoWindowPresenter& leagueInfoWindow);
     Openers _openers;
 
     void Open() override;
@@ -212,6 +213,8 @@ private:
     IInfinityTrophyRoadScrollPresenter* _trophyRoadScrollPresenter = nullptr;
     IInfinityTrophyRoadMapScrollPresenter* _trophyRoadMapScrollPresenter = nullptr;
     ITrophyClaimPresenter* _claimPresenter = nullptr;
+    // The season's countdown runs to its end from this clock's UTC time.
+    IServerTimeController* _serverTimeController = nullptr;
     ITimerPresenter* _timerPresenter = nullptr;
     IRemainTimePresenter* _remainTimePresenter = nullptr;
     IPlayerClientDataAdapter* _profileData = nullptr;

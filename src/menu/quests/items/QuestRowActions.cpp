@@ -146,14 +146,8 @@ CurrencyFlight PrepareCurrencyAnimation(BuyCurrencyAnimation& flights,
                                         const DataContainers::CurrencyServerData& currency, Engine::Vector2 from,
                                         std::int32_t start, std::int32_t amount) {
     CurrencyFlight params = flights.CreateAnimation(from, currency, start, amount);
-    if (currency.PriceType == PriceType::Gold) {
-        if (MainMenu::FakeCoinsPanelView* counter = MainMenu::FakeCoinsPanelView::Instance()) {
-            counter->Show(start);
-        }
-    } else if (currency.PriceType == PriceType::Gem) {
-        if (MainMenu::FakeGemsPanelView* counter = MainMenu::FakeGemsPanelView::Instance()) {
-            counter->Show(start);
-        }
+    if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(currency.PriceType)) {
+        counter->ShowFrom(start);
     }
     return params;
 }

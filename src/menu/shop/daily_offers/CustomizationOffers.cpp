@@ -149,8 +149,7 @@ BundlePtr DailyOfferManagerModel::GetCardStoreBundleData(int /*offerIndex*/,
     if (!_catalogue->AddBundleData(bundle)) {
         return nullptr;
     }
-    CreateBundleTypeData(bundle->Id, dailyOffer.ItemId);
-    CreateBundlePurchasedData(bundle->Id, dailyOffer.Purchased);
+    AddOfferRecords(bundle->Id, dailyOffer.ItemId, dailyOffer.Purchased);
     return bundle;
 }
 
@@ -178,8 +177,7 @@ BundlePtr DailyOfferManagerModel::GetCustomizationBundleData(int /*i*/, const Mo
     if (!_catalogue->AddBundleData(bundle)) {
         return nullptr;
     }
-    CreateBundleTypeData(bundle->Id, dailyOffer.ItemId);
-    CreateBundlePurchasedData(bundle->Id, dailyOffer.Purchased);
+    AddOfferRecords(bundle->Id, dailyOffer.ItemId, dailyOffer.Purchased);
     return bundle;
 }
 
@@ -414,10 +412,10 @@ void DailyOfferInterfaceView::CompleteShowComingSoonState() {
 
 void DailyOfferInterfaceView::ShowNotification() {
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationType::Regular, {}, true);
-    }
-    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG, Shell::MenuNotificationType::Regular, {}, true);
+        for (const Shell::MenuNotificationKey key :
+             {Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG}) {
+            badges->Add(key, Shell::MenuNotificationType::Regular, {}, true);
+        }
     }
 }
 

@@ -1,6 +1,5 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 
-#include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/GameObject.h"
@@ -10,47 +9,12 @@
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/model/OfferModels.h"
-#include "profile/operations/ServerClock.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
 namespace VT::Shop::DailyOffers {
-
-// ---- ServerTimeController ----
-
-void ServerTimeController::Awake() {
-    _informer = Requests::ServerClock::Informer();
-    if (_informer) {
-        _informer->OnServerTimeUpdated() += {this, &ServerTimeController::ServerTimeUpdated};
-    }
-}
-
-void ServerTimeController::Detach() {
-    // Only while the clock subscribed to is still the one serving.
-    if (_informer && Requests::ServerClock::Informer() == _informer) {
-        _informer->OnServerTimeUpdated() -= {this, &ServerTimeController::ServerTimeUpdated};
-    }
-    _informer = nullptr;
-}
-
-void ServerTimeController::Unbind(const Engine::Delegate<void()>& action) {
-    Detach();
-    _onTimeUpdated -= action;
-}
-
-void ServerTimeController::OnDestroy() {
-    Detach();
-}
-
-DateTime ServerTimeController::GetNowTime() {
-    return Requests::ServerClock::Now();
-}
-
-DateTime ServerTimeController::GetUtcNowTime() {
-    return Requests::ServerClock::UtcNow();
-}
 
 // ---- OfferUpdateController ----
 

@@ -14,6 +14,7 @@
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "menu/services/ServerTimeController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -30,7 +31,6 @@ class Transform;
 
 namespace VT {
 class IRemainTimePresenter;
-class IServerTimeInformer;
 namespace Shop {
 class IBuyWindowPresenter;
 class IStoreSectionPresenter;
@@ -57,35 +57,9 @@ public:
     virtual const std::shared_ptr<StoreBundles>& GetCurrentStoreBundleDatas() = 0;
 };
 
-// The server clock: its times and its synchronisations.
-class IServerTimeController {
-public:
-    virtual ~IServerTimeController() = default;
-    virtual Engine::Event<void()>& OnTimeUpdated() = 0;
-    virtual void Unbind(const Engine::Delegate<void()>& action) = 0;
-    virtual DateTime GetNowTime() = 0;
-    virtual DateTime GetUtcNowTime() = 0;
-};
-
-// The profile's server clock (the scene's informer unless a host or a test set another).
-class ServerTimeController : public Engine::MonoBehaviour, public IServerTimeController {
-public:
-    Engine::Event<void()>& OnTimeUpdated() override { return _onTimeUpdated; }
-    void Unbind(const Engine::Delegate<void()>& action) override;
-    DateTime GetNowTime() override;
-    DateTime GetUtcNowTime() override;
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    void Detach();
-    void ServerTimeUpdated() { _onTimeUpdated.Invoke(); }
-
-    IServerTimeInformer* _informer = nullptr;
-    Engine::Event<void()> _onTimeUpdated;
-};
+// The server clock, shared with the trophy road's season countdown.
+using VT::IServerTimeController;
+using VT::ServerTimeController;
 
 class IOfferUpdateController {
 public:

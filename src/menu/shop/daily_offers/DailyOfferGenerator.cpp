@@ -131,8 +131,7 @@ BundlePtr DailyOfferGenerator::GetCardStoreBundleData(int offerIndex, const Mode
     if (!_catalogue->AddBundleData(bundle)) {
         return nullptr;
     }
-    CreateBundleTypeData(bundle->Id, dailyOffer.ItemId);
-    CreateBundlePurchasedData(bundle->Id, dailyOffer.Purchased);
+    AddOfferRecords(bundle->Id, dailyOffer.ItemId, dailyOffer.Purchased);
     return bundle;
 }
 
@@ -161,8 +160,7 @@ BundlePtr DailyOfferGenerator::GetSpecialOfferStoreBundleData(int /*offerIndex*/
     if (!_catalogue->AddBundleData(bundle)) {
         return nullptr;
     }
-    CreateBundleTypeData(bundle->Id, dailyOffer.ItemId);
-    CreateBundlePurchasedData(bundle->Id, dailyOffer.Purchased);
+    AddOfferRecords(bundle->Id, dailyOffer.ItemId, dailyOffer.Purchased);
     return bundle;
 }
 
@@ -177,8 +175,7 @@ BundlePtr DailyOfferGenerator::GetGiftStoreBundleData(int /*offerIndex*/, const 
             if (!_catalogue->AddBundleData(gift)) {
                 return nullptr;
             }
-            CreateBundleTypeData(dailyOffer.ItemId, dailyOffer.ItemId);
-            CreateBundlePurchasedData(dailyOffer.ItemId, dailyOffer.Purchased);
+            AddOfferRecords(dailyOffer.ItemId, dailyOffer.ItemId, dailyOffer.Purchased);
             return gift;
         }
     }
@@ -222,19 +219,8 @@ void DailyOfferGenerator::RemoveStoreItemData(const BundlePtr& storeBundleData) 
     }
 }
 
-void DailyOfferGenerator::CreateBundleTypeData(const std::string& bundleId, const std::string& offerId) {
-    auto type = std::make_shared<DataContainers::StoreBundleTypeData>();
-    type->Id = bundleId;
-    type->OfferId = offerId;
-    type->Type = _offerType;
-    _catalogue->AddBundleTypeData(type);
-}
-
-void DailyOfferGenerator::CreateBundlePurchasedData(const std::string& bundleId, bool isPurchased) {
-    auto purchased = std::make_shared<DataContainers::StoreBundlePurchasedData>();
-    purchased->Id = bundleId;
-    purchased->Purchased = isPurchased;
-    _catalogue->AddBundlePurchasedData(purchased);
+void DailyOfferGenerator::AddOfferRecords(const std::string& bundleId, const std::string& offerId, bool isPurchased) {
+    DataContainers::AddOfferRecords(*_catalogue, bundleId, offerId, _offerType, isPurchased);
 }
 
 } // namespace VT::Shop::DailyOffers

@@ -108,8 +108,8 @@ public:
     void RemoveStoreItemData(const BundlePtr& storeBundleData) override;
 
     void SendRequest(bool byLeagueUp, OffersGenerated offersGenerated);
-    void CreateBundleTypeData(const std::string& bundleId, const std::string& offerId);
-    void CreateBundlePurchasedData(const std::string& bundleId, bool isPurchased);
+    // The bundle's kind and purchased records, of this generator's offer kind.
+    void AddOfferRecords(const std::string& bundleId, const std::string& offerId, bool isPurchased);
 
 protected:
     // What the bundles' type records say they are.

@@ -45,6 +45,7 @@ void RegisterCardTemplates() {
         Engine::ObjectTemplates::Register(CardTemplate, [](Engine::GameObject& root) {
             root.AddComponent<ItemDataView>();
             root.AddComponent<CardBinder>();
+            MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(root);
             auto* count = root.AddComponent<CardCountView>();
             count->_countText = Engine::CreateUIChild(root, "Count").AddComponent<Engine::Text>();
             AddCardItemHint(root);
@@ -54,6 +55,8 @@ void RegisterCardTemplates() {
         Engine::ObjectTemplates::Register(CopyTemplate, [](Engine::GameObject& root) {
             root.AddComponent<ItemDataView>();
             root.AddComponent<Engine::CanvasGroup>();
+            // Each flying copy shows the card's picture.
+            MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(root);
         });
     }
 }

@@ -228,12 +228,9 @@ void BuyCurrencyView::InitAnimation(const DataContainers::CurrencyServerData& cu
         _animationParam = flight->CreateAnimation({from.x, from.y}, currency, initialCount, count);
         _animationParam->delay = 0.0F;
     }
-    if (gold) {
-        if (auto* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-            coins->Show(initialCount);
-        }
-    } else if (auto* gems = MainMenu::FakeGemsPanelView::Instance()) {
-        gems->Show(initialCount);
+    if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(
+            gold ? DataContainers::PriceType::Gold : DataContainers::PriceType::Gem)) {
+        counter->ShowFrom(initialCount);
     }
 }
 

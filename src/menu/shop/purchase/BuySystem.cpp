@@ -8,21 +8,15 @@
 #include "data/profile/StoreBundleData.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/text/Ascii.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/operations/InAppStore.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace VT::Shop {
 
 namespace {
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 const char* PriceTypeName(DataContainers::PriceType type) {
     switch (type) {
@@ -160,7 +154,7 @@ void BuySystem::NotifyCompletion(const std::shared_ptr<DataContainers::IStoreBun
 void BuySystem::OnCompletedIAPHandler(const std::string& id, IAPBuyState state) {
     std::shared_ptr<DataContainers::IStoreBundleData> bundle;
     for (const auto& active : _activePurchases) {
-        if (SameIgnoringCase(active->GetId(), id)) {
+        if (Engine::EqualsIgnoreCase(active->GetId(), id)) {
             bundle = active;
             break;
         }

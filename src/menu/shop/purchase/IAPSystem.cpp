@@ -5,24 +5,14 @@
 #include "data/profile/IAPTransactionData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/text/Ascii.h"
 #include "profile/operations/InAppStore.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string_view>
 
 namespace VT::Shop {
-
-namespace {
-
-bool ProductsMatch(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
 
 // ---- IAPSystem ----
 
@@ -88,7 +78,7 @@ bool IAPSystem::IsBuying(const std::string& id) const {
         return false;
     }
     return std::any_of(_buyingProducts.begin(), _buyingProducts.end(),
-                       [&](const std::string& product) { return ProductsMatch(product, restored->GetIapId()); });
+                       [&](const std::string& product) { return Engine::EqualsIgnoreCase(product, restored->GetIapId()); });
 }
 
 void IAPSystem::OnAPDataRestoreStarted(const std::string& id) {

@@ -171,15 +171,8 @@ void SpecialOfferManagerModel::OfferListReceived(std::uint64_t refresh, const Of
 void SpecialOfferManagerModel::AddBundle(const std::shared_ptr<DataContainers::IStoreBundleData>& bundle,
                                          const std::string& id, const std::string& offerId, bool purchased) {
     _storeBundleDataContainer->AddBundleData(bundle);
-    auto type = std::make_shared<DataContainers::StoreBundleTypeData>();
-    type->Id = id;
-    type->OfferId = offerId;
-    type->Type = DataContainers::StoreOfferType::SpecialOffer;
-    _storeBundleDataContainer->AddBundleTypeData(type);
-    auto bought = std::make_shared<DataContainers::StoreBundlePurchasedData>();
-    bought->Id = id;
-    bought->Purchased = purchased;
-    _storeBundleDataContainer->AddBundlePurchasedData(bought);
+    DataContainers::AddOfferRecords(*_storeBundleDataContainer, id, offerId, DataContainers::StoreOfferType::SpecialOffer,
+                                    purchased);
 }
 
 void SpecialOfferManagerModel::AddNewOfferBundles(const Models::ISpecialOfferBalanceModel& offer) {

@@ -27,6 +27,10 @@ namespace VT::Shop::SpecialOffers {
 
 namespace {
 
+// The counters an offer's flights land on.
+constexpr DataContainers::PriceType CounterCurrencies[] = {DataContainers::PriceType::Gem,
+                                                           DataContainers::PriceType::Gold};
+
 std::string ValueText(int profit) {
     return TryFormatValues(Localization::GetText("UI_SHOP_OFFER_TXT_VALUE"), profit).value_or(std::to_string(profit));
 }
@@ -77,10 +81,10 @@ bool SpecialOfferManagerView::IsActivated() const {
 
 void SpecialOfferManagerView::ShowNewOfferNotification() {
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationType::Express, {}, true);
-    }
-    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
-        badges->Add(Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG, Shell::MenuNotificationType::Express, {}, true);
+        for (const Shell::MenuNotificationKey key :
+             {Shell::MenuNotificationKey::SHOP, Shell::MenuNotificationKey::SHOP_WITH_SPECIAL_BG}) {
+            badges->Add(key, Shell::MenuNotificationType::Express, {}, true);
+        }
     }
     _onNotifyForNewOffers.Invoke();
 }
@@ -508,14 +512,11 @@ void SpecialOfferBundleBuyView::PrepareCurrencyAnimation(const DataContainers::C
         const Engine::Vector3 start = restore ? transform().position() : Engine::Vector3{};
         _animationParams.push_back(flight->CreateAnimation({start.x, start.y}, *currency, initialCount, count));
     }
-    if (currency->PriceType == DataContainers::PriceType::Gem) {
-        if (MainMenu::FakeGemsPanelView* gems = MainMenu::FakeGemsPanelView::Instance()) {
-            gems->Show(initialCount);
-            gems->ForceWait();
-        }
-    } else if (MainMenu::FakeCoinsPanelView* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-        coins->Show(initialCount);
-        coins->ForceWait();
+    if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(
+            currency->PriceType == DataContainers::PriceType::Gem ? DataContainers::PriceType::Gem
+                                                                   : DataContainers::PriceType::Gold)) {
+        counter->ShowFrom(initialCount);
+        counter->ForceWait();
     }
 }
 
@@ -532,7 +533,9 @@ void SpecialOfferBundleBuyView::PlaySuccessAnimation() {
         }
     };
     auto params = std::exchange(_animationParams, {});
-    if (!params.empty()) {
+    MainMenu::BuyCurrencyAnimation* flight = MainMenu::BuyCurrencyAnimation::Instance();
+    // Without the flights nothing would end to open the chest: it opens at once.
+    if (!params.empty() && flight) {
         if (_isHaveChest) {
             auto& last = params.back();
             last.onEnd = [end = std::move(last.onEnd), openChest] {
@@ -542,31 +545,26 @@ void SpecialOfferBundleBuyView::PlaySuccessAnimation() {
                 openChest();
             };
         }
-        if (MainMenu::BuyCurrencyAnimation* flight = MainMenu::BuyCurrencyAnimation::Instance()) {
-            for (auto& animation : params) {
-                flight->Animate(std::move(animation), false);
-            }
+        for (auto& animation : params) {
+            flight->Animate(std::move(animation), false);
         }
     } else if (_isHaveChest) {
         openChest();
     }
-    if (MainMenu::FakeGemsPanelView* gems = MainMenu::FakeGemsPanelView::Instance()) {
-        gems->ForceWaitOff();
-    }
-    if (MainMenu::FakeCoinsPanelView* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-        coins->ForceWaitOff();
+    for (const DataContainers::PriceType currency : CounterCurrencies) {
+        if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(currency)) {
+            counter->ForceWaitOff();
+        }
     }
 }
 
 void SpecialOfferBundleBuyView::PlayFailedAnimation() {
     _animationParams.clear();
-    if (MainMenu::FakeGemsPanelView* gems = MainMenu::FakeGemsPanelView::Instance()) {
-        gems->ForceWaitOff();
-        gems->Hide(true);
-    }
-    if (MainMenu::FakeCoinsPanelView* coins = MainMenu::FakeCoinsPanelView::Instance()) {
-        coins->ForceWaitOff();
-        coins->Hide(true);
+    for (const DataContainers::PriceType currency : CounterCurrencies) {
+        if (MainMenu::FakeCurrencyPanelView* counter = MainMenu::FakeCurrencyPanelView::For(currency)) {
+            counter->ForceWaitOff();
+            counter->Hide(true);
+        }
     }
 }
 

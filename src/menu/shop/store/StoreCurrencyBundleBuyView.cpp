@@ -9,7 +9,15 @@
 namespace VT::Shop {
 
 using MainMenu::BuyCurrencyAnimation;
-using MainMenu::FakeGemsPanelView;
+using MainMenu::FakeCurrencyPanelView;
+
+namespace {
+
+FakeCurrencyPanelView* GemCounter() {
+    return FakeCurrencyPanelView::For(DataContainers::PriceType::Gem);
+}
+
+} // namespace
 
 void StoreCurrencyBundleBuyView::PrepareCurrencyAnimation(const DataContainers::CurrencyServerData* currency, int count,
                                                           int initialCount, bool restore) {
@@ -18,14 +26,14 @@ void StoreCurrencyBundleBuyView::PrepareCurrencyAnimation(const DataContainers::
         const Engine::Vector3 start = restore ? transform().position() : Engine::Vector3{};
         _animationParams = flight->CreateAnimation({start.x, start.y}, *currency, initialCount, count);
     }
-    if (FakeGemsPanelView* gems = FakeGemsPanelView::Instance()) {
-        gems->Show(initialCount);
+    if (FakeCurrencyPanelView* gems = GemCounter()) {
+        gems->ShowFrom(initialCount);
         gems->ForceWait();
     }
 }
 
 void StoreCurrencyBundleBuyView::PlaySuccessAnimation() {
-    if (FakeGemsPanelView* gems = FakeGemsPanelView::Instance()) {
+    if (FakeCurrencyPanelView* gems = GemCounter()) {
         gems->ForceWaitOff();
     }
     if (UISound* sounds = UISound::Instance()) {
@@ -38,7 +46,7 @@ void StoreCurrencyBundleBuyView::PlaySuccessAnimation() {
 }
 
 void StoreCurrencyBundleBuyView::PlayFailedAnimation() {
-    if (FakeGemsPanelView* gems = FakeGemsPanelView::Instance()) {
+    if (FakeCurrencyPanelView* gems = GemCounter()) {
         gems->ForceWaitOff();
         gems->Hide(true);
     }

@@ -245,6 +245,9 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
         auto* count = item.AddComponent<ItemNameAndCountView>();
         count->_itemNameAndCountText = AddLabel(item, "Count");
         count->_format = "{0} x{1}";
+        if (_chestItemRewardsMaker) {
+            _chestItemRewardsMaker(item, record);
+        }
     } else {
         auto* count = item.AddComponent<StoreItemCountView>();
         count->_countText = AddLabel(item, "Count");

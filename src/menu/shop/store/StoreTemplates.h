@@ -51,6 +51,9 @@ public:
     // The place on a new tile at which the menu's animated pointer aims, made by the unit that owns the
     // pointer; none leaves the tile without one.
     std::function<IPointerTarget*(Engine::GameObject& tile)> _pointerTargetMaker;
+    // What a chest item of a tile holds, drawn under the new item by the unit that owns the chest previews;
+    // none leaves the item without it.
+    std::function<void(Engine::GameObject& item, const ItemRecord& record)> _chestItemRewardsMaker;
 
     // An offer tile: its items come from the offer's own item container, and the offer dresses the tile with
     // its buy view and title and gives its buy controller; a beginner offer also with its own animation.

@@ -323,7 +323,11 @@ void StoreBundlePresenter::InitializeView() {
         _bundleItemCreator->InitializeItems(_model->GetItemBalanceList());
     }
     for (const auto& item : _model->GetItemsList()) {
-        if (item) {
+        // The first of an id is the one the tile shows, as the model answers for the first.
+        const bool shown = item && std::none_of(_face.Counts.begin(), _face.Counts.end(), [&](const auto& count) {
+                               return count.first == item->GetItemId();
+                           });
+        if (shown) {
             _face.Counts.emplace_back(item->GetItemId(), item->GetCount());
             if (_view) {
                 _view->SetCountFor(*item, item->GetCount());

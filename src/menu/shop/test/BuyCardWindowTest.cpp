@@ -8,8 +8,10 @@
 #include "data/meta/ChestServerData.h"
 #include "data/meta/CurrencyServerData.h"
 #include "data/meta/LocalizationEnumTexts.h"
+#include "data/records/RecordsRegistryData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -85,6 +87,7 @@ struct BuyCardWindowTest : CardViewsTesting::CardViewsFixture {
         presenter->Construct(*item, *buy, *result, *model, *view);
         cardView->_onPlayBuySound.AddListener([this](std::string id) { sounds.push_back(std::move(id)); });
         cardView->_onFinishAnimation.AddListener([this] { ++finished; });
+        Asset("DataContainers/Server/Cards/Meta/fire", "VT.DataContainers.CardMetaData", R"("Id": "fire")");
         records.records["fire"] = Card("fire");
         records.records["ice"] = Card("ice");
         Own({{"fire", 3, 0}, {"ice", 1, 0}});
@@ -180,6 +183,30 @@ TEST_F(BuyCardWindowTest, ABoughtCardPlaysTheCeremonyWithItsCountFrozenUntilTheL
     view->BuyButtonPressed();
     player.Answer(true, 0);
     EXPECT_EQ(sounds.back(), "shop_buy_rare");
+}
+
+TEST_F(BuyCardWindowTest, TheCardAndEachOfItsFlyingCopiesShowTheCardsPicture) {
+    auto meta = RecordsRegistryData::GetCardMetaDataById("fire");
+    ASSERT_TRUE(meta);
+    meta->Sprite = Sprite("fire picture");
+    const auto picture = [](const Engine::Transform& item) {
+        const Engine::Transform* icon = item.Find("Icon");
+        const Engine::Image* image = icon ? icon->gameObject().GetComponent<Engine::Image>() : nullptr;
+        return image && image->sprite() ? image->sprite()->name() : std::string("none");
+    };
+    presenter->SetData(&Offer("fire", 3));
+    presenter->OpenWindow();
+    Frames(1);
+    ASSERT_EQ(Cards(), 1);
+    EXPECT_EQ(picture(*window.transform().Find("Card")->GetChild(0)), "fire picture");
+
+    view->BuyButtonPressed();
+    player.Answer(true, 0);
+    const Engine::Transform& copies = *window.transform().Find("Copies");
+    ASSERT_GT(copies.childCount(), 0);
+    for (int i = 0; i < copies.childCount(); ++i) {
+        EXPECT_EQ(picture(*copies.GetChild(i)), "fire picture") << "copy " << i;
+    }
 }
 
 TEST_F(BuyCardWindowTest, TheWindowsCardHintsHowFarTheOfferedCopiesBringItAndIsSwitchedOffOnceBought) {

@@ -577,6 +577,8 @@ TEST_F(DailyOfferControllerTest, ASecondAdapterLogsTheDuplicateAndStillForwardsI
     Frames(1);
     generator.Answer({"fire"}, 0);
     EXPECT_EQ(heard, (std::vector<int>{0, 10}));
+    Engine::Object::DestroyImmediate(second);
+    EXPECT_EQ(DailyOfferControllerAdapter::Instance(), first) << "the duplicate's going leaves the first";
     Engine::Object::DestroyImmediate(first);
     EXPECT_EQ(DailyOfferControllerAdapter::Instance(), nullptr);
 }

@@ -661,6 +661,20 @@ TEST_F(StoreTest, EachItemOfATileShowsThePictureOfItsRecord) {
     EXPECT_EQ(picture("chest_ice", "Backlight"), "glow_chest_ice");
 }
 
+TEST_F(StoreTest, OnlyAChestItemIsHandedToTheMakerOfWhatAChestHolds) {
+    std::vector<std::string> made;
+    unit.GetComponent<StoreTemplates>()->_chestItemRewardsMaker = [&](Engine::GameObject& item,
+                                                                      const ItemRecord& record) {
+        made.push_back(item.name() + " " + (record ? record->Id : "none"));
+    };
+    StoreSectionPresenter& section = Section("ChestSection");
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("mixed", PriceType::Gem, 5, {{"gems_pack", 10}, {"chest_ice", 1}}));
+    section.SetBundleList(list);
+    Frames(1);
+    EXPECT_EQ(made, std::vector<std::string>{"ChestItem chest_ice"});
+}
+
 TEST_F(StoreTest, ABundleModelAnswersForTheFirstOfEachItemAndNoneForAnAbsentOne) {
     auto* model = Engine::CreateUIChild(unit, "Tile").AddComponent<StoreBundleModel>();
     model->Construct(nullptr, &catalogue, nullptr);
@@ -787,6 +801,22 @@ TEST_F(StoreTest, APlatformStoreTileShowsItsBundleOnlyOnceTheStoreIsConnectedAnd
     section->SetBundleList(list);
     EXPECT_EQ(Price(section->GetItemPresenters()[0]), "3 ") << "the stored price, no currency code";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Product with id = product.pack is not found"));
+}
+
+TEST_F(StoreTest, ABundleListingAnItemTwiceKeepsTheFirstItemViewUnderItsIdAndLogsTheSecond) {
+    StoreSectionPresenter& section = Section("ChestSection");
+    auto list = std::make_shared<BundleList>();
+    list->push_back(Bundle("twice", PriceType::Gem, 5, {{"gems_pack", 10}, {"gems_pack", 20}}));
+    Engine::LogCapture log;
+    section.SetBundleList(list);
+    Frames(1);
+    const StoreBundlePresenter* tile = section.GetItemPresenters()[0];
+    const auto items = tile->GetComponentsInChildren<ItemPresenter>(true);
+    ASSERT_EQ(items.size(), 2U);
+    EXPECT_EQ(Item(tile, "gems_pack"), &items[0]->gameObject()) << "the first item view stays under the id";
+    EXPECT_EQ(tile->GetComponent<StoreBundleView>()->ItemDictionary().size(), 1U);
+    EXPECT_EQ(Count(tile, "gems_pack"), "x10");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "an item view under the id gems_pack is there already"));
 }
 
 TEST_F(StoreTest, APriceInQuestPointsKeepsTheTilesLabel) {

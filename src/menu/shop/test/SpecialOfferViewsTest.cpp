@@ -430,6 +430,47 @@ TEST_F(SpecialOfferViewsTest, AChestOnlyOfferOpensItsChestAtOnce) {
     Shell::IChestHarvestWindow::Instance(nullptr);
 }
 
+// An offer of currencies and a chest flies the currencies first and opens the chest when the last flight ends;
+// with the flights gone before the purchase completes, the chest opens at once.
+TEST_F(SpecialOfferViewsTest, AnOfferWithCurrenciesAndAChestOpensTheChestOnceTheLastFlightHasEnded) {
+    Testing::HarvestDouble harvest;
+    Shell::IChestHarvestWindow::Instance(&harvest);
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    Engine::GameObject& flights = MainMenu::AddCurrencyFlights(canvas);
+    Frames(1);
+    IRegistryDataAdapter& records = registry;
+    auto gems = records.GetDataById<DataContainers::CurrencyServerData>("gems");
+    auto gold = records.GetDataById<DataContainers::CurrencyServerData>("gold");
+    ASSERT_TRUE(gems && gold);
+    // Icons that take their time to land.
+    gems->ShardCount = 5;
+    gold->ShardCount = 5;
+    auto* buy = unit.AddComponent<SpecialOfferBundleBuyView>();
+    const auto prepare = [&] {
+        buy->InitView();
+        buy->PrepareCurrencyAnimation(gems.get(), 20, 100, false);
+        buy->PrepareCurrencyAnimation(gold.get(), 500, 40, false);
+        buy->PrepareChestAnimation(nullptr, false);
+    };
+    prepare();
+    buy->PlaySuccessAnimation();
+    Frames(2, 0.05);
+    EXPECT_EQ(harvest.openings, 0) << "the chest waits for the flights";
+    for (int frame = 0; frame < 400 && harvest.openings == 0; ++frame) {
+        Frames(1, 0.05);
+    }
+    EXPECT_EQ(harvest.openings, 1);
+    Frames(100, 0.05);
+    EXPECT_EQ(harvest.openings, 1) << "once";
+
+    prepare();
+    Engine::Object::DestroyImmediate(&flights);
+    ASSERT_EQ(MainMenu::BuyCurrencyAnimation::Instance(), nullptr);
+    buy->PlaySuccessAnimation();
+    EXPECT_EQ(harvest.openings, 2) << "no flight is left to wait for";
+    Shell::IChestHarvestWindow::Instance(nullptr);
+}
+
 TEST_F(SpecialOfferViewsTest, TitlesDrawAgainInANewLanguageOnlyWhatTheyHold) {
     root.Write("Localization/Russian.json",
                R"({"Culture": "ru-RU", "OFFER_TITLE": "Oferta", "UI_SHOP_OFFER_TXT_VALUE": "{0}% mas"})");

@@ -20,6 +20,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
+#include "menu/chests/LootboxRewards.h"
 #include "menu/services/APData.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
@@ -1071,6 +1072,14 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
         Engine::Image* image = object ? object->GetComponent<Engine::Image>() : nullptr;
         return image ? image->sprite() : nullptr;
     };
+    // The tile's chest shows what it holds at the player's league stage.
+    auto* tileRewards =
+        Engine::GameObject::Find("bundle_chest_1")->GetComponentInChildren<MainMenu::Lootbox::StackedLootboxRewardsView>(true);
+    ASSERT_NE(tileRewards, nullptr);
+    EXPECT_EQ(tileRewards->gameObject().name(), "Rewards");
+    EXPECT_EQ(tileRewards->transform().parent()->gameObject().name(), "ChestItem");
+    EXPECT_EQ(tileRewards->_goldText->text(), "100");
+    EXPECT_TRUE(tileRewards->_goldContainer->activeSelf());
     ASSERT_TRUE(Tap("bundle_chest_1"));
     runtime->RunFrames(1, 0.02);
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
@@ -1347,6 +1356,42 @@ TEST_F(StoreStartupTest, AGemPackTappedInTheHubsStoreIsCreditedAndSavedOnceThoug
     EXPECT_EQ(Gems(), 510);
     EXPECT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }));
     EXPECT_EQ(store.UnconfirmedCount(), 0U);
+}
+
+// A device whose store was given no catalogue sells the shop data's platform packs at their data price in US
+// dollars, so a gem tile of the running client can be bought.
+TEST_F(StoreStartupTest, AStoreListingNothingSellsTheShopDatasPacksInDollarsAndAGemTileBuysOne) {
+    resources.Write("DataContainers/Server/Store/StoreServerData.json",
+                    R"({"$type": "VT.DataContainers.New.StoreServerData, VT.DataContainer", "_chestList": [],)"
+                    R"( "_gemList": ["bundle_gems_hub", "bundle_gems_gold"], "_goldList": []})");
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gems_hub.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems_hub",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GEMS_1", "PriceType": 2, "Price": 5, "IsIap": true, "Type": 1,)"
+                    R"( "IapId": "com.orvanta.voidtidevtg.purchases.gems5", "IapPrice": 4.99,)"
+                    R"( "_itemList": [{"ItemId": "gems_pack", "Count": 500}]})");
+    // A gem bundle sold for game currency is no platform product.
+    resources.Write("DataContainers/Server/Store/Bundles/bundle_gems_gold.json",
+                    R"({"$type": "VT.DataContainers.StoreBundleData, VT.DataContainer", "Id": "bundle_gems_gold",)"
+                    R"( "Name": "UI_SHOP_BUNDLE_NAME_GEMS_1", "PriceType": 1, "Price": 900, "IsIap": false,)"
+                    R"( "Type": 1, "IapId": "", "_itemList": [{"ItemId": "gems_pack", "Count": 50}]})");
+    store.Reset();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(store.Products.size(), 1U);
+    EXPECT_EQ(store.Products[0].Id, GemPack);
+    EXPECT_EQ(store.Products[0].IsoCurrencyCode, "USD");
+    EXPECT_EQ(store.Products[0].LocalizedPrice, 4.99);
+    EXPECT_EQ(store.Products[0].PriceInUsd, 4.99);
+
+    auto* window = Engine::Object::FindObjectOfType<Shop::StoreWindowView>(true);
+    ASSERT_TRUE(Tap("StoreButton"));
+    ASSERT_TRUE(Until([&] { return window->IsOpened() && Engine::GameObject::Find("bundle_gems_hub") != nullptr; }));
+    EXPECT_EQ(Label("bundle_gems_hub/PriceButton/Price"), "4.99 USD");
+    ASSERT_TRUE(Tap("bundle_gems_hub"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 510; })) << profiles->Document();
+    auto* buy = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_TRUE(Until([&] { return !buy->IsActive(); }));
+    EXPECT_EQ(Gems(), 510);
 }
 
 } // namespace

@@ -170,5 +170,22 @@ TEST_F(CurrencyPanelsTest, ASecondCounterOfAKindIsLoggedAndTheBattlesOwnGoesAway
     EXPECT_EQ(Shown(Coins()), "") << "the menu's counter is not fed by the battle";
 }
 
+TEST_F(CurrencyPanelsTest, EachCurrencyFindsItsOwnCounterAndOnlyGoldAndGemsHaveOne) {
+    const std::pair<PriceType, FakeCurrencyPanelView*> cases[] = {
+        {PriceType::Gem, &Gems()},   {PriceType::Gold, &Coins()},      {PriceType::USD, nullptr},
+        {PriceType::FREE, nullptr}, {PriceType::QuestPoint, nullptr},
+    };
+    for (const auto& [currency, counter] : cases) {
+        EXPECT_EQ(FakeCurrencyPanelView::For(currency), counter) << static_cast<int>(currency);
+    }
+    FakeCurrencyPanelView::For(PriceType::Gold)->ShowFrom(900);
+    EXPECT_EQ(Shown(Coins()), "900");
+    EXPECT_FALSE(Gems().IsShowing()) << "the other currency's counter stays hidden";
+
+    Engine::Object::DestroyImmediate(&Gems().gameObject());
+    EXPECT_EQ(FakeCurrencyPanelView::For(PriceType::Gem), nullptr) << "a destroyed counter is not found";
+    EXPECT_EQ(FakeCurrencyPanelView::For(PriceType::Gold), &Coins());
+}
+
 } // namespace
 } // namespace VT::MainMenu::Testing

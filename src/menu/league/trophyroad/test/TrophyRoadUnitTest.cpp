@@ -35,9 +35,11 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/services/CustomizationHelper.h"
+#include "menu/services/ServerTimeController.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/CollectionsWindowDouble.h"
 #include "menu/shell/test/GameModePopupDouble.h"
+#include "profile/operations/ServerClock.h"
 #include "testing/RecordsTestSupport.h"
 #include "testing/TempDir.h"
 
@@ -154,6 +156,29 @@ TEST_F(TrophyRoadUnitTest, TheSeasonCountdownShowsTheTimeLeftAndTicksBySeconds) 
     Seconds(6.5);
     EXPECT_EQ(presenter->remainTimeState(), RemainTimeState::Less) << "below an hour after six ticks";
     EXPECT_NE(text->text(), first);
+}
+
+// The season's end is counted down from the server's UTC time, read through the window's server clock.
+TEST_F(TrophyRoadUnitTest, TheSeasonCountdownRunsFromTheServersUtcTimeToTheSeasonsEnd) {
+    // The fixture's reset forgot the server clock: this test serves it.
+    Requests::ServerClock::SetInformer(&serverClock);
+    Load();
+    auto* holder = unit->transform().Find("TrophyRoadWindow");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_NE(holder->gameObject().GetComponent<ServerTimeController>(), nullptr);
+    auto* timer = Find<TimerPresenter>();
+    ASSERT_NE(timer, nullptr);
+    std::vector<TimeSpan> reported;
+    timer->OnTimeChanged += [&](TimeSpan left) { reported.push_back(left); };
+    const DateTime end = serverClock.now + TimeSpan::FromHours(26);
+    serverClock.now = serverClock.now + TimeSpan::FromHours(1);
+    Find<TrophyRoadHelper>()->OnSeasonEndedTimeChangedEvent().Invoke(end);
+    ASSERT_TRUE(timer->running());
+    EXPECT_TRUE(Find<TrophyRoadWindowView>()->_seasonResetTextHolder->activeSelf());
+    Seconds(1.01);
+    const std::vector<TimeSpan> expected = {TimeSpan::FromHours(25), TimeSpan::FromHours(25) - TimeSpan::FromSeconds(1)};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(Find<RemainTimePresenter>()->remainTimeState(), RemainTimeState::GreaterDay);
 }
 
 // The unit's container builds the customization helper over the profile's inventory and the game data's skins.
