@@ -752,7 +752,8 @@ TEST_F(StoreStartupTest, OfTwoPacksSoldUnderOneProductThePackBoughtIsTheOneCredi
         runtime->RunFrames(10, 0.02);
         EXPECT_EQ(road->Heard, (Heard{"store busy", "complete " + id + " Success", "bought", "store idle"}));
         EXPECT_EQ(Gems(), before + gems);
-        EXPECT_EQ(Stored("Gems"), before + gems) << profiles->Document();
+        // The save reaches the backend over the wire, on its own time.
+        EXPECT_TRUE(Until([&] { return Stored("Gems") == before + gems; })) << profiles->Document();
     }
 }
 
