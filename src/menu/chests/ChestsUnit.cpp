@@ -752,6 +752,12 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     auto* cards = newCards.AddComponent<NewCardsWindow>();
     cards->_cardsItemTemplate = ChestTemplates::CardPage;
     OnClick(Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "TapArea")), cards, &NewCardsWindow::Skip);
+    // The first card shows as the window opens; taps skip and advance from there.
+    cards->_onWindowOpened.Subscribe([ref = Engine::Ref<NewCardsWindow>(cards)] {
+        if (NewCardsWindow* live = ref.Get()) {
+            live->StartCardsAnimation();
+        }
+    });
     cards->_cardsHolder = &Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "Cards")).transform();
     cardsContent.SetActive(false);
     // In the menu's window stack while it shows, so that Back stops at it.

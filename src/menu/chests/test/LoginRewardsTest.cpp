@@ -21,6 +21,10 @@
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/widgets/TimeViews.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace VT::MainMenu::LoginRewards {
 namespace {
 
@@ -311,6 +315,29 @@ TEST_F(LoginRewardsTest, AClaimedCardOpensTheNewCardsWindowAndAFailedClaimPlaysN
     EXPECT_FALSE(cards->IsOpen);
     EXPECT_EQ(Tile(1)->View().State(), ViewState::Claimed) << "shown as claimed all the same";
     EXPECT_TRUE(View()._closeButton.Get()->activeSelf());
+}
+
+TEST_F(LoginRewardsTest, AClaimedCardShowsAsTheNewCardsWindowOpensATapSkipsItsShowAndTheNextCloses) {
+    service.Day("201", 3, LoginRewardState::Unlocked);
+    Start();
+    popups->Turn();
+    ClaimButton().Press();
+    NewCardsWindow* cards = NewCardsWindow::Instance();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(cards->IsOpen);
+    ASSERT_EQ(cards->_cardsHolder.Get()->childCount(), 1);
+    const auto* page = cards->_cardsHolder.Get()->GetChild(0)->gameObject().GetComponent<Lootbox::BaseRewardItem>();
+    ASSERT_NE(page, nullptr);
+    Engine::Transform* tapArea = cards->transform().Find("Content/TapArea");
+    ASSERT_NE(tapArea, nullptr);
+    Engine::Button& tap = *tapArea->gameObject().GetComponent<Engine::Button>();
+    Frames(1);
+    const std::vector<std::string> played = page->PlayedTweens();
+    EXPECT_NE(std::find(played.begin(), played.end(), "MoveCard"), played.end()) << "the card shows without a tap";
+    tap.Press();
+    EXPECT_TRUE(cards->IsOpen) << "a tap during the show only skips it";
+    tap.Press();
+    EXPECT_FALSE(cards->IsOpen) << "the tap after the last card closes the window";
 }
 
 TEST_F(LoginRewardsTest, AClaimedChestOpensInTheOpeningWindow) {
