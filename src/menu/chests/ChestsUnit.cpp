@@ -489,10 +489,10 @@ Engine::GameObject& BuildTile(Engine::GameObject& root) {
 void BuildCardTile(Engine::GameObject& root) {
     Engine::GameObject& item = BuildTile(root);
     item.AddComponent<Items::CardIconView>()->_icon = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
-    auto* count = item.AddComponent<Items::ItemTitleAndCountView>();
+    auto* count = item.AddComponent<Items::CardTitleAndCountView>();
     count->_text = AddText(item, "Count");
     count->_format = "{0} x{1}";
-    root.GetComponent<LoginRewardItemView>()->_titleAndCountView = count;
+    root.GetComponent<LoginRewardItemView>()->_cardTitleAndCountView = count;
 }
 
 void BuildChestTile(Engine::GameObject& root) {

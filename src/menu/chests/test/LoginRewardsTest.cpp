@@ -406,8 +406,15 @@ TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndThePictureAndCountOfIt
                                                                               : "none";
         EXPECT_EQ(kind, expected.picture) << "the tile comes from its kind's template";
         EXPECT_EQ(view._currencyCountView ? view._currencyCountView.Get()->ComposedText() : "", expected.currencyCount);
-        EXPECT_EQ(view._titleAndCountView ? std::optional(view._titleAndCountView.Get()->_count) : std::nullopt,
-                  expected.titleCount);
+        // A card counts through the card's title and count, a chest through the item's.
+        std::optional<std::int32_t> titleCount;
+        if (const auto* card = view._cardTitleAndCountView.Get()) {
+            titleCount = card->_itemCount;
+        } else if (const auto* chest = view._titleAndCountView.Get()) {
+            titleCount = chest->_count;
+        }
+        EXPECT_EQ(titleCount, expected.titleCount);
+        EXPECT_EQ(view._cardTitleAndCountView.Get() != nullptr, expected.picture == "card");
     }
 }
 
