@@ -544,6 +544,32 @@ TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAn
     EXPECT_FALSE(unlocked->gameObject().activeSelf());
 }
 
+TEST_F(CollectionsWindowTest, AHeadingFollowsItsTargetsSizeOnlyWhenAWholePixelOfItChanges) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* titles = window->GetComponent<TitlePanelsController>();
+    TitlePanelView* locked = titles->_entries[1].Panel.Get();
+    Frames(1);
+    Engine::RectTransform& target = *locked->Target();
+    auto& own = dynamic_cast<Engine::RectTransform&>(locked->transform());
+    target.setAnchorMin({0.5F, 0.5F});
+    target.setAnchorMax({0.5F, 0.5F});
+    const struct {
+        Engine::Vector2 target;
+        Engine::Vector2 shown;
+    } cases[] = {{{100.9F, 50}, {100, 50}},   {{101, 50}, {101, 50}},   {{99.99F, 50}, {99.99F, 50}},
+                 {{100, 50.7F}, {100, 50}},   {{100, 51}, {100, 51}},   {{100, 49.9F}, {100, 49.9F}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.target.x << " x " << c.target.y);
+        own.setSizeDelta({100, 50});
+        target.setSizeDelta(c.target);
+        locked->UpdateView();
+        EXPECT_FLOAT_EQ(own.sizeDelta().x, c.shown.x);
+        EXPECT_FLOAT_EQ(own.sizeDelta().y, c.shown.y);
+    }
+}
+
 TEST_F(CollectionsWindowTest, AHeadingSwitchedOffStaysWhereItIsUntilSwitchedOnAgain) {
     Own({{"c1", 1, 0}, {"c2", 1, 0}});
     Decks({{"c1"}});
