@@ -33,6 +33,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <numbers>
 
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 
@@ -108,8 +109,7 @@ Comparer ComparerOf(SortMode mode) {
     }
 }
 
-// The loops a tile plays by itself: the legendary light and the upgrade hint. Its one upgrade arrow is its
-// upgrade title's, which takes the count's place (and hides the fill) while the card can be upgraded.
+// The loops a tile plays by itself: the legendary light and the upgrade hint.
 void AddTileAnimations(Engine::GameObject& tile) {
     auto* legendary = tile.AddComponent<CardLegendaryAnimation>();
     const auto hiddenImage = [&tile](const std::string& name) {
@@ -647,6 +647,19 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
         Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
     title->_upgradeTitle = Engine::CreateUIChild(titleContent, "Title").AddComponent<Engine::Text>();
     mode->_upgradableTitleView = title;
+    // The glow pulses where the fill was while the card can be upgraded. The tile keeps one arrow: the ready
+    // animation bobs the title's, at the title's pace, so both put it at the same height every frame.
+    auto* ready = object.AddComponent<CardReadyForUpgradeAnimation>();
+    ready->_upgradeArrow = title->_upgradeArrow;
+    ready->_upgradeArrowStartY = title->_upgradeArrowStartY;
+    ready->_upgradeArrowOffset = title->_upgradeArrowOffset;
+    ready->_speed = std::numbers::pi_v<float> * title->_speed;
+    Engine::GameObject& fillGlow = Engine::CreateUIChild(object, "FillGlow");
+    fillGlow.SetActive(false);
+    Engine::RectOf(fillGlow).setAnchoredPosition(Engine::RectOf(mode->_fill.Get()->gameObject()).anchoredPosition());
+    auto* glowImage = fillGlow.AddComponent<Engine::Image>();
+    glowImage->setRaycastTarget(false);
+    ready->_fillGlow = glowImage;
     object.SetActive(awake);
     AddTileAnimations(object);
     if (MainMenu::ICardTileExtension* extension = MainMenu::ICardTileExtension::Installed()) {

@@ -420,6 +420,8 @@ TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysW
 }
 
 using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
+using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
+using MainMenuClasses::View::BaseItemClasses::CardSelectedView;
 using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
 
 TEST_F(CollectionsWindowTest, TileViewsFollowTheirPlaceholdersAndFlyToTheirNewPlacesAfterAResort) {
@@ -510,7 +512,41 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
         EXPECT_EQ(legendary->IsPlaying(), c.legendary) << c.id;
         EXPECT_EQ(title->IsPlaying(), c.ready) << c.id;
         EXPECT_EQ(arrows(view(c.id)->transform()), c.ready ? 1 : 0) << c.id << ": one arrow while it can be upgraded";
+        const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
+        ASSERT_NE(ready, nullptr) << c.id;
+        EXPECT_EQ(ready->IsPlaying(), c.ready) << c.id;
+        EXPECT_EQ(ready->_fillGlow.Get()->gameObject().activeSelf(), c.ready) << c.id << ": the fill's glow";
     }
+}
+
+TEST_F(CollectionsWindowTest, AReadyTilesFillGlowPulsesWithItsOneArrowAndHidesWithItWhileTheTileIsSelected) {
+    // Common: 2 copies take level 0 to 1.
+    Own({{"c1", 1, 0}, {"c2", 2, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* tile = window->Creator()->GetCardModelView("c2")->View;
+    const auto* ready = tile->GetComponent<CardReadyForUpgradeAnimation>();
+    const auto* title = tile->GetComponent<CardUpgradableTitleView>();
+    ASSERT_TRUE(ready && title);
+    ASSERT_EQ(ready->_upgradeArrow.Get(), title->_upgradeArrow.Get()) << "one arrow on the tile";
+    const Engine::RectTransform& arrow = *title->_upgradeArrow.Get();
+    const Engine::Image& glow = *ready->_fillGlow.Get();
+    ASSERT_GT(title->_upgradeArrowOffset, 0.0F);
+    // Over a bob the arrow's height and the glow agree: both bobs put the arrow at one height each frame.
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1, 0.09);
+        SCOPED_TRACE(frame);
+        const float rise = (arrow.anchoredPosition().y - title->_upgradeArrowStartY) / title->_upgradeArrowOffset;
+        EXPECT_NEAR(glow.color().a, rise, 1e-4F);
+    }
+    auto* mark = tile->GetComponent<CardSelectedView>();
+    ASSERT_NE(mark, nullptr);
+    mark->Select();
+    EXPECT_FALSE(arrow.gameObject().activeSelf());
+    EXPECT_FALSE(glow.gameObject().activeSelf()) << "the glow hides with the arrow";
+    mark->Unselected();
+    EXPECT_TRUE(arrow.gameObject().activeSelf());
+    EXPECT_TRUE(glow.gameObject().activeSelf());
 }
 
 TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAndFliesBackAfterASwap) {
