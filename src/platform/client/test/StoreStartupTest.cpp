@@ -18,6 +18,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/ChestItemLeagueView.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/services/APData.h"
@@ -1068,6 +1069,14 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     runtime->RunFrames(1, 0.02);
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
     EXPECT_EQ(picture("ChestBuyWindow/Chest/Icon"), chest->Sprite) << "the buy window's chest";
+    // The line naming the league the chest is bought in, the player's, drawn by the chest's league binder.
+    Engine::GameObject* chestView = Engine::GameObject::Find("ChestBuyWindow/Chest");
+    ASSERT_NE(chestView, nullptr);
+    const auto* leagueLine = chestView->GetComponent<MainMenuClasses::View::BaseItemClasses::ChestItemLeagueView>();
+    ASSERT_NE(leagueLine, nullptr);
+    Engine::GameObject* leagueLabel = Engine::GameObject::Find("ChestBuyWindow/Chest/League");
+    ASSERT_NE(leagueLabel, nullptr);
+    EXPECT_EQ(leagueLine->_text.Get(), leagueLabel->GetComponent<Engine::Text>());
     Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
     ASSERT_NE(harvest, nullptr);
 
