@@ -20,6 +20,7 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -229,6 +230,24 @@ TEST_F(CollectionStartupTest, TheCollectionTipBouncesAnUpgradableCardOfTheActive
     // c2 sits in the second deck slot, whose view is above the scrolled area.
     counts[1] = 2;
     ExpectTheTipBouncesOnce("c2");
+}
+
+TEST_F(CollectionStartupTest, TheHubsCollectionButtonCountsTheCardsThatCanBeUpgraded) {
+    // Common: 2 copies take level 0 to 1; c3 and c7 have them.
+    counts[2] = 3;
+    counts[6] = 2;
+    MainMenu::CollectionsWindow* window = StartToTheMenu();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Until([window] { return window->Initialized(); }));
+    runtime->RunFrames(5, CollectionFrameTime);
+    Engine::GameObject* badge = Engine::GameObject::Find("CollectionButton/Notification");
+    ASSERT_NE(badge, nullptr) << "the collection button carries a badge";
+    const auto* listener = badge->GetComponent<Shell::MenuNotificationListener>();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->Count(), 2U);
+    ASSERT_NE(listener->_countText.Get(), nullptr);
+    EXPECT_EQ(listener->_countText.Get()->text(), "2");
+    EXPECT_TRUE(listener->_notifyImage.Get()->enabled()) << "the badge shows";
 }
 
 TEST_F(CollectionStartupTest, ADialogDrawsAndTakesTapsOverAnOpenWindow) {
