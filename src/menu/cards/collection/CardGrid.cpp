@@ -23,6 +23,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/EventSounds.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -626,6 +627,9 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     // The selection's highlight; added before the arrow, which hides while the card is selected.
     auto* mark = object.AddComponent<CardSelectedView>();
     mark->_settings = _cardViewSettings;
+    PlayOnEvent(mark->_onUnlockedSelected, "collection_card_select");
+    PlayOnEvent(mark->_onLockedSelected, "collection_card_locked");
+    PlayOnEvent(mark->_onCardPutBack, "collection_card_put_back");
     Engine::GameObject& glow = Engine::CreateUIChild(object, "SelectedGlow");
     glow.SetActive(false);
     mark->_glow = glow.AddComponent<Engine::Image>();

@@ -223,6 +223,8 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(ceremony->Card()->Id, "c1");
     EXPECT_EQ(ceremony->Level(), 0);
     EXPECT_EQ(ceremony->Experience(), 10);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/card_upgrade_press"), 1);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/card_upgrade_start"), 1);
     // A second press while the ceremony runs sends nothing more.
     upgrade->GetComponent<Engine::Button>()->Press();
     ASSERT_NE(Shell::RegisteringPanelController::Instance(), nullptr);

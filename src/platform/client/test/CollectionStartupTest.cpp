@@ -1,6 +1,7 @@
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
 #include "core/scene/ExtendedButton.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -172,6 +173,9 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     finger.TapOn(window->Slots()->GetSlotByIndex(0)->gameObject());
     EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c7", "c2", "c3", "c4", "c5", "c6"}));
     finger.Frames(30);
+    const Engine::AudioRecorder& sounds = Engine::AudioSystem::Recorder();
+    EXPECT_GE(sounds.Played("event:/SOUND/base/collection_card_select"), 1) << "the tile chosen";
+    EXPECT_EQ(sounds.Played("event:/SOUND/base/collection_card_swap"), 1) << "the card swapped in";
 
     // Three deck tabs in a row, then two steps of the sort button: League, then Mana.
     for (const char* tab : {"Deck/DeckTabs/Tab1", "Deck/DeckTabs/Tab2", "Deck/DeckTabs/Tab3"}) {
@@ -179,6 +183,8 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     }
     tap(window->gameObject(), "SortButton");
     tap(window->gameObject(), "SortButton");
+    EXPECT_EQ(sounds.Played("event:/SOUND/base/collection_deck_tab"), 3) << "each tab pressed";
+    EXPECT_EQ(sounds.Played("event:/SOUND/base/collection_sort"), 2) << "each sort";
     // Another player's deck from a result bar, into the third slot.
     const std::vector<std::string> copied{"c8", "c7", "c6", "c5", "c4", "c3"};
     ASSERT_TRUE(ResultsMenuHooks::Current().CopyDeck);

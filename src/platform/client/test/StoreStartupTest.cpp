@@ -1153,6 +1153,9 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     EXPECT_GT(counts.size(), 2U) << "they are counted in one by one: " << ::testing::PrintToString(counts);
     ASSERT_TRUE(Until([&] { return count() == "13/2"; }));
     ASSERT_TRUE(Until([&] { return Stored("Monet") == 380; })) << profiles->Document();
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_buy_common"), 1) << "the common card's";
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_buy_common_ok"), 1)
+        << "the OK button comes in with its sound";
     ASSERT_TRUE(Tap("CardBuyWindow/OkButton"));
     runtime->RunFrames(20, 0.05);
     EXPECT_EQ(Engine::GameObject::Find("CardBuyWindow"), nullptr) << "OK closes the window";
