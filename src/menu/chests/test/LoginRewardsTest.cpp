@@ -127,6 +127,14 @@ struct LoginRewardsTest : ChestsFixture {
     LoginRewardWindowPresenter* Window() const { return manager->Window(); }
     LoginRewardWindowView& View() const { return *Window()->gameObject().GetComponent<LoginRewardWindowView>(); }
     Engine::Button& ClaimButton() const { return *View()._claimButton.Get(); }
+    // Claims a day's three copies of card 201: the new-cards window that shows them.
+    NewCardsWindow* ClaimACard() {
+        service.Day("201", 3, LoginRewardState::Unlocked);
+        Start();
+        popups->Turn();
+        ClaimButton().Press();
+        return NewCardsWindow::Instance();
+    }
     LoginRewardItemPresenter* Tile(std::int32_t day) const {
         for (const auto& [item, tile] : Window()->Items()) {
             if (item->Day() == day) {
@@ -296,11 +304,7 @@ TEST_F(LoginRewardsTest, ClaimedGoldCountsFromTheBalanceBeforeTheReward) {
 }
 
 TEST_F(LoginRewardsTest, AClaimedCardOpensTheNewCardsWindowAndAFailedClaimPlaysNothing) {
-    service.Day("201", 3, LoginRewardState::Unlocked);
-    Start();
-    popups->Turn();
-    ClaimButton().Press();
-    NewCardsWindow* cards = NewCardsWindow::Instance();
+    NewCardsWindow* cards = ClaimACard();
     ASSERT_NE(cards, nullptr);
     EXPECT_TRUE(cards->IsOpen);
     EXPECT_EQ(cards->_cardsHolder.Get()->childCount(), 1);
@@ -318,11 +322,7 @@ TEST_F(LoginRewardsTest, AClaimedCardOpensTheNewCardsWindowAndAFailedClaimPlaysN
 }
 
 TEST_F(LoginRewardsTest, AClaimedCardShowsAsTheNewCardsWindowOpensATapSkipsItsShowAndTheNextCloses) {
-    service.Day("201", 3, LoginRewardState::Unlocked);
-    Start();
-    popups->Turn();
-    ClaimButton().Press();
-    NewCardsWindow* cards = NewCardsWindow::Instance();
+    NewCardsWindow* cards = ClaimACard();
     ASSERT_NE(cards, nullptr);
     ASSERT_TRUE(cards->IsOpen);
     ASSERT_EQ(cards->_cardsHolder.Get()->childCount(), 1);

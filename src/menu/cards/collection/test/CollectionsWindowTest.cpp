@@ -81,6 +81,14 @@ struct CollectionsWindowTest : CollectionTesting::CollectionFixture {
         window = &AddCollectionsWindow(canvas);
         Frames(2);
     }
+    // The window over two owned cards, one in the deck, with its headings settled on their targets.
+    TitlePanelsController* OpenWithTwoSections() {
+        Own({{"c1", 1, 0}, {"c2", 1, 0}});
+        Decks({{"c1"}});
+        Open();
+        Frames(1);
+        return window->GetComponent<TitlePanelsController>();
+    }
     std::vector<std::string> SlotIds() const { return window->Slots()->GetCardIds(); }
     static std::vector<std::string> Ids(const CardsContainer* section) {
         std::vector<std::string> ids;
@@ -581,12 +589,7 @@ TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAn
 }
 
 TEST_F(CollectionsWindowTest, AHeadingFollowsItsTargetsSizeOnlyWhenAWholePixelOfItChanges) {
-    Own({{"c1", 1, 0}, {"c2", 1, 0}});
-    Decks({{"c1"}});
-    Open();
-    auto* titles = window->GetComponent<TitlePanelsController>();
-    TitlePanelView* locked = titles->_entries[1].Panel.Get();
-    Frames(1);
+    TitlePanelView* locked = OpenWithTwoSections()->_entries[1].Panel.Get();
     Engine::RectTransform& target = *locked->Target();
     auto& own = dynamic_cast<Engine::RectTransform&>(locked->transform());
     target.setAnchorMin({0.5F, 0.5F});
@@ -607,12 +610,8 @@ TEST_F(CollectionsWindowTest, AHeadingFollowsItsTargetsSizeOnlyWhenAWholePixelOf
 }
 
 TEST_F(CollectionsWindowTest, AHeadingSwitchedOffStaysWhereItIsUntilSwitchedOnAgain) {
-    Own({{"c1", 1, 0}, {"c2", 1, 0}});
-    Decks({{"c1"}});
-    Open();
-    auto* titles = window->GetComponent<TitlePanelsController>();
+    TitlePanelsController* titles = OpenWithTwoSections();
     TitlePanelView* locked = titles->_entries[1].Panel.Get();
-    Frames(1);
     const Engine::Vector3 before = locked->transform().position();
     titles->SetAllTitlesEnabled(false);
     locked->Target()->setPosition(before + Engine::Vector3{0, 300, 0});
