@@ -561,6 +561,29 @@ TEST_F(CardInfoWindowTest, TheGoldPanelShowsTheBalanceAndFollowsIt) {
     EXPECT_EQ(gold->GetComponent<Engine::Text>()->text(), "80");
 }
 
+TEST_F(CardInfoWindowTest, OnlyTheActiveCellHearsTheUpgradesShortagesAndAnotherTakesThemOnceActive) {
+    CardInfoScrollViewCell* first = Open("c1");
+    ASSERT_NE(first, nullptr);
+    CardInfoScrollViewCell* second = nullptr;
+    for (CardInfoScrollViewCell* cell : Engine::Object::FindObjectsOfType<CardInfoScrollViewCell>(true)) {
+        second = cell != first ? cell : second;
+    }
+    ASSERT_NE(second, nullptr) << "the strip holds more than one cell";
+    CardUpgradeModelController* controller = window->_cardUpgradeModelController.Get();
+    ASSERT_NE(controller, nullptr);
+    int firstFailed = 0;
+    int secondFailed = 0;
+    first->OnUpgradeFailed += [&firstFailed] { ++firstFailed; };
+    second->OnUpgradeFailed += [&secondFailed] { ++secondFailed; };
+    controller->OnNeedDuplicate.Invoke("UI_CARDS_INFO_TXT_NEED_DUPLICATE");
+    EXPECT_EQ(firstFailed, 1);
+    EXPECT_EQ(secondFailed, 0) << "a cell aside hears nothing";
+    window->ActiveCell(second);
+    controller->OnNeedDuplicate.Invoke("UI_CARDS_INFO_TXT_NEED_DUPLICATE");
+    EXPECT_EQ(firstFailed, 1) << "the cell that was active no longer hears";
+    EXPECT_EQ(secondFailed, 1);
+}
+
 TEST_F(CardInfoWindowTest, AStatRowShowsAWholeNumberAsItIsAndAnyOtherValueThroughLocalization) {
     Localize(R"("12": "twelve", "5_SEC": "5 seconds", "ICE": "Ice")");
     CardInfoScrollViewCell* cell = Open("c5", true, false);
