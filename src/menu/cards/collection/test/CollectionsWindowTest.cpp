@@ -555,6 +555,14 @@ TEST_F(CollectionsWindowTest, AReadyTilesFillGlowPulsesWithItsOneArrowAndHidesWi
     mark->Unselected();
     EXPECT_TRUE(arrow.gameObject().activeSelf());
     EXPECT_TRUE(glow.gameObject().activeSelf());
+    // The tile hidden with its window and shown again: both go on.
+    window->gameObject().SetActive(false);
+    window->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(title->IsPlaying());
+    EXPECT_TRUE(ready->IsPlaying());
+    EXPECT_TRUE(arrow.gameObject().activeSelf());
+    EXPECT_TRUE(glow.gameObject().activeSelf()) << "the glow pulses again with the arrow";
 }
 
 TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAndFliesBackAfterASwap) {
