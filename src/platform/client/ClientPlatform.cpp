@@ -73,7 +73,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 52> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 53> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -96,6 +96,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 52> Interfac
     {"shop_buy_rare_ok", "event:/SOUND/base/shop_buy_rare_ok"},
     {"shop_buy_epic_ok", "event:/SOUND/base/shop_buy_epic_ok"},
     {"shop_buy_legendary_ok", "event:/SOUND/base/shop_buy_legendary_ok"},
+    // A chest bought in its window, when the chest names this sound.
+    {"chest_gold_buy", "event:/SOUND/base/chest_gold_buy"},
     // The collection: a sort, a card swapped into the deck or put back, a tile chosen (a locked one too) and a
     // deck tab pressed.
     {"collection_sort", "event:/SOUND/base/collection_sort"},

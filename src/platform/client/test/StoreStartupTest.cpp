@@ -1046,7 +1046,8 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
                     R"({"$type": "VT.DataContainers.ChestServerData, VT.DataContainer", "Id": "400005",)"
                     R"( "FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
                     R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
-                    R"( "HardCurrencyContainProbability": 0, "CanContainCards": false})");
+                    R"( "HardCurrencyContainProbability": 0, "CanContainCards": false,)"
+                    R"( "PurchaseSound": "chest_gold_buy"})");
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
                           R"( "Monet": 20})",
                           3);
@@ -1085,6 +1086,8 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton")) << "the chest opens its buy window";
     ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); })) << profiles->Document();
     EXPECT_FALSE(harvest->IsOpen()) << "the chest waits for the buy window to close";
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/chest_gold_buy"), 1)
+        << "the chest's own purchase sound, through the client's table";
     ASSERT_TRUE(Tap("ChestBuyWindow/CloseButton"));
     ASSERT_TRUE(Until([&] { return harvest->IsOpen(); })) << "the bought chest opens once its window is gone";
     ASSERT_TRUE(Until([&] {
