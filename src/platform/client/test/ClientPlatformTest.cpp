@@ -195,11 +195,20 @@ TEST_F(ClientPlatformTest, TheBattlesGoldFliesOverTheGameOverWindowsIntoItsCount
     holder->CurrentProfile(profile);
     ASSERT_TRUE(ResultsMenuHooks::Current().GoldWon) << "the client hands the rewards window's gold to the flight";
     Engine::GameObject& banner = Engine::CreateUIObject("GoldBanner");
+    for (std::int32_t none : {-1, 0}) {
+        ResultsMenuHooks::Current().GoldWon(banner, none);
+        EXPECT_FALSE(counter->IsShowing()) << none << " gold flies nothing";
+    }
     ResultsMenuHooks::Current().GoldWon(banner, 30);
     EXPECT_TRUE(counter->IsShowing());
     EXPECT_EQ(counter->Text()->text(), "100") << "from the balance before the gold";
     runtime.RunFrames(150, 0.02);
     EXPECT_EQ(counter->Text()->text(), "130") << "each landing ticks it up to the balance";
+    runtime.RunFrames(100, 0.02);
+    EXPECT_FALSE(counter->IsShowing()) << "gone a while after the last landing";
+    ResultsMenuHooks::Current().GoldWon(banner, 1);
+    EXPECT_TRUE(counter->IsShowing());
+    EXPECT_EQ(counter->Text()->text(), "129");
 }
 
 TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {
