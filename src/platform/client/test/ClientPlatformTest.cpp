@@ -184,15 +184,12 @@ TEST_F(ClientPlatformTest, TheBattlesGoldFliesOverTheGameOverWindowsIntoItsCount
     EXPECT_GT(surface->sortingOrder(), gameOver->GetComponent<Engine::Canvas>()->sortingOrder());
     EXPECT_FALSE(counter->IsShowing());
 
+    // The player's balance already holds the battle's gold.
     DataContainers::ProfileData data;
     data.Monet = 130;
     auto profile = std::make_shared<ProfileModel>();
     profile->UpdateFrom(data);
-    Profile* holder = Profile::Instance();
-    if (!holder) {
-        holder = Engine::GameObject::Create("Profile").AddComponent<Profile>();
-    }
-    holder->CurrentProfile(profile);
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
     ASSERT_TRUE(ResultsMenuHooks::Current().GoldWon) << "the client hands the rewards window's gold to the flight";
     Engine::GameObject& banner = Engine::CreateUIObject("GoldBanner");
     for (std::int32_t none : {-1, 0}) {
