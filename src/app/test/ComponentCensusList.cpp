@@ -35,6 +35,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"CardItemHintPresenter", {"menu/shop/store/CardItemHint.cpp: AddCardItemHint"}},
         {"CardItemHintView", {"menu/shop/store/CardItemHint.cpp: AddCardItemHint"}},
         {"CardNameView", {"menu/chests/ChestsUnit.cpp: AddCardPicture", true}},
+        {"CardTitleAndCountView", {"menu/chests/ChestsUnit.cpp: BuildCardTile"}},
         {"CardUpgradeStatItem", {"menu/cards/info/CardInfoUnit.cpp: BuildUpgradeStatItem"}},
         {"CardsRewardItem", {"menu/chests/ChestsUnit.cpp: BuildCardPage", true}},
         {"ChainLightingAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
@@ -92,7 +93,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"IcePathProjectileView", {"match/scene/SpellViews.cpp: IcePath"}},
         {"IcePrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"InvisibilityAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
-        {"ItemTitleAndCountView", {"menu/chests/ChestsUnit.cpp: BuildCardTile"}},
+        {"ItemTitleAndCountView", {"menu/chests/ChestsUnit.cpp: BuildChestTile"}},
         {"ItemTitleView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"JustLava", {"match/arena/ArenaZone.cpp: ArenaZone::RegisterTemplate"}},
         {"LaserShotAbility", {"match/spells/area/BeamSpellTemplates.cpp: BuildLaserShot"}},
@@ -268,7 +269,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"BaseItemView", "a base: the deck title panel that derives from it is not built yet"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
@@ -278,18 +278,17 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CanvasGroupAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"CardRarityTextView", "item view binders: the built screens that show a rarity's name (the card purchase "
-                               "window, the quest items, the chest reward pages) still write it themselves"},
-        {"CardReadyForUpgradeAnimation", "card view animations: the collection tile's one upgrade arrow is its "
-                                         "upgrade title's, and no other built tile with a count view bobs one"},
-        {"CardSelectionGroup", "the deck blocks of the profile and news screens, not built yet"},
-        {"CardSelector", "the deck blocks of the profile and news screens, not built yet"},
-        {"CardTitleAndCountView", "item view binders: the gift window that counts its cards with it is not built yet "
-                                  "(the login reward list counts cards through ItemTitleAndCountView)"},
-        {"CardsField", "deck strips: nothing in the program places it yet"},
+        {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
+                               "card purchase window and the chest reward pages write it into their own labels, the "
+                               "quest rewards name a rarity without a card, and the collection, the card information "
+                               "cell and the stats panel draw it with CardACRView"},
+        {"CardSelectionGroup", "the deck block of a news post, whose card slots it groups: the news screens are not "
+                               "built yet"},
+        {"CardSelector", "the deck block of a news post, whose card slots it groups: the news screens are not built "
+                         "yet"},
+        {"CardsField", "deck strips: no screen fills one; the result bars show a player's deck and its copy button "
+                       "with their own deck and copy views, and the copy-deck window with its slots"},
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"ChestItemLeagueView", "item view binders: no built chest view shows the player's current league (the chest "
-                                "information window names the chest's own league)"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
                             "come names one yet"},
@@ -372,8 +371,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"ScrollableWindowInstaller", "recycled scroll list presenter: to be placed with the customization information "
                                       "window's scroll controller, not built yet"},
-        {"SkinIconView",
-         "item view binders: the built skin tiles draw the icon keeping its aspect ratio, with SkinItemIconView"},
+        {"SkinIconView", "item view binders: a skin picture that fills its frame belongs to the customization "
+                         "screens, not built yet (the store's customization section and buy window are stand-ins); "
+                         "the built skin tiles keep the picture's aspect, with SkinItemIconView"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},

@@ -61,6 +61,10 @@ struct ResultsMenuHooks {
     std::function<bool()> HasReportProcessor;
     std::function<Engine::GameObject*()> WindowHolder;
 
+    // The rewards window has counted the gold the match gave (some): the menu flies it from the window's gold
+    // banner into the battle's gold counter.
+    std::function<void(Engine::GameObject& from, std::int32_t gold)> GoldWon;
+
     // The battle-end jingle's states, as the music player names them.
     enum class BattleEndJingleState : std::int32_t { Usual = 0, Lose = 1, Win = 2, Finish = 3 };
     // The music player: to its menu state (nothing when it is there already), and the battle-end jingle.

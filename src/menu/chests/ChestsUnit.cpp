@@ -492,10 +492,10 @@ Engine::GameObject& BuildTile(Engine::GameObject& root) {
 void BuildCardTile(Engine::GameObject& root) {
     Engine::GameObject& item = BuildTile(root);
     item.AddComponent<Items::CardIconView>()->_icon = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
-    auto* count = item.AddComponent<Items::ItemTitleAndCountView>();
+    auto* count = item.AddComponent<Items::CardTitleAndCountView>();
     count->_text = AddText(item, "Count");
     count->_format = "{0} x{1}";
-    root.GetComponent<LoginRewardItemView>()->_titleAndCountView = count;
+    root.GetComponent<LoginRewardItemView>()->_cardTitleAndCountView = count;
 }
 
 void BuildChestTile(Engine::GameObject& root) {
@@ -756,6 +756,12 @@ Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRe
     auto* cards = newCards.AddComponent<NewCardsWindow>();
     cards->_cardsItemTemplate = ChestTemplates::CardPage;
     OnClick(Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "TapArea")), cards, &NewCardsWindow::Skip);
+    // The first card shows as the window opens; taps skip and advance from there.
+    cards->_onWindowOpened.Subscribe([ref = Engine::Ref<NewCardsWindow>(cards)] {
+        if (NewCardsWindow* live = ref.Get()) {
+            live->StartCardsAnimation();
+        }
+    });
     cards->_cardsHolder = &Engine::StretchOverParent(Engine::CreateUIChild(cardsContent, "Cards")).transform();
     cardsContent.SetActive(false);
     // In the menu's window stack while it shows, so that Back stops at it.

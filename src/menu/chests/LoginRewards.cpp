@@ -169,6 +169,10 @@ void LoginRewardItemView::SetCount(std::int32_t count) {
         }
         break;
     case ItemDataType::Card:
+        if (auto* view = _cardTitleAndCountView.Get()) {
+            view->UpdateCount(count);
+        }
+        break;
     case ItemDataType::Chest:
         if (auto* view = _titleAndCountView.Get()) {
             view->UpdateCount(count);

@@ -39,6 +39,7 @@ class IRegistryDataAdapter;
 class IRemainTimePresenter;
 class ITimerPresenter;
 namespace MainMenuClasses::View::BaseItemClasses {
+class CardTitleAndCountView;
 class CurrencyItemCountView;
 class ItemDataView;
 class ItemTitleAndCountView;
@@ -152,10 +153,11 @@ public:
     static constexpr const char* DayKey = "UI_EVENT_TXT_INVITION_DAY";
 
     Engine::Ref<Engine::Text> _dayText;
-    // The reward's picture, and the count view of the tile's kind (a currency's, or a card's or chest's
-    // title and count).
+    // The reward's picture, and the count view of the tile's kind (a currency's, a card's title and count, or
+    // a chest's).
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemDataView> _itemView;
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::CurrencyItemCountView> _currencyCountView;
+    Engine::Ref<MainMenuClasses::View::BaseItemClasses::CardTitleAndCountView> _cardTitleAndCountView;
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemTitleAndCountView> _titleAndCountView;
     Engine::Ref<Engine::GameObject> _claimed;
     Engine::Ref<Engine::GameObject> _unlocked;

@@ -73,7 +73,7 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 36> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 55> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
@@ -87,6 +87,30 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 36> Interfac
     {"ui_unlock_team_battle", "event:/SOUND/base/ui_unlock_team_battle"},
     {"count_cards", "event:/SOUND/base/count_cards"},
     {"shop_purchase_complete", "event:/SOUND/base/shop_purchase_complete"},
+    // A card bought in its window, by the card's rarity: the purchase, and the OK button that ends its ceremony.
+    {"shop_buy_common", "event:/SOUND/base/shop_buy_common"},
+    {"shop_buy_rare", "event:/SOUND/base/shop_buy_rare"},
+    {"shop_buy_epic", "event:/SOUND/base/shop_buy_epic"},
+    {"shop_buy_legendary", "event:/SOUND/base/shop_buy_legendary"},
+    {"shop_buy_common_ok", "event:/SOUND/base/shop_buy_common_ok"},
+    {"shop_buy_rare_ok", "event:/SOUND/base/shop_buy_rare_ok"},
+    {"shop_buy_epic_ok", "event:/SOUND/base/shop_buy_epic_ok"},
+    {"shop_buy_legendary_ok", "event:/SOUND/base/shop_buy_legendary_ok"},
+    // A chest bought in its window, when the chest names this sound.
+    {"chest_gold_buy", "event:/SOUND/base/chest_gold_buy"},
+    // The collection: a sort, a card swapped into the deck or put back, a tile chosen (a locked one too) and a
+    // deck tab pressed.
+    {"collection_sort", "event:/SOUND/base/collection_sort"},
+    {"collection_card_swap", "event:/SOUND/base/collection_card_swap"},
+    {"collection_card_put_back", "event:/SOUND/base/collection_card_put_back"},
+    {"collection_card_select", "event:/SOUND/base/collection_card_select"},
+    {"collection_card_locked", "event:/SOUND/base/collection_card_locked"},
+    {"collection_deck_tab", "event:/SOUND/base/collection_deck_tab"},
+    // The card information window: a swipe, the upgrade pressed and started, and the ceremony's experience.
+    {"card_info_swipe", "event:/SOUND/base/card_info_swipe"},
+    {"card_upgrade_press", "event:/SOUND/base/card_upgrade_press"},
+    {"card_upgrade_start", "event:/SOUND/base/card_upgrade_start"},
+    {"count_experience", "event:/SOUND/base/count_experience"},
     // The store's daily and customization offer rows as they come in.
     {"shop_daily_appear", "event:/SOUND/base/shop_daily_appear"},
     {"shop_custom_offer_app", "event:/SOUND/base/shop_custom_offer_app"},
@@ -224,6 +248,7 @@ ClientLayers AssembleClientLayers() {
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
+    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) { MainMenu::FlyBattleGold(from.transform(), gold); };
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
         AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
     };

@@ -175,7 +175,22 @@ void GameOverNewRewardsWindow::AnimationCompleted() {
     if (_skipper) {
         _skipper->SetActive(false);
     }
+    FlyGoldWon();
     OnReady.Invoke();
+}
+
+void GameOverNewRewardsWindow::FlyGoldWon() {
+    const GameOverNewRewardsAnimation* animation = _rewardsAnimation.Get();
+    const auto& won = ResultsMenuHooks::Current().GoldWon;
+    if (!animation || !animation->_coinsBannerContent || !won) {
+        return;
+    }
+    // The doubled part counts only where the banner showed it added.
+    const bool doubled = animation->BonusDelta() > 0 && !animation->BlockCoins();
+    const int gold = animation->CoinDelta() + (doubled ? animation->BonusDelta() : 0);
+    if (gold > 0) {
+        won(animation->_coinsBannerContent->gameObject(), gold);
+    }
 }
 
 void GameOverNewRewardsWindow::ReadyForButton() {

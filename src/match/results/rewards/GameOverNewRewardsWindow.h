@@ -91,6 +91,7 @@ private:
     void ReadyForButton();
     void ReadyForInfo();
     void AnimationCompleted();
+    void FlyGoldWon();
     void GoNext();
     static void StoreInstance(GameOverNewRewardsWindow* window);
     static GameOverNewRewardsWindow* PeekInstance();

@@ -387,6 +387,39 @@ TEST_F(ResultWindowTest, ASkipGivesTheFinalStateAndOneCompletion) {
     EXPECT_EQ(animation._coinsBannerContent->_coinsCountText->text(), "80") << "the doubled coins at their end";
 }
 
+TEST_F(ResultWindowTest, ACompletedRunFliesTheGoldItCountedFromItsGoldBannerOnce) {
+    struct Case {
+        int coins;
+        int bonus;
+        bool blocked;
+        int flown; // 0: no flight
+    };
+    // The doubled part only where the banner added it; no gold, no flight.
+    for (const Case c : {Case{40, 40, false, 80}, Case{40, 40, true, 40}, Case{40, 1, false, 41},
+                         Case{40, 0, false, 40}, Case{1, 0, false, 1}, Case{0, 0, false, 0}}) {
+        SCOPED_TRACE(std::to_string(c.coins) + "+" + std::to_string(c.bonus) + (c.blocked ? " blocked" : ""));
+        Me(150, 0, 1);
+        std::vector<int> flights;
+        Engine::GameObject* from = nullptr;
+        ResultsMenuHooks::Current().GoldWon = [&flights, &from](Engine::GameObject& banner, std::int32_t gold) {
+            flights.push_back(gold);
+            from = &banner;
+        };
+        rewards->Init(2, 0, 100, 2, c.coins, c.bonus, 1, c.blocked, nullptr);
+        rewards->Show(true, false, false, false, "");
+        Seconds(0.5);
+        EXPECT_TRUE(flights.empty()) << "not before the count ends";
+        rewards->_rewardsAnimation->SkipAllAnimation();
+        Seconds(10);
+        EXPECT_EQ(flights, c.flown ? std::vector<int>{c.flown} : std::vector<int>{});
+        if (c.flown) {
+            EXPECT_EQ(from, &rewards->_rewardsAnimation->_coinsBannerContent->gameObject());
+        }
+        rewards->Hide();
+        ResultsMenuHooks::Current().GoldWon = nullptr;
+    }
+}
+
 TEST_F(ResultWindowTest, ARewardsRunPlaysItsEventsInOrderAndTheSoundsCountStars) {
     Me(190, 0, 1);
     std::vector<std::string> events;

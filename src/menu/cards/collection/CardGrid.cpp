@@ -23,6 +23,7 @@
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/EventSounds.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -33,6 +34,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <numbers>
 
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 
@@ -108,8 +110,7 @@ Comparer ComparerOf(SortMode mode) {
     }
 }
 
-// The loops a tile plays by itself: the legendary light and the upgrade hint. Its one upgrade arrow is its
-// upgrade title's, which takes the count's place (and hides the fill) while the card can be upgraded.
+// The loops a tile plays by itself: the legendary light and the upgrade hint.
 void AddTileAnimations(Engine::GameObject& tile) {
     auto* legendary = tile.AddComponent<CardLegendaryAnimation>();
     const auto hiddenImage = [&tile](const std::string& name) {
@@ -626,6 +627,9 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     // The selection's highlight; added before the arrow, which hides while the card is selected.
     auto* mark = object.AddComponent<CardSelectedView>();
     mark->_settings = _cardViewSettings;
+    PlayOnEvent(mark->_onUnlockedSelected, "collection_card_select");
+    PlayOnEvent(mark->_onLockedSelected, "collection_card_locked");
+    PlayOnEvent(mark->_onCardPutBack, "collection_card_put_back");
     Engine::GameObject& glow = Engine::CreateUIChild(object, "SelectedGlow");
     glow.SetActive(false);
     mark->_glow = glow.AddComponent<Engine::Image>();
@@ -647,6 +651,19 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
         Engine::CreateUIChild(arrow, "Shine").AddComponent<Engine::Image>());
     title->_upgradeTitle = Engine::CreateUIChild(titleContent, "Title").AddComponent<Engine::Text>();
     mode->_upgradableTitleView = title;
+    // The glow pulses where the fill was while the card can be upgraded. The tile keeps one arrow: the ready
+    // animation bobs the title's, at the title's pace, so both put it at the same height every frame.
+    auto* ready = object.AddComponent<CardReadyForUpgradeAnimation>();
+    ready->_upgradeArrow = title->_upgradeArrow;
+    ready->_upgradeArrowStartY = title->_upgradeArrowStartY;
+    ready->_upgradeArrowOffset = title->_upgradeArrowOffset;
+    ready->_speed = std::numbers::pi_v<float> * title->_speed;
+    Engine::GameObject& fillGlow = Engine::CreateUIChild(object, "FillGlow");
+    fillGlow.SetActive(false);
+    Engine::RectOf(fillGlow).setAnchoredPosition(Engine::RectOf(mode->_fill.Get()->gameObject()).anchoredPosition());
+    auto* glowImage = fillGlow.AddComponent<Engine::Image>();
+    glowImage->setRaycastTarget(false);
+    ready->_fillGlow = glowImage;
     object.SetActive(awake);
     AddTileAnimations(object);
     if (MainMenu::ICardTileExtension* extension = MainMenu::ICardTileExtension::Installed()) {

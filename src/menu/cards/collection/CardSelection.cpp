@@ -11,9 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/render/Screen.h"
 #include "engine/tasks/YieldInstruction.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
@@ -87,15 +85,7 @@ void CardInfoPanel::Place(Engine::Transform& anchor) {
     if (!holders) {
         return;
     }
-    // The area is told from the screen's centre, wherever the canvas puts its world.
-    const Engine::Canvas* canvas = Engine::Canvas::Of(anchor.gameObject());
-    const Engine::Camera* camera = canvas && canvas->renderMode() != Engine::RenderMode::ScreenSpaceOverlay
-                                       ? canvas->rootCanvas().worldCamera()
-                                       : nullptr;
-    const Engine::Vector2 point = Engine::RectTransformUtility::WorldToScreenPoint(camera, anchor.position());
-    const Engine::Vector2 centre{static_cast<float>(Engine::Screen::width()) / 2,
-                                 static_cast<float>(Engine::Screen::height()) / 2};
-    const bool left = UsesLeftHolder(ScreenUtility::GetArea({point.x - centre.x, point.y - centre.y}));
+    const bool left = UsesLeftHolder(ScreenUtility::GetAreaOnScreen(anchor.gameObject(), anchor.position()));
     Engine::Transform* holder = left ? holders->CardInfoLeftTransform.Get() : holders->CardInfoRightTransform.Get();
     if (!holder) {
         return;

@@ -25,6 +25,7 @@
 #include "menu/cards/collection/ShowAnimation.h"
 #include "menu/cards/views/CardViewAnimations.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/EventSounds.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
@@ -70,6 +71,7 @@ constexpr std::string_view CardViewSettingsPath = "DataContainers/Application/Ca
 
 using MainMenuClasses::View::BaseItemClasses::CardsContainer;
 using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
+using MainMenuClasses::View::BaseItemClasses::PlayOnEvent;
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -251,6 +253,11 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     creator->_scrollRectEx = scroll;
     creator->_cardViewSettings = Engine::Resources::Load<DataContainers::CardViewSettings>(CardViewSettingsPath);
     auto* window = object.AddComponent<CollectionsWindow>();
+    // The window's moments, heard through their ids in the client's sound table.
+    PlayOnEvent(window->_onSortCardsEvent, "collection_sort");
+    PlayOnEvent(window->_onCardSwappedEvent, "collection_card_swap");
+    PlayOnEvent(window->_onCardPutBack, "collection_card_put_back");
+    PlayOnEvent(window->_onSelectLockedCard, "collection_card_locked");
     // Over everything, taking every press while a hard press shows a card's stats.
     Engine::GameObject& blockerObject = Engine::CreateUIChild(object, "Blocker");
     Stretch(blockerObject, {0, 0}, {1, 1});
@@ -391,6 +398,7 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
 
     Engine::GameObject& tabsObject = Engine::CreateUIChild(deck, "DeckTabs");
     auto* tabs = tabsObject.AddComponent<CardsSetsController>();
+    PlayOnEvent(tabs->_onPlaySound, "collection_deck_tab");
     tabs->_slotsHolder = slots;
     tabs->_collectionsWindow = window;
     tabs->_cardSetNameController = names;

@@ -289,6 +289,7 @@ void SlotsHolder::UseCancelled() {
 // ---- section titles ----
 
 void TitlePanelView::Awake() {
+    BaseItemView::Awake();
     _moving = GetComponent<MainMenuClasses::View::BaseItemClasses::ItemMovingView>();
     if (auto* moving = _moving.Get()) {
         moving->OnAnimationEnded += {this, &TitlePanelView::Landed};
@@ -302,13 +303,11 @@ void TitlePanelView::OnDestroy() {
 }
 
 void TitlePanelView::SetTarget(Engine::RectTransform* target) {
-    _target = target;
-    if (target) {
-        transform().setPosition(target->position());
-    }
+    TargetTransform = target;
+    AlignmentPosition();
 }
 
-void TitlePanelView::Move(Engine::Transform* target, bool immediately) {
+void TitlePanelView::Move(Engine::RectTransform* target, bool immediately) {
     if (!target) {
         return;
     }
@@ -323,15 +322,12 @@ void TitlePanelView::Move(Engine::Transform* target, bool immediately) {
 }
 
 void TitlePanelView::UpdateView() {
-    Engine::RectTransform* target = _target.Get();
-    if (!isActiveAndEnabled() || !target) {
+    if (!isActiveAndEnabled()) {
         return;
     }
-    transform().setPosition(target->position());
-    transform().setLocalScale(target->localScale());
-    if (auto* rect = dynamic_cast<Engine::RectTransform*>(&transform())) {
-        rect->setSizeDelta({target->rect().width, target->rect().height});
-    }
+    AlignmentPosition();
+    AlignmentScale();
+    AlignmentSize();
 }
 
 void TitlePanelsController::Awake() {

@@ -12,6 +12,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/ui/EventSystem.h"
 #include "menu/cards/collection/Focus.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/profile/namefilter/ChangeNameFilter.h"
 
 #include <cstdint>
@@ -152,13 +153,13 @@ private:
 
 // The heading of a grid section: it floats on the view layer over its target in the list, and flies there
 // after the grid changed.
-class TitlePanelView : public Engine::MonoBehaviour {
+class TitlePanelView : public VT::View::BaseItemView {
 public:
     void SetTarget(Engine::RectTransform* target);
-    void Move(Engine::Transform* target, bool immediately);
+    void Move(Engine::RectTransform* target, bool immediately) override;
     // Copies the target's position, scale and size while switched on.
-    void UpdateView();
-    Engine::RectTransform* Target() const { return _target.Get(); }
+    void UpdateView() override;
+    Engine::RectTransform* Target() const { return TargetTransform.Get(); }
 
 protected:
     void Awake() override;
@@ -167,7 +168,6 @@ protected:
 private:
     void Landed() { setEnabled(true); }
 
-    Engine::Ref<Engine::RectTransform> _target;
     Engine::Ref<MainMenuClasses::View::BaseItemClasses::ItemMovingView> _moving;
 };
 

@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "data/meta/CurrencyServerData.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,12 +15,20 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/ExcessCards.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
+#include <memory>
 #include <string>
 
 namespace VT::MainMenu {
 
 namespace {
+
+// Over the game-over windows' canvas (500), whose gold banner the battle's gold flies from.
+constexpr int BattleFlightSortingOrder = 501;
+// Icons of one battle's gold flight.
+constexpr std::int32_t BattleGoldIcons = 10;
 
 constexpr const char* GemElement = "Prefabs/Menu/Currency/GemElement";
 constexpr const char* GoldElement = "Prefabs/Menu/Currency/GoldElement";
@@ -83,6 +94,7 @@ Engine::GameObject& AddBattleCurrencyFlight() {
     Engine::GameObject& root = Engine::CreateUIObject("BattleCurrencyFlight");
     // Its kind is set before it registers.
     root.SetActive(false);
+    root.AddComponent<Engine::Canvas>()->setSortingOrder(BattleFlightSortingOrder);
     auto* animation = root.AddComponent<BuyCurrencyAnimation>();
     animation->_instanceType = BuyCurrencyInstanceType::Battle;
     UseElements(*animation);
@@ -91,6 +103,25 @@ Engine::GameObject& AddBattleCurrencyFlight() {
     animation->goldShine = AddShine(gold.gameObject());
     root.SetActive(true);
     return root;
+}
+
+void FlyBattleGold(const Engine::Transform& from, std::int32_t gold) {
+    FakeEndBattleCoinsPanelView* counter = FakeEndBattleCoinsPanelView::Instance();
+    BuyCurrencyAnimation* flight = BuyCurrencyAnimation::BattleInstance();
+    if (!counter || !flight || gold <= 0) {
+        return;
+    }
+    // The profile already holds the gold: the counter starts from the balance before it.
+    const std::shared_ptr<ProfileModel> profile = Profile::Current();
+    const std::int32_t balance = profile ? profile->Monet().Value() : gold;
+    counter->Monet = balance - gold;
+    counter->Show();
+    DataContainers::CurrencyServerData currency;
+    currency.Id = "gold";
+    currency.PriceType = DataContainers::PriceType::Gold;
+    currency.ShardCount = BattleGoldIcons;
+    const Engine::Vector3 start = from.position();
+    flight->Animate(flight->CreateAnimation({start.x, start.y}, currency, counter->Monet, gold), false);
 }
 
 } // namespace VT::MainMenu

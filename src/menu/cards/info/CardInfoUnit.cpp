@@ -27,6 +27,7 @@
 #include "menu/cards/info/UpgradeProcessPanel.h"
 #include "menu/cards/views/CardViewResources.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/views/EventSounds.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -45,6 +46,8 @@
 namespace VT::MainMenu {
 
 namespace {
+
+using MainMenuClasses::View::BaseItemClasses::PlayOnEvent;
 
 constexpr const char* CellTemplate = "Prefabs/UI/CardInfo/CardInfoScrollViewCell";
 
@@ -508,6 +511,8 @@ CardUpgradeWindow& AddCardUpgradeWindow(Engine::GameObject& menuCanvas) {
     // The player's experience bar.
     Engine::GameObject& profileObject = Engine::CreateUIChild(content, "Profile");
     auto* profile = profileObject.AddComponent<CardUpgradeProfileView>();
+    // Each experience point counted in.
+    PlayOnEvent(profile->_onXPAdded, "count_experience");
     profile->_rectTransform = &Engine::RectOf(profileObject);
     profile->_nicknameText = AddText(profileObject, "Nickname");
     profile->_levelText = AddText(profileObject, "PlayerLevel");
@@ -604,6 +609,9 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
         controller->_tutorialSystem = tutorial;
     }
     auto* window = object.AddComponent<CardInfoWindow>();
+    PlayOnEvent(window->_onSwipe, "card_info_swipe");
+    PlayOnEvent(window->_onUpgradeButtonPressed, "card_upgrade_press");
+    PlayOnEvent(window->_onUpgradeStart, "card_upgrade_start");
     window->_lowCurrencyPresenter = menuCanvas.GetComponentInChildren<Shop::LowCurrencyPresenter>(true);
     window->_storeWindowPresenter = menuCanvas.GetComponentInChildren<Shop::StoreWindowPresenter>(true);
     AddButton(object, "CloseButton", window, static_cast<void (CardInfoWindow::*)()>(&CardInfoWindow::HideWindow));

@@ -327,6 +327,8 @@ void CardReadyForUpgradeAnimation::OnEnable() {
 void CardReadyForUpgradeAnimation::OnDisable() {
     if (_isPlaying) {
         StopArrowAnimation();
+        // Still ready: it plays again when the tile shows, as the tile's upgrade title does.
+        _animationTrigger = true;
     }
 }
 

@@ -21,6 +21,10 @@
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/widgets/TimeViews.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace VT::MainMenu::LoginRewards {
 namespace {
 
@@ -123,6 +127,14 @@ struct LoginRewardsTest : ChestsFixture {
     LoginRewardWindowPresenter* Window() const { return manager->Window(); }
     LoginRewardWindowView& View() const { return *Window()->gameObject().GetComponent<LoginRewardWindowView>(); }
     Engine::Button& ClaimButton() const { return *View()._claimButton.Get(); }
+    // Claims a day's three copies of card 201: the new-cards window that shows them.
+    NewCardsWindow* ClaimACard() {
+        service.Day("201", 3, LoginRewardState::Unlocked);
+        Start();
+        popups->Turn();
+        ClaimButton().Press();
+        return NewCardsWindow::Instance();
+    }
     LoginRewardItemPresenter* Tile(std::int32_t day) const {
         for (const auto& [item, tile] : Window()->Items()) {
             if (item->Day() == day) {
@@ -292,11 +304,7 @@ TEST_F(LoginRewardsTest, ClaimedGoldCountsFromTheBalanceBeforeTheReward) {
 }
 
 TEST_F(LoginRewardsTest, AClaimedCardOpensTheNewCardsWindowAndAFailedClaimPlaysNothing) {
-    service.Day("201", 3, LoginRewardState::Unlocked);
-    Start();
-    popups->Turn();
-    ClaimButton().Press();
-    NewCardsWindow* cards = NewCardsWindow::Instance();
+    NewCardsWindow* cards = ClaimACard();
     ASSERT_NE(cards, nullptr);
     EXPECT_TRUE(cards->IsOpen);
     EXPECT_EQ(cards->_cardsHolder.Get()->childCount(), 1);
@@ -311,6 +319,25 @@ TEST_F(LoginRewardsTest, AClaimedCardOpensTheNewCardsWindowAndAFailedClaimPlaysN
     EXPECT_FALSE(cards->IsOpen);
     EXPECT_EQ(Tile(1)->View().State(), ViewState::Claimed) << "shown as claimed all the same";
     EXPECT_TRUE(View()._closeButton.Get()->activeSelf());
+}
+
+TEST_F(LoginRewardsTest, AClaimedCardShowsAsTheNewCardsWindowOpensATapSkipsItsShowAndTheNextCloses) {
+    NewCardsWindow* cards = ClaimACard();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_TRUE(cards->IsOpen);
+    ASSERT_EQ(cards->_cardsHolder.Get()->childCount(), 1);
+    const auto* page = cards->_cardsHolder.Get()->GetChild(0)->gameObject().GetComponent<Lootbox::BaseRewardItem>();
+    ASSERT_NE(page, nullptr);
+    Engine::Transform* tapArea = cards->transform().Find("Content/TapArea");
+    ASSERT_NE(tapArea, nullptr);
+    Engine::Button& tap = *tapArea->gameObject().GetComponent<Engine::Button>();
+    Frames(1);
+    const std::vector<std::string> played = page->PlayedTweens();
+    EXPECT_NE(std::find(played.begin(), played.end(), "MoveCard"), played.end()) << "the card shows without a tap";
+    tap.Press();
+    EXPECT_TRUE(cards->IsOpen) << "a tap during the show only skips it";
+    tap.Press();
+    EXPECT_FALSE(cards->IsOpen) << "the tap after the last card closes the window";
 }
 
 TEST_F(LoginRewardsTest, AClaimedChestOpensInTheOpeningWindow) {
@@ -379,8 +406,15 @@ TEST_F(LoginRewardsTest, EachTileShowsTheLookOfItsStateAndThePictureAndCountOfIt
                                                                               : "none";
         EXPECT_EQ(kind, expected.picture) << "the tile comes from its kind's template";
         EXPECT_EQ(view._currencyCountView ? view._currencyCountView.Get()->ComposedText() : "", expected.currencyCount);
-        EXPECT_EQ(view._titleAndCountView ? std::optional(view._titleAndCountView.Get()->_count) : std::nullopt,
-                  expected.titleCount);
+        // A card counts through the card's title and count, a chest through the item's.
+        std::optional<std::int32_t> titleCount;
+        if (const auto* card = view._cardTitleAndCountView.Get()) {
+            titleCount = card->_itemCount;
+        } else if (const auto* chest = view._titleAndCountView.Get()) {
+            titleCount = chest->_count;
+        }
+        EXPECT_EQ(titleCount, expected.titleCount);
+        EXPECT_EQ(view._cardTitleAndCountView.Get() != nullptr, expected.picture == "card");
     }
 }
 

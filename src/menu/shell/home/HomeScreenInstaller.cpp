@@ -195,6 +195,10 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
         if (const std::string_view id = name; id == "GuildsButton" || id == "SquadButton" || id == "FriendsButton") {
             button.AddComponent<ButtonDisabler>()->_button = button.GetComponent<Engine::Button>();
         }
+        if (std::string(name) == "CollectionButton") {
+            // The cards that can be upgraded and those not looked at yet.
+            AddBadge(button, MenuNotificationKey::COLLECTION);
+        }
         if (std::string(name) == "StoreButton") {
             AddBadge(button, MenuNotificationKey::SHOP);
             auto* glow = Engine::CreateUIChild(button, "Glow").AddComponent<Engine::Image>();

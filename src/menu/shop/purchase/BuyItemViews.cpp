@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/cards/views/ChestItemLeagueView.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -57,6 +58,9 @@ void AddChestBuyParts(Engine::GameObject& window) {
     view->_itemTitleText = MakeLabel(window, "Title");
     Engine::GameObject& chest = Engine::CreateUIChild(window, "Chest");
     view->_chestDataView = chest.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    // The league the chest is bought in, the player's own, whose contents the window lists.
+    chest.AddComponent<MainMenuClasses::View::BaseItemClasses::ChestItemLeagueView>()->_text =
+        MakeLabel(chest, "League");
     view->_prePurchasedItems = &Engine::CreateUIChild(window, "PrePurchased");
     Engine::GameObject& purchased = Engine::CreateUIChild(window, "Purchased");
     purchased.SetActive(false);

@@ -2,6 +2,8 @@
 #include "app/DialogWindowSystem.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
+#include "data/localization/Localization.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -221,6 +223,8 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(ceremony->Card()->Id, "c1");
     EXPECT_EQ(ceremony->Level(), 0);
     EXPECT_EQ(ceremony->Experience(), 10);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/card_upgrade_press"), 1);
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/card_upgrade_start"), 1);
     // A second press while the ceremony runs sends nothing more.
     upgrade->GetComponent<Engine::Button>()->Press();
     ASSERT_NE(Shell::RegisteringPanelController::Instance(), nullptr);
@@ -243,6 +247,27 @@ TEST_F(CardInfoStartupTest, ATilesInformationButtonOpensTheCardAndItsUpgradeIsSa
     EXPECT_EQ(saved.value("Count", saved.value("count", -1)), 1) << "two copies spent, once";
     EXPECT_EQ(SavedInt("Monet"), 0) << "the price spent once";
     EXPECT_EQ(SavedInt("Experience"), 60);
+}
+
+TEST_F(CardInfoStartupTest, APressWithTooFewCopiesShowsItsToastAtTheCellAndSpendsNothing) {
+    Start(100);
+    ReachCollection();
+    // One copy of c2, where level 1 takes two.
+    MainMenu::CardInfoScrollViewCell* cell = OpenFromTile("c2");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->_cardUpgradeButton.Get(), nullptr);
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    runtime->RunFrames(2, InfoFrameTime);
+    Shell::WarningWindow* warnings = Shell::WarningWindow::Instance();
+    ASSERT_NE(warnings, nullptr);
+    Shell::WarningNotification* toast = warnings->Notification();
+    ASSERT_NE(toast, nullptr) << "the shortage is told";
+    EXPECT_EQ(toast->NotificationText(), Localization::GetText("UI_CARDS_INFO_TXT_NEED_DUPLICATE"));
+    EXPECT_FALSE(MainMenu::CardUpgradeWindow::Instance() && MainMenu::CardUpgradeWindow::Instance()->Opened());
+    runtime->RunFrames(50, InfoFrameTime);
+    const nlohmann::json saved = SavedCard("c2");
+    EXPECT_EQ(saved.value("Level", saved.value("level", -1)), 0);
+    EXPECT_EQ(SavedInt("Monet"), 100) << "nothing spent";
 }
 
 TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThroughWithoutASecondPress) {

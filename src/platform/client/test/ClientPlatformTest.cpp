@@ -24,8 +24,13 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "data/profile/ProfileData.h"
 #include "match/arena/LevelConfigurator.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"
 #include "match/presentation/audio/GameplaySounds.h"
@@ -46,6 +51,8 @@
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "platform/device/Logging.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/music/AdaptiveMusicSystem.h"
 #include "platform/music/BattleMusicParams.h"
@@ -162,6 +169,43 @@ TEST_F(ClientPlatformTest, ABattleSceneOfTheClientsWorldCarriesTheBattleMusicAnd
     EXPECT_EQ(Engine::AudioSystem::PlayingCount(level->SoundData->AmbientSound), 1);
     EXPECT_NE(Engine::Object::FindObjectOfType<LogSettings>(), nullptr);
     EXPECT_EQ(Engine::AudioSystem::LoggingLevel(), Engine::AudioLoggingLevel::Error);
+}
+
+TEST_F(ClientPlatformTest, TheBattlesGoldFliesOverTheGameOverWindowsIntoItsCounterFromTheBalanceBefore) {
+    LoadPersistentObjects();
+    MatchScene::BuildBattleScene("BattleScene");
+    runtime.RunFrames(3, 0.02);
+    MainMenu::FakeEndBattleCoinsPanelView* counter = MainMenu::FakeEndBattleCoinsPanelView::Instance();
+    ASSERT_NE(counter, nullptr);
+    Engine::Canvas* surface = counter->gameObject().GetComponentInParent<Engine::Canvas>();
+    ASSERT_NE(surface, nullptr) << "the counter and its flight draw on a canvas";
+    const Engine::GameObject* gameOver = Engine::GameObject::Find("GameOver");
+    ASSERT_NE(gameOver, nullptr);
+    EXPECT_GT(surface->sortingOrder(), gameOver->GetComponent<Engine::Canvas>()->sortingOrder());
+    EXPECT_FALSE(counter->IsShowing());
+
+    // The player's balance already holds the battle's gold.
+    DataContainers::ProfileData data;
+    data.Monet = 130;
+    auto profile = std::make_shared<ProfileModel>();
+    profile->UpdateFrom(data);
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+    ASSERT_TRUE(ResultsMenuHooks::Current().GoldWon) << "the client hands the rewards window's gold to the flight";
+    Engine::GameObject& banner = Engine::CreateUIObject("GoldBanner");
+    for (std::int32_t none : {-1, 0}) {
+        ResultsMenuHooks::Current().GoldWon(banner, none);
+        EXPECT_FALSE(counter->IsShowing()) << none << " gold flies nothing";
+    }
+    ResultsMenuHooks::Current().GoldWon(banner, 30);
+    EXPECT_TRUE(counter->IsShowing());
+    EXPECT_EQ(counter->Text()->text(), "100") << "from the balance before the gold";
+    runtime.RunFrames(150, 0.02);
+    EXPECT_EQ(counter->Text()->text(), "130") << "each landing ticks it up to the balance";
+    runtime.RunFrames(100, 0.02);
+    EXPECT_FALSE(counter->IsShowing()) << "gone a while after the last landing";
+    ResultsMenuHooks::Current().GoldWon(banner, 1);
+    EXPECT_TRUE(counter->IsShowing());
+    EXPECT_EQ(counter->Text()->text(), "129");
 }
 
 TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {

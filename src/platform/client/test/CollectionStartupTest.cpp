@@ -1,6 +1,7 @@
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
 #include "core/scene/ExtendedButton.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,7 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -171,6 +173,9 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     finger.TapOn(window->Slots()->GetSlotByIndex(0)->gameObject());
     EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c7", "c2", "c3", "c4", "c5", "c6"}));
     finger.Frames(30);
+    const Engine::AudioRecorder& sounds = Engine::AudioSystem::Recorder();
+    EXPECT_GE(sounds.Played("event:/SOUND/base/collection_card_select"), 1) << "the tile chosen";
+    EXPECT_EQ(sounds.Played("event:/SOUND/base/collection_card_swap"), 1) << "the card swapped in";
 
     // Three deck tabs in a row, then two steps of the sort button: League, then Mana.
     for (const char* tab : {"Deck/DeckTabs/Tab1", "Deck/DeckTabs/Tab2", "Deck/DeckTabs/Tab3"}) {
@@ -178,6 +183,8 @@ TEST_F(CollectionStartupTest, TheHubsCollectionEditsDecksSortsAndCopiesAndThePro
     }
     tap(window->gameObject(), "SortButton");
     tap(window->gameObject(), "SortButton");
+    EXPECT_EQ(sounds.Played("event:/SOUND/base/collection_deck_tab"), 3) << "each tab pressed";
+    EXPECT_EQ(sounds.Played("event:/SOUND/base/collection_sort"), 2) << "each sort";
     // Another player's deck from a result bar, into the third slot.
     const std::vector<std::string> copied{"c8", "c7", "c6", "c5", "c4", "c3"};
     ASSERT_TRUE(ResultsMenuHooks::Current().CopyDeck);
@@ -229,6 +236,24 @@ TEST_F(CollectionStartupTest, TheCollectionTipBouncesAnUpgradableCardOfTheActive
     // c2 sits in the second deck slot, whose view is above the scrolled area.
     counts[1] = 2;
     ExpectTheTipBouncesOnce("c2");
+}
+
+TEST_F(CollectionStartupTest, TheHubsCollectionButtonCountsTheCardsThatCanBeUpgraded) {
+    // Common: 2 copies take level 0 to 1; c3 and c7 have them.
+    counts[2] = 3;
+    counts[6] = 2;
+    MainMenu::CollectionsWindow* window = StartToTheMenu();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Until([window] { return window->Initialized(); }));
+    runtime->RunFrames(5, CollectionFrameTime);
+    Engine::GameObject* badge = Engine::GameObject::Find("CollectionButton/Notification");
+    ASSERT_NE(badge, nullptr) << "the collection button carries a badge";
+    const auto* listener = badge->GetComponent<Shell::MenuNotificationListener>();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_EQ(listener->Count(), 2U);
+    ASSERT_NE(listener->_countText.Get(), nullptr);
+    EXPECT_EQ(listener->_countText.Get()->text(), "2");
+    EXPECT_TRUE(listener->_notifyImage.Get()->enabled()) << "the badge shows";
 }
 
 TEST_F(CollectionStartupTest, ADialogDrawsAndTakesTapsOverAnOpenWindow) {

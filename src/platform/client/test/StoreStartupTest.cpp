@@ -18,6 +18,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
+#include "menu/cards/views/ChestItemLeagueView.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/chests/LootboxRewards.h"
@@ -1054,7 +1055,8 @@ TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
 TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHasClosedAndIsSavedOnce) {
     WriteChestOffer("400005", R"("FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
                               R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
-                              R"( "HardCurrencyContainProbability": 0, "CanContainCards": false)");
+                              R"( "HardCurrencyContainProbability": 0, "CanContainCards": false,)"
+                              R"( "PurchaseSound": "chest_gold_buy")");
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
                           R"( "Monet": 20})",
                           3);
@@ -1085,6 +1087,14 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     runtime->RunFrames(1, 0.02);
     EXPECT_EQ(Label("ChestBuyWindow/Rewards/Gold"), "100") << "the chest's approximate rewards";
     EXPECT_EQ(picture("ChestBuyWindow/Chest/Icon"), chest->Sprite) << "the buy window's chest";
+    // The line naming the league the chest is bought in, the player's, drawn by the chest's league binder.
+    Engine::GameObject* chestView = Engine::GameObject::Find("ChestBuyWindow/Chest");
+    ASSERT_NE(chestView, nullptr);
+    const auto* leagueLine = chestView->GetComponent<MainMenuClasses::View::BaseItemClasses::ChestItemLeagueView>();
+    ASSERT_NE(leagueLine, nullptr);
+    Engine::GameObject* leagueLabel = Engine::GameObject::Find("ChestBuyWindow/Chest/League");
+    ASSERT_NE(leagueLabel, nullptr);
+    EXPECT_EQ(leagueLine->_text.Get(), leagueLabel->GetComponent<Engine::Text>());
     Shell::IChestHarvestWindow* harvest = Shell::IChestHarvestWindow::Instance();
     ASSERT_NE(harvest, nullptr);
 
@@ -1093,6 +1103,8 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
     ASSERT_TRUE(Tap("ChestBuyWindow/BuyButton")) << "the chest opens its buy window";
     ASSERT_TRUE(Until([&] { return Stored("Gems") == 70 && !backend.Requests().empty(); })) << profiles->Document();
     EXPECT_FALSE(harvest->IsOpen()) << "the chest waits for the buy window to close";
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/chest_gold_buy"), 1)
+        << "the chest's own purchase sound, through the client's table";
     ASSERT_TRUE(Tap("ChestBuyWindow/CloseButton"));
     ASSERT_TRUE(Until([&] { return harvest->IsOpen(); })) << "the bought chest opens once its window is gone";
     ASSERT_TRUE(Until([&] {
@@ -1187,6 +1199,9 @@ TEST_F(StoreStartupTest, ACardBoughtForGoldInItsWindowPlaysTheCeremonyAndASaveFa
     EXPECT_GT(counts.size(), 2U) << "they are counted in one by one: " << ::testing::PrintToString(counts);
     ASSERT_TRUE(Until([&] { return count() == "13/2"; }));
     ASSERT_TRUE(Until([&] { return Stored("Monet") == 380; })) << profiles->Document();
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_buy_common"), 1) << "the common card's";
+    EXPECT_EQ(Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_buy_common_ok"), 1)
+        << "the OK button comes in with its sound";
     ASSERT_TRUE(Tap("CardBuyWindow/OkButton"));
     runtime->RunFrames(20, 0.05);
     EXPECT_EQ(Engine::GameObject::Find("CardBuyWindow"), nullptr) << "OK closes the window";

@@ -9,7 +9,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/time/LoopHook.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/UiChild.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -178,6 +181,46 @@ TEST_F(CardSelectionTest, ABodySwitchedOffTakesNeitherTapsNorHardPresses) {
     window->Creator()->GetCardModelView("spare")->Model->Interactable(true);
     Tap("spare");
     EXPECT_EQ(selector->SelectedCardView(), View("spare"));
+}
+
+TEST_F(CardSelectionTest, TheStatsPanelLaysItsRowOutAtTheEndOfTheFrameItShowsInNotAtOnce) {
+    Open();
+    auto* panel = canvas.GetComponentInChildren<CardInfoPanel>(true);
+    Engine::Transform* rarityCell = panel->transform().Find("InfoRow/Rarity");
+    Engine::Transform* categoryCell = panel->transform().Find("InfoRow/Category");
+    ASSERT_NE(rarityCell, nullptr);
+    ASSERT_NE(categoryCell, nullptr);
+    Engine::GameObject* rarity = &rarityCell->gameObject();
+    Engine::GameObject* category = &categoryCell->gameObject();
+    // The row sizes its cells: a cell's least width always holds.
+    auto* width = rarity->AddComponent<Engine::LayoutElement>();
+    const auto widen = [width](float to) { width->setMinWidth(to); };
+    widen(100);
+    panel->SetActive(true);
+    Frames(2);
+    const auto categoryX = [category] { return Engine::RectOf(*category).anchoredPosition().x; };
+    const float settled = categoryX();
+    panel->SetActive(false);
+    Frames(1);
+
+    // A width that changes late in the frame, after the canvases' own layout pass, as a binder may.
+    bool armed = false;
+    Engine::Detail::LoopHook late;
+    late.Ensure(Engine::PlayerLoopPhase::LateUpdate, 1000000, [&armed, &widen] {
+        if (armed) {
+            armed = false;
+            widen(500);
+        }
+    });
+    widen(300);
+    armed = true;
+    panel->SetActive(true);
+    EXPECT_FLOAT_EQ(categoryX(), settled) << "not at once";
+    Frames(1);
+    const float shown = categoryX();
+    EXPECT_NE(shown, settled);
+    Frames(1);
+    EXPECT_FLOAT_EQ(categoryX(), shown) << "the late width is laid out by the end of the frame it showed in";
 }
 
 TEST_F(CardSelectionTest, TheCardInformationWindowOpeningDropsTheSelection) {

@@ -81,6 +81,14 @@ struct CollectionsWindowTest : CollectionTesting::CollectionFixture {
         window = &AddCollectionsWindow(canvas);
         Frames(2);
     }
+    // The window over two owned cards, one in the deck, with its headings settled on their targets.
+    TitlePanelsController* OpenWithTwoSections() {
+        Own({{"c1", 1, 0}, {"c2", 1, 0}});
+        Decks({{"c1"}});
+        Open();
+        Frames(1);
+        return window->GetComponent<TitlePanelsController>();
+    }
     std::vector<std::string> SlotIds() const { return window->Slots()->GetCardIds(); }
     static std::vector<std::string> Ids(const CardsContainer* section) {
         std::vector<std::string> ids;
@@ -420,6 +428,8 @@ TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysW
 }
 
 using MainMenuClasses::View::BaseItemClasses::CardLegendaryAnimation;
+using MainMenuClasses::View::BaseItemClasses::CardReadyForUpgradeAnimation;
+using MainMenuClasses::View::BaseItemClasses::CardSelectedView;
 using MainMenuClasses::View::BaseItemClasses::ItemMovingView;
 
 TEST_F(CollectionsWindowTest, TileViewsFollowTheirPlaceholdersAndFlyToTheirNewPlacesAfterAResort) {
@@ -510,7 +520,49 @@ TEST_F(CollectionsWindowTest, TilesFadeWithTheSelectionAndPlayTheirLegendaryAndR
         EXPECT_EQ(legendary->IsPlaying(), c.legendary) << c.id;
         EXPECT_EQ(title->IsPlaying(), c.ready) << c.id;
         EXPECT_EQ(arrows(view(c.id)->transform()), c.ready ? 1 : 0) << c.id << ": one arrow while it can be upgraded";
+        const auto* ready = view(c.id)->GetComponent<CardReadyForUpgradeAnimation>();
+        ASSERT_NE(ready, nullptr) << c.id;
+        EXPECT_EQ(ready->IsPlaying(), c.ready) << c.id;
+        EXPECT_EQ(ready->_fillGlow.Get()->gameObject().activeSelf(), c.ready) << c.id << ": the fill's glow";
     }
+}
+
+TEST_F(CollectionsWindowTest, AReadyTilesFillGlowPulsesWithItsOneArrowAndHidesWithItWhileTheTileIsSelected) {
+    // Common: 2 copies take level 0 to 1.
+    Own({{"c1", 1, 0}, {"c2", 2, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* tile = window->Creator()->GetCardModelView("c2")->View;
+    const auto* ready = tile->GetComponent<CardReadyForUpgradeAnimation>();
+    const auto* title = tile->GetComponent<CardUpgradableTitleView>();
+    ASSERT_TRUE(ready && title);
+    ASSERT_EQ(ready->_upgradeArrow.Get(), title->_upgradeArrow.Get()) << "one arrow on the tile";
+    const Engine::RectTransform& arrow = *title->_upgradeArrow.Get();
+    const Engine::Image& glow = *ready->_fillGlow.Get();
+    ASSERT_GT(title->_upgradeArrowOffset, 0.0F);
+    // Over a bob the arrow's height and the glow agree: both bobs put the arrow at one height each frame.
+    for (int frame = 0; frame < 12; ++frame) {
+        Frames(1, 0.09);
+        SCOPED_TRACE(frame);
+        const float rise = (arrow.anchoredPosition().y - title->_upgradeArrowStartY) / title->_upgradeArrowOffset;
+        EXPECT_NEAR(glow.color().a, rise, 1e-4F);
+    }
+    auto* mark = tile->GetComponent<CardSelectedView>();
+    ASSERT_NE(mark, nullptr);
+    mark->Select();
+    EXPECT_FALSE(arrow.gameObject().activeSelf());
+    EXPECT_FALSE(glow.gameObject().activeSelf()) << "the glow hides with the arrow";
+    mark->Unselected();
+    EXPECT_TRUE(arrow.gameObject().activeSelf());
+    EXPECT_TRUE(glow.gameObject().activeSelf());
+    // The tile hidden with its window and shown again: both go on.
+    window->gameObject().SetActive(false);
+    window->gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(title->IsPlaying());
+    EXPECT_TRUE(ready->IsPlaying());
+    EXPECT_TRUE(arrow.gameObject().activeSelf());
+    EXPECT_TRUE(glow.gameObject().activeSelf()) << "the glow pulses again with the arrow";
 }
 
 TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAndFliesBackAfterASwap) {
@@ -544,13 +596,30 @@ TEST_F(CollectionsWindowTest, EachSectionHeadingShowsWhileItsSectionHoldsACardAn
     EXPECT_FALSE(unlocked->gameObject().activeSelf());
 }
 
+TEST_F(CollectionsWindowTest, AHeadingFollowsItsTargetsSizeOnlyWhenAWholePixelOfItChanges) {
+    TitlePanelView* locked = OpenWithTwoSections()->_entries[1].Panel.Get();
+    Engine::RectTransform& target = *locked->Target();
+    auto& own = dynamic_cast<Engine::RectTransform&>(locked->transform());
+    target.setAnchorMin({0.5F, 0.5F});
+    target.setAnchorMax({0.5F, 0.5F});
+    const struct {
+        Engine::Vector2 target;
+        Engine::Vector2 shown;
+    } cases[] = {{{100.9F, 50}, {100, 50}},   {{101, 50}, {101, 50}},   {{99.99F, 50}, {99.99F, 50}},
+                 {{100, 50.7F}, {100, 50}},   {{100, 51}, {100, 51}},   {{100, 49.9F}, {100, 49.9F}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.target.x << " x " << c.target.y);
+        own.setSizeDelta({100, 50});
+        target.setSizeDelta(c.target);
+        locked->UpdateView();
+        EXPECT_FLOAT_EQ(own.sizeDelta().x, c.shown.x);
+        EXPECT_FLOAT_EQ(own.sizeDelta().y, c.shown.y);
+    }
+}
+
 TEST_F(CollectionsWindowTest, AHeadingSwitchedOffStaysWhereItIsUntilSwitchedOnAgain) {
-    Own({{"c1", 1, 0}, {"c2", 1, 0}});
-    Decks({{"c1"}});
-    Open();
-    auto* titles = window->GetComponent<TitlePanelsController>();
+    TitlePanelsController* titles = OpenWithTwoSections();
     TitlePanelView* locked = titles->_entries[1].Panel.Get();
-    Frames(1);
     const Engine::Vector3 before = locked->transform().position();
     titles->SetAllTitlesEnabled(false);
     locked->Target()->setPosition(before + Engine::Vector3{0, 300, 0});

@@ -561,6 +561,78 @@ TEST_F(CardInfoWindowTest, TheGoldPanelShowsTheBalanceAndFollowsIt) {
     EXPECT_EQ(gold->GetComponent<Engine::Text>()->text(), "80");
 }
 
+TEST_F(CardInfoWindowTest, OnlyTheActiveCellHearsTheUpgradesShortagesAndAnotherTakesThemOnceActive) {
+    CardInfoScrollViewCell* first = Open("c1");
+    ASSERT_NE(first, nullptr);
+    CardInfoScrollViewCell* second = nullptr;
+    for (CardInfoScrollViewCell* cell : Engine::Object::FindObjectsOfType<CardInfoScrollViewCell>(true)) {
+        second = cell != first ? cell : second;
+    }
+    ASSERT_NE(second, nullptr) << "the strip holds more than one cell";
+    CardUpgradeModelController* controller = window->_cardUpgradeModelController.Get();
+    ASSERT_NE(controller, nullptr);
+    int firstFailed = 0;
+    int secondFailed = 0;
+    first->OnUpgradeFailed += [&firstFailed] { ++firstFailed; };
+    second->OnUpgradeFailed += [&secondFailed] { ++secondFailed; };
+    controller->OnNeedDuplicate.Invoke("UI_CARDS_INFO_TXT_NEED_DUPLICATE");
+    EXPECT_EQ(firstFailed, 1);
+    EXPECT_EQ(secondFailed, 0) << "a cell aside hears nothing";
+    window->ActiveCell(second);
+    controller->OnNeedDuplicate.Invoke("UI_CARDS_INFO_TXT_NEED_DUPLICATE");
+    EXPECT_EQ(firstFailed, 1) << "the cell that was active no longer hears";
+    EXPECT_EQ(secondFailed, 1);
+}
+
+TEST_F(CardInfoWindowTest, AStatRowShowsAWholeNumberAsItIsAndAnyOtherValueThroughLocalization) {
+    Localize(R"("12": "twelve", "5_SEC": "5 seconds", "ICE": "Ice")");
+    CardInfoScrollViewCell* cell = Open("c5", true, false);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->_upgradingStatsViewController->Stats.empty());
+    CardInfoStat& row = *cell->_upgradingStatsViewController->Stats[0];
+    const struct {
+        const char* value;
+        const char* shown;
+    } cases[] = {{"12", "12"}, {"5_SEC", "5 seconds"}, {"ICE", "Ice"}, {"2.5", "2.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        row.SetData(DataContainers::CardStats::Radius, false, "TITLE", std::string(c.value), std::nullopt);
+        EXPECT_EQ(row._valueText->text(), c.shown);
+    }
+}
+
+TEST_F(CardInfoWindowTest, AStatRowWithoutAValueTextLeavesItsTitlesPlaceAlone) {
+    CardInfoScrollViewCell* cell = Open("c5", true, false);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_FALSE(cell->_upgradingStatsViewController->Stats.empty());
+    CardInfoStat& row = *cell->_upgradingStatsViewController->Stats[0];
+    const auto& titleRect = dynamic_cast<Engine::RectTransform&>(row._titleText->transform());
+    const Engine::Vector2 before = titleRect.anchorMax();
+    row._valueText = nullptr;
+    row._contentWidth = 1;
+    row.SetData(DataContainers::CardStats::Radius, false, "A long radius title", std::string("12"), std::nullopt);
+    EXPECT_EQ(titleRect.anchorMax(), before);
+}
+
+TEST_F(CardInfoWindowTest, ThePlayersPanelFillsItsExperienceOverWhatTheNextLevelNeedsAndNothingWhenItNeedsNone) {
+    CardInfoProfileView* panel = window->_cardInfoProfileView.Get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->_experienceFillImage.Get(), nullptr);
+    // The player is on level 1 with 50 experience: level 2 needs the list's entry at index 2.
+    const struct {
+        const char* needed;
+        float fill;
+    } cases[] = {{"-1", 0.0F}, {"0", 0.0F}, {"1", 1.0F}, {"100", 0.5F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.needed);
+        Asset("DataContainers/Server/PlayerServerBalance", "VT.DataContainers.PlayerServerData",
+              std::string(R"("LevelupExperience": [0, 100, )") + c.needed + "]");
+        Reload();
+        panel->SetData(profile);
+        EXPECT_FLOAT_EQ(panel->_experienceFillImage->fillAmount(), c.fill);
+    }
+}
+
 TEST_F(CardInfoWindowTest, AStatRowSplitsItselfOnlyWhenTitleAndValueDoNotFitBesideThePadding) {
     CardInfoScrollViewCell* cell = Open("c5", true, false);
     ASSERT_NE(cell, nullptr);
