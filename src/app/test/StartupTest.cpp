@@ -15,6 +15,7 @@
 #include "app/InitializationToReady.h"
 #include "app/LoadingObserver.h"
 #include "app/LoadingShineController.h"
+#include "app/LoadingView.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "app/PptosVersionObserver.h"
@@ -41,6 +42,7 @@
 #include "backend/push/WebSocketReconnect.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
 #include "data/records/GameModeType.h"
@@ -732,6 +734,33 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     GameSeconds(1);
     EXPECT_EQ(menuLine->text(), expectedLine());
     EXPECT_FLOAT_EQ(menuLine->color().a, 1.0F) << "faded in";
+}
+
+// The logo's lettering is drawn once per language: only the selected language's shows, after every change.
+TEST_F(StartupTest, TheLoadingScreensLogoShowsOnlyTheSelectedLanguagesLettering) {
+    Returning();
+    resources.Write("Localization/Russian.json", "{\"Culture\": \"ru-RU\"}");
+    resources.Write("Localization/Thai.json", "{\"Culture\": \"th-TH\"}");
+    Start();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); })) << Step();
+    Engine::GameObject* screens = Engine::GameObject::Find(InitialLoadingViewName);
+    ASSERT_NE(screens, nullptr);
+    Engine::Transform* logo = screens->transform().Find(std::string("Screen/") + GameLogoName);
+    ASSERT_NE(logo, nullptr);
+    auto shown = [logo] {
+        std::vector<std::string> names;
+        for (const char* language : {"English", "Russian", "Thai"}) {
+            if (logo->Find(language)->gameObject().activeSelf()) {
+                names.emplace_back(language);
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(shown(), std::vector<std::string>{"English"}) << "as the screen first showed";
+    for (const char* language : {"Thai", "Russian", "English"}) {
+        Localization::SetLanguage(language);
+        EXPECT_EQ(shown(), std::vector<std::string>{language});
+    }
 }
 
 TEST_F(StartupTest, TheFirstSceneRecordsThePhysicsStepTheMatchScalesItsImpulsesBy) {
