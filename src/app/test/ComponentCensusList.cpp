@@ -335,7 +335,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"LeagueButtonClickBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"LeagueCheat", "league panel: nothing in the program places it yet"},
         {"LoadingDisabler",
          "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
