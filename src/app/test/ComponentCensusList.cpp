@@ -337,7 +337,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"ObjectEnabler", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
         {"OnOffButton", "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"OnToggleTrue",

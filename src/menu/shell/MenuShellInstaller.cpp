@@ -35,6 +35,7 @@
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -292,19 +293,26 @@ void AddMenuBackdrop(Engine::GameObject& menuCanvas) {
     Engine::GameObject& wide = Engine::CreateUIChild(backdrop, "WideFrame");
     Engine::GameObject& narrow = Engine::CreateUIChild(backdrop, "NarrowFrame");
     auto* checker = backdrop.AddComponent<ScreenRatioChecker>();
-    const auto show = [](Engine::GameObject& shown, Engine::GameObject& hidden) {
-        return
-            [shownRef = Engine::Ref<Engine::GameObject>(&shown), hiddenRef = Engine::Ref<Engine::GameObject>(&hidden)] {
-                if (Engine::GameObject* live = hiddenRef.Get()) {
-                    live->SetActive(false);
-                }
-                if (Engine::GameObject* live = shownRef.Get()) {
-                    live->SetActive(true);
-                }
-            };
+    // Each variant's switch; the checker shows one and hides the other.
+    const auto variant = [&backdrop](Engine::GameObject& frame) {
+        auto* enabler = backdrop.AddComponent<ObjectEnabler>();
+        enabler->_objectList = {&frame};
+        return Engine::Ref<ObjectEnabler>(enabler);
     };
-    checker->_currentRatioLargerThanReferenceRatio = show(wide, narrow);
-    checker->_currentRatioLessThanReferenceRatio = show(narrow, wide);
+    const auto show = [](Engine::Ref<ObjectEnabler> shown, Engine::Ref<ObjectEnabler> hidden) {
+        return [shown, hidden] {
+            if (ObjectEnabler* live = hidden.Get()) {
+                live->SetActivate(false);
+            }
+            if (ObjectEnabler* live = shown.Get()) {
+                live->SetActivate(true);
+            }
+        };
+    };
+    const Engine::Ref<ObjectEnabler> wideFrame = variant(wide);
+    const Engine::Ref<ObjectEnabler> narrowFrame = variant(narrow);
+    checker->_currentRatioLargerThanReferenceRatio = show(wideFrame, narrowFrame);
+    checker->_currentRatioLessThanReferenceRatio = show(narrowFrame, wideFrame);
 }
 
 } // namespace
