@@ -287,7 +287,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CardTitleAndCountView", "item view binders: the gift window that counts its cards with it is not built yet "
                                   "(the login reward list counts cards through ItemTitleAndCountView)"},
         {"CardsField", "deck strips: nothing in the program places it yet"},
-        {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ChestItemLeagueView", "item view binders: no built chest view shows the player's current league (the chest "
                                 "information window names the chest's own league)"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},

@@ -627,6 +627,12 @@ TEST_P(ScreenRatioTest, TheMenuFollowsTheScreensRatio) {
     ASSERT_NE(backdrop.Find("WideFrame"), nullptr);
     EXPECT_EQ(backdrop.Find("WideFrame")->gameObject().activeSelf(), screen.Wide);
     EXPECT_EQ(backdrop.Find("NarrowFrame")->gameObject().activeSelf(), !screen.Wide);
+    // On a wide screen the home screen's content stands 60 clear of the left edge and 90 of the right.
+    Engine::Transform* home = Only<Shell::HomeScreenAnimationView>().transform().Find("Content");
+    ASSERT_NE(home, nullptr);
+    const auto& area = static_cast<const Engine::RectTransform&>(*home);
+    EXPECT_EQ(area.offsetMin(), (Engine::Vector2{screen.Wide ? 60.0F : 0.0F, 0.0F}));
+    EXPECT_EQ(area.offsetMax(), (Engine::Vector2{screen.Wide ? -90.0F : 0.0F, 0.0F}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenRatioTest,

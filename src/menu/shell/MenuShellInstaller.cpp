@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/profile/namefilter/ChangeNameFilter.h"
 #include "menu/shell/BackButtonListener.h"
 #include "menu/shell/BadConnectionWindow.h"
@@ -315,6 +316,27 @@ void AddMenuBackdrop(Engine::GameObject& menuCanvas) {
     checker->_currentRatioLessThanReferenceRatio = show(narrowFrame, wideFrame);
 }
 
+// On screens wider than the design (the phones with a notch and rounded corners) the home screen's content keeps
+// clear of the notch's side and of the other's corners.
+void AddNotchIndent(Engine::GameObject& menuCanvas) {
+    Engine::Transform* content = menuCanvas.transform().Find("HomeScreen/Content");
+    auto* checker = menuCanvas.GetComponentInChildren<ScreenRatioChecker>(true);
+    if (!content || !checker) {
+        return;
+    }
+    auto* indent = content->gameObject().AddComponent<ChangeRectMono>();
+    indent->_window = &Engine::RectOf(Engine::StretchOverParent(content->gameObject()));
+    checker->_currentRatioLargerThanReferenceRatio = [wide = std::move(checker->_currentRatioLargerThanReferenceRatio),
+                                                      target = Engine::Ref<ChangeRectMono>(indent)] {
+        if (wide) {
+            wide();
+        }
+        if (ChangeRectMono* live = target.Get()) {
+            live->Calculate();
+        }
+    };
+}
+
 } // namespace
 
 void RegisterDialogTemplates() {
@@ -393,6 +415,7 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     AddBadConnectionWindow(menuCanvas);
     context->AddInstaller(*menuCanvas.AddComponent<BadConnectionWindowInstaller>());
     AddHomeScreen(menuCanvas, *context);
+    AddNotchIndent(menuCanvas);
     menuCanvas.AddComponent<GameReviewWindowController>();
     menuCanvas.AddComponent<ServicesOrderController>();
     menuCanvas.AddComponent<BackButtonListener>();
