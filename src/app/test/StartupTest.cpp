@@ -132,6 +132,7 @@
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
+#include "testing/SoftReset.h"
 #include "testing/TempDir.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -747,6 +748,8 @@ TEST_F(StartupTest, TheLoadingScreensLogoShowsOnlyTheSelectedLanguagesLettering)
     Returning();
     resources.Write("Localization/Russian.json", "{\"Culture\": \"ru-RU\"}");
     resources.Write("Localization/Thai.json", "{\"Culture\": \"th-TH\"}");
+    // The languages on offer are read again from the files just written, before anything listens to a change.
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<Localization>());
     Start();
     ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); })) << Step();
     Engine::GameObject* screens = Engine::GameObject::Find(InitialLoadingViewName);

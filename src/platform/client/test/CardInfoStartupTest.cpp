@@ -26,6 +26,7 @@
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/SoftReset.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,8 @@ TEST_F(CardInfoStartupTest, TheTabCaptionsFollowTheLanguageAndALongOneShrinksIns
                                        {"UI_CARDS_INFO_TAB_DESCRIPTION", language.description}}
                             .dump());
     }
+    // The languages on offer are read again from the files just written, before anything listens to a change.
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<Localization>());
     Start(100);
     ReachCollection();
     ASSERT_NE(OpenFromTile("c1"), nullptr);
