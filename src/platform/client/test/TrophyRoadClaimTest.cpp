@@ -89,6 +89,10 @@ struct TrophyRoadClaimTest : Testing::ClientStartupFixture {
         CreateClientFirstScene();
     }
 
+    static bool InMainMenu() {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    }
     static bool WindowShown() {
         auto* view = Engine::Object::FindObjectOfType<TrophyRoadWindowView>(true);
         return view && view->IsShown();
@@ -123,10 +127,7 @@ struct TrophyRoadClaimTest : Testing::ClientStartupFixture {
 // The developer's hook beside the league panel moves the real rating through the profile's rating operation, both ways.
 TEST_F(TrophyRoadClaimTest, TheLeaguePanelsDeveloperHookMovesTheSavedRatingBothWays) {
     Start(120);
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until(InMainMenu)) << "the start-up did not reach the main menu";
     auto* panel = Engine::Object::FindObjectOfType<MainMenu::LeaguePanelView>(true);
     ASSERT_NE(panel, nullptr);
     auto* hook = panel->GetComponent<DevTools::LeagueCheat>();
@@ -143,10 +144,7 @@ TEST_F(TrophyRoadClaimTest, TheLeaguePanelsDeveloperHookMovesTheSavedRatingBothW
 
 TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSavesIt) {
     Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until(InMainMenu)) << "the start-up did not reach the main menu";
     ASSERT_TRUE(Until(WindowShown, 30)) << "the road did not open by itself";
     ASSERT_TRUE(CanvasController::Instance()->IsMainMenuLoaded());
     ASSERT_EQ(StateAt(150), TrophyRoadRewardState::ReadyToAcquire);
@@ -236,10 +234,7 @@ TEST_F(ExcessCardsTest, ASaveThatMeetsAnotherDevicesIsResentWithoutPayingTwice) 
 
 TEST_F(TrophyRoadClaimTest, ARescaleMessageBringsTheSeasonResultsThroughThePopUpQueue) {
     Start(3500);
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until(InMainMenu)) << "the start-up did not reach the main menu";
     std::optional<std::string> session;
     ASSERT_TRUE(Until(
         [&] {
