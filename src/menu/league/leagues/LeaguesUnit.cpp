@@ -35,6 +35,7 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -375,6 +376,16 @@ LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::st
     auto* view = panel.AddComponent<LeadersPanelView>();
     Engine::GameObject& loading = Engine::CreateUIChild(panel, "Loading");
     view->_loading = &loading;
+    // Fades in at each showing, so a quick answer does not flash it.
+    auto* fade = loading.AddComponent<Shell::FadingAnimation>();
+    fade->_canvasGroup = loading.AddComponent<Engine::CanvasGroup>();
+    fade->Settings({0.0F, 1.0F, LoadingFadeDuration});
+    loading.AddComponent<Shell::EnableDisableEvents>()->OnEnableAction.AddListener(
+        [target = Engine::Ref<Shell::FadingAnimation>(fade)] {
+            if (Shell::FadingAnimation* live = target.Get()) {
+                live->StartAnimation();
+            }
+        });
     // Turns while the board is asked for, upright at each showing.
     Engine::GameObject& spinner = Engine::CreateUIChild(loading, "Spinner");
     spinner.AddComponent<Engine::Image>()->setRaycastTarget(false);

@@ -1794,6 +1794,29 @@ TEST_F(LeadersWindowTest, ABoardsScrollButtonsShowAwayFromTheirEndAndFlyTheListT
     EXPECT_FALSE(presenter->bottomButtonVisible());
 }
 
+// A board being asked for fades its loading in at each showing, done at the fade's end and not a frame before.
+TEST_F(LeadersWindowTest, ALoadingBoardFadesItsLoadingInAtEachShowing) {
+    Open();
+    window->Open();
+    ASSERT_TRUE(Until([this] { return !leaguePanel->Loading(); }, 800));
+    auto* group = leaguePanel->transform().Find("Loading")->gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    const int frames = static_cast<int>(LoadingFadeDuration / FrameTime + 0.5);
+    for (int showing = 0; showing < 2; ++showing) {
+        leaguePanel->SetLoadingAnimation(true);
+        EXPECT_FLOAT_EQ(group->alpha(), 0.0F) << showing << ": from clear";
+        Frames(frames - 1);
+        EXPECT_GT(group->alpha(), 0.0F) << showing;
+        EXPECT_LT(group->alpha(), 1.0F) << showing << ": a frame before the end";
+        Frames(1);
+        EXPECT_FLOAT_EQ(group->alpha(), 1.0F) << showing << ": at the end";
+        Frames(1);
+        EXPECT_FLOAT_EQ(group->alpha(), 1.0F) << showing;
+        leaguePanel->SetLoadingAnimation(false);
+        Frames(1);
+    }
+}
+
 // A board being asked for shows its spinner turning clockwise, upright again at each showing.
 TEST_F(LeadersWindowTest, ALoadingBoardsSpinnerTurnsClockwiseFromUprightAtEachShowing) {
     Open();
