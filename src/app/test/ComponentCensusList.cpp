@@ -261,8 +261,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
-                                   "it and no screen to come names one yet"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -358,8 +356,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                    "this build keeps; only a scene that brings its own roots carries it"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
-        {"ScalableGridCellSize", "aligned grid layout and scalable cell size: no built screen lays a grid out with it "
-                                 "and no screen to come names one yet"},
+        {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "
+                                 "rectangle (the store's sections and the collection keep tiles of one fixed size), "
+                                 "and no screen to come names one"},
         {"ScrollController", "to be placed by the item information window, not built yet"},
         {"ScrollRectChildrenVisibilityTrigger",
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
