@@ -288,12 +288,19 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ChestItemLeagueView", "item view binders: no built chest view shows the player's current league (the chest "
                                 "information window names the chest's own league)"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
-        {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
-                            "come names one yet"},
+        {"CooldownTracker",
+         "cooldown view: no built button lets its action through once per cooldown (the match chat, the one "
+         "built sender with a wait text, keeps its own anti-spam), and no screen to come names one"},
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
-        {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
+        {"DelayedAction",
+         "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor, "
+         "every delay the built screens need runs in their own code (tasks, tweens, tween-controller steps), "
+         "and no built button or animation binds one"},
+        {"DelayedEvent",
+         "scene-bound delays: its release is started from buttons or animation events bound in the scene "
+         "editor, every delay the built screens need runs in their own code (tasks, tweens, tween-controller "
+         "steps), and no built button or animation binds one"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
@@ -332,9 +339,14 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
-        {"MovingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
+        {"MovingAnimation",
+         "base tween animations, started from editor-bound events: their one named user, the play button's "
+         "views, takes the shining view, and no built screen binds a moving one"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
-        {"OnOffButton", "button behaviours: no built button takes this press feel and no screen to come names one yet"},
+        {"OnOffButton",
+         "button behaviours: no built control flips between on and off by clicks (the built on/off controls "
+         "are engine toggles), and the switches of the settings window, not built yet, are its own "
+         "CustomToggle"},
         {"OnToggleTrue",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"ParticleAlphaChanging",
@@ -378,13 +390,23 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: it always shows its dialog when present, so only a build "
          "whose support has ended carries it, and this one is supported"},
-        {"SwipeScroll", "scroll rect extensions: no built list uses it and no screen to come names one yet"},
-        {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen "
-                              "to come names one yet"},
+        {"SwipeScroll",
+         "scroll rect extensions: its hand-over serves content inside a pager, and the one built pager (the "
+         "quest tip window's) holds plain cards that take no drags of their own; the gift window's pager is "
+         "not built yet"},
+        {"TemporalDisplacer",
+         "temporary re-parenting: no built screen lifts an element out to another parent for a few seconds, "
+         "and no screen to come names one"},
         {"TextAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
-        {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
-        {"ToggleGroup", "an engine component no object of the program uses yet"},
+        {"ToggleAlpha",
+         "scene object and interface utilities: an opacity switch bound in the scene editor; the built screens "
+         "set their groups' opacity in their own views (the leaders window's boards and pinned rows), and "
+         "nothing built listens for its shown or hidden events"},
+        {"ToggleGroup",
+         "an engine component: each built toggle stands alone (the bad-connection window's show-again, the "
+         "spectate window's automatic mode), and the paired choices of the screens to come (the emote panel's "
+         "two rows, the settings and profile tabs) switch through buttons of their own"},
         {"TutorialLeaveMusicChanger",
          "sits beside the scripted tutorial battle's leave component, which the program does not have yet"},
         {"TutorialMusicChanger",
