@@ -48,6 +48,7 @@
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/KLogger.h"
+#include "data/localization/LocalizedText.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
@@ -66,6 +67,7 @@
 #include "engine/tls/CertificateStore.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
@@ -213,6 +215,20 @@ void AddLoadingBarShine(Engine::GameObject& screen) {
     sweep.m_FloatEvent.AddListener({shine, &LoadingShineController::AnimatingLoadingShine});
 }
 
+// The game's logo over the loading screen: its lettering drawn once per language, the selected one shown.
+void AddGameLogo(Engine::GameObject& screen) {
+    Engine::GameObject& logo = Engine::CreateUIObject(GameLogoName, &screen.transform());
+    Engine::PinToParent(logo, {0.5F, 0.75F}, {900.0F, 360.0F});
+    LocalizatorDisplay::Objects lettering[3];
+    for (auto& [language, objects] :
+         {std::pair{"English", &lettering[0]}, std::pair{"Russian", &lettering[1]}, std::pair{"Thai", &lettering[2]}}) {
+        Engine::GameObject& drawn = Engine::CreateUIObject(language, &logo.transform());
+        drawn.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        objects->emplace_back(&drawn);
+    }
+    logo.AddComponent<LocalizatorDisplay>(std::move(lettering[0]), std::move(lettering[1]), std::move(lettering[2]));
+}
+
 // The menu's canvas: marked loaded by the loader, and the backend's forced deletion once it is; the menu
 // layer's shell on top.
 void BuildMainMenu(const std::function<void(Engine::GameObject&)>& addShell) {
@@ -247,6 +263,7 @@ void CreateLoadingScreens() {
         view->To = to;
         view->View = &screen;
     }
+    AddGameLogo(screen);
     AddLoadingBarShine(screen);
     AddBuildInfo(screen);
     Engine::GameObject& number = Engine::CreateUIObject("BuildVersion", &screen.transform());

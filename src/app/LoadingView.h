@@ -64,6 +64,8 @@ private:
 // The client's loading screens, kept from the first scene on: one loading view per transition of the stage machine,
 // all showing the same screen, the object's first child. The match's controls stay hidden while it is up.
 inline constexpr const char* InitialLoadingViewName = "InitialLoadingView";
+// The game's logo on the loading screen.
+inline constexpr const char* GameLogoName = "GameLogo";
 
 // The loading screen of one transition: shown WaitTime after the transition starts (at once out of a local
 // battle of the hard tutorial) and hidden WaitTime after it ends; while shown, its bar eases towards the

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the soft reset does to statics, for tests until the soft-reset registry exists: every registered
-// member set to a fresh default in registration order, then each registering type's set-up method once.
+// member set to a fresh default in registration order, then each registering type's set-up method once. With
+// `only`, the members and set-up of that type alone.
 
 #include "data/registry/SoftResetHook.h"
 #include "engine/reflect/TypeInfo.h"
@@ -13,9 +14,12 @@
 
 namespace VT::Testing {
 
-inline void SimulateSoftReset() {
+inline void SimulateSoftReset(const Engine::TypeInfo* only = nullptr) {
     std::vector<const Engine::TypeInfo*> types;
     for (const SoftResetHook::Registration& registration : SoftResetHook::Registrations()) {
+        if (only && registration.Type != only) {
+            continue;
+        }
         if (std::find(types.begin(), types.end(), registration.Type) == types.end()) {
             types.push_back(registration.Type);
         }

@@ -262,8 +262,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"AlignedGridLayoutGroup", "aligned grid layout and scalable cell size: no built screen lays a grid out with "
-                                   "it and no screen to come names one yet"},
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
@@ -288,21 +286,26 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "yet"},
         {"CardsField", "deck strips: no screen fills one; the result bars show a player's deck and its copy button "
                        "with their own deck and copy views, and the copy-deck window with its slots"},
-        {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
-        {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
-                            "come names one yet"},
+        {"CooldownTracker",
+         "cooldown view: no built button lets its action through once per cooldown (the match chat, the one "
+         "built sender with a wait text, keeps its own anti-spam), and no screen to come names one"},
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"DelayedAction", "wait conditions and delayed actions: nothing in the program places it yet"},
-        {"DelayedEvent", "wait conditions and delayed actions: nothing in the program places it yet"},
+        {"DelayedAction",
+         "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor, "
+         "every delay the built screens need runs in their own code (tasks, tweens, tween-controller steps), "
+         "and no built button or animation binds one"},
+        {"DelayedEvent",
+         "scene-bound delays: its release is started from buttons or animation events bound in the scene "
+         "editor, every delay the built screens need runs in their own code (tasks, tweens, tween-controller "
+         "steps), and no built button or animation binds one"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
         {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
-        {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ImageAlphaChanging",
@@ -315,7 +318,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
         {"InfinityClanInfoScrollView", "to be placed by the clan search tab, not built yet"},
-        {"InfinityFastScroller", "scroll buttons: no built list has them and no screen to come names one yet"},
         {"InfinityItemToShortProfileData", "to be placed by the short player cards, not built yet"},
         {"InfinityShortProfileScrollView", "to be placed by the friend list row, not built yet"},
         {"InitializableNetworkedComponent",
@@ -323,23 +325,23 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"LeagueButtonClickBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"LeagueCheat", "league panel: nothing in the program places it yet"},
         {"LoadingDisabler",
          "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
-        {"LoadingSpinner", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
-        {"Localizator", "localized text components: nothing in the program places it yet"},
-        {"LocalizatorDisplay", "localized text components: nothing in the program places it yet"},
         {"MenuCamerasController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"MeshCollider", "an engine component no object of the program uses yet"},
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
-        {"MovingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"ObjectEnabler", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"MovingAnimation",
+         "base tween animations, started from editor-bound events: their one named user, the play button's "
+         "views, takes the shining view, and no built screen binds a moving one"},
         {"OnClickEvent", "to be placed by the settings window, not built yet"},
-        {"OnOffButton", "button behaviours: no built button takes this press feel and no screen to come names one yet"},
+        {"OnOffButton",
+         "button behaviours: no built control flips between on and off by clicks (the built on/off controls "
+         "are engine toggles), and the switches of the settings window, not built yet, are its own "
+         "CustomToggle"},
         {"OnToggleTrue",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"ParticleAlphaChanging",
@@ -361,11 +363,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                    "this build keeps; only a scene that brings its own roots carries it"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
-        {"ScalableGridCellSize", "aligned grid layout and scalable cell size: no built screen lays a grid out with it "
-                                 "and no screen to come names one yet"},
-        {"ScrollButtonsInstaller", "scroll buttons: no built list has them and no screen to come names one yet"},
-        {"ScrollButtonsPresenter", "scroll buttons: no built list has them and no screen to come names one yet"},
-        {"ScrollButtonsView", "scroll buttons: no built list has them and no screen to come names one yet"},
+        {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "
+                                 "rectangle (the store's sections and the collection keep tiles of one fixed size), "
+                                 "and no screen to come names one"},
         {"ScrollController", "to be placed by the item information window, not built yet"},
         {"ScrollRectChildrenVisibilityTrigger",
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
@@ -386,14 +386,23 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SupportExpiredDialogWindowCaller",
          "forced deletion and expired-build dialogs: it always shows its dialog when present, so only a build "
          "whose support has ended carries it, and this one is supported"},
-        {"SwipeScroll", "scroll rect extensions: no built list uses it and no screen to come names one yet"},
-        {"TemporalDisplacer", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen "
-                              "to come names one yet"},
+        {"SwipeScroll",
+         "scroll rect extensions: its hand-over serves content inside a pager, and the one built pager (the "
+         "quest tip window's) holds plain cards that take no drags of their own; the gift window's pager is "
+         "not built yet"},
+        {"TemporalDisplacer",
+         "temporary re-parenting: no built screen lifts an element out to another parent for a few seconds, "
+         "and no screen to come names one"},
         {"TextAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"TextFitter", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
-        {"ToggleAlpha", "scene object and interface utilities: nothing in the program places it yet"},
-        {"ToggleGroup", "an engine component no object of the program uses yet"},
+        {"ToggleAlpha",
+         "scene object and interface utilities: an opacity switch bound in the scene editor; the built screens "
+         "set their groups' opacity in their own views (the leaders window's boards and pinned rows), and "
+         "nothing built listens for its shown or hidden events"},
+        {"ToggleGroup",
+         "an engine component: each built toggle stands alone (the bad-connection window's show-again, the "
+         "spectate window's automatic mode), and the paired choices of the screens to come (the emote panel's "
+         "two rows, the settings and profile tabs) switch through buttons of their own"},
         {"TutorialLeaveMusicChanger",
          "sits beside the scripted tutorial battle's leave component, which the program does not have yet"},
         {"TutorialMusicChanger",

@@ -15,6 +15,7 @@
 #include "app/InitializationToReady.h"
 #include "app/LoadingObserver.h"
 #include "app/LoadingShineController.h"
+#include "app/LoadingView.h"
 #include "app/Matchmaking.h"
 #include "app/NetworkManager.h"
 #include "app/PptosVersionObserver.h"
@@ -41,6 +42,7 @@
 #include "backend/push/WebSocketReconnect.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
 #include "data/records/GameModeType.h"
@@ -130,6 +132,7 @@
 #include "testbackend/StartupRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
+#include "testing/SoftReset.h"
 #include "testing/TempDir.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -625,6 +628,12 @@ TEST_P(ScreenRatioTest, TheMenuFollowsTheScreensRatio) {
     ASSERT_NE(backdrop.Find("WideFrame"), nullptr);
     EXPECT_EQ(backdrop.Find("WideFrame")->gameObject().activeSelf(), screen.Wide);
     EXPECT_EQ(backdrop.Find("NarrowFrame")->gameObject().activeSelf(), !screen.Wide);
+    // On a wide screen the home screen's content stands 60 clear of the left edge and 90 of the right.
+    Engine::Transform* home = Only<Shell::HomeScreenAnimationView>().transform().Find("Content");
+    ASSERT_NE(home, nullptr);
+    const auto& area = static_cast<const Engine::RectTransform&>(*home);
+    EXPECT_EQ(area.offsetMin(), (Engine::Vector2{screen.Wide ? 60.0F : 0.0F, 0.0F}));
+    EXPECT_EQ(area.offsetMax(), (Engine::Vector2{screen.Wide ? -90.0F : 0.0F, 0.0F}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenRatioTest,
@@ -732,6 +741,35 @@ TEST_F(StartupTest, TheLoadingScreensSweepTheShineShowTheLastTipAndTheBuildLineO
     GameSeconds(1);
     EXPECT_EQ(menuLine->text(), expectedLine());
     EXPECT_FLOAT_EQ(menuLine->color().a, 1.0F) << "faded in";
+}
+
+// The logo's lettering is drawn once per language: only the selected language's shows, after every change.
+TEST_F(StartupTest, TheLoadingScreensLogoShowsOnlyTheSelectedLanguagesLettering) {
+    Returning();
+    resources.Write("Localization/Russian.json", "{\"Culture\": \"ru-RU\"}");
+    resources.Write("Localization/Thai.json", "{\"Culture\": \"th-TH\"}");
+    // The languages on offer are read again from the files just written, before anything listens to a change.
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<Localization>());
+    Start();
+    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); })) << Step();
+    Engine::GameObject* screens = Engine::GameObject::Find(InitialLoadingViewName);
+    ASSERT_NE(screens, nullptr);
+    Engine::Transform* logo = screens->transform().Find(std::string("Screen/") + GameLogoName);
+    ASSERT_NE(logo, nullptr);
+    auto shown = [logo] {
+        std::vector<std::string> names;
+        for (const char* language : {"English", "Russian", "Thai"}) {
+            if (logo->Find(language)->gameObject().activeSelf()) {
+                names.emplace_back(language);
+            }
+        }
+        return names;
+    };
+    EXPECT_EQ(shown(), std::vector<std::string>{"English"}) << "as the screen first showed";
+    for (const char* language : {"Thai", "Russian", "English"}) {
+        Localization::SetLanguage(language);
+        EXPECT_EQ(shown(), std::vector<std::string>{language});
+    }
 }
 
 TEST_F(StartupTest, TheFirstSceneRecordsThePhysicsStepTheMatchScalesItsImpulsesBy) {

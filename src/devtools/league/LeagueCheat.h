@@ -10,8 +10,8 @@ class IPlayerClientDataAdapter;
 
 namespace VT::DevTools {
 
-// A debug control's hook that moves the player's real rating; developer builds put it on a debug panel,
-// the player's menu never carries it.
+// A debug control's hook that moves the player's real rating, beside the menu's league panel; nothing in the
+// game's own flow calls it.
 class LeagueCheat : public Engine::MonoBehaviour {
 public:
     // Null: the menu's player data adapter.

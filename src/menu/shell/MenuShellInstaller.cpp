@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/profile/namefilter/ChangeNameFilter.h"
 #include "menu/shell/BackButtonListener.h"
 #include "menu/shell/BadConnectionWindow.h"
@@ -35,6 +36,7 @@
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -292,19 +294,47 @@ void AddMenuBackdrop(Engine::GameObject& menuCanvas) {
     Engine::GameObject& wide = Engine::CreateUIChild(backdrop, "WideFrame");
     Engine::GameObject& narrow = Engine::CreateUIChild(backdrop, "NarrowFrame");
     auto* checker = backdrop.AddComponent<ScreenRatioChecker>();
-    const auto show = [](Engine::GameObject& shown, Engine::GameObject& hidden) {
-        return
-            [shownRef = Engine::Ref<Engine::GameObject>(&shown), hiddenRef = Engine::Ref<Engine::GameObject>(&hidden)] {
-                if (Engine::GameObject* live = hiddenRef.Get()) {
-                    live->SetActive(false);
-                }
-                if (Engine::GameObject* live = shownRef.Get()) {
-                    live->SetActive(true);
-                }
-            };
+    // Each variant's switch; the checker shows one and hides the other.
+    const auto variant = [&backdrop](Engine::GameObject& frame) {
+        auto* enabler = backdrop.AddComponent<ObjectEnabler>();
+        enabler->_objectList = {&frame};
+        return Engine::Ref<ObjectEnabler>(enabler);
     };
-    checker->_currentRatioLargerThanReferenceRatio = show(wide, narrow);
-    checker->_currentRatioLessThanReferenceRatio = show(narrow, wide);
+    const auto show = [](Engine::Ref<ObjectEnabler> shown, Engine::Ref<ObjectEnabler> hidden) {
+        return [shown, hidden] {
+            if (ObjectEnabler* live = hidden.Get()) {
+                live->SetActivate(false);
+            }
+            if (ObjectEnabler* live = shown.Get()) {
+                live->SetActivate(true);
+            }
+        };
+    };
+    const Engine::Ref<ObjectEnabler> wideFrame = variant(wide);
+    const Engine::Ref<ObjectEnabler> narrowFrame = variant(narrow);
+    checker->_currentRatioLargerThanReferenceRatio = show(wideFrame, narrowFrame);
+    checker->_currentRatioLessThanReferenceRatio = show(narrowFrame, wideFrame);
+}
+
+// On screens wider than the design (the phones with a notch and rounded corners) the home screen's content keeps
+// clear of the notch's side and of the other's corners.
+void AddNotchIndent(Engine::GameObject& menuCanvas) {
+    Engine::Transform* content = menuCanvas.transform().Find("HomeScreen/Content");
+    auto* checker = menuCanvas.GetComponentInChildren<ScreenRatioChecker>(true);
+    if (!content || !checker) {
+        return;
+    }
+    auto* indent = content->gameObject().AddComponent<ChangeRectMono>();
+    indent->_window = &Engine::RectOf(Engine::StretchOverParent(content->gameObject()));
+    checker->_currentRatioLargerThanReferenceRatio = [wide = std::move(checker->_currentRatioLargerThanReferenceRatio),
+                                                      target = Engine::Ref<ChangeRectMono>(indent)] {
+        if (wide) {
+            wide();
+        }
+        if (ChangeRectMono* live = target.Get()) {
+            live->Calculate();
+        }
+    };
 }
 
 } // namespace
@@ -385,6 +415,7 @@ void AddMenuShell(Engine::GameObject& menuCanvas) {
     AddBadConnectionWindow(menuCanvas);
     context->AddInstaller(*menuCanvas.AddComponent<BadConnectionWindowInstaller>());
     AddHomeScreen(menuCanvas, *context);
+    AddNotchIndent(menuCanvas);
     menuCanvas.AddComponent<GameReviewWindowController>();
     menuCanvas.AddComponent<ServicesOrderController>();
     menuCanvas.AddComponent<BackButtonListener>();

@@ -25,6 +25,7 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/AlignedGridLayoutGroup.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/StoreUnitInstaller.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
@@ -249,8 +250,9 @@ StoreSectionView& AddStoreSectionView(Engine::GameObject& section) {
     title.AddComponent<Engine::LayoutElement>()->setPreferredHeight(SectionTitleHeight);
     view->_title = Engine::RectOf(title);
     Engine::GameObject& items = Engine::CreateUIChild(section, "Items");
-    auto* grid = items.AddComponent<Engine::GridLayoutGroup>();
-    grid->setConstraint(Engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    // A short last line sits centred under the full ones, not under their left edge.
+    auto* grid = items.AddComponent<AlignedGridLayoutGroup>();
+    grid->setConstraint(AlignedGridLayoutGroup::Constraint::FixedColumnCount);
     grid->setConstraintCount(SectionColumns);
     grid->setCellSize(TileSize);
     grid->setSpacing({SectionSpacing, SectionSpacing});

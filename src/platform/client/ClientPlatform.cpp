@@ -3,6 +3,7 @@
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
 #include "devtools/chests/ChestCheats.h"
+#include "devtools/league/LeagueCheat.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -24,8 +25,10 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeaguesUnit.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchHistoryWindow.h"
@@ -46,6 +49,7 @@
 #include "menu/services/APData.h"
 #include "menu/services/ConsumeChecker.h"
 #include "menu/services/MenuServices.h"
+#include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreenHub.h"
@@ -299,6 +303,10 @@ ClientLayers AssembleClientLayers() {
         }
         if (auto* amulets = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::AmuletLootboxPanelView>(true)) {
             amulets->gameObject().AddComponent<MainMenu::Lootbox::Cheat::AmuletLootboxPanelCheat>();
+        }
+        // Beside the league panel, the hook a developer's debug control moves the rating with.
+        if (auto* league = menuCanvas.GetComponentInChildren<MainMenu::LeaguePanelView>(true)) {
+            league->gameObject().AddComponent<DevTools::LeagueCheat>();
         }
         *MainMenu::Lootbox::KeyFlightGate::MatchReportBusy = [] {
             const MainMenu::MatchReportProcessor* processor = MainMenu::MatchReportProcessor::Instance();

@@ -1,6 +1,7 @@
 #include "menu/cards/info/CardInfoUnit.h"
 
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -31,6 +32,7 @@
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -677,11 +679,22 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
 
     Engine::GameObject& tabButtons = Engine::CreateUIChild(object, "TabButtons");
     tabButtons.AddComponent<Engine::HorizontalLayoutGroup>();
+    // The captions follow the language; a long one is held inside its tab and shrinks to fit.
+    std::vector<Localizator::TextLoc> captions;
     for (const auto& [key, caption] : {std::pair{CardInfoTabStats, "UI_CARDS_INFO_TAB_STATS"},
                                        std::pair{CardInfoTabDescription, "UI_CARDS_INFO_TAB_DESCRIPTION"}}) {
         Engine::GameObject& button = Engine::CreateUIChild(tabButtons, std::string(key) + "TabButton");
         skin->_tabs.emplace_back(button.AddComponent<Engine::Image>());
-        AddText(button, "Caption")->setText(Localization::GetText(caption));
+        auto* row = button.AddComponent<Engine::HorizontalLayoutGroup>();
+        row->setChildControlWidth(true);
+        row->setChildForceExpandWidth(false);
+        Engine::Text* text = AddText(button, "Caption");
+        captions.push_back({caption, text});
+        auto* fitter = text->gameObject().AddComponent<Shell::TextFitter>();
+        fitter->_container = row;
+        fitter->_rectTransform = text->rectTransform();
+        fitter->_text = text;
+        fitter->_breakpointWidth = TabCaptionWidth;
         button.AddComponent<Engine::Button>()->onClick().AddListener(
             [ref = Engine::Ref<CardInfoWindow>(window), tab = std::string(key)] {
                 if (CardInfoWindow* live = ref.Get()) {
@@ -689,6 +702,7 @@ CardInfoWindow& AddCardInfoUnit(Engine::GameObject& menuCanvas) {
                 }
             });
     }
+    tabButtons.AddComponent<Localizator>(std::move(captions));
 
     // On the menu's window stack while open, so the back key closes it (when it may hide).
     Engine::GameObject& backKey = Engine::CreateUIChild(object, "BackKey");

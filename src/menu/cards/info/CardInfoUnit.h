@@ -11,6 +11,8 @@ class CardInfoWindow;
 // The keys of a cell's two tabs, which the window's tab buttons choose.
 inline constexpr const char* CardInfoTabStats = "Stats";
 inline constexpr const char* CardInfoTabDescription = "Description";
+// The widest a tab button's caption is laid out (its tab is 320 wide); a longer one shrinks to fit.
+inline constexpr float TabCaptionWidth = 280.0F;
 
 // The upgrade ceremony's looping sound, with its "Skip" parameter.
 inline constexpr const char* CardUpgradeSoundPath = "event:/UI/card_upgrade";

@@ -35,8 +35,11 @@
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
+#include "menu/shell/widgets/ScrollButtons.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <initializer_list>
@@ -310,6 +313,36 @@ Engine::CanvasGroup* AddPinnedHolder(Engine::GameObject& area, const std::string
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
+// A board of a hundred rows: the to-top and to-bottom buttons beside the list, shown while it scrolls, fly it to
+// its ends; the stop button shows during a flight.
+void AddScrollButtons(Engine::GameObject& area, Engine::ScrollRect& scroll) {
+    area.AddComponent<InfinityFastScroller>();
+    auto* view = area.AddComponent<ScrollButtonsView>();
+    view->_scrollRect = &scroll;
+    const auto button = [&area, view](const char* name, float anchorY, void (ScrollButtonsView::*handler)()) {
+        Engine::GameObject& object = Engine::CreateUIChild(area, name);
+        Engine::RectTransform& rect = Engine::RectOf(object);
+        rect.setAnchorMin({1.0F, anchorY});
+        rect.setAnchorMax({1.0F, anchorY});
+        rect.setPivot({1.0F, anchorY});
+        rect.setSizeDelta({96.0F, 96.0F});
+        rect.setAnchoredPosition({-16.0F, 0.0F});
+        OnClick(object, view, handler);
+        return &object;
+    };
+    const auto faded = [](Engine::GameObject& object) {
+        auto* group = object.AddComponent<Engine::CanvasGroup>();
+        group->setAlpha(0.0F);
+        return group;
+    };
+    view->_topButtonCanvas = faded(*button("ToTop", 1.0F, &ScrollButtonsView::TopButtonClicked));
+    view->_bottomButtonCanvas = faded(*button("ToBottom", 0.0F, &ScrollButtonsView::BottomButtonClicked));
+    Engine::GameObject* stop = button("Stop", 0.5F, &ScrollButtonsView::StopButtonClicked);
+    stop->SetActive(false);
+    view->_stopButton = stop;
+    area.AddComponent<ScrollButtonsPresenter>();
+}
+
 // The board's list with the pinned rows' holders over its edges (seven rows show at once).
 void AddLeadersList(Engine::GameObject& panel, LeadersPanelView& view) {
     Engine::GameObject& area = Engine::CreateUIChild(panel, "Rows");
@@ -334,13 +367,29 @@ void AddLeadersList(Engine::GameObject& panel, LeadersPanelView& view) {
     // After the content, so that the pinned rows lie over the list's.
     view._upperItemGroup = AddPinnedHolder(area, "UpperItem", true, view._upperItemHolder);
     view._bottomItemGroup = AddPinnedHolder(area, "BottomItem", false, view._bottomItemHolder);
+    AddScrollButtons(area, *scroll);
 }
 
 LeadersPanelPresenter* AddLeadersPanel(Engine::GameObject& window, const std::string& name) {
     Engine::GameObject& panel = Engine::CreateUIChild(window, name);
     panel.AddComponent<LeadersPanelModel>();
     auto* view = panel.AddComponent<LeadersPanelView>();
-    view->_loading = &Engine::CreateUIChild(panel, "Loading");
+    Engine::GameObject& loading = Engine::CreateUIChild(panel, "Loading");
+    view->_loading = &loading;
+    // Fades in at each showing, so a quick answer does not flash it.
+    auto* fade = loading.AddComponent<Shell::FadingAnimation>();
+    fade->_canvasGroup = loading.AddComponent<Engine::CanvasGroup>();
+    fade->Settings({0.0F, 1.0F, LoadingFadeDuration});
+    loading.AddComponent<Shell::EnableDisableEvents>()->OnEnableAction.AddListener(
+        [target = Engine::Ref<Shell::FadingAnimation>(fade)] {
+            if (Shell::FadingAnimation* live = target.Get()) {
+                live->StartAnimation();
+            }
+        });
+    // Turns while the board is asked for, upright at each showing.
+    Engine::GameObject& spinner = Engine::CreateUIChild(loading, "Spinner");
+    spinner.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    spinner.AddComponent<Shell::LoadingSpinner>()->_speed = LoadingSpinnerSpeed;
     Engine::GameObject& leader = Engine::CreateUIChild(panel, "Leader");
     view->_leaderPanelHolder = &leader;
     view->_nameText = AddText(leader, "Name");
@@ -565,7 +614,10 @@ Engine::GameObject& AddLeagues(Engine::GameObject& menuCanvas) {
     installer->_leagueInfoWindow = info;
     installer->_topSystem = system;
     installer->_topSystemAccess = access;
-    unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    auto* context = unit.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*installer);
+    // The boards' scroll buttons.
+    context->AddInstaller(*unit.AddComponent<ScrollButtonsInstaller>());
     return unit;
 }
 

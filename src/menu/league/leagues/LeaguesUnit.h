@@ -27,6 +27,11 @@ public:
     void InstallBindings() override;
 };
 
+// The turn of a leaders board's loading spinner, in degrees per second.
+inline constexpr float LoadingSpinnerSpeed = 180.0F;
+// The fade-in of a leaders board's loading, in seconds.
+inline constexpr float LoadingFadeDuration = 0.3F;
+
 // Builds the leagues unit under the menu's canvas: the promotion model with the trophy unlock listener,
 // the top system, the leaders models, the league panel, the league window (closed), the leagues intro
 // pop-up and the league information window (closed). Returns the unit's root ("Leagues").

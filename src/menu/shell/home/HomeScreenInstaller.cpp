@@ -15,6 +15,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/SmallViewBehaviours.h"
@@ -132,7 +133,7 @@ void AddAmbienceLoop(Engine::GameObject& home, HomeScreenSoundPresenter& sounds)
 } // namespace
 
 void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context) {
-    Engine::GameObject& home = Engine::CreateUIChild(menuCanvas, "HomeScreen");
+    Engine::GameObject& home = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "HomeScreen"));
     auto* view = home.AddComponent<HomeScreenAnimationView>();
     view->_windowCanvasGroup = home.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& content = Engine::CreateUIChild(home, "Content");

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/widgets/AlignedGridLayoutGroup.h"
 #include "menu/shop/store/StoreBundleAnimations.h"
 
 #include <algorithm>
@@ -177,7 +178,7 @@ int StoreSectionView::GetLineCount() const {
     if (tiles == 0) {
         return 1;
     }
-    const Engine::GridLayoutGroup* grid = _grid.Get();
+    const AlignedGridLayoutGroup* grid = _grid.Get();
     const int columns = grid ? std::max(grid->constraintCount(), 1) : 1;
     return (tiles + columns - 1) / columns;
 }

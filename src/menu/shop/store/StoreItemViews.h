@@ -16,15 +16,15 @@
 namespace Engine {
 class CanvasGroup;
 class GameObject;
-class GridLayoutGroup;
 class RectTransform;
 class Text;
 class Transform;
 } // namespace Engine
 
 namespace VT {
+class AlignedGridLayoutGroup;
 class Identified;
-}
+} // namespace VT
 
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 class ItemDataView;
@@ -232,7 +232,7 @@ class StoreSectionView : public Engine::MonoBehaviour, public IStoreSectionView 
 public:
     Engine::Ref<Engine::RectTransform> _itemsHolder;
     // The holder's grid, with a fixed column count.
-    Engine::Ref<Engine::GridLayoutGroup> _grid;
+    Engine::Ref<AlignedGridLayoutGroup> _grid;
     Engine::Ref<Engine::CanvasGroup> _inputGroup;
     Engine::Ref<Engine::RectTransform> _title;
 

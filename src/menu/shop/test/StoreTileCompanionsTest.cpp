@@ -219,7 +219,7 @@ TEST_F(StoreCompanionsTest, OpeningTheStoreClearsOnlyItsOwnBadgesAndOnlyOpeningA
 namespace VT::Shop {
 namespace {
 
-TEST_F(StoreCompanionsTest, ASectionLaysItsTilesOutInLinesOfThreeAndTakesNoInputWhileItIsBlocked) {
+TEST_F(StoreCompanionsTest, ASectionLaysItsTilesOutInLinesOfThreeCentringAShortLastOneAndTakesNoInputWhileItIsBlocked) {
     Engine::GameObject& canvas = Engine::CreateUIChild(unit, "Canvas");
     canvas.AddComponent<Engine::Canvas>();
     Engine::GameObject& object = Engine::CreateUIChild(canvas, "GemSection");
@@ -227,32 +227,42 @@ TEST_F(StoreCompanionsTest, ASectionLaysItsTilesOutInLinesOfThreeAndTakesNoInput
     StoreSectionView& view = AddStoreSectionView(object);
     auto* section = object.AddComponent<StoreSectionPresenter>();
     section->Construct(*bundles);
-    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
-    for (const auto& [tiles, lines] : cases) {
+    const auto show = [&](int tiles) {
         auto list = std::make_shared<BundleList>();
         for (int i = 0; i < tiles; ++i) {
             list->push_back(Offer("offer" + std::to_string(i), PriceType::Gem));
         }
         section->SetBundleList(list);
         Frames(1); // the replaced tiles go at the end of the frame
+    };
+    const std::vector<std::pair<int, int>> cases = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {6, 2}, {7, 3}};
+    for (const auto& [tiles, lines] : cases) {
+        show(tiles);
         EXPECT_EQ(view.GetLineCount(), lines) << tiles << " tiles";
     }
-    // Seven tiles: lines of three, each tile in its own cell, the section as tall as its title and lines.
-    Frames(1); // laid out again without the tiles that went
-    const auto& presenters = section->GetItemPresenters();
-    ASSERT_EQ(presenters.size(), 7U);
-    const auto at = [&](std::size_t i) { return Engine::RectOf(presenters[i]->gameObject()).localPosition(); };
+    // A last line of one, two and three tiles: full lines fill the three columns, a short one is centred
+    // under them; each tile in its own cell, the section as tall as its title and lines.
     const float column = TileSize.x + SectionSpacing;
     const float line = TileSize.y + SectionSpacing;
-    for (std::size_t i = 0; i < presenters.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FLOAT_EQ(at(i).x - at(i % 3).x, 0.0F) << "the column of " << i % 3;
-        EXPECT_FLOAT_EQ(at(i).x - at(0).x, column * static_cast<float>(i % 3));
-        EXPECT_FLOAT_EQ(at(0).y - at(i).y, line * static_cast<float>(i / 3));
-        EXPECT_FLOAT_EQ(Engine::RectOf(presenters[i]->gameObject()).rect().width, TileSize.x);
+    for (const int tiles : {7, 8, 9}) {
+        SCOPED_TRACE(tiles);
+        show(tiles);
+        Frames(1); // laid out again without the tiles that went
+        const auto& presenters = section->GetItemPresenters();
+        ASSERT_EQ(presenters.size(), static_cast<std::size_t>(tiles));
+        const auto at = [&](std::size_t i) { return Engine::RectOf(presenters[i]->gameObject()).localPosition(); };
+        const int lines = (tiles + 2) / 3;
+        for (std::size_t i = 0; i < presenters.size(); ++i) {
+            SCOPED_TRACE(i);
+            const int inLine = static_cast<int>(i) / 3 + 1 < lines ? 3 : tiles - (lines - 1) * 3;
+            const float indent = static_cast<float>(3 - inLine) / 2.0F;
+            EXPECT_FLOAT_EQ(at(i).x - at(0).x, column * (static_cast<float>(i % 3) + indent));
+            EXPECT_FLOAT_EQ(at(0).y - at(i).y, line * static_cast<float>(i / 3));
+            EXPECT_FLOAT_EQ(Engine::RectOf(presenters[i]->gameObject()).rect().width, TileSize.x);
+        }
+        EXPECT_FLOAT_EQ(Engine::RectOf(object).rect().height,
+                        SectionTitleHeight + SectionSpacing + 3.0F * TileSize.y + 2.0F * SectionSpacing);
     }
-    EXPECT_FLOAT_EQ(Engine::RectOf(object).rect().height,
-                    SectionTitleHeight + SectionSpacing + 3.0F * TileSize.y + 2.0F * SectionSpacing);
     auto* button = section->GetItemPresenters()[0]->GetComponent<Engine::Button>();
     section->SetBlock(true);
     EXPECT_FALSE(button->IsInteractable());

@@ -1,8 +1,8 @@
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
+#include "data/localization/Localization.h"
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
-#include "data/localization/Localization.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -18,6 +18,7 @@
 #include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/info/CardInfoTabs.h"
+#include "menu/cards/info/CardInfoUnit.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/cards/info/CardUpgradeWindow.h"
 #include "menu/cards/views/ItemDataView.h"
@@ -26,6 +27,7 @@
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testing/SoftReset.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +270,56 @@ TEST_F(CardInfoStartupTest, APressWithTooFewCopiesShowsItsToastAtTheCellAndSpend
     const nlohmann::json saved = SavedCard("c2");
     EXPECT_EQ(saved.value("Level", saved.value("level", -1)), 0);
     EXPECT_EQ(SavedInt("Monet"), 100) << "nothing spent";
+}
+
+// The tab captions follow every change of language; one laid out wider than its tab is held inside it and shrinks.
+TEST_F(CardInfoStartupTest, TheTabCaptionsFollowTheLanguageAndALongOneShrinksInsideItsTab) {
+    struct Case {
+        const char* language;
+        const char* culture;
+        const char* stats;
+        const char* description;
+    };
+    const Case languages[] = {{"Russian", "ru-RU", "Характеристики", "Описание"},
+                              {"Thai", "th-TH", "ค่าสถานะ", "คำอธิบาย"},
+                              {"English", "en-US", "Stats", "Description"}};
+    for (const Case& language : languages) {
+        resources.Write(std::string("Localization/") + language.language + ".json",
+                        nlohmann::json{{"Culture", language.culture},
+                                       {"UI_CARDS_INFO_TAB_STATS", language.stats},
+                                       {"UI_CARDS_INFO_TAB_DESCRIPTION", language.description}}
+                            .dump());
+    }
+    // The languages on offer are read again from the files just written, before anything listens to a change.
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<Localization>());
+    Start(100);
+    ReachCollection();
+    ASSERT_NE(OpenFromTile("c1"), nullptr);
+    Engine::Transform* tabs = MainMenu::CardInfoWindow::Instance()->transform().Find("TabButtons");
+    ASSERT_NE(tabs, nullptr);
+    auto caption = [tabs](const char* tab) {
+        return tabs->Find(std::string(tab) + "TabButton/Caption")->gameObject().GetComponent<Engine::Text>();
+    };
+    Engine::Text* stats = caption(MainMenu::CardInfoTabStats);
+    Engine::Text* description = caption(MainMenu::CardInfoTabDescription);
+    ASSERT_NE(stats, nullptr);
+    ASSERT_NE(description, nullptr);
+    for (const Case& test : languages) {
+        Localization::SetLanguage(test.language);
+        runtime->RunFrames(2, InfoFrameTime);
+        EXPECT_EQ(stats->text(), test.stats) << test.language;
+        EXPECT_EQ(description->text(), test.description) << test.language;
+    }
+    // A caption wider than its tab at full size: held at the tab's width, drawn smaller.
+    stats->setText("Characteristics of the card at its level");
+    ASSERT_GT(stats->preferredWidth(), MainMenu::TabCaptionWidth);
+    runtime->RunFrames(2, InfoFrameTime);
+    EXPECT_FLOAT_EQ(stats->rectTransform()->rect().width, MainMenu::TabCaptionWidth);
+    EXPECT_TRUE(stats->enableAutoSizing());
+    EXPECT_LT(stats->drawnFontSize(), stats->fontSize());
+    // The other stays at its own width, at full size.
+    EXPECT_LE(description->rectTransform()->rect().width, MainMenu::TabCaptionWidth);
+    EXPECT_FALSE(description->enableAutoSizing());
 }
 
 TEST_F(CardInfoStartupTest, TheGoldDialogBuysWhatIsMissingAndTheUpgradeGoesThroughWithoutASecondPress) {

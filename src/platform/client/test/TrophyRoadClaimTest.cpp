@@ -1,4 +1,5 @@
 #include "app/CanvasController.h"
+#include "devtools/league/LeagueCheat.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/PointerDriver.h"
@@ -6,9 +7,12 @@
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
+#include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/trophyroad/SeasonResult.h"
 #include "menu/league/trophyroad/TrophyRoadCells.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/shell/ITopSystemAccess.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -85,6 +89,10 @@ struct TrophyRoadClaimTest : Testing::ClientStartupFixture {
         CreateClientFirstScene();
     }
 
+    static bool InMainMenu() {
+        auto* stages = ApplicationStageController::Current();
+        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
+    }
     static bool WindowShown() {
         auto* view = Engine::Object::FindObjectOfType<TrophyRoadWindowView>(true);
         return view && view->IsShown();
@@ -116,12 +124,27 @@ struct TrophyRoadClaimTest : Testing::ClientStartupFixture {
     }
 };
 
+// The developer's hook beside the league panel moves the real rating through the profile's rating operation, both ways.
+TEST_F(TrophyRoadClaimTest, TheLeaguePanelsDeveloperHookMovesTheSavedRatingBothWays) {
+    Start(120);
+    ASSERT_TRUE(Until(InMainMenu)) << "the start-up did not reach the main menu";
+    auto* panel = Engine::Object::FindObjectOfType<MainMenu::LeaguePanelView>(true);
+    ASSERT_NE(panel, nullptr);
+    auto* hook = panel->GetComponent<DevTools::LeagueCheat>();
+    ASSERT_NE(hook, nullptr);
+    for (const auto& [delta, rating] : {std::pair{40, 160}, std::pair{-25, 135}}) {
+        hook->AddRating(delta);
+        EXPECT_TRUE(Until([&, rating = rating] {
+            return nlohmann::json::parse(profiles->Member("RealRating")).get<int>() == rating;
+        })) << delta
+            << ": " << profiles->Member("RealRating");
+        EXPECT_EQ(Profile::Current()->RealRating().Value(), rating) << delta;
+    }
+}
+
 TEST_F(TrophyRoadClaimTest, PastARewardTheRoadOpensByItselfAndATapClaimsAndSavesIt) {
     Start();
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until(InMainMenu)) << "the start-up did not reach the main menu";
     ASSERT_TRUE(Until(WindowShown, 30)) << "the road did not open by itself";
     ASSERT_TRUE(CanvasController::Instance()->IsMainMenuLoaded());
     ASSERT_EQ(StateAt(150), TrophyRoadRewardState::ReadyToAcquire);
@@ -211,10 +234,7 @@ TEST_F(ExcessCardsTest, ASaveThatMeetsAnotherDevicesIsResentWithoutPayingTwice) 
 
 TEST_F(TrophyRoadClaimTest, ARescaleMessageBringsTheSeasonResultsThroughThePopUpQueue) {
     Start(3500);
-    ASSERT_TRUE(Until([] {
-        auto* stages = ApplicationStageController::Current();
-        return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning();
-    })) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until(InMainMenu)) << "the start-up did not reach the main menu";
     std::optional<std::string> session;
     ASSERT_TRUE(Until(
         [&] {

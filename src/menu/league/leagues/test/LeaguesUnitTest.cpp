@@ -29,6 +29,7 @@
 #include "menu/profile/SettingTab.h"
 #include "menu/services/TopService.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
+#include "menu/shell/widgets/ScrollButtons.h"
 
 #include "app/CanvasController.h"
 #include "app/SessionStores.h"
@@ -74,6 +75,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -1738,6 +1740,115 @@ TEST_F(AppearAnimationTest, TheTomesAppearThenTheirButtonsAndASwipeTapWaitsUntil
     EXPECT_EQ(Alpha("FadeInButtons1"), 1.0F);
     tomes->PlaySwipeTap(false);
     EXPECT_EQ(Alpha("FadeInButtons1"), 0.0F) << "off only resets";
+}
+
+// A board of a hundred rows: the buttons beside it show while it is away from their end, fly it there and hide after
+// a quiet spell; the stop button shows only during a flight.
+TEST_F(LeadersWindowTest, ABoardsScrollButtonsShowAwayFromTheirEndAndFlyTheListThere) {
+    Rate(450, 1, 1);
+    Open();
+    window->Open();
+    Frames(2);
+    window->LeagueTopReceived(Players(30, 320, 5), true, std::nullopt);
+    Frames(2);
+    Engine::Transform* rows = unit->transform().Find("LeadersWindow/Window/LeaguePanel/Rows");
+    ASSERT_NE(rows, nullptr);
+    auto* list = rows->gameObject().GetComponent<Engine::ScrollRect>();
+    auto* presenter = rows->gameObject().GetComponent<ScrollButtonsPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    auto part = [rows](const char* name) -> Engine::GameObject& { return rows->Find(name)->gameObject(); };
+    auto* top = part("ToTop").GetComponent<Engine::CanvasGroup>();
+    auto* bottom = part("ToBottom").GetComponent<Engine::CanvasGroup>();
+    Engine::GameObject& stop = part("Stop");
+    struct Case {
+        float position;
+        bool top, bottom;
+    };
+    for (const Case test : {Case{0.5F, true, true}, Case{0.0F, true, false}, Case{1.0F, false, true}}) {
+        list->setVerticalNormalizedPosition(test.position);
+        Frames(1);
+        EXPECT_EQ(presenter->topButtonVisible(), test.top) << test.position;
+        EXPECT_EQ(presenter->bottomButtonVisible(), test.bottom) << test.position;
+    }
+    Frames(15);
+    EXPECT_FLOAT_EQ(bottom->alpha(), 1.0F) << "faded in";
+
+    // Half-way down, a press flies the rest of the way in half the full flight's time.
+    list->setVerticalNormalizedPosition(0.5F);
+    Frames(1);
+    part("ToBottom").GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_TRUE(stop.activeSelf());
+    EXPECT_FALSE(top->interactable());
+    EXPECT_FALSE(bottom->interactable());
+    Frames(11);
+    EXPECT_GT(list->verticalNormalizedPosition(), 0.0F) << "still flying at 0.22 s of 0.25 s";
+    Frames(3);
+    EXPECT_NEAR(list->verticalNormalizedPosition(), 0.0F, 1e-3F);
+    EXPECT_FALSE(stop.activeSelf());
+    EXPECT_TRUE(top->interactable());
+    EXPECT_TRUE(bottom->interactable());
+
+    // The stop button ends a flight where it is.
+    part("ToTop").GetComponent<Engine::Button>()->onClick().Invoke();
+    Frames(5);
+    stop.GetComponent<Engine::Button>()->onClick().Invoke();
+    const float stopped = list->verticalNormalizedPosition();
+    EXPECT_GT(stopped, 0.0F);
+    EXPECT_LT(stopped, 1.0F);
+    EXPECT_FALSE(stop.activeSelf());
+    Frames(10);
+    EXPECT_FLOAT_EQ(list->verticalNormalizedPosition(), stopped);
+    EXPECT_TRUE(top->interactable());
+
+    // Three quiet seconds after the last scroll hide both.
+    Frames(150);
+    EXPECT_FALSE(presenter->topButtonVisible());
+    EXPECT_FALSE(presenter->bottomButtonVisible());
+}
+
+// A board being asked for fades its loading in at each showing, done at the fade's end and not a frame before.
+TEST_F(LeadersWindowTest, ALoadingBoardFadesItsLoadingInAtEachShowing) {
+    Open();
+    window->Open();
+    ASSERT_TRUE(Until([this] { return !leaguePanel->Loading(); }, 800));
+    auto* group = leaguePanel->transform().Find("Loading")->gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    const int frames = static_cast<int>(LoadingFadeDuration / FrameTime + 0.5);
+    for (int showing = 0; showing < 2; ++showing) {
+        leaguePanel->SetLoadingAnimation(true);
+        EXPECT_FLOAT_EQ(group->alpha(), 0.0F) << showing << ": from clear";
+        Frames(frames - 1);
+        EXPECT_GT(group->alpha(), 0.0F) << showing;
+        EXPECT_LT(group->alpha(), 1.0F) << showing << ": a frame before the end";
+        Frames(1);
+        EXPECT_FLOAT_EQ(group->alpha(), 1.0F) << showing << ": at the end";
+        Frames(1);
+        EXPECT_FLOAT_EQ(group->alpha(), 1.0F) << showing;
+        leaguePanel->SetLoadingAnimation(false);
+        Frames(1);
+    }
+}
+
+// A board being asked for shows its spinner turning clockwise, upright again at each showing.
+TEST_F(LeadersWindowTest, ALoadingBoardsSpinnerTurnsClockwiseFromUprightAtEachShowing) {
+    Open();
+    window->Open();
+    // The board's own asking done, the test shows and hides its loading.
+    ASSERT_TRUE(Until([this] { return !leaguePanel->Loading(); }, 800));
+    Engine::Transform* spinner = leaguePanel->transform().Find("Loading/Spinner");
+    ASSERT_NE(spinner, nullptr);
+    auto clockwise = [spinner] { return std::fmod(720.0F - spinner->localEulerAngles().z, 360.0F); };
+    for (int showing = 0; showing < 2; ++showing) {
+        leaguePanel->SetLoadingAnimation(true);
+        Frames(1);
+        ASSERT_TRUE(spinner->gameObject().activeInHierarchy()) << showing;
+        const float first = clockwise();
+        EXPECT_NEAR(first, LoadingSpinnerSpeed * FrameTime, 0.01F) << showing << ": from upright";
+        Frames(25);
+        EXPECT_NEAR(clockwise(), first + LoadingSpinnerSpeed * 0.5F, 0.01F) << showing;
+        leaguePanel->SetLoadingAnimation(false);
+        Frames(1);
+    }
 }
 
 } // namespace
