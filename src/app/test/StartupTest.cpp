@@ -2670,6 +2670,39 @@ TEST_F(WholeRoadTest, TheSpectateWindowsAutomaticModeWaitsForARunningMatchAndWat
     EXPECT_FALSE(ServerLostShown());
 }
 
+// The census's checks of a listed creator: a definition counts only where the program uses it, and a data file
+// only where it holds the class's whole name.
+TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndADataFileByTheWholeName) {
+    const struct {
+        const char* Creator;
+        bool Reached;
+    } definitions[] = {
+        // Declared and defined, called by nothing.
+        {"platform/device/Logging.cpp: Logging::GetOrCreate", false},
+        // Called by the tests only.
+        {"platform/device/DnsResolver.cpp: DnsResolver::Instance", false},
+        // Called with its class's name from headers of other files.
+        {"core/observables/ObservableIterator.cpp: ObservableIterator::GetOrCreateIterator", true},
+        // Passed as a template's step in its own file.
+        {"match/scene/SpellViews.cpp: TurretSound", true},
+        // Called in its own file.
+        {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows", true},
+        // Called on an object, in a file that includes its class.
+        {"match/arena/ArenaZone.cpp: ArenaZone::RegisterTemplate", true},
+        // Its result's address taken ("= &Class::Name(...)").
+        {"app/StartupReport.cpp: StartupReport::Create", true},
+        // Called with its namespace from another library.
+        {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight", true},
+    };
+    for (const auto& definition : definitions) {
+        EXPECT_EQ(Census::Reached(definition.Creator), definition.Reached) << definition.Creator;
+    }
+    // The arena's "ScorePoints" list is no "ScorePoint"; its "Zone" is the zone.
+    EXPECT_FALSE(Census::Makes("resources/Arenas/Castle.json", "ScorePoint"));
+    EXPECT_TRUE(Census::Makes("resources/Arenas/Castle.json", "ScorePoints"));
+    EXPECT_TRUE(Census::Makes("resources/Arenas/Castle.json", "Zone"));
+}
+
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a
 // returning player's client from its start-up to its loaded main menu on the game's own resources.
 struct ComponentCensusTest : StartupTest {};
