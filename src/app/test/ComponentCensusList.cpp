@@ -310,10 +310,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "counters as the icons land), so a counting label would be a look no screen asks for"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"ImageSequenceCompressor", "screen sequence recorder: a developer tool only the match cheat panel Cheats "
-                                    "starts, and that panel is not built yet"},
-        {"ImageSequenceRecorder", "screen sequence recorder: a developer tool only the match cheat panel Cheats "
-                                  "starts, and that panel is not built yet"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},

@@ -40,6 +40,7 @@
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
+#include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/TimeUtils.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
@@ -507,6 +508,10 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, PlayerId);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), PlayerId);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+    // The late model objects brought the developer's screen recorder and its compressor, idle, into the menu.
+    ASSERT_NE(ImageSequenceRecorder::Instance(), nullptr);
+    EXPECT_FALSE(ImageSequenceRecorder::Instance()->IsRecording);
+    EXPECT_NE(ImageSequenceCompressor::Instance(), nullptr);
 }
 
 // The whole road's run goes on from the main menu: its start-up report ends there without quitting.
