@@ -300,7 +300,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
-        {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
+        {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
+                     "are not built yet"},
         {"FadingAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},

@@ -329,14 +329,17 @@ TEST_F(ArenaObjectsSceneTest, TwoSidesInsideACapturePointFreezeItAndTheClientsRi
 // hook, so its ring keeps showing the default full progress until the progress next changes, and then follows it.
 TEST_F(ArenaObjectsSceneTest, ALateClientsRingShowsTheDefaultUntilThePointsProgressNextChanges) {
     Play("TEAM", "hex_castle_3x3_ready", 9634, 1);
-    for (int frame = 0; frame < 20; ++frame) {
-        FollowU1(1.0F);
-        Step(1);
-    }
-    // Nobody inside from here on: the point keeps its progress.
-    server->World->Run([] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model.Radius = 0; });
-    Step(3);
-    const float held = PointModel().Progress();
+    // u1 drains the first point for that many frames, then nobody is inside and the point keeps its progress.
+    const auto drain = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            FollowU1(1.0F);
+            Step(1);
+        }
+        server->World->Run([] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model.Radius = 0; });
+        Step(3);
+        return PointModel().Progress();
+    };
+    const float held = drain(20);
     ASSERT_GT(held, 0.0F);
     ASSERT_LT(held, 1.0F);
     ScenePeer& late = Client("u2", 9634);
@@ -356,13 +359,7 @@ TEST_F(ArenaObjectsSceneTest, ALateClientsRingShowsTheDefaultUntilThePointsProgr
     EXPECT_FLOAT_EQ(drained().first, held) << "the full state's progress";
     EXPECT_FLOAT_EQ(drained().second, 1.0F) << "the ring's progress at its default";
     // u1 drains it further: the change goes to the hook, which sets the ring's progress only.
-    for (int frame = 0; frame < 5; ++frame) {
-        FollowU1(1.0F);
-        Step(1);
-    }
-    server->World->Run([] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model.Radius = 0; });
-    Step(3);
-    const float now = PointModel().Progress();
+    const float now = drain(5);
     EXPECT_LT(now, held);
     EXPECT_FLOAT_EQ(drained().second, now);
 }
