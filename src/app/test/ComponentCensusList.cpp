@@ -192,6 +192,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SpectatorStatisticBar", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildBar"}},
         {"SpectatorStatisticWindow", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildStatisticWindow"}},
         {"SpectatorSuperSpellStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: RegisterTemplates"}},
+        {"StateChanger", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"SpiritBoostVisuals",
          {"match/session/damage/RecoverSpiritBehaviour.cpp: RecoverSpiritBehaviour::GetOrCreateNewVisual"}},
         {"StackedLootboxRewardsView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
@@ -377,9 +378,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"StateChanger", "a music state set from scene events: the built scenes' own music parts (loading music, the "
-                         "battle music changer, the game-over screens) already set every state their events call for, "
-                         "and no scene has an event left for it"},
         {"StateEventDispatcherHook",
          "the window animators report their states to their window's dispatcher themselves, and no built animator "
          "controller has a state whose reactions hang on a dispatcher"},
