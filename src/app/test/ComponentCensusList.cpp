@@ -288,7 +288,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ChangeRectMono", "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ChestItemLeagueView", "item view binders: no built chest view shows the player's current league (the chest "
                                 "information window names the chest's own league)"},
-        {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
+        {"CollisionDetector", "spell utilities: no built spell or scene object listens to its events (the ice path "
+                              "relays its contacts through OnTriggerEnterEvent); the sun ray's view, whose contacts "
+                              "push loose props, could take them through it, but that push is not built yet"},
         {"CooldownTracker", "remaining-time, cooldown and elapsed-time views: no built screen uses it and no screen to "
                             "come names one yet"},
         {"CustomToggleHelper",
