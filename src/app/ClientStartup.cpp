@@ -47,6 +47,7 @@
 #include "backend/push/WebSocketReconnect.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/KLogger.h"
 #include "data/localization/LocalizedText.h"
 #include "engine/core/Application.h"
@@ -95,6 +96,8 @@
 namespace VT {
 
 namespace {
+
+constexpr std::string_view ImageSequenceRecorderTemplate = "Prefabs/Model/ImageSequenceRecorder";
 
 // A template whose objects live for the whole run; `parts` adds what the layers above put on it.
 void RegisterPersistent(std::string_view path, std::function<void(Engine::GameObject&)> build,
@@ -412,7 +415,15 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         }
     }
     for (std::string_view path : InitializationToReady::ObjectsAfterApplication) {
-        RegisterPersistent(path, nullptr);
+        if (path == ImageSequenceRecorderTemplate) {
+            // The developer's screen recorder and its compressor, idle until the developer cheats start them.
+            RegisterPersistent(path, [](Engine::GameObject& root) {
+                root.AddComponent<ImageSequenceRecorder>();
+                root.AddComponent<ImageSequenceCompressor>();
+            });
+        } else {
+            RegisterPersistent(path, nullptr);
+        }
     }
     // The dialog layer with the menu's dialog system, the two drivers of its technical and connection windows,
     // the flag of a match connection being restored, the refresh of the UI's input modules at each stage

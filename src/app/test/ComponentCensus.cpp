@@ -353,14 +353,136 @@ const std::map<std::string, std::vector<Making>>& Makings() {
     return makings;
 }
 
-// Whether `creator` makes `name`: a data file of the build's resources that names it, or a place of the program's
-// sources that makes it, named "<file under src/>: <definition>" (a function, qualified or not, or a class).
+bool IsWordCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Whether `word` stands in `text` at `at` as a whole name, not as a part of a longer one.
+bool WholeNameAt(const std::string& text, std::size_t at, std::string_view word) {
+    const std::size_t end = at + word.size();
+    return (at == 0 || !IsWordCharacter(text[at - 1])) && (end >= text.size() || !IsWordCharacter(text[end]));
+}
+
+// Every place where `word` stands as a whole name in `text`.
+std::vector<std::size_t> WholeNames(const std::string& text, std::string_view word) {
+    std::vector<std::size_t> places;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        if (WholeNameAt(text, at, word)) {
+            places.push_back(at);
+        }
+    }
+    return places;
+}
+
+// The word that ends at `end` in `text` ("" when none does).
+std::string_view WordBefore(std::string_view text, std::size_t end) {
+    std::size_t start = end;
+    while (start > 0 && IsWordCharacter(text[start - 1])) {
+        --start;
+    }
+    return text.substr(start, end - start);
+}
+
+// Whether the name at `at` (written from `from`, with its qualifier or member access) is used there rather than
+// declared or defined: not in a comment, and not after a type (a declaration's "void Name(", "Type* Class::Name(").
+bool UsedAt(const std::string& text, std::size_t from, std::size_t at) {
+    const std::size_t newline = text.rfind('\n', from);
+    const std::size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+    const std::string before = text.substr(lineStart, from - lineStart);
+    if (before.find("//") != std::string::npos) {
+        return false;
+    }
+    static const std::set<std::string, std::less<>> keywords = {"return", "co_return", "co_await", "co_yield",
+                                                                "else",   "throw",     "case",     "do"};
+    const std::size_t last = before.find_last_not_of(" \t");
+    const std::string_view previous =
+        last == std::string::npos ? std::string_view() : WordBefore(before, last + 1);
+    if (previous == "class" || previous == "struct" || previous == "friend") {
+        return false;
+    }
+    std::size_t after = at;
+    while (after < text.size() && IsWordCharacter(text[after])) {
+        ++after;
+    }
+    while (after < text.size() && text[after] == ' ') {
+        ++after;
+    }
+    if (last == std::string::npos || after >= text.size() || text[after] != '(') {
+        return true;
+    }
+    const char c = before[last];
+    if (c == '>' && last > 0 && before[last - 1] == '-') {
+        return true;
+    }
+    if (c == '*' || c == '&') {
+        // After a type ("Type* Name(", "Rows& Name(") a declaration; after an operator ("= &Name(") a use.
+        const std::size_t ahead = last == 0 ? std::string::npos : before.find_last_not_of(" \t*&", last - 1);
+        if (ahead == std::string::npos) {
+            return true;
+        }
+        const char d = before[ahead];
+        return !(IsWordCharacter(d) || d == '>') || keywords.contains(WordBefore(before, ahead + 1));
+    }
+    if (!IsWordCharacter(c) && c != '>') {
+        return true;
+    }
+    // A word before it that is no type: "return Name(", "co_await Name(".
+    return keywords.contains(previous);
+}
+
+} // namespace
+
+bool Reached(const std::string& creator) {
+    const std::size_t colon = creator.find(": ");
+    if (colon == std::string::npos) {
+        return false;
+    }
+    const std::string file = creator.substr(0, colon);
+    const std::string definition = creator.substr(colon + 2);
+    const std::size_t scope = definition.rfind("::");
+    const std::string simple = scope == std::string::npos ? definition : definition.substr(scope + 2);
+    const std::string owner = scope == std::string::npos ? std::string() : definition.substr(0, scope);
+    // The headers that name it (its class, for a member): a file that includes one sees it.
+    const std::string declared = owner.empty() ? simple : owner;
+    std::vector<std::string> includes;
+    for (const SourceFile& source : Sources()) {
+        if (source.Path.ends_with(".h") && !WholeNames(source.Text, declared).empty()) {
+            includes.push_back("#include \"" + source.Path + "\"");
+        }
+    }
+    const auto ownerFiles = DeclaredClasses().Files.find(owner);
+    for (const SourceFile& source : Sources()) {
+        const bool own = source.Path == file ||
+                         (ownerFiles != DeclaredClasses().Files.end() && ownerFiles->second.contains(source.Path));
+        if (!own && std::none_of(includes.begin(), includes.end(), [&](const std::string& line) {
+                return source.Text.find(line) != std::string::npos;
+            })) {
+            continue;
+        }
+        for (const std::size_t at : WholeNames(source.Text, simple)) {
+            const std::string_view text = source.Text;
+            const bool qualified = !owner.empty() && at >= owner.size() + 2 &&
+                                   text.substr(at - owner.size() - 2, owner.size() + 2) == owner + "::" &&
+                                   WholeNameAt(source.Text, at - owner.size() - 2, owner);
+            const bool member = (at >= 1 && text[at - 1] == '.') || (at >= 2 && text.substr(at - 2, 2) == "->");
+            const bool otherQualifier = at >= 2 && text.substr(at - 2, 2) == "::" && !qualified;
+            // A free function may be written with its namespace; a member with its class, on an object, or bare in
+            // its class's own files.
+            const bool names = owner.empty() ? !member : qualified || member || (own && !otherQualifier);
+            if (names && UsedAt(source.Text, qualified ? at - owner.size() - 2 : at, at)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool Makes(const std::string& creator, const std::string& name) {
     if (creator.starts_with("resources/")) {
         std::ifstream file(std::filesystem::path(VT_SOURCE_DIR) / creator);
         std::stringstream text;
         text << file.rdbuf();
-        return file && text.str().find(name) != std::string::npos;
+        return file && !WholeNames(text.str(), name).empty();
     }
     const std::size_t colon = creator.find(": ");
     const auto found = Makings().find(name);
@@ -372,6 +494,8 @@ bool Makes(const std::string& creator, const std::string& name) {
     return std::any_of(found->second.begin(), found->second.end(),
                        [&](const Making& making) { return making.File == file && making.Definition == definition; });
 }
+
+namespace {
 
 // The places that make the class, as a list's creators name them.
 std::string MakersOf(const std::string& name) {
@@ -503,18 +627,56 @@ std::string Faults(const std::set<std::string>& seen) {
     std::string faults;
     const auto fault = [&](const std::string& name, const std::string& what) { faults += "\n  " + name + ": " + what; };
 
-    // Covered: seen, or listed with a creator that makes it; then, growing, each base of a covered class.
+    // Whether the program reaches the creator: a covered class, the injection of a covered component, or a
+    // definition that the program uses (a data file counts as read).
+    std::map<std::string, bool> reachedOnes;
     std::set<std::string> covered;
-    for (const std::string& name : classes) {
-        if (seen.contains(name)) {
-            covered.insert(name);
-        } else if (const auto listed = made.find(name); listed != made.end() && Makes(listed->second.Creator, name)) {
-            covered.insert(name);
+    const auto reached = [&](const std::string& creator) {
+        const std::size_t colon = creator.find(": ");
+        const std::string definition = colon == std::string::npos ? std::string() : creator.substr(colon + 2);
+        if (covered.contains(definition)) {
+            return true;
         }
-    }
+        // The injector calls Construct on each component it injects.
+        if (const std::size_t scope = definition.rfind("::");
+            scope != std::string::npos && definition.substr(scope + 2) == "Construct" &&
+            covered.contains(definition.substr(0, scope))) {
+            return true;
+        }
+        if (creator.starts_with("resources/")) {
+            return true;
+        }
+        const auto known = reachedOnes.find(creator);
+        return known != reachedOnes.end() ? known->second : reachedOnes.emplace(creator, Reached(creator)).first->second;
+    };
+    // The places that make the class where the program reaches them.
+    const auto reachedMakersOf = [&](const std::string& name) {
+        std::string makers;
+        if (const auto found = Makings().find(name); found != Makings().end()) {
+            for (const Making& making : found->second) {
+                if (const std::string creator = making.File + ": " + making.Definition; reached(creator)) {
+                    makers += (makers.empty() ? "" : " | ") + creator;
+                }
+            }
+        }
+        return makers;
+    };
+    // Covered, growing: seen, or listed with a creator that makes it and that the program reaches; each base of a
+    // covered class.
     for (bool grew = true; grew;) {
         grew = false;
-        for (const std::string& name : covered) {
+        for (const std::string& name : classes) {
+            if (covered.contains(name)) {
+                continue;
+            }
+            const auto listed = made.find(name);
+            if (seen.contains(name) ||
+                (listed != made.end() && Makes(listed->second.Creator, name) && reached(listed->second.Creator))) {
+                covered.insert(name);
+                grew = true;
+            }
+        }
+        for (const std::string& name : std::set<std::string>(covered)) {
             for (const std::string& base : declared.Bases.at(name)) {
                 if (classes.contains(base) && !covered.contains(base) && !made.contains(base)) {
                     covered.insert(base);
@@ -532,8 +694,11 @@ std::string Faults(const std::set<std::string>& seen) {
         } else if (listed != made.end() && !Makes(listed->second.Creator, name)) {
             fault(name, "listed as made by " + listed->second.Creator + ", which does not make it (made by " +
                             MakersOf(name) + ")");
-        } else if (waiting && Makings().contains(name)) {
-            fault(name, "listed as made by nothing, but made by " + MakersOf(name) + ": name its creator");
+        } else if (listed != made.end() && !covered.contains(name)) {
+            fault(name, "listed as made by " + listed->second.Creator + ", which nothing of the program reaches");
+        } else if (const std::string reachedMakers = waiting ? reachedMakersOf(name) : std::string();
+                   !reachedMakers.empty()) {
+            fault(name, "listed as made by nothing, but made by " + reachedMakers + ": name its creator");
         } else if (waiting && covered.contains(name)) {
             fault(name, "listed as made by nothing, but a class of it is covered: take it off the list");
         } else if (!covered.contains(name) && !waiting) {

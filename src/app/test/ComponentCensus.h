@@ -17,6 +17,14 @@ void Collect(std::set<std::string>& seen);
 // modes and maps, and a local host on each mode of the scene data, each playing a short fight with bots.
 std::set<std::string> SeenInBattleScenes();
 
+// Whether a creator named "<file under src/>: <definition>" makes the component `name`; or, for a data file of the
+// build's resources ("resources/..."), whether the file names it as a whole name.
+bool Makes(const std::string& creator, const std::string& name);
+
+// Whether the program reaches a creator named "<file under src/>: <definition>": the definition is used (called,
+// passed or named) somewhere that sees it, other than where it is declared or defined.
+bool Reached(const std::string& creator);
+
 // What the census finds wrong, a line each; empty when every component class is covered.
 std::string Faults(const std::set<std::string>& seen);
 

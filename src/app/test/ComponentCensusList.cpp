@@ -65,7 +65,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DialogWindowContent_Text", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddText"}},
         {"DivineWaveProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: PiercingWave"}},
         {"DivineWaveProjectileView", {"match/scene/SpellViews.cpp: DivineWave"}},
-        {"DnsResolver", {"platform/device/DnsResolver.cpp: DnsResolver::Instance"}},
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -75,7 +74,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"FromToIntegerText", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
         {"GameplayQuestListener", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"GameplayQuests", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
-        {"GameplaySoundPlayer", {"match/scene/SpellViews.cpp: TurretSound"}},
         {"GlobalProjectileAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"GlobalProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"GlobalProjectileView", {"match/scene/SpellViews.cpp: SteerableProjectile"}},
@@ -113,7 +111,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"LinkRenderer", {"match/scene/SpellViews.cpp: LivingLink"}},
         {"LinkView", {"match/spells/catalogue/TetherViews.cpp: LinkView::BuildUnder"}},
         {"LogSettings", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
-        {"Logging", {"platform/device/Logging.cpp: Logging::GetOrCreate"}},
         {"LoginRewardItemPresenter", {"menu/chests/ChestsUnit.cpp: BuildTile"}},
         {"LoginRewardItemView", {"menu/chests/ChestsUnit.cpp: BuildTile"}},
         {"LoginRewardWindowModel", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
@@ -197,6 +194,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SpectatorStatisticBar", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildBar"}},
         {"SpectatorStatisticWindow", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildStatisticWindow"}},
         {"SpectatorSuperSpellStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: RegisterTemplates"}},
+        {"StateChanger", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"SpiritBoostVisuals",
          {"match/session/damage/RecoverSpiritBehaviour.cpp: RecoverSpiritBehaviour::GetOrCreateNewVisual"}},
         {"StarBeam", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
@@ -286,7 +284,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "yet"},
         {"CardsField", "deck strips: no screen fills one; the result bars show a player's deck and its copy button "
                        "with their own deck and copy views, and the copy-deck window with its slots"},
-        {"CollisionDetector", "spell utilities: no spell or scene object listens to its events"},
+        {"CollisionDetector", "spell utilities: no built spell or scene object listens to its events (the ice path "
+                              "relays its contacts through OnTriggerEnterEvent); the sun ray's view, whose contacts "
+                              "push loose props, could take them through it, but that push is not built yet"},
         {"CooldownTracker",
          "cooldown view: no built button lets its action through once per cooldown (the match chat, the one "
          "built sender with a wait text, keeps its own anti-spam), and no screen to come names one"},
@@ -301,19 +301,17 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "editor, every delay the built screens need runs in their own code (tasks, tweens, tween-controller "
          "steps), and no built button or animation binds one"},
         {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
+        {"DnsResolver", "a network utility no flow of the program uses: it stands ready beside the transport code"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
-        {"FPSMeter", "small scene behaviours: the developer cheats that show it are left to developer tools"},
+        {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
+                     "are not built yet"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"ImageSequenceCompressor", "screen sequence recorder: a developer tool only the match cheat panel Cheats "
-                                    "starts, and that panel is not built yet"},
-        {"ImageSequenceRecorder", "screen sequence recorder: a developer tool only the match cheat panel Cheats "
-                                  "starts, and that panel is not built yet"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
@@ -325,6 +323,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"LeagueButtonClickBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
+        {"Logging", "the diagnostics log file: the program's own flows never start it (a developer tool opens it)"},
         {"LoadingDisabler",
          "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
@@ -377,9 +376,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"StateChanger", "a music state set from scene events: the built scenes' own music parts (loading music, the "
-                         "battle music changer, the game-over screens) already set every state their events call for, "
-                         "and no scene has an event left for it"},
         {"StateEventDispatcherHook",
          "the window animators report their states to their window's dispatcher themselves, and no built animator "
          "controller has a state whose reactions hang on a dispatcher"},

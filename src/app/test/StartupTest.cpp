@@ -41,6 +41,7 @@
 #include "backend/push/WebSocketHandler.h"
 #include "backend/push/WebSocketReconnect.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
+#include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/TimeUtils.h"
 #include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
@@ -510,6 +511,10 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, PlayerId);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), PlayerId);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+    // The late model objects brought the developer's screen recorder and its compressor, idle, into the menu.
+    ASSERT_NE(ImageSequenceRecorder::Instance(), nullptr);
+    EXPECT_FALSE(ImageSequenceRecorder::Instance()->IsRecording);
+    EXPECT_NE(ImageSequenceCompressor::Instance(), nullptr);
 }
 
 // The whole road's run goes on from the main menu: its start-up report ends there without quitting.
@@ -2706,6 +2711,39 @@ TEST_F(WholeRoadTest, TheSpectateWindowsAutomaticModeWaitsForARunningMatchAndWat
     EXPECT_EQ(statistics->Bars().size(), 3U) << "a bar per player";
     EXPECT_FALSE(PlayerController::Spectator()) << "cleared when the menu loads";
     EXPECT_FALSE(ServerLostShown());
+}
+
+// The census's checks of a listed creator: a definition counts only where the program uses it, and a data file
+// only where it holds the class's whole name.
+TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndADataFileByTheWholeName) {
+    const struct {
+        const char* Creator;
+        bool Reached;
+    } definitions[] = {
+        // Declared and defined, called by nothing.
+        {"platform/device/Logging.cpp: Logging::GetOrCreate", false},
+        // Called by the tests only.
+        {"platform/device/DnsResolver.cpp: DnsResolver::Instance", false},
+        // Called with its class's name from headers of other files.
+        {"core/observables/ObservableIterator.cpp: ObservableIterator::GetOrCreateIterator", true},
+        // Passed as a template's step in its own file.
+        {"match/scene/SpellViews.cpp: TurretSound", true},
+        // Called in its own file.
+        {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows", true},
+        // Called on an object, in a file that includes its class.
+        {"match/arena/ArenaZone.cpp: ArenaZone::RegisterTemplate", true},
+        // Its result's address taken ("= &Class::Name(...)").
+        {"app/StartupReport.cpp: StartupReport::Create", true},
+        // Called with its namespace from another library.
+        {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight", true},
+    };
+    for (const auto& definition : definitions) {
+        EXPECT_EQ(Census::Reached(definition.Creator), definition.Reached) << definition.Creator;
+    }
+    // The arena's "ScorePoints" list is no "ScorePoint"; its "Zone" is the zone.
+    EXPECT_FALSE(Census::Makes("resources/Arenas/Castle.json", "ScorePoint"));
+    EXPECT_TRUE(Census::Makes("resources/Arenas/Castle.json", "ScorePoints"));
+    EXPECT_TRUE(Census::Makes("resources/Arenas/Castle.json", "Zone"));
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

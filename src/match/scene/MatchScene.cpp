@@ -5,15 +5,18 @@
 #include "core/util/KLogger.h"
 #include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
+#include "data/meta/MetaRegistryData.h"
 #include "data/records/GameModeType.h"
 #include "data/records/MapRecords.h"
 #include "data/records/ModifierServerData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ai/UtilityAIComponent.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplateSteps.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -72,6 +75,7 @@
 #include "match/presentation/announcer/Announcer.h"
 #include "match/presentation/audio/FootSteps.h"
 #include "match/presentation/audio/GameplayMusic.h"
+#include "match/presentation/audio/GameplaySoundPlayer.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/OneShotPlayer.h"
 #include "match/presentation/audio/PlayerAudio.h"
@@ -150,6 +154,9 @@ namespace {
 constexpr std::string_view SoundsData = "Match/GameplaySounds";
 // The avatars' footstep event with its surface parameters.
 constexpr std::string_view FootstepEvent = "event:/PLAYER/footsteps";
+// The rig's own sounds, which its animation clips call: the owner's aiming hum and the long idle fidget's sound.
+constexpr std::string_view AimHumEvent = "event:/PLAYER/avatar/aim_loop";
+constexpr std::string_view FidgetEvent = "event:/PLAYER/avatar/super_idle";
 // What the match sounds play when the lobby closes and the battle begins.
 constexpr const char* BattleBeginEvent = "event:/PLAYER/hud/battle_begin";
 // Where the skins' build descriptions (component metas) lie.
@@ -373,6 +380,31 @@ void BuildBattleLoadingView() {
     object.SetActive(true);
 }
 
+// Each rig carries the sound player its animator's clips call (the clips reach the components of the animator's
+// object only).
+void AddRigSounds() {
+    Engine::AudioSystem::RegisterEvent({.path = std::string(AimHumEvent), .length = 1.0F, .sustainPoint = 0.5F});
+    Engine::AudioSystem::RegisterEvent({.path = std::string(FidgetEvent), .length = 1.5F});
+    Engine::AudioSystem::RegisterEvent(
+        {.path = std::string(Customization::AvatarModelTemplates::StaffSwingEvent), .length = 0.4F});
+    const auto data = MetaRegistryData::CustomizationServerData();
+    if (!data || !data->RigsAsset) {
+        return;
+    }
+    for (const DataContainers::Customization::IdentifiableRig& entry : data->RigsAsset->Rigs) {
+        if (!entry.Value || !Engine::ObjectTemplates::Contains(entry.Value->Rig)) {
+            continue;
+        }
+        Engine::ExtendObjectTemplate(entry.Value->Rig, [](Engine::GameObject& root) {
+            if (root.GetComponent<Gameplay::Music::GameplaySoundPlayer>()) {
+                return;
+            }
+            root.AddComponent<Engine::AudioEmitter>()->setEventPath(std::string(AimHumEvent));
+            root.AddComponent<Gameplay::Music::GameplaySoundPlayer>()->_audioEvent = AudioEvent(std::string(FidgetEvent));
+        });
+    }
+}
+
 void BuildClientParts(const LevelConfigurator* level) {
     // The skins' build descriptions, then the avatar model templates they name.
     Engine::GameObject& metas = Engine::GameObject::Create("ComponentMetaHolder");
@@ -380,6 +412,7 @@ void BuildClientParts(const LevelConfigurator* level) {
     holder->SetMetas(RegistryData::GetOrLoadArray<DataContainers::Customization::ComponentMeta>(SkinComponents));
     holder->Initialize();
     Customization::AvatarModelTemplates::Register(*holder);
+    AddRigSounds();
     // Views play their event sounds through it; it outlives the scene.
     OneShotPlayer::Ensure();
     // The match sounds' events come with their table, as the announcer's voice lines come with it.

@@ -463,6 +463,8 @@ Engine::GameObject& AddBattleMusicParts(const BattleSoundHooks& sounds) {
     root.AddComponent<ZoneDecreasingAudioHandler>()->PlaySound = sounds.PlaySound;
     root.AddComponent<HealthObserver>();
     root.AddComponent<FireSound>();
+    // The scene's own music state for its events to set: the fight.
+    root.AddComponent<StateChanger>()->State = MusicPlayerState::Battle;
     return root;
 }
 

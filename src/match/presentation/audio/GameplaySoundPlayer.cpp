@@ -2,10 +2,21 @@
 
 #include "engine/audio/AudioEmitter.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 
 namespace VT::Gameplay::Music {
+
+// Animation clips and editor events call these by name.
+VT_DESCRIBE(GameplaySoundPlayer) {
+    VT_METHOD(PlayForPlayer);
+    VT_METHOD(StopForPlayer);
+    VT_METHOD(PlayEmitter);
+    VT_METHOD(StopEmitter);
+    VT_METHOD(PlayOneShot);
+    VT_METHOD(PlayAudioEvent);
+}
 
 void GameplaySoundPlayer::Awake() {
     _emitter = GetComponent<Engine::AudioEmitter>();

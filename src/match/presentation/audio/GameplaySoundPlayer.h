@@ -2,6 +2,7 @@
 
 #include "app/audio/AudioEvent.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "match/spells/PresentationStandIns.h"
 
 #include <string>
@@ -19,6 +20,8 @@ namespace VT::Gameplay::Music {
 // The sounds of a sub-object of an avatar or of a spell object, played from animations, editor events and
 // spell views; those "for the player" are heard only when the owner is the local player.
 class GameplaySoundPlayer : public AGameplaySoundPlayer {
+    VT_REFLECTABLE(GameplaySoundPlayer);
+
 public:
     AudioEvent _audioEvent;
 

@@ -5,6 +5,7 @@
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/SkinServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -119,6 +120,21 @@ void BuildWeapon(Engine::GameObject& root, const std::string& skinId) {
 
 Engine::PerWorld<std::shared_ptr<const Engine::AnimatorController>> Controller;
 
+// The state plays the clip over its own length (the clip holds only events at its start).
+Engine::AnimatorState& WithSound(Engine::AnimatorState& state,
+                                 std::shared_ptr<const Engine::AnimationClip> clip) {
+    state.motion = std::move(clip);
+    return state;
+}
+
+// A clip that, as its state begins, calls the rig's sound player by name (the battle scene puts the player on
+// each rig, beside the animator).
+std::shared_ptr<const Engine::AnimationClip> SoundCue(std::string name, std::string call, std::string path = {}) {
+    auto clip = std::make_shared<Engine::AnimationClip>(std::move(name));
+    clip->AddEvent({.time = 0.0F, .functionName = std::move(call), .stringParameter = std::move(path)});
+    return clip;
+}
+
 std::shared_ptr<const Engine::AnimatorController> MakeController() {
     using Type = Engine::AnimatorControllerParameterType;
     auto controller = std::make_shared<Engine::AnimatorController>("AvatarInGame");
@@ -189,12 +205,18 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
         base.AddState("Win" + std::to_string(pose), 1.0F, true);
     }
     // The third idle fidget, the long one the super-idle particles accompany.
-    base.AddState("SuperIdle", 3.0F).AddBehaviour<SuperIdleAnimationState>().AddTransition("Idle").ExitTime(1.0F);
+    WithSound(base.AddState("SuperIdle", 3.0F), SoundCue("SuperIdle", "PlayAudioEvent"))
+        .AddBehaviour<SuperIdleAnimationState>()
+        .AddTransition("Idle")
+        .ExitTime(1.0F);
     base.AddAnyStateTransition("SuperIdle").AddCondition(Engine::AnimatorConditionMode::If, 0, "IdleInactivity3");
     auto& aim = controller->AddLayer("Aim");
-    aim.AddState("Empty", 0.0F, true).AddTransition("Aim").AddCondition(Engine::AnimatorConditionMode::If, 0,
-                                                                        "IsAiming");
-    aim.AddState("Aim", 1.0F, true)
+    // The owner's aiming hum: started as aiming begins, let go past its cue as it ends. Neither state loops (a
+    // looping one would call again every cycle), so each call comes once per aim.
+    WithSound(aim.AddState("Empty", 0.0F), SoundCue("AimEnd", "StopForPlayer"))
+        .AddTransition("Aim")
+        .AddCondition(Engine::AnimatorConditionMode::If, 0, "IsAiming");
+    WithSound(aim.AddState("Aim", 1.0F), SoundCue("Aim", "PlayForPlayer"))
         .AddBehaviour<AimAnimationState>()
         .AddTransition("Empty")
         .AddCondition(Engine::AnimatorConditionMode::IfNot, 0, "IsAiming");
@@ -202,7 +224,11 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
     cast.AddState("Empty", 0.0F, true);
     for (const char* trigger : {"Cast", "Cast_Around", "Cast_Channel", "Cast_Cone", "Cast_Dash", "Cast_Ground",
                                 "Cast_Projectile", "Cast_Projectile_Heavy", "Cast_Self", "Cast_Unit", "Melee"}) {
-        cast.AddState(trigger, 0.5F).AddBehaviour<CastAnimationState>().AddTransition("Empty").ExitTime(1.0F);
+        Engine::AnimatorState& state = cast.AddState(trigger, 0.5F);
+        if (std::string_view(trigger) == "Melee") {
+            WithSound(state, SoundCue("Melee", "PlayOneShot", std::string(StaffSwingEvent)));
+        }
+        state.AddBehaviour<CastAnimationState>().AddTransition("Empty").ExitTime(1.0F);
         cast.AddAnyStateTransition(trigger).AddCondition(Engine::AnimatorConditionMode::If, 0, trigger);
     }
     auto& taunt = controller->AddLayer("Taunt", 0.0F);

@@ -24,6 +24,8 @@ const std::vector<std::string_view>& BoneNames();
 // Registers what is not registered yet in this world, the parts as the metas describe them. The holder is
 // passed, not looked up: a scene build wakes it (and makes it the instance) only once the build ends.
 void Register(DataContainers::ComponentMetaHolder& metas);
+// The one-shot that the melee swing's clip asks the rig's sound player to play, attached to the rig.
+inline constexpr std::string_view StaffSwingEvent = "event:/PLAYER/avatar/staff_swing";
 // The controller the rigs play when their data names none (one per world).
 std::shared_ptr<const Engine::AnimatorController> InGameController();
 

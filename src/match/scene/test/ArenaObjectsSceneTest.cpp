@@ -325,6 +325,45 @@ TEST_F(ArenaObjectsSceneTest, TwoSidesInsideACapturePointFreezeItAndTheClientsRi
     EXPECT_FLOAT_EQ(fill(), 1.0F);
 }
 
+// A client that joins while a point is partly drained takes its progress from the full state without the change
+// hook, so its ring keeps showing the default full progress until the progress next changes, and then follows it.
+TEST_F(ArenaObjectsSceneTest, ALateClientsRingShowsTheDefaultUntilThePointsProgressNextChanges) {
+    Play("TEAM", "hex_castle_3x3_ready", 9634, 1);
+    // u1 drains the first point for that many frames, then nobody is inside and the point keeps its progress.
+    const auto drain = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            FollowU1(1.0F);
+            Step(1);
+        }
+        server->World->Run([] { Engine::Object::FindObjectsOfType<ScorePoint>().front()->Model.Radius = 0; });
+        Step(3);
+        return PointModel().Progress();
+    };
+    const float held = drain(20);
+    ASSERT_GT(held, 0.0F);
+    ASSERT_LT(held, 1.0F);
+    ScenePeer& late = Client("u2", 9634);
+    ASSERT_TRUE(late.Started);
+    const auto drained = [&] {
+        return late.World->Run([]() -> std::pair<float, float> {
+            for (const ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+                if (point->Progress.Get() < 1.0F) {
+                    return {point->Progress.Get(), point->ProgressView};
+                }
+            }
+            return {-1.0F, -1.0F};
+        });
+    };
+    ASSERT_TRUE(StepUntil([&] { return drained().first >= 0.0F; }, 600)) << "the late client has the point";
+    Step(2);
+    EXPECT_FLOAT_EQ(drained().first, held) << "the full state's progress";
+    EXPECT_FLOAT_EQ(drained().second, 1.0F) << "the ring's progress at its default";
+    // u1 drains it further: the change goes to the hook, which sets the ring's progress only.
+    const float now = drain(5);
+    EXPECT_LT(now, held);
+    EXPECT_FLOAT_EQ(drained().second, now);
+}
+
 // The capture points' rules run whatever the mode: in a free-for-all too, the player standing alone inside a point
 // neutralises it and takes it for its own side, and the client sees the holder.
 TEST_F(ArenaObjectsSceneTest, AFreeForAllsCapturePointIsScoredByTheServerToo) {

@@ -10,6 +10,8 @@
 #include "data/profile/ProfileData.h"
 
 #include "core/net/NetworkPeers.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
@@ -25,6 +27,7 @@
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/presentation/arena-views/BlizzardEffects.h"
+#include "match/presentation/arena-views/HexView.h"
 #include "match/presentation/avatar/PlayerModelLinks.h"
 #include "match/presentation/avatar/RendererManager.h"
 #include "match/scene/ArenaViews.h"
@@ -35,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +112,25 @@ TEST(ArenaStormTest, ABlizzardZoneIsAPlainHeightThatAClientDressesAndALavaZoneRa
     }
 }
 
+// A local host as the client's start-up makes it on entering the scene: the scene, the player's profile and the
+// application over the match's loopback, started a few frames later.
+Application* MakeLocalHost(SceneMatchTest::SceneMatch& match, SceneMatchTest::ScenePeer& host, const char* scene) {
+    host.World->Run([&] { EXPECT_TRUE(Engine::SceneManager::LoadScene(scene)); });
+    match.Step(1);
+    return host.World->Run([&] {
+        DataContainers::ProfileData data;
+        data.UserId = "u1";
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(data);
+        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+        holder.AddComponent<Profile>()->CurrentProfile(profile);
+        auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+        made->NetworkManager->transportFactory = match.Loopback(host);
+        return made;
+    });
+}
+
 // A local host on a blizzard arena (the dedicated server plays only the lava and water arenas) frosts its avatar's
 // model while the closing zone holds it, at two units a second, and thaws it in the safe circle; on a lava arena the
 // zone leaves the model as it is.
@@ -120,21 +143,7 @@ TEST(ArenaStormTest, ABlizzardArenasZoneFrostsTheHostsAvatarModelAndALavaArenasD
         SCOPED_TRACE(c.scene);
         SceneMatchTest::SceneMatch match(0.05);
         SceneMatchTest::ScenePeer& host = match.Make("host");
-        // The scene as the scene loader builds it when the client's start-up enters it.
-        host.World->Run([&] { ASSERT_TRUE(Engine::SceneManager::LoadScene(c.scene)); });
-        match.Step(1);
-        Application* application = host.World->Run([&] {
-            DataContainers::ProfileData data;
-            data.UserId = "u1";
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            Engine::GameObject& holder = Engine::GameObject::Create("Profile");
-            DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
-            holder.AddComponent<Profile>()->CurrentProfile(profile);
-            auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
-            made->NetworkManager->transportFactory = match.Loopback(host);
-            return made;
-        });
+        Application* application = MakeLocalHost(match, host, c.scene);
         match.Step(2);
         host.World->Run([&] { application->StartHost(false); });
         // The frost on the host's own avatar: the view root's and the body's material's.
@@ -179,6 +188,51 @@ TEST(ArenaStormTest, ABlizzardArenasZoneFrostsTheHostsAvatarModelAndALavaArenasD
         EXPECT_FLOAT_EQ(frost().value().first, 0.0F) << "thawed in the safe circle";
         EXPECT_FLOAT_EQ(frost().value().second, 0.0F);
     }
+}
+
+// A local host is its own server and client: a tile's fall, called on its server side, is set once, by the call its
+// client side takes, so the tile enters its fall once, is heard once and is down once.
+TEST(ArenaStormTest, ALocalHostsTileEntersItsFallOnceAndIsDownOnce) {
+    SceneMatchTest::SceneMatch match(0.05);
+    SceneMatchTest::ScenePeer& host = match.Make("host");
+    Application* application = MakeLocalHost(match, host, "Hex_Castle_ready");
+    match.Step(2);
+    host.World->Run([&] { application->StartHost(false); });
+    ASSERT_TRUE(match.StepUntil(
+        [&] {
+            return host.World->Run(
+                [] { return Player::My() != nullptr && !Engine::Object::FindObjectsOfType<View::HexView>().empty(); });
+        },
+        1200));
+    match.Step(2);
+    int downs = 0;
+    View::HexView* tile = host.World->Run([&] {
+        View::HexView* first = Engine::Object::FindObjectsOfType<View::HexView>().front();
+        first->OnFall.Subscribe([&downs] { ++downs; });
+        first->FallOnServer();
+        return first;
+    });
+    // Entries into the fall: the state begun, or begun again (its time going back).
+    int entries = 0;
+    int heard = 0;
+    bool wasFalling = false;
+    float last = 0.0F;
+    for (int frame = 0; frame < 60; ++frame) {
+        match.Step(1);
+        host.World->Run([&] {
+            const Engine::AnimatorStateInfo state =
+                tile->GetComponent<Engine::Animator>()->GetCurrentAnimatorStateInfo(0);
+            const bool falling = state.IsName("Falling");
+            entries += falling && (!wasFalling || state.normalizedTime < last) ? 1 : 0;
+            wasFalling = falling;
+            last = state.normalizedTime;
+            heard = std::max(heard, Engine::AudioSystem::PlayingCount("event:/AMBIENT/hexagon/hex_fall"));
+        });
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(downs, 1);
+    EXPECT_FLOAT_EQ(host.World->Run([&] { return tile->FallingProgress.Get(); }), 1.0F);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "testing/match/scene/DeckBackend.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -22,6 +23,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/presentation/avatar/PlayerAnimator.h"
+#include "match/presentation/spell-views/SpecialProjectileViews.h"
 #include "match/scene/ArenaDressing.h"
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameSession.h"
@@ -324,6 +326,27 @@ TEST_F(DeckSpellsSceneTest, TheSteeredBoltTurnsWithItsCastersJoystickAndHoldsThe
     };
     // Past the start delay the joystick to the right steers it towards +x.
     Step(8);
+    // Each client's loop tells its own bolt from anyone else's.
+    for (ScenePeer* client : {c1, c2}) {
+        SCOPED_TRACE(client->Name);
+        client->World->Run([&] {
+            bool flying = false;
+            for (Gameplay::View::GlobalProjectileView* view :
+                 Engine::Object::FindObjectsOfType<Gameplay::View::GlobalProjectileView>()) {
+                Engine::AudioEmitter* loop = view->_loopEmitter.Get();
+                if (!loop || !loop->IsPlaying()) {
+                    continue;
+                }
+                flying = true;
+                float yours = -1;
+                EXPECT_EQ(
+                    loop->instance().GetParameter(Gameplay::View::GlobalProjectileView::YourAlienParameter, yours),
+                    Engine::AudioResult::Ok);
+                EXPECT_EQ(yours, client == c1 ? 1.0F : 0.0F) << "1 for the caster's own bolt only";
+            }
+            EXPECT_TRUE(flying) << "the bolt's loop plays";
+        });
+    }
     axis(1);
     Step(12);
     axis(0);

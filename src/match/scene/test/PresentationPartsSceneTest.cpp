@@ -30,6 +30,8 @@
 #include "match/presentation/arena-views/SmallVisuals.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
 #include "match/presentation/avatar/AvatarAnimatorStates.h"
+#include "match/presentation/avatar/AvatarModelTemplates.h"
+#include "match/presentation/avatar/MovementView.h"
 #include "match/presentation/avatar/PlayerModelControllers.h"
 #include "match/presentation/spell-views/AttackAOE.h"
 #include "match/session/Player.h"
@@ -290,6 +292,98 @@ TEST_F(PresentationPartsSceneTest, ASoundPlayerUnderAnAvatarPlaysForThatAvatarsO
         ASSERT_TRUE(emitter->IsPlaying());
         sound->StopEmitter();
         EXPECT_FALSE(emitter->IsPlaying());
+    });
+}
+
+// Every avatar's rig carries the sound player its own animator's clips call: the aiming hum that only the owner
+// hears, the long idle fidget's sound and the melee swing that everyone hears, the swing attached to the rig.
+TEST_F(PresentationPartsSceneTest, AnAvatarsRigSoundsFollowItsClipsAndOnlyItsOwnersAimHums) {
+    constexpr const char* FidgetSound = "event:/PLAYER/avatar/super_idle";
+    Start(9488);
+    ASSERT_TRUE(StartWithBots(*server, 1));
+    struct Rig {
+        bool Own;
+        Engine::AudioEmitter* Emitter;
+        Engine::Animator* Animator;
+    };
+    const auto rigs = [&] {
+        return client->World->Run([] {
+            std::vector<Rig> found;
+            for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+                PlayerModelMover* mover = player->PlayerModelMover.Get();
+                auto* sound = mover ? mover->GetComponentInChildren<Gameplay::Music::GameplaySoundPlayer>(true) : nullptr;
+                if (sound && sound->Player() == player) {
+                    found.push_back({player == Player::My(), sound->GetComponent<Engine::AudioEmitter>(),
+                                     sound->GetComponent<Engine::Animator>()});
+                }
+            }
+            return found;
+        });
+    };
+    ASSERT_TRUE(StepUntil([&] { return rigs().size() == 2; }, 300)) << "each avatar's rig carries one";
+    const std::vector<Rig> both = rigs();
+    for (const Rig& rig : both) {
+        ASSERT_NE(rig.Emitter, nullptr);
+        ASSERT_NE(rig.Animator, nullptr) << "beside the animator whose clips call it";
+    }
+    // The movement view sets the flag from the movement only while the model is on a camera, which the test's
+    // screen has none of: the test sets it as the view would.
+    client->World->Run([] {
+        for (MovementView* view : Engine::Object::FindObjectsOfType<MovementView>()) {
+            view->setEnabled(false);
+        }
+    });
+    const auto aim = [&](bool value) {
+        client->World->Run([&] {
+            for (const Rig& rig : both) {
+                rig.Animator->SetBool("IsAiming", value);
+            }
+        });
+    };
+    aim(true);
+    Step(10);
+    client->World->Run([&] {
+        for (const Rig& rig : both) {
+            SCOPED_TRACE(rig.Own ? "own avatar" : "the bot's avatar");
+            EXPECT_TRUE(rig.Animator->GetCurrentAnimatorStateInfo(1).IsName("Aim")) << "both avatars aim";
+            Engine::PlaybackState state = Engine::PlaybackState::Stopped;
+            rig.Emitter->instance().GetPlaybackState(state);
+            EXPECT_EQ(rig.Emitter->IsPlaying(), rig.Own);
+            EXPECT_EQ(state == Engine::PlaybackState::Sustaining, rig.Own) << "the hum holds while aiming";
+        }
+    });
+    aim(false);
+    Step(10);
+    client->World->Run([&] {
+        for (const Rig& rig : both) {
+            SCOPED_TRACE(rig.Own ? "own avatar" : "the bot's avatar");
+            EXPECT_FALSE(rig.Animator->GetCurrentAnimatorStateInfo(1).IsName("Aim"));
+            EXPECT_FALSE(rig.Emitter->IsPlaying()) << "let go past its cue, it has played out";
+        }
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Count(Engine::AudioRecord::Kind::CueTriggered,
+                                                         "event:/PLAYER/avatar/aim_loop"),
+                  1);
+        for (const Rig& rig : both) {
+            rig.Animator->SetTrigger("Melee");
+            rig.Animator->SetTrigger("IdleInactivity3");
+        }
+    });
+    const int fidgets = client->World->Run([] { return Engine::AudioSystem::Recorder().Played(FidgetSound); });
+    Step(1);
+    client->World->Run([&] {
+        EXPECT_EQ(Engine::AudioSystem::Recorder().Played(FidgetSound), fidgets + 2) << "each avatar's fidget, once";
+        const std::string swing(Customization::AvatarModelTemplates::StaffSwingEvent);
+        std::vector<int> attached;
+        for (const Engine::AudioRecord& record : Engine::AudioSystem::Recorder().records()) {
+            if (record.kind == Engine::AudioRecord::Kind::OneShot && record.path == swing) {
+                attached.push_back(record.attachedInstanceId);
+            }
+        }
+        for (const Rig& rig : both) {
+            SCOPED_TRACE(rig.Own ? "own avatar" : "the bot's avatar");
+            EXPECT_EQ(std::count(attached.begin(), attached.end(), rig.Animator->gameObject().GetInstanceID()), 1)
+                << "one swing, attached to the rig";
+        }
     });
 }
 

@@ -206,6 +206,25 @@ TEST_F(ClientPlatformTest, TheBattlesGoldFliesOverTheGameOverWindowsIntoItsCount
     ResultsMenuHooks::Current().GoldWon(banner, 1);
     EXPECT_TRUE(counter->IsShowing());
     EXPECT_EQ(counter->Text()->text(), "129");
+
+TEST_F(ClientPlatformTest, ABattleScenesMusicStateChangerSetsTheFightAndKeepsOvertime) {
+    LoadPersistentObjects();
+    MatchScene::BuildBattleScene("BattleScene");
+    runtime.RunFrames(3, 0.02);
+    AdaptiveMusicSystem* music = AdaptiveMusicSystem::Instance();
+    ASSERT_NE(music, nullptr);
+    auto* changer = Engine::Object::FindObjectOfType<StateChanger>();
+    ASSERT_NE(changer, nullptr);
+    AdaptiveMusicSystem::SetState(MusicPlayerState::Menu);
+    changer->ChangeState();
+    EXPECT_EQ(music->CurrentState, MusicPlayerState::Battle);
+    changer->ChangeStateToMenu();
+    EXPECT_EQ(music->CurrentState, MusicPlayerState::Menu);
+    changer->ChangeStateToBattle();
+    EXPECT_EQ(music->CurrentState, MusicPlayerState::Battle);
+    AdaptiveMusicSystem::SetState(MusicPlayerState::Overtime);
+    changer->ChangeStateToBattle();
+    EXPECT_EQ(music->CurrentState, MusicPlayerState::Overtime) << "the fight's start keeps a running overtime";
 }
 
 TEST_F(ClientPlatformTest, TheMenuBlursAtHalfTheRenderSizeTheScalerApplies) {
