@@ -206,6 +206,7 @@ TEST_F(ClientPlatformTest, TheBattlesGoldFliesOverTheGameOverWindowsIntoItsCount
     ResultsMenuHooks::Current().GoldWon(banner, 1);
     EXPECT_TRUE(counter->IsShowing());
     EXPECT_EQ(counter->Text()->text(), "129");
+}
 
 TEST_F(ClientPlatformTest, ABattleScenesMusicStateChangerSetsTheFightAndKeepsOvertime) {
     LoadPersistentObjects();
