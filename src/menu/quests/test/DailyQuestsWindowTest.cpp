@@ -36,6 +36,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/quests/DailyQuestManager.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
@@ -693,6 +694,45 @@ TEST_F(DailyQuestsWindowTest, AGiftSlotLooksByItsStateAndPulsesOnlyWhenItMayBeCl
         window->HideWindow();
         Seconds(1);
         EXPECT_EQ(std::count(pulse.begin(), pulse.end(), view), 0) << "let go when the slot is emptied";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, AnAcquiringGiftsFillStartsFromOneSecondLeftAndFillsOverWhatIsLeft) {
+    const std::int64_t second = TimeSpan::FromSeconds(1.0).Ticks();
+    const struct {
+        const char* name;
+        std::int64_t left;
+        bool fills;
+    } cases[] = {
+        {"a tick over a second", second + 1, false},
+        {"one second", second, true},
+        {"a tick under a second", second - 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyGiftList.reset();
+        Gift("g", GiftState::Acquiring);
+        // Its countdown is told by hand: without a server clock the manager counts nothing itself.
+        MainMenu::DailyQuestManager& manager = MainMenu::AddDailyQuestManager(Engine::GameObject::Create("Manager"));
+        manager._serverClock = [] { return static_cast<IServerTimeInformer*>(nullptr); };
+        Assemble();
+        Open();
+        auto* view = window->_gifts[0]->gameObject().GetComponent<DailyGiftView>();
+        Engine::Image& fill = *view->_acquiredProgress;
+        ASSERT_FALSE(fill.gameObject().activeSelf());
+        manager.GiftRemainedTimeChanged.Invoke(TimeSpan(c.left));
+        EXPECT_EQ(fill.gameObject().activeSelf(), c.fills);
+        if (c.fills) {
+            EXPECT_FLOAT_EQ(fill.fillAmount(), 0.0F);
+            runtime.RunFrames(18, 0.05);
+            EXPECT_LT(fill.fillAmount(), 1.0F) << "filled over the time left";
+            runtime.RunFrames(3, 0.05);
+            EXPECT_FLOAT_EQ(fill.fillAmount(), 1.0F);
+        }
+        Engine::Object::DestroyImmediate(&manager.gameObject());
         Engine::Object::Destroy(&window->transform().parent()->gameObject());
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);

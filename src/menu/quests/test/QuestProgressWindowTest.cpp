@@ -41,11 +41,13 @@ namespace {
 
 using DataContainers::ChestState;
 using MainMenuClasses::QuestProgressWindowClasses::QuestProgressFlyAnimation;
+using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelModel;
 using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelPresenter;
 using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelState;
 using MainMenuClasses::QuestProgressWindowClasses::QuestProgressPanelView;
 using MainMenuClasses::QuestProgressWindowClasses::QuestProgressWindowPresenter;
 using MainMenuClasses::QuestProgressWindowClasses::QuestProgressWindowView;
+using MainMenuClasses::QuestProgressWindowClasses::RewardList;
 
 // Opens what is queued at once, one at a time, as the menu's queue does once the menu is idle.
 struct OpeningQueue final : Engine::MonoBehaviour, Shell::IWaitingWindowsManager {
@@ -443,6 +445,35 @@ TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuest
     flights->CoinFlyEnded.Clear();
     flights->QuestPointFlyEnded.Clear();
     Engine::Object::DestroyImmediate(&access->gameObject());
+}
+
+TEST_F(QuestProgressWindowTest, APanelsCardRewardsGoToTheCardsAndItsGoldAndQuestPointsToTheCurrencies) {
+    GoldAndQuestPointRewards();
+    Card("card_a", 0);
+    Asset("DataContainers/Server/DailyQuests/Rewards/r_card", "VT.DataContainers.DailyQuestRewardServerData",
+          R"("Id": "r_card", "Type": 0)");
+    RewardList rewards;
+    // "r_none" has no reward record: it belongs to neither list.
+    for (const auto& [reward, item] : std::vector<std::pair<std::string, std::string>>{
+             {"r_gold", "gold"}, {"r_card", "card_a"}, {"r_none", "gold"}, {"r_points", "quest_point_currency"}}) {
+        auto model = std::make_shared<Models::DailyQuestRewardModel>();
+        model->Id = reward;
+        model->ItemId = item;
+        model->Amount = 3;
+        rewards.push_back(model);
+    }
+    rewards.push_back(nullptr);
+    auto* panel = Engine::GameObject::Create("Panel").AddComponent<QuestProgressPanelModel>();
+    panel->SetData(std::make_shared<MainMenu::QuestProgressData>(), rewards);
+    const auto ids = [](const RewardList& list) {
+        std::vector<std::string> found;
+        for (const auto& reward : list) {
+            found.push_back(reward->Id);
+        }
+        return found;
+    };
+    EXPECT_EQ(ids(panel->GetCardRewards()), (std::vector<std::string>{"r_card"}));
+    EXPECT_EQ(ids(panel->GetCurrencyRewards()), (std::vector<std::string>{"r_gold", "r_points"}));
 }
 
 // The record of "quest_point_currency" (none, or with a price type) and whether quest points fly with it. The
