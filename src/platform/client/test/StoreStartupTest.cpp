@@ -367,15 +367,16 @@ TEST_F(StoreStartupTest, UnansweredVerificationsBackOffStopAfterTheBoundAndKeepT
     EXPECT_GE(Engine::Time::timeAsDouble() - started, 31.0);
     EXPECT_EQ(Gems(), before);
 
-    // The record waits, uncredited, for a later run, which verifies it once the backend answers. The services'
-    // reconnection starts that run: drop the open socket rather than hope the game clock outruns the pings.
-    ASSERT_TRUE(Until([&] { return backend.OpenSocketCount() >= 1; }, 120))
-        << "open " << backend.OpenSocketCount() << " of " << backend.SocketConnections().size();
-    ASSERT_TRUE(backend.DropSocket());
+    // The record waits, uncredited, for a later run, which verifies it once the backend answers: the next start.
+    End();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Until([&] { return Count("/iap/v2/consume") == 1 && StoredStatuses().empty(); }, 120));
-    EXPECT_EQ(Gems(), before + 500);
-    EXPECT_EQ(Count("/iap/v1/receipt"),
-              static_cast<std::size_t>(Requests::PlayerOfferDataProceed::MaxVerifyAttempts) + 1);
+    EXPECT_EQ(Gems(), before + 500) << "credited once";
+    // The start and the push socket's opening may each verify the waiting record; it is consumed once.
+    EXPECT_GT(Count("/iap/v1/receipt"), static_cast<std::size_t>(Requests::PlayerOfferDataProceed::MaxVerifyAttempts));
+    runtime->RunFrames(10, 0.02);
+    EXPECT_EQ(Count("/iap/v2/consume"), 1U);
 }
 
 TEST_F(StoreStartupTest, ADeferredBuyEndsUnboughtAndItsLaterPaymentIsCreditedOnceAsARestore) {
