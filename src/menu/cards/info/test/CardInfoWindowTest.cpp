@@ -561,6 +561,17 @@ TEST_F(CardInfoWindowTest, TheGoldPanelShowsTheBalanceAndFollowsIt) {
     EXPECT_EQ(gold->GetComponent<Engine::Text>()->text(), "80");
 }
 
+TEST_F(CardInfoWindowTest, TheGoldPanelShowsOnlyWithTheButtonsAndFollowsEachOpening) {
+    Engine::Transform* money = window->transform().Find("Money");
+    ASSERT_NE(money, nullptr);
+    for (const bool buttons : {false, true, false}) {
+        SCOPED_TRACE(buttons ? "with buttons" : "without");
+        ASSERT_NE(Open("c2", buttons), nullptr);
+        EXPECT_EQ(money->gameObject().activeSelf(), buttons);
+        window->HideWindow(true);
+    }
+}
+
 TEST_F(CardInfoWindowTest, OnlyTheActiveCellHearsTheUpgradesShortagesAndAnotherTakesThemOnceActive) {
     CardInfoScrollViewCell* first = Open("c1");
     ASSERT_NE(first, nullptr);
