@@ -19,6 +19,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoUnit.h"
 #include "menu/cards/info/CardUpgradeAnimation.h"
@@ -302,6 +305,28 @@ TEST_F(CardInfoWindowTest, OnlyAForcedHideClosesAWindowThatMayNotHide) {
         EXPECT_EQ(window->Cards().empty(), test.closed) << test.canHide << test.forced;
         window->CanHideWindow = true;
         window->HideWindow(true);
+    }
+}
+
+TEST_F(CardInfoWindowTest, TheUseButtonAlwaysClosesTheWindowBeforeTheCollectionStartsUsingTheCard) {
+    CollectionsWindow& collection = AddCollectionsWindow(window->transform().parent()->gameObject());
+    runtime.RunFrames(2, 0.02);
+    auto* user = collection.gameObject().GetComponent<CardUser>();
+    ASSERT_NE(user, nullptr);
+    std::vector<std::string> steps;
+    window->OnWindowClosed += [&steps] { steps.emplace_back("closed"); };
+    user->OnStartUse += [this, &steps] { steps.push_back(window->Opened ? "use while open" : "use"); };
+    for (const bool canHide : {true, false}) {
+        SCOPED_TRACE(canHide ? "may hide" : "may not hide");
+        steps.clear();
+        CardInfoScrollViewCell* cell = Open("c4");
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->_cardUseButton->activeSelf());
+        window->CanHideWindow = canHide;
+        cell->_cardUseButton->GetComponent<Engine::Button>()->onClick().Invoke();
+        EXPECT_EQ(steps, (std::vector<std::string>{"closed", "use"}));
+        EXPECT_FALSE(window->Opened);
+        window->CanHideWindow = true;
     }
 }
 
