@@ -32,6 +32,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/CardOperations.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +328,38 @@ TEST_F(CardInfoWindowTest, TheUseButtonAlwaysClosesTheWindowBeforeTheCollectionS
         EXPECT_EQ(steps, (std::vector<std::string>{"closed", "use"}));
         EXPECT_FALSE(window->Opened);
         window->CanHideWindow = true;
+    }
+}
+
+TEST_F(CardInfoWindowTest, OnlyThePlayersOwnNewCardAsksToLoseItsNewMark) {
+    struct Recorder : Requests::IProfileOperationQueue {
+        std::vector<std::string> cleared;
+        void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                                Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
+            if (auto* status = dynamic_cast<Requests::CollectionChangeCardStatusRequest*>(operation.get())) {
+                cleared.push_back(status->IsNew ? "marked " + status->CardId : status->CardId);
+            }
+        }
+    };
+    struct Case {
+        const char* id;
+        bool markedNew;
+        bool asked;
+    };
+    // c3 is in the deck but not owned.
+    for (const Case& test : {Case{"c2", true, true}, Case{"c2", false, false}, Case{"c3", true, false}}) {
+        SCOPED_TRACE(std::string(test.id) + (test.markedNew ? " new" : " seen"));
+        DataContainers::ProfileData data = Data();
+        (*data.CardsIds)[1].IsNew = test.markedNew;
+        profile->UpdateFrom(data);
+        Recorder recorder;
+        // Installing hands over what earlier openings left waiting; only this opening counts.
+        Requests::ProfileOperationQueue::Install(recorder);
+        recorder.cleared.clear();
+        ASSERT_NE(Open(test.id, true, false), nullptr);
+        Requests::ProfileOperationQueue::Uninstall(recorder);
+        EXPECT_EQ(recorder.cleared, test.asked ? std::vector<std::string>{test.id} : std::vector<std::string>{});
+        window->HideWindow(true);
     }
 }
 
