@@ -259,6 +259,26 @@ TEST_F(CollectionsWindowTest, DuringTheHardTutorialASwapChangesTheSlotsAndItsReq
     EXPECT_EQ(dynamic_cast<Requests::CollectionChangeActiveCardRequest&>(*tutorial.requests[0]).ToId, "c2");
 }
 
+TEST_F(CollectionsWindowTest, OpeningScrollsToTheTopExceptDuringTheHardTutorial) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}, {"c4", 1, 0}, {"c5", 1, 0}, {"c6", 1, 0}, {"c7", 1, 0},
+         {"c8", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    ScrollRectEx* scroll = window->ScrollRect();
+    ASSERT_NE(scroll, nullptr);
+    // Big tutorial stages 0 and 1 are the hard tutorial.
+    for (const int stage : {0, 1, 2}) {
+        SCOPED_TRACE(stage);
+        data.Tutorial_Big_State = stage;
+        Apply();
+        scroll->setVerticalNormalizedPosition(0.25F);
+        ASSERT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.25F);
+        window->Opened(true);
+        EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), stage <= 1 ? 0.25F : 1.0F);
+        window->Opened(false);
+    }
+}
+
 TEST_F(CollectionsWindowTest, TheSortButtonCyclesFiveOrdersAndSavesEach) {
     Localize(R"("UI_CARDS_COLLECTION_BTN_SORTRARITY": "Rarity", "UI_CARDS_COLLECTION_BTN_SORTLEAGUE": "League",)"
              R"( "UI_CARDS_COLLECTION_BTN_SORTMANA": "Mana", "UI_CARDS_COLLECTION_BTN_SORTCATEGORY": "Category",)"

@@ -19,6 +19,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CardSelection.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/info/CardInfoTabs.h"
 #include "menu/cards/info/CardInfoUnit.h"
 #include "menu/cards/info/CardUpgradeAnimation.h"
@@ -29,6 +32,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/CardOperations.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +309,60 @@ TEST_F(CardInfoWindowTest, OnlyAForcedHideClosesAWindowThatMayNotHide) {
     }
 }
 
+TEST_F(CardInfoWindowTest, TheUseButtonAlwaysClosesTheWindowBeforeTheCollectionStartsUsingTheCard) {
+    CollectionsWindow& collection = AddCollectionsWindow(window->transform().parent()->gameObject());
+    runtime.RunFrames(2, 0.02);
+    auto* user = collection.gameObject().GetComponent<CardUser>();
+    ASSERT_NE(user, nullptr);
+    std::vector<std::string> steps;
+    window->OnWindowClosed += [&steps] { steps.emplace_back("closed"); };
+    user->OnStartUse += [this, &steps] { steps.push_back(window->Opened ? "use while open" : "use"); };
+    for (const bool canHide : {true, false}) {
+        SCOPED_TRACE(canHide ? "may hide" : "may not hide");
+        steps.clear();
+        CardInfoScrollViewCell* cell = Open("c4");
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(cell->_cardUseButton->activeSelf());
+        window->CanHideWindow = canHide;
+        cell->_cardUseButton->GetComponent<Engine::Button>()->onClick().Invoke();
+        EXPECT_EQ(steps, (std::vector<std::string>{"closed", "use"}));
+        EXPECT_FALSE(window->Opened);
+        window->CanHideWindow = true;
+    }
+}
+
+TEST_F(CardInfoWindowTest, OnlyThePlayersOwnNewCardAsksToLoseItsNewMark) {
+    struct Recorder : Requests::IProfileOperationQueue {
+        std::vector<std::string> cleared;
+        void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                                Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
+            if (auto* status = dynamic_cast<Requests::CollectionChangeCardStatusRequest*>(operation.get())) {
+                cleared.push_back(status->IsNew ? "marked " + status->CardId : status->CardId);
+            }
+        }
+    };
+    struct Case {
+        const char* id;
+        bool markedNew;
+        bool asked;
+    };
+    // c3 is in the deck but not owned.
+    for (const Case& test : {Case{"c2", true, true}, Case{"c2", false, false}, Case{"c3", true, false}}) {
+        SCOPED_TRACE(std::string(test.id) + (test.markedNew ? " new" : " seen"));
+        DataContainers::ProfileData data = Data();
+        (*data.CardsIds)[1].IsNew = test.markedNew;
+        profile->UpdateFrom(data);
+        Recorder recorder;
+        // Installing hands over what earlier openings left waiting; only this opening counts.
+        Requests::ProfileOperationQueue::Install(recorder);
+        recorder.cleared.clear();
+        ASSERT_NE(Open(test.id, true, false), nullptr);
+        Requests::ProfileOperationQueue::Uninstall(recorder);
+        EXPECT_EQ(recorder.cleared, test.asked ? std::vector<std::string>{test.id} : std::vector<std::string>{});
+        window->HideWindow(true);
+    }
+}
+
 TEST_F(CardInfoWindowTest, AnotherPlayersCardShowsNoButtonsNoCopiesAndNoPlayerPanel) {
     auto other = std::make_shared<ProfileModel>();
     DataContainers::ProfileData data;
@@ -559,6 +617,17 @@ TEST_F(CardInfoWindowTest, TheGoldPanelShowsTheBalanceAndFollowsIt) {
     profile->UpdateFrom(data);
     runtime.RunFrames(1, 0.02);
     EXPECT_EQ(gold->GetComponent<Engine::Text>()->text(), "80");
+}
+
+TEST_F(CardInfoWindowTest, TheGoldPanelShowsOnlyWithTheButtonsAndFollowsEachOpening) {
+    Engine::Transform* money = window->transform().Find("Money");
+    ASSERT_NE(money, nullptr);
+    for (const bool buttons : {false, true, false}) {
+        SCOPED_TRACE(buttons ? "with buttons" : "without");
+        ASSERT_NE(Open("c2", buttons), nullptr);
+        EXPECT_EQ(money->gameObject().activeSelf(), buttons);
+        window->HideWindow(true);
+    }
 }
 
 TEST_F(CardInfoWindowTest, OnlyTheActiveCellHearsTheUpgradesShortagesAndAnotherTakesThemOnceActive) {

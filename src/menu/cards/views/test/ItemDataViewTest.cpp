@@ -9,6 +9,7 @@
 #include "data/meta/LocalizationEnumTexts.h"
 #include "data/meta/SkinServerData.h"
 #include "engine/core/Object.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -102,6 +103,25 @@ TEST_F(ItemDataViewTest, BindersCatchUpAndKeepTheirDrawingForNullAndOtherKinds) 
     EXPECT_EQ(lateBinder->Calls, (std::vector<std::string>{"fire>fire"}));
     Engine::Object::DestroyImmediate(lateBinder);
     EXPECT_EQ(lateView->ItemDataObservation().GetSubsribers(), nullptr) << "a destroyed binder lets go";
+}
+
+TEST_F(ItemDataViewTest, AHighlightBouncesOnlyAViewThatHasABounce) {
+    for (const bool bouncing : {false, true}) {
+        SCOPED_TRACE(bouncing ? "with a bounce" : "without");
+        Engine::GameObject& object = Engine::CreateUIObject("Highlighted");
+        auto* highlighted = object.AddComponent<ItemDataView>();
+        int started = 0;
+        if (bouncing) {
+            object.AddComponent<Shell::StoreItemBouncingAnimation>()->_onStartAnimation.AddListener(
+                [&started] { ++started; });
+        }
+        highlighted->Highlight();
+        Frames(2);
+        EXPECT_EQ(started, bouncing ? 1 : 0);
+        if (!bouncing) {
+            EXPECT_EQ(object.transform().localScale(), Engine::Vector3(1, 1, 1));
+        }
+    }
 }
 
 TEST_F(ItemDataViewTest, TitlesFollowTheLanguage) {
