@@ -87,6 +87,7 @@ void WebSocketClient::CreateConnection() {
 void WebSocketClient::DestroyConnection() {
     if (_connection && _connection->State() == WebSocketClientState::Closed) {
         _connection.reset();
+        _connectionDropped = true;
     }
 }
 
@@ -155,6 +156,11 @@ void WebSocketClient::Update() {
     DrainOpenQueue();
     DrainErrorQueue();
     DrainMessageQueue();
+    // The socket's threads may close it between the read above and the drain that drops it; with no connection
+    // left to read, the state would keep its last live value (Open or Connecting) and nothing would reopen it.
+    if (std::exchange(_connectionDropped, false) && !_connection) {
+        _state.Value(WebSocketClientState::Closed);
+    }
 }
 
 void WebSocketClient::DrainOpenQueue() {

@@ -123,6 +123,7 @@ private:
 
     WebSocketConnectionFactory _factory;
     ObservableValue<WebSocketClientState> _state{WebSocketClientState::None};
+    bool _connectionDropped = false;
     // The queues are shared with the connection's event handlers, so a late event after the client is gone
     // has somewhere harmless to go.
     struct Queues {

@@ -29,6 +29,8 @@ struct FakeSocket {
     bool Alive = true;
     // Runs inside Close(), as a socket that reports at once from within the call.
     std::function<void(FakeSocket&)> OnCloseCall;
+    // Runs once, right after the next read of the state: the socket's threads moving on just after it was read.
+    std::function<void(FakeSocket&)> AfterStateRead;
 
     void RaiseOpen() {
         State = WebSocketClientState::Open;
@@ -46,7 +48,13 @@ class FakeConnection final : public IWebSocketConnection {
 public:
     explicit FakeConnection(std::shared_ptr<FakeSocket> socket) : _socket(std::move(socket)) {}
     ~FakeConnection() override { _socket->Alive = false; }
-    WebSocketClientState State() const override { return _socket->State; }
+    WebSocketClientState State() const override {
+        const WebSocketClientState state = _socket->State;
+        if (auto after = std::exchange(_socket->AfterStateRead, {})) {
+            after(*_socket);
+        }
+        return state;
+    }
     void Connect() override {
         ++_socket->Connects;
         _socket->State = WebSocketClientState::Connecting;

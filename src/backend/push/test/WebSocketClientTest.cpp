@@ -65,6 +65,39 @@ TEST_F(WebSocketClientTest, StateMirrorsTheSocketAndOpenEventsAreRaised) {
     EXPECT_THAT(trace, ElementsAre("opened", "closed"));
 }
 
+// The socket closes on its own thread just after the frame has read its state, so the same frame's drain drops
+// the connection: the state must still end Closed (an opening socket or an open one), or nothing reopens it.
+TEST_F(WebSocketClientTest, ASocketClosingRightAfterItsStateWasReadStillLeavesTheClientClosed) {
+    int closedEvents = 0;
+    client->OnConnectionClosed += [&] { ++closedEvents; };
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened ? "open" : "connecting");
+        client->Open();
+        Frames();
+        FakeSocket& socket = Last();
+        if (opened) {
+            socket.RaiseOpen();
+            Frames();
+        }
+        ASSERT_EQ(client->State().Value(), opened ? WebSocketClientState::Open : WebSocketClientState::Connecting);
+        closedEvents = 0;
+        socket.AfterStateRead = [](FakeSocket& s) { s.RaiseClose(); };
+        Frames();
+        EXPECT_FALSE(client->HasConnection());
+        EXPECT_EQ(client->State().Value(), WebSocketClientState::Closed);
+        EXPECT_EQ(closedEvents, 1);
+
+        // And it opens again on a new connection.
+        const std::size_t made = sockets.size();
+        client->Open();
+        Frames();
+        EXPECT_EQ(sockets.size(), made + 1);
+        EXPECT_EQ(client->State().Value(), WebSocketClientState::Connecting);
+        Last().RaiseClose();
+        Frames();
+    }
+}
+
 TEST_F(WebSocketClientTest, PingIsHandedOnThenPongedThenConfirmed) {
     FakeSocket& socket = OpenClient();
     std::vector<std::string> order;
