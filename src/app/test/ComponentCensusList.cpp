@@ -321,8 +321,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: nothing in the program places it yet"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"LeagueButtonClickBehavior",
-         "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"Logging", "the diagnostics log file: the program's own flows never start it (a developer tool opens it)"},
         {"LoadingDisabler",
          "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
