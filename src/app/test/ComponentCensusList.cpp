@@ -271,8 +271,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                            "shares the dragon peak's scene path)"},
         {"ButtonSpriteSwapBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"CanvasGroupAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
                                "card purchase window and the chest reward pages write it into their own labels, the "
@@ -346,8 +344,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ParticleColorSetter",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ParticleSystemSimulate",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"RectTransformScalingAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},
