@@ -262,7 +262,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AlternationView",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"AnimationToTexture", "vertex animation baking: nothing in the program places it yet"},
+        {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
+                               "replays an animation from a baked texture, so no scene bakes one"},
         {"BackgroundSizeController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
@@ -271,8 +272,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                            "shares the dragon peak's scene path)"},
         {"ButtonSpriteSwapBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"CanvasGroupAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
                                "card purchase window and the chest reward pages write it into their own labels, the "
@@ -300,7 +299,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "scene-bound delays: its release is started from buttons or animation events bound in the scene "
          "editor, every delay the built screens need runs in their own code (tasks, tweens, tween-controller "
          "steps), and no built button or animation binds one"},
-        {"DestroyAfter", "small scene behaviours: nothing in the program places it yet"},
+        {"DestroyAfter", "small scene behaviours: a timer that only tells listeners bound in the scene editor that "
+                         "its object's life is over (it destroys nothing itself); the objects that carry one are left "
+                         "to the editor's set-ups and none is named"},
         {"DnsResolver", "a network utility no flow of the program uses: it stands ready beside the transport code"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
@@ -319,13 +320,12 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"InfinityItemToShortProfileData", "to be placed by the short player cards, not built yet"},
         {"InfinityShortProfileScrollView", "to be placed by the friend list row, not built yet"},
         {"InitializableNetworkedComponent",
-         "staged initialisation of networked components: nothing in the program places it yet"},
+         "staged initialisation of networked components: no networked component of the program derives from it, "
+         "and no code starts the server side of the initialisation"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"LeagueButtonClickBehavior",
-         "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"Logging", "the diagnostics log file: the program's own flows never start it (a developer tool opens it)"},
-        {"LoadingDisabler",
-         "small tools for comparisons, random picks, screen size and text links: nothing in the program places it yet"},
+        {"LoadingDisabler", "small tools for comparisons, random picks, screen size and text links: a marker with no "
+                            "behaviour of its own, and no part of the program looks for it"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
         {"MenuCamerasController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
@@ -336,7 +336,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"MovingAnimation",
          "base tween animations, started from editor-bound events: their one named user, the play button's "
          "views, takes the shining view, and no built screen binds a moving one"},
-        {"OnClickEvent", "to be placed by the settings window, not built yet"},
+        {"OnClickEvent", "button behaviours: a click handler for an object that is not a button; every built object "
+                         "that takes clicks is a button, which raises its own click event, and no screen to come names "
+                         "one (the settings tabs' click list is a field of SettingTab)"},
         {"OnOffButton",
          "button behaviours: no built control flips between on and off by clicks (the built on/off controls "
          "are engine toggles), and the switches of the settings window, not built yet, are its own "
@@ -348,8 +350,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ParticleColorSetter",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ParticleSystemSimulate",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"RectTransformScalingAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},

@@ -3,6 +3,7 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
@@ -196,19 +197,23 @@ void CanvasGroupAlphaTween::SetAlpha(float alpha) {
 
 // ---- Per-frame appliers ----
 
-void CanvasGroupAlphaChanging::Update() {
+VT_DESCRIBE(CanvasGroupAlphaChanging) {
+    VT_FIELD(_alpha);
+}
+
+void CanvasGroupAlphaChanging::LateUpdate() {
     if (Engine::CanvasGroup* group = _canvasGroup.Get()) {
         group->setAlpha(_alpha);
     }
 }
 
-void ImageAlphaChanging::Update() {
+void ImageAlphaChanging::LateUpdate() {
     if (Engine::Image* image = _image.Get()) {
         SetImageAlpha(*image, _alpha);
     }
 }
 
-void SpriteAlphaChanging::Update() {
+void SpriteAlphaChanging::LateUpdate() {
     if (Engine::SpriteRenderer* sprite = _spriteRenderer.Get()) {
         Engine::Color color = sprite->color();
         color.a = _alpha;
@@ -216,7 +221,7 @@ void SpriteAlphaChanging::Update() {
     }
 }
 
-void ParticleAlphaChanging::Update() {
+void ParticleAlphaChanging::LateUpdate() {
     if (Engine::ParticleSystem* particles = _particleSystem.Get()) {
         Engine::Color color = particles->main().startColor.colorMax;
         color.a = _alpha;
@@ -224,7 +229,7 @@ void ParticleAlphaChanging::Update() {
     }
 }
 
-void WindowMoving::Update() {
+void WindowMoving::LateUpdate() {
     if (Engine::RectTransform* window = _window.Get()) {
         window->setLocalPosition(_position);
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/UIEvent.h"
 
@@ -143,14 +144,17 @@ private:
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
 };
 
-// Every frame while enabled, copies its value onto its target, so an animation clip can drive it.
+// Every frame while enabled, copies its value onto its target, so an animation clip can drive it. They run after
+// the animators, so a value shows in the frame the clip writes it.
 class CanvasGroupAlphaChanging : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(CanvasGroupAlphaChanging);
+
 public:
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
     float _alpha = 1.0F;
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 };
 
 class ImageAlphaChanging : public Engine::MonoBehaviour {
@@ -159,7 +163,7 @@ public:
     float _alpha = 1.0F;
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 };
 
 class SpriteAlphaChanging : public Engine::MonoBehaviour {
@@ -168,7 +172,7 @@ public:
     float _alpha = 1.0F;
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 };
 
 class ParticleAlphaChanging : public Engine::MonoBehaviour {
@@ -177,7 +181,7 @@ public:
     float _alpha = 1.0F;
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 };
 
 class WindowMoving : public Engine::MonoBehaviour {
@@ -186,7 +190,7 @@ public:
     Engine::Vector3 _position{0.0F, 0.0F, 0.0F};
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 };
 
 // The looping shine sweep: a list of moves of the shine image, then a pause, from a start state.

@@ -57,8 +57,6 @@
 namespace VT::Shell {
 
 namespace {
-// The press feel shared by the dialog buttons.
-constexpr std::string_view ExtendedButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();

@@ -145,7 +145,11 @@ void TomeMaterialProperties::WriteDefaults() {
 
 // ---- Layout ----
 
-void RectTransformScalingAnimationHelper::Update() {
+VT_DESCRIBE(RectTransformScalingAnimationHelper) {
+    VT_FIELD(_process);
+}
+
+void RectTransformScalingAnimationHelper::LateUpdate() {
     transform().setLocalScale({_startScale.x + _scaleOffset.x * _process, _startScale.y + _scaleOffset.y * _process,
                                _startScale.z + _scaleOffset.z * _process});
 }

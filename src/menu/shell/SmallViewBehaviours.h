@@ -156,14 +156,18 @@ private:
     void WriteDefaults();
 };
 
+// Every frame, the start scale plus the offset times the progress, which an animation clip drives; after the
+// animators, so the scale follows the clip in the frame it writes.
 class RectTransformScalingAnimationHelper : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(RectTransformScalingAnimationHelper);
+
 public:
     Engine::Vector3 _startScale{0.0F, 0.0F, 0.0F};
     Engine::Vector3 _scaleOffset{0.0F, 0.0F, 0.0F};
     float _process = 0.0F;
 
 protected:
-    void Update() override;
+    void LateUpdate() override;
 };
 
 class ChangeRectMono : public Engine::MonoBehaviour {

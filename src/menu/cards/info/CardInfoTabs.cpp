@@ -45,11 +45,7 @@ void CardInfoCellSkinView::SetData(const DataContainers::CardServerData& card) {
 
 VT_DESCRIBE(CardInfoCellPlacement) {
     VT_PROPERTY(Offset, GetOffset, SetOffset);
-    VT_PROPERTY(Scale, GetScale, SetScale);
-    VT_PROPERTY(Alpha, GetAlpha, SetAlpha);
     VT_BACKING(_offset);
-    VT_BACKING(_scale);
-    VT_BACKING(_alpha);
 }
 
 void CardInfoCellPlacement::SetOffset(float value) {
@@ -61,18 +57,6 @@ void CardInfoCellPlacement::SetOffset(float value) {
     const auto* strip = dynamic_cast<const Engine::RectTransform*>(transform().parent());
     const float width = strip ? strip->rect().width : rect->rect().width;
     rect->setAnchoredPosition({value * width, rect->anchoredPosition().y});
-}
-
-void CardInfoCellPlacement::SetScale(float value) {
-    _scale = value;
-    transform().setLocalScale({value, value, 1});
-}
-
-void CardInfoCellPlacement::SetAlpha(float value) {
-    _alpha = value;
-    if (auto* group = GetComponent<Engine::CanvasGroup>()) {
-        group->setAlpha(value);
-    }
 }
 
 // ---- Appearance ----

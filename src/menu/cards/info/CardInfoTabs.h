@@ -58,22 +58,16 @@ public:
 };
 
 // Where a cell of the card strip sits, as its scroll clip drives it: the sideways offset in cell widths from the
-// strip's middle, the scale and the fade. Each value lands on the cell as soon as it is set.
+// strip's middle, which lands on the cell as soon as it is set.
 class CardInfoCellPlacement : public Engine::MonoBehaviour {
     VT_REFLECTABLE(CardInfoCellPlacement);
 
 public:
     float GetOffset() const { return _offset; }
     void SetOffset(float value);
-    float GetScale() const { return _scale; }
-    void SetScale(float value);
-    float GetAlpha() const { return _alpha; }
-    void SetAlpha(float value);
 
 private:
     float _offset = 0;
-    float _scale = 1;
-    float _alpha = 1;
 };
 
 // The cell's parts appearing one after the other: screenshot, name, categories, stats, price, button, card.

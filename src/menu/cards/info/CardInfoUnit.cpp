@@ -31,6 +31,7 @@
 #include "menu/cards/views/EventSounds.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/TutorialSystemAccess.h"
@@ -192,8 +193,8 @@ std::shared_ptr<Engine::AnimatorController> CellScrollAnimation() {
             scale.AddKey({time, size});
             alpha.AddKey({time, shown});
         }
-        clip->SetCurve<CardInfoCellPlacement>("", "Scale", scale);
-        clip->SetCurve<CardInfoCellPlacement>("", "Alpha", alpha);
+        clip->SetCurve<Shell::RectTransformScalingAnimationHelper>("", "_process", scale);
+        clip->SetCurve<Shell::CanvasGroupAlphaChanging>("", "_alpha", alpha);
         auto made = std::make_shared<Engine::AnimatorController>("CardInfoCell");
         made->AddLayer("Base Layer").AddState(CardInfoScrollViewCell::ScrollState, clip);
         return made;
@@ -208,10 +209,17 @@ void BuildCell(Engine::GameObject& root) {
     place.setAnchorMin({0, 0});
     place.setAnchorMax({1, 1});
     place.setSizeDelta({0, 0});
-    if (!root.GetComponent<Engine::CanvasGroup>()) {
-        root.AddComponent<Engine::CanvasGroup>();
+    auto* fade = root.GetComponent<Engine::CanvasGroup>();
+    if (!fade) {
+        fade = root.AddComponent<Engine::CanvasGroup>();
     }
     root.AddComponent<CardInfoCellPlacement>();
+    // The clip's scale and fade, applied each frame; whole until the clip first writes them.
+    auto* scaling = root.AddComponent<Shell::RectTransformScalingAnimationHelper>();
+    scaling->_startScale = {0, 0, 1};
+    scaling->_scaleOffset = {1, 1, 0};
+    scaling->_process = 1;
+    root.AddComponent<Shell::CanvasGroupAlphaChanging>()->_canvasGroup = fade;
     root.AddComponent<Engine::Animator>()->setRuntimeAnimatorController(CellScrollAnimation());
     auto* cell = root.AddComponent<CardInfoScrollViewCell>();
     cell->_cardViewResources = CardInfoLooks();

@@ -4,7 +4,9 @@
 #include "menu/cards/views/ItemBinders.h"
 
 #include "app/audio/UISound.h"
+#include "core/scene/ExtendedButton.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/records/ViewRecords.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -12,6 +14,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/math/Vector2.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -38,6 +41,7 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
 #include "menu/shell/widgets/ScrollButtons.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -66,9 +70,10 @@ Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
-template <class Target> void OnClick(Engine::GameObject& object, Target* target, void (Target::*handler)()) {
+template <class Target, class Button = Engine::Button>
+void OnClick(Engine::GameObject& object, Target* target, void (Target::*handler)()) {
     object.AddComponent<Engine::Image>();
-    object.AddComponent<Engine::Button>()->onClick().AddListener([ref = Engine::Ref<Target>(target), handler] {
+    object.AddComponent<Button>()->onClick().AddListener([ref = Engine::Ref<Target>(target), handler] {
         if (Target* live = ref.Get()) {
             (live->*handler)();
         }
@@ -90,16 +95,23 @@ UILeagueIcon* AddMiniLeagueIcon(Engine::GameObject& root) {
 
 void AddLeaguePanel(Engine::GameObject& unit) {
     Engine::GameObject& panel = Engine::CreateUIChild(unit, "LeaguePanel");
+    // Asleep while it is built: its press feel takes the panel's images as it wakes.
+    panel.SetActive(false);
     panel.AddComponent<LeaguePanelModel>();
     auto* view = panel.AddComponent<LeaguePanelView>();
     panel.AddComponent<LeaguePanelPresenter>();
-    OnClick(panel, view, &LeaguePanelView::LeagueButtonPress);
+    OnClick<LeaguePanelView, ExtendedButton>(panel, view, &LeaguePanelView::LeagueButtonPress);
     view->_leagueName = AddText(panel, "LeagueName");
     view->_ratingText = AddText(panel, "Rating");
     auto* fill = Engine::CreateUIChild(panel, "StageBar").AddComponent<Engine::Image>();
     fill->setType(Engine::Image::Type::Filled);
     view->_fillImage = fill;
     view->_leagueIcon = AddMiniLeagueIcon(Engine::CreateUIChild(panel, "LeagueIcon"));
+    // While pressed the whole panel shrinks and dims.
+    auto* feel = panel.AddComponent<LeagueButtonClickBehavior>();
+    feel->_settings = Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
+    feel->_content = &panel;
+    panel.SetActive(true);
 }
 
 constexpr const char* LeagueCellTemplate = "Prefabs/UI/League/LeagueScrollViewCell";

@@ -40,8 +40,6 @@ namespace VT::Shell {
 
 namespace {
 
-constexpr std::string_view HubButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
-
 constexpr int ChestSlots = 4;
 // The chest row along the bottom, two slots each side of the play area, in the 1920×1080 layout.
 constexpr Engine::Vector2 ChestSlotPositions[ChestSlots] = {{-860, -400}, {-650, -400}, {650, -400}, {860, -400}};
@@ -82,7 +80,7 @@ Engine::GameObject& HubButton(Engine::GameObject& parent, const std::string& nam
     });
     // Its icon shrinks and dims while pressed.
     auto* feel = object.AddComponent<ButtonClickBehavior>();
-    feel->_settings = Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(HubButtonSettingsPath);
+    feel->_settings = Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
     feel->_targetList.push_back({image});
     return object;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -25,6 +26,9 @@ namespace VT {
 namespace DataContainers {
 class ExtendedButtonSettings;
 }
+
+// The settings asset that the menu's buttons share, so that they all feel the same.
+inline constexpr std::string_view ExtendedButtonSettingsPath = "DataContainers/Application/View/ExtendedButtonSettings";
 
 // Lets a screen suppress the press animation of its buttons.
 class IAnimationPermitter {

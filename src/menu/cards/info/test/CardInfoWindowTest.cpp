@@ -630,6 +630,26 @@ TEST_F(CardInfoWindowTest, TheGoldPanelShowsOnlyWithTheButtonsAndFollowsEachOpen
     }
 }
 
+// The strip's look as its cells' clip drives it: the cell in the middle whole, each neighbour smaller and faded out.
+TEST_F(CardInfoWindowTest, TheMiddleCellIsWholeAndItsNeighboursSmallerAndFadedOut) {
+    CardInfoScrollViewCell* middle = Open("c2");
+    ASSERT_NE(middle, nullptr);
+    runtime.RunFrames(2, 0.02);
+    int neighbours = 0;
+    for (CardInfoScrollViewCell* cell : Engine::Object::FindObjectsOfType<CardInfoScrollViewCell>(true)) {
+        if (!cell->gameObject().activeInHierarchy()) {
+            continue;
+        }
+        SCOPED_TRACE(cell->Card()->Id);
+        const bool whole = cell == middle;
+        neighbours += whole ? 0 : 1;
+        EXPECT_NEAR(cell->transform().localScale().x, whole ? 1.0F : 0.8F, 1e-3F);
+        EXPECT_NEAR(cell->transform().localScale().y, whole ? 1.0F : 0.8F, 1e-3F);
+        EXPECT_NEAR(cell->GetComponent<Engine::CanvasGroup>()->alpha(), whole ? 1.0F : 0.0F, 1e-3F);
+    }
+    EXPECT_EQ(neighbours, 2);
+}
+
 TEST_F(CardInfoWindowTest, OnlyTheActiveCellHearsTheUpgradesShortagesAndAnotherTakesThemOnceActive) {
     CardInfoScrollViewCell* first = Open("c1");
     ASSERT_NE(first, nullptr);

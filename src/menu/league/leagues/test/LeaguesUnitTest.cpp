@@ -1,6 +1,7 @@
 #include "menu/league/leagues/LeaguesUnit.h"
 #include "app/TweenController.h"
 #include "app/audio/UISound.h"
+#include "core/scene/ExtendedButton.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
 #include "data/meta/BattleRewardData.h"
@@ -567,6 +568,34 @@ TEST_F(LeaguesUnitTest, ThePanelShowsTheStandingAfterTheRankAnswerAndOpensTheRoa
     view->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
     Frames(2);
     EXPECT_TRUE(window->IsShown());
+}
+
+// The whole panel, every picture of it, shrinks and dims while pressed and comes back once the pointer leaves
+// or goes up.
+TEST_F(LeaguesUnitTest, ThePanelShrinksAndDimsWhilePressed) {
+    Load();
+    auto* view = Find<LeaguePanelView>();
+    ASSERT_NE(view, nullptr);
+    Engine::GameObject& panel = view->gameObject();
+    auto* button = panel.GetComponent<ExtendedButton>();
+    ASSERT_NE(button, nullptr);
+    Engine::Image* glow = view->_leagueIcon->_backGlow.Get();
+    const auto pressed = [&](bool down) {
+        const float scale = down ? 0.94F : 1.0F;
+        const Engine::Color32 color = down ? Engine::Color32{200, 200, 200, 255} : Engine::Color32{255, 255, 255, 255};
+        EXPECT_NEAR(panel.transform().localScale().x, scale, 1e-3F);
+        for (Engine::Image* image : {panel.GetComponent<Engine::Image>(), view->_fillImage.Get(), glow}) {
+            EXPECT_EQ(Engine::Color32(image->color()), color) << image->gameObject().name();
+        }
+    };
+    for (Engine::Event<void()>* release : {&button->OnPointerUpEvent, &button->OnPointerExitEvent}) {
+        button->OnPointerDownEvent.Invoke();
+        Frames(15);
+        pressed(true);
+        release->Invoke();
+        Frames(15);
+        pressed(false);
+    }
 }
 
 TEST_F(LeaguesUnitTest, TheIntroWindowQueuesAtItsPriorityAndClosesThroughItsControl) {
