@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -167,6 +168,24 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         EXPECT_EQ(model()._players.size(), inside ? 1U : 0U);
         EXPECT_EQ(model()._captureTime < before, inside);
     }
+    // The client's copy follows the drained progress (from 1 to just below), the variable as well as the ring.
+    for (int frame = 0; frame < 3; ++frame) {
+        follow(-0.5F);
+        Step(1);
+    }
+    const auto [pointId, drained] = server->World->Run([] {
+        const ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+        return std::pair{point->netId(), point->Progress.Get()};
+    });
+    ASSERT_LT(drained, 1.0F);
+    client->World->Run([&] {
+        const auto points = Engine::Object::FindObjectsOfType<ScorePoint>();
+        const auto copy = std::find_if(points.begin(), points.end(),
+                                       [&](const ScorePoint* each) { return each->netId() == pointId; });
+        ASSERT_NE(copy, points.end());
+        EXPECT_EQ((*copy)->Progress.Get(), drained);
+        EXPECT_EQ((*copy)->ProgressView, drained);
+    });
     // Drained to below 0, the point changes hands at 0.
     ASSERT_TRUE(HoldFirstPointUntilItChangesHands(120));
     EXPECT_EQ(model().CurrentTeam, static_cast<std::int32_t>(team));
