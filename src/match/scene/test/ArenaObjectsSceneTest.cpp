@@ -244,6 +244,35 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         }
         EXPECT_EQ(held, 1);
     });
+    // A point the other side holds shows the client that side's colour.
+    const std::uint32_t other = server->World->Run([&] {
+        for (const Engine::Ref<Team>& each : Team::Teams()) {
+            if (each && each->AsNetId() != team) {
+                return each->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    ASSERT_NE(other, 0U);
+    const std::uint32_t otherPoint = server->World->Run([&] {
+        for (ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            if (point->Model.CurrentTeam == -1) {
+                point->Model.CurrentTeam = static_cast<std::int32_t>(other);
+                return point->netId();
+            }
+        }
+        return 0U;
+    });
+    ASSERT_NE(otherPoint, 0U);
+    Step(3);
+    client->World->Run([&] {
+        const auto points = Engine::Object::FindObjectsOfType<ScorePoint>();
+        const auto copy = std::find_if(points.begin(), points.end(),
+                                       [&](const ScorePoint* each) { return each->netId() == otherPoint; });
+        ASSERT_NE(copy, points.end());
+        EXPECT_EQ((*copy)->TeamId.Get(), static_cast<std::int32_t>(other));
+        EXPECT_EQ((*copy)->_radiusFillImage->color(), (*copy)->_enemyColor);
+    });
 }
 
 // The local player sees through the foliage of the bush it stands in, and the foliage turns solid again once it
