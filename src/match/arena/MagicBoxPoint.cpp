@@ -71,6 +71,8 @@ bool MagicBoxPoint::IsLive() const {
 
 void MagicBoxPoint::OnPositionChanged(Engine::Vector3 position) {
     transform().setPosition(position);
+    // The hook takes the layer's store.
+    _position = position;
 }
 
 void MagicBoxPoint::Initialize(float radius, float duration) {

@@ -405,6 +405,8 @@ void ModifiersBehaviour::OnChangeCastControl(bool newValue) {
     } else {
         OnCastControlAvailable.Invoke();
     }
+    // The hook takes the layer's store; after the events, which still see the previous value.
+    _isCastControlLost = newValue;
 }
 
 // Reconnection replay.

@@ -138,6 +138,8 @@ void ScorePoint::Update() {
 
 void ScorePoint::SetProgressView(float value) {
     ProgressView = value;
+    // A hook takes the layer's store: without this a client's copy keeps the spawn value for good.
+    Progress = value;
 }
 
 Engine::Color ScorePoint::FillColor() const {

@@ -10,6 +10,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/net/NetworkWriter.h"
 #include "engine/time/Time.h"
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +128,14 @@ struct MagicBoxTest : ArenaMatch {
     float Progress(Peer& peer, MagicBoxPoint* box) {
         return peer.Run([&] { return box->CaptureProgress(); });
     }
+    // A box's whole synchronised state as the peer holds it.
+    std::vector<std::uint8_t> State(Peer& peer, MagicBoxPoint* box) {
+        return peer.Run([&] {
+            Engine::NetworkWriter writer;
+            box->OnSerialize(writer, true);
+            return std::vector<std::uint8_t>(writer.Data().begin(), writer.Data().end());
+        });
+    }
 };
 
 TEST_F(MagicBoxTest, ProgressPausesWhenEmptiedOrContestedTheFirstEntrantIsRewardedAndTheNextBoxComesAfterItsDelay) {
@@ -150,6 +160,7 @@ TEST_F(MagicBoxTest, ProgressPausesWhenEmptiedOrContestedTheFirstEntrantIsReward
     MagicBoxPoint* mirror = MirrorOn(*clients[0], box);
     ASSERT_NE(mirror, nullptr);
     EXPECT_EQ(clients[0]->Run([&] { return mirror->transform().position(); }), at) << "clients see it where it is";
+    EXPECT_EQ(State(*clients[0], mirror), State(*server, box)) << "and hold its synchronised place";
     EXPECT_EQ(*seen, std::vector<std::string>{"enable"});
 
     Place("u1", at);

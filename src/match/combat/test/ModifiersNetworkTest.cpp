@@ -234,6 +234,7 @@ TEST_F(ModifiersNetworkTest, CastControlFlipsOnceForTwoCastDisablersAndComesBack
         harness->Step(2);
         EXPECT_TRUE(OnServer([&] { return On(*server, "u1")->IsCastControlLost(); }));
         EXPECT_EQ(onClient.Lost, 1);
+        EXPECT_TRUE(a.Run([&] { return On(a, "u1")->IsCastControlLost(); })) << "the client's copy holds the flag";
         OnServer([&] { On(*server, "u1")->RemoveModifierOnServer("stun"); });
         harness->Step(2);
         EXPECT_EQ(onClient.Available, 0) << "the silence still holds";
@@ -241,6 +242,7 @@ TEST_F(ModifiersNetworkTest, CastControlFlipsOnceForTwoCastDisablersAndComesBack
         OnServer([&] { On(*server, "u1")->RemoveModifierOnServer("silence"); });
         harness->Step(2);
         EXPECT_EQ(onClient.Available, 1);
+        EXPECT_FALSE(a.Run([&] { return On(a, "u1")->IsCastControlLost(); }));
         EXPECT_EQ(onClient.Breaks, 1);
         EXPECT_EQ(onClient.Special, 4) << "OnActivate and OnDeactivate of each";
         if (host) {

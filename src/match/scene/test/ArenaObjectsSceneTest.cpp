@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -167,6 +168,24 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
         EXPECT_EQ(model()._players.size(), inside ? 1U : 0U);
         EXPECT_EQ(model()._captureTime < before, inside);
     }
+    // The client's copy follows the drained progress (from 1 to just below), the variable as well as the ring.
+    for (int frame = 0; frame < 3; ++frame) {
+        follow(-0.5F);
+        Step(1);
+    }
+    const auto [pointId, drained] = server->World->Run([] {
+        const ScorePoint* point = Engine::Object::FindObjectsOfType<ScorePoint>().front();
+        return std::pair{point->netId(), point->Progress.Get()};
+    });
+    ASSERT_LT(drained, 1.0F);
+    client->World->Run([&] {
+        const auto points = Engine::Object::FindObjectsOfType<ScorePoint>();
+        const auto copy = std::find_if(points.begin(), points.end(),
+                                       [&](const ScorePoint* each) { return each->netId() == pointId; });
+        ASSERT_NE(copy, points.end());
+        EXPECT_EQ((*copy)->Progress.Get(), drained);
+        EXPECT_EQ((*copy)->ProgressView, drained);
+    });
     // Drained to below 0, the point changes hands at 0.
     ASSERT_TRUE(HoldFirstPointUntilItChangesHands(120));
     EXPECT_EQ(model().CurrentTeam, static_cast<std::int32_t>(team));
@@ -224,6 +243,35 @@ TEST_F(ArenaObjectsSceneTest, ATeamBattlesCapturePointIsScoredByTheServerAndSeen
             EXPECT_EQ(point->_radiusFillImage->color(), Engine::Color::white) << point->TeamId.Get();
         }
         EXPECT_EQ(held, 1);
+    });
+    // A point the other side holds shows the client that side's colour.
+    const std::uint32_t other = server->World->Run([&] {
+        for (const Engine::Ref<Team>& each : Team::Teams()) {
+            if (each && each->AsNetId() != team) {
+                return each->AsNetId();
+            }
+        }
+        return 0U;
+    });
+    ASSERT_NE(other, 0U);
+    const std::uint32_t otherPoint = server->World->Run([&] {
+        for (ScorePoint* point : Engine::Object::FindObjectsOfType<ScorePoint>()) {
+            if (point->Model.CurrentTeam == -1) {
+                point->Model.CurrentTeam = static_cast<std::int32_t>(other);
+                return point->netId();
+            }
+        }
+        return 0U;
+    });
+    ASSERT_NE(otherPoint, 0U);
+    Step(3);
+    client->World->Run([&] {
+        const auto points = Engine::Object::FindObjectsOfType<ScorePoint>();
+        const auto copy = std::find_if(points.begin(), points.end(),
+                                       [&](const ScorePoint* each) { return each->netId() == otherPoint; });
+        ASSERT_NE(copy, points.end());
+        EXPECT_EQ((*copy)->TeamId.Get(), static_cast<std::int32_t>(other));
+        EXPECT_EQ((*copy)->_radiusFillImage->color(), (*copy)->_enemyColor);
     });
 }
 

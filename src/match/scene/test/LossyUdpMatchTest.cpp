@@ -17,7 +17,6 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
-#include "match/session/ScorePoint.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 
 #include <gtest/gtest.h>
@@ -65,11 +64,6 @@ std::map<std::uint32_t, ObjectState> NetworkedState() {
             // A client's copy of an avatar it does not own keeps movement flags of its own (the aiming flag
             // differs on a clean link too): those states are left out until that is mended.
             if (dynamic_cast<const Movement*>(behaviour) || dynamic_cast<const MovementStateModel*>(behaviour)) {
-                object.Behaviours.back().clear();
-            }
-            // A capture point's progress, once a player has stood on it, stops reaching the clients over this
-            // link (they keep 1 while the server holds less): left out until that is mended.
-            if (dynamic_cast<const ScorePoint*>(behaviour)) {
                 object.Behaviours.back().clear();
             }
             object.Kinds.emplace_back(typeid(*behaviour).name());
