@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -51,6 +52,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -798,6 +800,60 @@ TEST_F(StoreStartupTest, AShopBundleOfSeveralItemsIsBoughtAsAnOfferAndASinglePac
         EXPECT_EQ(Gems(), gems + each.gems) << "credited once";
         EXPECT_EQ(Stored("Monet").is_number() ? Stored("Monet").get<std::int32_t>() : 0, monet + each.gold);
         EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId));
+    }
+}
+
+TEST_F(StoreStartupTest, AnOfferOfSeveralItemsIsReportedAsOneServerOfferAndMarksAPurchaseActiveAsTheStoreOpens) {
+    constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
+    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
+    auto pair = GemBundle("offer_pair", OfferProduct, 100);
+    auto gold = std::make_shared<DataContainers::ItemData>();
+    gold->ItemId = "100001";
+    gold->Count = 1000;
+    pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
+    sold.push_back(pair);
+    store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    // The store's own steps ("Transaction: initialize") and the credit's ("Verify: success"), each as
+    // "offer type, offer id, product, amount".
+    auto reported = std::make_shared<std::vector<std::string>>();
+    Requests::PurchaseStatusCollector::Instance().OnLogEvent +=
+        [reported](const std::string&, std::int32_t, const Requests::AnalyticProperties& properties) {
+            std::map<std::string, std::string> values;
+            for (const auto& [name, value] : properties) {
+                values[name] = Engine::ToText(value);
+            }
+            if (values["step"] == "Transaction: initialize" || values["step"] == "Verify: success") {
+                reported->push_back(values["step"] + ": " + values["offer_type"] + " " + values["offer_id"] + " " +
+                                    values["bundle_id"] + " " + values["amount"]);
+            }
+        };
+    std::vector<int> activeAsTheStoreOpens;
+    Model::APData::Instance()->OnStartPurchasing += [&](bool, const std::string&) {
+        activeAsTheStoreOpens.push_back(Engine::PlayerPrefs::GetInt(Model::APData::HasActivePurchase, -1));
+    };
+    struct Case {
+        const char* bundle;
+        std::string report;
+        int active;
+    };
+    const Case cases[] = {{"offer_pair", std::string("server offer_pair ") + OfferProduct + " 1", 1},
+                          {"bundle_gems5", std::string("ruby gems_pack ") + GemPack + " 500", 0}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.bundle);
+        Engine::PlayerPrefs::SetInt(Model::APData::HasActivePurchase, 0);
+        reported->clear();
+        activeAsTheStoreOpens.clear();
+        road->Buy->Buy(each.bundle);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive() && StoredStatuses().empty(); }));
+        EXPECT_EQ(*reported, (std::vector<std::string>{"Transaction: initialize: " + each.report,
+                                                       "Verify: success: " + each.report}));
+        EXPECT_EQ(activeAsTheStoreOpens, std::vector<int>{each.active});
     }
 }
 
