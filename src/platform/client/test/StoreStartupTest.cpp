@@ -927,6 +927,53 @@ TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAs
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
 }
 
+TEST_F(StoreStartupTest, ARestoreRefusedAtTheLoginBeforeTheShopIsBuiltEndsFailedInTheShopAndLeavesItIdle) {
+    const auto refuse = [] {
+        Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
+            [](std::shared_ptr<DataContainers::IStoreBundleData>, const std::string&,
+               std::function<void(bool, std::int32_t)>) { return std::make_shared<RefusingCredit>(); });
+    };
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }));
+    const int failing = buy->Failing;
+    refuse();
+    store.ApproveDeferred();
+    ASSERT_TRUE(Until([&] { return buy->Failing == failing + 1; }));
+    const std::vector<int> verified{static_cast<int>(DataContainers::IAPTransactionStatus::VerifyCompleted)};
+    ASSERT_TRUE(Until([&] { return StoredStatuses() == verified; }));
+    End();
+
+    // The next start's login credits the verified record, is refused again, and ends its restore unfinished
+    // before the menu has built the shop: the shop takes that ending as it subscribes.
+    Prepare();
+    refuse();
+    Engine::LogCapture log;
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
+    auto* shop = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_NE(shop, nullptr);
+    // Each run that leaves the restore open ends it in the shop, whether it ran before the shop was built or after.
+    const auto lines = [&](const std::string& fragment) {
+        const std::vector<Engine::LogEntry> entries = log.Entries();
+        return std::count_if(entries.begin(), entries.end(), [&](const Engine::LogEntry& entry) {
+            return entry.Message.find(fragment) != std::string::npos;
+        });
+    };
+    const auto ended = [&] {
+        const auto runs = lines("[IAP] - the restore of bundle_gems5 did not complete");
+        return runs > 0 && lines("[IAP] - the restore of bundle_gems5 ended unfinished") == runs && !shop->IsActive();
+    };
+    ASSERT_TRUE(Until(ended)) << "the shop is left waiting for a restore that ended";
+    runtime->RunFrames(10, 0.02);
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(Gems(), before);
+    EXPECT_EQ(StoredStatuses(), verified) << "the record waits for a later run";
+}
+
 TEST_F(StoreStartupTest, AShopRestoreWhoseCreditIsRefusedEndsFailedAndLeavesTheShopIdle) {
     Launch();
     ASSERT_FALSE(HasFatalFailure());
