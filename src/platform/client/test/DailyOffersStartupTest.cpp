@@ -396,6 +396,27 @@ TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksT
     EXPECT_GT(view->_comingSoonContentTransform->rect().height, 0.0F);
 }
 
+TEST_F(DailyOffersStartupTest, AGeneratorGoneBeforeItsRequestIsAnsweredCallsNobody) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; })) << "the first row is made";
+    Engine::GameObject& object = Engine::GameObject::Create("Generator");
+    auto* generator = object.AddComponent<Shop::DailyOffers::DailyOfferGenerator>();
+    int told = 0;
+    generator->GenerateNewOffers([&](int) { ++told; });
+    ASSERT_TRUE(Until([&] { return told == 1; })) << "a live generator's request is answered";
+
+    generator->GenerateNewOffers([&](int) { ++told; });
+    Engine::Object::DestroyImmediate(&object);
+    // The profile answers its operations in order: one queued after it has its answer after the generator's.
+    bool answered = false;
+    auto later = std::make_shared<Requests::DailyOfferGetRequest>();
+    later->OnSuccess = [&](const auto&, std::int32_t) { answered = true; };
+    later->Execute();
+    ASSERT_TRUE(Until([&] { return answered; }));
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(DailyOffersStartupTest, BuyingADailyOfferAdvancesTheBuyDailyOfferQuest) {
     WriteAsset("DataContainers/Server/DailyQuests/Difficulties/easy", "DailyQuestDifficultyServerData",
                R"("Id": "easy", "Difficulty": 1)");
