@@ -396,6 +396,29 @@ struct CustomizationViewTest : Testing::WorldFixture {
     DailyOfferInterfaceView* view = object.AddComponent<DailyOfferInterfaceView>();
 };
 
+TEST_F(CustomizationViewTest, OnlyTheThreeSlotsHaveAPresenterAndTheStandInSectionKeepsABundleForEachOfThemOnly) {
+    DailyOffers::DailyOfferControllerPresenter* slots[SlotCount] = {
+        object.AddComponent<DailyOffers::DailyOfferControllerPresenter>(),
+        object.AddComponent<DailyOffers::DailyOfferControllerPresenter>(),
+        object.AddComponent<DailyOffers::DailyOfferControllerPresenter>()};
+    for (auto* slot : slots) {
+        view->_presenterList.emplace_back(slot);
+    }
+    auto* section = object.AddComponent<UnbuiltCustomizationSection>();
+    for (int slot = -1; slot <= SlotCount; ++slot) {
+        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+        bundle->Id = "slot " + std::to_string(slot);
+        section->SetBundleData(bundle, slot);
+    }
+    for (int slot = -1; slot <= SlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const bool inside = slot >= 0 && slot < SlotCount;
+        EXPECT_EQ(view->GetDailyOfferPresenter(slot), inside ? slots[slot] : nullptr);
+        const auto& bundle = section->Bundle(slot);
+        EXPECT_EQ(bundle ? bundle->GetId() : "none", inside ? "slot " + std::to_string(slot) : "none");
+    }
+}
+
 TEST_F(CustomizationViewTest, ShowAndHideTakeTheirDurationsAndAMissingBundleCompletesAtOnce) {
     view->_itemsUpScalingDuration = 0.1F;
     view->_itemHideDuration = 0.2F;
