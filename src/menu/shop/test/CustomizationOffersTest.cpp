@@ -191,6 +191,21 @@ TEST_F(ManagerModelTest, EachSlotsDayPassesAfterItsOwnLifetimeOnTheServerClock) 
     }
 }
 
+TEST_F(ManagerModelTest, AModelOutsideTheSlotsOrNotYetConstructedHasNoOfferAndNoReceivedTime) {
+    player.offers = {SlotOffer("g-1"), SlotOffer("g-2"), SlotOffer("g-3")};
+    player.received = {TimeUtils::UtcToInnerTime(DateTime(2026, 3, 8, 0, 0, 0, 0, DateTimeKind::Utc)),
+                       std::string(), std::string()};
+    model->_slotIndex = -1;
+    EXPECT_FALSE(model->IsHaveGeneratedOffers());
+    EXPECT_EQ(model->GetReceivedDateTime(), DateTime());
+
+    Engine::GameObject& other = Engine::GameObject::Create("Unconstructed");
+    auto* unconstructed = other.AddComponent<DailyOfferManagerModel>();
+    EXPECT_FALSE(unconstructed->IsHaveGeneratedOffers());
+    EXPECT_EQ(unconstructed->GetReceivedDateTime(), DateTime());
+    Engine::Object::DestroyImmediate(&other);
+}
+
 // ---- the customization presenter ----
 
 struct SectionDouble final : ICustomizationSectionPresenter {
