@@ -154,6 +154,20 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
             Sell(bundle);
         }
     }
+    // "offer_pair", an offer of 100 gems and 1000 gold sold under OfferProduct.
+    static constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
+    void SellOfferPair() {
+        resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                        R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
+        auto pair = GemBundle("offer_pair", OfferProduct, 100);
+        auto gold = std::make_shared<DataContainers::ItemData>();
+        gold->ItemId = "100001";
+        gold->Count = 1000;
+        pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
+        sold.push_back(pair);
+        store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
+    }
     static void Sell(const std::shared_ptr<DataContainers::StoreBundleData>& bundle) {
         if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
             DataContainers::StoreBundleDataContainer::Instance().AddBundleData(bundle);
@@ -762,17 +776,7 @@ TEST_F(StoreStartupTest, OfTwoPacksSoldUnderOneProductThePackBoughtIsTheOneCredi
 }
 
 TEST_F(StoreStartupTest, AShopBundleOfSeveralItemsIsBoughtAsAnOfferAndASinglePackAsGems) {
-    constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
-    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
-                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
-                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
-    auto pair = GemBundle("offer_pair", OfferProduct, 100);
-    auto gold = std::make_shared<DataContainers::ItemData>();
-    gold->ItemId = "100001";
-    gold->Count = 1000;
-    pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
-    sold.push_back(pair);
-    store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
+    SellOfferPair();
     Launch();
     ASSERT_FALSE(HasFatalFailure());
     auto road = ListenToShop();
@@ -804,17 +808,7 @@ TEST_F(StoreStartupTest, AShopBundleOfSeveralItemsIsBoughtAsAnOfferAndASinglePac
 }
 
 TEST_F(StoreStartupTest, AnOfferOfSeveralItemsIsReportedAsOneServerOfferAndMarksAPurchaseActiveAsTheStoreOpens) {
-    constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
-    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
-                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
-                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
-    auto pair = GemBundle("offer_pair", OfferProduct, 100);
-    auto gold = std::make_shared<DataContainers::ItemData>();
-    gold->ItemId = "100001";
-    gold->Count = 1000;
-    pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
-    sold.push_back(pair);
-    store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
+    SellOfferPair();
     Launch();
     ASSERT_FALSE(HasFatalFailure());
     auto road = ListenToShop();
