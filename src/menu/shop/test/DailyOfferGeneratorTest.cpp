@@ -218,11 +218,13 @@ TEST_F(DailyOfferGeneratorTest, ACountOrPriceBeyondTheIntegerRangeGivesNoBundle)
         int price;
     };
     // 2147483520 is the largest whole float below 2^31; the largest int rounds up to 2^31 in float. 2^31 - 1 is
-    // prime, so no count times a price lands on it exactly.
+    // prime: only one card at that price costs it exactly. Two cards cost one below it, and one above.
     constexpr int Top = 2147483647;
     for (const Case& c :
          {Case{Top, 1, IDailyOfferCreator::NoCount, IDailyOfferCreator::NoCount},
-          Case{2147483520, 1, 2147483520, 2147483520}, Case{Top, 3, 715827904, IDailyOfferCreator::NoCount}}) {
+          Case{2147483520, 1, 2147483520, 2147483520}, Case{Top, 3, 715827904, IDailyOfferCreator::NoCount},
+          Case{1, Top, 1, Top}, Case{2147483520, 1073741823, 2, Top - 1},
+          Case{2147483520, 1073741824, 2, IDailyOfferCreator::NoCount}}) {
         Offering1(c.offering);
         registry.balance->CardPrices = {{Price(DataContainers::CardRarity::Common, c.cardPrice)}};
         const auto offer = Offer("fire", DailyOfferType::Card);

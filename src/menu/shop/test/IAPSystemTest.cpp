@@ -59,6 +59,21 @@ TEST_F(IAPSystemTest, ARestoreTellsItsStartThenItsSuccessAndARunsEmptyEndTellsNo
     Engine::Object::DestroyImmediate(&object);
 }
 
+TEST_F(IAPSystemTest, TheShopSeesTheStoreConnectedOnlyOnceTheStoreHasInitialized) {
+    Engine::GameObject& object = Engine::GameObject::Create("Shop");
+    auto* iap = object.AddComponent<IAPSystem>();
+    EXPECT_FALSE(iap->IsConnected()) << "no store yet";
+    Engine::GameObject& storeObject = Engine::GameObject::Create("Store");
+    auto* store = storeObject.AddComponent<Model::APData>();
+    ASSERT_FALSE(store->IsConnected());
+    EXPECT_FALSE(iap->IsConnected()) << "a store that has not initialized";
+    Frames(4);
+    ASSERT_TRUE(store->IsConnected());
+    EXPECT_TRUE(iap->IsConnected());
+    Engine::Object::DestroyImmediate(&storeObject);
+    Engine::Object::DestroyImmediate(&object);
+}
+
 TEST_F(IAPSystemTest, TheProductInformerTellsTheFirstConnectionOnlyThoughTheStoreGoesAndComesBack) {
     Engine::GameObject& object = Engine::GameObject::Create("Shop");
     auto* informer = object.AddComponent<ProductInformer>();

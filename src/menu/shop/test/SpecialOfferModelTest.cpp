@@ -3,6 +3,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/log/Log.h"
 #include "menu/shop/test/SpecialOfferDoubles.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +120,12 @@ TEST_F(SpecialOfferModelTest, HeldAndUsedOffersAreNotAddedAgainAndEachBundleIsCa
 TEST_F(SpecialOfferModelTest, AKnownOfferPutsInOnlyTheBundlesItsCellsNameWithTheirStates) {
     player.Hold("known", clock.now.AddDays(1), {{"b3", 0}, {"b1", 2}, {"missing", 1}});
     Refresh();
+    Engine::LogCapture log;
     Answer(OfferList{Offer("known", {"b1", "b2", "b3"}), Offer("stranger", {"s1"})}, OfferList{});
+    EXPECT_EQ(log.Messages(Engine::LogLevel::Error),
+              (std::vector<std::string>{
+                  R"([SpecialOfferManagerModel] cell "missing" of offer "known" names no bundle; skipped)",
+                  R"([SpecialOfferManagerModel] known offer "stranger" has no profile entry; skipped)"}));
     EXPECT_EQ(Purchased("b1"), false);
     EXPECT_EQ(Purchased("b3"), true);
     EXPECT_EQ(catalogue.GetItemData("b2"), nullptr) << "no cell names it";

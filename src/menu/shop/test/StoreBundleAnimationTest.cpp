@@ -91,10 +91,10 @@ TEST_F(StoreBundleAnimationTest, ABoughtTileShrinksItsButtonThenDarkensThenShows
     EXPECT_TRUE(Part(tile, "Overlay").activeSelf());
     EXPECT_FLOAT_EQ(Scale(tile, "PriceButton"), 0.0F);
     EXPECT_FLOAT_EQ(Scale(tile, "PriceButton/Price"), 0.0F);
-    EXPECT_LT(Colour(tile, "Overlay").a, StoreBundleAnimation::BoughtOverlayAlpha) << "the overlay darkens after";
+    EXPECT_LT(Colour(tile, "Overlay").a, 0.35F) << "the overlay darkens after";
     EXPECT_EQ(checks, 0);
     Frames(6);
-    EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, StoreBundleAnimation::BoughtOverlayAlpha);
+    EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, 0.35F);
     EXPECT_EQ(checks, 1);
     Frames(20);
     EXPECT_FLOAT_EQ(Colour(tile, "Checkmark").a, 1.0F);
@@ -110,7 +110,7 @@ TEST_F(StoreBundleAnimationTest, ATileOfABoughtOfferStartsInItsFinishedLook) {
     EXPECT_FALSE(Clickable(tile));
     EXPECT_FLOAT_EQ(Scale(tile, "PriceButton"), 0.0F);
     EXPECT_TRUE(Part(tile, "Overlay").activeSelf());
-    EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, StoreBundleAnimation::BoughtOverlayAlpha);
+    EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, 0.35F);
     EXPECT_FLOAT_EQ(Colour(tile, "Checkmark").a, 1.0F);
     EXPECT_FLOAT_EQ(Scale(tile, "Purchased"), 1.0F);
     EXPECT_FLOAT_EQ(ItemCountScale(tile), 0.0F);
@@ -120,7 +120,7 @@ TEST_F(StoreBundleAnimationTest, LockingDarkensTheTileAndUnlockingLeavesTheOverl
     StoreBundlePresenter& tile = Tile("pack");
     tile.BlockPurchase(nullptr);
     EXPECT_TRUE(Part(tile, "Overlay").activeSelf());
-    EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, StoreBundleAnimation::LockedOverlayAlpha);
+    EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, 0.5F);
     tile.UnblockPurchase();
     EXPECT_FALSE(Part(tile, "Overlay").activeSelf());
     EXPECT_FLOAT_EQ(Colour(tile, "Overlay").a, 0.0F);
@@ -155,6 +155,20 @@ TEST_F(StoreBundleAnimationTest, ABounceDipsReturnsDipsLessAndReturnsWhileTheHig
     EXPECT_GT(brightest, 0.5F);
     EXPECT_FALSE(Part(tile, "Highlight").activeSelf()) << "hidden once the bounce ends";
     EXPECT_FLOAT_EQ(Colour(tile, "Highlight").a, 0.0F);
+}
+
+TEST_F(StoreBundleAnimationTest, TheHighlightPeaksAtSevenTenthsAsItsFadeEndsAndTheReturnBeginsAfterIt) {
+    StoreBundlePresenter& tile = Tile("pack");
+    tile.PlayBouncingAnimation();
+    // The highlight's fade takes 0.3 s, fifteen frames; the tile waits at the bottom of its dip for it.
+    Frames(14);
+    EXPECT_LT(Colour(tile, "Highlight").a, 0.7F);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Colour(tile, "Highlight").a, 0.7F);
+    EXPECT_FLOAT_EQ(tile.transform().localScale().x, 0.9F);
+    Frames(1);
+    EXPECT_LT(Colour(tile, "Highlight").a, 0.7F) << "the return fades it";
+    EXPECT_GT(tile.transform().localScale().x, 0.9F);
 }
 
 } // namespace

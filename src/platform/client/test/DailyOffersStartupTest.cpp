@@ -16,9 +16,11 @@
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
+#include "menu/shop/daily_offers/DailyOfferGenerator.h"
 #include "menu/shop/daily_offers/DailyOfferModule.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
+#include "profile/daily/DailyOfferOperations.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/OfferModels.h"
 #include "profile/operations/ProgressionOperations.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -346,9 +349,16 @@ TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInThe
     auto* section = Engine::Object::FindObjectOfType<Shop::Customization::UnbuiltCustomizationSection>(true);
     ASSERT_NE(section, nullptr);
     EXPECT_EQ(section->Bundle(0), nullptr) << "the slots wait for the store's opening";
+    const auto appeared = [] {
+        return Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_custom_offer_app");
+    };
+    EXPECT_EQ(appeared(), 0);
     ASSERT_TRUE(Tap("StoreButton"));
     ASSERT_TRUE(Until([&] { return section->Bundle(0) && section->Bundle(1) && section->Bundle(2); }))
         << "the slots are shown one after another on opening";
+    ASSERT_TRUE(Until([&] { return appeared() == 3; })) << "each slot's new bundle sounds as it pops in: " << appeared();
+    Play(1);
+    EXPECT_EQ(appeared(), 3);
     for (int slot = 0; slot < 3; ++slot) {
         const auto& bundle = section->Bundle(slot);
         EXPECT_EQ(bundle->GetItemList()[0]->GetItemId(), items[static_cast<std::size_t>(slot)]) << slot;
@@ -384,6 +394,27 @@ TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksT
     EXPECT_EQ(text->text(), "New skins soon") << "the coming-soon content says what it stands for";
     EXPECT_FLOAT_EQ(text->color().a, 1.0F);
     EXPECT_GT(view->_comingSoonContentTransform->rect().height, 0.0F);
+}
+
+TEST_F(DailyOffersStartupTest, AGeneratorGoneBeforeItsRequestIsAnsweredCallsNobody) {
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([] { return Offers() == 2; })) << "the first row is made";
+    Engine::GameObject& object = Engine::GameObject::Create("Generator");
+    auto* generator = object.AddComponent<Shop::DailyOffers::DailyOfferGenerator>();
+    int told = 0;
+    generator->GenerateNewOffers([&](int) { ++told; });
+    ASSERT_TRUE(Until([&] { return told == 1; })) << "a live generator's request is answered";
+
+    generator->GenerateNewOffers([&](int) { ++told; });
+    Engine::Object::DestroyImmediate(&object);
+    // The profile answers its operations in order: one queued after it has its answer after the generator's.
+    bool answered = false;
+    auto later = std::make_shared<Requests::DailyOfferGetRequest>();
+    later->OnSuccess = [&](const auto&, std::int32_t) { answered = true; };
+    later->Execute();
+    ASSERT_TRUE(Until([&] { return answered; }));
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(DailyOffersStartupTest, BuyingADailyOfferAdvancesTheBuyDailyOfferQuest) {

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -51,6 +52,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -151,6 +153,20 @@ struct StoreStartupTest : Testing::ClientStartupFixture {
         for (const auto& bundle : sold) {
             Sell(bundle);
         }
+    }
+    // "offer_pair", an offer of 100 gems and 1000 gold sold under OfferProduct.
+    static constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
+    void SellOfferPair() {
+        resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
+                        R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
+                        R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
+        auto pair = GemBundle("offer_pair", OfferProduct, 100);
+        auto gold = std::make_shared<DataContainers::ItemData>();
+        gold->ItemId = "100001";
+        gold->Count = 1000;
+        pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
+        sold.push_back(pair);
+        store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
     }
     static void Sell(const std::shared_ptr<DataContainers::StoreBundleData>& bundle) {
         if (!DataContainers::StoreBundleDataContainer::Instance().GetItemData(bundle->Id)) {
@@ -760,17 +776,7 @@ TEST_F(StoreStartupTest, OfTwoPacksSoldUnderOneProductThePackBoughtIsTheOneCredi
 }
 
 TEST_F(StoreStartupTest, AShopBundleOfSeveralItemsIsBoughtAsAnOfferAndASinglePackAsGems) {
-    constexpr const char* OfferProduct = "com.orvanta.voidtidevtg.offer.10";
-    resources.Write("DataContainers/Server/Currencies/100001_Gold.json",
-                    R"({"$type": "VT.DataContainers.CurrencyServerData, VT.DataContainer", "Id": "100001",)"
-                    R"( "NameId": "NAME_GOLD_PACK", "PriceType": 1, "ShardCount": 10})");
-    auto pair = GemBundle("offer_pair", OfferProduct, 100);
-    auto gold = std::make_shared<DataContainers::ItemData>();
-    gold->ItemId = "100001";
-    gold->Count = 1000;
-    pair->SetItemList(DataContainers::ItemViewList{pair->GetItemList().front(), gold});
-    sold.push_back(pair);
-    store.Products.push_back({OfferProduct, "EUR", 9.99, 10.99});
+    SellOfferPair();
     Launch();
     ASSERT_FALSE(HasFatalFailure());
     auto road = ListenToShop();
@@ -798,6 +804,50 @@ TEST_F(StoreStartupTest, AShopBundleOfSeveralItemsIsBoughtAsAnOfferAndASinglePac
         EXPECT_EQ(Gems(), gems + each.gems) << "credited once";
         EXPECT_EQ(Stored("Monet").is_number() ? Stored("Monet").get<std::int32_t>() : 0, monet + each.gold);
         EXPECT_FALSE(Engine::PlayerPrefs::HasKey(Model::APData::LastOfferId));
+    }
+}
+
+TEST_F(StoreStartupTest, AnOfferOfSeveralItemsIsReportedAsOneServerOfferAndMarksAPurchaseActiveAsTheStoreOpens) {
+    SellOfferPair();
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    // The store's own steps ("Transaction: initialize") and the credit's ("Verify: success"), each as
+    // "offer type, offer id, product, amount".
+    auto reported = std::make_shared<std::vector<std::string>>();
+    Requests::PurchaseStatusCollector::Instance().OnLogEvent +=
+        [reported](const std::string&, std::int32_t, const Requests::AnalyticProperties& properties) {
+            std::map<std::string, std::string> values;
+            for (const auto& [name, value] : properties) {
+                values[name] = Engine::ToText(value);
+            }
+            if (values["step"] == "Transaction: initialize" || values["step"] == "Verify: success") {
+                reported->push_back(values["step"] + ": " + values["offer_type"] + " " + values["offer_id"] + " " +
+                                    values["bundle_id"] + " " + values["amount"]);
+            }
+        };
+    std::vector<int> activeAsTheStoreOpens;
+    Model::APData::Instance()->OnStartPurchasing += [&](bool, const std::string&) {
+        activeAsTheStoreOpens.push_back(Engine::PlayerPrefs::GetInt(Model::APData::HasActivePurchase, -1));
+    };
+    struct Case {
+        const char* bundle;
+        std::string report;
+        int active;
+    };
+    const Case cases[] = {{"offer_pair", std::string("server offer_pair ") + OfferProduct + " 1", 1},
+                          {"bundle_gems5", std::string("ruby gems_pack ") + GemPack + " 500", 0}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.bundle);
+        Engine::PlayerPrefs::SetInt(Model::APData::HasActivePurchase, 0);
+        reported->clear();
+        activeAsTheStoreOpens.clear();
+        road->Buy->Buy(each.bundle);
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive() && StoredStatuses().empty(); }));
+        EXPECT_EQ(*reported, (std::vector<std::string>{"Transaction: initialize: " + each.report,
+                                                       "Verify: success: " + each.report}));
+        EXPECT_EQ(activeAsTheStoreOpens, std::vector<int>{each.active});
     }
 }
 
@@ -869,6 +919,53 @@ TEST_F(StoreStartupTest, AShopPurchaseLeftPendingEndsUnboughtAndIsCreditedOnceAs
     EXPECT_EQ(Gems(), before + 500) << "credited once";
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "and saved";
     EXPECT_EQ(Count("/iap/v1/receipt"), 1U);
+}
+
+TEST_F(StoreStartupTest, ARestoreRefusedAtTheLoginBeforeTheShopIsBuiltEndsFailedInTheShopAndLeavesItIdle) {
+    const auto refuse = [] {
+        Requests::PlayerOfferDataProceed::SetStoreItemRequestFactory(
+            [](std::shared_ptr<DataContainers::IStoreBundleData>, const std::string&,
+               std::function<void(bool, std::int32_t)>) { return std::make_shared<RefusingCredit>(); });
+    };
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::int32_t before = Gems();
+    store.Script.push_back(Sdk::ScriptedAppStore::Outcome::Deferred);
+    auto buy = BuyGems();
+    ASSERT_TRUE(Until([&] { return buy->Heard.size() == 2; }));
+    const int failing = buy->Failing;
+    refuse();
+    store.ApproveDeferred();
+    ASSERT_TRUE(Until([&] { return buy->Failing == failing + 1; }));
+    const std::vector<int> verified{static_cast<int>(DataContainers::IAPTransactionStatus::VerifyCompleted)};
+    ASSERT_TRUE(Until([&] { return StoredStatuses() == verified; }));
+    End();
+
+    // The next start's login credits the verified record, is refused again, and ends its restore unfinished
+    // before the menu has built the shop: the shop takes that ending as it subscribes.
+    Prepare();
+    refuse();
+    Engine::LogCapture log;
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
+    auto* shop = Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
+    ASSERT_NE(shop, nullptr);
+    // Each run that leaves the restore open ends it in the shop, whether it ran before the shop was built or after.
+    const auto lines = [&](const std::string& fragment) {
+        const std::vector<Engine::LogEntry> entries = log.Entries();
+        return std::count_if(entries.begin(), entries.end(), [&](const Engine::LogEntry& entry) {
+            return entry.Message.find(fragment) != std::string::npos;
+        });
+    };
+    const auto ended = [&] {
+        const auto runs = lines("[IAP] - the restore of bundle_gems5 did not complete");
+        return runs > 0 && lines("[IAP] - the restore of bundle_gems5 ended unfinished") == runs && !shop->IsActive();
+    };
+    ASSERT_TRUE(Until(ended)) << "the shop is left waiting for a restore that ended";
+    runtime->RunFrames(10, 0.02);
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(Gems(), before);
+    EXPECT_EQ(StoredStatuses(), verified) << "the record waits for a later run";
 }
 
 TEST_F(StoreStartupTest, AShopRestoreWhoseCreditIsRefusedEndsFailedAndLeavesTheShopIdle) {
