@@ -46,6 +46,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ChainLightningView", {"match/spells/catalogue/ChainLightningView.cpp: ChainLightningView::BuildOn"}},
         {"ChestLeagueItemRewardsView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"ClaimSkinCell", {"menu/league/trophyroad/TrophyClaim.cpp: CellInfoFactoryContainer::Create"}},
+        {"CollisionDetector", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"ConicAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ConicAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildCone"}},
         {"CurrencyItemCountView", {"menu/chests/ChestsUnit.cpp: BuildCurrencyTile"}},
@@ -283,9 +284,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "yet"},
         {"CardsField", "deck strips: no screen fills one; the result bars show a player's deck and its copy button "
                        "with their own deck and copy views, and the copy-deck window with its slots"},
-        {"CollisionDetector", "spell utilities: no built spell or scene object listens to its events (the ice path "
-                              "relays its contacts through OnTriggerEnterEvent); the sun ray's view, whose contacts "
-                              "push loose props, could take them through it, but that push is not built yet"},
         {"CooldownTracker",
          "cooldown view: no built button lets its action through once per cooldown (the match chat, the one "
          "built sender with a wait text, keeps its own anti-spam), and no screen to come names one"},

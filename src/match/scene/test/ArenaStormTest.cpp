@@ -5,16 +5,12 @@
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/Application.h"
-#include "app/NetworkManager.h"
-#include "core/lifetime/DontDestroyOnLoadRegistry.h"
-#include "data/profile/ProfileData.h"
 
 #include "core/net/NetworkPeers.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "engine/core/SceneManager.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
@@ -33,8 +29,6 @@
 #include "match/scene/ArenaViews.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
-#include "profile/model/Profile.h"
-#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -112,25 +106,6 @@ TEST(ArenaStormTest, ABlizzardZoneIsAPlainHeightThatAClientDressesAndALavaZoneRa
     }
 }
 
-// A local host as the client's start-up makes it on entering the scene: the scene, the player's profile and the
-// application over the match's loopback, started a few frames later.
-Application* MakeLocalHost(SceneMatchTest::SceneMatch& match, SceneMatchTest::ScenePeer& host, const char* scene) {
-    host.World->Run([&] { EXPECT_TRUE(Engine::SceneManager::LoadScene(scene)); });
-    match.Step(1);
-    return host.World->Run([&] {
-        DataContainers::ProfileData data;
-        data.UserId = "u1";
-        auto profile = std::make_shared<ProfileModel>();
-        profile->UpdateFrom(data);
-        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
-        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
-        holder.AddComponent<Profile>()->CurrentProfile(profile);
-        auto* made = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
-        made->NetworkManager->transportFactory = match.Loopback(host);
-        return made;
-    });
-}
-
 // A local host on a blizzard arena (the dedicated server plays only the lava and water arenas) frosts its avatar's
 // model while the closing zone holds it, at two units a second, and thaws it in the safe circle; on a lava arena the
 // zone leaves the model as it is.
@@ -143,7 +118,7 @@ TEST(ArenaStormTest, ABlizzardArenasZoneFrostsTheHostsAvatarModelAndALavaArenasD
         SCOPED_TRACE(c.scene);
         SceneMatchTest::SceneMatch match(0.05);
         SceneMatchTest::ScenePeer& host = match.Make("host");
-        Application* application = MakeLocalHost(match, host, c.scene);
+        Application* application = match.LocalHost(host, "u1", c.scene);
         match.Step(2);
         host.World->Run([&] { application->StartHost(false); });
         // The frost on the host's own avatar: the view root's and the body's material's.
@@ -195,7 +170,7 @@ TEST(ArenaStormTest, ABlizzardArenasZoneFrostsTheHostsAvatarModelAndALavaArenasD
 TEST(ArenaStormTest, ALocalHostsTileEntersItsFallOnceAndIsDownOnce) {
     SceneMatchTest::SceneMatch match(0.05);
     SceneMatchTest::ScenePeer& host = match.Make("host");
-    Application* application = MakeLocalHost(match, host, "Hex_Castle_ready");
+    Application* application = match.LocalHost(host, "u1", "Hex_Castle_ready");
     match.Step(2);
     host.World->Run([&] { application->StartHost(false); });
     ASSERT_TRUE(match.StepUntil(

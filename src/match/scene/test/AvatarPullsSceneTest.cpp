@@ -72,26 +72,15 @@ struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         ASSERT_TRUE(StepUntil(
             [&] { return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= 6; }); }, 400));
         // u1's client lets it attack once it sees the fight and the server has let go of its avatar.
-        ASSERT_TRUE(StepUntil(
-            [&] {
-                return c1->World->Run([] {
-                    const GameSession* session = GameSession::Instance();
-                    const auto* attack = Player::My()->GetComponent<Gameplay::Model::AttackStateModel>();
-                    return session && session->State.Get() == GameSessionState::InProgress &&
-                           attack->IsAttackingControlled();
-                });
-            },
-            400))
-            << c1->World->Run([] {
-                   const GameSession* session = GameSession::Instance();
-                   const auto* attack = Player::My()->GetComponent<Gameplay::Model::AttackStateModel>();
-                   return "state " + std::to_string(session ? static_cast<int>(session->State.Get()) : -1) + " melee " +
-                          std::to_string(attack->IsBlockedByMelee) + " ability " +
-                          std::to_string(attack->IsBlockedByAbility) + " frozen " +
-                          std::to_string(attack->IsFrozenByServer) + " ray " +
-                          std::to_string(attack->IsBlockedBySunRay) + " resurrecting " +
-                          std::to_string(attack->IsBlockedByResurrecting());
-               });
+        ASSERT_TRUE(UntilMayAttack(*c1, 400)) << c1->World->Run([] {
+            const GameSession* session = GameSession::Instance();
+            const auto* attack = Player::My()->GetComponent<Gameplay::Model::AttackStateModel>();
+            return "state " + std::to_string(session ? static_cast<int>(session->State.Get()) : -1) + " melee " +
+                   std::to_string(attack->IsBlockedByMelee) + " ability " + std::to_string(attack->IsBlockedByAbility) +
+                   " frozen " + std::to_string(attack->IsFrozenByServer) + " ray " +
+                   std::to_string(attack->IsBlockedBySunRay) + " resurrecting " +
+                   std::to_string(attack->IsBlockedByResurrecting());
+        });
         Step(20);
     }
 

@@ -25,8 +25,6 @@
 #include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/presentation/spell-views/SpecialProjectileViews.h"
 #include "match/scene/ArenaDressing.h"
-#include "match/session/AttackStateModel.h"
-#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
@@ -88,16 +86,7 @@ struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         ASSERT_TRUE(StartWithBots(*server, 0));
         ASSERT_TRUE(StepUntil(
             [&] { return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= 6; }); }, 400));
-        ASSERT_TRUE(StepUntil(
-            [&] {
-                return c1->World->Run([] {
-                    const GameSession* session = GameSession::Instance();
-                    const auto* attack = Player::My()->GetComponent<Gameplay::Model::AttackStateModel>();
-                    return session && session->State.Get() == GameSessionState::InProgress &&
-                           attack->IsAttackingControlled();
-                });
-            },
-            400));
+        ASSERT_TRUE(UntilMayAttack(*c1, 400));
         Step(20);
     }
 

@@ -4,7 +4,10 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "match/session/AuthorityOverUserId.h"
+#include "match/spells/CollisionDetector.h"
 #include "match/spells/catalogue/Gravity.h"
 #include "match/spells/catalogue/Meteor.h"
 #include "match/spells/catalogue/MoonBeam.h"
@@ -22,6 +25,9 @@ struct Entry {
     std::string Path;
     Engine::ObjectTemplates::Builder Builder;
 };
+
+// The sun ray's column: a unit wide and four high, standing on the ground under the ray.
+constexpr Engine::Vector3 SunRayColumn{1.0F, 4.0F, 1.0F};
 
 template <class Spell> Engine::ObjectTemplates::Builder SpellOnly() {
     return [](Engine::GameObject& root) { root.AddComponent<Spell>(); };
@@ -49,6 +55,13 @@ const std::vector<Entry>& Entries() {
         {"Spells/Projectiles/SunRay",
          [](Engine::GameObject& root) {
              root.AddComponent<Gameplay::Model::SunRayProjectile>();
+             // Switched on while the ray runs; the loose props lie on the default layer.
+             auto* column = root.AddComponent<Engine::BoxCollider>();
+             column->setIsTrigger(true);
+             column->setSize(SunRayColumn);
+             column->setCenter({0, SunRayColumn.y / 2, 0});
+             column->setEnabled(false);
+             root.AddComponent<Model::CollisionDetector>()->_collisionMask = Engine::LayerMask::GetMask({"Default"});
              root.AddComponent<Gameplay::Model::SunRayProjectileView>();
          }},
         {"Spells/Moonblast", SpellOnly<MoonBeamAbility>()},

@@ -15,6 +15,8 @@
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageParts.h"
 #include "match/spells/AbilitySelector.h"
+#include "match/spells/CollisionDetector.h"
+#include "match/spells/PropsPusher.h"
 
 #include <algorithm>
 #include <cmath>
@@ -273,11 +275,16 @@ void SunRayProjectile::OnDestroy() {
 }
 
 void SunRayProjectileView::Awake() {
+    _collider = GetComponent<Engine::BoxCollider>();
     _projectile = GetComponent<SunRayProjectile>();
     if (SunRayProjectile* ray = _projectile.Get()) {
         ray->OnDurationChanged.Subscribe({this, &SunRayProjectileView::Scale});
         ray->OnProjectileShoot.Subscribe({this, &SunRayProjectileView::OnStart});
         ray->OnProjectileDestroy.Subscribe({this, &SunRayProjectileView::OnStop});
+    }
+    _detector = GetComponent<Abilities::Model::CollisionDetector>();
+    if (Abilities::Model::CollisionDetector* detector = _detector.Get()) {
+        detector->OnEnter.Subscribe({this, &SunRayProjectileView::OnContact});
     }
 }
 
@@ -286,6 +293,9 @@ void SunRayProjectileView::OnDestroy() {
         ray->OnDurationChanged.Unsubscribe({this, &SunRayProjectileView::Scale});
         ray->OnProjectileShoot.Unsubscribe({this, &SunRayProjectileView::OnStart});
         ray->OnProjectileDestroy.Unsubscribe({this, &SunRayProjectileView::OnStop});
+    }
+    if (Abilities::Model::CollisionDetector* detector = _detector.Get()) {
+        detector->OnEnter.Unsubscribe({this, &SunRayProjectileView::OnContact});
     }
 }
 
@@ -296,13 +306,25 @@ void SunRayProjectileView::Scale() {
 }
 
 void SunRayProjectileView::OnStart(Abilities::CastData) {
-    ColliderEnabled = true;
+    if (Engine::BoxCollider* collider = _collider.Get()) {
+        collider->setEnabled(true);
+    }
     Seen.push_back("start");
 }
 
 void SunRayProjectileView::OnStop(Abilities::DestroyData) {
-    ColliderEnabled = false;
+    if (Engine::BoxCollider* collider = _collider.Get()) {
+        collider->setEnabled(false);
+    }
     Seen.push_back("stop");
+}
+
+// Each peer rolls its own props; a dedicated server shows none.
+void SunRayProjectileView::OnContact(Engine::Collider* other) {
+    SunRayProjectile* ray = _projectile.Get();
+    if (other && ray && ray->isClient()) {
+        Abilities::PropsPusher::PushIfProp(*other, transform().position(), ray->PropPushForce());
+    }
 }
 
 } // namespace VT::Gameplay::Model

@@ -20,8 +20,17 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class BoxCollider;
+class Collider;
+} // namespace Engine
+
 namespace VT::DataContainers {
 class SunRayData;
+}
+
+namespace VT::Gameplay::Abilities::Model {
+class CollisionDetector;
 }
 
 namespace VT::Gameplay::Model {
@@ -86,10 +95,10 @@ private:
     bool _shooting = false;
 };
 
-// The ray's effects and sound, as the headless build records them.
+// The ray's effects and sound, as the headless build records them, and its trigger, which knocks the loose props
+// it meets aside on the peers that show the match.
 class SunRayProjectileView : public Engine::MonoBehaviour {
 public:
-    bool ColliderEnabled = false;
     // The durations the effects were scaled to, in order.
     std::vector<float> Scaled;
     // "start", "stop", in order.
@@ -103,7 +112,10 @@ private:
     void Scale();
     void OnStart(Abilities::CastData data);
     void OnStop(Abilities::DestroyData data);
+    void OnContact(Engine::Collider* other);
 
+    Engine::Ref<Engine::BoxCollider> _collider;
+    Engine::Ref<Abilities::Model::CollisionDetector> _detector;
     Engine::Ref<SunRayProjectile> _projectile;
 };
 

@@ -1,13 +1,16 @@
 #include "testing/match/scene/SceneMatch.h"
 
+#include "app/Application.h"
 #include "app/ClientAudio.h"
 #include "app/DedicatedServer.h"
+#include "app/NetworkManager.h"
 #include "app/ServerCommandLine.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
@@ -16,6 +19,7 @@
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/scene/MatchScene.h"
+#include "match/session/AttackStateModel.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
 #include "match/session/transport/TransportComponents.h"
@@ -153,17 +157,26 @@ ScenePeer& SceneMatch::Server(const std::vector<std::string>& args, Network netw
     return server;
 }
 
+namespace {
+
+// In the current world: the device's player profile, kept across scene loads.
+void HoldProfile(const std::string& userId) {
+    DataContainers::ProfileData data;
+    data.UserId = userId;
+    data.Nickname = userId;
+    auto profile = std::make_shared<ProfileModel>();
+    profile->UpdateFrom(data);
+    Engine::GameObject& holder = Engine::GameObject::Create("Profile");
+    DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+    holder.AddComponent<Profile>()->CurrentProfile(profile);
+}
+
+} // namespace
+
 ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network network) {
     ScenePeer& client = Make(userId);
     client.Started = client.World->Run([&] {
-        DataContainers::ProfileData data;
-        data.UserId = userId;
-        data.Nickname = userId;
-        auto profile = std::make_shared<ProfileModel>();
-        profile->UpdateFrom(data);
-        Engine::GameObject& holder = Engine::GameObject::Create("Profile");
-        DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
-        holder.AddComponent<Profile>()->CurrentProfile(profile);
+        HoldProfile(userId);
         // The application object is one per process (the server's here): a client world holds the
         // connection manager the application would carry.
         Engine::GameObject& root = Engine::GameObject::Create("Connections");
@@ -187,6 +200,17 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network netwo
         return manager->StartClient();
     });
     return client;
+}
+
+Application* SceneMatch::LocalHost(ScenePeer& host, const std::string& userId, const std::string& scene) {
+    host.World->Run([&] { EXPECT_TRUE(Engine::SceneManager::LoadScene(scene)); });
+    Step(1);
+    return host.World->Run([&] {
+        HoldProfile(userId);
+        auto* application = Engine::Object::Instantiate(Application::TemplatePath)->GetComponent<Application>();
+        application->NetworkManager->transportFactory = Loopback(host);
+        return application;
+    });
 }
 
 void SceneMatch::Step(int frames) {
@@ -271,6 +295,20 @@ bool SceneMatch::CastFrom(ScenePeer& server, ScenePeer& client, const std::strin
         Hand* hand = HandOf(Player::My());
         return hand && hand->Attack(target, slot, false);
     });
+}
+
+bool SceneMatch::UntilMayAttack(ScenePeer& client, int frames) {
+    return StepUntil(
+        [&] {
+            return client.World->Run([] {
+                const GameSession* session = GameSession::Instance();
+                const Player* my = Player::My();
+                const auto* attack = my ? my->GetComponent<Gameplay::Model::AttackStateModel>() : nullptr;
+                return session && session->State.Get() == GameSessionState::InProgress && attack &&
+                       attack->IsAttackingControlled();
+            });
+        },
+        frames);
 }
 
 GameSessionState SceneMatch::StateOn(ScenePeer& peer) {

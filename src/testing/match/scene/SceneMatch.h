@@ -32,6 +32,7 @@ class UdpTransport;
 } // namespace Engine
 
 namespace VT {
+class Application;
 class Player;
 namespace Gameplay::Model {
 class AbilitiesBehaviour;
@@ -103,6 +104,9 @@ public:
     ScenePeer& Server(const std::vector<std::string>& args, Network network = Network::Loopback);
     // A client with a profile of this user id and the built-in networking settings, connecting to the port.
     ScenePeer& Client(const std::string& userId, int port, Network network = Network::Loopback);
+    // A local host as the client's start-up makes it on entering the battle scene: the scene, the user's profile
+    // and the application over the match's loopback; the test starts it a few frames later.
+    Application* LocalHost(ScenePeer& host, const std::string& userId, const std::string& scene);
     // The transport for a peer's connection manager, counted into the peer.
     Engine::NetworkManager::TransportFactory Loopback(ScenePeer& peer);
     Engine::NetworkManager::TransportFactory Udp(ScenePeer& peer);
@@ -124,6 +128,8 @@ public:
     // Frames stepped since the match was made.
     int Frames() const { return _frames; }
 
+    // True once the client sees the fight and its avatar may attack, within the frames.
+    bool UntilMayAttack(ScenePeer& client, int frames);
     // The slot of the client's own hand that holds the card, as the client sees it; -1 when it is not in hand.
     static int SlotOf(ScenePeer& client, const std::string& card);
     // The client's player casts the card at the point through its own hand, with the mana for it; the server
