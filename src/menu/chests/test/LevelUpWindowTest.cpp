@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -494,6 +495,61 @@ TEST_F(LevelUpWindowTest, AParameterMissingFromTheTableIsLoggedAndItsStepSkipped
     EXPECT_EQ(NextLevel(), "4");
     EXPECT_FLOAT_EQ(Level()._currentLevelText.Get()->transform().localPosition().x, 0.0F)
         << "the text stays where it was prepared";
+}
+
+TEST_F(LevelUpWindowTest, AWindowMissingOneOfItsScenePartsStillPlaysSkipsAndCloses) {
+    const struct {
+        const char* part;
+        std::function<void(LevelUpWindowTest&)> remove;
+    } cases[] = {
+        {"content panel", [](LevelUpWindowTest& t) { t.View()._contentPanel = nullptr; }},
+        {"content group", [](LevelUpWindowTest& t) { t.View()._contentGroup = nullptr; }},
+        {"window group",
+         [](LevelUpWindowTest& t) { Engine::Object::DestroyImmediate(t.holder->GetComponent<Engine::CanvasGroup>()); }},
+        {"up arrow", [](LevelUpWindowTest& t) { t.Level()._upArrow = nullptr; }},
+        {"title group", [](LevelUpWindowTest& t) { t.Level()._titleGroup = nullptr; }},
+        {"title text", [](LevelUpWindowTest& t) { t.Level()._titleText = nullptr; }},
+        {"current level text", [](LevelUpWindowTest& t) { t.Level()._currentLevelText = nullptr; }},
+        {"next level group", [](LevelUpWindowTest& t) { t.Level()._nextLevelGroup = nullptr; }},
+        {"spin effect",
+         [](LevelUpWindowTest& t) {
+             Engine::Object::DestroyImmediate(&t.Level()._spinAnimations.front().Get()->gameObject());
+         }},
+        {"result group", [](LevelUpWindowTest& t) { t.Result()._resultGroup = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        ended = 0;
+        closed = 0;
+        Build();
+        c.remove(*this);
+        for (const bool skip : {false, true}) {
+            Rise(skip ? 5 : 4, 15);
+            Frames(1);
+            ASSERT_TRUE(popups->Turn());
+            if (skip) {
+                Seconds(0.4);
+                Presenter().SkipPressed();
+            } else {
+                Seconds(6.0);
+            }
+            EXPECT_EQ(ended, skip ? 2 : 1);
+            EXPECT_EQ(NextLevel(), skip ? "6" : "5");
+            Presenter().HideWindow();
+            Seconds(1.0);
+            EXPECT_EQ(closed, skip ? 2 : 1);
+        }
+        popups->Added.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, APresenterThatNeverGotItsModelGoesQuietly) {
+    Engine::GameObject& object = Engine::CreateUIObject("LonePresenter");
+    object.AddComponent<LevelUpWindowPresenter>();
+    Frames(1);
+    Engine::Object::DestroyImmediate(&object);
+    Frames(1);
 }
 
 } // namespace
