@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -539,6 +540,32 @@ TEST_F(LevelUpWindowTest, AWindowMissingOneOfItsScenePartsStillPlaysSkipsAndClos
             Seconds(1.0);
             EXPECT_EQ(closed, skip ? 2 : 1);
         }
+        popups->Added.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, TheTitleEndsAtTheScaleOfItsLastConfiguredStep) {
+    const struct {
+        std::vector<std::string> missing;
+        float scale;
+    } cases[] = {{{}, 1.0F},
+                 {{"TitleTextUpscale"}, 0.9F},
+                 {{"TitleTextDownscale"}, 1.0F},
+                 {{"TitleTextDownscale", "TitleTextUpscale"}, 1.0F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing.size() == 1 ? c.missing.front() : std::to_string(c.missing.size()) + " missing");
+        ended = 0;
+        Build();
+        std::erase_if(holder->GetComponent<ParameterControllerView>()->_parameters, [&c](const auto& entry) {
+            return std::find(c.missing.begin(), c.missing.end(), entry.first) != c.missing.end();
+        });
+        Rise(3, 15);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Seconds(6.0);
+        ASSERT_EQ(ended, 1);
+        EXPECT_FLOAT_EQ(Level()._titleText.Get()->localScale().x, c.scale);
         popups->Added.clear();
         Teardown();
     }
