@@ -3,6 +3,7 @@
 #include "app/Matchmaking.h"
 #include "data/localization/Localization.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -569,6 +570,47 @@ TEST_F(LevelUpWindowTest, TheTitleEndsAtTheScaleOfItsLastConfiguredStep) {
         popups->Added.clear();
         Teardown();
     }
+}
+
+TEST_F(LevelUpWindowTest, UnlockedRowsFollowTheResultAndEitherGroupMissingLeavesTheOtherToPlay) {
+    Engine::ObjectTemplates::Register("Tests/UnlockedRow", [](Engine::GameObject& root) {
+        Engine::CreateUIChild(root, "Caption").AddComponent<Engine::Text>();
+    });
+    const struct {
+        const char* missing;
+        float resultAlpha;
+        float unlockedAlpha;
+        int rows;
+    } cases[] = {{"", 0.0F, 1.0F, 2}, {"unlocked group", 0.0F, -1.0F, 0}, {"result group", -1.0F, 1.0F, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Build();
+        LevelUpWindowResultView& result = Result();
+        result._unlockedParamTemplate = "Tests/UnlockedRow";
+        Engine::CanvasGroup* const unlocked = result._unlockedParamsGroup.Get();
+        if (std::string(c.missing) == "unlocked group") {
+            result._unlockedParamsGroup = nullptr;
+        } else if (std::string(c.missing) == "result group") {
+            result._resultGroup = nullptr;
+        }
+        result.Prepare({100, 110, 10, 11, std::vector<std::string>{"Dash", "Shield"}});
+        ASSERT_EQ(unlocked->transform().childCount(), c.rows);
+        if (c.rows > 0) {
+            Engine::Transform* caption = unlocked->transform().GetChild(1)->Find("Caption");
+            EXPECT_EQ(caption->gameObject().GetComponent<Engine::Text>()->text(), "Shield");
+        }
+        Engine::TaskHandle play = result.StartCoroutine(result.Animation());
+        Seconds(2.0);
+        EXPECT_FALSE(play.IsRunning()) << "the steps end";
+        if (Engine::CanvasGroup* group = result._resultGroup.Get()) {
+            EXPECT_FLOAT_EQ(group->alpha(), c.resultAlpha) << "it fades out for the unlocked rows";
+        }
+        if (Engine::CanvasGroup* group = result._unlockedParamsGroup.Get()) {
+            EXPECT_FLOAT_EQ(group->alpha(), c.unlockedAlpha);
+        }
+        Teardown();
+    }
+    Engine::ObjectTemplates::Unregister("Tests/UnlockedRow");
 }
 
 TEST_F(LevelUpWindowTest, APresenterThatNeverGotItsModelGoesQuietly) {
