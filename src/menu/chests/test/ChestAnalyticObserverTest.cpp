@@ -345,6 +345,25 @@ TEST_F(ChestAnalyticObserverTest, TheQuestTheDailyGiftAndAKillChestReportTheirAr
     EXPECT_EQ(hub.Events[0]["time_left"], "0");
 }
 
+TEST_F(ChestAnalyticObserverTest, AQuestChestThatGoesIsNoLongerFollowedAndTheNextOneIs) {
+    Settle();
+    record.QuestChest = SlotChest("first", "400003", -1, ChestState::Acquired, ChestSource::Quests);
+    profile->UpdateFrom(record);
+    const auto first = profile->QuestChest().Value();
+    const std::size_t followers = first->State().VtHandlers().size();
+    ASSERT_GE(followers, 1U);
+    record.QuestChest.reset();
+    profile->UpdateFrom(record);
+    EXPECT_EQ(first->State().VtHandlers().size(), followers - 1);
+    record.QuestChest = SlotChest("second", "400003", -1, ChestState::Acquired, ChestSource::Quests);
+    profile->UpdateFrom(record);
+    ASSERT_NE(profile->QuestChest().Value(), first);
+    record.QuestChest->State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_token");
+}
+
 TEST_F(ChestAnalyticObserverTest, AnObserverThatGoesLeavesTheProfilesChestsAlone) {
     Settle();
     DataContainers::ChestData quest = SlotChest("quest", "400003", -1, ChestState::Acquired, ChestSource::Quests);
