@@ -576,12 +576,15 @@ TEST_F(LevelUpWindowTest, UnlockedRowsFollowTheResultAndEitherGroupMissingLeaves
     Engine::ObjectTemplates::Register("Tests/UnlockedRow", [](Engine::GameObject& root) {
         Engine::CreateUIChild(root, "Caption").AddComponent<Engine::Text>();
     });
+    // The steps: the result's appear (0.3 s), a pause (0.4 s), its fade (0.2 s), a pause (0.2 s) and the unlocked
+    // rows' appear (0.3 s); a group that is missing has no fade to wait for.
     const struct {
         const char* missing;
         float resultAlpha;
         float unlockedAlpha;
         int rows;
-    } cases[] = {{"", 0.0F, 1.0F, 2}, {"unlocked group", 0.0F, -1.0F, 0}, {"result group", -1.0F, 1.0F, 2}};
+        double seconds;
+    } cases[] = {{"", 0.0F, 1.0F, 2, 1.4}, {"unlocked group", 0.0F, -1.0F, 0, 1.1}, {"result group", -1.0F, 1.0F, 2, 0.9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing);
         Build();
@@ -600,7 +603,9 @@ TEST_F(LevelUpWindowTest, UnlockedRowsFollowTheResultAndEitherGroupMissingLeaves
             EXPECT_EQ(caption->gameObject().GetComponent<Engine::Text>()->text(), "Shield");
         }
         Engine::TaskHandle play = result.StartCoroutine(result.Animation());
-        Seconds(2.0);
+        Seconds(c.seconds - 0.1);
+        EXPECT_TRUE(play.IsRunning());
+        Seconds(0.2);
         EXPECT_FALSE(play.IsRunning()) << "the steps end";
         if (Engine::CanvasGroup* group = result._resultGroup.Get()) {
             EXPECT_FLOAT_EQ(group->alpha(), c.resultAlpha) << "it fades out for the unlocked rows";
@@ -611,6 +616,28 @@ TEST_F(LevelUpWindowTest, UnlockedRowsFollowTheResultAndEitherGroupMissingLeaves
         Teardown();
     }
     Engine::ObjectTemplates::Unregister("Tests/UnlockedRow");
+}
+
+TEST_F(LevelUpWindowTest, TheWindowClosesOnceItHasFadedOutOrAtOnceWithoutItsGroup) {
+    for (const bool group : {true, false}) {
+        SCOPED_TRACE(group ? "with its group" : "without");
+        closed = 0;
+        Build();
+        if (!group) {
+            Engine::Object::DestroyImmediate(holder->GetComponent<Engine::CanvasGroup>());
+        }
+        Rise(3, 15);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Seconds(6.0);
+        Presenter().HideWindow();
+        Seconds(0.1);
+        EXPECT_EQ(closed, group ? 0 : 1) << "the fade takes 0.2 s";
+        Seconds(0.2);
+        EXPECT_EQ(closed, 1);
+        popups->Added.clear();
+        Teardown();
+    }
 }
 
 TEST_F(LevelUpWindowTest, APresenterThatNeverGotItsModelGoesQuietly) {
