@@ -267,6 +267,24 @@ TEST_F(ChestAnalyticObserverTest, ASlotChestArrivingWaitingReportsHowLongAgoItCa
     }
 }
 
+TEST_F(ChestAnalyticObserverTest, AWaitingChestBesideAnOpenableOneIsTheOnlyOneWaitingAndResetsTheIdleTime) {
+    for (const ChestState other : {ChestState::Unlocked, ChestState::Acquired}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        record.Chests.clear();
+        profile->UpdateFrom(record);
+        Settle();
+        const std::size_t before = IdleResets().size();
+        AddSlotChest(SlotChest("other", "400003", 1, other));
+        Settle();
+        DataContainers::ChestData waiting = SlotChest("waiting", "400003", 0, ChestState::NotAcquired);
+        waiting.ReceivedAt = waiting.NotAcquiredAt = SecondsAgo(0);
+        AddSlotChest(waiting);
+        Settle();
+        EXPECT_EQ(IdleResets().size() - before, other == ChestState::Unlocked ? 1U : 0U)
+            << "no idle time while a chest unlocks";
+    }
+}
+
 TEST_F(ChestAnalyticObserverTest, AChestCollectingKeysReportsItsArrivalWhenItBecomesReadyToStart) {
     Settle();
     const struct {
