@@ -161,6 +161,24 @@ TEST_F(ChestAnalyticObserverTest, NothingIsSentWhileAnalyticsIsNotUp) {
     EXPECT_EQ(ProfileChest("waiting")->GetState(), ChestState::Acquired);
 }
 
+TEST_F(ChestAnalyticObserverTest, AnUnlockAndAnOpeningWhileAnalyticsIsNotUpSendNothing) {
+    Settle();
+    AnalyticsHub::Uninstall(hub);
+    record.Gems = 50;
+    DataContainers::ChestData chest = SlotChest("farmed", "400001", 0, ChestState::Acquired);
+    chest.AcquiredAt = "2024-06-01T11:30:00Z";
+    chest.UnlockedAt = "2024-06-01T12:30:00Z";
+    AddSlotChest(chest);
+    manager->LootboxUnlock(ProfileChest("farmed"), nullptr, false);
+    Settle();
+    ASSERT_EQ(ProfileChest("farmed")->GetState(), ChestState::Unlocked);
+    manager->LootboxHarvest(ProfileChest("farmed"), ChestType::Common);
+    Settle();
+    EXPECT_TRUE(hub.Events.empty());
+    EXPECT_TRUE(IdleResets().empty());
+    AnalyticsHub::Install(hub);
+}
+
 TEST_F(ChestAnalyticObserverTest, TheSlotListFillsFreeSlotsWithChestsOutsideThemAndLeavesOutWhatDoesNotFit) {
     const struct {
         std::vector<std::pair<std::string, std::int32_t>> chests;
