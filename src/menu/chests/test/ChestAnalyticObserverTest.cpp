@@ -56,6 +56,14 @@ struct ChestAnalyticObserverTest : ChestsFixture {
         chest.Source = source;
         return chest;
     }
+    // A slot chest in slot 0 unlocking for the hour from 11:30.
+    void AddUnlockingChest(const std::string& guid, const std::string& id,
+                           ChestSource source = ChestSource::BattleChests) {
+        DataContainers::ChestData chest = SlotChest(guid, id, 0, ChestState::Acquired, source);
+        chest.AcquiredAt = "2024-06-01T11:30:00Z";
+        chest.UnlockedAt = "2024-06-01T12:30:00Z";
+        AddSlotChest(chest);
+    }
     std::vector<std::int64_t> IdleResets() const {
         std::vector<std::int64_t> resets;
         for (const auto& request : Executed<Requests::UpdateAnalyticsDataRequest>()) {
@@ -102,10 +110,7 @@ TEST_F(ChestAnalyticObserverTest, AnUnlockReportsASpeedUpOrAFarmingChestsArrival
         queue.Executed.clear();
         record.Chests.clear();
         record.Gems = 50;
-        DataContainers::ChestData chest = SlotChest("paid", c.id, 0, ChestState::Acquired, c.source);
-        chest.AcquiredAt = "2024-06-01T11:30:00Z";
-        chest.UnlockedAt = "2024-06-01T12:30:00Z";
-        AddSlotChest(chest);
+        AddUnlockingChest("paid", c.id, c.source);
         if (c.otherUnlocking) {
             // Two at once only as the profile holds them; the model refuses to start a second.
             DataContainers::ChestData other = SlotChest("busy", "400003", 1, ChestState::Acquired);
@@ -165,10 +170,7 @@ TEST_F(ChestAnalyticObserverTest, AnUnlockAndAnOpeningWhileAnalyticsIsNotUpSendN
     Settle();
     AnalyticsHub::Uninstall(hub);
     record.Gems = 50;
-    DataContainers::ChestData chest = SlotChest("farmed", "400001", 0, ChestState::Acquired);
-    chest.AcquiredAt = "2024-06-01T11:30:00Z";
-    chest.UnlockedAt = "2024-06-01T12:30:00Z";
-    AddSlotChest(chest);
+    AddUnlockingChest("farmed", "400001");
     manager->LootboxUnlock(ProfileChest("farmed"), nullptr, false);
     Settle();
     ASSERT_EQ(ProfileChest("farmed")->GetState(), ChestState::Unlocked);
