@@ -316,7 +316,10 @@ std::int32_t ChestAnalyticObserver::GetSlotsIndex(const ProfileModel& profile, c
     }
     std::sort(taken.begin(), taken.end());
     std::int32_t count = 0;
-    while (static_cast<std::size_t>(count) < taken.size() && taken[static_cast<std::size_t>(count)] == count) {
+    for (const std::int32_t index : taken) {
+        if (index != count) {
+            break;
+        }
         ++count;
     }
     return count;

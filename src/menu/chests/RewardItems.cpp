@@ -232,7 +232,6 @@ void CurrencyRewardItem::Launch(std::int32_t startBalance) {
     }
     // The flight's counter steps through balance + k × amount ÷ n for each landing k of n icons.
     DataContainers::CurrencyServerData currency;
-    currency.Id = _priceType == DataContainers::PriceType::Gem ? "gems" : "gold";
     currency.PriceType = _priceType;
     currency.ShardCount = MaxFlyingIcons;
     Engine::Transform* from = _fromPosition.Get() ? _fromPosition.Get() : &transform();

@@ -56,6 +56,14 @@ struct ChestAnalyticObserverTest : ChestsFixture {
         chest.Source = source;
         return chest;
     }
+    // A slot chest in slot 0 unlocking for the hour from 11:30.
+    void AddUnlockingChest(const std::string& guid, const std::string& id,
+                           ChestSource source = ChestSource::BattleChests) {
+        DataContainers::ChestData chest = SlotChest(guid, id, 0, ChestState::Acquired, source);
+        chest.AcquiredAt = "2024-06-01T11:30:00Z";
+        chest.UnlockedAt = "2024-06-01T12:30:00Z";
+        AddSlotChest(chest);
+    }
     std::vector<std::int64_t> IdleResets() const {
         std::vector<std::int64_t> resets;
         for (const auto& request : Executed<Requests::UpdateAnalyticsDataRequest>()) {
@@ -102,10 +110,7 @@ TEST_F(ChestAnalyticObserverTest, AnUnlockReportsASpeedUpOrAFarmingChestsArrival
         queue.Executed.clear();
         record.Chests.clear();
         record.Gems = 50;
-        DataContainers::ChestData chest = SlotChest("paid", c.id, 0, ChestState::Acquired, c.source);
-        chest.AcquiredAt = "2024-06-01T11:30:00Z";
-        chest.UnlockedAt = "2024-06-01T12:30:00Z";
-        AddSlotChest(chest);
+        AddUnlockingChest("paid", c.id, c.source);
         if (c.otherUnlocking) {
             // Two at once only as the profile holds them; the model refuses to start a second.
             DataContainers::ChestData other = SlotChest("busy", "400003", 1, ChestState::Acquired);
@@ -159,6 +164,21 @@ TEST_F(ChestAnalyticObserverTest, NothingIsSentWhileAnalyticsIsNotUp) {
     Settle();
     EXPECT_TRUE(hub.Events.empty());
     EXPECT_EQ(ProfileChest("waiting")->GetState(), ChestState::Acquired);
+}
+
+TEST_F(ChestAnalyticObserverTest, AnUnlockAndAnOpeningWhileAnalyticsIsNotUpSendNothing) {
+    Settle();
+    AnalyticsHub::Uninstall(hub);
+    record.Gems = 50;
+    AddUnlockingChest("farmed", "400001");
+    manager->LootboxUnlock(ProfileChest("farmed"), nullptr, false);
+    Settle();
+    ASSERT_EQ(ProfileChest("farmed")->GetState(), ChestState::Unlocked);
+    manager->LootboxHarvest(ProfileChest("farmed"), ChestType::Common);
+    Settle();
+    EXPECT_TRUE(hub.Events.empty());
+    EXPECT_TRUE(IdleResets().empty());
+    AnalyticsHub::Install(hub);
 }
 
 TEST_F(ChestAnalyticObserverTest, TheSlotListFillsFreeSlotsWithChestsOutsideThemAndLeavesOutWhatDoesNotFit) {
@@ -267,6 +287,24 @@ TEST_F(ChestAnalyticObserverTest, ASlotChestArrivingWaitingReportsHowLongAgoItCa
     }
 }
 
+TEST_F(ChestAnalyticObserverTest, AWaitingChestBesideAnOpenableOneIsTheOnlyOneWaitingAndResetsTheIdleTime) {
+    for (const ChestState other : {ChestState::Unlocked, ChestState::Acquired}) {
+        SCOPED_TRACE(static_cast<int>(other));
+        record.Chests.clear();
+        profile->UpdateFrom(record);
+        Settle();
+        const std::size_t before = IdleResets().size();
+        AddSlotChest(SlotChest("other", "400003", 1, other));
+        Settle();
+        DataContainers::ChestData waiting = SlotChest("waiting", "400003", 0, ChestState::NotAcquired);
+        waiting.ReceivedAt = waiting.NotAcquiredAt = SecondsAgo(0);
+        AddSlotChest(waiting);
+        Settle();
+        EXPECT_EQ(IdleResets().size() - before, other == ChestState::Unlocked ? 1U : 0U)
+            << "no idle time while a chest unlocks";
+    }
+}
+
 TEST_F(ChestAnalyticObserverTest, AChestCollectingKeysReportsItsArrivalWhenItBecomesReadyToStart) {
     Settle();
     const struct {
@@ -343,6 +381,25 @@ TEST_F(ChestAnalyticObserverTest, TheQuestTheDailyGiftAndAKillChestReportTheirAr
     EXPECT_EQ(hub.Events[0]["item_id"], "400002");
     EXPECT_EQ(hub.Events[0]["slot_placed"], "battle_amulet");
     EXPECT_EQ(hub.Events[0]["time_left"], "0");
+}
+
+TEST_F(ChestAnalyticObserverTest, AQuestChestThatGoesIsNoLongerFollowedAndTheNextOneIs) {
+    Settle();
+    record.QuestChest = SlotChest("first", "400003", -1, ChestState::Acquired, ChestSource::Quests);
+    profile->UpdateFrom(record);
+    const auto first = profile->QuestChest().Value();
+    const std::size_t followers = first->State().VtHandlers().size();
+    ASSERT_GE(followers, 1U);
+    record.QuestChest.reset();
+    profile->UpdateFrom(record);
+    EXPECT_EQ(first->State().VtHandlers().size(), followers - 1);
+    record.QuestChest = SlotChest("second", "400003", -1, ChestState::Acquired, ChestSource::Quests);
+    profile->UpdateFrom(record);
+    ASSERT_NE(profile->QuestChest().Value(), first);
+    record.QuestChest->State = ChestState::Unlocked;
+    profile->UpdateFrom(record);
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_token");
 }
 
 TEST_F(ChestAnalyticObserverTest, AnObserverThatGoesLeavesTheProfilesChestsAlone) {

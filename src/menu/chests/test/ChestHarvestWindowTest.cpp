@@ -1424,6 +1424,30 @@ TEST_F(ChestsFixture, ResultEntriesTakeTheSlotsAndThosePastThemGoOnInTheLayoutAS
     }
 }
 
+TEST_F(ChestsFixture, AResultEntryWhoseSlotIsGoneStaysWhereItIsAndTheOthersAreStillPlaced) {
+    Engine::GameObject& layout = Engine::CreateUIObject("Layout");
+    auto* positions = layout.AddComponent<ResultRewardPositions>();
+    for (int i = 0; i < 4; ++i) {
+        Engine::GameObject& slot = Engine::CreateUIChild(layout, "Slot" + std::to_string(i));
+        slot.transform().setLocalPosition({10.0F * static_cast<float>(i + 1), 0.0F, 0.0F});
+        positions->_transforms.emplace_back(&slot.transform());
+    }
+    Engine::Object::DestroyImmediate(&positions->_transforms[1].Get()->gameObject());
+    Engine::GameObject& holder = Engine::CreateUIObject("Entries");
+    std::vector<Engine::Transform*> entries;
+    for (int i = 0; i < 4; ++i) {
+        entries.push_back(&Engine::CreateUIChild(holder, "Entry" + std::to_string(i)).transform());
+    }
+    Engine::Transform* const orphan = entries[1];
+    entries[2] = nullptr;
+    positions->SetTransforms(entries);
+    EXPECT_EQ(entries[0]->parent(), &layout.transform());
+    EXPECT_FLOAT_EQ(entries[0]->localPosition().x, 10.0F);
+    EXPECT_EQ(orphan->parent(), &holder.transform()) << "its slot is gone";
+    EXPECT_EQ(entries[3]->parent(), &layout.transform()) << "past an entry that is missing";
+    EXPECT_FLOAT_EQ(entries[3]->localPosition().x, 40.0F);
+}
+
 TEST_F(ChestHarvestWindowTest, TheWindowFadesInTakesTapsOnceUpAndALegendaryVignetteBreathesUntilTheResult) {
     Engine::GameObject& content = *window->_content.Get();
     auto* group = content.GetComponent<Engine::CanvasGroup>();

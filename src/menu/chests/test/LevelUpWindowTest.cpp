@@ -3,6 +3,7 @@
 #include "app/Matchmaking.h"
 #include "data/localization/Localization.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -494,6 +497,155 @@ TEST_F(LevelUpWindowTest, AParameterMissingFromTheTableIsLoggedAndItsStepSkipped
     EXPECT_EQ(NextLevel(), "4");
     EXPECT_FLOAT_EQ(Level()._currentLevelText.Get()->transform().localPosition().x, 0.0F)
         << "the text stays where it was prepared";
+}
+
+TEST_F(LevelUpWindowTest, AWindowMissingOneOfItsScenePartsStillPlaysSkipsAndCloses) {
+    const struct {
+        const char* part;
+        std::function<void(LevelUpWindowTest&)> remove;
+    } cases[] = {
+        {"content panel", [](LevelUpWindowTest& t) { t.View()._contentPanel = nullptr; }},
+        {"content group", [](LevelUpWindowTest& t) { t.View()._contentGroup = nullptr; }},
+        {"window group",
+         [](LevelUpWindowTest& t) { Engine::Object::DestroyImmediate(t.holder->GetComponent<Engine::CanvasGroup>()); }},
+        {"up arrow", [](LevelUpWindowTest& t) { t.Level()._upArrow = nullptr; }},
+        {"title group", [](LevelUpWindowTest& t) { t.Level()._titleGroup = nullptr; }},
+        {"title text", [](LevelUpWindowTest& t) { t.Level()._titleText = nullptr; }},
+        {"current level text", [](LevelUpWindowTest& t) { t.Level()._currentLevelText = nullptr; }},
+        {"next level group", [](LevelUpWindowTest& t) { t.Level()._nextLevelGroup = nullptr; }},
+        {"spin effect",
+         [](LevelUpWindowTest& t) {
+             Engine::Object::DestroyImmediate(&t.Level()._spinAnimations.front().Get()->gameObject());
+         }},
+        {"result group", [](LevelUpWindowTest& t) { t.Result()._resultGroup = nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        ended = 0;
+        closed = 0;
+        Build();
+        c.remove(*this);
+        for (const bool skip : {false, true}) {
+            Rise(skip ? 5 : 4, 15);
+            Frames(1);
+            ASSERT_TRUE(popups->Turn());
+            if (skip) {
+                Seconds(0.4);
+                Presenter().SkipPressed();
+            } else {
+                Seconds(6.0);
+            }
+            EXPECT_EQ(ended, skip ? 2 : 1);
+            EXPECT_EQ(NextLevel(), skip ? "6" : "5");
+            Presenter().HideWindow();
+            Seconds(1.0);
+            EXPECT_EQ(closed, skip ? 2 : 1);
+        }
+        popups->Added.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, TheTitleEndsAtTheScaleOfItsLastConfiguredStep) {
+    const struct {
+        std::vector<std::string> missing;
+        float scale;
+    } cases[] = {{{}, 1.0F},
+                 {{"TitleTextUpscale"}, 0.9F},
+                 {{"TitleTextDownscale"}, 1.0F},
+                 {{"TitleTextDownscale", "TitleTextUpscale"}, 1.0F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing.size() == 1 ? c.missing.front() : std::to_string(c.missing.size()) + " missing");
+        ended = 0;
+        Build();
+        std::erase_if(holder->GetComponent<ParameterControllerView>()->_parameters, [&c](const auto& entry) {
+            return std::find(c.missing.begin(), c.missing.end(), entry.first) != c.missing.end();
+        });
+        Rise(3, 15);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Seconds(6.0);
+        ASSERT_EQ(ended, 1);
+        EXPECT_FLOAT_EQ(Level()._titleText.Get()->localScale().x, c.scale);
+        popups->Added.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, UnlockedRowsFollowTheResultAndEitherGroupMissingLeavesTheOtherToPlay) {
+    Engine::ObjectTemplates::Register("Tests/UnlockedRow", [](Engine::GameObject& root) {
+        Engine::CreateUIChild(root, "Caption").AddComponent<Engine::Text>();
+    });
+    // The steps: the result's appear (0.3 s), a pause (0.4 s), its fade (0.2 s), a pause (0.2 s) and the unlocked
+    // rows' appear (0.3 s); a group that is missing has no fade to wait for.
+    const struct {
+        const char* missing;
+        float resultAlpha;
+        float unlockedAlpha;
+        int rows;
+        double seconds;
+    } cases[] = {{"", 0.0F, 1.0F, 2, 1.4}, {"unlocked group", 0.0F, -1.0F, 0, 1.1}, {"result group", -1.0F, 1.0F, 2, 0.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Build();
+        LevelUpWindowResultView& result = Result();
+        result._unlockedParamTemplate = "Tests/UnlockedRow";
+        Engine::CanvasGroup* const unlocked = result._unlockedParamsGroup.Get();
+        if (std::string(c.missing) == "unlocked group") {
+            result._unlockedParamsGroup = nullptr;
+        } else if (std::string(c.missing) == "result group") {
+            result._resultGroup = nullptr;
+        }
+        result.Prepare({100, 110, 10, 11, std::vector<std::string>{"Dash", "Shield"}});
+        ASSERT_EQ(unlocked->transform().childCount(), c.rows);
+        if (c.rows > 0) {
+            Engine::Transform* caption = unlocked->transform().GetChild(1)->Find("Caption");
+            EXPECT_EQ(caption->gameObject().GetComponent<Engine::Text>()->text(), "Shield");
+        }
+        Engine::TaskHandle play = result.StartCoroutine(result.Animation());
+        Seconds(c.seconds - 0.1);
+        EXPECT_TRUE(play.IsRunning());
+        Seconds(0.2);
+        EXPECT_FALSE(play.IsRunning()) << "the steps end";
+        if (Engine::CanvasGroup* group = result._resultGroup.Get()) {
+            EXPECT_FLOAT_EQ(group->alpha(), c.resultAlpha) << "it fades out for the unlocked rows";
+        }
+        if (Engine::CanvasGroup* group = result._unlockedParamsGroup.Get()) {
+            EXPECT_FLOAT_EQ(group->alpha(), c.unlockedAlpha);
+        }
+        Teardown();
+    }
+    Engine::ObjectTemplates::Unregister("Tests/UnlockedRow");
+}
+
+TEST_F(LevelUpWindowTest, TheWindowClosesOnceItHasFadedOutOrAtOnceWithoutItsGroup) {
+    for (const bool group : {true, false}) {
+        SCOPED_TRACE(group ? "with its group" : "without");
+        closed = 0;
+        Build();
+        if (!group) {
+            Engine::Object::DestroyImmediate(holder->GetComponent<Engine::CanvasGroup>());
+        }
+        Rise(3, 15);
+        Frames(1);
+        ASSERT_TRUE(popups->Turn());
+        Seconds(6.0);
+        Presenter().HideWindow();
+        Seconds(0.1);
+        EXPECT_EQ(closed, group ? 0 : 1) << "the fade takes 0.2 s";
+        Seconds(0.2);
+        EXPECT_EQ(closed, 1);
+        popups->Added.clear();
+        Teardown();
+    }
+}
+
+TEST_F(LevelUpWindowTest, APresenterThatNeverGotItsModelGoesQuietly) {
+    Engine::GameObject& object = Engine::CreateUIObject("LonePresenter");
+    object.AddComponent<LevelUpWindowPresenter>();
+    Frames(1);
+    Engine::Object::DestroyImmediate(&object);
+    Frames(1);
 }
 
 } // namespace
