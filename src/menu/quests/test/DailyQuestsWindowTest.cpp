@@ -17,6 +17,7 @@
 #include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/home/QuestTipWindow.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/store/StoreTileCompanions.h"
 
 #include "menu/quests/test/QuestTesting.h"
@@ -29,6 +30,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -639,8 +641,17 @@ TEST_F(DailyQuestsWindowTest, ARowsTipShowsTheSpellsDimsTheRowForATextOrLeadsAwa
             EXPECT_EQ(box->_text->text(), "Win once");
         }
         if (c.dimmed) {
-            // As a drag of the list or the window's closing does.
-            tips->HideTipTextBox();
+            // A finger dragging the list up.
+            ScrollRectEx& list = *window->_questsScroll;
+            Engine::PointerEventData drag;
+            drag.position = {0.0F, 0.0F};
+            drag.delta = {0.0F, 10.0F};
+            list.OnInitializePotentialDrag(drag);
+            list.OnBeginDrag(drag);
+            drag.position = {0.0F, 10.0F};
+            list.OnDrag(drag);
+            EXPECT_FLOAT_EQ(box->_canvasGroup->alpha(), 0.0F) << "the drag closes the bubble";
+            list.OnEndDrag(drag);
             Seconds(0.5);
             EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, 0.0F) << "undimmed once the bubble closed";
             EXPECT_EQ(tips->CurrentTipItem(), nullptr);

@@ -23,6 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
@@ -47,6 +48,7 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -161,6 +163,10 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         _chestFollowed = true;
     }
+    if (ScrollRectEx* scroll = _questsScroll.Get()) {
+        scroll->Drag.Subscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
+        _scrollFollowed = true;
+    }
 }
 
 void DailyQuestsWindow::OnDestroy() {
@@ -175,6 +181,9 @@ void DailyQuestsWindow::OnDestroy() {
     if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
+    }
+    if (ScrollRectEx* scroll = _questsScroll.Get(); scroll && _scrollFollowed) {
+        scroll->Drag.Unsubscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
     }
     if (_instance->Get() == this) {
         _instance = nullptr;
@@ -496,6 +505,12 @@ void DailyQuestsWindow::QuestOutdatedHandler(const DataContainers::DailyQuestDat
             Forget(*live);
             return;
         }
+    }
+}
+
+void DailyQuestsWindow::QuestScrollDragHandler(Engine::PointerEventData&) {
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
     }
 }
 
@@ -976,6 +991,33 @@ void AddTokensPanel(Engine::GameObject& menuCanvas, DailyQuestsWindow& window) {
     object.SetActive(true);
 }
 
+// The vertical list of the rows, about four rows high, below the chest and the gifts; its content, returned,
+// stacks the rows from its top and grows with them.
+Engine::GameObject& QuestsScroll(Engine::GameObject& window) {
+    Engine::GameObject& view = Engine::PinToParent(Engine::CreateUIChild(window, "Scroll"), {0.5F, 0.5F},
+                                                   {1000.0F, 400.0F});
+    Engine::RectOf(view).setAnchoredPosition({0.0F, -300.0F});
+    // Takes the presses between the rows, so that a drag anywhere on the list moves it.
+    auto* area = view.AddComponent<Engine::Image>();
+    area->setColor(Engine::Color(1, 1, 1, 0));
+    auto* scroll = view.AddComponent<ScrollRectEx>();
+    Engine::GameObject& items = Engine::CreateUIChild(view, "Items");
+    Engine::RectTransform& content = Engine::RectOf(items);
+    content.setAnchorMin({0.0F, 1.0F});
+    content.setAnchorMax({1.0F, 1.0F});
+    content.setPivot({0.5F, 1.0F});
+    content.setAnchoredPosition({0.0F, 0.0F});
+    content.setSizeDelta({0.0F, 0.0F});
+    auto* column = items.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setChildControlHeight(false);
+    column->setChildForceExpandHeight(false);
+    items.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->setViewport(&Engine::RectOf(view));
+    scroll->setContent(&content);
+    scroll->setHorizontal(false);
+    return items;
+}
+
 // Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
 // show, so that its rows, chest and gifts take no tap of the menu under it.
 std::function<void(bool)> WireWindowObjects(Shell::StateEventDispatcher& states, Engine::CanvasGroup& group,
@@ -1014,11 +1056,12 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
         chest;
     auto* pulse = object.AddComponent<QuestCompletedAnimator>();
 
-    Engine::GameObject& items = Engine::CreateUIChild(object, "Items");
+    Engine::GameObject& items = QuestsScroll(object);
     Engine::GameObject& pool = Engine::CreateUIChild(object, "Pool");
     pool.SetActive(false);
     auto* window = object.AddComponent<DailyQuestsWindow>();
     window->_questCompletedAnimator = pulse;
+    window->_questsScroll = items.transform().parent()->gameObject().GetComponent<ScrollRectEx>();
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
     window->_itemTemplate = MakeQuestItem;
