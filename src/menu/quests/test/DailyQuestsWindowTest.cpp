@@ -24,6 +24,7 @@
 
 #include "app/audio/UISound.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/localization/Localization.h"
 #include "data/profile/ChestData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -748,6 +749,31 @@ TEST_F(DailyQuestsWindowTest, AnAcquiringGiftsFillStartsFromOneSecondLeftAndFill
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(DailyQuestsWindowTest, ALanguageChangeRewritesTheRefusalOfRowsAndGiftsUntilTheWindowGoes) {
+    root.Write("Localization/Russian.json",
+               R"({"Culture": "ru-RU", "ID_DAILY_QUEST_LOCKED_TXT": "Sperva {0}", "NAME_tome": "tom"})");
+    Reload();
+    record.QuestChest->State = ChestState::Unlocked;
+    Quest("done", "q_done", 2, true);
+    Gift("g", GiftState::Acquired);
+    const std::size_t followers = Localization::OnLanguageChange().Count();
+    Assemble();
+    Open();
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(window->ChestLockedText(), "Sperva tom");
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_EQ(Toast(), "Sperva tom") << "a row's refused claim";
+    warnings->DestroyNotification();
+    window->_gifts[0]->gameObject().GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(Toast(), "Sperva tom") << "a gift's refused claim";
+    window->HideWindow();
+    Seconds(1);
+    Engine::Object::Destroy(&window->transform().parent()->gameObject());
+    Frames(1);
+    EXPECT_EQ(Localization::OnLanguageChange().Count(), followers) << "let go with the window";
+    Localization::SetLanguage("English");
 }
 
 TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLookAndATapOpensAnUnlockedChest) {

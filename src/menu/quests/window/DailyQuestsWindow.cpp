@@ -163,6 +163,8 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         _chestFollowed = true;
     }
+    Localization::OnLanguageChange().Subscribe({this, &DailyQuestsWindow::OnLanguageChange});
+    _languageFollowed = true;
     if (ScrollRectEx* scroll = _questsScroll.Get()) {
         scroll->Drag.Subscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
         _scrollFollowed = true;
@@ -181,6 +183,9 @@ void DailyQuestsWindow::OnDestroy() {
     if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
+    }
+    if (_languageFollowed) {
+        Localization::OnLanguageChange().Unsubscribe({this, &DailyQuestsWindow::OnLanguageChange});
     }
     if (ScrollRectEx* scroll = _questsScroll.Get(); scroll && _scrollFollowed) {
         scroll->Drag.Unsubscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
@@ -508,6 +513,18 @@ void DailyQuestsWindow::QuestOutdatedHandler(const DataContainers::DailyQuestDat
     }
 }
 
+void DailyQuestsWindow::UpdateChestLockedText() {
+    const QuestChestModel* model = _questChestModel.Get();
+    _chestLockedText =
+        FormatFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
+}
+
+void DailyQuestsWindow::OnLanguageChange() {
+    UpdateChestLockedText();
+    const QuestChestModel* model = _questChestModel.Get();
+    UpdateCanClaimRewards(model ? model->Chest() : nullptr);
+}
+
 void DailyQuestsWindow::QuestScrollDragHandler(Engine::PointerEventData&) {
     if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
         tips->HideTipTextBox();
@@ -518,9 +535,7 @@ void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
     if (!chest) {
         return;
     }
-    const QuestChestModel* model = _questChestModel.Get();
-    _chestLockedText =
-        FormatFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
+    UpdateChestLockedText();
     const bool canClaim = CanClaimRewards();
     for (const auto& slot : _gifts) {
         if (DailyGiftModelOLD* live = slot.Get()) {

@@ -156,7 +156,9 @@ private:
     Engine::Task<> AddWhenFree(std::shared_ptr<Models::DailyQuestModel> quest);
     void QuestOutdatedHandler(const DataContainers::DailyQuestData& quest);
     void OnChest(Models::ChestModel* chest) { UpdateCanClaimRewards(chest); }
+    void OnLanguageChange();
     void QuestScrollDragHandler(Engine::PointerEventData& eventData);
+    void UpdateChestLockedText();
     void ShowCannotTakeRewardsWarning();
     void ClaimEnded(QuestItem* row);
     void Follow(bool follow);
@@ -176,6 +178,7 @@ private:
     bool _outdatedFollowed = false;
     bool _timerFollowed = false;
     bool _giftButtonFollowed = false;
+    bool _languageFollowed = false;
     bool _scrollFollowed = false;
     std::size_t _giftIndex = 0;
     MainMenuClasses::View::DailyQuestsWindowClasses::QuestRowReroll _reroll{
