@@ -25,6 +25,7 @@
 #include "app/audio/UISound.h"
 #include "core/scene/ExtendedButton.h"
 #include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
 #include "data/profile/ChestData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -749,6 +750,50 @@ TEST_F(DailyQuestsWindowTest, AnAcquiringGiftsFillStartsFromOneSecondLeftAndFill
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(DailyQuestsWindowTest, TheGiftCountdownFadesInWithItsFirstTimeAfterEachStartAndOutWhenPutAway) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
+    Localize(R"("ID_DAILY_QUEST_GIFTS_TIMER": "New gifts in {0}")");
+    Assemble();
+    GiftTimerItem& timer = *window->_giftTimerItem;
+    timer._timeFontFormat = "[{0}]";
+    Engine::Text& text = *timer._timeText;
+    const auto alpha = [&text] { return text.color().a; };
+    QuestTimer& day = *QuestTimer::Instance();
+    const TimeSpan left(3, 7, 9);
+    const std::string shown = "New gifts in [" + TimeHelper::FormatDuration(left, false, true) + "]";
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "unseen before its first time";
+
+    // Without gifts every slot counts as claimed: the opening starts the countdown, whose time arrives each second.
+    Open();
+    ASSERT_TRUE(timer.Activate);
+    EXPECT_FLOAT_EQ(alpha(), 1.0F) << "faded in";
+    day.OnTimeChanged.Invoke(left);
+    EXPECT_EQ(text.text(), shown);
+    text.setColor(Engine::Color(1, 1, 1, 0.5F));
+    day.OnTimeChanged.Invoke(left);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(alpha(), 0.5F) << "only the first time fades in";
+
+    timer.Deactivate();
+    EXPECT_FALSE(timer.Activate);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "faded out";
+    day.OnTimeChanged.Invoke(TimeSpan(1, 0, 0));
+    EXPECT_EQ(text.text(), shown) << "no longer following the day";
+
+    timer.Init();
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "nothing shown before a time";
+    day.OnTimeChanged.Invoke(left);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(alpha(), 1.0F) << "the first time after the start fades in again";
+
+    // Started twice it follows the day once, so one stop ends it.
+    timer.Init();
+    timer.Stop();
+    day.OnTimeChanged.Invoke(TimeSpan(1, 0, 0));
+    EXPECT_EQ(text.text(), shown);
 }
 
 TEST_F(DailyQuestsWindowTest, ALanguageChangeRewritesTheRefusalOfRowsAndGiftsUntilTheWindowGoes) {

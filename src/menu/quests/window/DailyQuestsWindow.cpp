@@ -770,6 +770,7 @@ void DailyQuestsWindow::CheckTimers() {
 namespace {
 
 constexpr const char* GiftTimerKey = "ID_DAILY_QUEST_GIFTS_TIMER";
+constexpr float GiftTimerFadeDuration = 0.3F;
 
 template <typename T> T* UiPart(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<T>();
@@ -1006,6 +1007,22 @@ void AddTokensPanel(Engine::GameObject& menuCanvas, DailyQuestsWindow& window) {
     object.SetActive(true);
 }
 
+// The gift countdown's text fades in with its first time and out when the countdown is put away; it starts unseen.
+void AddGiftTimerFades(Engine::GameObject& timer, Engine::Text& text) {
+    Engine::Color unseen = text.color();
+    unseen.a = 0.0F;
+    text.setColor(unseen);
+    auto* fades = timer.AddComponent<TweenController>();
+    for (const auto& [id, alpha] : {std::pair{GiftTimerItem::FadeInAnimation, 1.0F},
+                                    std::pair{GiftTimerItem::FadeOutAnimation, 0.0F}}) {
+        TweenControllerClasses::TweenAnimation& fade = fades->Add(id);
+        fade.m_Type = TweenControllerClasses::TweenAnimationType::FadeText;
+        fade.m_TextTarget = &text;
+        fade.m_FloatTargetValue = alpha;
+        fade.m_DurationValue = GiftTimerFadeDuration;
+    }
+}
+
 // The vertical list of the rows, about four rows high, below the chest and the gifts; its content, returned,
 // stacks the rows from its top and grows with them.
 Engine::GameObject& QuestsScroll(Engine::GameObject& window) {
@@ -1092,8 +1109,10 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     window->_giftButton = GiftButton(object);
     window->_giftButtonView = window->_giftButton->gameObject().GetComponent<DailyGiftView>();
     Engine::GameObject& giftTimer = Engine::CreateUIChild(object, "GiftTimer");
+    auto* giftTimerText = UiPart<Engine::Text>(giftTimer, "Time");
+    AddGiftTimerFades(giftTimer, *giftTimerText);
     auto* giftTimerItem = giftTimer.AddComponent<GiftTimerItem>();
-    giftTimerItem->_timeText = UiPart<Engine::Text>(giftTimer, "Time");
+    giftTimerItem->_timeText = giftTimerText;
     giftTimerItem->_timeTextKey = GiftTimerKey;
     window->_giftTimerItem = giftTimerItem;
     // Over everything of the window: the bubble of the rows' text tips, of the chest's and of the gift's info.
