@@ -752,6 +752,19 @@ TEST_F(DailyQuestsWindowTest, AnAcquiringGiftsFillStartsFromOneSecondLeftAndFill
     }
 }
 
+TEST_F(DailyQuestsWindowTest, AGiftsCoverGoesAtOnceWhenClaimsAreAllowedAgainWhileItIsAcquired) {
+    Gift("g", GiftState::Acquired);
+    record.QuestChest->State = ChestState::Unlocked;
+    Assemble();
+    Open();
+    auto* view = window->_gifts[0]->gameObject().GetComponent<DailyGiftView>();
+    ASSERT_TRUE(view->_disabledImage->activeSelf()) << "covered while the chest stands unlocked";
+    record.QuestChest->State = ChestState::Acquired;
+    profile->UpdateFrom(record);
+    EXPECT_FALSE(view->_disabledImage->activeSelf());
+    EXPECT_TRUE(view->_claimButton->activeSelf());
+}
+
 TEST_F(DailyQuestsWindowTest, TheGiftCountdownFadesInWithItsFirstTimeAfterEachStartAndOutWhenPutAway) {
     using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
     Localize(R"("ID_DAILY_QUEST_GIFTS_TIMER": "New gifts in {0}")");
@@ -794,6 +807,34 @@ TEST_F(DailyQuestsWindowTest, TheGiftCountdownFadesInWithItsFirstTimeAfterEachSt
     timer.Stop();
     day.OnTimeChanged.Invoke(TimeSpan(1, 0, 0));
     EXPECT_EQ(text.text(), shown);
+}
+
+TEST_F(DailyQuestsWindowTest, TheGiftButtonsSwapCallsBackOnceAtItsMidpointBeforeTheNextGiftGrows) {
+    Assemble();
+    Open();
+    auto* proxy = window->_giftButton->gameObject().GetComponent<DailyGiftProxyView>();
+    ASSERT_NE(proxy, nullptr);
+    Engine::RectTransform& icon = *proxy->_giftIcon;
+    Engine::RectTransform& button = *proxy->_claimButton;
+    std::vector<float> iconAtSwap;
+    int ended = 0;
+    proxy->_onShowSwap.Subscribe([&ended] { ++ended; });
+    proxy->ShowSwap([&] { iconAtSwap.push_back(icon.localScale().x); });
+    // Grows 0.1 s, shrinks 0.15 s: the midpoint is at 0.25 s.
+    runtime.RunFrames(4, 0.05);
+    EXPECT_TRUE(iconAtSwap.empty()) << "not before the old gift has shrunk away";
+    runtime.RunFrames(2, 0.05);
+    ASSERT_EQ(iconAtSwap.size(), 1U);
+    EXPECT_FLOAT_EQ(iconAtSwap[0], 0.0F) << "the old gift is gone and the next one not yet growing";
+    EXPECT_FALSE(button.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(button.localScale().x, 1.0F);
+    EXPECT_EQ(button.anchoredPosition(), Engine::Vector2(0.0F, 20.0F)) << "ready to slide in from above";
+    EXPECT_EQ(ended, 0);
+    // The next gift grows 0.15 s and settles 0.05 s.
+    runtime.RunFrames(6, 0.05);
+    EXPECT_EQ(iconAtSwap.size(), 1U) << "called back once";
+    EXPECT_FLOAT_EQ(icon.localScale().x, 1.0F);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(DailyQuestsWindowTest, ALanguageChangeRewritesTheRefusalOfRowsAndGiftsUntilTheWindowGoes) {
