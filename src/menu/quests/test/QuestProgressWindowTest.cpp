@@ -9,6 +9,7 @@
 #include "data/profile/DailyQuestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
@@ -20,6 +21,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/GlobalAnimationController.h"
@@ -445,6 +447,99 @@ TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuest
     flights->CoinFlyEnded.Clear();
     flights->QuestPointFlyEnded.Clear();
     Engine::Object::DestroyImmediate(&access->gameObject());
+}
+
+// A card of the new-cards window that writes down what it is given.
+struct ShownCard final : Engine::MonoBehaviour, MainMenu::ICardsRewardItem {
+    static inline std::vector<std::string>* Shown = nullptr;
+    void Initialize(std::int32_t amount, std::shared_ptr<DataContainers::CardServerData> card, bool) override {
+        Shown->push_back(card->Id + " x" + std::to_string(amount));
+    }
+    Engine::Task<> Show() override { co_return; }
+    void Skip() override {}
+    void Hide() override {}
+};
+
+TEST_F(QuestProgressWindowTest, AClaimsCardShowsFirstThenThePanelShrinksAndItsGoldFliesUnlessTheBatchHidItMeanwhile) {
+    GoldAndQuestPointRewards();
+    Card("card_a", 0);
+    Asset("DataContainers/Server/DailyQuests/Rewards/r_card", "VT.DataContainers.DailyQuestRewardServerData",
+          R"("Id": "r_card", "Type": 0)");
+    QuestRecord("q_rec", "T", 5);
+    MainMenu::AddCurrencyFlights(presenter->transform().parent()->gameObject());
+    auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    ASSERT_NE(flights, nullptr);
+    std::vector<int> gold;
+    flights->CoinFlyEnded.Subscribe([&gold](std::int32_t count, std::int32_t) { gold.push_back(count); });
+    std::vector<std::string> shown;
+    ShownCard::Shown = &shown;
+    Engine::ObjectTemplates::Register("Test/ShownCard",
+                                      [](Engine::GameObject& root) { root.AddComponent<ShownCard>(); });
+    auto* cards = Engine::GameObject::Create("NewCards").AddComponent<MainMenu::NewCardsWindow>();
+    cards->_cardsItemTemplate = "Test/ShownCard";
+    cards->_cardsHolder = &Engine::GameObject::Create("CardsHolder").transform();
+    const struct {
+        const char* name;
+        bool closedWhileShown;
+        std::vector<int> gold;
+    } cases[] = {
+        {"cards closed while the panel shows", true, {104, 108, 112, 116, 120}},
+        {"cards closed after the batch hid the panel", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.Monet = 100;
+        record.CurrentDailyQuestList->clear();
+        auto& quest = AddQuest("q", "q_rec", 5);
+        quest.Completed = true;
+        quest.RewardData.emplace();
+        MainMenu::QuestProgressData data;
+        data.GUID = "q";
+        data.From = 4;
+        data.To = 5;
+        data.Total = 5;
+        for (const auto& [reward, item, amount] : std::vector<std::tuple<std::string, std::string, int>>{
+                 {"r_card", "card_a", 1}, {"r_gold", "gold", 20}}) {
+            auto& entry = quest.RewardData->emplace_back();
+            entry.Id = reward;
+            entry.ItemId = item;
+            entry.Amount = amount;
+            auto model = std::make_shared<Models::DailyQuestRewardModel>();
+            model->UpdateFrom(entry);
+            data.Rewards.push_back(model);
+        }
+        profile->UpdateFrom(record);
+        gold.clear();
+        shown.clear();
+        presenter->PushData(data);
+        presenter->ShowView();
+        RunUntil([&] { return AllIdle(); });
+        const Engine::Ref<QuestProgressPanelPresenter> panel(Current()[0]);
+        panel->gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+        queue.ApplyAll();
+        Frames(2);
+        EXPECT_TRUE(cards->IsOpen);
+        EXPECT_EQ(shown, std::vector<std::string>{"card_a x1"});
+        EXPECT_TRUE(panel->IsShown) << "the panel waits for the cards";
+        EXPECT_TRUE(gold.empty());
+        if (c.closedWhileShown) {
+            cards->HideWindow();
+            Frames(1);
+            EXPECT_FALSE(panel->IsShown) << "shrinking away";
+            EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->_text->text(), "100") << "from the balance less 20";
+        } else {
+            RunUntil([&] { return !panel.Get() || !panel->gameObject().activeInHierarchy(); });
+            cards->HideWindow();
+        }
+        RunUntil([&] { return gold.size() == 5U; }, 5.0);
+        EXPECT_EQ(gold, c.gold);
+        view->HandleCloseButton();
+        RunUntil([&] { return !view->Opened(); });
+        waiting->DropClosed();
+    }
+    flights->CoinFlyEnded.Clear();
+    Engine::ObjectTemplates::Unregister("Test/ShownCard");
+    ShownCard::Shown = nullptr;
 }
 
 TEST_F(QuestProgressWindowTest, APanelsCardRewardsGoToTheCardsAndItsGoldAndQuestPointsToTheCurrencies) {
