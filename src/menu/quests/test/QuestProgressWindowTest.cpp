@@ -140,6 +140,31 @@ struct QuestProgressWindowTest : QuestFixture {
         const auto panels = Current();
         return std::none_of(panels.begin(), panels.end(), [](auto* panel) { return panel && panel->IsShown; });
     }
+    // The only current quest "q" of "q_rec", completed, paying the rewards (record id, item id, amount); the profile
+    // follows the record. The record of its last step, 4 to 5 of 5.
+    MainMenu::QuestProgressData CompletedQuestPaying(
+        const std::vector<std::tuple<std::string, std::string, int>>& rewards) {
+        record.CurrentDailyQuestList->clear();
+        auto& quest = AddQuest("q", "q_rec", 5);
+        quest.Completed = true;
+        quest.RewardData.emplace();
+        MainMenu::QuestProgressData data;
+        data.GUID = "q";
+        data.From = 4;
+        data.To = 5;
+        data.Total = 5;
+        for (const auto& [reward, item, amount] : rewards) {
+            auto& entry = quest.RewardData->emplace_back();
+            entry.Id = reward;
+            entry.ItemId = item;
+            entry.Amount = amount;
+            auto model = std::make_shared<Models::DailyQuestRewardModel>();
+            model->UpdateFrom(entry);
+            data.Rewards.push_back(model);
+        }
+        profile->UpdateFrom(record);
+        return data;
+    }
     static std::string FillText(QuestProgressPanelPresenter& panel) {
         return panel.gameObject()
             .transform()
@@ -392,31 +417,11 @@ TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuest
         record.QuestChest->State = ChestState::Acquired;
         record.QuestPoints = c.pointsBefore;
         record.Monet = 100;
-        record.CurrentDailyQuestList->clear();
-        auto& quest = AddQuest("q", "q_rec", 5);
-        quest.Completed = true;
-        quest.RewardData.emplace();
-        for (const auto& [reward, item, amount] : std::vector<std::tuple<std::string, std::string, int>>{
-                 {"r_gold", "gold", 20}, {"r_points", "quest_point_currency", 2}}) {
-            auto& entry = quest.RewardData->emplace_back();
-            entry.Id = reward;
-            entry.ItemId = item;
-            entry.Amount = amount;
-        }
-        profile->UpdateFrom(record);
+        const MainMenu::QuestProgressData data =
+            CompletedQuestPaying({{"r_gold", "gold", 20}, {"r_points", "quest_point_currency", 2}});
         gold.clear();
         points.clear();
         atButton.clear();
-        MainMenu::QuestProgressData data;
-        data.GUID = "q";
-        data.From = 4;
-        data.To = 5;
-        data.Total = 5;
-        for (const auto& stored : *quest.RewardData) {
-            auto reward = std::make_shared<Models::DailyQuestRewardModel>();
-            reward->UpdateFrom(stored);
-            data.Rewards.push_back(reward);
-        }
         presenter->PushData(data);
         presenter->ShowView();
         RunUntil([&] { return AllIdle(); });
@@ -489,26 +494,7 @@ TEST_F(QuestProgressWindowTest, AClaimsCardShowsFirstThenThePanelShrinksAndItsGo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         record.Monet = 100;
-        record.CurrentDailyQuestList->clear();
-        auto& quest = AddQuest("q", "q_rec", 5);
-        quest.Completed = true;
-        quest.RewardData.emplace();
-        MainMenu::QuestProgressData data;
-        data.GUID = "q";
-        data.From = 4;
-        data.To = 5;
-        data.Total = 5;
-        for (const auto& [reward, item, amount] : std::vector<std::tuple<std::string, std::string, int>>{
-                 {"r_card", "card_a", 1}, {"r_gold", "gold", 20}}) {
-            auto& entry = quest.RewardData->emplace_back();
-            entry.Id = reward;
-            entry.ItemId = item;
-            entry.Amount = amount;
-            auto model = std::make_shared<Models::DailyQuestRewardModel>();
-            model->UpdateFrom(entry);
-            data.Rewards.push_back(model);
-        }
-        profile->UpdateFrom(record);
+        const MainMenu::QuestProgressData data = CompletedQuestPaying({{"r_card", "card_a", 1}, {"r_gold", "gold", 20}});
         gold.clear();
         shown.clear();
         presenter->PushData(data);

@@ -160,6 +160,14 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         runtime->RunFrames(30, QuestFrameTime);
         return DailyQuestsWindow::Instance()->Opened() ? DailyQuestsWindow::Instance() : nullptr;
     }
+    static QuestItem* RowOf(const DailyQuestsWindow& window, const std::string& guid) {
+        for (const auto& row : window.Items()) {
+            if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == guid) {
+                return row.Get();
+            }
+        }
+        return nullptr;
+    }
     static std::vector<std::string> RowQuests(const DailyQuestsWindow& window) {
         std::vector<std::string> guids;
         for (const auto& row : window.Items()) {
@@ -227,12 +235,7 @@ TEST_F(DailyQuestsStartupTest, AFreeReRollThroughTheDialogAndAGiftClaimedFromThe
     ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
 
     // The re-roll: the open standard quest's button, then yes in the dialog, which is free the first time.
-    QuestItem* open = nullptr;
-    for (const auto& row : window->Items()) {
-        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-play") {
-            open = row.Get();
-        }
-    }
+    QuestItem* open = RowOf(*window, "q-play");
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->_retakeQuestBtn->gameObject().activeSelf());
     open->_retakeQuestBtn->Press();
@@ -312,12 +315,7 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
     ASSERT_TRUE(window && window->Opened());
     EXPECT_EQ(hint->_canvasGroup->alpha(), 0.0F) << "the hint hides as the quests window opens";
 
-    QuestItem* tips = nullptr;
-    for (const auto& row : window->Items()) {
-        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-tips") {
-            tips = row.Get();
-        }
-    }
+    QuestItem* tips = RowOf(*window, "q-tips");
     ASSERT_NE(tips, nullptr);
     tips->_infoBtn->Press();
     runtime->RunFrames(30, QuestFrameTime);
@@ -342,12 +340,7 @@ TEST_F(DailyQuestsStartupTest, AFingerDraggingTheQuestListMovesItAndClosesAnOpen
     DailyQuestsWindow* window = OpenFromTheHub();
     ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
     ASSERT_EQ(window->Items().size(), 5U);
-    QuestItem* hint = nullptr;
-    for (const auto& row : window->Items()) {
-        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-hint") {
-            hint = row.Get();
-        }
-    }
+    QuestItem* hint = RowOf(*window, "q-hint");
     ASSERT_NE(hint, nullptr);
     hint->_infoBtn->Press();
     runtime->RunFrames(30, QuestFrameTime);
