@@ -484,6 +484,22 @@ TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRu
     EXPECT_TRUE(GiftTimerRuns());
 }
 
+TEST_F(DailyQuestsWindowTest, AGiftArrivingWhileTheWindowIsOpenTakesTheNextSlotOnce) {
+    Gift("a", GiftState::Claimed);
+    Assemble();
+    Open();
+    ASSERT_EQ(Slots(), (std::vector<std::string>{"a", "-", "-"}));
+    ASSERT_TRUE(GiftTimerRuns());
+    Gift("b", GiftState::Acquired);
+    profile->UpdateFrom(record);
+    Frames(2);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"a", "b", "-"}));
+    EXPECT_FALSE(GiftTimerRuns()) << "a gift to claim stops the countdown";
+    profile->UpdateFrom(record);
+    Frames(2);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"a", "b", "-"})) << "a gift already in a slot takes no other";
+}
+
 TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWhileTheChestStandsUnlocked) {
     Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome")");
     struct Case {
