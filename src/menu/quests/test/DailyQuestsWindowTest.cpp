@@ -17,18 +17,22 @@
 #include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/home/QuestTipWindow.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shop/store/StoreTileCompanions.h"
 
 #include "menu/quests/test/QuestTesting.h"
 
 #include "app/audio/UISound.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
 #include "data/profile/ChestData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -480,6 +484,22 @@ TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRu
     EXPECT_TRUE(GiftTimerRuns());
 }
 
+TEST_F(DailyQuestsWindowTest, AGiftArrivingWhileTheWindowIsOpenTakesTheNextSlotOnce) {
+    Gift("a", GiftState::Claimed);
+    Assemble();
+    Open();
+    ASSERT_EQ(Slots(), (std::vector<std::string>{"a", "-", "-"}));
+    ASSERT_TRUE(GiftTimerRuns());
+    Gift("b", GiftState::Acquired);
+    profile->UpdateFrom(record);
+    Frames(2);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"a", "b", "-"}));
+    EXPECT_FALSE(GiftTimerRuns()) << "a gift to claim stops the countdown";
+    profile->UpdateFrom(record);
+    Frames(2);
+    EXPECT_EQ(Slots(), (std::vector<std::string>{"a", "b", "-"})) << "a gift already in a slot takes no other";
+}
+
 TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWhileTheChestStandsUnlocked) {
     Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome")");
     struct Case {
@@ -639,8 +659,17 @@ TEST_F(DailyQuestsWindowTest, ARowsTipShowsTheSpellsDimsTheRowForATextOrLeadsAwa
             EXPECT_EQ(box->_text->text(), "Win once");
         }
         if (c.dimmed) {
-            // As a drag of the list or the window's closing does.
-            tips->HideTipTextBox();
+            // A finger dragging the list up.
+            ScrollRectEx& list = *window->_questsScroll;
+            Engine::PointerEventData drag;
+            drag.position = {0.0F, 0.0F};
+            drag.delta = {0.0F, 10.0F};
+            list.OnInitializePotentialDrag(drag);
+            list.OnBeginDrag(drag);
+            drag.position = {0.0F, 10.0F};
+            list.OnDrag(drag);
+            EXPECT_FLOAT_EQ(box->_canvasGroup->alpha(), 0.0F) << "the drag closes the bubble";
+            list.OnEndDrag(drag);
             Seconds(0.5);
             EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, 0.0F) << "undimmed once the bubble closed";
             EXPECT_EQ(tips->CurrentTipItem(), nullptr);
@@ -737,6 +766,116 @@ TEST_F(DailyQuestsWindowTest, AnAcquiringGiftsFillStartsFromOneSecondLeftAndFill
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(DailyQuestsWindowTest, AGiftsCoverGoesAtOnceWhenClaimsAreAllowedAgainWhileItIsAcquired) {
+    Gift("g", GiftState::Acquired);
+    record.QuestChest->State = ChestState::Unlocked;
+    Assemble();
+    Open();
+    auto* view = window->_gifts[0]->gameObject().GetComponent<DailyGiftView>();
+    ASSERT_TRUE(view->_disabledImage->activeSelf()) << "covered while the chest stands unlocked";
+    record.QuestChest->State = ChestState::Acquired;
+    profile->UpdateFrom(record);
+    EXPECT_FALSE(view->_disabledImage->activeSelf());
+    EXPECT_TRUE(view->_claimButton->activeSelf());
+}
+
+TEST_F(DailyQuestsWindowTest, TheGiftCountdownFadesInWithItsFirstTimeAfterEachStartAndOutWhenPutAway) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
+    Localize(R"("ID_DAILY_QUEST_GIFTS_TIMER": "New gifts in {0}")");
+    Assemble();
+    GiftTimerItem& timer = *window->_giftTimerItem;
+    timer._timeFontFormat = "[{0}]";
+    Engine::Text& text = *timer._timeText;
+    const auto alpha = [&text] { return text.color().a; };
+    QuestTimer& day = *QuestTimer::Instance();
+    const TimeSpan left(3, 7, 9);
+    const std::string shown = "New gifts in [" + TimeHelper::FormatDuration(left, false, true) + "]";
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "unseen before its first time";
+
+    // Without gifts every slot counts as claimed: the opening starts the countdown, whose time arrives each second.
+    Open();
+    ASSERT_TRUE(timer.Activate);
+    EXPECT_FLOAT_EQ(alpha(), 1.0F) << "faded in";
+    day.OnTimeChanged.Invoke(left);
+    EXPECT_EQ(text.text(), shown);
+    text.setColor(Engine::Color(1, 1, 1, 0.5F));
+    day.OnTimeChanged.Invoke(left);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(alpha(), 0.5F) << "only the first time fades in";
+
+    timer.Deactivate();
+    EXPECT_FALSE(timer.Activate);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "faded out";
+    day.OnTimeChanged.Invoke(TimeSpan(1, 0, 0));
+    EXPECT_EQ(text.text(), shown) << "no longer following the day";
+
+    timer.Init();
+    EXPECT_FLOAT_EQ(alpha(), 0.0F) << "nothing shown before a time";
+    day.OnTimeChanged.Invoke(left);
+    Seconds(0.5);
+    EXPECT_FLOAT_EQ(alpha(), 1.0F) << "the first time after the start fades in again";
+
+    // Started twice it follows the day once, so one stop ends it.
+    timer.Init();
+    timer.Stop();
+    day.OnTimeChanged.Invoke(TimeSpan(1, 0, 0));
+    EXPECT_EQ(text.text(), shown);
+}
+
+TEST_F(DailyQuestsWindowTest, TheGiftButtonsSwapCallsBackOnceAtItsMidpointBeforeTheNextGiftGrows) {
+    Assemble();
+    Open();
+    auto* proxy = window->_giftButton->gameObject().GetComponent<DailyGiftProxyView>();
+    ASSERT_NE(proxy, nullptr);
+    Engine::RectTransform& icon = *proxy->_giftIcon;
+    Engine::RectTransform& button = *proxy->_claimButton;
+    std::vector<float> iconAtSwap;
+    int ended = 0;
+    proxy->_onShowSwap.Subscribe([&ended] { ++ended; });
+    proxy->ShowSwap([&] { iconAtSwap.push_back(icon.localScale().x); });
+    // Grows 0.1 s, shrinks 0.15 s: the midpoint is at 0.25 s.
+    runtime.RunFrames(4, 0.05);
+    EXPECT_TRUE(iconAtSwap.empty()) << "not before the old gift has shrunk away";
+    runtime.RunFrames(2, 0.05);
+    ASSERT_EQ(iconAtSwap.size(), 1U);
+    EXPECT_FLOAT_EQ(iconAtSwap[0], 0.0F) << "the old gift is gone and the next one not yet growing";
+    EXPECT_FALSE(button.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(button.localScale().x, 1.0F);
+    EXPECT_EQ(button.anchoredPosition(), Engine::Vector2(0.0F, 20.0F)) << "ready to slide in from above";
+    EXPECT_EQ(ended, 0);
+    // The next gift grows 0.15 s and settles 0.05 s.
+    runtime.RunFrames(6, 0.05);
+    EXPECT_EQ(iconAtSwap.size(), 1U) << "called back once";
+    EXPECT_FLOAT_EQ(icon.localScale().x, 1.0F);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(DailyQuestsWindowTest, ALanguageChangeRewritesTheRefusalOfRowsAndGiftsUntilTheWindowGoes) {
+    root.Write("Localization/Russian.json",
+               R"({"Culture": "ru-RU", "ID_DAILY_QUEST_LOCKED_TXT": "Sperva {0}", "NAME_tome": "tom"})");
+    Reload();
+    record.QuestChest->State = ChestState::Unlocked;
+    Quest("done", "q_done", 2, true);
+    Gift("g", GiftState::Acquired);
+    const std::size_t followers = Localization::OnLanguageChange().Count();
+    Assemble();
+    Open();
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(window->ChestLockedText(), "Sperva tom");
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_EQ(Toast(), "Sperva tom") << "a row's refused claim";
+    warnings->DestroyNotification();
+    window->_gifts[0]->gameObject().GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(Toast(), "Sperva tom") << "a gift's refused claim";
+    window->HideWindow();
+    Seconds(1);
+    Engine::Object::Destroy(&window->transform().parent()->gameObject());
+    Frames(1);
+    EXPECT_EQ(Localization::OnLanguageChange().Count(), followers) << "let go with the window";
+    Localization::SetLanguage("English");
 }
 
 TEST_F(DailyQuestsWindowTest, TheChestPanelShowsLockedProgressOrTheUnlockedEndLookAndATapOpensAnUnlockedChest) {

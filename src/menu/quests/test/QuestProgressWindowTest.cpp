@@ -9,6 +9,7 @@
 #include "data/profile/DailyQuestData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
@@ -20,6 +21,7 @@
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/CurrencyUnit.h"
+#include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/shell/GlobalAnimationController.h"
@@ -137,6 +139,31 @@ struct QuestProgressWindowTest : QuestFixture {
     bool NoneShown() const {
         const auto panels = Current();
         return std::none_of(panels.begin(), panels.end(), [](auto* panel) { return panel && panel->IsShown; });
+    }
+    // The only current quest "q" of "q_rec", completed, paying the rewards (record id, item id, amount); the profile
+    // follows the record. The record of its last step, 4 to 5 of 5.
+    MainMenu::QuestProgressData CompletedQuestPaying(
+        const std::vector<std::tuple<std::string, std::string, int>>& rewards) {
+        record.CurrentDailyQuestList->clear();
+        auto& quest = AddQuest("q", "q_rec", 5);
+        quest.Completed = true;
+        quest.RewardData.emplace();
+        MainMenu::QuestProgressData data;
+        data.GUID = "q";
+        data.From = 4;
+        data.To = 5;
+        data.Total = 5;
+        for (const auto& [reward, item, amount] : rewards) {
+            auto& entry = quest.RewardData->emplace_back();
+            entry.Id = reward;
+            entry.ItemId = item;
+            entry.Amount = amount;
+            auto model = std::make_shared<Models::DailyQuestRewardModel>();
+            model->UpdateFrom(entry);
+            data.Rewards.push_back(model);
+        }
+        profile->UpdateFrom(record);
+        return data;
     }
     static std::string FillText(QuestProgressPanelPresenter& panel) {
         return panel.gameObject()
@@ -390,31 +417,11 @@ TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuest
         record.QuestChest->State = ChestState::Acquired;
         record.QuestPoints = c.pointsBefore;
         record.Monet = 100;
-        record.CurrentDailyQuestList->clear();
-        auto& quest = AddQuest("q", "q_rec", 5);
-        quest.Completed = true;
-        quest.RewardData.emplace();
-        for (const auto& [reward, item, amount] : std::vector<std::tuple<std::string, std::string, int>>{
-                 {"r_gold", "gold", 20}, {"r_points", "quest_point_currency", 2}}) {
-            auto& entry = quest.RewardData->emplace_back();
-            entry.Id = reward;
-            entry.ItemId = item;
-            entry.Amount = amount;
-        }
-        profile->UpdateFrom(record);
+        const MainMenu::QuestProgressData data =
+            CompletedQuestPaying({{"r_gold", "gold", 20}, {"r_points", "quest_point_currency", 2}});
         gold.clear();
         points.clear();
         atButton.clear();
-        MainMenu::QuestProgressData data;
-        data.GUID = "q";
-        data.From = 4;
-        data.To = 5;
-        data.Total = 5;
-        for (const auto& stored : *quest.RewardData) {
-            auto reward = std::make_shared<Models::DailyQuestRewardModel>();
-            reward->UpdateFrom(stored);
-            data.Rewards.push_back(reward);
-        }
         presenter->PushData(data);
         presenter->ShowView();
         RunUntil([&] { return AllIdle(); });
@@ -445,6 +452,80 @@ TEST_F(QuestProgressWindowTest, AClaimedPanelFliesGoldFromBeforeTheClaimAndQuest
     flights->CoinFlyEnded.Clear();
     flights->QuestPointFlyEnded.Clear();
     Engine::Object::DestroyImmediate(&access->gameObject());
+}
+
+// A card of the new-cards window that writes down what it is given.
+struct ShownCard final : Engine::MonoBehaviour, MainMenu::ICardsRewardItem {
+    static inline std::vector<std::string>* Shown = nullptr;
+    void Initialize(std::int32_t amount, std::shared_ptr<DataContainers::CardServerData> card, bool) override {
+        Shown->push_back(card->Id + " x" + std::to_string(amount));
+    }
+    Engine::Task<> Show() override { co_return; }
+    void Skip() override {}
+    void Hide() override {}
+};
+
+TEST_F(QuestProgressWindowTest, AClaimsCardShowsFirstThenThePanelShrinksAndItsGoldFliesUnlessTheBatchHidItMeanwhile) {
+    GoldAndQuestPointRewards();
+    Card("card_a", 0);
+    Asset("DataContainers/Server/DailyQuests/Rewards/r_card", "VT.DataContainers.DailyQuestRewardServerData",
+          R"("Id": "r_card", "Type": 0)");
+    QuestRecord("q_rec", "T", 5);
+    MainMenu::AddCurrencyFlights(presenter->transform().parent()->gameObject());
+    auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+    ASSERT_NE(flights, nullptr);
+    std::vector<int> gold;
+    flights->CoinFlyEnded.Subscribe([&gold](std::int32_t count, std::int32_t) { gold.push_back(count); });
+    std::vector<std::string> shown;
+    ShownCard::Shown = &shown;
+    Engine::ObjectTemplates::Register("Test/ShownCard",
+                                      [](Engine::GameObject& root) { root.AddComponent<ShownCard>(); });
+    auto* cards = Engine::GameObject::Create("NewCards").AddComponent<MainMenu::NewCardsWindow>();
+    cards->_cardsItemTemplate = "Test/ShownCard";
+    cards->_cardsHolder = &Engine::GameObject::Create("CardsHolder").transform();
+    const struct {
+        const char* name;
+        bool closedWhileShown;
+        std::vector<int> gold;
+    } cases[] = {
+        {"cards closed while the panel shows", true, {104, 108, 112, 116, 120}},
+        {"cards closed after the batch hid the panel", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.Monet = 100;
+        const MainMenu::QuestProgressData data = CompletedQuestPaying({{"r_card", "card_a", 1}, {"r_gold", "gold", 20}});
+        gold.clear();
+        shown.clear();
+        presenter->PushData(data);
+        presenter->ShowView();
+        RunUntil([&] { return AllIdle(); });
+        const Engine::Ref<QuestProgressPanelPresenter> panel(Current()[0]);
+        panel->gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+        queue.ApplyAll();
+        Frames(2);
+        EXPECT_TRUE(cards->IsOpen);
+        EXPECT_EQ(shown, std::vector<std::string>{"card_a x1"});
+        EXPECT_TRUE(panel->IsShown) << "the panel waits for the cards";
+        EXPECT_TRUE(gold.empty());
+        if (c.closedWhileShown) {
+            cards->HideWindow();
+            Frames(1);
+            EXPECT_FALSE(panel->IsShown) << "shrinking away";
+            EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->_text->text(), "100") << "from the balance less 20";
+        } else {
+            RunUntil([&] { return !panel.Get() || !panel->gameObject().activeInHierarchy(); });
+            cards->HideWindow();
+        }
+        RunUntil([&] { return gold.size() == 5U; }, 5.0);
+        EXPECT_EQ(gold, c.gold);
+        view->HandleCloseButton();
+        RunUntil([&] { return !view->Opened(); });
+        waiting->DropClosed();
+    }
+    flights->CoinFlyEnded.Clear();
+    Engine::ObjectTemplates::Unregister("Test/ShownCard");
+    ShownCard::Shown = nullptr;
 }
 
 TEST_F(QuestProgressWindowTest, APanelsCardRewardsGoToTheCardsAndItsGoldAndQuestPointsToTheCurrencies) {

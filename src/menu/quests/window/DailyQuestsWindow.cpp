@@ -23,6 +23,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
@@ -47,6 +48,7 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -161,6 +163,12 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         _chestFollowed = true;
     }
+    Localization::OnLanguageChange().Subscribe({this, &DailyQuestsWindow::OnLanguageChange});
+    _languageFollowed = true;
+    if (ScrollRectEx* scroll = _questsScroll.Get()) {
+        scroll->Drag.Subscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
+        _scrollFollowed = true;
+    }
 }
 
 void DailyQuestsWindow::OnDestroy() {
@@ -175,6 +183,12 @@ void DailyQuestsWindow::OnDestroy() {
     if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
+    }
+    if (_languageFollowed) {
+        Localization::OnLanguageChange().Unsubscribe({this, &DailyQuestsWindow::OnLanguageChange});
+    }
+    if (ScrollRectEx* scroll = _questsScroll.Get(); scroll && _scrollFollowed) {
+        scroll->Drag.Unsubscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
     }
     if (_instance->Get() == this) {
         _instance = nullptr;
@@ -499,13 +513,29 @@ void DailyQuestsWindow::QuestOutdatedHandler(const DataContainers::DailyQuestDat
     }
 }
 
+void DailyQuestsWindow::UpdateChestLockedText() {
+    const QuestChestModel* model = _questChestModel.Get();
+    _chestLockedText =
+        FormatFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
+}
+
+void DailyQuestsWindow::OnLanguageChange() {
+    UpdateChestLockedText();
+    const QuestChestModel* model = _questChestModel.Get();
+    UpdateCanClaimRewards(model ? model->Chest() : nullptr);
+}
+
+void DailyQuestsWindow::QuestScrollDragHandler(Engine::PointerEventData&) {
+    if (QuestTipHighlightPresenter* tips = _questTipHighlightPresenter.Get()) {
+        tips->HideTipTextBox();
+    }
+}
+
 void DailyQuestsWindow::UpdateCanClaimRewards(Models::ChestModel* chest) {
     if (!chest) {
         return;
     }
-    const QuestChestModel* model = _questChestModel.Get();
-    _chestLockedText =
-        FormatFirst(Localization::GetText(ChestLockedKey), "{0}", model ? model->GetLocalizedName() : std::string());
+    UpdateChestLockedText();
     const bool canClaim = CanClaimRewards();
     for (const auto& slot : _gifts) {
         if (DailyGiftModelOLD* live = slot.Get()) {
@@ -740,6 +770,7 @@ void DailyQuestsWindow::CheckTimers() {
 namespace {
 
 constexpr const char* GiftTimerKey = "ID_DAILY_QUEST_GIFTS_TIMER";
+constexpr float GiftTimerFadeDuration = 0.3F;
 
 template <typename T> T* UiPart(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<T>();
@@ -976,6 +1007,49 @@ void AddTokensPanel(Engine::GameObject& menuCanvas, DailyQuestsWindow& window) {
     object.SetActive(true);
 }
 
+// The gift countdown's text fades in with its first time and out when the countdown is put away; it starts unseen.
+void AddGiftTimerFades(Engine::GameObject& timer, Engine::Text& text) {
+    Engine::Color unseen = text.color();
+    unseen.a = 0.0F;
+    text.setColor(unseen);
+    auto* fades = timer.AddComponent<TweenController>();
+    for (const auto& [id, alpha] : {std::pair{GiftTimerItem::FadeInAnimation, 1.0F},
+                                    std::pair{GiftTimerItem::FadeOutAnimation, 0.0F}}) {
+        TweenControllerClasses::TweenAnimation& fade = fades->Add(id);
+        fade.m_Type = TweenControllerClasses::TweenAnimationType::FadeText;
+        fade.m_TextTarget = &text;
+        fade.m_FloatTargetValue = alpha;
+        fade.m_DurationValue = GiftTimerFadeDuration;
+    }
+}
+
+// The vertical list of the rows, about four rows high, below the chest and the gifts; its content, returned,
+// stacks the rows from its top and grows with them.
+Engine::GameObject& QuestsScroll(Engine::GameObject& window) {
+    Engine::GameObject& view = Engine::PinToParent(Engine::CreateUIChild(window, "Scroll"), {0.5F, 0.5F},
+                                                   {1000.0F, 400.0F});
+    Engine::RectOf(view).setAnchoredPosition({0.0F, -300.0F});
+    // Takes the presses between the rows, so that a drag anywhere on the list moves it.
+    auto* area = view.AddComponent<Engine::Image>();
+    area->setColor(Engine::Color(1, 1, 1, 0));
+    auto* scroll = view.AddComponent<ScrollRectEx>();
+    Engine::GameObject& items = Engine::CreateUIChild(view, "Items");
+    Engine::RectTransform& content = Engine::RectOf(items);
+    content.setAnchorMin({0.0F, 1.0F});
+    content.setAnchorMax({1.0F, 1.0F});
+    content.setPivot({0.5F, 1.0F});
+    content.setAnchoredPosition({0.0F, 0.0F});
+    content.setSizeDelta({0.0F, 0.0F});
+    auto* column = items.AddComponent<Engine::VerticalLayoutGroup>();
+    column->setChildControlHeight(false);
+    column->setChildForceExpandHeight(false);
+    items.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
+    scroll->setViewport(&Engine::RectOf(view));
+    scroll->setContent(&content);
+    scroll->setHorizontal(false);
+    return items;
+}
+
 // Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
 // show, so that its rows, chest and gifts take no tap of the menu under it.
 std::function<void(bool)> WireWindowObjects(Shell::StateEventDispatcher& states, Engine::CanvasGroup& group,
@@ -1014,11 +1088,12 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
         chest;
     auto* pulse = object.AddComponent<QuestCompletedAnimator>();
 
-    Engine::GameObject& items = Engine::CreateUIChild(object, "Items");
+    Engine::GameObject& items = QuestsScroll(object);
     Engine::GameObject& pool = Engine::CreateUIChild(object, "Pool");
     pool.SetActive(false);
     auto* window = object.AddComponent<DailyQuestsWindow>();
     window->_questCompletedAnimator = pulse;
+    window->_questsScroll = items.transform().parent()->gameObject().GetComponent<ScrollRectEx>();
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
     window->_itemTemplate = MakeQuestItem;
@@ -1034,8 +1109,10 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     window->_giftButton = GiftButton(object);
     window->_giftButtonView = window->_giftButton->gameObject().GetComponent<DailyGiftView>();
     Engine::GameObject& giftTimer = Engine::CreateUIChild(object, "GiftTimer");
+    auto* giftTimerText = UiPart<Engine::Text>(giftTimer, "Time");
+    AddGiftTimerFades(giftTimer, *giftTimerText);
     auto* giftTimerItem = giftTimer.AddComponent<GiftTimerItem>();
-    giftTimerItem->_timeText = UiPart<Engine::Text>(giftTimer, "Time");
+    giftTimerItem->_timeText = giftTimerText;
     giftTimerItem->_timeTextKey = GiftTimerKey;
     window->_giftTimerItem = giftTimerItem;
     // Over everything of the window: the bubble of the rows' text tips, of the chest's and of the gift's info.

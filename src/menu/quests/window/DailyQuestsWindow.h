@@ -21,11 +21,13 @@
 
 namespace Engine {
 class GameObject;
+class PointerEventData;
 class Transform;
 } // namespace Engine
 
 namespace VT {
 class IServerTimeInformer;
+class ScrollRectEx;
 namespace MainMenuClasses::View::DailyQuestsWindowClasses {
 class DailyGiftView;
 class GiftTimerItem;
@@ -78,6 +80,8 @@ public:
     // Makes a quest row as the last child of the holder.
     ItemFactory _itemTemplate;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestCompletedAnimator> _questCompletedAnimator;
+    // The list of rows; a drag of it closes an open tip bubble.
+    Engine::Ref<ScrollRectEx> _questsScroll;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem> _timerItem;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder2;
     Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestPlaceholder> _placeholder3;
@@ -152,6 +156,9 @@ private:
     Engine::Task<> AddWhenFree(std::shared_ptr<Models::DailyQuestModel> quest);
     void QuestOutdatedHandler(const DataContainers::DailyQuestData& quest);
     void OnChest(Models::ChestModel* chest) { UpdateCanClaimRewards(chest); }
+    void OnLanguageChange();
+    void QuestScrollDragHandler(Engine::PointerEventData& eventData);
+    void UpdateChestLockedText();
     void ShowCannotTakeRewardsWarning();
     void ClaimEnded(QuestItem* row);
     void Follow(bool follow);
@@ -171,6 +178,8 @@ private:
     bool _outdatedFollowed = false;
     bool _timerFollowed = false;
     bool _giftButtonFollowed = false;
+    bool _languageFollowed = false;
+    bool _scrollFollowed = false;
     std::size_t _giftIndex = 0;
     MainMenuClasses::View::DailyQuestsWindowClasses::QuestRowReroll _reroll{
         *this,

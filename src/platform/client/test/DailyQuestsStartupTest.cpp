@@ -1,6 +1,10 @@
 #include "core/scene/ExtendedButton.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
@@ -8,13 +12,16 @@
 #include "menu/quests/DailyGifts.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/items/QuestItem.h"
+#include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/quests/window/QuestTipWindowView.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/MenuHints.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -153,6 +160,14 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
         runtime->RunFrames(30, QuestFrameTime);
         return DailyQuestsWindow::Instance()->Opened() ? DailyQuestsWindow::Instance() : nullptr;
     }
+    static QuestItem* RowOf(const DailyQuestsWindow& window, const std::string& guid) {
+        for (const auto& row : window.Items()) {
+            if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == guid) {
+                return row.Get();
+            }
+        }
+        return nullptr;
+    }
     static std::vector<std::string> RowQuests(const DailyQuestsWindow& window) {
         std::vector<std::string> guids;
         for (const auto& row : window.Items()) {
@@ -220,12 +235,7 @@ TEST_F(DailyQuestsStartupTest, AFreeReRollThroughTheDialogAndAGiftClaimedFromThe
     ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
 
     // The re-roll: the open standard quest's button, then yes in the dialog, which is free the first time.
-    QuestItem* open = nullptr;
-    for (const auto& row : window->Items()) {
-        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-play") {
-            open = row.Get();
-        }
-    }
+    QuestItem* open = RowOf(*window, "q-play");
     ASSERT_NE(open, nullptr);
     ASSERT_TRUE(open->_retakeQuestBtn->gameObject().activeSelf());
     open->_retakeQuestBtn->Press();
@@ -305,12 +315,7 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
     ASSERT_TRUE(window && window->Opened());
     EXPECT_EQ(hint->_canvasGroup->alpha(), 0.0F) << "the hint hides as the quests window opens";
 
-    QuestItem* tips = nullptr;
-    for (const auto& row : window->Items()) {
-        if (row.Get() && row->QuestItemData() && row->QuestItemData()->GUID == "q-tips") {
-            tips = row.Get();
-        }
-    }
+    QuestItem* tips = RowOf(*window, "q-tips");
     ASSERT_NE(tips, nullptr);
     tips->_infoBtn->Press();
     runtime->RunFrames(30, QuestFrameTime);
@@ -319,6 +324,39 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
     ASSERT_NE(tipWindow, nullptr);
     EXPECT_EQ(tipWindow->Cards().size(), 1U) << "the spell tip's owned card, in the quests unit's tip window";
     EXPECT_EQ(tipWindow->_nameText->text(), Localization::GetText("NAME_tips"));
+}
+
+TEST_F(DailyQuestsStartupTest, AFingerDraggingTheQuestListMovesItAndClosesAnOpenTextTipUndimmingItsRow) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTipHighlightPresenter;
+    WriteAsset("DataContainers/Server/DailyQuests/Quests/hint", "DailyQuestServerData",
+               R"("Id": "hint", "Type": 2, "Name": "NAME_hint", "TriggerName": "CAST", "Easy": [5],)"
+               R"( "BegginersTips": {"Type": 70, "Text": "TIP_HINT"})");
+    WriteAsset("DataContainers/Server/DailyQuests/Quests/gather", "DailyQuestServerData",
+               R"("Id": "gather", "Type": 2, "Name": "NAME_gather", "TriggerName": "CAST", "Easy": [5])");
+    // Five rows, more than the list shows at once.
+    Start("", R"(, {"GUID": "q-hint", "Id": "hint", "DifficultyId": "easy", "Progress": 0, "Recieved": true})"
+              R"(, {"GUID": "q-c1", "Id": "collect", "DifficultyId": "easy", "Progress": 0, "Recieved": true})"
+              R"(, {"GUID": "q-c2", "Id": "gather", "DifficultyId": "easy", "Progress": 0, "Recieved": true})");
+    DailyQuestsWindow* window = OpenFromTheHub();
+    ASSERT_NE(window, nullptr) << "the hub's button does not open the window";
+    ASSERT_EQ(window->Items().size(), 5U);
+    QuestItem* hint = RowOf(*window, "q-hint");
+    ASSERT_NE(hint, nullptr);
+    hint->_infoBtn->Press();
+    runtime->RunFrames(30, QuestFrameTime);
+    const auto* box = window->gameObject().GetComponent<QuestTipHighlightPresenter>()->_tipTextBox.Get();
+    const auto* overlay = hint->gameObject().GetComponent<QuestTipOverlayView>();
+    ASSERT_FLOAT_EQ(box->_canvasGroup->alpha(), 1.0F) << "the text tip shows";
+    ASSERT_GT(overlay->_overlayImage->color().a, 0.0F) << "its row is dimmed";
+
+    const Engine::RectTransform& content = *window->_questsScroll->content();
+    const float before = content.anchoredPosition().y;
+    const Engine::Vector2 from = Engine::PointerDriver::ScreenPointOf(window->Items()[0]->gameObject());
+    Engine::PointerDriver(*runtime, QuestFrameTime).Drag(from, from + Engine::Vector2{0.0F, 60.0F});
+    runtime->RunFrames(30, QuestFrameTime);
+    EXPECT_FLOAT_EQ(box->_canvasGroup->alpha(), 0.0F) << "the drag closes the tip";
+    EXPECT_FLOAT_EQ(overlay->_overlayImage->color().a, 0.0F) << "and undims its row";
+    EXPECT_GT(content.anchoredPosition().y, before) << "the list follows the finger up";
 }
 
 TEST_F(DailyQuestsStartupTest, AReRollAfterTheFreeOneIsPaidAndItsPriceIsSavedOnce) {
