@@ -230,5 +230,40 @@ TEST_F(BuyCurrencyAnimationTest, EachKindRegistersOnceAndTheBuyingHelperNeedsIts
     EXPECT_EQ(started, 1) << "without a registered instance nothing flies";
 }
 
+TEST_F(BuyCurrencyAnimationTest, AnInstanceGoingAwayClearsOnlyItsOwnRegistration) {
+    auto duplicate = [](BuyCurrencyInstanceType type) {
+        Engine::GameObject& object = Engine::GameObject::Create("Duplicate");
+        object.SetActive(false);
+        auto* animation = object.AddComponent<BuyCurrencyAnimation>();
+        animation->_instanceType = type;
+        object.SetActive(true);
+        return &object;
+    };
+    auto destroy = [this](Engine::GameObject* object) {
+        Engine::Object::Destroy(object);
+        Frames(1);
+    };
+    BuyCurrencyAnimation* menu = BuyCurrencyAnimation::Instance();
+    Engine::GameObject& battleObject = AddBattleCurrencyFlight();
+    BuyCurrencyAnimation* battle = battleObject.GetComponent<BuyCurrencyAnimation>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(battle, nullptr);
+
+    // A duplicate never registered leaves the registered instance of its kind.
+    destroy(duplicate(BuyCurrencyInstanceType::MainMenu));
+    EXPECT_EQ(BuyCurrencyAnimation::Instance(), menu);
+    destroy(duplicate(BuyCurrencyInstanceType::Battle));
+    EXPECT_EQ(BuyCurrencyAnimation::BattleInstance(), battle);
+
+    // Each registered one clears its own slot and leaves the other kind's.
+    battleObject.SetActive(false);
+    EXPECT_EQ(BuyCurrencyAnimation::BattleInstance(), nullptr);
+    EXPECT_EQ(BuyCurrencyAnimation::Instance(), menu);
+    battleObject.SetActive(true);
+    menu->gameObject().SetActive(false);
+    EXPECT_EQ(BuyCurrencyAnimation::Instance(), nullptr);
+    EXPECT_EQ(BuyCurrencyAnimation::BattleInstance(), battle);
+}
+
 } // namespace
 } // namespace VT::MainMenu::Testing
