@@ -63,6 +63,16 @@ TEST_F(BuyCurrencyAnimationTest, AFlightOfNothingStartsAndEndsAtOnceAndLandsNoth
     EXPECT_TRUE(landed.empty());
 }
 
+TEST_F(BuyCurrencyAnimationTest, WithoutTheInterfaceSoundTableAFlightStillLandsSilently) {
+    Engine::Object::Destroy(&UISound::Instance()->gameObject());
+    Frames(1);
+    ASSERT_EQ(UISound::Instance(), nullptr);
+    Flight().Animate(Flight().CreateAnimation({0, 0}, Currency(PriceType::Gold, 3), 100, 3), false);
+    Seconds(3);
+    EXPECT_EQ(landed, (std::vector<int>{101, 102, 103}));
+    EXPECT_EQ(Played("get_gold") + Played("count_gold"), 0);
+}
+
 TEST_F(BuyCurrencyAnimationTest, ElementsAppearOverASecondFlyForTwoThirdsOfOneAndEachLandingSoundsAndShines) {
     int landings = 0;
     bool ended = false;
