@@ -192,6 +192,22 @@ TEST_F(BattleMusicTest, DuelKnockDownsCountDownFromFiveWithinTheRange) {
     EXPECT_EQ(Written("PlayersOnMap"), (std::vector<float>{7, 5, 4, 3, 3}));
 }
 
+// Modes 7 to 10 are duels (10 is the last mode a match has): only there a knock-down counts the players down.
+struct BattleMusicDuelRangeTest : BattleMusicTest, ::testing::WithParamInterface<std::pair<std::int32_t, bool>> {};
+
+TEST_P(BattleMusicDuelRangeTest, OnlyADuelsKnockDownCountsThePlayersDown) {
+    const auto [mode, duel] = GetParam();
+    Begin(mode);
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    const std::vector<float> before = Written("PlayersOnMap");
+    client->Run([&] { agent->OnKnockDown.Invoke({}); });
+    EXPECT_EQ(Written("PlayersOnMap") != before, duel) << mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BattleMusicDuelRangeTest,
+                         ::testing::Values(std::pair{6, false}, std::pair{7, true}, std::pair{8, true},
+                                           std::pair{9, true}, std::pair{10, true}));
+
 TEST_F(BattleMusicTest, RingNoticesRunTheIntensityPlanAndOvertimeOnTimersAndWarnOfTheZone) {
     Begin();
     const std::size_t before = Written("Intensity").size();
