@@ -237,6 +237,23 @@ TEST_F(BattleMusicTest, RingNoticesRunTheIntensityPlanAndOvertimeOnTimersAndWarn
     EXPECT_TRUE(client->Run([] { return Params()->Overtime()->IsOvertime(); }));
 }
 
+TEST_F(BattleMusicTest, MusicStartingOnTheOvertimeCircleOrPastItStartsInOvertime) {
+    Begin();
+    for (auto [ground, overtime] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, true}}) {
+        server->Run([&, ground = ground] { rings->SetCurrentGround(ground); });
+        ASSERT_TRUE(harness->StepUntil(
+            [&, ground = ground] { return client->Run([] { return RingHexSystemModel::Instance()->GetCurrentGround(); }) == ground; }));
+        client->Run([] {
+            AdaptiveMusicSystem::SetState(MusicPlayerState::Battle);
+            Engine::Object::Destroy(&Params()->gameObject());
+        });
+        harness->Step(1);
+        client->Run([] { Engine::GameObject::Create("LateMusic").AddComponent<BattleMusicParams>(); });
+        ASSERT_TRUE(harness->StepUntil([&] { return client->Run([] { return Params() && Params()->IsStarted(); }); }));
+        EXPECT_EQ(State() == MusicPlayerState::Overtime, overtime) << "circle " << ground;
+    }
+}
+
 TEST_F(BattleMusicTest, TimersStartedInABattleEndWithItsSceneAndNeverReachTheMenuMusic) {
     Begin();
     server->Run([&] { rings->EventOnGroundFallOnClient.Raise(1, 4); });
