@@ -298,6 +298,33 @@ TEST_F(DecksTest, TheSlotsTakeASwapOnlyWhileInteractableAndShowTheDecorationOfTh
     EXPECT_FALSE(ready.activeSelf());
 }
 
+TEST_F(DecksTest, ASpawnCutShortAfterItsCardHolderWentAwayEndsWithoutIt) {
+    Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+          R"("CardSpawnDuration": 0.25, "CardSpawnValue": {"x": 0.0, "y": -40.0}, "CardSpawnDelay": 0.05)");
+    Open();
+    tabs->SetCardSet(2);
+    Frames(1, 0.01);
+    CardSlot* second = window->Slots()->GetSlotByIndex(1);
+    ASSERT_TRUE(second->IsSpawning());
+    Engine::Object::DestroyImmediate(&second->_cardHolder->gameObject());
+    window->Slots()->StopSlotsSpawn();
+    EXPECT_FALSE(second->IsSpawning());
+}
+
+TEST_F(DecksTest, ACopyWhileTheActiveDeckIsPastTheSavedOnesKeepsTheNameShown) {
+    AddCopyDeckWindow(canvas);
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 4);
+    data.ActiveCardsSet->resize(4);
+    Apply();
+    Open();
+    auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
+    Frames(1);
+    const std::string shown = names->_field->text();
+    CopyDeckWindow::Instance()->SetDeckView(std::vector<std::string>{"c2"}, "Rook", "user7", "friend");
+    CopyDeckWindow::Instance()->CopyButtonPressed(0);
+    EXPECT_EQ(names->_field->text(), shown);
+}
+
 TEST_F(DecksTest, AnEmptySlotSpawnsNothingAndKeepsItsHolderAtRest) {
     Decks({{"c1"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}});
     Open();
