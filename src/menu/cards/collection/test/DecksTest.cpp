@@ -90,6 +90,17 @@ TEST_F(DecksTest, TheFirstDeckSwitchPutsTheCardsBackInTheirSortedPlaces) {
     EXPECT_EQ(unlocked, (std::vector<std::string>{"c1", "c2", "c3", "c6"}));
 }
 
+TEST_F(DecksTest, TheNextDeckFollowsTheActiveOneAroundTheEndAndAProfileWithoutDecksHasNone) {
+    Decks({{"c1", "c2"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}}, 4);
+    Open();
+    tabs->NextSet();
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c1", "c2"}));
+    data.ActiveCardsSet->clear();
+    Apply();
+    tabs->NextSet();
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c1", "c2"})) << "nothing to go to";
+}
+
 TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
     Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
           R"("CardSetsUnlockedLevel": 5)");
