@@ -147,6 +147,24 @@ TEST_F(DecksTest, ALiveLevelChangeUnlocksDecksThreeAndFourAtTheUnlockLevelAndLoc
     }
 }
 
+TEST_F(DecksTest, ALockAnsweredAfterTheWindowWentAwayStillSavesTheDeck) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 5)");
+    data.Level = 4;
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, true, true});
+    Open();
+    queue.hold = true;
+    data.Level = 5;
+    Apply();
+    Frames(1);
+    ASSERT_FALSE(queue.held.empty());
+    Engine::Object::DestroyImmediate(&window->gameObject());
+    ASSERT_EQ(canvas.GetComponentInChildren<CardsSetsController>(true), nullptr);
+    queue.Release();
+    EXPECT_FALSE((*data.ActiveCardsSet)[3].Locked);
+    EXPECT_FALSE((*data.ActiveCardsSet)[4].Locked);
+}
+
 TEST_F(DecksTest, ALockedTabShowsTheUnlockLevelPlusOneAndSendsNothing) {
     Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
           R"("CardSetsUnlockedLevel": 7)");
