@@ -1,6 +1,7 @@
 #include "platform/music/BattleMusicParams.h"
 
 #include "core/lifetime/ResetUtility.h"
+#include "data/records/GameModeType.h"
 #include "data/records/MapRecords.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -23,10 +24,6 @@ namespace VT {
 namespace {
 
 using Gameplay::Model::DamageAgent;
-
-bool IsDuel(std::int32_t mode) {
-    return mode >= 7 && mode <= 10;
-}
 
 float ClampPlayers(float count) {
     return std::clamp(count, PlayersCountParamameter::Min, PlayersCountParamameter::Max);
@@ -80,7 +77,7 @@ PlayersCountParamameter::PlayersCountParamameter(BattleMusicParams& owner) : _ow
 
 void PlayersCountParamameter::Initialize() {
     GameSession* session = _owner.Session();
-    _duel = IsDuel(_owner.GameModeType());
+    _duel = GameModeType::IsDuel(_owner.GameModeType());
     if (_duel && session) {
         for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
             if (DamageAgent* agent = AgentOf(dynamic_cast<Player*>(avatar))) {

@@ -9,6 +9,7 @@
 #include "match/arena/RingHexSystemModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerController.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/LinkContainer.h"
 #include "platform/music/AdaptiveMusicSystem.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -109,6 +111,24 @@ struct BattleMusicTest : ArenaTest::ArenaMatch {
     }
     void Seconds(float seconds) { harness->Step(static_cast<int>(std::lround(seconds * 60.0F))); }
     static BattleMusicParams* Params() { return Engine::Object::FindObjectOfType<BattleMusicParams>(); }
+    // The ambience starts of the parameters a restart made.
+    int ambient = 0;
+    // Replaces the client's battle parameters by new ones, which start over the scene as it is then.
+    void Restart(const std::function<void()>& before = {}) {
+        client->Run([] { Engine::Object::Destroy(&Params()->gameObject()); });
+        harness->Step(1);
+        ambient = 0;
+        client->Run([&] {
+            if (before) {
+                before();
+            }
+            Engine::GameObject::Create("LateMusic").AddComponent<BattleMusicParams>()->Sounds.PlayAmbient = [this] {
+                ++ambient;
+            };
+        });
+        ASSERT_TRUE(harness->StepUntil([&] { return client->Run([] { return Params() && Params()->IsStarted(); }); }));
+        harness->Step(2);
+    }
     // The values written to the parameter of the current battle music on the client, in order.
     std::vector<float> Written(std::string_view parameter) const {
         return client->Run([parameter] {
@@ -183,6 +203,25 @@ TEST_F(BattleMusicTest, TheHealthMovesOnlyByMoreThanATwentiethOfFullHealth) {
     }
 }
 
+TEST_F(BattleMusicTest, AnAvatarWithoutFullHealthYetWritesNoHealth) {
+    Begin();
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    struct Case {
+        int fullHealth;
+        int health;
+        bool writes;
+    };
+    // The first lowers the parameter, so that a division by zero would show in the second.
+    for (const Case& test : {Case{1, 0, true}, Case{0, 5, false}}) {
+        const std::size_t before = Written("Health").size();
+        client->Run([&] {
+            agent->FullHealth = test.fullHealth;
+            agent->HealthChangedOnClient.Invoke(agent, test.health);
+        });
+        EXPECT_EQ(Written("Health").size() > before, test.writes) << test.fullHealth;
+    }
+}
+
 TEST_F(BattleMusicTest, DuelKnockDownsCountDownFromFiveWithinTheRange) {
     Begin(7);
     Gameplay::Model::DamageAgent* agent = MyAgent();
@@ -191,6 +230,22 @@ TEST_F(BattleMusicTest, DuelKnockDownsCountDownFromFiveWithinTheRange) {
     }
     EXPECT_EQ(Written("PlayersOnMap"), (std::vector<float>{7, 5, 4, 3, 3}));
 }
+
+// Modes 7 to 10 are duels (10 is the last mode a match has): only there a knock-down counts the players down.
+struct BattleMusicDuelRangeTest : BattleMusicTest, ::testing::WithParamInterface<std::pair<std::int32_t, bool>> {};
+
+TEST_P(BattleMusicDuelRangeTest, OnlyADuelsKnockDownCountsThePlayersDown) {
+    const auto [mode, duel] = GetParam();
+    Begin(mode);
+    Gameplay::Model::DamageAgent* agent = MyAgent();
+    const std::vector<float> before = Written("PlayersOnMap");
+    client->Run([&] { agent->OnKnockDown.Invoke({}); });
+    EXPECT_EQ(Written("PlayersOnMap") != before, duel) << mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BattleMusicDuelRangeTest,
+                         ::testing::Values(std::pair{6, false}, std::pair{7, true}, std::pair{8, true},
+                                           std::pair{9, true}, std::pair{10, true}));
 
 TEST_F(BattleMusicTest, RingNoticesRunTheIntensityPlanAndOvertimeOnTimersAndWarnOfTheZone) {
     Begin();
@@ -219,6 +274,115 @@ TEST_F(BattleMusicTest, RingNoticesRunTheIntensityPlanAndOvertimeOnTimersAndWarn
     Seconds(2);
     EXPECT_EQ(Written("MusicState").size(), writes) << "the second timer's Overtime is a repeat";
     EXPECT_TRUE(client->Run([] { return Params()->Overtime()->IsOvertime(); }));
+}
+
+TEST_F(BattleMusicTest, MusicStartingOnTheOvertimeCircleOrPastItStartsInOvertime) {
+    Begin();
+    for (auto [ground, overtime] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, true}}) {
+        server->Run([&, ground = ground] { rings->SetCurrentGround(ground); });
+        ASSERT_TRUE(harness->StepUntil([&, ground = ground] {
+            return client->Run([] { return RingHexSystemModel::Instance()->GetCurrentGround(); }) == ground;
+        }));
+        Restart([] { AdaptiveMusicSystem::SetState(MusicPlayerState::Battle); });
+        EXPECT_EQ(State() == MusicPlayerState::Overtime, overtime) << "circle " << ground;
+    }
+}
+
+TEST_F(BattleMusicTest, MusicStartingLateTakesTheCirclesIntensityAndTheAmbienceOnlyOnceTheFightIsOn) {
+    Begin();
+    struct Case {
+        GameSessionState state;
+        bool soundData;
+        int ambient;
+        float intensity; // circle 0's last step of the plan, or none
+    };
+    for (const Case& test : {Case{GameSessionState::PreStart, true, 0, 0.0F},
+                             Case{GameSessionState::InProgress, true, 1, 0.6F},
+                             Case{GameSessionState::PreFinished, true, 1, 0.6F},
+                             Case{GameSessionState::InProgress, false, 1, 0.0F}}) {
+        Restart([&] {
+            GameSession::Instance()->State = test.state;
+            if (!test.soundData) {
+                LevelConfigurator::Instance()->SoundData = nullptr;
+            }
+        });
+        const auto state = static_cast<int>(test.state);
+        EXPECT_EQ(ambient, test.ambient) << state;
+        const std::vector<float> intensity = Written("Intensity");
+        ASSERT_FALSE(intensity.empty());
+        EXPECT_FLOAT_EQ(intensity.back(), test.intensity) << state << " " << test.soundData;
+    }
+}
+
+TEST_F(BattleMusicTest, AMapWithoutBattleMusicOfItsOwnLeavesThePlayingOne) {
+    Begin();
+    std::shared_ptr<DataContainers::MapSoundData> silent = SoundData();
+    silent->BattleMusic.clear();
+    for (const std::shared_ptr<DataContainers::MapSoundData>& data : {silent, std::shared_ptr<DataContainers::MapSoundData>()}) {
+        client->Run([] { Engine::Object::Destroy(Engine::Object::FindObjectOfType<BattleMusicChanger>()); });
+        harness->Step(1);
+        client->Run([&] {
+            LevelConfigurator::Instance()->SoundData = data;
+            Engine::GameObject::Create("LateChanger").AddComponent<BattleMusicChanger>();
+        });
+        harness->Step(3);
+        EXPECT_EQ(client->Run([] { return AudioSystem::PlayingCount(MapMusic); }), 1) << (data ? "empty" : "none");
+    }
+}
+
+TEST_F(BattleMusicTest, TheOpeningCountsItsIntroDelayFromTheFightNotFromTheCountdown) {
+    Begin();
+    const auto openings = [&] {
+        const std::vector<float> states = Written("MusicState");
+        return std::count(states.begin(), states.end(), BattleMusicChanger::BattleValue);
+    };
+    client->Run([] {
+        Engine::Object::Destroy(Engine::Object::FindObjectOfType<BattleMusicChanger>());
+        GameSession::Instance()->State = GameSessionState::PreStart;
+    });
+    harness->Step(1);
+    const auto before = openings();
+    client->Run([] { Engine::GameObject::Create("LateChanger").AddComponent<BattleMusicChanger>(); });
+    Seconds(4);
+    EXPECT_EQ(openings(), before) << "still the countdown";
+    client->Run([] { GameSession::Instance()->State = GameSessionState::InProgress; });
+    Seconds(2.9F);
+    EXPECT_EQ(openings(), before);
+    Seconds(0.2F);
+    EXPECT_EQ(openings(), before + 1);
+}
+
+TEST_F(BattleMusicTest, TheMusicFallsSilentWhenThePlayerIsMadeAViewer) {
+    Begin();
+    Seconds(3.5F);
+    const auto changeRole = [&](PlayerControllerRole role) {
+        client->Run([role] { PlayerController::My()->RoleChanged.Invoke(role); });
+    };
+    changeRole(PlayerControllerRole::Participant);
+    EXPECT_EQ(State(), MusicPlayerState::Battle);
+    changeRole(PlayerControllerRole::Viewer);
+    EXPECT_EQ(State(), MusicPlayerState::Silent);
+}
+
+TEST_F(BattleMusicTest, AnAliveCountReachesTheMusicOnlyDuringTheFightWithinThreeToSeven) {
+    Begin();
+    struct Case {
+        GameSessionState state;
+        int count;
+        std::vector<float> written;
+    };
+    for (const Case& test : {Case{GameSessionState::InProgress, 5, {5}}, Case{GameSessionState::InProgress, 9, {7}},
+                             Case{GameSessionState::InProgress, 1, {3}}, Case{GameSessionState::PreStart, 4, {}},
+                             Case{GameSessionState::PreFinished, 6, {}}}) {
+        const std::size_t before = Written("PlayersOnMap").size();
+        client->Run([&] {
+            GameSession::Instance()->State = test.state;
+            HealthObserver::SetAlivePlayers(test.count);
+        });
+        const std::vector<float> written = Written("PlayersOnMap");
+        EXPECT_EQ(std::vector<float>(written.begin() + static_cast<long>(before), written.end()), test.written)
+            << test.count;
+    }
 }
 
 TEST_F(BattleMusicTest, TimersStartedInABattleEndWithItsSceneAndNeverReachTheMenuMusic) {

@@ -90,6 +90,17 @@ TEST_F(DecksTest, TheFirstDeckSwitchPutsTheCardsBackInTheirSortedPlaces) {
     EXPECT_EQ(unlocked, (std::vector<std::string>{"c1", "c2", "c3", "c6"}));
 }
 
+TEST_F(DecksTest, TheNextDeckFollowsTheActiveOneAroundTheEndAndAProfileWithoutDecksHasNone) {
+    Decks({{"c1", "c2"}, {"c3"}, {"c4", "c5"}, {"c6"}, {"c1"}}, 4);
+    Open();
+    tabs->NextSet();
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c1", "c2"}));
+    data.ActiveCardsSet->clear();
+    Apply();
+    tabs->NextSet();
+    EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c1", "c2"})) << "nothing to go to";
+}
+
 TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
     Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
           R"("CardSetsUnlockedLevel": 5)");
@@ -134,6 +145,24 @@ TEST_F(DecksTest, ALiveLevelChangeUnlocksDecksThreeAndFourAtTheUnlockLevelAndLoc
         EXPECT_FALSE(lockShown(2)) << step.level;
         EXPECT_EQ(queue.ran.size(), step.level == 6 ? 0U : 2U) << "level " << step.level;
     }
+}
+
+TEST_F(DecksTest, ALockAnsweredAfterTheWindowWentAwayStillSavesTheDeck) {
+    Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
+          R"("CardSetsUnlockedLevel": 5)");
+    data.Level = 4;
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 0, {false, false, false, true, true});
+    Open();
+    queue.hold = true;
+    data.Level = 5;
+    Apply();
+    Frames(1);
+    ASSERT_FALSE(queue.held.empty());
+    Engine::Object::DestroyImmediate(&window->gameObject());
+    ASSERT_EQ(canvas.GetComponentInChildren<CardsSetsController>(true), nullptr);
+    queue.Release();
+    EXPECT_FALSE((*data.ActiveCardsSet)[3].Locked);
+    EXPECT_FALSE((*data.ActiveCardsSet)[4].Locked);
 }
 
 TEST_F(DecksTest, ALockedTabShowsTheUnlockLevelPlusOneAndSendsNothing) {
@@ -296,6 +325,33 @@ TEST_F(DecksTest, TheSlotsTakeASwapOnlyWhileInteractableAndShowTheDecorationOfTh
     slots->SetBattleDeckState(SlotsHolder::BattleDeckState::Default);
     EXPECT_TRUE(plain.activeSelf());
     EXPECT_FALSE(ready.activeSelf());
+}
+
+TEST_F(DecksTest, ASpawnCutShortAfterItsCardHolderWentAwayEndsWithoutIt) {
+    Asset("DataContainers/Application/Cards/CardViewSettings", "VT.DataContainers.CardViewSettings",
+          R"("CardSpawnDuration": 0.25, "CardSpawnValue": {"x": 0.0, "y": -40.0}, "CardSpawnDelay": 0.05)");
+    Open();
+    tabs->SetCardSet(2);
+    Frames(1, 0.01);
+    CardSlot* second = window->Slots()->GetSlotByIndex(1);
+    ASSERT_TRUE(second->IsSpawning());
+    Engine::Object::DestroyImmediate(&second->_cardHolder->gameObject());
+    window->Slots()->StopSlotsSpawn();
+    EXPECT_FALSE(second->IsSpawning());
+}
+
+TEST_F(DecksTest, ACopyWhileTheActiveDeckIsPastTheSavedOnesKeepsTheNameShown) {
+    AddCopyDeckWindow(canvas);
+    Decks({{"c1"}, {"c2"}, {"c3"}, {"c4"}, {"c5"}}, 4);
+    data.ActiveCardsSet->resize(4);
+    Apply();
+    Open();
+    auto* names = canvas.GetComponentInChildren<CardSetNameController>(true);
+    Frames(1);
+    const std::string shown = names->_field->text();
+    CopyDeckWindow::Instance()->SetDeckView(std::vector<std::string>{"c2"}, "Rook", "user7", "friend");
+    CopyDeckWindow::Instance()->CopyButtonPressed(0);
+    EXPECT_EQ(names->_field->text(), shown);
 }
 
 TEST_F(DecksTest, AnEmptySlotSpawnsNothingAndKeepsItsHolderAtRest) {

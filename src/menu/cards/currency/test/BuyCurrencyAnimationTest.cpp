@@ -63,6 +63,16 @@ TEST_F(BuyCurrencyAnimationTest, AFlightOfNothingStartsAndEndsAtOnceAndLandsNoth
     EXPECT_TRUE(landed.empty());
 }
 
+TEST_F(BuyCurrencyAnimationTest, WithoutTheInterfaceSoundTableAFlightStillLandsSilently) {
+    Engine::Object::Destroy(&UISound::Instance()->gameObject());
+    Frames(1);
+    ASSERT_EQ(UISound::Instance(), nullptr);
+    Flight().Animate(Flight().CreateAnimation({0, 0}, Currency(PriceType::Gold, 3), 100, 3), false);
+    Seconds(3);
+    EXPECT_EQ(landed, (std::vector<int>{101, 102, 103}));
+    EXPECT_EQ(Played("get_gold") + Played("count_gold"), 0);
+}
+
 TEST_F(BuyCurrencyAnimationTest, ElementsAppearOverASecondFlyForTwoThirdsOfOneAndEachLandingSoundsAndShines) {
     int landings = 0;
     bool ended = false;
@@ -228,6 +238,41 @@ TEST_F(BuyCurrencyAnimationTest, EachKindRegistersOnceAndTheBuyingHelperNeedsIts
     second.GetComponent<BuyCurrencyAnimation>()->AnimateCurrencyBuying(
         {0, 0}, PriceType::Gem, 3, [&started] { ++started; }, nullptr, nullptr);
     EXPECT_EQ(started, 1) << "without a registered instance nothing flies";
+}
+
+TEST_F(BuyCurrencyAnimationTest, AnInstanceGoingAwayClearsOnlyItsOwnRegistration) {
+    auto duplicate = [](BuyCurrencyInstanceType type) {
+        Engine::GameObject& object = Engine::GameObject::Create("Duplicate");
+        object.SetActive(false);
+        auto* animation = object.AddComponent<BuyCurrencyAnimation>();
+        animation->_instanceType = type;
+        object.SetActive(true);
+        return &object;
+    };
+    auto destroy = [this](Engine::GameObject* object) {
+        Engine::Object::Destroy(object);
+        Frames(1);
+    };
+    BuyCurrencyAnimation* menu = BuyCurrencyAnimation::Instance();
+    Engine::GameObject& battleObject = AddBattleCurrencyFlight();
+    BuyCurrencyAnimation* battle = battleObject.GetComponent<BuyCurrencyAnimation>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(battle, nullptr);
+
+    // A duplicate never registered leaves the registered instance of its kind.
+    destroy(duplicate(BuyCurrencyInstanceType::MainMenu));
+    EXPECT_EQ(BuyCurrencyAnimation::Instance(), menu);
+    destroy(duplicate(BuyCurrencyInstanceType::Battle));
+    EXPECT_EQ(BuyCurrencyAnimation::BattleInstance(), battle);
+
+    // Each registered one clears its own slot and leaves the other kind's.
+    battleObject.SetActive(false);
+    EXPECT_EQ(BuyCurrencyAnimation::BattleInstance(), nullptr);
+    EXPECT_EQ(BuyCurrencyAnimation::Instance(), menu);
+    battleObject.SetActive(true);
+    menu->gameObject().SetActive(false);
+    EXPECT_EQ(BuyCurrencyAnimation::Instance(), nullptr);
+    EXPECT_EQ(BuyCurrencyAnimation::BattleInstance(), battle);
 }
 
 } // namespace
