@@ -101,6 +101,25 @@ TEST_F(DecksTest, TheNextDeckFollowsTheActiveOneAroundTheEndAndAProfileWithoutDe
     EXPECT_EQ(window->Slots()->GetCardIds(), (std::vector<std::string>{"c1", "c2"})) << "nothing to go to";
 }
 
+// Two decks are the same when they hold as many ids and every id of the first is in the second, in any order;
+// an index outside the saved decks matches nothing.
+TEST_F(DecksTest, TwoDecksCompareByTheirCardsInAnyOrderAndADeckOutsideTheSavedOnesMatchesNone) {
+    Decks({{"c1", "c2"}, {"c2", "c1"}, {"c1", "c3"}, {"c1"}, {}});
+    Open();
+    const struct {
+        int first;
+        int second;
+        bool same;
+    } cases[] = {
+        {0, 1, true},   {1, 0, true},  {0, 0, true},   {4, 4, true},  {0, 2, false},
+        {0, 3, false},  {3, 0, false}, {0, 4, false},  {4, 3, false}, {-1, 0, false},
+        {0, -1, false}, {5, 0, false}, {0, 5, false},  {4, 5, false}, {-1, -1, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tabs->CompareSets(c.first, c.second), c.same) << c.first << " against " << c.second;
+    }
+}
+
 TEST_F(DecksTest, DecksThreeAndFourLockBelowTheUnlockLevelAndUnlockFromIt) {
     Asset("DataContainers/Server/PlayerCardsSettings", "VT.DataContainers.PlayerCardsSettings",
           R"("CardSetsUnlockedLevel": 5)");
