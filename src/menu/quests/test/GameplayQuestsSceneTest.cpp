@@ -5,18 +5,26 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/localization/Localization.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
+#include "data/profile/DailyQuestData.h"
+#include "data/profile/ProfileData.h"
 #include "data/records/CardServerData.h"
 #include "data/records/GameModeType.h"
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/MessagesContainer.h"
+#include "match/flow/MessagesController.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -24,6 +32,10 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "profile/model/DailyQuestModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "testing/SoftReset.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +43,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,14 +90,23 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
 
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
 
-    // The server of the mode, two clients; `beforeStart` runs on the first client before the fight starts.
-    void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr) {
+    // The server of the mode, two clients; `beforeStart` runs on the first client before the fight starts,
+    // `beforeScene` on the first client before its battle scene is built. `matchMode` replaces the mode the
+    // server's command line gives the match (the command line knows no duel).
+    void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr,
+              const std::function<void()>& beforeScene = nullptr, std::optional<std::int32_t> matchMode = {}) {
         server = &Server({"local", "-g", mode, "-m",
                           std::string(mode) == "TEAM" ? "hex_castle_3x3_ready" : "hex_castle_ready", "-p",
                           std::to_string(port)});
+        if (matchMode) {
+            On(*server, [&] { GameSession::GameModeTypeStatic(*matchMode); });
+        }
         first = &Client("u1", port);
         second = &Client("u2", port);
         ASSERT_TRUE(server->Started && first->Started && second->Started);
+        if (beforeScene) {
+            On(*first, beforeScene);
+        }
         for (ScenePeer* client : {first, second}) {
             // The one function the client's start-up hands the battle scene.
             On(*client, [] { MatchScene::SetClientSceneParts(MainMenu::AddGameplayQuestParts); });
@@ -464,19 +486,91 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
     EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 0);
 }
 
+// A quest the match completes shows in the event feed of the battle scene once, however often its completion
+// is reported, and only when its progress has reached its objective.
+TEST_F(GameplayQuestsSceneTest, AQuestCompletedInTheMatchShowsInTheFeedOnceAndOnlyAtItsObjective) {
+    MessagesController* feed = nullptr;
+    std::string questName;
+    // The trigger system is on the client's application object before its battle scene comes.
+    Play("FFA", 9744, nullptr, [] {
+        Engine::GameObject& application = Engine::GameObject::Create("Application");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(application);
+        MainMenu::AddQuestTriggerSystem(application);
+    });
+    On(*first, [&] {
+        DataContainers::ProfileData data;
+        data.UserId = "u1";
+        data.Nickname = "u1";
+        auto& quests = data.CurrentDailyQuestList.emplace();
+        for (auto [guid, id] :
+             {std::pair{"q-done", "quest_use_cheap_cards"}, std::pair{"q-short", "quest_hit_any_card"}}) {
+            auto& quest = quests.emplace_back();
+            quest.GUID = guid;
+            quest.Id = id;
+            quest.DifficultyId = "500002";
+        }
+        Profile::Current()->UpdateFrom(data);
+        const auto& models = Profile::Current()->CurrentDailyQuestList().Value();
+        ASSERT_EQ(models.size(), 2U);
+        ASSERT_GT(models[1]->GetObjective(), 1);
+        quests[0].Progress = models[0]->GetObjective();
+        quests[1].Progress = models[1]->GetObjective() - 1;
+        Profile::Current()->UpdateFrom(data);
+        const auto record = RegistryData::GetDataById<DataContainers::DailyQuestServerData>("quest_use_cheap_cards");
+        ASSERT_NE(record, nullptr);
+        questName = Localization::GetText(record->Name);
+        feed = MessagesController::Instance();
+    });
+    ASSERT_NE(feed, nullptr) << "the client's battle scene has its event feed";
+    auto shown = [&] {
+        return On(*first, [&] {
+            std::vector<std::string> names;
+            MessagesContainer* left = feed->_leftMessagesContainer.Get();
+            for (const auto& holder : left->_messagesHolders) {
+                if (holder->IsActive && holder->MessageType == MessagesContainer::MessageType::QuestComplete) {
+                    names.push_back(holder->_questComplete->_nameText->text());
+                }
+            }
+            for (const auto& message : left->Queue()) {
+                if (const auto* quest = dynamic_cast<const MessagesContainer::QuestMessage*>(message.get())) {
+                    names.push_back(quest->QuestName);
+                }
+            }
+            return names;
+        });
+    };
+    auto complete = [&](const char* guid) {
+        On(*first, [guid] { MainMenu::DailyQuestTriggerSystem::Instance()->OnQuestCompleted.Invoke(guid); });
+        Step(2);
+    };
+    complete("q-done");
+    EXPECT_EQ(shown(), std::vector<std::string>{questName});
+    complete("q-done");
+    EXPECT_EQ(shown(), std::vector<std::string>{questName}) << "the same quest again";
+    complete("q-short");
+    EXPECT_EQ(shown(), std::vector<std::string>{questName}) << "a quest short of its objective";
+}
+
 struct ModeCase {
     const char* mode;
     int port;
     bool team;
+    std::optional<std::int32_t> matchMode = {};
 };
 
 struct GameplayQuestsModeTest : ::testing::TestWithParam<ModeCase>, GameplayQuestsScene {};
 
-// Every trigger of a Team match carries the team flag, none of a free-for-all; a training match raises none.
+// Every trigger of a Team match carries the team flag, none of a free-for-all or a duel; a training match
+// raises none.
 TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNothing) {
     const ModeCase c = GetParam();
     // The first client's match reads as training: its tracker stops before subscribing.
-    Play(c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); });
+    Play(
+        c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); }, nullptr,
+        c.matchMode);
+    if (c.matchMode) {
+        ASSERT_EQ(On(*second, [] { return GameSession::Instance()->LocalGameModeType.Get(); }), *c.matchMode);
+    }
     for (ScenePeer* client : {first, second}) {
         On(*client,
            [] { Player::My()->AbilitiesBehaviour->OnAbilityUse.Invoke(Player::My()->AsNetId(), "200045", false); });
