@@ -357,6 +357,49 @@ TEST_F(GameplayQuestsSceneTest, SurvivalCountsWholeSecondsOfPlayAndPositiveBuffs
     }
 }
 
+// The end of the match counts a hiding that is still going on, once, and the whole play time of a player who
+// is still alive; the dead one's time was counted at its death.
+TEST_F(GameplayQuestsSceneTest, TheEndCountsABushStillHiddenInOnceAndTheWholePlayOfTheLiving) {
+    Play("FFA", 9745);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    auto bushes = [&](bool on) {
+        On(*first, [&] {
+            auto* modifiers =
+                dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+            if (on) {
+                Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args;
+                args.Id = GameplayQuests::BushesModifier;
+                args.SenderId = me;
+                args.RecieverId = me;
+                modifiers->OnModifierActivate.Invoke(args);
+            } else {
+                modifiers->OnModifierDeactivate.Invoke(me, me, GameplayQuests::BushesModifier, "", false, {});
+            }
+        });
+    };
+    bushes(true);
+    Step(static_cast<int>(std::lround(2.5 / FrameTime)));
+    // u2 is dead when the match ends.
+    On(*server, [] { dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get())->Alive = false; });
+    ASSERT_TRUE(StepUntil([&] { return On(*second, [] { return !MyAgent()->IsAlive(); }); }, 20));
+    std::int32_t full = 0;
+    for (ScenePeer* client : {first, second}) {
+        On(*client, [&] {
+            GameSession* session = GameSession::Instance();
+            full = static_cast<std::int32_t>(session->GetGameMode()->FullGameDuration());
+            session->RemainGameDuration.Set(0);
+            session->OnGameFinishedOnClient.Invoke();
+        });
+    }
+    ASSERT_EQ(CountOf("u1", "HIDE_IN_BUSHES"), 1);
+    EXPECT_EQ(Last("u1", "HIDE_IN_BUSHES")->Count, 2) << "whole seconds in the bush";
+    bushes(false);
+    EXPECT_EQ(CountOf("u1", "HIDE_IN_BUSHES"), 1) << "leaving the bush after the end";
+    ASSERT_EQ(CountOf("u1", "SURVIVE"), 1);
+    EXPECT_EQ(Last("u1", "SURVIVE")->Count, full);
+    EXPECT_EQ(CountOf("u2", "SURVIVE"), 0) << "dead at the end";
+}
+
 // The measured edges: a card hit counts towards the ten-second run only within ten seconds of the reference
 // hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an amount received.
 TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
@@ -584,7 +627,11 @@ TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameplayQuestsModeTest,
-                         ::testing::Values(ModeCase{"FFA", 9735, false}, ModeCase{"TEAM", 9736, true}));
+                         ::testing::Values(ModeCase{"FFA", 9735, false}, ModeCase{"TEAM", 9736, true},
+                                           ModeCase{"FFA", 9746, false, GameModeType::Duel},
+                                           ModeCase{"FFA", 9747, false, GameModeType::DuelPvE},
+                                           ModeCase{"FFA", 9748, false, GameModeType::DuelPvEFast},
+                                           ModeCase{"FFA", 9749, false, GameModeType::DuelMaster}));
 
 struct EndHitsCase {
     int hits;
