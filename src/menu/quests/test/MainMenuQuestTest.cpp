@@ -19,9 +19,12 @@
 #include "menu/services/Friends.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -265,6 +268,47 @@ TEST_F(MainMenuQuestTest, DifferentDecksCountOnlyWithExactlyThreeSetsWhoseLastTw
         Update();
         EXPECT_EQ(Stored("decks")->Progress, c.sent);
     }
+}
+
+// A replaced profile (a new login, a progress reset) is the one the menu's triggers and the completion count
+// follow from then on; the replaced model's changes count no more.
+TEST_F(MainMenuQuestTest, AReplacedProfileIsTheOneTheTriggersAndTheCompletionCountFollow) {
+    QuestRecord("collect", "COLLECT_CARDS", 50);
+    QuestRecord("complete", "COMPLETE_DAILY_QUEST", 5);
+    QuestRecord("q_done", "PLAY_FFA");
+    AddQuest("collect", "collect");
+    AddQuest("complete", "complete");
+    AddQuest("done", "q_done");
+    Start();
+    const std::shared_ptr<ProfileModel> old = profile;
+    auto replaced = std::make_shared<ProfileModel>();
+    replaced->UpdateFrom(record);
+    queue.model = replaced;
+    Profile::Instance()->CurrentProfile(replaced);
+    Frames(2);
+    queue.ApplyAll();
+    triggered.clear();
+
+    // A card and a completion, first on the replaced model, then on the current one.
+    DataContainers::ProfileData changed = record;
+    changed.CardsIds.emplace().emplace_back().Id = "c0";
+    for (auto& quest : *changed.CurrentDailyQuestList) {
+        if (quest.GUID == "done") {
+            quest.Completed = true;
+            quest.Progress = 5;
+        }
+    }
+    old->UpdateFrom(changed);
+    Frames(2);
+    queue.ApplyAll();
+    EXPECT_TRUE(triggered.empty()) << "the replaced model";
+    record = changed;
+    replaced->UpdateFrom(record);
+    Frames(2);
+    queue.ApplyAll();
+    std::sort(triggered.begin(), triggered.end());
+    EXPECT_EQ(triggered, (std::vector<std::string>{"collect 1/50", "complete 1/5"}));
+    EXPECT_EQ(Stored("complete")->Progress, 1);
 }
 
 } // namespace
