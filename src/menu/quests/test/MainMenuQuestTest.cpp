@@ -109,13 +109,15 @@ TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChe
     for (const char* id : {"q_n1", "q_n2", "q_n3", "q_n4"}) {
         QuestRecord(id, "PLAY_FFA");
     }
+    QuestRecord("q_open", "PLAY_FFA");
     AddQuest("done", "q_done", 5).Completed = true;
+    AddQuest("open", "q_open", 4);
     auto& chest = record.QuestChest.emplace();
     chest.GUID = "chest-1";
     chest.Id = "tome";
     chest.State = ChestState::Acquired;
     Start();
-    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "a completed quest: QUESTS only";
+    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "a completed quest: QUESTS only; an open one: none";
 
     for (const char* guid : {"n1", "n2", "n3"}) {
         AddQuest(guid, std::string("q_") + guid).IsNew = true;
