@@ -12,6 +12,7 @@
 #include "data/profile/ChestData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
@@ -270,6 +271,25 @@ TEST_F(MainMenuQuestTest, DifferentDecksCountOnlyWithExactlyThreeSetsWhoseLastTw
         Update();
         EXPECT_EQ(Stored("decks")->Progress, c.sent);
     }
+}
+
+// A quest of the chests starts from the chests the player holds; the menu's quest unit is the shell's current
+// one only while it lives.
+TEST_F(MainMenuQuestTest, AChestsQuestStartsFromTheHeldChestsAndTheUnitLeavesTheShellWithTheMenu) {
+    QuestRecord("books", "BOOKSELLER", 10);
+    for (const char* guid : {"ch-1", "ch-2"}) {
+        auto& chest = record.Chests.emplace_back();
+        chest.GUID = guid;
+        chest.Id = "tome";
+    }
+    Start();
+    AddQuest("books", "books");
+    Update();
+    EXPECT_EQ(Stored("books")->Progress, 2);
+    EXPECT_EQ(Shell::IMainMenuQuest::Current(), quests);
+    Engine::Object::Destroy(&quests->gameObject());
+    Frames(1);
+    EXPECT_EQ(Shell::IMainMenuQuest::Current(), nullptr);
 }
 
 // A replaced profile (a new login, a progress reset) is the one the menu's triggers and the completion count
