@@ -5,18 +5,26 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "data/localization/Localization.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
+#include "data/profile/DailyQuestData.h"
+#include "data/profile/ProfileData.h"
 #include "data/records/CardServerData.h"
 #include "data/records/GameModeType.h"
 #include "data/records/ModifierServerData.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/flow/MessagesContainer.h"
+#include "match/flow/MessagesController.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
@@ -24,6 +32,10 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
+#include "profile/model/DailyQuestModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "testing/SoftReset.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +43,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,14 +90,23 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
 
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
 
-    // The server of the mode, two clients; `beforeStart` runs on the first client before the fight starts.
-    void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr) {
+    // The server of the mode, two clients; `beforeStart` runs on the first client before the fight starts,
+    // `beforeScene` on the first client before its battle scene is built. `matchMode` replaces the mode the
+    // server's command line gives the match (the command line knows no duel).
+    void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr,
+              const std::function<void()>& beforeScene = nullptr, std::optional<std::int32_t> matchMode = {}) {
         server = &Server({"local", "-g", mode, "-m",
                           std::string(mode) == "TEAM" ? "hex_castle_3x3_ready" : "hex_castle_ready", "-p",
                           std::to_string(port)});
+        if (matchMode) {
+            On(*server, [&] { GameSession::GameModeTypeStatic(*matchMode); });
+        }
         first = &Client("u1", port);
         second = &Client("u2", port);
         ASSERT_TRUE(server->Started && first->Started && second->Started);
+        if (beforeScene) {
+            On(*first, beforeScene);
+        }
         for (ScenePeer* client : {first, second}) {
             // The one function the client's start-up hands the battle scene.
             On(*client, [] { MatchScene::SetClientSceneParts(MainMenu::AddGameplayQuestParts); });
@@ -335,6 +357,49 @@ TEST_F(GameplayQuestsSceneTest, SurvivalCountsWholeSecondsOfPlayAndPositiveBuffs
     }
 }
 
+// The end of the match counts a hiding that is still going on, once, and the whole play time of a player who
+// is still alive; the dead one's time was counted at its death.
+TEST_F(GameplayQuestsSceneTest, TheEndCountsABushStillHiddenInOnceAndTheWholePlayOfTheLiving) {
+    Play("FFA", 9745);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    auto bushes = [&](bool on) {
+        On(*first, [&] {
+            auto* modifiers =
+                dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(Player::My()->ModifiersBehaviour.Get());
+            if (on) {
+                Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args;
+                args.Id = GameplayQuests::BushesModifier;
+                args.SenderId = me;
+                args.RecieverId = me;
+                modifiers->OnModifierActivate.Invoke(args);
+            } else {
+                modifiers->OnModifierDeactivate.Invoke(me, me, GameplayQuests::BushesModifier, "", false, {});
+            }
+        });
+    };
+    bushes(true);
+    Step(static_cast<int>(std::lround(2.5 / FrameTime)));
+    // u2 is dead when the match ends.
+    On(*server, [] { dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf("u2")->DamageAgent.Get())->Alive = false; });
+    ASSERT_TRUE(StepUntil([&] { return On(*second, [] { return !MyAgent()->IsAlive(); }); }, 20));
+    std::int32_t full = 0;
+    for (ScenePeer* client : {first, second}) {
+        On(*client, [&] {
+            GameSession* session = GameSession::Instance();
+            full = static_cast<std::int32_t>(session->GetGameMode()->FullGameDuration());
+            session->RemainGameDuration.Set(0);
+            session->OnGameFinishedOnClient.Invoke();
+        });
+    }
+    ASSERT_EQ(CountOf("u1", "HIDE_IN_BUSHES"), 1);
+    EXPECT_EQ(Last("u1", "HIDE_IN_BUSHES")->Count, 2) << "whole seconds in the bush";
+    bushes(false);
+    EXPECT_EQ(CountOf("u1", "HIDE_IN_BUSHES"), 1) << "leaving the bush after the end";
+    ASSERT_EQ(CountOf("u1", "SURVIVE"), 1);
+    EXPECT_EQ(Last("u1", "SURVIVE")->Count, full);
+    EXPECT_EQ(CountOf("u2", "SURVIVE"), 0) << "dead at the end";
+}
+
 // The measured edges: a card hit counts towards the ten-second run only within ten seconds of the reference
 // hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an amount received.
 TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
@@ -464,19 +529,91 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
     EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 0);
 }
 
+// A quest the match completes shows in the event feed of the battle scene once, however often its completion
+// is reported, and only when its progress has reached its objective.
+TEST_F(GameplayQuestsSceneTest, AQuestCompletedInTheMatchShowsInTheFeedOnceAndOnlyAtItsObjective) {
+    MessagesController* feed = nullptr;
+    std::string questName;
+    // The trigger system is on the client's application object before its battle scene comes.
+    Play("FFA", 9744, nullptr, [] {
+        Engine::GameObject& application = Engine::GameObject::Create("Application");
+        DontDestroyOnLoadRegistry::DontDestroyOnLoad(application);
+        MainMenu::AddQuestTriggerSystem(application);
+    });
+    On(*first, [&] {
+        DataContainers::ProfileData data;
+        data.UserId = "u1";
+        data.Nickname = "u1";
+        auto& quests = data.CurrentDailyQuestList.emplace();
+        for (auto [guid, id] :
+             {std::pair{"q-done", "quest_use_cheap_cards"}, std::pair{"q-short", "quest_hit_any_card"}}) {
+            auto& quest = quests.emplace_back();
+            quest.GUID = guid;
+            quest.Id = id;
+            quest.DifficultyId = "500002";
+        }
+        Profile::Current()->UpdateFrom(data);
+        const auto& models = Profile::Current()->CurrentDailyQuestList().Value();
+        ASSERT_EQ(models.size(), 2U);
+        ASSERT_GT(models[1]->GetObjective(), 1);
+        quests[0].Progress = models[0]->GetObjective();
+        quests[1].Progress = models[1]->GetObjective() - 1;
+        Profile::Current()->UpdateFrom(data);
+        const auto record = RegistryData::GetDataById<DataContainers::DailyQuestServerData>("quest_use_cheap_cards");
+        ASSERT_NE(record, nullptr);
+        questName = Localization::GetText(record->Name);
+        feed = MessagesController::Instance();
+    });
+    ASSERT_NE(feed, nullptr) << "the client's battle scene has its event feed";
+    auto shown = [&] {
+        return On(*first, [&] {
+            std::vector<std::string> names;
+            MessagesContainer* left = feed->_leftMessagesContainer.Get();
+            for (const auto& holder : left->_messagesHolders) {
+                if (holder->IsActive && holder->MessageType == MessagesContainer::MessageType::QuestComplete) {
+                    names.push_back(holder->_questComplete->_nameText->text());
+                }
+            }
+            for (const auto& message : left->Queue()) {
+                if (const auto* quest = dynamic_cast<const MessagesContainer::QuestMessage*>(message.get())) {
+                    names.push_back(quest->QuestName);
+                }
+            }
+            return names;
+        });
+    };
+    auto complete = [&](const char* guid) {
+        On(*first, [guid] { MainMenu::DailyQuestTriggerSystem::Instance()->OnQuestCompleted.Invoke(guid); });
+        Step(2);
+    };
+    complete("q-done");
+    EXPECT_EQ(shown(), std::vector<std::string>{questName});
+    complete("q-done");
+    EXPECT_EQ(shown(), std::vector<std::string>{questName}) << "the same quest again";
+    complete("q-short");
+    EXPECT_EQ(shown(), std::vector<std::string>{questName}) << "a quest short of its objective";
+}
+
 struct ModeCase {
     const char* mode;
     int port;
     bool team;
+    std::optional<std::int32_t> matchMode = {};
 };
 
 struct GameplayQuestsModeTest : ::testing::TestWithParam<ModeCase>, GameplayQuestsScene {};
 
-// Every trigger of a Team match carries the team flag, none of a free-for-all; a training match raises none.
+// Every trigger of a Team match carries the team flag, none of a free-for-all or a duel; a training match
+// raises none.
 TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNothing) {
     const ModeCase c = GetParam();
     // The first client's match reads as training: its tracker stops before subscribing.
-    Play(c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); });
+    Play(
+        c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); }, nullptr,
+        c.matchMode);
+    if (c.matchMode) {
+        ASSERT_EQ(On(*second, [] { return GameSession::Instance()->LocalGameModeType.Get(); }), *c.matchMode);
+    }
     for (ScenePeer* client : {first, second}) {
         On(*client,
            [] { Player::My()->AbilitiesBehaviour->OnAbilityUse.Invoke(Player::My()->AsNetId(), "200045", false); });
@@ -490,7 +627,11 @@ TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameplayQuestsModeTest,
-                         ::testing::Values(ModeCase{"FFA", 9735, false}, ModeCase{"TEAM", 9736, true}));
+                         ::testing::Values(ModeCase{"FFA", 9735, false}, ModeCase{"TEAM", 9736, true},
+                                           ModeCase{"FFA", 9746, false, GameModeType::Duel},
+                                           ModeCase{"FFA", 9747, false, GameModeType::DuelPvE},
+                                           ModeCase{"FFA", 9748, false, GameModeType::DuelPvEFast},
+                                           ModeCase{"FFA", 9749, false, GameModeType::DuelMaster}));
 
 struct EndHitsCase {
     int hits;

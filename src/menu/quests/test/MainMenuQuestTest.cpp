@@ -12,6 +12,7 @@
 #include "data/profile/ChestData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
@@ -19,9 +20,12 @@
 #include "menu/services/Friends.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shop/purchase/BuySystem.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,13 +110,15 @@ TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChe
     for (const char* id : {"q_n1", "q_n2", "q_n3", "q_n4"}) {
         QuestRecord(id, "PLAY_FFA");
     }
+    QuestRecord("q_open", "PLAY_FFA");
     AddQuest("done", "q_done", 5).Completed = true;
+    AddQuest("open", "q_open", 4);
     auto& chest = record.QuestChest.emplace();
     chest.GUID = "chest-1";
     chest.Id = "tome";
     chest.State = ChestState::Acquired;
     Start();
-    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "a completed quest: QUESTS only";
+    EXPECT_EQ(Badges(), std::make_pair(1, 0)) << "a completed quest: QUESTS only; an open one: none";
 
     for (const char* guid : {"n1", "n2", "n3"}) {
         AddQuest(guid, std::string("q_") + guid).IsNew = true;
@@ -265,6 +271,66 @@ TEST_F(MainMenuQuestTest, DifferentDecksCountOnlyWithExactlyThreeSetsWhoseLastTw
         Update();
         EXPECT_EQ(Stored("decks")->Progress, c.sent);
     }
+}
+
+// A quest of the chests starts from the chests the player holds; the menu's quest unit is the shell's current
+// one only while it lives.
+TEST_F(MainMenuQuestTest, AChestsQuestStartsFromTheHeldChestsAndTheUnitLeavesTheShellWithTheMenu) {
+    QuestRecord("books", "BOOKSELLER", 10);
+    for (const char* guid : {"ch-1", "ch-2"}) {
+        auto& chest = record.Chests.emplace_back();
+        chest.GUID = guid;
+        chest.Id = "tome";
+    }
+    Start();
+    AddQuest("books", "books");
+    Update();
+    EXPECT_EQ(Stored("books")->Progress, 2);
+    EXPECT_EQ(Shell::IMainMenuQuest::Current(), quests);
+    Engine::Object::Destroy(&quests->gameObject());
+    Frames(1);
+    EXPECT_EQ(Shell::IMainMenuQuest::Current(), nullptr);
+}
+
+// A replaced profile (a new login, a progress reset) is the one the menu's triggers and the completion count
+// follow from then on; the replaced model's changes count no more.
+TEST_F(MainMenuQuestTest, AReplacedProfileIsTheOneTheTriggersAndTheCompletionCountFollow) {
+    QuestRecord("collect", "COLLECT_CARDS", 50);
+    QuestRecord("complete", "COMPLETE_DAILY_QUEST", 5);
+    QuestRecord("q_done", "PLAY_FFA");
+    AddQuest("collect", "collect");
+    AddQuest("complete", "complete");
+    AddQuest("done", "q_done");
+    Start();
+    const std::shared_ptr<ProfileModel> old = profile;
+    auto replaced = std::make_shared<ProfileModel>();
+    replaced->UpdateFrom(record);
+    queue.model = replaced;
+    Profile::Instance()->CurrentProfile(replaced);
+    Frames(2);
+    queue.ApplyAll();
+    triggered.clear();
+
+    // A card and a completion, first on the replaced model, then on the current one.
+    DataContainers::ProfileData changed = record;
+    changed.CardsIds.emplace().emplace_back().Id = "c0";
+    for (auto& quest : *changed.CurrentDailyQuestList) {
+        if (quest.GUID == "done") {
+            quest.Completed = true;
+            quest.Progress = 5;
+        }
+    }
+    old->UpdateFrom(changed);
+    Frames(2);
+    queue.ApplyAll();
+    EXPECT_TRUE(triggered.empty()) << "the replaced model";
+    record = changed;
+    replaced->UpdateFrom(record);
+    Frames(2);
+    queue.ApplyAll();
+    std::sort(triggered.begin(), triggered.end());
+    EXPECT_EQ(triggered, (std::vector<std::string>{"collect 1/50", "complete 1/5"}));
+    EXPECT_EQ(Stored("complete")->Progress, 1);
 }
 
 } // namespace

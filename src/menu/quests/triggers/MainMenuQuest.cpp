@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
@@ -55,6 +56,13 @@ Shop::IBuySystem* MenuBuySystem() {
     return Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
 }
 
+// The holder tells of a replaced profile before it stores it, and the triggers read the stored one: the
+// replacement is taken up on the next frame.
+Engine::Task<> AfterTheHolderStored(std::function<void(std::shared_ptr<ProfileModel>)> follow) {
+    co_await Engine::NextFrame();
+    follow(Profile::Current());
+}
+
 } // namespace
 
 void MainMenuQuest::Awake() {
@@ -79,9 +87,9 @@ Engine::Task<> MainMenuQuest::StartUp() {
     Engine::WaitUntil friends([] { return Friends::Instance() != nullptr; });
     co_await friends;
 
-    ObserveProfile(Profile::Instance()->CurrentProfile());
-    _observedProfile->QuestChest().OnChanged().Subscribe({this, &MainMenuQuest::OnQuestChestChanged});
-    OnQuestChestChanged(nullptr, _observedProfile->QuestChest().Value());
+    FollowProfile(Profile::Instance()->CurrentProfile());
+    _profileHolder = Profile::Instance();
+    _profileHolder->OnCurrentProfileChanged.Subscribe({this, &MainMenuQuest::OnProfileReplaced});
     _friends = Friends::Instance();
     _friends->OnFriendAdded.Subscribe({this, &MainMenuQuest::OnFriendAdded});
     _friendFollowed = true;
@@ -99,11 +107,10 @@ Engine::Task<> MainMenuQuest::StartUp() {
 }
 
 void MainMenuQuest::OnDestroy() {
-    if (_observedProfile) {
-        _observedProfile->QuestChest().OnChanged().Unsubscribe({this, &MainMenuQuest::OnQuestChestChanged});
-        OnQuestChestChanged(_followedChest, nullptr);
+    if (Profile* holder = _profileHolder.Get()) {
+        holder->OnCurrentProfileChanged.Unsubscribe({this, &MainMenuQuest::OnProfileReplaced});
     }
-    Unobserve();
+    FollowProfile(nullptr);
     if (Friends* friends = _friends.Get(); friends && _friendFollowed) {
         friends->OnFriendAdded.Unsubscribe({this, &MainMenuQuest::OnFriendAdded});
     }
@@ -134,6 +141,25 @@ void MainMenuQuest::RemoveBadges(int count, bool withNew) {
             badges->Remove(MenuNotificationKey::QUESTS_NEW, MenuNotificationType::Express, count);
         }
     }
+}
+
+void MainMenuQuest::FollowProfile(std::shared_ptr<ProfileModel> profile) {
+    if (profile == _observedProfile) {
+        return;
+    }
+    if (_observedProfile) {
+        _observedProfile->QuestChest().OnChanged().Unsubscribe({this, &MainMenuQuest::OnQuestChestChanged});
+        OnQuestChestChanged(_followedChest, nullptr);
+    }
+    ObserveProfile(std::move(profile));
+    if (_observedProfile) {
+        _observedProfile->QuestChest().OnChanged().Subscribe({this, &MainMenuQuest::OnQuestChestChanged});
+        OnQuestChestChanged(nullptr, _observedProfile->QuestChest().Value());
+    }
+}
+
+void MainMenuQuest::OnProfileReplaced(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel>) {
+    StartCoroutine(AfterTheHolderStored([this](std::shared_ptr<ProfileModel> stored) { FollowProfile(stored); }));
 }
 
 void MainMenuQuest::Unobserve() {
@@ -422,13 +448,25 @@ Engine::Task<> QuestCompletionObserver::StartUp() {
     Engine::WaitUntil profile([] { return Profile::Instance()->CurrentProfile() != nullptr; });
     co_await profile;
     Observe(Profile::Instance()->CurrentProfile());
+    _profileHolder = Profile::Instance();
+    _profileHolder->OnCurrentProfileChanged.Subscribe({this, &QuestCompletionObserver::OnProfileReplaced});
 }
 
 void QuestCompletionObserver::OnDestroy() {
+    if (Profile* holder = _profileHolder.Get()) {
+        holder->OnCurrentProfileChanged.Unsubscribe({this, &QuestCompletionObserver::OnProfileReplaced});
+    }
     Observe(nullptr);
 }
 
+void QuestCompletionObserver::OnProfileReplaced(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel>) {
+    StartCoroutine(AfterTheHolderStored([this](std::shared_ptr<ProfileModel> stored) { Observe(stored); }));
+}
+
 void QuestCompletionObserver::Observe(std::shared_ptr<ProfileModel> profile) {
+    if (profile == _observedProfile) {
+        return;
+    }
     if (_observedProfile) {
         auto& list = _observedProfile->CurrentDailyQuestList();
         list.OnElementAdded().Unsubscribe({this, &QuestCompletionObserver::OnQuestAdded});

@@ -20,6 +20,7 @@
 
 namespace VT {
 class Friends;
+class Profile;
 class ProfileModel;
 class ShortProfileModel;
 namespace DataContainers {
@@ -64,6 +65,9 @@ private:
     template <class V> using Callbacks = std::map<const void*, ObservableUtils::Handler<V>>;
 
     Engine::Task<> StartUp();
+    // Also follows a replaced profile (a new login, a progress reset), from the frame after the holder stored it.
+    void FollowProfile(std::shared_ptr<ProfileModel> profile);
+    void OnProfileReplaced(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void ObserveProfile(std::shared_ptr<ProfileModel> profile);
     void Unobserve();
     void OnCardAdded(std::shared_ptr<Models::CardModel> card);
@@ -96,6 +100,7 @@ private:
     Engine::Event<void()> _onFreeGiftReady;
     Engine::Event<void()> _onQuestLootboxReady;
     std::shared_ptr<ProfileModel> _observedProfile;
+    Engine::Ref<Profile> _profileHolder;
     Engine::Ref<DailyQuestsWindow> _dailyQuestsWindow;
     Shop::IBuySystem* _followedBuySystem = nullptr;
     Engine::Ref<Friends> _friends;
@@ -117,12 +122,14 @@ protected:
 
 private:
     Engine::Task<> StartUp();
+    void OnProfileReplaced(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void Observe(std::shared_ptr<ProfileModel> profile);
     void OnQuestAdded(std::shared_ptr<Models::DailyQuestModel> quest);
     void OnQuestRemoved(std::shared_ptr<Models::DailyQuestModel> quest);
     void OnCompleted(const std::shared_ptr<Models::DailyQuestModel>& quest, bool oldValue, bool newValue);
 
     std::shared_ptr<ProfileModel> _observedProfile;
+    Engine::Ref<Profile> _profileHolder;
     std::map<const void*, ObservableUtils::Handler<bool>> _callbacks;
 };
 

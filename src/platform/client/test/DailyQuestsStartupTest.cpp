@@ -1,5 +1,6 @@
 #include "core/scene/ExtendedButton.h"
 #include "data/localization/Localization.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -10,6 +11,7 @@
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyGifts.h"
+#include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestLooks.h"
@@ -31,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -82,11 +85,13 @@ struct DailyQuestsStartupTest : Testing::ClientStartupFixture {
     }
 
     // extra: more members of the stored profile, each followed by a comma; moreQuests: more current quests,
-    // each preceded by a comma.
-    void Start(const std::string& extra = "", const std::string& moreQuests = "") {
+    // each preceded by a comma; questsDay: when the current quests were drawn.
+    void Start(const std::string& extra = "", const std::string& moreQuests = "",
+               const std::string& questsDay = "2026-01-01T00:00:00.000Z") {
         profiles->SetDocument(
             R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)" + extra +
-                R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
+                R"( "DailyQuestsGetDateTime": ")" + questsDay +
+                R"(",)"
                 R"( "CardsIds": [{"Id": "200002", "Level": 0, "Count": 1}],)"
                 R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
                 R"( "CurrentDailyQuestList": [)"
@@ -400,6 +405,33 @@ TEST_F(DailyQuestsStartupTest, AReRollAfterTheFreeOneIsPaidAndItsPriceIsSavedOnc
     EXPECT_EQ(Saved("Gems").get<int>(), 20) << "the re-roll price, once";
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->Gems().Value(), 20);
     EXPECT_EQ(window->Items().size(), 2U) << "re-rolled quests add no row";
+}
+
+// The server's day changes while the menu runs: a synchronisation of the clock (as when the game comes back to
+// the front) finds the new day, and the day's quest and gift chain are drawn and saved.
+TEST_F(DailyQuestsStartupTest, AServerDayChangeDrawsAndSavesTheNewDaysQuestAndGifts) {
+    WriteAsset("DataContainers/Server/DailyQuests/Common", "DailyQuestCommonServerData",
+               R"("Id": "common", "RetakePrice": 10, "StandartQuestCount": 3, "GiftCount": 1)");
+    // 2026-03-10 12:00:00 UTC, then 00:00:05 of the next day.
+    auto serverTime = std::make_shared<std::atomic<long long>>(1773144000);
+    backend.Route("GET", StartupRoutes::TimePath, [serverTime](const BackendRequest&) {
+        return BackendResponse{200, {{"Content-Type", "text/plain"}}, std::to_string(serverTime->load())};
+    });
+    Start(R"( "DailyGiftGetDateTime": "2026-03-10T08:00:00.000Z",)", "", "2026-03-10T08:00:00.000Z");
+    ASSERT_TRUE(InMenu() && QuestsStarted());
+    ASSERT_TRUE(Until([] { return MainMenu::DailyQuestManager::Instance() != nullptr; }));
+    Play(2);
+    ASSERT_EQ(SavedQuests(), (std::vector<std::string>{"q-play", "q-win"})) << "nothing new on the same day";
+    EXPECT_TRUE(SavedGiftStates().empty());
+
+    serverTime->store(1773187205);
+    Engine::Application::NotifyFocus(true);
+    ASSERT_TRUE(Until([&] { return SavedQuests().size() == 3 && SavedGiftStates().size() == 1; }))
+        << profiles->Document();
+    const std::vector<std::string> quests = SavedQuests();
+    EXPECT_EQ(std::vector<std::string>(quests.begin(), quests.begin() + 2),
+              (std::vector<std::string>{"q-play", "q-win"}));
+    EXPECT_EQ(Saved("DailyQuestsGetDateTime").get<std::string>().substr(0, 10), "2026-03-11");
 }
 
 } // namespace

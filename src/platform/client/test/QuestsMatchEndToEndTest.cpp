@@ -1,13 +1,12 @@
-// A match played in process advances a saved daily quest: the client's battle scene gets the quest tracker
-// through the function the client's start-up hands it, the client's application object the trigger system,
-// and a cast of the local player's own hand ends as a progress operation applied to the stored profile.
+// A match played in process advances a saved daily quest: each client's world is built by the client's own
+// assembly (its application object's controllers and the parts its start-up hands the battle scene), and a
+// cast of the local player's own hand ends as a progress operation applied to the stored profile.
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
 
 #include "testing/match/scene/SceneMatch.h"
 
 #include "app/Application.h"
-#include "app/Matchmaking.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
@@ -19,9 +18,8 @@
 #include "engine/http/HttpClient.h"
 #include "engine/resources/Resources.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/scene/MatchScene.h"
 #include "match/session/Player.h"
-#include "menu/services/MenuServices.h"
+#include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
@@ -74,6 +72,7 @@ struct QuestsMatchEndToEndTest : ::testing::Test, SceneMatchTest::SceneMatch {
     TestBackend backend;
     DataContainers::ProfileData record;
     StoringQueue queue;
+    ClientLayers layers;
     ScenePeer* server = nullptr;
     ScenePeer* first = nullptr;
     ScenePeer* second = nullptr;
@@ -96,7 +95,6 @@ struct QuestsMatchEndToEndTest : ::testing::Test, SceneMatchTest::SceneMatch {
             Engine::GameObject& clients = Engine::GameObject::Create("Clients");
             DontDestroyOnLoadRegistry::DontDestroyOnLoad(clients);
             clients.AddComponent<WebSocketHandler>();
-            InstallMenuServices();
             BackendSettings settings;
             settings.Client = std::make_shared<Engine::HttpClient>(
                 Engine::World::Current()->MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
@@ -113,12 +111,20 @@ struct QuestsMatchEndToEndTest : ::testing::Test, SceneMatchTest::SceneMatch {
             quest.DifficultyId = "500002";
             Profile::Current()->UpdateFrom(record);
             Requests::ProfileOperationQueue::Install(queue);
-            // The application object and the services outlive the scene loads, as the application's do.
+            // The application object outlives the scene loads, as the application's does.
             Engine::GameObject& application = Engine::GameObject::Create("Application");
             DontDestroyOnLoadRegistry::DontDestroyOnLoad(application);
-            application.AddComponent<Matchmaking>();
             application.AddComponent<ApplicationSingleton>();
-            MainMenu::AddQuestTriggerSystem(application);
+            layers.AddMatchmaking(application);
+        });
+    }
+    // The client's persistent parts the start-up builds from its templates, the battle scene's among them.
+    void AssembleClient(ScenePeer& client) {
+        On(client, [this] {
+            layers = Platform::AssembleClientLayers();
+            Engine::GameObject& music = Engine::GameObject::Create("MusicSystem");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(music);
+            layers.AddToTemplate("Prefabs/Model/MusicSystem", music);
         });
     }
     int StoredProgress() const {
@@ -135,7 +141,7 @@ TEST_F(QuestsMatchEndToEndTest, ACheapCastInAMatchAdvancesTheStoredQuestOnlyOnTh
     second = &Client("u2", 9741);
     ASSERT_TRUE(server->Started && first->Started && second->Started);
     for (ScenePeer* client : {first, second}) {
-        On(*client, [] { MatchScene::SetClientSceneParts(MainMenu::AddGameplayQuestParts); });
+        AssembleClient(*client);
     }
     StartClientQuests(*first);
     for (ScenePeer* client : {first, second}) {
