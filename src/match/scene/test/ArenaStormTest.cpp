@@ -119,6 +119,7 @@ TEST(ArenaStormTest, ABlizzardArenasZoneFrostsTheHostsAvatarModelAndALavaArenasD
         SceneMatchTest::SceneMatch match(0.05);
         SceneMatchTest::ScenePeer& host = match.Make("host");
         Application* application = match.LocalHost(host, "u1", c.scene);
+        ASSERT_NE(application, nullptr) << c.scene;
         match.Step(2);
         host.World->Run([&] { application->StartHost(false); });
         // The frost on the host's own avatar: the view root's and the body's material's.
@@ -171,6 +172,7 @@ TEST(ArenaStormTest, ALocalHostsTileEntersItsFallOnceAndIsDownOnce) {
     SceneMatchTest::SceneMatch match(0.05);
     SceneMatchTest::ScenePeer& host = match.Make("host");
     Application* application = match.LocalHost(host, "u1", "Hex_Castle_ready");
+    ASSERT_NE(application, nullptr);
     match.Step(2);
     host.World->Run([&] { application->StartHost(false); });
     ASSERT_TRUE(match.StepUntil(

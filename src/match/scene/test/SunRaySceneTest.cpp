@@ -176,6 +176,7 @@ TEST_F(SunRaySceneTest, ALocalHostsRayKnocksThePropsInItsPathAside) {
     // Its world is named after its player, as a client's is.
     ScenePeer& host = Make("u1");
     Application* application = LocalHost(host, "u1", "Hex_Castle_ready");
+    ASSERT_NE(application, nullptr);
     host.World->Run(UseDeck);
     Step(2);
     host.World->Run([&] { application->StartHost(false); });

@@ -203,7 +203,11 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network netwo
 }
 
 Application* SceneMatch::LocalHost(ScenePeer& host, const std::string& userId, const std::string& scene) {
-    host.World->Run([&] { EXPECT_TRUE(Engine::SceneManager::LoadScene(scene)); });
+    // No test macro here: this library is shared, and a macro would link a second copy of the test framework's
+    // globals into it.
+    if (!host.World->Run([&] { return Engine::SceneManager::LoadScene(scene); })) {
+        return nullptr;
+    }
     Step(1);
     return host.World->Run([&] {
         HoldProfile(userId);

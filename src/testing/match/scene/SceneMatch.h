@@ -105,7 +105,8 @@ public:
     // A client with a profile of this user id and the built-in networking settings, connecting to the port.
     ScenePeer& Client(const std::string& userId, int port, Network network = Network::Loopback);
     // A local host as the client's start-up makes it on entering the battle scene: the scene, the user's profile
-    // and the application over the match's loopback; the test starts it a few frames later.
+    // and the application over the match's loopback; the test starts it a few frames later. Null when the scene
+    // does not load.
     Application* LocalHost(ScenePeer& host, const std::string& userId, const std::string& scene);
     // The transport for a peer's connection manager, counted into the peer.
     Engine::NetworkManager::TransportFactory Loopback(ScenePeer& peer);
