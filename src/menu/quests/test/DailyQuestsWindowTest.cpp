@@ -78,6 +78,7 @@ struct HarvestLog final : Shell::IChestHarvestWindow {
 };
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::UnlockedAnimation;
 
 struct DailyQuestsWindowTest : QuestFixture {
@@ -399,6 +400,110 @@ TEST_F(DailyQuestsWindowTest, AFailedClaimLetsLaterQuestsInAndAClosedWindowForge
     queue.ApplyAll();
     EXPECT_FALSE(window->IsRewardClaiming()) << "a success after the closing plays nothing";
     EXPECT_EQ(Stored("done"), nullptr) << "the profile still gets the rewards";
+}
+
+TEST_F(DailyQuestsWindowTest, ClaimingOneOfThreeStandardQuestsBringsTheTimerRowBackAtTheEnd) {
+    Quest("done", "q_done", 2, true);
+    Quest("s1", "std_1", 2);
+    Quest("s2", "std_2", 2);
+    Assemble();
+    Open();
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"done", "s1", "s2"}));
+    Row("done")->_takeRewardBtn->Press();
+    queue.ApplyAll();
+    Seconds(1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"s1", "s2", "QuestTimer"}));
+    EXPECT_TRUE(window->_timerItem->Activate);
+    EXPECT_TRUE(window->_timerItem->Spawned());
+}
+
+TEST_F(DailyQuestsWindowTest, AClaimStartedBeforeTheChestWasUnlockedStillEndsAndTheNextClaimIsRefused) {
+    GoldAndQuestPointRewards();
+    const struct {
+        const char* name;
+        // Its own 5 quest points take the 48 to the threshold; otherwise the chest is unlocked before its answer.
+        bool byItsPoints;
+    } cases[] = {{"unlocked by its own points during the playback", true}, {"unlocked before its answer", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyQuestList->clear();
+        auto& first = Quest("a", "q_a", 2, true);
+        if (c.byItsPoints) {
+            auto& points = first.RewardData.emplace().emplace_back();
+            points.Id = "r_points";
+            points.ItemId = "quest_point_currency";
+            points.Amount = 5;
+        }
+        Quest("b", "q_b", 2, true);
+        record.QuestChest->State = ChestState::Acquired;
+        record.QuestPoints = 48;
+        Assemble();
+        Open();
+        Row("a")->_takeRewardBtn->Press();
+        if (!c.byItsPoints) {
+            record.QuestChest->State = ChestState::Unlocked;
+            profile->UpdateFrom(record);
+        }
+        queue.ApplyAll();
+        ASSERT_EQ(profile->QuestChest().Value()->State().Value(), ChestState::Unlocked);
+        ASSERT_NE(Row("a"), nullptr) << "its playback is still to end";
+        Seconds(1);
+        EXPECT_EQ(Row("a"), nullptr) << "the row went all the same";
+        EXPECT_FALSE(window->IsRewardClaiming());
+        EXPECT_EQ(Stored("a"), nullptr);
+
+        queue.handed.clear();
+        Row("b")->_takeRewardBtn->Press();
+        queue.ApplyAll();
+        EXPECT_EQ(Toast(), "Open the tome first");
+        EXPECT_TRUE(queue.handed.empty());
+        EXPECT_NE(Stored("b"), nullptr);
+        window->HideWindow();
+        Seconds(1);
+        warnings->DestroyNotification();
+        TearDownWindow();
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, WithoutAQuestChestEveryClaimOfARowOrGiftIsRefusedAndNothingIsSent) {
+    record.QuestChest.reset();
+    Quest("done", "q_done", 2, true);
+    Gift("g", GiftState::Acquired);
+    Assemble();
+    Open();
+    queue.handed.clear();
+    EXPECT_FALSE(window->CanClaimRewards());
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_NE(warnings->Notification(), nullptr) << "a row's refusal";
+    warnings->DestroyNotification();
+    PressGiftButton();
+    EXPECT_NE(warnings->Notification(), nullptr) << "the gift's refusal";
+    queue.ApplyAll();
+    Seconds(1);
+    EXPECT_TRUE(queue.handed.empty());
+    EXPECT_FALSE(window->IsRewardClaiming());
+    EXPECT_NE(Row("done"), nullptr);
+    EXPECT_EQ(record.CurrentDailyGiftList->front().State, GiftState::Acquired);
+}
+
+TEST_F(DailyQuestsWindowTest, TheDayRunningOutWhileTheWindowIsClosedPutsTheTimerRowInTheListForTheNextOpening) {
+    Quest("s0", "std_0", 2);
+    // Ten seconds before midnight.
+    serverClock.Set(DateTime(2026, 3, 10, 23, 59, 50));
+    Assemble();
+    Open();
+    window->HideWindow();
+    Seconds(1);
+    QuestTimerItem& timer = *window->_timerItem;
+    ASSERT_FALSE(timer.Activate) << "stopped with the window";
+    ASSERT_NE(timer.transform().parent(), window->_itemHolder.Get());
+    Seconds(8);
+    EXPECT_TRUE(timer.Activate) << "started at midnight while closed";
+    EXPECT_EQ(timer.transform().parent(), window->_itemHolder.Get());
+    Open();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"s0", "QuestTimer", "Placeholder2"}));
+    EXPECT_TRUE(timer.Activate);
+    EXPECT_TRUE(timer.Spawned());
 }
 
 TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAndAlwaysGivesTheRowsBack) {
