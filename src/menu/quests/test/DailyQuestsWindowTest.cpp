@@ -148,8 +148,14 @@ struct DailyQuestsWindowTest : QuestFixture {
         flights->QuestPointFlyEnded.Subscribe(
             [&landed](std::int32_t count, std::int32_t) { landed.points.push_back(count); });
     }
-    void PressGiftButton() const {
-        window->_giftButton->gameObject().GetComponent<Engine::Button>()->Press();
+    void PressGiftButton() const { window->_giftButton->gameObject().GetComponent<Engine::Button>()->Press(); }
+    // Opens the window with the flights and claims the gift button's gift, following the landings.
+    void ClaimTheGift(Landings& landed) {
+        Assemble(true);
+        Open();
+        FollowLandings(landed);
+        PressGiftButton();
+        queue.ApplyAll();
     }
     void TearDownWindow() {
         Engine::Object::Destroy(&window->transform().parent()->gameObject());
@@ -703,12 +709,8 @@ TEST_F(DailyQuestsWindowTest, AClaimedChestGiftOpensInTheHarvestWindowAndItsQues
     chest.Id = "tome";
     chest.State = ChestState::Unlocked;
     record.QuestPoints = 10;
-    Assemble(true);
-    Open();
     Landings landed;
-    FollowLandings(landed);
-    PressGiftButton();
-    queue.ApplyAll();
+    ClaimTheGift(landed);
     EXPECT_EQ(harvest.opened, (std::vector<std::pair<std::string, DataContainers::ChestType>>{
                                   {"gift-chest", DataContainers::ChestType::Gift}}));
     Seconds(3);
@@ -727,12 +729,12 @@ TEST_F(DailyQuestsWindowTest, AGiftsCurrencyCountsUpFromTheBalanceAsItIsAndItsQu
     // balance as it is then is the one before the gift.
     const struct {
         const char* gift;
-        bool gems;
+        DataContainers::PriceType currency;
         std::string counter;
         Landings landed;
     } cases[] = {
-        {"gift_gold", false, "100", {{101, 102, 103, 104, 105}, {}, {11, 12}}},
-        {"gift_gems", true, "20", {{}, {21, 22, 23, 24, 25}, {11, 12}}},
+        {"gift_gold", DataContainers::PriceType::Gold, "100", {{101, 102, 103, 104, 105}, {}, {11, 12}}},
+        {"gift_gems", DataContainers::PriceType::Gem, "20", {{}, {21, 22, 23, 24, 25}, {11, 12}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gift);
@@ -741,16 +743,11 @@ TEST_F(DailyQuestsWindowTest, AGiftsCurrencyCountsUpFromTheBalanceAsItIsAndItsQu
         record.Monet = 100;
         record.Gems = 20;
         record.QuestPoints = 10;
-        Assemble(true);
-        Open();
         Landings landed;
-        FollowLandings(landed);
-        PressGiftButton();
-        queue.ApplyAll();
+        ClaimTheGift(landed);
         Frames(1);
-        EXPECT_EQ((c.gems ? MainMenu::FakeGemsPanelView::Instance()->_text : MainMenu::FakeCoinsPanelView::Instance()->_text)
-                      ->text(),
-                  c.counter);
+        EXPECT_EQ(MainMenu::FakeCurrencyPanelView::For(c.currency)->Text()->text(), c.counter)
+            << "its temporary counter";
         Seconds(4);
         EXPECT_EQ(landed.gold, c.landed.gold);
         EXPECT_EQ(landed.gems, c.landed.gems);
@@ -765,12 +762,8 @@ TEST_F(DailyQuestsWindowTest, AGiftWithoutTheQuestPointCurrencyFliesOnlyItsGoldA
     Currencies(false);
     Gift("g", GiftState::Acquired);
     record.Monet = 100;
-    Assemble(true);
-    Open();
     Landings landed;
-    FollowLandings(landed);
-    PressGiftButton();
-    queue.ApplyAll();
+    ClaimTheGift(landed);
     Seconds(4);
     EXPECT_EQ(landed.gold, (std::vector<int>{101, 102, 103, 104, 105}));
     EXPECT_TRUE(landed.points.empty());
