@@ -64,16 +64,21 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestSwapAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestUnlockAnimation;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestChestView;
 
+// Writes down what it is asked to open; with `staysOpen` an opening stays on screen until the test clears `open`.
 struct HarvestLog final : Shell::IChestHarvestWindow {
     std::vector<std::pair<std::string, DataContainers::ChestType>> opened;
-    bool IsOpen() const override { return false; }
+    bool staysOpen = false;
+    bool open = false;
+    bool IsOpen() const override { return open; }
     void HarvestOpening() override {}
     void Harvest(std::shared_ptr<Models::ChestModel> chest, DataContainers::ChestType type) override {
         opened.emplace_back(chest ? chest->GUID : "", type);
+        open = staysOpen;
     }
 };
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer;
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimerItem;
 using MainMenuClasses::View::DailyQuestsWindowClasses::UnlockedAnimation;
 
 struct DailyQuestsWindowTest : QuestFixture {
@@ -100,21 +105,62 @@ struct DailyQuestsWindowTest : QuestFixture {
     }
     ~DailyQuestsWindowTest() override { Requests::ServerClock::SetInformer(nullptr); }
 
-    // A gift paying 5 gold and 2 quest points.
-    DataContainers::DailyQuestGiftData& Gift(const std::string& guid, GiftState state) {
-        Asset("DataContainers/Server/DailyQuests/Gifts/gift_gold", "VT.DataContainers.DailyQuestGiftServerData",
-              R"("Id": "gift_gold", "Type": 1, "PriceType": 1, "QuestPoints": 2, "Amount": [5], "ItemId": "gold")");
-        Asset("DataContainers/Server/Currencies/gold", "VT.DataContainers.CurrencyServerData",
-              R"("Id": "gold", "PriceType": 1)");
+    // A gift paying 5 gold ("gift_gold") or 5 gems ("gift_gems") and 2 quest points, or the tome chest and 3 quest
+    // points ("gift_chest").
+    DataContainers::DailyQuestGiftData& Gift(const std::string& guid, GiftState state,
+                                             const std::string& id = "gift_gold") {
+        for (const auto& [record, members] : std::vector<std::pair<std::string, std::string>>{
+                 {"gift_gold", R"("Type": 1, "PriceType": 1, "QuestPoints": 2, "Amount": [5], "ItemId": "gold")"},
+                 {"gift_gems", R"("Type": 1, "PriceType": 0, "QuestPoints": 2, "Amount": [5], "ItemId": "gems")"},
+                 {"gift_chest", R"("Type": 2, "QuestPoints": 3, "ItemId": "tome")"}}) {
+            Asset("DataContainers/Server/DailyQuests/Gifts/" + record, "VT.DataContainers.DailyQuestGiftServerData",
+                  "\"Id\": \"" + record + "\", " + members);
+        }
+        Currencies(false);
         if (!record.CurrentDailyGiftList) {
             record.CurrentDailyGiftList.emplace();
         }
         auto& gift = record.CurrentDailyGiftList->emplace_back();
         gift.GUID = guid;
-        gift.Id = "gift_gold";
-        gift.ItemId = "gold";
+        gift.Id = id;
+        gift.ItemId = id == "gift_chest" ? "tome" : id == "gift_gems" ? "gems" : "gold";
         gift.State = state;
         return gift;
+    }
+    // Gold, gems and, unless left out, the quest-point currency.
+    void Currencies(bool questPoints = true) const {
+        for (const auto& [id, type] :
+             std::vector<std::pair<std::string, int>>{{"gold", 1}, {"gems", 0}, {"quest_point_currency", 4}}) {
+            if (questPoints || type != 4) {
+                Asset("DataContainers/Server/Currencies/" + id, "VT.DataContainers.CurrencyServerData",
+                      "\"Id\": \"" + id + "\", \"PriceType\": " + std::to_string(type) + ", \"ShardCount\": 5");
+            }
+        }
+    }
+    // The counts each currency's counter lands on, in order.
+    struct Landings {
+        std::vector<int> gold, gems, points;
+    };
+    static void FollowLandings(Landings& landed) {
+        auto* flights = MainMenu::BuyCurrencyAnimation::Instance();
+        flights->CoinFlyEnded.Subscribe([&landed](std::int32_t count, std::int32_t) { landed.gold.push_back(count); });
+        flights->GemFlyEnded.Subscribe([&landed](std::int32_t count, std::int32_t) { landed.gems.push_back(count); });
+        flights->QuestPointFlyEnded.Subscribe(
+            [&landed](std::int32_t count, std::int32_t) { landed.points.push_back(count); });
+    }
+    void PressGiftButton() const { window->_giftButton->gameObject().GetComponent<Engine::Button>()->Press(); }
+    // Opens the window with the flights and claims the gift button's gift, following the landings.
+    void ClaimTheGift(Landings& landed) {
+        Assemble(true);
+        Open();
+        FollowLandings(landed);
+        PressGiftButton();
+        queue.ApplyAll();
+    }
+    void TearDownWindow() {
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        Engine::Object::Destroy(&Profile::Instance()->gameObject());
+        Frames(1);
     }
     // The GUID each gift slot holds, "-" for an empty one.
     std::vector<std::string> Slots() const {
@@ -362,6 +408,110 @@ TEST_F(DailyQuestsWindowTest, AFailedClaimLetsLaterQuestsInAndAClosedWindowForge
     EXPECT_EQ(Stored("done"), nullptr) << "the profile still gets the rewards";
 }
 
+TEST_F(DailyQuestsWindowTest, ClaimingOneOfThreeStandardQuestsBringsTheTimerRowBackAtTheEnd) {
+    Quest("done", "q_done", 2, true);
+    Quest("s1", "std_1", 2);
+    Quest("s2", "std_2", 2);
+    Assemble();
+    Open();
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"done", "s1", "s2"}));
+    Row("done")->_takeRewardBtn->Press();
+    queue.ApplyAll();
+    Seconds(1);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"s1", "s2", "QuestTimer"}));
+    EXPECT_TRUE(window->_timerItem->Activate);
+    EXPECT_TRUE(window->_timerItem->Spawned());
+}
+
+TEST_F(DailyQuestsWindowTest, AClaimStartedBeforeTheChestWasUnlockedStillEndsAndTheNextClaimIsRefused) {
+    GoldAndQuestPointRewards();
+    const struct {
+        const char* name;
+        // Its own 5 quest points take the 48 to the threshold; otherwise the chest is unlocked before its answer.
+        bool byItsPoints;
+    } cases[] = {{"unlocked by its own points during the playback", true}, {"unlocked before its answer", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyQuestList->clear();
+        auto& first = Quest("a", "q_a", 2, true);
+        if (c.byItsPoints) {
+            auto& points = first.RewardData.emplace().emplace_back();
+            points.Id = "r_points";
+            points.ItemId = "quest_point_currency";
+            points.Amount = 5;
+        }
+        Quest("b", "q_b", 2, true);
+        record.QuestChest->State = ChestState::Acquired;
+        record.QuestPoints = 48;
+        Assemble();
+        Open();
+        Row("a")->_takeRewardBtn->Press();
+        if (!c.byItsPoints) {
+            record.QuestChest->State = ChestState::Unlocked;
+            profile->UpdateFrom(record);
+        }
+        queue.ApplyAll();
+        ASSERT_EQ(profile->QuestChest().Value()->State().Value(), ChestState::Unlocked);
+        ASSERT_NE(Row("a"), nullptr) << "its playback is still to end";
+        Seconds(1);
+        EXPECT_EQ(Row("a"), nullptr) << "the row went all the same";
+        EXPECT_FALSE(window->IsRewardClaiming());
+        EXPECT_EQ(Stored("a"), nullptr);
+
+        queue.handed.clear();
+        Row("b")->_takeRewardBtn->Press();
+        queue.ApplyAll();
+        EXPECT_EQ(Toast(), "Open the tome first");
+        EXPECT_TRUE(queue.handed.empty());
+        EXPECT_NE(Stored("b"), nullptr);
+        window->HideWindow();
+        Seconds(1);
+        warnings->DestroyNotification();
+        TearDownWindow();
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, WithoutAQuestChestEveryClaimOfARowOrGiftIsRefusedAndNothingIsSent) {
+    record.QuestChest.reset();
+    Quest("done", "q_done", 2, true);
+    Gift("g", GiftState::Acquired);
+    Assemble();
+    Open();
+    queue.handed.clear();
+    EXPECT_FALSE(window->CanClaimRewards());
+    Row("done")->_takeRewardBtn->Press();
+    EXPECT_NE(warnings->Notification(), nullptr) << "a row's refusal";
+    warnings->DestroyNotification();
+    PressGiftButton();
+    EXPECT_NE(warnings->Notification(), nullptr) << "the gift's refusal";
+    queue.ApplyAll();
+    Seconds(1);
+    EXPECT_TRUE(queue.handed.empty());
+    EXPECT_FALSE(window->IsRewardClaiming());
+    EXPECT_NE(Row("done"), nullptr);
+    EXPECT_EQ(record.CurrentDailyGiftList->front().State, GiftState::Acquired);
+}
+
+TEST_F(DailyQuestsWindowTest, TheDayRunningOutWhileTheWindowIsClosedPutsTheTimerRowInTheListForTheNextOpening) {
+    Quest("s0", "std_0", 2);
+    // Ten seconds before midnight.
+    serverClock.Set(DateTime(2026, 3, 10, 23, 59, 50));
+    Assemble();
+    Open();
+    window->HideWindow();
+    Seconds(1);
+    QuestTimerItem& timer = *window->_timerItem;
+    ASSERT_FALSE(timer.Activate) << "stopped with the window";
+    ASSERT_NE(timer.transform().parent(), window->_itemHolder.Get());
+    Seconds(8);
+    EXPECT_TRUE(timer.Activate) << "started at midnight while closed";
+    EXPECT_EQ(timer.transform().parent(), window->_itemHolder.Get());
+    Open();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"s0", "QuestTimer", "Placeholder2"}));
+    EXPECT_TRUE(timer.Activate);
+    EXPECT_TRUE(timer.Spawned());
+}
+
 TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAndAlwaysGivesTheRowsBack) {
     struct Case {
         const char* name;
@@ -546,6 +696,78 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
         Engine::Object::Destroy(&Profile::Instance()->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(DailyQuestsWindowTest, AClaimedChestGiftOpensInTheHarvestWindowAndItsQuestPointsFlyOnlyOnceThatWindowCloses) {
+    HarvestLog harvest;
+    harvest.staysOpen = true;
+    Shell::IChestHarvestWindow::Instance(&harvest);
+    Currencies();
+    Gift("g", GiftState::Acquired, "gift_chest");
+    auto& chest = record.DailyGiftChest.emplace();
+    chest.GUID = "gift-chest";
+    chest.Id = "tome";
+    chest.State = ChestState::Unlocked;
+    record.QuestPoints = 10;
+    Landings landed;
+    ClaimTheGift(landed);
+    EXPECT_EQ(harvest.opened, (std::vector<std::pair<std::string, DataContainers::ChestType>>{
+                                  {"gift-chest", DataContainers::ChestType::Gift}}));
+    Seconds(3);
+    EXPECT_TRUE(landed.points.empty()) << "not while the chest is being opened";
+    EXPECT_FALSE(GiftTimerRuns()) << "the playback has not ended";
+    harvest.open = false;
+    Seconds(3);
+    EXPECT_EQ(landed.points, (std::vector<int>{11, 12, 13})) << "from the points before the gift";
+    EXPECT_TRUE(GiftTimerRuns()) << "the only gift is claimed";
+    Shell::IChestHarvestWindow::Instance(nullptr);
+}
+
+TEST_F(DailyQuestsWindowTest, AGiftsCurrencyCountsUpFromTheBalanceAsItIsAndItsQuestPointsFlyAfterIt) {
+    Currencies();
+    // Gold 100 and gems 20 before the gift. The claimed gift is told before the profile's balances change, so the
+    // balance as it is then is the one before the gift.
+    const struct {
+        const char* gift;
+        DataContainers::PriceType currency;
+        std::string counter;
+        Landings landed;
+    } cases[] = {
+        {"gift_gold", DataContainers::PriceType::Gold, "100", {{101, 102, 103, 104, 105}, {}, {11, 12}}},
+        {"gift_gems", DataContainers::PriceType::Gem, "20", {{}, {21, 22, 23, 24, 25}, {11, 12}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gift);
+        record.CurrentDailyGiftList.reset();
+        Gift("g", GiftState::Acquired, c.gift);
+        record.Monet = 100;
+        record.Gems = 20;
+        record.QuestPoints = 10;
+        Landings landed;
+        ClaimTheGift(landed);
+        Frames(1);
+        EXPECT_EQ(MainMenu::FakeCurrencyPanelView::For(c.currency)->Text()->text(), c.counter)
+            << "its temporary counter";
+        Seconds(4);
+        EXPECT_EQ(landed.gold, c.landed.gold);
+        EXPECT_EQ(landed.gems, c.landed.gems);
+        EXPECT_EQ(landed.points, c.landed.points);
+        window->HideWindow();
+        Seconds(1);
+        TearDownWindow();
+    }
+}
+
+TEST_F(DailyQuestsWindowTest, AGiftWithoutTheQuestPointCurrencyFliesOnlyItsGoldAndStillStartsTheGiftTimer) {
+    Currencies(false);
+    Gift("g", GiftState::Acquired);
+    record.Monet = 100;
+    Landings landed;
+    ClaimTheGift(landed);
+    Seconds(4);
+    EXPECT_EQ(landed.gold, (std::vector<int>{101, 102, 103, 104, 105}));
+    EXPECT_TRUE(landed.points.empty());
+    EXPECT_TRUE(GiftTimerRuns());
 }
 
 TEST_F(DailyQuestsWindowTest, ClosedTheWindowsObjectsAreSwitchedOffSoTheyTakeNoTapOfTheMenu) {
@@ -1080,11 +1302,6 @@ struct QuestChestAnimationsTest : DailyQuestsWindowTest {
     }
     static void Land(std::int32_t counter) {
         MainMenu::BuyCurrencyAnimation::Instance()->QuestPointFlyEnded.Invoke(counter, 0);
-    }
-    void TearDownWindow() {
-        Engine::Object::Destroy(&window->transform().parent()->gameObject());
-        Engine::Object::Destroy(&Profile::Instance()->gameObject());
-        Frames(1);
     }
 };
 

@@ -23,7 +23,9 @@
 #include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestRowActions.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/shell/GlobalAnimationController.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -526,6 +528,44 @@ TEST_F(QuestProgressWindowTest, AClaimsCardShowsFirstThenThePanelShrinksAndItsGo
     flights->CoinFlyEnded.Clear();
     Engine::ObjectTemplates::Unregister("Test/ShownCard");
     ShownCard::Shown = nullptr;
+}
+
+TEST_F(QuestProgressWindowTest, ATapWhileTheQuestsWindowIsOpenLeavesTheClaimToItAndThePanelStaysUntilTheBatchHidesIt) {
+    GoldAndQuestPointRewards();
+    QuestRecord("q_rec", "T", 5);
+    Engine::GameObject& canvas = presenter->transform().parent()->gameObject();
+    MainMenu::AddCurrencyFlights(canvas);
+    MainMenu::DailyQuestsWindow& quests = MainMenu::AddDailyQuestsWindow(canvas);
+    record.Monet = 100;
+    const MainMenu::QuestProgressData data = CompletedQuestPaying({{"r_gold", "gold", 20}});
+    quests.Open();
+    Seconds(2);
+    queue.ApplyAll();
+    ASSERT_EQ(quests.Items().size(), 1U);
+    const Engine::Ref<MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem> row(quests.Items()[0].Get());
+    std::vector<int> gold;
+    MainMenu::BuyCurrencyAnimation::Instance()->CoinFlyEnded.Subscribe(
+        [&gold](std::int32_t count, std::int32_t) { gold.push_back(count); });
+    presenter->PushData(data);
+    presenter->ShowView();
+    RunUntil([&] { return AllIdle(); });
+    QuestProgressPanelPresenter* panel = Current()[0];
+    queue.handed.clear();
+
+    panel->gameObject().GetComponent<QuestProgressPanelView>()->HandleClick();
+    EXPECT_TRUE(quests.IsRewardClaiming()) << "the quests window claims";
+    EXPECT_FALSE(panel->CanClaimRewards);
+    queue.ApplyAll();
+    EXPECT_EQ(std::count(queue.handed.begin(), queue.handed.end(), "DailyQuestClaimRewardsRequest"), 1);
+    Seconds(1);
+    EXPECT_EQ(row.Get(), nullptr) << "the window's row played the claim and went";
+    EXPECT_TRUE(panel->IsShown) << "the panel stays";
+    RunUntil([&] { return gold.size() == 5U; }, 5.0);
+    EXPECT_EQ(gold, (std::vector<int>{104, 108, 112, 116, 120})) << "flown by the window, once";
+    RunUntil([&] { return NoneShown(); }, 3.0);
+    EXPECT_TRUE(NoneShown()) << "hidden by the batch";
+    quests.HideWindow();
+    Seconds(1);
 }
 
 TEST_F(QuestProgressWindowTest, APanelsCardRewardsGoToTheCardsAndItsGoldAndQuestPointsToTheCurrencies) {
