@@ -140,6 +140,9 @@ TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChe
     Update();
     EXPECT_EQ(Badges(), std::make_pair(2, 0));
     EXPECT_EQ(events, std::vector<std::string>{"completed"});
+    record.CurrentDailyQuestList->back().Completed = false;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0)) << "a completion taken back adds nothing";
 
     // The chest stands unlocked: one pair, however often its state is told; gone when it leaves the state.
     record.QuestChest->State = ChestState::Unlocked;
