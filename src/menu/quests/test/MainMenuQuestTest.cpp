@@ -156,8 +156,11 @@ TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChe
     auto& gift = record.CurrentDailyGiftList.emplace().emplace_back();
     gift.GUID = "gift-1";
     gift.Id = "g";
-    gift.State = GiftState::Acquiring;
+    gift.State = GiftState::NotAcquired;
     Update();
+    record.CurrentDailyGiftList->back().State = GiftState::Acquiring;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0)) << "a gift still acquiring";
     record.CurrentDailyGiftList->back().State = GiftState::Acquired;
     Update();
     EXPECT_EQ(Badges(), std::make_pair(3, 1));
