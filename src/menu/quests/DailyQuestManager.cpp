@@ -11,6 +11,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/ReplacedProfile.h"
 #include "profile/daily/DailyGiftOperations.h"
 #include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -76,21 +77,15 @@ Engine::Task<> DailyQuestManager::StartUp() {
     co_await tutorial;
     Engine::WaitUntil triggers([] { return DailyQuestTriggerSystem::Instance() != nullptr; });
     co_await triggers;
-    _profile = Profile::Current();
-    _profile->CurrentDailyGiftList().OnElementAdded().Subscribe({this, &DailyQuestManager::OnGiftAdded});
-    _profile->CurrentDailyGiftList().OnElementRemoved().Subscribe({this, &DailyQuestManager::OnGiftRemoved});
-    for (const auto& gift : std::vector(_profile->CurrentDailyGiftList().Value())) {
-        OnGiftAdded(gift);
-    }
-    _profile->TeamBattleUnlocked().OnChanged().Subscribe({this, &DailyQuestManager::OnTeamBattleUnlocked});
+    FollowProfile(Profile::Current());
+    _profileHolder = Profile::Instance();
+    _profileHolder->OnCurrentProfileChanged.Subscribe({this, &DailyQuestManager::OnProfileReplaced});
     if (IServerTimeInformer* clock = Clock()) {
         _subscribedClock = clock;
         clock->OnServerTimeUpdated().Subscribe({this, &DailyQuestManager::RestartAllTimers});
     }
     DailyQuestTriggerSystem::Instance()->OnQuestProgressChanged.Subscribe({this, &DailyQuestManager::ForwardProgress});
     _subscribedTriggers = true;
-    _profile->CurrentDailyQuestList().OnElementRemoved().Subscribe(
-        {this, &DailyQuestManager::OnTutorialQuestCompleted});
     CheckAll();
     RestartDayTimer();
 }
@@ -103,17 +98,10 @@ void DailyQuestManager::OnDestroy() {
         *_instance = nullptr;
     }
     Shell::MenuServiceInstances::DailyQuestManager.Clear(this);
-    if (_profile && Profile::Current()) {
-        _profile->CurrentDailyGiftList().OnElementAdded().Unsubscribe({this, &DailyQuestManager::OnGiftAdded});
-        _profile->CurrentDailyGiftList().OnElementRemoved().Unsubscribe({this, &DailyQuestManager::OnGiftRemoved});
-        _profile->TeamBattleUnlocked().OnChanged().Unsubscribe({this, &DailyQuestManager::OnTeamBattleUnlocked});
-        for (auto& [gift, watcher] : _giftCallbacks) {
-            gift->State().OnChanged().Unsubscribe({watcher.get(), &GiftWatcher::OnState});
-        }
-        _profile->CurrentDailyQuestList().OnElementRemoved().Unsubscribe(
-            {this, &DailyQuestManager::OnTutorialQuestCompleted});
+    if (Profile* holder = _profileHolder.Get()) {
+        holder->OnCurrentProfileChanged.Unsubscribe({this, &DailyQuestManager::OnProfileReplaced});
     }
-    _giftCallbacks.clear();
+    FollowProfile(nullptr);
     if (_subscribedClock && _subscribedClock == Clock()) {
         _subscribedClock->OnServerTimeUpdated().Unsubscribe({this, &DailyQuestManager::RestartAllTimers});
     }
@@ -122,6 +110,39 @@ void DailyQuestManager::OnDestroy() {
             triggers->OnQuestProgressChanged.Unsubscribe({this, &DailyQuestManager::ForwardProgress});
         }
     }
+}
+
+void DailyQuestManager::FollowProfile(std::shared_ptr<ProfileModel> profile) {
+    if (profile == _profile) {
+        return;
+    }
+    if (_profile) {
+        _profile->CurrentDailyGiftList().OnElementAdded().Unsubscribe({this, &DailyQuestManager::OnGiftAdded});
+        _profile->CurrentDailyGiftList().OnElementRemoved().Unsubscribe({this, &DailyQuestManager::OnGiftRemoved});
+        _profile->TeamBattleUnlocked().OnChanged().Unsubscribe({this, &DailyQuestManager::OnTeamBattleUnlocked});
+        _profile->CurrentDailyQuestList().OnElementRemoved().Unsubscribe(
+            {this, &DailyQuestManager::OnTutorialQuestCompleted});
+        for (auto& [gift, watcher] : _giftCallbacks) {
+            gift->State().OnChanged().Unsubscribe({watcher.get(), &GiftWatcher::OnState});
+        }
+        _giftCallbacks.clear();
+    }
+    _profile = std::move(profile);
+    if (!_profile) {
+        return;
+    }
+    _profile->CurrentDailyGiftList().OnElementAdded().Subscribe({this, &DailyQuestManager::OnGiftAdded});
+    _profile->CurrentDailyGiftList().OnElementRemoved().Subscribe({this, &DailyQuestManager::OnGiftRemoved});
+    for (const auto& gift : std::vector(_profile->CurrentDailyGiftList().Value())) {
+        OnGiftAdded(gift);
+    }
+    _profile->TeamBattleUnlocked().OnChanged().Subscribe({this, &DailyQuestManager::OnTeamBattleUnlocked});
+    _profile->CurrentDailyQuestList().OnElementRemoved().Subscribe(
+        {this, &DailyQuestManager::OnTutorialQuestCompleted});
+}
+
+void DailyQuestManager::OnProfileReplaced(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel>) {
+    StartCoroutine(AfterTheHolderStored([this](std::shared_ptr<ProfileModel> stored) { FollowProfile(stored); }));
 }
 
 // ---- the check ----

@@ -30,6 +30,7 @@ class Sprite;
 
 namespace VT {
 class IServerTimeInformer;
+class Profile;
 class ProfileModel;
 namespace Models {
 class DailyQuestGiftModel;
@@ -118,12 +119,16 @@ private:
     void OnGiftAdded(std::shared_ptr<Models::DailyQuestGiftModel> gift);
     void OnGiftRemoved(std::shared_ptr<Models::DailyQuestGiftModel> gift);
     void OnTeamBattleUnlocked(bool oldValue, bool newValue);
+    // The gift and team-battle subscriptions follow the holder's current profile.
+    void FollowProfile(std::shared_ptr<ProfileModel> profile);
+    void OnProfileReplaced(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void ForwardProgress(const std::string& questGuid, std::int32_t oldProgress, std::int32_t newProgress);
 
     static inline Engine::PerWorld<Engine::Ref<DailyQuestManager>> _instance;
 
     bool _duplicate = false;
     std::shared_ptr<ProfileModel> _profile;
+    Engine::Ref<Profile> _profileHolder;
     std::shared_ptr<Models::DailyQuestGiftModel> _acquiringGift;
     TimeSpan _remainedTime;
     std::optional<DateTime> _lastTomorrowTime;

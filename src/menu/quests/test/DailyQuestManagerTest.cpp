@@ -185,6 +185,35 @@ TEST_F(DailyQuestManagerTest, RemovingACompletedBeginnerQuestFetchesTheNextQuest
     EXPECT_EQ(Checks(), 2) << "a beginner quest";
 }
 
+// A replaced profile is the one whose team-battle unlock and acquiring gift the manager follows.
+TEST_F(DailyQuestManagerTest, AReplacedProfileIsTheOneTheUnlockAndTheGiftCountdownFollow) {
+    auto& gift = record.CurrentDailyGiftList.emplace().emplace_back();
+    gift.GUID = "gift";
+    gift.Id = "gift";
+    holding.settleAtOnce = true;
+    Start();
+    const std::shared_ptr<ProfileModel> old = profile;
+    auto replaced = std::make_shared<ProfileModel>();
+    replaced->UpdateFrom(record);
+    Profile::Instance()->CurrentProfile(replaced);
+    Frames(2);
+    const int checks = Checks();
+    serverClock.Set(DateTime(2026, 3, 10, 12, 0, 0));
+
+    DataContainers::ProfileData changed = record;
+    changed.TeamBattleUnlocked = true;
+    changed.CurrentDailyGiftList->at(0).State = DataContainers::GiftState::Acquiring;
+    changed.CurrentDailyGiftList->at(0).AcquiredAt = TimeUtils::UtcToInnerTime(serverClock.Now().AddSeconds(60));
+    old->UpdateFrom(changed);
+    Frames(2);
+    EXPECT_EQ(Checks(), checks) << "the replaced model";
+    EXPECT_EQ(manager->AcquiringGift(), nullptr) << "the replaced model";
+    replaced->UpdateFrom(changed);
+    Frames(2);
+    EXPECT_EQ(Checks(), checks + 1);
+    EXPECT_EQ(manager->AcquiringGift(), replaced->CurrentDailyGiftList().Value().at(0));
+}
+
 struct CountdownCase {
     int remaining;
     std::vector<double> raised;

@@ -140,6 +140,9 @@ TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChe
     Update();
     EXPECT_EQ(Badges(), std::make_pair(2, 0));
     EXPECT_EQ(events, std::vector<std::string>{"completed"});
+    record.CurrentDailyQuestList->back().Completed = false;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0)) << "a completion taken back adds nothing";
 
     // The chest stands unlocked: one pair, however often its state is told; gone when it leaves the state.
     record.QuestChest->State = ChestState::Unlocked;
@@ -153,8 +156,11 @@ TEST_F(MainMenuQuestTest, BadgesFollowNewQuestsWhileClosedCompletionsTheReadyChe
     auto& gift = record.CurrentDailyGiftList.emplace().emplace_back();
     gift.GUID = "gift-1";
     gift.Id = "g";
-    gift.State = GiftState::Acquiring;
+    gift.State = GiftState::NotAcquired;
     Update();
+    record.CurrentDailyGiftList->back().State = GiftState::Acquiring;
+    Update();
+    EXPECT_EQ(Badges(), std::make_pair(2, 0)) << "a gift still acquiring";
     record.CurrentDailyGiftList->back().State = GiftState::Acquired;
     Update();
     EXPECT_EQ(Badges(), std::make_pair(3, 1));

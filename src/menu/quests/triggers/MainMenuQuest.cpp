@@ -12,6 +12,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/UiChild.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/ReplacedProfile.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/services/Friends.h"
 #include "menu/shell/MenuNotificationSystem.h"
@@ -54,13 +55,6 @@ bool SameCards(const std::vector<std::string>& first, const std::vector<std::str
 
 Shop::IBuySystem* MenuBuySystem() {
     return Engine::Object::FindObjectOfType<Shop::BuySystem>(true);
-}
-
-// The holder tells of a replaced profile before it stores it, and the triggers read the stored one: the
-// replacement is taken up on the next frame.
-Engine::Task<> AfterTheHolderStored(std::function<void(std::shared_ptr<ProfileModel>)> follow) {
-    co_await Engine::NextFrame();
-    follow(Profile::Current());
 }
 
 } // namespace
