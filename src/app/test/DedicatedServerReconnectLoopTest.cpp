@@ -217,10 +217,10 @@ TEST_F(ReconnectLoopTest, AnotherAddressJoinsWhileOneAddressReconnectsInALoopAnd
     ASSERT_TRUE(Pump([&] { return loopConnects.size() >= served->ConnectsPerAddress && DropLines("127.0.0.2") > 0; }));
     ASSERT_TRUE(Join(true));
     PumpSeconds(1);
-    ASSERT_LT(clock->Now() - loopConnects.front(), served->ConnectWindow / 1000.0) << "all within the loop's window";
     EXPECT_TRUE(clients.back()->IsConnected());
     EXPECT_EQ(AcceptedFrom("127.0.0.3"), 1);
-    EXPECT_LE(loopConnects.size(), served->ConnectsPerAddress) << "its allowance within one window";
+    // Counted per window: a slow join can carry the run past the loop's first window, where its allowance returns.
+    EXPECT_LE(MostConnectsInAWindow(), served->ConnectsPerAddress) << "its allowance within one window";
     EXPECT_LE(mostHeldByLoop, static_cast<int>(served->MaxConnectionsPerAddress));
 }
 
