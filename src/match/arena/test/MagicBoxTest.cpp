@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -221,6 +222,35 @@ TEST_F(MagicBoxTest, ProgressPausesWhenEmptiedOrContestedTheFirstEntrantIsReward
     EXPECT_EQ(server->Run([&] { return spawner->RemainingDelays(); }), 0U);
     EXPECT_EQ(Out(), nullptr);
     EXPECT_EQ(boxes().size(), static_cast<std::size_t>(MagicBoxPointSpawner::POOL_COUNT)) << "boxes are reused";
+}
+
+// Each delay is drawn afresh from its range, in whole seconds from its Min up to its Max, not included.
+TEST_F(MagicBoxTest, EachDelayIsDrawnInWholeSecondsFromItsRange) {
+    Begin({{10, 20}, {10, 20}, {10, 20}, {10, 20}});
+    MagicBoxPointSpawner* spawner = Spawner();
+    std::vector<double> delays;
+    double from = inProgress;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 1; }); },
+                                       60 * 21));
+        delays.push_back(Now() - from);
+        MagicBoxPoint* box = Out();
+        ASSERT_NE(box, nullptr);
+        Place("u1", server->Run([&] { return box->transform().position(); }));
+        ASSERT_TRUE(harness->StepUntil([&] { return server->Run([&] { return box->Captured(); }); }, 60 * 11));
+        Place("u1", Away);
+        ASSERT_TRUE(
+            harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 0; }); }, 60 * 6));
+        from = Now();
+    }
+    for (const double delay : delays) {
+        EXPECT_NEAR(delay, std::round(delay), 0.05);
+        EXPECT_GE(delay, 9.95);
+        EXPECT_LE(delay, 19.05);
+    }
+    EXPECT_TRUE(std::any_of(delays.begin(), delays.end(), [](double delay) { return delay > 10.5; }))
+        << "four draws, not all at the range's Min";
 }
 
 // A fixed delay runs from the match's start, not from the spawner's, however long the match waits for its players.
