@@ -273,7 +273,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                            "shares the dragon peak's scene path)"},
         {"ButtonSpriteSwapBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
                                "card purchase window and the chest reward pages write it into their own labels, the "
                                "quest rewards name a rarity without a card, and the collection, the card information "
@@ -293,10 +292,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor, "
          "every delay the built screens need runs in their own code (tasks, tweens, tween-controller steps), "
          "and no built button or animation binds one"},
-        {"DelayedEvent",
-         "scene-bound delays: its release is started from buttons or animation events bound in the scene "
-         "editor, every delay the built screens need runs in their own code (tasks, tweens, tween-controller "
-         "steps), and no built button or animation binds one"},
         {"DestroyAfter", "small scene behaviours: a timer that only tells listeners bound in the scene editor that "
                          "its object's life is over (it destroys nothing itself); the objects that carry one are left "
                          "to the editor's set-ups and none is named"},
@@ -309,8 +304,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                      "are not built yet"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"ImageAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
@@ -331,9 +324,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
-        {"MovingAnimation",
-         "base tween animations, started from editor-bound events: their one named user, the play button's "
-         "views, takes the shining view, and no built screen binds a moving one"},
         {"OnClickEvent", "button behaviours: a click handler for an object that is not a button; every built object "
                          "that takes clicks is a button, which raises its own click event, and no screen to come names "
                          "one (the settings tabs' click list is a field of SettingTab)"},
@@ -343,8 +333,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "CustomToggle"},
         {"OnToggleTrue",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"ParticleAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ParticleColorSetter",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ParticleSystemSimulate",
@@ -387,7 +375,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TemporalDisplacer",
          "temporary re-parenting: no built screen lifts an element out to another parent for a few seconds, "
          "and no screen to come names one"},
-        {"TextAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
         {"ToggleAlpha",
          "scene object and interface utilities: an opacity switch bound in the scene editor; the built screens "
@@ -402,7 +389,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TutorialMusicChanger",
          "sits beside the scripted tutorial battle's script (GameplayTutorialHelperNew), not built yet"},
         {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
-        {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},
         {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
     };
