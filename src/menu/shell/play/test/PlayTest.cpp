@@ -129,6 +129,14 @@ struct PlayTest : Testing::ClientStartupFixture {
     }
 
     void Frames(int count) { runtime->RunFrames(count, FrameTime); }
+    // A returning player's menu, where the play button is tapped and the search asked for.
+    void SearchFromTheMenu(Engine::PointerDriver& pointer) {
+        StartReturning();
+        ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+        Frames(2);
+        pointer.TapOn(*ButtonPart("Play"));
+        ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    }
     // Frames of no time until done() holds, bounded in real time: a push is on its way over the socket,
     // and the search's time-outs must not run meanwhile.
     bool Delivered(const std::function<bool()>& done, double seconds = 20) {
@@ -278,12 +286,8 @@ TEST_F(PlayTest, AReturningPlayerTapsPlaySearchesADuelAndJoinsTheMatchItFound) {
 }
 
 TEST_F(PlayTest, CancelSendsTheDeleteAndTheMenusOtherButtonsWarnWhileASearchRuns) {
-    StartReturning();
-    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
-    Frames(2);
     Engine::PointerDriver pointer(*runtime, FrameTime);
-    pointer.TapOn(*ButtonPart("Play"));
-    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    ASSERT_NO_FATAL_FAILURE(SearchFromTheMenu(pointer));
 
     MainMenu::StartMatchModel* other = MainMenu::StartMatchModel::Instance();
     ASSERT_NE(other, nullptr);
@@ -344,12 +348,8 @@ TEST_F(PlayTest, ThePlayButtonShinesWhileItOffersASearchAndTheShineRestsAtItsSta
 }
 
 TEST_F(PlayTest, WhileASearchRunsTheCancelButtonCountsItsDotsAndABandRunsAcrossIt) {
-    StartReturning();
-    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
-    Frames(2);
     Engine::PointerDriver pointer(*runtime, FrameTime);
-    pointer.TapOn(*ButtonPart("Play"));
-    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    ASSERT_NO_FATAL_FAILURE(SearchFromTheMenu(pointer));
     Engine::GameObject* cancel = ButtonPart("Cancel");
     ASSERT_NE(cancel, nullptr);
     const Engine::Transform* labelNode = cancel->transform().Find("Searching");
