@@ -289,9 +289,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"DelayedAction",
-         "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor, "
-         "every delay the built screens need runs in their own code (tasks, tweens, tween-controller steps), "
-         "and no built button or animation binds one"},
+         "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor and "
+         "cannot be cancelled; the one built delay of that kind, the found match's sparks, must not fire once the "
+         "panel hides again, so it is a DelayedEvent, and no built button or animation binds one"},
         {"DestroyAfter", "small scene behaviours: a timer that only tells listeners bound in the scene editor that "
                          "its object's life is over (it destroys nothing itself); the objects that carry one are left "
                          "to the editor's set-ups and none is named"},
@@ -322,7 +322,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"MeshCollider", "an engine component no object of the program uses yet"},
         {"MovementJoystick",
-         "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
+         "a virtual-axis joystick for the scenes: the battle's movement stick is JoystickModel with its view, which "
+         "writes the same axes, and no other built scene reads a virtual axis"},
         {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"OnClickEvent", "button behaviours: a click handler for an object that is not a button; every built object "
                          "that takes clicks is a button, which raises its own click event, and no screen to come names "
@@ -361,7 +362,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "the built skin tiles keep the picture's aspect, with SkinItemIconView"},
         {"SkinnedMeshSource", "a base: none of its classes is made yet"},
         {"SpriteAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
+         "a per-frame applier for an animation clip of the menu: the menu's screens draw interface images and no "
+         "sprite, so no clip of theirs has a sprite's colour to drive"},
         {"StateEventDispatcherHook",
          "the window animators report their states to their window's dispatcher themselves, and no built animator "
          "controller has a state whose reactions hang on a dispatcher"},
