@@ -304,7 +304,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                            "shares the dragon peak's scene path)"},
         {"ButtonSpriteSwapBehavior",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
                                "card purchase window and the chest reward pages write it into their own labels, the "
                                "quest rewards name a rarity without a card, and the collection, the card information "
@@ -317,13 +316,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"CustomToggleHelper",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"DelayedAction",
-         "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor, "
-         "every delay the built screens need runs in their own code (tasks, tweens, tween-controller steps), "
-         "and no built button or animation binds one"},
-        {"DelayedEvent",
-         "scene-bound delays: its release is started from buttons or animation events bound in the scene "
-         "editor, every delay the built screens need runs in their own code (tasks, tweens, tween-controller "
-         "steps), and no built button or animation binds one"},
+         "scene-bound delays: its timer is started from buttons or animation events bound in the scene editor and "
+         "cannot be cancelled; the one built delay of that kind, the found match's sparks, must not fire once the "
+         "panel hides again, so it is a DelayedEvent, and no built button or animation binds one"},
         {"DestroyAfter", "small scene behaviours: a timer that only tells listeners bound in the scene editor that "
                          "its object's life is over (it destroys nothing itself); the objects that carry one are left "
                          "to the editor's set-ups and none is named"},
@@ -334,8 +329,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                      "are not built yet"},
         {"FillingImageAnchorController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"ImageAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageUIBrightnessAnimationHelper",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"InitializableNetworkedComponent",
@@ -352,10 +345,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "shape is their box, and a second collider of that shape would show nothing while doubling "
                          "the crate's contacts"},
         {"MovementJoystick",
-         "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
-        {"MovingAnimation",
-         "base tween animations, started from editor-bound events: their one named user, the play button's "
-         "views, takes the shining view, and no built screen binds a moving one"},
+         "a virtual-axis joystick for the scenes: the battle's movement stick is JoystickModel with its view, which "
+         "writes the same axes, and no other built scene reads a virtual axis"},
         {"OnClickEvent", "button behaviours: a click handler for an object that is not a button; every built object "
                          "that takes clicks is a button, which raises its own click event, and no screen to come names "
                          "one (the settings tabs' click list is a field of SettingTab)"},
@@ -365,8 +356,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "CustomToggle"},
         {"OnToggleTrue",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"ParticleAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ParticleColorSetter",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ParticleSystemSimulate",
@@ -390,7 +379,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"SkinnedMeshSource", "the skinned character that AnimationToTexture bakes: a base, with no class of its "
                               "own until a bake is set up"},
         {"SpriteAlphaChanging",
-         "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
+         "a per-frame applier for an animation clip of the menu: the menu's screens draw interface images and no "
+         "sprite, so no clip of theirs has a sprite's colour to drive"},
         {"StateEventDispatcherHook",
          "the window animators report their states to their window's dispatcher themselves, and no built animator "
          "controller has a state whose reactions hang on a dispatcher"},
@@ -404,7 +394,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"TemporalDisplacer",
          "temporary re-parenting: no built screen lifts an element out to another parent for a few seconds, "
          "and no screen to come names one"},
-        {"TextAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"ToggleAlpha",
          "scene object and interface utilities: an opacity switch bound in the scene editor; the built screens "
          "set their groups' opacity in their own views (the leaders window's boards and pinned rows), and "
@@ -413,7 +402,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "an engine component: each built toggle stands alone (the bad-connection window's show-again, the "
          "spectate window's automatic mode), and the paired choices of the screens to come (the emote panel's "
          "two rows, the settings and profile tabs) switch through buttons of their own"},
-        {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
     };
     return list;
 }

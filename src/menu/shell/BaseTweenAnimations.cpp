@@ -207,6 +207,20 @@ void CanvasGroupAlphaChanging::LateUpdate() {
     }
 }
 
+VT_DESCRIBE(ImageAlphaChanging) {
+    VT_FIELD(_alpha);
+}
+
+VT_DESCRIBE(ParticleAlphaChanging) {
+    VT_FIELD(_alpha);
+}
+
+VT_DESCRIBE(WindowMoving) {
+    t.Property<&WindowMoving::PositionX, &WindowMoving::SetPositionX>("_position.x");
+    t.Property<&WindowMoving::PositionY, &WindowMoving::SetPositionY>("_position.y");
+    t.Property<&WindowMoving::PositionZ, &WindowMoving::SetPositionZ>("_position.z");
+}
+
 void ImageAlphaChanging::LateUpdate() {
     if (Engine::Image* image = _image.Get()) {
         SetImageAlpha(*image, _alpha);

@@ -158,6 +158,8 @@ protected:
 };
 
 class ImageAlphaChanging : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(ImageAlphaChanging);
+
 public:
     Engine::Ref<Engine::Image> _image;
     float _alpha = 1.0F;
@@ -176,6 +178,8 @@ protected:
 };
 
 class ParticleAlphaChanging : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(ParticleAlphaChanging);
+
 public:
     Engine::Ref<Engine::ParticleSystem> _particleSystem;
     float _alpha = 1.0F;
@@ -185,9 +189,19 @@ protected:
 };
 
 class WindowMoving : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(WindowMoving);
+
 public:
     Engine::Ref<Engine::RectTransform> _window;
     Engine::Vector3 _position{0.0F, 0.0F, 0.0F};
+
+    // A clip drives a vector one float at a time ("_position.x", ...).
+    float PositionX() const { return _position.x; }
+    void SetPositionX(float value) { _position.x = value; }
+    float PositionY() const { return _position.y; }
+    void SetPositionY(float value) { _position.y = value; }
+    float PositionZ() const { return _position.z; }
+    void SetPositionZ(float value) { _position.z = value; }
 
 protected:
     void LateUpdate() override;

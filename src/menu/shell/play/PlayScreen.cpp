@@ -1,9 +1,14 @@
 #include "menu/shell/play/PlayScreen.h"
 
 #include "app/audio/UISound.h"
+#include "core/commands/DelayedEvent.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +33,16 @@ namespace VT::MainMenu {
 
 namespace {
 
+// The search band's pass across the cancel button and the step of its label's dots, in seconds.
+constexpr float SearchBandPass = 1.2F;
+constexpr float SearchDotsStep = 0.4F;
+// How far above its place the found match's banner starts.
+constexpr float MatchFoundDrop = 120.0F;
+// When it lands, in seconds after the match is found.
+constexpr float MatchFoundLanding = 0.3F;
+constexpr const char* MatchFoundHidden = "Hidden";
+constexpr const char* MatchFoundShown = "Shown";
+
 // A tap target of the given size at a position from its parent's centre.
 Engine::GameObject& Place(Engine::GameObject& object, Engine::Vector2 position, Engine::Vector2 size) {
     auto& rect = static_cast<Engine::RectTransform&>(object.transform());
@@ -50,6 +65,130 @@ Engine::GameObject& StateButton(Engine::GameObject& parent, const std::string& n
         }
     };
     return object;
+}
+
+// Runs start or stop on the component, while it lives, as the state event says.
+template <class T>
+void FollowState(Engine::Event<void(bool)>& shown, T& component, void (T::*start)(), void (T::*stop)()) {
+    shown += [target = Engine::Ref<T>(&component), start, stop](bool value) {
+        if (T* live = target.Get()) {
+            (live->*(value ? start : stop))();
+        }
+    };
+}
+
+// While a search runs the cancel button says so, its dots counting up, and a band of light runs across it.
+void AddSearchingLook(Engine::GameObject& cancel, PlayButtonView& view) {
+    Engine::GameObject& band = Engine::CreateUIChild(cancel, "SearchBand");
+    auto* bandImage = band.AddComponent<Engine::Image>();
+    bandImage->setColor({1.0F, 1.0F, 1.0F, 0.3F});
+    bandImage->setRaycastTarget(false);
+    Engine::RectOf(band).setSizeDelta({0.0F, 0.0F});
+    auto* running = band.AddComponent<Shell::MovingAnimation>();
+    running->_target = &Engine::RectOf(band);
+    running->_startAnchorMin = {0.0F, 0.0F};
+    running->_startAnchorMax = {0.15F, 1.0F};
+    running->_targetAnchorMin = {0.85F, 0.0F};
+    running->_targetAnchorMax = {1.0F, 1.0F};
+    running->_duration = SearchBandPass;
+    running->InitStart();
+    FollowState(view._onCanCancelState, *running, &Shell::MovingAnimation::StartAnimation,
+                &Shell::MovingAnimation::StopAnimation);
+
+    Engine::GameObject& label = Engine::CreateUIChild(cancel, "Searching");
+    auto* dots = label.AddComponent<Shell::TextAnimation>();
+    dots->text = label.AddComponent<Engine::Text>();
+    dots->_textValue = "UI_FRIENDS_STATUS_SEARCHING";
+    dots->_intervalValue = SearchDotsStep;
+    dots->_loopCount = -1;
+    FollowState(view._onCanCancelState, *dots, &Shell::TextAnimation::StartAnimation,
+                &Shell::TextAnimation::StopAnimation);
+}
+
+// The found match's banner: it drops into place with a flash of its glow and a burst of sparks that fade out.
+std::shared_ptr<Engine::AnimatorController> MatchFoundAnimation() {
+    static const std::shared_ptr<Engine::AnimatorController> controller = [] {
+        auto hidden = std::make_shared<Engine::AnimationClip>(MatchFoundHidden);
+        hidden->SetCurve<Shell::WindowMoving>("Banner", "_position.y",
+                                              Engine::AnimationCurve::Constant(0, 0, MatchFoundDrop));
+        hidden->SetCurve<Shell::ImageAlphaChanging>("Banner/Glow", "_alpha", Engine::AnimationCurve::Constant(0, 0, 0));
+        hidden->SetCurve<Shell::ParticleAlphaChanging>("Sparks", "_alpha", Engine::AnimationCurve::Constant(0, 0, 0));
+        auto shown = std::make_shared<Engine::AnimationClip>(MatchFoundShown);
+        shown->SetCurve<Shell::WindowMoving>(
+            "Banner", "_position.y", Engine::AnimationCurve::EaseInOut(0, MatchFoundDrop, MatchFoundLanding, 0));
+        Engine::AnimationCurve glow;
+        glow.AddKey({0.0F, 0.0F});
+        glow.AddKey({MatchFoundLanding, 1.0F});
+        glow.AddKey({0.8F, 0.0F});
+        shown->SetCurve<Shell::ImageAlphaChanging>("Banner/Glow", "_alpha", glow);
+        shown->SetCurve<Shell::ParticleAlphaChanging>(
+            "Sparks", "_alpha", Engine::AnimationCurve::Linear(MatchFoundLanding, 1, MatchFoundLanding + 1.0F, 0));
+        auto made = std::make_shared<Engine::AnimatorController>("MatchFound");
+        Engine::AnimatorControllerLayer& layer = made->AddLayer("Base Layer");
+        layer.AddState(MatchFoundHidden, hidden);
+        layer.AddState(MatchFoundShown, shown);
+        return made;
+    }();
+    return controller;
+}
+
+void AddMatchFoundPanel(Engine::GameObject& button, PlayButtonView& view) {
+    Engine::GameObject& found = Engine::CreateUIChild(button, "MatchFound");
+    auto* group = found.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setInteractable(false);
+    auto* fade = found.AddComponent<Shell::CanvasGroupAlphaTween>();
+    Engine::GameObject& banner = Engine::CreateUIChild(found, "Banner");
+    banner.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    banner.AddComponent<Shell::WindowMoving>()->_window = &Engine::RectOf(banner);
+    Engine::GameObject& glow = Engine::CreateUIChild(banner, "Glow");
+    auto* glowImage = glow.AddComponent<Engine::Image>();
+    glowImage->setRaycastTarget(false);
+    glow.AddComponent<Shell::ImageAlphaChanging>()->_image = glowImage;
+    // Set up before it wakes, so that it waits for the landing.
+    Engine::GameObject& sparks = Engine::CreateUIChild(found, "Sparks");
+    sparks.SetActive(false);
+    auto* particles = sparks.AddComponent<Engine::ParticleSystem>();
+    particles->main().playOnAwake = false;
+    particles->main().loop = false;
+    particles->main().duration = 1.0F;
+    particles->main().startLifetime = 1.0F;
+    sparks.SetActive(true);
+    sparks.AddComponent<Shell::ParticleAlphaChanging>()->_particleSystem = particles;
+    // The sparks burst as the banner lands; a panel hidden before then bursts none.
+    auto* landing = found.AddComponent<DelayedEvent>();
+    landing->Delay = MatchFoundLanding;
+    landing->Event.AddListener([particles = Engine::Ref<Engine::ParticleSystem>(particles)] {
+        if (Engine::ParticleSystem* burst = particles.Get()) {
+            burst->Play();
+        }
+    });
+    auto* animator = found.AddComponent<Engine::Animator>();
+    animator->setRuntimeAnimatorController(MatchFoundAnimation());
+    view._onMatchFoundState +=
+        [fade = Engine::Ref<Shell::CanvasGroupAlphaTween>(fade), animator = Engine::Ref<Engine::Animator>(animator),
+         landing = Engine::Ref<DelayedEvent>(landing),
+         particles = Engine::Ref<Engine::ParticleSystem>(particles)](bool value) {
+            Shell::CanvasGroupAlphaTween* panel = fade.Get();
+            Engine::Animator* moves = animator.Get();
+            DelayedEvent* burst = landing.Get();
+            Engine::ParticleSystem* effect = particles.Get();
+            if (!panel || !moves || !burst || !effect) {
+                return;
+            }
+            panel->SetAlpha(value ? 1.0F : 0.0F);
+            // Only a change of state restarts the banner: every other state reports "not found" again.
+            if (value == moves->GetCurrentAnimatorStateInfo(0).IsName(MatchFoundShown)) {
+                return;
+            }
+            moves->Play(value ? MatchFoundShown : MatchFoundHidden, 0, 0.0F);
+            if (value) {
+                burst->Invoke();
+            } else {
+                burst->Cancel();
+                effect->Stop();
+            }
+        };
 }
 
 Engine::GameObject& BuildGameModePopup(Engine::GameObject& area, GameModePopupView*& view) {
@@ -157,7 +296,8 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
     StateButton(button, "Ready", view->_onCanReadyState, clicked(&PlayButtonView::HandleReadyButtonClick));
     StateButton(button, "Unready", view->_onCanUnreadyState, clicked(&PlayButtonView::HandleUnreadyButtonClick));
     StateButton(button, "Play", view->_onCanPlayState, clicked(&PlayButtonView::HandlePlayButtonClick));
-    StateButton(button, "Cancel", view->_onCanCancelState, clicked(&PlayButtonView::HandleCancelButtonClick));
+    Engine::GameObject& cancel =
+        StateButton(button, "Cancel", view->_onCanCancelState, clicked(&PlayButtonView::HandleCancelButtonClick));
     // A band of light sweeps across the button while it offers a search: from off its left edge, brightening
     // to its middle and fading out past its right edge, then a pause.
     Engine::GameObject& shine = Place(Engine::CreateUIChild(button, "Shine"), {-240.0F, 0.0F}, {60.0F, 160.0F});
@@ -171,13 +311,8 @@ Engine::GameObject& AddPlayScreen(Engine::GameObject& menuCanvas, const PlayScre
                                   {{240.0F, 0.0F}, {60.0F, 160.0F}, 0.0F, 0.35F}};
     shining->_intervalTime = 1.5F;
     view->_shiningAnimation = shining;
-    Engine::GameObject& found = Engine::CreateUIChild(button, "MatchFound");
-    found.SetActive(false);
-    view->_onMatchFoundState += [target = Engine::Ref<Engine::GameObject>(&found)](bool value) {
-        if (Engine::GameObject* live = target.Get()) {
-            live->SetActive(value);
-        }
-    };
+    AddSearchingLook(cancel, *view);
+    AddMatchFoundPanel(button, *view);
     // A found match makes the button inert.
     view->_onBlockInput += [target = Engine::Ref<Engine::GameObject>(&button)] {
         if (Engine::GameObject* live = target.Get()) {

@@ -1,12 +1,15 @@
 #include "app/Application.h"
 #include "app/NetworkManager.h"
 #include "app/Telemetry.h"
+#include "data/localization/Localization.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/RectTransform.h"
@@ -126,6 +129,14 @@ struct PlayTest : Testing::ClientStartupFixture {
     }
 
     void Frames(int count) { runtime->RunFrames(count, FrameTime); }
+    // A returning player's menu, where the play button is tapped and the search asked for.
+    void SearchFromTheMenu(Engine::PointerDriver& pointer) {
+        StartReturning();
+        ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+        Frames(2);
+        pointer.TapOn(*ButtonPart("Play"));
+        ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    }
     // Frames of no time until done() holds, bounded in real time: a push is on its way over the socket,
     // and the search's time-outs must not run meanwhile.
     bool Delivered(const std::function<bool()>& done, double seconds = 20) {
@@ -217,14 +228,53 @@ TEST_F(PlayTest, AReturningPlayerTapsPlaySearchesADuelAndJoinsTheMatchItFound) {
     };
     EXPECT_EQ(seconds(TimerText()), seconds(before) + 2) << before << " then " << TimerText();
 
+    // The found match's panel waits unseen, its banner above its place.
+    Engine::GameObject* found = Engine::GameObject::Find("MatchFound");
+    ASSERT_NE(found, nullptr);
+    const auto* panel = found->GetComponent<Engine::CanvasGroup>();
+    const Engine::Transform* banner = found->transform().Find("Banner");
+    const Engine::Transform* glowNode = found->transform().Find("Banner/Glow");
+    const Engine::Transform* sparksNode = found->transform().Find("Sparks");
+    ASSERT_TRUE(panel && banner && glowNode && sparksNode);
+    const auto* glow = glowNode->gameObject().GetComponent<Engine::Image>();
+    const auto* sparks = sparksNode->gameObject().GetComponent<Engine::ParticleSystem>();
+    EXPECT_EQ(panel->alpha(), 0.0F);
+    EXPECT_FALSE(panel->interactable());
+    EXPECT_EQ(banner->localPosition().y, 120.0F);
+
     UdpListener server;
     Push("matchFound", R"({"ticketId":"t-1","selectedMap":"Castle"})");
     ASSERT_TRUE(Delivered([] { return Search()->State() == MatchmakingState::Placing; }));
-    Engine::GameObject* found = Engine::GameObject::Find("MatchFound");
-    ASSERT_NE(found, nullptr);
     EXPECT_TRUE(found->activeInHierarchy());
     EXPECT_FALSE(ButtonPart("Cancel")->GetComponent<Engine::Button>()->interactable()) << "the button is blocked";
     EXPECT_EQ(SearchLoopVolume(), 0.0F);
+    // It takes input at once and fades in over a fifth of a second; the banner drops into place as its glow
+    // flashes and the sparks fade out.
+    EXPECT_TRUE(panel->interactable());
+    EXPECT_LT(panel->alpha(), 1.0F);
+    float brightest = 0.0F;
+    for (int frame = 1; frame <= static_cast<int>(1.4 / FrameTime); ++frame) {
+        Frames(1);
+        brightest = std::max(brightest, glow->color().a);
+        if (frame == 5) {
+            EXPECT_GT(panel->alpha(), 0.0F);
+            EXPECT_LT(panel->alpha(), 1.0F) << "still fading in";
+        }
+        // It lands, and the sparks burst, 0.3 s after the match was found.
+        if (frame == 14) {
+            EXPECT_GT(banner->localPosition().y, 0.0F) << "still dropping";
+            EXPECT_FALSE(sparks->isPlaying()) << "no sparks before it lands";
+        }
+        if (frame == 16) {
+            EXPECT_EQ(banner->localPosition().y, 0.0F);
+            EXPECT_TRUE(sparks->isPlaying());
+        }
+    }
+    EXPECT_EQ(panel->alpha(), 1.0F);
+    EXPECT_EQ(banner->localPosition().y, 0.0F);
+    EXPECT_GT(brightest, 0.9F);
+    EXPECT_EQ(glow->color().a, 0.0F);
+    EXPECT_EQ(sparks->main().startColor.colorMax.a, 0.0F);
 
     Push("matchStarted", R"({"matchId":"m-1","ipAddress":"127.0.0.1","port":)" + std::to_string(server.Port()) +
                              R"(,"playerSessionId":"ps-1","balanceVersion":1,"tickets":["t-1"],)"
@@ -236,12 +286,8 @@ TEST_F(PlayTest, AReturningPlayerTapsPlaySearchesADuelAndJoinsTheMatchItFound) {
 }
 
 TEST_F(PlayTest, CancelSendsTheDeleteAndTheMenusOtherButtonsWarnWhileASearchRuns) {
-    StartReturning();
-    ASSERT_TRUE(Until([] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
-    Frames(2);
     Engine::PointerDriver pointer(*runtime, FrameTime);
-    pointer.TapOn(*ButtonPart("Play"));
-    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::SearchRequested; }));
+    ASSERT_NO_FATAL_FAILURE(SearchFromTheMenu(pointer));
 
     MainMenu::StartMatchModel* other = MainMenu::StartMatchModel::Instance();
     ASSERT_NE(other, nullptr);
@@ -299,6 +345,54 @@ TEST_F(PlayTest, ThePlayButtonShinesWhileItOffersASearchAndTheShineRestsAtItsSta
     pointer.TapOn(*ButtonPart("Cancel"));
     ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::None; }));
     EXPECT_GT(sweep().first, 200.0F) << "sweeping again once the button offers a search";
+}
+
+TEST_F(PlayTest, WhileASearchRunsTheCancelButtonCountsItsDotsAndABandRunsAcrossIt) {
+    Engine::PointerDriver pointer(*runtime, FrameTime);
+    ASSERT_NO_FATAL_FAILURE(SearchFromTheMenu(pointer));
+    Engine::GameObject* cancel = ButtonPart("Cancel");
+    ASSERT_NE(cancel, nullptr);
+    const Engine::Transform* labelNode = cancel->transform().Find("Searching");
+    const Engine::Transform* bandNode = cancel->transform().Find("SearchBand");
+    ASSERT_TRUE(labelNode && bandNode);
+    const auto* label = labelNode->gameObject().GetComponent<Engine::Text>();
+    const auto& band = static_cast<const Engine::RectTransform&>(*bandNode);
+
+    // Each text the label shows, with the frame it came: one dot more every 0.4 s, then from one again.
+    const auto watch = [&](double seconds) {
+        std::vector<std::pair<std::string, int>> shown;
+        float furthest = 0.0F;
+        for (int frame = 0; frame < static_cast<int>(seconds / FrameTime); ++frame) {
+            if (shown.empty() || shown.back().first != label->text()) {
+                shown.emplace_back(label->text(), frame);
+            }
+            furthest = std::max(furthest, band.anchorMin().x);
+            Frames(1);
+        }
+        return std::pair{shown, furthest};
+    };
+    const auto [shown, furthest] = watch(2.0);
+    ASSERT_GE(shown.size(), 5U) << label->text();
+    // The first entry may be any step: the search began a few frames before.
+    for (std::size_t i = 1; i + 1 < shown.size(); ++i) {
+        const std::string& text = shown[i].first;
+        const std::size_t dots = text.size() - text.find_last_not_of('.') - 1;
+        EXPECT_EQ(text.substr(0, text.size() - dots), Localization::GetText("UI_FRIENDS_STATUS_SEARCHING")) << text;
+        const std::string& next = shown[i + 1].first;
+        EXPECT_EQ(next.size() - next.find_last_not_of('.') - 1, dots % 3 + 1) << text << " then " << next;
+        EXPECT_NEAR(shown[i + 1].second - shown[i].second, 0.4 / FrameTime, 1.0) << text;
+    }
+    EXPECT_GT(furthest, 0.6F) << "the band crosses the button";
+    EXPECT_LE(furthest, 0.85F);
+
+    pointer.TapOn(*ButtonPart("Cancel"));
+    ASSERT_TRUE(Until([] { return Search()->State() == MatchmakingState::None; }));
+    // Hidden with the button, both rest: the label keeps its dots and the band its place.
+    const std::string kept = label->text();
+    const float bandAt = band.anchorMin().x;
+    Frames(50);
+    EXPECT_EQ(label->text(), kept);
+    EXPECT_EQ(band.anchorMin().x, bandAt);
 }
 
 TEST_F(PlayTest, ASuboptimalLatencyEndsTheFirstSearchAndTheRestartIgnoresIt) {
