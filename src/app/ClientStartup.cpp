@@ -399,7 +399,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         DedicatedServer::RegisterBattleScenes(battleContent);
     }
     ApplicationStageControllerSingleton::Initialize();
-    Application::RegisterObjectTemplate(std::move(addTransport), layers.AddMatchmaking);
+    Application::RegisterObjectTemplate(std::move(addTransport), layers.AddMatchmaking, layers.LookUpHost);
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
         if (path == "Prefabs/Model/ServerTimeInformer") {
             RegisterPersistent(path, [](Engine::GameObject& root) { root.AddComponent<ServerTimeInformerHost>(); });

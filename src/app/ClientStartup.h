@@ -26,6 +26,8 @@ struct ClientLayers {
     // The client's search (the menu's matchmaking state machine) on the application object, in place of the
     // plain holder a dedicated server keeps.
     Application::MatchmakingComponent AddMatchmaking;
+    // The application's lookup of its match server's host name.
+    Application::HostLookup LookUpHost;
     // A developer's run that goes on from the main menu (VT_CLIENT_PLAY_MATCH=1), made after the first scene
     // with its deadline in seconds; the function it returns gives the process's exit code once the loop ends.
     std::function<std::function<int()>(double deadlineSeconds)> StartMatchRun;

@@ -66,6 +66,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DialogWindowContent_Text", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddText"}},
         {"DivineWaveProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: PiercingWave"}},
         {"DivineWaveProjectileView", {"match/scene/SpellViews.cpp: DivineWave"}},
+        {"DnsResolver", {"platform/device/DnsResolver.cpp: DnsResolver::Instance"}},
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -300,7 +301,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DestroyAfter", "small scene behaviours: a timer that only tells listeners bound in the scene editor that "
                          "its object's life is over (it destroys nothing itself); the objects that carry one are left "
                          "to the editor's set-ups and none is named"},
-        {"DnsResolver", "a network utility no flow of the program uses: it stands ready beside the transport code"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
                                  "section stays a stand-in until the customization screens are built"},

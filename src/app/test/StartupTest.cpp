@@ -2723,7 +2723,7 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
         // Declared and defined, called by nothing.
         {"platform/device/Logging.cpp: Logging::GetOrCreate", false},
         // Called by the tests only.
-        {"platform/device/DnsResolver.cpp: DnsResolver::Instance", false},
+        {"platform/device/DnsResolver.cpp: DnsResolver::SetLookup", false},
         // Called with its class's name from headers of other files.
         {"core/observables/ObservableIterator.cpp: ObservableIterator::GetOrCreateIterator", true},
         // Passed as a template's step in its own file.
