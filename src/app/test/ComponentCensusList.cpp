@@ -113,6 +113,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"LinkRenderer", {"match/scene/SpellViews.cpp: LivingLink"}},
         {"LinkView", {"match/spells/catalogue/TetherViews.cpp: LinkView::BuildUnder"}},
         {"LogSettings", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
+        {"Logging", {"platform/device/Logging.cpp: Logging::GetOrCreate"}},
         {"LoginRewardItemPresenter", {"menu/chests/ChestsUnit.cpp: BuildTile"}},
         {"LoginRewardItemView", {"menu/chests/ChestsUnit.cpp: BuildTile"}},
         {"LoginRewardWindowModel", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
@@ -168,6 +169,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ResultCurrencyItem", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
         {"ResultRewardItem", {"menu/chests/ChestsUnit.cpp: BuildResultPage", true}},
         {"ResultRewardPositions", {"menu/chests/ChestsUnit.cpp: BuildResultPage", true}},
+        {"RootCertificatesLoader", {"app/ClientStartup.cpp: ApplyClientFileSettings"}},
         {"RootsAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildRoots"}},
         {"RootsAbilityView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildRoots"}},
         {"RuneIconView", {"match/results/GameOverWindows.cpp: RegisterTemplates"}},
@@ -321,7 +323,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "staged initialisation of networked components: no networked component of the program derives from it, "
          "and no code starts the server side of the initialisation"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"Logging", "the diagnostics log file: the program's own flows never start it (a developer tool opens it)"},
         {"LoadingDisabler", "small tools for comparisons, random picks, screen size and text links: a marker with no "
                             "behaviour of its own, and no part of the program looks for it"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
@@ -356,8 +357,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteringPanelsHolder",
          "a window switched between panels by enabling them: no built window is (the leaders window switches its "
          "boards through their opacity groups, which no enable marks)"},
-        {"RootCertificatesLoader", "tls root store and certificate verification: it replaces the built-in roots, which "
-                                   "this build keeps; only a scene that brings its own roots carries it"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "

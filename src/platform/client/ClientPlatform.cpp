@@ -293,6 +293,10 @@ void LookUpMatchHost(const std::string& host, std::function<void(const std::stri
     resolver->AddTask(host);
 }
 
+void OpenLogFile(const std::string& path) {
+    Logging::GetOrCreate()->Putin(path);
+}
+
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     MainMenu::InstallMatchResultsHooks();
@@ -383,6 +387,7 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddQuestTriggerSystem(application);
     };
     layers.LookUpHost = LookUpMatchHost;
+    layers.OpenLogFile = OpenLogFile;
     layers.AddToTemplate = AddClientParts;
     layers.StartMatchRun = MatchDemoRun::Start;
     return layers;

@@ -27,4 +27,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root);
 // started once per resolver, looks the name up and the handler gets what the resolver reports for that name.
 void LookUpMatchHost(const std::string& host, std::function<void(const std::string&)> resolved);
 
+// The start-up's log file (`ClientLayers::OpenLogFile`): the diagnostics logger copies the log into it.
+void OpenLogFile(const std::string& path);
+
 } // namespace VT::Platform
