@@ -25,8 +25,10 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/WaitUntil.h"
 
+#include <arpa/inet.h>
 #include <charconv>
 #include <climits>
+#include <netinet/in.h>
 #include <unistd.h>
 #include <utility>
 
@@ -61,6 +63,12 @@ std::string HostOf(const std::string& address) {
     return colon == std::string::npos ? address : address.substr(colon + 1);
 }
 
+// The match transport speaks IPv4 only.
+bool IsIpv4Address(const std::string& text) {
+    in_addr address{};
+    return inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
 void RequestStage(ApplicationStage stage) {
     if (ApplicationStageController* stages = ApplicationStageController::Current()) {
         stages->SwitchTo(stage);
@@ -76,9 +84,10 @@ VT_DESCRIBE(Application) {
 
 // ---- creation and life ----
 
-void Application::RegisterObjectTemplate(TransportComponents addTransport, MatchmakingComponent addMatchmaking) {
+void Application::RegisterObjectTemplate(TransportComponents addTransport, MatchmakingComponent addMatchmaking,
+                                         HostLookup lookUpHost) {
     Engine::ObjectTemplates::Register(std::string(TemplatePath),
-                                      [addTransport, addMatchmaking](Engine::GameObject& root) {
+                                      [addTransport, addMatchmaking, lookUpHost](Engine::GameObject& root) {
                                           if (addTransport) {
                                               addTransport(root);
                                           }
@@ -88,7 +97,7 @@ void Application::RegisterObjectTemplate(TransportComponents addTransport, Match
                                               root.AddComponent<Matchmaking>();
                                           }
                                           root.AddComponent<MatchmakingAnalyticObserver>();
-                                          root.AddComponent<Application>();
+                                          root.AddComponent<Application>()->LookUpHost = lookUpHost;
                                           root.AddComponent<ApplicationSingleton>();
                                           root.AddComponent<ApplicationProxy>();
                                       });
@@ -275,8 +284,20 @@ Engine::Task<> Application::StartClientInternal() {
     if (DynamicUpdateController* controller = DynamicUpdateController::Instance()) {
         controller->IsFixed = true;
     }
+    const std::string host = NetworkManager->networkAddress;
+    if (LookUpHost && !IsIpv4Address(host)) {
+        auto answer = std::make_shared<std::optional<std::string>>();
+        LookUpHost(host, [answer](const std::string& address) { *answer = address; });
+        Engine::WaitUntil answered([answer] { return answer->has_value(); });
+        co_await answered;
+        if (IsIpv4Address(**answer)) {
+            NetworkManager->networkAddress = **answer;
+        } else {
+            KLogger::LogError("[Application] The match server's host \"" + host +
+                              "\" has no address: " + (answer->value().empty() ? std::string("none found") : **answer));
+        }
+    }
     NetworkManager->StartClient();
-    co_return;
 }
 
 void Application::StopServer() {

@@ -88,7 +88,12 @@ public:
     using TransportComponents = std::function<void(Engine::GameObject& root)>;
     // Adds the matchmaking component in place of the plain holder: the client passes its own search.
     using MatchmakingComponent = std::function<void(Engine::GameObject& root)>;
-    static void RegisterObjectTemplate(TransportComponents addTransport, MatchmakingComponent addMatchmaking = {});
+    // Looks a match server's host name up off the frame before the client connects: called with the name and
+    // a handler for the text the lookup gives (an address, empty, or its error). Unset, the transport looks
+    // the name up itself.
+    using HostLookup = std::function<void(const std::string& host, std::function<void(const std::string&)> resolved)>;
+    static void RegisterObjectTemplate(TransportComponents addTransport, MatchmakingComponent addMatchmaking = {},
+                                       HostLookup lookUpHost = {});
 
     // The match connection manager and the discovery on the same object.
     Engine::Ref<VT::NetworkManager> NetworkManager;
@@ -106,6 +111,8 @@ public:
     // Whether the match's game-over windows are up; the match end wires it. Their match connection closes
     // under them (the server ends the match), which is no lost connection.
     std::function<bool()> GameOverShown;
+    // The client's lookup of its match server's host name; see HostLookup.
+    HostLookup LookUpHost;
     bool IsAnimationFinished = false;
     std::string LastGameLiftMatchId;
     std::optional<std::string> LastGameliftTicketId;

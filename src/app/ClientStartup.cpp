@@ -62,6 +62,7 @@
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/MainThreadQueue.h"
 #include "engine/time/Time.h"
@@ -88,9 +89,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace VT {
@@ -311,15 +316,40 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
     return kept;
 }
 
+bool ApplyClientFileSettings(const std::function<void(const std::string& path)>& openLogFile) {
+    // The log first: what the roots' loading logs goes into it.
+    if (const char* log = std::getenv("VT_LOG_FILE"); log && *log && openLogFile) {
+        openLogFile(log);
+    }
+    const char* path = std::getenv("VT_ROOT_STORE");
+    if (!path || !*path) {
+        return true;
+    }
+    std::error_code error;
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes;
+    bool read = std::filesystem::is_regular_file(path, error) && file;
+    if (read) {
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        read = !file.bad();
+    }
+    if (!read) {
+        std::fprintf(stderr, "voidtide-client: cannot read the root store %s\n", path);
+        return false;
+    }
+    Engine::GameObject& loader = Engine::GameObject::Create("RootCertificatesLoader");
+    loader.SetActive(false);
+    loader.AddComponent<RootCertificatesLoader>()->Store = std::make_shared<Engine::TextAsset>(path, std::move(bytes));
+    loader.SetActive(true);
+    return true;
+}
+
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
               DedicatedServer::BattleContent battleContent, ClientLayers layers) {
     Engine::Runtime runtime;
     Application::SetCommandLineArguments(ClientCommandLine(args));
-    if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
-        if (!DefaultRootStore()->LoadFromPath(store)) {
-            std::fprintf(stderr, "voidtide-client: cannot read the root store %s\n", store);
-            return 1;
-        }
+    if (!ApplyClientFileSettings(layers.OpenLogFile)) {
+        return 1;
     }
     const auto setting = [](const char* name) {
         const char* value = std::getenv(name);
@@ -399,7 +429,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         DedicatedServer::RegisterBattleScenes(battleContent);
     }
     ApplicationStageControllerSingleton::Initialize();
-    Application::RegisterObjectTemplate(std::move(addTransport), layers.AddMatchmaking);
+    Application::RegisterObjectTemplate(std::move(addTransport), layers.AddMatchmaking, layers.LookUpHost);
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
         if (path == "Prefabs/Model/ServerTimeInformer") {
             RegisterPersistent(path, [](Engine::GameObject& root) { root.AddComponent<ServerTimeInformerHost>(); });

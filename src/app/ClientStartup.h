@@ -26,10 +26,20 @@ struct ClientLayers {
     // The client's search (the menu's matchmaking state machine) on the application object, in place of the
     // plain holder a dedicated server keeps.
     Application::MatchmakingComponent AddMatchmaking;
+    // The application's lookup of its match server's host name.
+    Application::HostLookup LookUpHost;
     // A developer's run that goes on from the main menu (VT_CLIENT_PLAY_MATCH=1), made after the first scene
     // with its deadline in seconds; the function it returns gives the process's exit code once the loop ends.
     std::function<std::function<int()>(double deadlineSeconds)> StartMatchRun;
+    // Opens the diagnostics log file the run copies the engine's log into (VT_LOG_FILE).
+    std::function<void(const std::string& path)> OpenLogFile;
 };
+
+// The client's file settings, applied before its first scene: VT_LOG_FILE, the log file `openLogFile` opens,
+// and VT_ROOT_STORE, a root store file whose certificates a RootCertificatesLoader puts in place of the
+// built-in roots of every backend connection. False, with the reason on stderr, when the root store file cannot
+// be read; the roots are then unchanged.
+bool ApplyClientFileSettings(const std::function<void(const std::string& path)>& openLogFile);
 
 // What the client build sets up before its first scene, in one place the client's executable and the
 // end-to-end tests share: the soft reset's reach into the data layer, the registry factories of every library,
@@ -57,8 +67,8 @@ void CreateClientFirstScene();
 std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args);
 
 // The headless client's run: the settings come from the environment (VT_BACKEND_HOST, VT_CONTENT_HOST,
-// VT_GEO_LOCATION_URL, VT_CONNECTIVITY_CHECK_URL, the root store file VT_ROOT_STORE, the data folder
-// VT_DATA_DIR); the frame loop runs until the application quits. With VT_CLIENT_EXIT_AT_MAIN_MENU=1 it
+// VT_GEO_LOCATION_URL, VT_CONNECTIVITY_CHECK_URL, the data folder VT_DATA_DIR, and the file settings of
+// ApplyClientFileSettings); the frame loop runs until the application quits. With VT_CLIENT_EXIT_AT_MAIN_MENU=1 it
 // prints each start-up step as it starts and ends: 0 once the main menu is reached, 1 naming the step when
 // a step fails or the start-up is still there after VT_CLIENT_DEADLINE_SECONDS (60 by default); with
 // VT_CLIENT_MAIN_MENU_SECONDS it stays that many seconds in the main menu before it ends with 0. With

@@ -66,6 +66,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DialogWindowContent_Text", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddText"}},
         {"DivineWaveProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: PiercingWave"}},
         {"DivineWaveProjectileView", {"match/scene/SpellViews.cpp: DivineWave"}},
+        {"DnsResolver", {"platform/device/DnsResolver.cpp: DnsResolver::Instance"}},
         {"ElecticSpray", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -112,6 +113,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"LinkRenderer", {"match/scene/SpellViews.cpp: LivingLink"}},
         {"LinkView", {"match/spells/catalogue/TetherViews.cpp: LinkView::BuildUnder"}},
         {"LogSettings", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
+        {"Logging", {"platform/device/Logging.cpp: Logging::GetOrCreate"}},
         {"LoginRewardItemPresenter", {"menu/chests/ChestsUnit.cpp: BuildTile"}},
         {"LoginRewardItemView", {"menu/chests/ChestsUnit.cpp: BuildTile"}},
         {"LoginRewardWindowModel", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
@@ -167,6 +169,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ResultCurrencyItem", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
         {"ResultRewardItem", {"menu/chests/ChestsUnit.cpp: BuildResultPage", true}},
         {"ResultRewardPositions", {"menu/chests/ChestsUnit.cpp: BuildResultPage", true}},
+        {"RootCertificatesLoader", {"app/ClientStartup.cpp: ApplyClientFileSettings"}},
         {"RootsAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildRoots"}},
         {"RootsAbilityView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildRoots"}},
         {"RuneIconView", {"match/results/GameOverWindows.cpp: RegisterTemplates"}},
@@ -322,7 +325,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"DestroyAfter", "small scene behaviours: a timer that only tells listeners bound in the scene editor that "
                          "its object's life is over (it destroys nothing itself); the objects that carry one are left "
                          "to the editor's set-ups and none is named"},
-        {"DnsResolver", "a network utility no flow of the program uses: it stands ready beside the transport code"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
         {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
@@ -335,7 +337,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "staged initialisation of networked components: no networked component of the program derives from it, "
          "and no code starts the server side of the initialisation"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
-        {"Logging", "the diagnostics log file: the program's own flows never start it (a developer tool opens it)"},
         {"LoadingDisabler", "small tools for comparisons, random picks, screen size and text links: a marker with no "
                             "behaviour of its own, and no part of the program looks for it"},
         {"MenuCamerasController",
@@ -367,8 +368,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"RegisteringPanelsHolder",
          "a window switched between panels by enabling them: no built window is (the leaders window switches its "
          "boards through their opacity groups, which no enable marks)"},
-        {"RootCertificatesLoader", "tls root store and certificate verification: it replaces the built-in roots, which "
-                                   "this build keeps; only a scene that brings its own roots carries it"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "

@@ -2721,10 +2721,10 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
         const char* Creator;
         bool Reached;
     } definitions[] = {
-        // Declared and defined, called by nothing.
-        {"platform/device/Logging.cpp: Logging::GetOrCreate", false},
+        // Declared and defined, called by nothing of the program.
+        {"platform/device/Logging.cpp: Logging::DirectLog", false},
         // Called by the tests only.
-        {"platform/device/DnsResolver.cpp: DnsResolver::Instance", false},
+        {"platform/device/DnsResolver.cpp: DnsResolver::SetLookup", false},
         // Called with its class's name from headers of other files.
         {"core/observables/ObservableIterator.cpp: ObservableIterator::GetOrCreateIterator", true},
         // Passed as a template's step in its own file.

@@ -6,7 +6,9 @@
 #include "devtools/league/LeagueCheat.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/perworld/PerWorld.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"
@@ -59,6 +61,7 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
+#include "platform/device/DnsResolver.h"
 #include "platform/device/Logging.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/device/WeakDevicesAndroid.h"
@@ -68,9 +71,12 @@
 #include "platform/notifications/LocalNotifications.h"
 
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace VT::Platform {
 
@@ -246,6 +252,51 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     }
 }
 
+namespace {
+
+// The resolver the lookups go to, its worker started, and the handlers waiting for each name.
+struct HostLookups {
+    Engine::Ref<DnsResolver> Resolver;
+    std::multimap<std::string, std::function<void(const std::string&)>> Waiting;
+};
+Engine::PerWorld<HostLookups> s_lookups;
+
+void OnHostResolved(std::string hostName, std::string address) {
+    auto [from, to] = s_lookups->Waiting.equal_range(hostName);
+    std::vector<std::function<void(const std::string&)>> handlers;
+    for (auto it = from; it != to; ++it) {
+        handlers.push_back(std::move(it->second));
+    }
+    s_lookups->Waiting.erase(from, to);
+    for (const auto& handler : handlers) {
+        handler(address);
+    }
+}
+
+} // namespace
+
+void LookUpMatchHost(const std::string& host, std::function<void(const std::string&)> resolved) {
+    DnsResolver* resolver = DnsResolver::Instance();
+    if (!resolver) {
+        resolved("the application is quitting");
+        return;
+    }
+    HostLookups& lookups = *s_lookups;
+    if (lookups.Resolver.Get() != resolver) {
+        // A new resolver (the first, or one after a soft reset): what waited on the old one is gone with it.
+        lookups.Waiting.clear();
+        lookups.Resolver = resolver;
+        resolver->OnDnsResolved().Subscribe(&OnHostResolved);
+        resolver->StartThread();
+    }
+    lookups.Waiting.emplace(host, std::move(resolved));
+    resolver->AddTask(host);
+}
+
+void OpenLogFile(const std::string& path) {
+    Logging::GetOrCreate()->Putin(path);
+}
+
 ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     MainMenu::InstallMatchResultsHooks();
@@ -335,6 +386,8 @@ ClientLayers AssembleClientLayers() {
         AddApplicationControllers(application);
         MainMenu::AddQuestTriggerSystem(application);
     };
+    layers.LookUpHost = LookUpMatchHost;
+    layers.OpenLogFile = OpenLogFile;
     layers.AddToTemplate = AddClientParts;
     layers.StartMatchRun = MatchDemoRun::Start;
     return layers;

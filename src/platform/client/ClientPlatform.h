@@ -2,6 +2,8 @@
 
 #include "app/ClientStartup.h"
 
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -20,5 +22,12 @@ ClientLayers AssembleClientLayers();
 // music system; the native callbacks and the weak-device notice with the SDKs; the screen scaler beside the
 // settings.
 void AddClientParts(std::string_view templatePath, Engine::GameObject& root);
+
+// The application's lookup of a match server's host name (`Application::LookUpHost`): the resolver's worker,
+// started once per resolver, looks the name up and the handler gets what the resolver reports for that name.
+void LookUpMatchHost(const std::string& host, std::function<void(const std::string&)> resolved);
+
+// The start-up's log file (`ClientLayers::OpenLogFile`): the diagnostics logger copies the log into it.
+void OpenLogFile(const std::string& path);
 
 } // namespace VT::Platform

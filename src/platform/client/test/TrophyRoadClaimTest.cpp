@@ -247,13 +247,13 @@ TEST_F(TrophyRoadClaimTest, ARescaleMessageBringsTheSeasonResultsThroughThePopUp
         },
         30))
         << "no push socket";
-    sockets->Bind(Player, *session);
+    sockets->Bind(ClaimingPlayer, *session);
     auto* view = Engine::Object::FindObjectOfType<MainMenu::SeasonResultWindowView>(true);
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->IsShown());
 
     // The season closed with the player in the master league: the backend leaves the rescale notice.
-    inbox->Deliver(Player, "game",
+    inbox->Deliver(ClaimingPlayer, "game",
                    R"({"type":"rescale","eventId":"4","realRating":"3500","rescaledRating":"3000","rank":"7"})");
     ASSERT_TRUE(Until([view] { return view->IsShown(); }, 30)) << "the season results did not come";
     EXPECT_EQ(view->Data().PreviousRating, 3500);
