@@ -41,6 +41,7 @@
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/QuestChestModel.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
@@ -471,25 +472,65 @@ TEST_F(DailyQuestsWindowTest, AClaimStartedBeforeTheChestWasUnlockedStillEndsAnd
     }
 }
 
-TEST_F(DailyQuestsWindowTest, WithoutAQuestChestEveryClaimOfARowOrGiftIsRefusedAndNothingIsSent) {
-    record.QuestChest.reset();
-    Quest("done", "q_done", 2, true);
-    Gift("g", GiftState::Acquired);
-    Assemble();
-    Open();
-    queue.handed.clear();
-    EXPECT_FALSE(window->CanClaimRewards());
-    Row("done")->_takeRewardBtn->Press();
-    EXPECT_NE(warnings->Notification(), nullptr) << "a row's refusal";
-    warnings->DestroyNotification();
-    PressGiftButton();
-    EXPECT_NE(warnings->Notification(), nullptr) << "the gift's refusal";
-    queue.ApplyAll();
-    Seconds(1);
-    EXPECT_TRUE(queue.handed.empty());
-    EXPECT_FALSE(window->IsRewardClaiming());
-    EXPECT_NE(Row("done"), nullptr);
-    EXPECT_EQ(record.CurrentDailyGiftList->front().State, GiftState::Acquired);
+TEST_F(DailyQuestsWindowTest, WithoutAQuestChestEveryClaimIsRefusedAndTheClaimStateOfRowsAndGiftsIsLeftAsItWas) {
+    root.Write("Localization/Russian.json", R"({"Culture": "ru-RU", "ID_DAILY_QUEST_LOCKED_TXT": "Sperva {0}"})");
+    Reload();
+    const struct {
+        const char* name;
+        // The window opens on a locked chest, which is then taken from it.
+        bool goneWhileOpen;
+    } cases[] = {{"none from the start", false}, {"gone while open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyQuestList->clear();
+        record.CurrentDailyGiftList.reset();
+        record.QuestChest.reset();
+        if (c.goneWhileOpen) {
+            auto& chest = record.QuestChest.emplace();
+            chest.GUID = "chest-1";
+            chest.Id = "tome";
+            chest.State = ChestState::Acquired;
+        }
+        Quest("done", "q_done", 2, true);
+        Gift("g", GiftState::Acquired);
+        Assemble();
+        Open();
+        queue.handed.clear();
+        // Whether the row, the gift's slot and the gift button look claimable.
+        const auto claimable = [this] {
+            return std::vector<bool>{
+                !Row("done")->_disabledTakeRewardImage->gameObject().activeSelf(),
+                !window->_gifts[0]->gameObject().GetComponent<DailyGiftView>()->_disabledImage->activeSelf(),
+                !window->_giftButtonView->_disabledImage->activeSelf()};
+        };
+        if (c.goneWhileOpen) {
+            ASSERT_EQ(claimable(), (std::vector<bool>{true, true, true}));
+            Engine::Object::DestroyImmediate(window->_questChestModel.Get());
+        }
+        const std::vector<bool> before = claimable();
+        // The language change recomputes the claim state from the chest there is: none.
+        Localization::SetLanguage("Russian");
+        EXPECT_EQ(claimable(), before) << "left as it was";
+        EXPECT_FALSE(window->CanClaimRewards());
+        Row("done")->_takeRewardBtn->Press();
+        EXPECT_NE(warnings->Notification(), nullptr) << "a row's refusal";
+        warnings->DestroyNotification();
+        if (!c.goneWhileOpen) {
+            PressGiftButton();
+            EXPECT_NE(warnings->Notification(), nullptr) << "the gift's refusal";
+            warnings->DestroyNotification();
+        }
+        queue.ApplyAll();
+        Seconds(1);
+        EXPECT_TRUE(queue.handed.empty());
+        EXPECT_FALSE(window->IsRewardClaiming());
+        EXPECT_NE(Row("done"), nullptr);
+        EXPECT_EQ(record.CurrentDailyGiftList->front().State, GiftState::Acquired);
+        Localization::SetLanguage("English");
+        window->HideWindow();
+        Seconds(1);
+        TearDownWindow();
+    }
 }
 
 TEST_F(DailyQuestsWindowTest, TheDayRunningOutWhileTheWindowIsClosedPutsTheTimerRowInTheListForTheNextOpening) {
