@@ -593,6 +593,7 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
         }
         Choose(true);
         EXPECT_FALSE(Dialog().Opened());
+        EXPECT_FALSE(IsLoading(*row)) << "the dialog's closing ended the loading";
         EXPECT_EQ(Interactable(), (std::vector<bool>{false, false})) << "held again for the request";
         Frames(1);
         queue.ApplyAll();
