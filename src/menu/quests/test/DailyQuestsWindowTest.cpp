@@ -572,10 +572,18 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
     };
     Quest("s0", "std_0", 2);
     Quest("s1", "std_1", 2);
+    // The shown quests wait in the pool: a re-roll draws the third record, a quest the list does not hold yet.
+    QuestRecord("std_2", "PLAY_FFA", 3);
+    auto& delayed = record.CurrentDailyQuestPool.DelayedItemsData.emplace();
+    for (const char* id : {"std_0", "std_1"}) {
+        delayed.emplace_back().Key = id;
+    }
     const auto quests = *record.CurrentDailyQuestList;
+    const auto pool = record.CurrentDailyQuestPool;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         *record.CurrentDailyQuestList = quests;
+        record.CurrentDailyQuestPool = pool;
         record.DailyQuestsRerollDateTime = c.lastReRoll;
         record.Gems = c.gems;
         Assemble();
