@@ -314,6 +314,44 @@ TEST_F(DailyQuestsWindowTest, TheTimerRowGoesOnceQuestsArrivingWhileOpenMakeThre
     }
 }
 
+TEST_F(DailyQuestsWindowTest, AnOutdatedQuestTakesOnlyItsOwnRowAwayAndLeavesTheStandardSectionAsItIs) {
+    const struct {
+        const char* outdated;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"s1", {"s0", "s2"}},
+        {"not shown", {"s0", "s1", "s2"}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        Quest("s" + std::to_string(i), "std_" + std::to_string(i), 2);
+    }
+    const auto quests = *record.CurrentDailyQuestList;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outdated);
+        *record.CurrentDailyQuestList = quests;
+        // Raised by hand: without a server clock the manager counts no day itself.
+        MainMenu::DailyQuestManager& manager = MainMenu::AddDailyQuestManager(Engine::GameObject::Create("Manager"));
+        manager._serverClock = [] { return static_cast<IServerTimeInformer*>(nullptr); };
+        Assemble();
+        Open();
+        ASSERT_EQ(Shown(), (std::vector<std::string>{"s0", "s1", "s2"}));
+        DataContainers::DailyQuestData outdated;
+        outdated.GUID = c.outdated;
+        // As the day's operation does: out of the profile first, then told.
+        std::erase_if(*record.CurrentDailyQuestList, [&c](const auto& quest) { return quest.GUID == c.outdated; });
+        profile->UpdateFrom(record);
+        manager.OnQuestOutdated.Invoke(outdated);
+        Frames(2);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(window->Items().size(), c.shown.size());
+        EXPECT_FALSE(window->_timerItem->Activate) << "the timer row is not rechecked for an outdated quest";
+        window->HideWindow();
+        Seconds(1);
+        Engine::Object::DestroyImmediate(&manager.gameObject());
+        TearDownWindow();
+    }
+}
+
 TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearOneSpawnPeriodApart) {
     for (const char* guid : {"a", "b", "c"}) {
         Quest(guid, std::string("q_") + guid, 2).IsNew = std::string(guid) != "b";
