@@ -29,7 +29,9 @@
 #include "data/profile/ChestData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -384,6 +386,18 @@ TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearO
     Open();
     EXPECT_EQ(queue.handed,
               (std::vector<std::string>{"DailyQuestChangeStatusRequest", "DailyQuestChangeStatusRequest"}));
+}
+
+TEST_F(DailyQuestsWindowTest, ASecondWindowIsRefusedAndOnlyTheInstancesEndEmptiesTheMenusWindowSlot) {
+    Assemble();
+    Engine::LogCapture log;
+    auto* second = Engine::GameObject::Create("Other").AddComponent<DailyQuestsWindow>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of DailyQuestsWindow singleton!"));
+    Engine::Object::DestroyImmediate(&second->gameObject());
+    EXPECT_EQ(DailyQuestsWindow::Instance(), window) << "a duplicate's end leaves the instance";
+    EXPECT_EQ(Shell::IDailyQuestWindowView::Current(), window);
+    Engine::Object::DestroyImmediate(&window->gameObject());
+    EXPECT_EQ(Shell::IDailyQuestWindowView::Current(), nullptr) << "the menu's slot holds no gone window";
 }
 
 TEST_F(DailyQuestsWindowTest, AClaimWhileTheChestStandsUnlockedIsRefusedWithTheChestsName) {
