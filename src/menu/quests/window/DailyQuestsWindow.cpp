@@ -144,7 +144,6 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
     Engine::WaitUntil timer([] { return QuestTimer::Instance() != nullptr; });
     co_await timer;
     QuestTimer::Instance()->OnTimeOver.Subscribe({this, &DailyQuestsWindow::CheckTimers});
-    _timerFollowed = true;
     if (QuestChestView* view = _questChestView.Get()) {
         view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
         view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
@@ -156,38 +155,33 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
     if (DailyGiftModelOLD* button = _giftButton.Get()) {
         button->ClaimStarted.Subscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
         button->Claimed.Subscribe({this, &DailyQuestsWindow::OnGiftClaimed});
-        _giftButtonFollowed = true;
     }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
-        _chestFollowed = true;
     }
     Localization::OnLanguageChange().Subscribe({this, &DailyQuestsWindow::OnLanguageChange});
-    _languageFollowed = true;
     if (ScrollRectEx* scroll = _questsScroll.Get()) {
         scroll->Drag.Subscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
-        _scrollFollowed = true;
     }
 }
 
+// Taking a handler that was never added away changes nothing, so each source is let go of as it is found.
 void DailyQuestsWindow::OnDestroy() {
     Follow(false);
-    if (QuestTimer* timer = QuestTimer::Instance(); timer && _timerFollowed) {
+    if (QuestTimer* timer = QuestTimer::Instance()) {
         timer->OnTimeOver.Unsubscribe({this, &DailyQuestsWindow::CheckTimers});
     }
-    if (DailyGiftModelOLD* button = _giftButton.Get(); button && _giftButtonFollowed) {
+    if (DailyGiftModelOLD* button = _giftButton.Get()) {
         button->ClaimStarted.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
         button->Claimed.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimed});
     }
-    if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
+    if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
     }
-    if (_languageFollowed) {
-        Localization::OnLanguageChange().Unsubscribe({this, &DailyQuestsWindow::OnLanguageChange});
-    }
-    if (ScrollRectEx* scroll = _questsScroll.Get(); scroll && _scrollFollowed) {
+    Localization::OnLanguageChange().Unsubscribe({this, &DailyQuestsWindow::OnLanguageChange});
+    if (ScrollRectEx* scroll = _questsScroll.Get()) {
         scroll->Drag.Unsubscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
     }
     if (_instance->Get() == this) {
@@ -255,10 +249,9 @@ void DailyQuestsWindow::Follow(bool follow) {
         _followed->CurrentDailyGiftList().OnElementAdded().Unsubscribe({this, &DailyQuestsWindow::OnGiftAdded});
         _followed.reset();
     }
-    if (DailyQuestManager* manager = DailyQuestManager::Instance(); manager && _outdatedFollowed) {
+    if (DailyQuestManager* manager = DailyQuestManager::Instance()) {
         manager->OnQuestOutdated.Unsubscribe({this, &DailyQuestsWindow::QuestOutdatedHandler});
     }
-    _outdatedFollowed = false;
     if (!follow) {
         return;
     }
@@ -268,7 +261,6 @@ void DailyQuestsWindow::Follow(bool follow) {
     }
     if (DailyQuestManager* manager = DailyQuestManager::Instance()) {
         manager->OnQuestOutdated.Subscribe({this, &DailyQuestsWindow::QuestOutdatedHandler});
-        _outdatedFollowed = true;
     }
 }
 
