@@ -77,6 +77,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestList;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::ClaimQuestRewards;
 using MainMenuClasses::View::DailyQuestsWindowClasses::CurrencyFlight;
@@ -1015,31 +1016,21 @@ void AddGiftTimerFades(Engine::GameObject& timer, Engine::Text& text) {
     }
 }
 
-// The vertical list of the rows, about four rows high, below the chest and the gifts; its content, returned,
-// stacks the rows from its top and grows with them.
-Engine::GameObject& QuestsScroll(Engine::GameObject& window) {
-    Engine::GameObject& view = Engine::PinToParent(Engine::CreateUIChild(window, "Scroll"), {0.5F, 0.5F},
-                                                   {1000.0F, 400.0F});
+// The vertical list of the rows, about four rows high, below the chest and the gifts; its content stacks the rows
+// from its top and grows with them.
+ScrollRectEx& QuestsScroll(Engine::GameObject& window) {
+    ScrollRectEx& scroll = AddQuestList(window, {1000.0F, 400.0F});
+    Engine::GameObject& view = scroll.gameObject();
     Engine::RectOf(view).setAnchoredPosition({0.0F, -300.0F});
     // Takes the presses between the rows, so that a drag anywhere on the list moves it.
     auto* area = view.AddComponent<Engine::Image>();
     area->setColor(Engine::Color(1, 1, 1, 0));
-    auto* scroll = view.AddComponent<ScrollRectEx>();
-    Engine::GameObject& items = Engine::CreateUIChild(view, "Items");
-    Engine::RectTransform& content = Engine::RectOf(items);
-    content.setAnchorMin({0.0F, 1.0F});
-    content.setAnchorMax({1.0F, 1.0F});
-    content.setPivot({0.5F, 1.0F});
-    content.setAnchoredPosition({0.0F, 0.0F});
-    content.setSizeDelta({0.0F, 0.0F});
+    Engine::GameObject& items = scroll.content()->gameObject();
     auto* column = items.AddComponent<Engine::VerticalLayoutGroup>();
     column->setChildControlHeight(false);
     column->setChildForceExpandHeight(false);
     items.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->setViewport(&Engine::RectOf(view));
-    scroll->setContent(&content);
-    scroll->setHorizontal(false);
-    return items;
+    return scroll;
 }
 
 // Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
@@ -1080,12 +1071,13 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
         chest;
     auto* pulse = object.AddComponent<QuestCompletedAnimator>();
 
-    Engine::GameObject& items = QuestsScroll(object);
+    ScrollRectEx& scroll = QuestsScroll(object);
+    Engine::GameObject& items = scroll.content()->gameObject();
     Engine::GameObject& pool = Engine::CreateUIChild(object, "Pool");
     pool.SetActive(false);
     auto* window = object.AddComponent<DailyQuestsWindow>();
     window->_questCompletedAnimator = pulse;
-    window->_questsScroll = items.transform().parent()->gameObject().GetComponent<ScrollRectEx>();
+    window->_questsScroll = &scroll;
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
     window->_itemTemplate = MakeQuestItem;
