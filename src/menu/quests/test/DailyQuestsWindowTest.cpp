@@ -756,21 +756,48 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
     Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome")");
     struct Case {
         const char* name;
+        // The states of the day's three gifts.
+        std::vector<GiftState> gifts;
         ChestState chest;
+        std::string current;
         std::vector<std::string> handed;
         std::string toast;
         int gold;
+        // Every gift claimed: the button shows its checkmark.
+        bool complete;
     };
     const Case cases[] = {
-        {"claimable", ChestState::Acquired, {"DailyQuestGiftClaimRequest"}, "", 105},
-        {"chest unlocked", ChestState::Unlocked, {}, "Open the tome first", 100},
+        {"claimable",
+         {GiftState::Claimed, GiftState::Acquired, GiftState::NotAcquired},
+         ChestState::Acquired,
+         "b",
+         {"DailyQuestGiftClaimRequest"},
+         "",
+         105,
+         false},
+        {"chest unlocked",
+         {GiftState::Claimed, GiftState::Acquired, GiftState::NotAcquired},
+         ChestState::Unlocked,
+         "b",
+         {},
+         "Open the tome first",
+         100,
+         false},
+        {"the last of three",
+         {GiftState::Claimed, GiftState::Claimed, GiftState::Acquired},
+         ChestState::Acquired,
+         "c",
+         {"DailyQuestGiftClaimRequest"},
+         "",
+         105,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         record.CurrentDailyGiftList.reset();
-        Gift("a", GiftState::Claimed);
-        Gift("b", GiftState::Acquired);
-        Gift("c", GiftState::NotAcquired);
+        for (std::size_t i = 0; i < c.gifts.size(); ++i) {
+            Gift(std::string(1, static_cast<char>('a' + i)), c.gifts[i]);
+        }
         record.QuestChest->State = c.chest;
         record.Monet = 100;
         Assemble();
@@ -778,7 +805,7 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
         queue.handed.clear();
         DailyGiftModelOLD* button = window->_giftButton.Get();
         ASSERT_NE(button->GiftObservation.Value(), nullptr);
-        EXPECT_EQ(button->GiftObservation.Value()->GUID, "b") << "the first unclaimed gift";
+        EXPECT_EQ(button->GiftObservation.Value()->GUID, c.current) << "the first unclaimed gift";
         EXPECT_EQ(button->gameObject().transform().Find("Disabled")->gameObject().activeSelf(),
                   c.chest == ChestState::Unlocked)
             << "the grey cover";
@@ -791,6 +818,7 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
         EXPECT_EQ(queue.handed, c.handed) << "one claim for two presses";
         EXPECT_EQ(Toast(), c.toast);
         EXPECT_EQ(profile->Monet().Value(), c.gold);
+        EXPECT_EQ(button->gameObject().GetComponent<DailyGiftProxyView>()->CheckmarkShown(), c.complete);
         window->HideWindow();
         Seconds(1);
         warnings->DestroyNotification();
