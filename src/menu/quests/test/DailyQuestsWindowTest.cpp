@@ -1519,8 +1519,11 @@ TEST_F(QuestChestAnimationsTest, TheNextChestSwapsInCountingDownFromItsThreshold
     ASSERT_FALSE(ChainsShown()) << "an unlocked chest";
     EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 0);
 
+    auto* tome = Panel().gameObject().GetComponent<UnlockedAnimation>();
+    ASSERT_TRUE(tome->_unlockedGlowImage->gameObject().activeSelf()) << "the unlocked tome glows";
     NextChest("chest-2", 5);
     Frames(1);
+    EXPECT_FALSE(tome->_unlockedGlowImage->gameObject().activeSelf()) << "the next chest is locked: the tome rests";
     EXPECT_TRUE(Swap().IsAnimating());
     EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 1);
     EXPECT_TRUE(ChainsShown());
