@@ -10,9 +10,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestLooks.h"
 #include "menu/shell/widgets/Button3DTouch.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 
 #include <memory>
 #include <string>
@@ -131,6 +133,21 @@ QuestItem* MakeQuestItem(Engine::Transform& holder) {
     overlay->_overlayImage->setRaycastTarget(false);
     object.SetActive(true);
     return row;
+}
+
+ScrollRectEx& AddQuestList(Engine::GameObject& parent, Engine::Vector2 size) {
+    Engine::GameObject& view = Engine::PinToParent(Engine::CreateUIChild(parent, "Scroll"), {0.5F, 0.5F}, size);
+    auto* scroll = view.AddComponent<ScrollRectEx>();
+    Engine::RectTransform& content = Engine::RectOf(Engine::CreateUIChild(view, "Items"));
+    content.setAnchorMin({0.5F, 1.0F});
+    content.setAnchorMax({0.5F, 1.0F});
+    content.setPivot({0.5F, 1.0F});
+    content.setAnchoredPosition({0.0F, 0.0F});
+    content.setSizeDelta({size.x, 0.0F});
+    scroll->setViewport(&Engine::RectOf(view));
+    scroll->setContent(&content);
+    scroll->setHorizontal(false);
+    return *scroll;
 }
 
 QuestTipTextBox& AddQuestTipTextBox(Engine::GameObject& parent) {

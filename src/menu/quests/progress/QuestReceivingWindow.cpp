@@ -489,17 +489,9 @@ QuestReceivingWindow& AddQuestReceivingWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& background = Engine::CreateUIChild(object, "Background");
     background.AddComponent<Engine::Image>();
     auto* backgroundButton = background.AddComponent<Engine::Button>();
-    Engine::GameObject& view = Engine::CreateUIChild(object, "Scroll");
-    Engine::RectOf(view).setSizeDelta({1000.0F, QuestReceivingWindow::ItemHeight * static_cast<float>(3)});
-    auto* scroll = view.AddComponent<ScrollRectEx>();
-    Engine::GameObject& content = Engine::CreateUIChild(view, "Content");
-    Engine::RectTransform& contentRect = Engine::RectOf(content);
-    contentRect.setAnchorMin({0.5F, 1.0F});
-    contentRect.setAnchorMax({0.5F, 1.0F});
-    contentRect.setPivot({0.5F, 1.0F});
-    contentRect.setSizeDelta({1000.0F, 0.0F});
-    scroll->setContent(&Engine::RectOf(content));
-    scroll->setHorizontal(false);
+    ScrollRectEx* scroll = &MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestList(
+        object, {1000.0F, QuestReceivingWindow::ItemHeight * static_cast<float>(3)});
+    Engine::GameObject& content = scroll->content()->gameObject();
     auto* window = object.AddComponent<QuestReceivingWindow>();
     window->_window = group;
     window->_backgroundButton = backgroundButton;

@@ -29,7 +29,9 @@
 #include "data/profile/ChestData.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -41,6 +43,7 @@
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/QuestChestModel.h"
 #include "menu/shell/WaitingDialogWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/model/DailyQuestModels.h"
@@ -313,6 +316,44 @@ TEST_F(DailyQuestsWindowTest, TheTimerRowGoesOnceQuestsArrivingWhileOpenMakeThre
     }
 }
 
+TEST_F(DailyQuestsWindowTest, AnOutdatedQuestTakesOnlyItsOwnRowAwayAndLeavesTheStandardSectionAsItIs) {
+    const struct {
+        const char* outdated;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"s1", {"s0", "s2"}},
+        {"not shown", {"s0", "s1", "s2"}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        Quest("s" + std::to_string(i), "std_" + std::to_string(i), 2);
+    }
+    const auto quests = *record.CurrentDailyQuestList;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outdated);
+        *record.CurrentDailyQuestList = quests;
+        // Raised by hand: without a server clock the manager counts no day itself.
+        MainMenu::DailyQuestManager& manager = MainMenu::AddDailyQuestManager(Engine::GameObject::Create("Manager"));
+        manager._serverClock = [] { return static_cast<IServerTimeInformer*>(nullptr); };
+        Assemble();
+        Open();
+        ASSERT_EQ(Shown(), (std::vector<std::string>{"s0", "s1", "s2"}));
+        DataContainers::DailyQuestData outdated;
+        outdated.GUID = c.outdated;
+        // As the day's operation does: out of the profile first, then told.
+        std::erase_if(*record.CurrentDailyQuestList, [&c](const auto& quest) { return quest.GUID == c.outdated; });
+        profile->UpdateFrom(record);
+        manager.OnQuestOutdated.Invoke(outdated);
+        Frames(2);
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(window->Items().size(), c.shown.size());
+        EXPECT_FALSE(window->_timerItem->Activate) << "the timer row is not rechecked for an outdated quest";
+        window->HideWindow();
+        Seconds(1);
+        Engine::Object::DestroyImmediate(&manager.gameObject());
+        TearDownWindow();
+    }
+}
+
 TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearOneSpawnPeriodApart) {
     for (const char* guid : {"a", "b", "c"}) {
         Quest(guid, std::string("q_") + guid, 2).IsNew = std::string(guid) != "b";
@@ -345,6 +386,18 @@ TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearO
     Open();
     EXPECT_EQ(queue.handed,
               (std::vector<std::string>{"DailyQuestChangeStatusRequest", "DailyQuestChangeStatusRequest"}));
+}
+
+TEST_F(DailyQuestsWindowTest, ASecondWindowIsRefusedAndOnlyTheInstancesEndEmptiesTheMenusWindowSlot) {
+    Assemble();
+    Engine::LogCapture log;
+    auto* second = Engine::GameObject::Create("Other").AddComponent<DailyQuestsWindow>();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of DailyQuestsWindow singleton!"));
+    Engine::Object::DestroyImmediate(&second->gameObject());
+    EXPECT_EQ(DailyQuestsWindow::Instance(), window) << "a duplicate's end leaves the instance";
+    EXPECT_EQ(Shell::IDailyQuestWindowView::Current(), window);
+    Engine::Object::DestroyImmediate(&window->gameObject());
+    EXPECT_EQ(Shell::IDailyQuestWindowView::Current(), nullptr) << "the menu's slot holds no gone window";
 }
 
 TEST_F(DailyQuestsWindowTest, AClaimWhileTheChestStandsUnlockedIsRefusedWithTheChestsName) {
@@ -471,25 +524,65 @@ TEST_F(DailyQuestsWindowTest, AClaimStartedBeforeTheChestWasUnlockedStillEndsAnd
     }
 }
 
-TEST_F(DailyQuestsWindowTest, WithoutAQuestChestEveryClaimOfARowOrGiftIsRefusedAndNothingIsSent) {
-    record.QuestChest.reset();
-    Quest("done", "q_done", 2, true);
-    Gift("g", GiftState::Acquired);
-    Assemble();
-    Open();
-    queue.handed.clear();
-    EXPECT_FALSE(window->CanClaimRewards());
-    Row("done")->_takeRewardBtn->Press();
-    EXPECT_NE(warnings->Notification(), nullptr) << "a row's refusal";
-    warnings->DestroyNotification();
-    PressGiftButton();
-    EXPECT_NE(warnings->Notification(), nullptr) << "the gift's refusal";
-    queue.ApplyAll();
-    Seconds(1);
-    EXPECT_TRUE(queue.handed.empty());
-    EXPECT_FALSE(window->IsRewardClaiming());
-    EXPECT_NE(Row("done"), nullptr);
-    EXPECT_EQ(record.CurrentDailyGiftList->front().State, GiftState::Acquired);
+TEST_F(DailyQuestsWindowTest, WithoutAQuestChestEveryClaimIsRefusedAndTheClaimStateOfRowsAndGiftsIsLeftAsItWas) {
+    root.Write("Localization/Russian.json", R"({"Culture": "ru-RU", "ID_DAILY_QUEST_LOCKED_TXT": "Sperva {0}"})");
+    Reload();
+    const struct {
+        const char* name;
+        // The window opens on a locked chest, which is then taken from it.
+        bool goneWhileOpen;
+    } cases[] = {{"none from the start", false}, {"gone while open", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyQuestList->clear();
+        record.CurrentDailyGiftList.reset();
+        record.QuestChest.reset();
+        if (c.goneWhileOpen) {
+            auto& chest = record.QuestChest.emplace();
+            chest.GUID = "chest-1";
+            chest.Id = "tome";
+            chest.State = ChestState::Acquired;
+        }
+        Quest("done", "q_done", 2, true);
+        Gift("g", GiftState::Acquired);
+        Assemble();
+        Open();
+        queue.handed.clear();
+        // Whether the row, the gift's slot and the gift button look claimable.
+        const auto claimable = [this] {
+            return std::vector<bool>{
+                !Row("done")->_disabledTakeRewardImage->gameObject().activeSelf(),
+                !window->_gifts[0]->gameObject().GetComponent<DailyGiftView>()->_disabledImage->activeSelf(),
+                !window->_giftButtonView->_disabledImage->activeSelf()};
+        };
+        if (c.goneWhileOpen) {
+            ASSERT_EQ(claimable(), (std::vector<bool>{true, true, true}));
+            Engine::Object::DestroyImmediate(window->_questChestModel.Get());
+        }
+        const std::vector<bool> before = claimable();
+        // The language change recomputes the claim state from the chest there is: none.
+        Localization::SetLanguage("Russian");
+        EXPECT_EQ(claimable(), before) << "left as it was";
+        EXPECT_FALSE(window->CanClaimRewards());
+        Row("done")->_takeRewardBtn->Press();
+        EXPECT_NE(warnings->Notification(), nullptr) << "a row's refusal";
+        warnings->DestroyNotification();
+        if (!c.goneWhileOpen) {
+            PressGiftButton();
+            EXPECT_NE(warnings->Notification(), nullptr) << "the gift's refusal";
+            warnings->DestroyNotification();
+        }
+        queue.ApplyAll();
+        Seconds(1);
+        EXPECT_TRUE(queue.handed.empty());
+        EXPECT_FALSE(window->IsRewardClaiming());
+        EXPECT_NE(Row("done"), nullptr);
+        EXPECT_EQ(record.CurrentDailyGiftList->front().State, GiftState::Acquired);
+        Localization::SetLanguage("English");
+        window->HideWindow();
+        Seconds(1);
+        TearDownWindow();
+    }
 }
 
 TEST_F(DailyQuestsWindowTest, TheDayRunningOutWhileTheWindowIsClosedPutsTheTimerRowInTheListForTheNextOpening) {
@@ -531,10 +624,18 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
     };
     Quest("s0", "std_0", 2);
     Quest("s1", "std_1", 2);
+    // The shown quests wait in the pool: a re-roll draws the third record, a quest the list does not hold yet.
+    QuestRecord("std_2", "PLAY_FFA", 3);
+    auto& delayed = record.CurrentDailyQuestPool.DelayedItemsData.emplace();
+    for (const char* id : {"std_0", "std_1"}) {
+        delayed.emplace_back().Key = id;
+    }
     const auto quests = *record.CurrentDailyQuestList;
+    const auto pool = record.CurrentDailyQuestPool;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         *record.CurrentDailyQuestList = quests;
+        record.CurrentDailyQuestPool = pool;
         record.DailyQuestsRerollDateTime = c.lastReRoll;
         record.Gems = c.gems;
         Assemble();
@@ -552,6 +653,7 @@ TEST_F(DailyQuestsWindowTest, AReRollAsksFirstSendsTheRetakenFlagOnlyWhenFreeAnd
         }
         Choose(true);
         EXPECT_FALSE(Dialog().Opened());
+        EXPECT_FALSE(IsLoading(*row)) << "the dialog's closing ended the loading";
         EXPECT_EQ(Interactable(), (std::vector<bool>{false, false})) << "held again for the request";
         Frames(1);
         queue.ApplyAll();
@@ -654,21 +756,48 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
     Localize(R"("ID_DAILY_QUEST_LOCKED_TXT": "Open {0} first", "NAME_tome": "the tome")");
     struct Case {
         const char* name;
+        // The states of the day's three gifts.
+        std::vector<GiftState> gifts;
         ChestState chest;
+        std::string current;
         std::vector<std::string> handed;
         std::string toast;
         int gold;
+        // Every gift claimed: the button shows its checkmark.
+        bool complete;
     };
     const Case cases[] = {
-        {"claimable", ChestState::Acquired, {"DailyQuestGiftClaimRequest"}, "", 105},
-        {"chest unlocked", ChestState::Unlocked, {}, "Open the tome first", 100},
+        {"claimable",
+         {GiftState::Claimed, GiftState::Acquired, GiftState::NotAcquired},
+         ChestState::Acquired,
+         "b",
+         {"DailyQuestGiftClaimRequest"},
+         "",
+         105,
+         false},
+        {"chest unlocked",
+         {GiftState::Claimed, GiftState::Acquired, GiftState::NotAcquired},
+         ChestState::Unlocked,
+         "b",
+         {},
+         "Open the tome first",
+         100,
+         false},
+        {"the last of three",
+         {GiftState::Claimed, GiftState::Claimed, GiftState::Acquired},
+         ChestState::Acquired,
+         "c",
+         {"DailyQuestGiftClaimRequest"},
+         "",
+         105,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         record.CurrentDailyGiftList.reset();
-        Gift("a", GiftState::Claimed);
-        Gift("b", GiftState::Acquired);
-        Gift("c", GiftState::NotAcquired);
+        for (std::size_t i = 0; i < c.gifts.size(); ++i) {
+            Gift(std::string(1, static_cast<char>('a' + i)), c.gifts[i]);
+        }
         record.QuestChest->State = c.chest;
         record.Monet = 100;
         Assemble();
@@ -676,7 +805,7 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
         queue.handed.clear();
         DailyGiftModelOLD* button = window->_giftButton.Get();
         ASSERT_NE(button->GiftObservation.Value(), nullptr);
-        EXPECT_EQ(button->GiftObservation.Value()->GUID, "b") << "the first unclaimed gift";
+        EXPECT_EQ(button->GiftObservation.Value()->GUID, c.current) << "the first unclaimed gift";
         EXPECT_EQ(button->gameObject().transform().Find("Disabled")->gameObject().activeSelf(),
                   c.chest == ChestState::Unlocked)
             << "the grey cover";
@@ -689,6 +818,7 @@ TEST_F(DailyQuestsWindowTest, TheGiftButtonClaimsTheCurrentGiftOnceAndIsLockedWh
         EXPECT_EQ(queue.handed, c.handed) << "one claim for two presses";
         EXPECT_EQ(Toast(), c.toast);
         EXPECT_EQ(profile->Monet().Value(), c.gold);
+        EXPECT_EQ(button->gameObject().GetComponent<DailyGiftProxyView>()->CheckmarkShown(), c.complete);
         window->HideWindow();
         Seconds(1);
         warnings->DestroyNotification();
@@ -1389,8 +1519,11 @@ TEST_F(QuestChestAnimationsTest, TheNextChestSwapsInCountingDownFromItsThreshold
     ASSERT_FALSE(ChainsShown()) << "an unlocked chest";
     EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 0);
 
+    auto* tome = Panel().gameObject().GetComponent<UnlockedAnimation>();
+    ASSERT_TRUE(tome->_unlockedGlowImage->gameObject().activeSelf()) << "the unlocked tome glows";
     NextChest("chest-2", 5);
     Frames(1);
+    EXPECT_FALSE(tome->_unlockedGlowImage->gameObject().activeSelf()) << "the next chest is locked: the tome rests";
     EXPECT_TRUE(Swap().IsAnimating());
     EXPECT_EQ(Played(QuestChestSwapAnimation::AppearSound), 1);
     EXPECT_TRUE(ChainsShown());

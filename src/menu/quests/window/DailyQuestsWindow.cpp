@@ -77,6 +77,7 @@ using MainMenuClasses::View::DailyQuestsWindowClasses::GiftTimerItem;
 using QuestChestModel = MainMenuClasses::Model::DailyQuestsWindowClasses::QuestChestModel;
 using MainMenuClasses::View::ChestInfoWindowClasses::QuestRerollWindow;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestItemAnimator;
+using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestList;
 using MainMenuClasses::View::DailyQuestsWindowClasses::AddQuestTipTextBox;
 using MainMenuClasses::View::DailyQuestsWindowClasses::ClaimQuestRewards;
 using MainMenuClasses::View::DailyQuestsWindowClasses::CurrencyFlight;
@@ -144,7 +145,6 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
     Engine::WaitUntil timer([] { return QuestTimer::Instance() != nullptr; });
     co_await timer;
     QuestTimer::Instance()->OnTimeOver.Subscribe({this, &DailyQuestsWindow::CheckTimers});
-    _timerFollowed = true;
     if (QuestChestView* view = _questChestView.Get()) {
         view->OnPlayGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnPlayGlowAnimation});
         view->OnStopGlowAnimation().Subscribe({this, &DailyQuestsWindow::OnStopGlowAnimation});
@@ -156,38 +156,33 @@ Engine::Task<> DailyQuestsWindow::FollowTimerOnceThere() {
     if (DailyGiftModelOLD* button = _giftButton.Get()) {
         button->ClaimStarted.Subscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
         button->Claimed.Subscribe({this, &DailyQuestsWindow::OnGiftClaimed});
-        _giftButtonFollowed = true;
     }
     if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Subscribe({this, &DailyQuestsWindow::OnChest});
-        _chestFollowed = true;
     }
     Localization::OnLanguageChange().Subscribe({this, &DailyQuestsWindow::OnLanguageChange});
-    _languageFollowed = true;
     if (ScrollRectEx* scroll = _questsScroll.Get()) {
         scroll->Drag.Subscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
-        _scrollFollowed = true;
     }
 }
 
+// Taking a handler that was never added away changes nothing, so each source is let go of as it is found.
 void DailyQuestsWindow::OnDestroy() {
     Follow(false);
-    if (QuestTimer* timer = QuestTimer::Instance(); timer && _timerFollowed) {
+    if (QuestTimer* timer = QuestTimer::Instance()) {
         timer->OnTimeOver.Unsubscribe({this, &DailyQuestsWindow::CheckTimers});
     }
-    if (DailyGiftModelOLD* button = _giftButton.Get(); button && _giftButtonFollowed) {
+    if (DailyGiftModelOLD* button = _giftButton.Get()) {
         button->ClaimStarted.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimStarted});
         button->Claimed.Unsubscribe({this, &DailyQuestsWindow::OnGiftClaimed});
     }
-    if (QuestChestModel* chest = _questChestModel.Get(); chest && _chestFollowed) {
+    if (QuestChestModel* chest = _questChestModel.Get()) {
         chest->ChestChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
         chest->ChestStateChanged.Unsubscribe({this, &DailyQuestsWindow::OnChest});
     }
-    if (_languageFollowed) {
-        Localization::OnLanguageChange().Unsubscribe({this, &DailyQuestsWindow::OnLanguageChange});
-    }
-    if (ScrollRectEx* scroll = _questsScroll.Get(); scroll && _scrollFollowed) {
+    Localization::OnLanguageChange().Unsubscribe({this, &DailyQuestsWindow::OnLanguageChange});
+    if (ScrollRectEx* scroll = _questsScroll.Get()) {
         scroll->Drag.Unsubscribe({this, &DailyQuestsWindow::QuestScrollDragHandler});
     }
     if (_instance->Get() == this) {
@@ -255,10 +250,9 @@ void DailyQuestsWindow::Follow(bool follow) {
         _followed->CurrentDailyGiftList().OnElementAdded().Unsubscribe({this, &DailyQuestsWindow::OnGiftAdded});
         _followed.reset();
     }
-    if (DailyQuestManager* manager = DailyQuestManager::Instance(); manager && _outdatedFollowed) {
+    if (DailyQuestManager* manager = DailyQuestManager::Instance()) {
         manager->OnQuestOutdated.Unsubscribe({this, &DailyQuestsWindow::QuestOutdatedHandler});
     }
-    _outdatedFollowed = false;
     if (!follow) {
         return;
     }
@@ -268,7 +262,6 @@ void DailyQuestsWindow::Follow(bool follow) {
     }
     if (DailyQuestManager* manager = DailyQuestManager::Instance()) {
         manager->OnQuestOutdated.Subscribe({this, &DailyQuestsWindow::QuestOutdatedHandler});
-        _outdatedFollowed = true;
     }
 }
 
@@ -1023,31 +1016,21 @@ void AddGiftTimerFades(Engine::GameObject& timer, Engine::Text& text) {
     }
 }
 
-// The vertical list of the rows, about four rows high, below the chest and the gifts; its content, returned,
-// stacks the rows from its top and grows with them.
-Engine::GameObject& QuestsScroll(Engine::GameObject& window) {
-    Engine::GameObject& view = Engine::PinToParent(Engine::CreateUIChild(window, "Scroll"), {0.5F, 0.5F},
-                                                   {1000.0F, 400.0F});
+// The vertical list of the rows, about four rows high, below the chest and the gifts; its content stacks the rows
+// from its top and grows with them.
+ScrollRectEx& QuestsScroll(Engine::GameObject& window) {
+    ScrollRectEx& scroll = AddQuestList(window, {1000.0F, 400.0F});
+    Engine::GameObject& view = scroll.gameObject();
     Engine::RectOf(view).setAnchoredPosition({0.0F, -300.0F});
     // Takes the presses between the rows, so that a drag anywhere on the list moves it.
     auto* area = view.AddComponent<Engine::Image>();
     area->setColor(Engine::Color(1, 1, 1, 0));
-    auto* scroll = view.AddComponent<ScrollRectEx>();
-    Engine::GameObject& items = Engine::CreateUIChild(view, "Items");
-    Engine::RectTransform& content = Engine::RectOf(items);
-    content.setAnchorMin({0.0F, 1.0F});
-    content.setAnchorMax({1.0F, 1.0F});
-    content.setPivot({0.5F, 1.0F});
-    content.setAnchoredPosition({0.0F, 0.0F});
-    content.setSizeDelta({0.0F, 0.0F});
+    Engine::GameObject& items = scroll.content()->gameObject();
     auto* column = items.AddComponent<Engine::VerticalLayoutGroup>();
     column->setChildControlHeight(false);
     column->setChildForceExpandHeight(false);
     items.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(Engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->setViewport(&Engine::RectOf(view));
-    scroll->setContent(&content);
-    scroll->setHorizontal(false);
-    return items;
+    return scroll;
 }
 
 // Closed, the window stays on the menu's canvas, faded out: its objects are switched off with its hide and on with its
@@ -1088,12 +1071,13 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
         chest;
     auto* pulse = object.AddComponent<QuestCompletedAnimator>();
 
-    Engine::GameObject& items = QuestsScroll(object);
+    ScrollRectEx& scroll = QuestsScroll(object);
+    Engine::GameObject& items = scroll.content()->gameObject();
     Engine::GameObject& pool = Engine::CreateUIChild(object, "Pool");
     pool.SetActive(false);
     auto* window = object.AddComponent<DailyQuestsWindow>();
     window->_questCompletedAnimator = pulse;
-    window->_questsScroll = items.transform().parent()->gameObject().GetComponent<ScrollRectEx>();
+    window->_questsScroll = &scroll;
     window->_itemHolder = &items.transform();
     window->_poolHolder = &pool.transform();
     window->_itemTemplate = MakeQuestItem;

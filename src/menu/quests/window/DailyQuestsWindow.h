@@ -174,12 +174,6 @@ private:
     bool _isRewardClaiming = false;
     std::string _chestLockedText;
     std::shared_ptr<ProfileModel> _followed;
-    bool _chestFollowed = false;
-    bool _outdatedFollowed = false;
-    bool _timerFollowed = false;
-    bool _giftButtonFollowed = false;
-    bool _languageFollowed = false;
-    bool _scrollFollowed = false;
     std::size_t _giftIndex = 0;
     MainMenuClasses::View::DailyQuestsWindowClasses::QuestRowReroll _reroll{
         *this,
