@@ -7,6 +7,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"AOEAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ActiveStatusAggressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"AggressiveLeapAbility", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
+        {"AlternationView", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"Arcane", {"match/spells/catalogue/ArcaneMissiles.cpp: Arcane::BuildTemplate"}},
         {"ArcaneBoltAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ArcaneBoltProjectileView", {"match/scene/SpellViews.cpp: AddSpellViewParts"}},
@@ -261,8 +262,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"AlternationView",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
                                "replays an animation from a baked texture, so no scene bakes one"},
         {"BackgroundSizeController",
@@ -271,8 +270,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                            "shares the dragon peak's scene path)"},
-        {"ButtonSpriteSwapBehavior",
-         "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"CanvasGroupAlphaTween", "base tween animations, started from editor-bound events: no built screen binds one"},
         {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
                                "card purchase window and the chest reward pages write it into their own labels, the "
@@ -307,8 +304,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
         {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
                      "are not built yet"},
-        {"FillingImageAnchorController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageUIBrightnessAnimationHelper",
@@ -334,9 +329,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"MovingAnimation",
          "base tween animations, started from editor-bound events: their one named user, the play button's "
          "views, takes the shining view, and no built screen binds a moving one"},
-        {"OnClickEvent", "button behaviours: a click handler for an object that is not a button; every built object "
-                         "that takes clicks is a button, which raises its own click event, and no screen to come names "
-                         "one (the settings tabs' click list is a field of SettingTab)"},
         {"OnOffButton",
          "button behaviours: no built control flips between on and off by clicks (the built on/off controls "
          "are engine toggles), and the switches of the settings window, not built yet, are its own "
