@@ -227,17 +227,16 @@ TEST_F(CardInfoWindowTest, TheStatTableStripesItsRowsWhicheverPooledRowsItTakes)
         rows.Init(std::vector<DataContainers::CardStatData>(count, stat()), false);
         runtime.RunFrames(static_cast<int>(StatStripeCheckSeconds / 0.02F) + 2, 0.02);
         ASSERT_EQ(rows.Stats.size(), count);
+        // Each row by its place among the table's children (the pooled rows hidden among them count too).
         std::vector<std::string> stripes;
         for (CardInfoStat* row : rows.Stats) {
             const auto& sprite = row->_backgroundImage->sprite();
             stripes.push_back(sprite ? sprite->name() : "none");
+            EXPECT_EQ(stripes.back(), row->transform().GetSiblingIndex() % 2 == 0 ? "card_info_stat_row_even"
+                                                                                  : "card_info_stat_row_odd");
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            EXPECT_TRUE(stripes[i] == "card_info_stat_row_even" || stripes[i] == "card_info_stat_row_odd")
-                << stripes[i];
-            if (i > 0) {
-                EXPECT_NE(stripes[i], stripes[i - 1]) << "rows " << i - 1 << " and " << i;
-            }
+        for (std::size_t i = 1; i < count; ++i) {
+            EXPECT_NE(stripes[i], stripes[i - 1]) << "rows " << i - 1 << " and " << i;
         }
     }
 }
