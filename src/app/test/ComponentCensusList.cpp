@@ -265,7 +265,9 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
                                "replays an animation from a baked texture, so no scene bakes one"},
         {"BackgroundSizeController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+         "scales a scene sprite to what an orthographic camera sees: the menu's backdrop is an "
+         "interface image that its aspect fitter spreads over the screen, and no scene of the program draws a "
+         "sprite background under an orthographic camera"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
@@ -307,7 +309,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ImageAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"ImageUIBrightnessAnimationHelper",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+         "its brightness offset is written by an animation clip: no built animator plays a "
+         "clip on an image's brightness"},
         {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
         {"InfinityClanInfoScrollView", "to be placed by the clan search tab, not built yet"},
         {"InfinityItemToShortProfileData", "to be placed by the short player cards, not built yet"},
@@ -320,8 +323,8 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"LoadingDisabler", "small tools for comparisons, random picks, screen size and text links: a marker with no "
                             "behaviour of its own, and no part of the program looks for it"},
         {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
-        {"MenuCamerasController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"MenuCamerasController", "holds two camera objects and does nothing with them: wherever placed, it would show "
+                                  "nothing"},
         {"MeshCollider", "an engine component no object of the program uses yet"},
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
@@ -337,17 +340,22 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"ParticleAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"ParticleColorSetter",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"ParticleSystemSimulate",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"ParticleColorSetter", "the built effects colour their particles in their own views (the tome's sparkles, the "
+                                "card pages by rarity), and no built event picks a colour by index"},
+        {"ParticleSystemSimulate", "an editor-bound run of an effect ahead in one go: no built effect starts part-way "
+                                   "through, and no built button or animation event binds one"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},
-        {"RegisteringPanel", "a panel of a window switched between panels by enabling them: no built window is (the "
-                             "leaders window switches its boards through their opacity groups, which no enable marks)"},
+        {"RegisteringPanel",
+         "a panel of a window switched between panels by enabling them, whose switches are "
+         "users-flow steps for UsersFlowAnalyticObserver (with the window timer and touch counter the users flow "
+         "observer places), not built yet; no built window switches panels so (the leaders window's boards go by "
+         "their opacity groups)"},
         {"RegisteringPanelsHolder",
-         "a window switched between panels by enabling them: no built window is (the leaders window switches its "
-         "boards through their opacity groups, which no enable marks)"},
+         "a window switched between panels by enabling them, whose switches are "
+         "users-flow steps for UsersFlowAnalyticObserver (with the window timer and touch counter the users flow "
+         "observer places), not built yet; no built window switches panels so (the leaders window's boards go by "
+         "their opacity groups)"},
         {"RootCertificatesLoader", "tls root store and certificate verification: it replaces the built-in roots, which "
                                    "this build keeps; only a scene that brings its own roots carries it"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
