@@ -430,6 +430,36 @@ bool UsedAt(const std::string& text, std::size_t from, std::size_t at) {
     return keywords.contains(previous);
 }
 
+// Whether the program's sources define a class or struct of that name (a declaration alone does not count).
+bool DeclaresClass(const std::string& name) {
+    for (const SourceFile& source : Sources()) {
+        for (const std::size_t at : WholeNames(source.Text, name)) {
+            const std::size_t keywordEnd = source.Text.find_last_not_of(" \t\n", at == 0 ? 0 : at - 1);
+            if (keywordEnd == std::string::npos || at == 0) {
+                continue;
+            }
+            const std::string_view keyword = WordBefore(source.Text, keywordEnd + 1);
+            if (keyword != "class" && keyword != "struct") {
+                continue;
+            }
+            const std::size_t keywordAt = keywordEnd + 1 - keyword.size();
+            const std::size_t before =
+                keywordAt == 0 ? std::string::npos : source.Text.find_last_not_of(" \t", keywordAt - 1);
+            if (before != std::string::npos && WordBefore(source.Text, before + 1) == "enum") {
+                continue;
+            }
+            std::size_t after = source.Text.find_first_not_of(" \t\n", at + name.size());
+            if (after != std::string::npos && source.Text.compare(after, 5, "final") == 0) {
+                after = source.Text.find_first_not_of(" \t\n", after + 5);
+            }
+            if (after != std::string::npos && (source.Text[after] == ':' || source.Text[after] == '{')) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool Reached(const std::string& creator) {
@@ -619,13 +649,26 @@ std::set<std::string> SeenInBattleScenes() {
     return seen;
 }
 
-std::string Faults(const std::set<std::string>& seen) {
+std::map<std::string, std::string> FaultsOf(const std::set<std::string>& seen, const Lists& lists) {
     const std::set<std::string>& classes = ComponentClasses();
     const Declared& declared = DeclaredClasses();
-    const auto& made = MadeElsewhere();
-    const auto& uncreated = NotMadeYet();
-    std::string faults;
-    const auto fault = [&](const std::string& name, const std::string& what) { faults += "\n  " + name + ": " + what; };
+    const auto& made = lists.MadeElsewhere;
+    std::map<std::string, std::string> faults;
+    const auto fault = [&](const std::string& name, const std::string& what) {
+        std::string& line = faults[name];
+        line += (line.empty() ? "" : "; ") + what;
+    };
+    // The components that wait to be made: checked alike, whichever list holds them.
+    std::set<std::string> uncreated;
+    for (const auto& [name, entry] : lists.AwaitingItsMaker) {
+        uncreated.insert(name);
+    }
+    // Transitional: NotMadeYet's entries wait too, with no maker to check. Goes with the list.
+    if (lists.NotMadeYet != nullptr) {
+        for (const auto& [name, why] : *lists.NotMadeYet) {
+            uncreated.insert(name);
+        }
+    }
 
     // Whether the program reaches the creator: a covered class, the injection of a covered component, or a
     // definition that the program uses (a data file counts as read).
@@ -698,9 +741,9 @@ std::string Faults(const std::set<std::string>& seen) {
             fault(name, "listed as made by " + listed->second.Creator + ", which nothing of the program reaches");
         } else if (const std::string reachedMakers = waiting ? reachedMakersOf(name) : std::string();
                    !reachedMakers.empty()) {
-            fault(name, "listed as made by nothing, but made by " + reachedMakers + ": name its creator");
+            fault(name, "listed as made by nothing yet, but made by " + reachedMakers + ": name its creator");
         } else if (waiting && covered.contains(name)) {
-            fault(name, "listed as made by nothing, but a class of it is covered: take it off the list");
+            fault(name, "listed as made by nothing yet, but a class of it is covered: take it off the list");
         } else if (!covered.contains(name) && !waiting) {
             const std::string makers = MakersOf(name);
             fault(name, "on no object of a running role, and listed with no creator" +
@@ -712,10 +755,28 @@ std::string Faults(const std::set<std::string>& seen) {
             fault(name, "listed, but no component class of the program");
         }
     }
-    for (const auto& [name, owner] : uncreated) {
+    for (const std::string& name : uncreated) {
         if (!classes.contains(name)) {
             fault(name, "listed, but no component class of the program");
         }
+    }
+    for (const auto& [name, entry] : lists.AwaitingItsMaker) {
+        if (entry.Maker.empty()) {
+            fault(name, "listed as waiting, but names no class to make it");
+        } else if (DeclaresClass(entry.Maker)) {
+            fault(name, "waits for " + entry.Maker +
+                            ", which the program now has: name where it makes the component, in MadeElsewhere");
+        }
+    }
+    return faults;
+}
+
+std::string Faults(const std::set<std::string>& seen) {
+    std::string faults;
+    for (const auto& [name, what] : FaultsOf(
+             seen,
+             {.MadeElsewhere = MadeElsewhere(), .AwaitingItsMaker = AwaitingItsMaker(), .NotMadeYet = &NotMadeYet()})) {
+        faults += "\n  " + name + ": " + what;
     }
     return faults;
 }

@@ -5,6 +5,9 @@
 // with the definition that makes it (a function, a class or a data file that the census checks creates it), or be a
 // base of one that is.
 
+#include "app/test/ComponentCensusList.h"
+
+#include <map>
 #include <set>
 #include <string>
 
@@ -25,7 +28,18 @@ bool Makes(const std::string& creator, const std::string& name);
 // passed or named) somewhere that sees it, other than where it is declared or defined.
 bool Reached(const std::string& creator);
 
-// What the census finds wrong, a line each; empty when every component class is covered.
+// The lists the census checks a run against.
+struct Lists {
+    const std::map<std::string, Made>& MadeElsewhere;
+    const std::map<std::string, Awaiting>& AwaitingItsMaker;
+    // Transitional: goes with NotMadeYet.
+    const std::map<std::string, std::string>* NotMadeYet = nullptr;
+};
+
+// What the census finds wrong with the components seen and the lists, by class name (or listed name).
+std::map<std::string, std::string> FaultsOf(const std::set<std::string>& seen, const Lists& lists);
+
+// The faults of the program's own lists, a line each; empty when every component class is covered.
 std::string Faults(const std::set<std::string>& seen);
 
 } // namespace VT::Census

@@ -260,6 +260,37 @@ const std::map<std::string, Made>& MadeElsewhere() {
     return list;
 }
 
+const std::map<std::string, Awaiting>& AwaitingItsMaker() {
+    static const std::map<std::string, Awaiting> list = {
+        {"CardSelectionGroup", {"DeckBlockView", "groups the card slots of a news post's deck block"}},
+        {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
+        {"EmptyBundlePresenter",
+         {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
+        {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
+        {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
+        {"InfinityItemToShortProfileData",
+         {"InfinityShortProfileDataView", "hands a list row's record to the short player card's data holder"}},
+        {"InfinityShortProfileScrollView", {"FriendsTabView", "the social list tab's recycled list of players"}},
+        {"LoadingSpinnerController", {"ClanMessageWindow", "the clan message window's spinner around sending"}},
+        {"Mover", {"TutorialArrowView", "the wobble of the menu tutorial's arrow"}},
+        {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
+        {"ScrollableWindowInstaller",
+         {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
+        {"SkinIconView",
+         {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
+                                      "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
+        {"TimeSpanTextView", {"ActivityView", "the age of a friend's activity"}},
+        {"TutorialLeaveMusicChanger",
+         {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
+        {"TutorialMusicChanger",
+         {"GameplayTutorialHelperNew", "the music of the scripted tutorial battle's opening and fight"}},
+        {"WindowAnalyticsTimer", {"UsersFlowAnalyticObserver", "a window's screen time for the users flow events"}},
+        {"WindowTouchCounter", {"UsersFlowAnalyticObserver", "a window's touches for the users flow events"}},
+        {"ZoomGestureHandler", {"PodiumViewer", "the hero podium's pinch zoom"}},
+    };
+    return list;
+}
+
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
@@ -277,10 +308,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                "card purchase window and the chest reward pages write it into their own labels, the "
                                "quest rewards name a rarity without a card, and the collection, the card information "
                                "cell and the stats panel draw it with CardACRView"},
-        {"CardSelectionGroup", "the deck block of a news post, whose card slots it groups: the news screens are not "
-                               "built yet"},
-        {"CardSelector", "the deck block of a news post, whose card slots it groups: the news screens are not built "
-                         "yet"},
         {"CardsField", "deck strips: no screen fills one; the result bars show a player's deck and its copy button "
                        "with their own deck and copy views, and the copy-deck window with its slots"},
         {"CooldownTracker",
@@ -301,8 +328,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "to the editor's set-ups and none is named"},
         {"DnsResolver", "a network utility no flow of the program uses: it stands ready beside the transport code"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
-        {"EmptyBundlePresenter", "made by the customization screens' store section for an empty offer slot; that "
-                                 "section stays a stand-in until the customization screens are built"},
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
         {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
                      "are not built yet"},
@@ -311,10 +336,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ImageUIBrightnessAnimationHelper",
          "its brightness offset is written by an animation clip: no built animator plays a "
          "clip on an image's brightness"},
-        {"InfinityClanInfoItem", "to be placed by the clan search tab, not built yet"},
-        {"InfinityClanInfoScrollView", "to be placed by the clan search tab, not built yet"},
-        {"InfinityItemToShortProfileData", "to be placed by the short player cards, not built yet"},
-        {"InfinityShortProfileScrollView", "to be placed by the friend list row, not built yet"},
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: no networked component of the program derives from it, "
          "and no code starts the server side of the initialisation"},
@@ -322,13 +343,14 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"Logging", "the diagnostics log file: the program's own flows never start it (a developer tool opens it)"},
         {"LoadingDisabler", "small tools for comparisons, random picks, screen size and text links: a marker with no "
                             "behaviour of its own, and no part of the program looks for it"},
-        {"LoadingSpinnerController", "to be placed by the clan message window, not built yet"},
         {"MenuCamerasController", "holds two camera objects and does nothing with them: wherever placed, it would show "
                                   "nothing"},
-        {"MeshCollider", "an engine component no object of the program uses yet"},
+        {"MeshCollider", "an engine component: the one user the arena objects name, a prop's detailed collider, "
+                         "fits a prop whose detailed shape differs from its box; the built props are crates, whose "
+                         "shape is their box, and a second collider of that shape would show nothing while doubling "
+                         "the crate's contacts"},
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
-        {"Mover", "to be placed by the menu tutorial presentation, not built yet"},
         {"MovingAnimation",
          "base tween animations, started from editor-bound events: their one named user, the play button's "
          "views, takes the shining view, and no built screen binds a moving one"},
@@ -363,15 +385,10 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "
                                  "rectangle (the store's sections and the collection keep tiles of one fixed size), "
                                  "and no screen to come names one"},
-        {"ScrollController", "to be placed by the item information window, not built yet"},
         {"ScrollRectChildrenVisibilityTrigger",
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
-        {"ScrollableWindowInstaller", "recycled scroll list presenter: to be placed with the customization information "
-                                      "window's scroll controller, not built yet"},
-        {"SkinIconView", "item view binders: a skin picture that fills its frame belongs to the customization "
-                         "screens, not built yet (the store's customization section and buy window are stand-ins); "
-                         "the built skin tiles keep the picture's aspect, with SkinItemIconView"},
-        {"SkinnedMeshSource", "a base: none of its classes is made yet"},
+        {"SkinnedMeshSource", "the skinned character that AnimationToTexture bakes: a base, with no class of its "
+                              "own until a bake is set up"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
         {"StateEventDispatcherHook",
@@ -388,7 +405,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "temporary re-parenting: no built screen lifts an element out to another parent for a few seconds, "
          "and no screen to come names one"},
         {"TextAnimation", "base tween animations, started from editor-bound events: no built screen binds one"},
-        {"TimeSpanTextView", "to be placed by the activity feed list and activity items, not built yet"},
         {"ToggleAlpha",
          "scene object and interface utilities: an opacity switch bound in the scene editor; the built screens "
          "set their groups' opacity in their own views (the leaders window's boards and pinned rows), and "
@@ -397,14 +413,7 @@ const std::map<std::string, std::string>& NotMadeYet() {
          "an engine component: each built toggle stands alone (the bad-connection window's show-again, the "
          "spectate window's automatic mode), and the paired choices of the screens to come (the emote panel's "
          "two rows, the settings and profile tabs) switch through buttons of their own"},
-        {"TutorialLeaveMusicChanger",
-         "sits beside the scripted tutorial battle's leave component, which the program does not have yet"},
-        {"TutorialMusicChanger",
-         "sits beside the scripted tutorial battle's script (GameplayTutorialHelperNew), not built yet"},
-        {"WindowAnalyticsTimer", "to be placed by the users flow observer, not built yet"},
         {"WindowMoving", "a per-frame applier for an animation clip: no built screen plays a clip that drives it"},
-        {"WindowTouchCounter", "to be placed by the users flow observer, not built yet"},
-        {"ZoomGestureHandler", "to be placed by the hero podium viewer of the customization screens, not built yet"},
     };
     return list;
 }

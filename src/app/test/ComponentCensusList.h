@@ -1,7 +1,7 @@
 #pragma once
 
 // The census's lists: the components no running role of the census shows, each with what makes it, and those
-// that nothing in the program makes yet, each with what is to make it.
+// whose maker, a class of a screen or flow the program does not have yet, is still to come.
 
 #include <map>
 #include <set>
@@ -21,7 +21,17 @@ struct Made {
 // By class name: what makes each component that the census's running roles do not show.
 const std::map<std::string, Made>& MadeElsewhere();
 
-// By class name: components nothing makes yet, each with what is to make it. The list is there to shrink: an entry
+struct Awaiting {
+    // The class that is to make the component. The census fails the entry once the program has a class of that
+    // name: its entry then moves to MadeElsewhere, with where that class makes it.
+    std::string Maker;
+    std::string Why;
+};
+
+// By class name: components made by nothing yet, each with the class to make it.
+const std::map<std::string, Awaiting>& AwaitingItsMaker();
+
+// Transitional, to go once its entries are placed: components nothing makes yet, each with only a reason. An entry
 // that gains a maker, or is seen, fails the census.
 const std::map<std::string, std::string>& NotMadeYet();
 

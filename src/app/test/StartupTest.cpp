@@ -154,6 +154,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -2744,6 +2745,38 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
     EXPECT_FALSE(Census::Makes("resources/Arenas/Castle.json", "ScorePoint"));
     EXPECT_TRUE(Census::Makes("resources/Arenas/Castle.json", "ScorePoints"));
     EXPECT_TRUE(Census::Makes("resources/Arenas/Castle.json", "Zone"));
+}
+
+// The census's rule for a component that waits for its maker: it passes while the program lacks the maker and
+// nothing shows or makes the component; a component made by nothing and listed nowhere fails.
+TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
+    // Mover: a component class that nothing of the program makes.
+    const struct {
+        const char* Case;
+        std::map<std::string, Census::Awaiting> Awaiting;
+        std::set<std::string> Seen;
+        const char* Fault; // nullptr: no fault
+    } cases[] = {
+        {"listed nowhere", {}, {}, "listed with no creator"},
+        {"waiting for a maker to come", {{"Mover", {"NoSuchScreenYet", "to come"}}}, {}, nullptr},
+        {"waiting for a class only the tests define", {{"Mover", {"CensusMatch", "to come"}}}, {}, nullptr},
+        {"waiting for a maker the program has", {{"Mover", {"Prop", "to come"}}}, {}, "in MadeElsewhere"},
+        {"waiting with no maker named", {{"Mover", {"", "to come"}}}, {}, "names no class"},
+        {"waiting, but seen", {{"Mover", {"NoSuchScreenYet", "to come"}}}, {"Mover"}, "the census saw it"},
+    };
+    const std::map<std::string, Census::Made> none;
+    for (const auto& one : cases) {
+        SCOPED_TRACE(one.Case);
+        const std::map<std::string, std::string> faults =
+            Census::FaultsOf(one.Seen, {.MadeElsewhere = none, .AwaitingItsMaker = one.Awaiting});
+        const auto found = faults.find("Mover");
+        if (one.Fault == nullptr) {
+            EXPECT_EQ(found, faults.end()) << found->second;
+        } else {
+            ASSERT_NE(found, faults.end());
+            EXPECT_NE(found->second.find(one.Fault), std::string::npos) << found->second;
+        }
+    }
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

@@ -15,13 +15,16 @@
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
+#include "match/session/GameSession.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::ArenaTest {
@@ -49,10 +52,13 @@ struct MagicBoxTest : ArenaMatch {
         RemoveModeConfigs();
     }
 
-    void Begin() {
-        PutModeConfig(
-            0, true, false,
-            Detail::MagicBoxSettings{.CaptureRadius = 2, .CaptureDuration = 10, .SpawnTime = {{10, 20}, {30, 31}}});
+    // The server's time when the spawner started, and when the match went in progress.
+    double spawnerStarted = 0;
+    double inProgress = 0;
+
+    void Begin(std::vector<std::pair<int, int>> spawnTime = {{10, 20}, {30, 31}}) {
+        PutModeConfig(0, true, false,
+                      Detail::MagicBoxSettings{.CaptureRadius = 2, .CaptureDuration = 10, .SpawnTime = spawnTime});
         peerSetUp = [this](Peer& peer) {
             auto log = peer.Name() == "u1" ? seen : nullptr;
             Engine::RegisterNetworkTemplate(MagicBoxTemplate, [log](Engine::GameObject& root) {
@@ -83,6 +89,7 @@ struct MagicBoxTest : ArenaMatch {
             server->Server()->Spawn(
                 *Engine::Object::Instantiate(MagicBoxSpawnerTemplate, SpawnerPosition, Quaternion::identity));
         });
+        spawnerStarted = Now();
         clients[0] = &Join("u1");
         clients[1] = &Join("u2");
         Place("u1", SpawnerPosition);
@@ -94,6 +101,11 @@ struct MagicBoxTest : ArenaMatch {
                     [log = activations, name = std::string(user)](std::string id) { log->push_back(name + ":" + id); });
             });
         }
+        // The server's session goes in progress first: the spawner waits for that one.
+        ASSERT_TRUE(harness->StepUntil([&] {
+            return server->Run([] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; });
+        }));
+        inProgress = Now();
         UntilInProgress();
     }
     MagicBoxPointSpawner* Spawner() {
@@ -140,14 +152,16 @@ struct MagicBoxTest : ArenaMatch {
 
 TEST_F(MagicBoxTest, ProgressPausesWhenEmptiedOrContestedTheFirstEntrantIsRewardedAndTheNextBoxComesAfterItsDelay) {
     Begin();
-    const double start = Now();
+    const double start = inProgress;
     MagicBoxPointSpawner* spawner = Spawner();
     ASSERT_TRUE(
         harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 1; }); }, 60 * 25));
     const double placedAfter = Now() - start;
     EXPECT_GE(placedAfter, 9.9);
     EXPECT_LT(placedAfter, 19.1);
-    for (MagicBoxPoint* pooled : server->Run([] { return Engine::Object::FindObjectsOfType<MagicBoxPoint>(); })) {
+    const auto boxes = [&] { return server->Run([] { return Engine::Object::FindObjectsOfType<MagicBoxPoint>(); }); };
+    EXPECT_EQ(boxes().size(), static_cast<std::size_t>(MagicBoxPointSpawner::POOL_COUNT)) << "the pool, made at once";
+    for (MagicBoxPoint* pooled : boxes()) {
         EXPECT_FLOAT_EQ(Progress(*server, pooled), 0.0F) << "a pooled box has no live area, even with u1 on it";
     }
     MagicBoxPoint* box = Out();
@@ -193,8 +207,60 @@ TEST_F(MagicBoxTest, ProgressPausesWhenEmptiedOrContestedTheFirstEntrantIsReward
     Place("u1", Away);
     MagicBoxPoint* second = Out();
     ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, box) << "the box that waited in the pool, not the one just withdrawn";
     EXPECT_FLOAT_EQ(Progress(*server, second), 0.0F);
-    EXPECT_EQ(server->Run([&] { return spawner->RemainingDelays(); }), 0U) << "no third box";
+    EXPECT_EQ(server->Run([&] { return spawner->RemainingDelays(); }), 0U);
+
+    // The last box's withdrawal places no other.
+    Place("u1", server->Run([&] { return second->transform().position(); }));
+    ASSERT_TRUE(harness->StepUntil([&] { return server->Run([&] { return second->Captured(); }); }, 60 * 11));
+    Place("u1", Away);
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 0; }); }, 60 * 6));
+    harness->Step(60 * 35);
+    EXPECT_EQ(server->Run([&] { return spawner->ActivePointAmount(); }), 0) << "no third box";
+    EXPECT_EQ(server->Run([&] { return spawner->RemainingDelays(); }), 0U);
+    EXPECT_EQ(Out(), nullptr);
+    EXPECT_EQ(boxes().size(), static_cast<std::size_t>(MagicBoxPointSpawner::POOL_COUNT)) << "boxes are reused";
+}
+
+// Each delay is drawn afresh from its range, in whole seconds from its Min up to its Max, not included.
+TEST_F(MagicBoxTest, EachDelayIsDrawnInWholeSecondsFromItsRange) {
+    Begin({{10, 20}, {10, 20}, {10, 20}, {10, 20}});
+    MagicBoxPointSpawner* spawner = Spawner();
+    std::vector<double> delays;
+    double from = inProgress;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 1; }); },
+                                       60 * 21));
+        delays.push_back(Now() - from);
+        MagicBoxPoint* box = Out();
+        ASSERT_NE(box, nullptr);
+        Place("u1", server->Run([&] { return box->transform().position(); }));
+        ASSERT_TRUE(harness->StepUntil([&] { return server->Run([&] { return box->Captured(); }); }, 60 * 11));
+        Place("u1", Away);
+        ASSERT_TRUE(
+            harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 0; }); }, 60 * 6));
+        from = Now();
+    }
+    for (const double delay : delays) {
+        EXPECT_NEAR(delay, std::round(delay), 0.05);
+        EXPECT_GE(delay, 9.95);
+        EXPECT_LE(delay, 19.05);
+    }
+    EXPECT_TRUE(std::any_of(delays.begin(), delays.end(), [](double delay) { return delay > 10.5; }))
+        << "four draws, not all at the range's Min";
+}
+
+// A fixed delay runs from the match's start, not from the spawner's, however long the match waits for its players.
+TEST_F(MagicBoxTest, TheFirstDelayRunsFromTheMatchsStart) {
+    Begin({{10, 10}});
+    ASSERT_GT(inProgress - spawnerStarted, 0.3) << "the spawner starts well before the match";
+    MagicBoxPointSpawner* spawner = Spawner();
+    ASSERT_TRUE(
+        harness->StepUntil([&] { return server->Run([&] { return spawner->ActivePointAmount() == 1; }); }, 60 * 12));
+    EXPECT_NEAR(Now() - inProgress, 10.0, 0.05);
 }
 
 } // namespace
