@@ -14,6 +14,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ArcaneMissilesAbilityView", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"ArcaneMissilesAgressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ArcaneView", {"match/spells/catalogue/ArcaneViews.cpp: ArcaneView::BuildOn"}},
+        {"AlternationView", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
         {"AroundAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterAroundArea"}},
         {"AroundAbilityView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterAroundArea"}},
         {"AstralShiftAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
@@ -295,18 +296,16 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
 
 const std::map<std::string, std::string>& NotMadeYet() {
     static const std::map<std::string, std::string> list = {
-        {"AlternationView",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
                                "replays an animation from a baked texture, so no scene bakes one"},
         {"BackgroundSizeController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+         "scales a scene sprite to what an orthographic camera sees: the menu's backdrop is an "
+         "interface image that its aspect fitter spreads over the screen, and no scene of the program draws a "
+         "sprite background under an orthographic camera"},
         {"BenchmarkGameMode", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                               "shares the dragon peak's scene path)"},
         {"BenchmarkTimer", "the benchmark set-up: no mode or scene of the program leads to it (the benchmark map "
                            "shares the dragon peak's scene path)"},
-        {"ButtonSpriteSwapBehavior",
-         "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"CardRarityTextView", "item view binders: no screen shows a card's rarity name through an item view; the "
                                "card purchase window and the chest reward pages write it into their own labels, the "
                                "quest rewards name a rarity without a card, and the collection, the card information "
@@ -329,18 +328,17 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
         {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
                      "are not built yet"},
-        {"FillingImageAnchorController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
         {"ImageUIBrightnessAnimationHelper",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+         "its brightness offset is written by an animation clip: no built animator plays a "
+         "clip on an image's brightness"},
         {"InitializableNetworkedComponent",
          "staged initialisation of networked components: no networked component of the program derives from it, "
          "and no code starts the server side of the initialisation"},
         {"Initializer", "staged initialisation of networked components: no networked component of the program uses it"},
         {"LoadingDisabler", "small tools for comparisons, random picks, screen size and text links: a marker with no "
                             "behaviour of its own, and no part of the program looks for it"},
-        {"MenuCamerasController",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"MenuCamerasController", "holds two camera objects and does nothing with them: wherever placed, it would show "
+                                  "nothing"},
         {"MeshCollider", "an engine component: the one user the arena objects name, a prop's detailed collider, "
                          "fits a prop whose detailed shape differs from its box; the built props are crates, whose "
                          "shape is their box, and a second collider of that shape would show nothing while doubling "
@@ -348,26 +346,28 @@ const std::map<std::string, std::string>& NotMadeYet() {
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: the battle's movement stick is JoystickModel with its view, which "
          "writes the same axes, and no other built scene reads a virtual axis"},
-        {"OnClickEvent", "button behaviours: a click handler for an object that is not a button; every built object "
-                         "that takes clicks is a button, which raises its own click event, and no screen to come names "
-                         "one (the settings tabs' click list is a field of SettingTab)"},
         {"OnOffButton",
          "button behaviours: no built control flips between on and off by clicks (the built on/off controls "
          "are engine toggles), and the switches of the settings window, not built yet, are its own "
          "CustomToggle"},
         {"OnToggleTrue",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
-        {"ParticleColorSetter",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"ParticleSystemSimulate",
-         "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
+        {"ParticleColorSetter", "the built effects colour their particles in their own views (the tome's sparkles, the "
+                                "card pages by rarity), and no built event picks a colour by index"},
+        {"ParticleSystemSimulate", "an editor-bound run of an effect ahead in one go: no built effect starts part-way "
+                                   "through, and no built button or animation event binds one"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},
-        {"RegisteringPanel", "a panel of a window switched between panels by enabling them: no built window is (the "
-                             "leaders window switches its boards through their opacity groups, which no enable marks)"},
+        {"RegisteringPanel",
+         "a panel of a window switched between panels by enabling them, whose switches are "
+         "users-flow steps for UsersFlowAnalyticObserver (with the window timer and touch counter the users flow "
+         "observer places), not built yet; no built window switches panels so (the leaders window's boards go by "
+         "their opacity groups)"},
         {"RegisteringPanelsHolder",
-         "a window switched between panels by enabling them: no built window is (the leaders window switches its "
-         "boards through their opacity groups, which no enable marks)"},
+         "a window switched between panels by enabling them, whose switches are "
+         "users-flow steps for UsersFlowAnalyticObserver (with the window timer and touch counter the users flow "
+         "observer places), not built yet; no built window switches panels so (the leaders window's boards go by "
+         "their opacity groups)"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "

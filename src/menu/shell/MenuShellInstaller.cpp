@@ -231,11 +231,23 @@ void BuildPlayer(Engine::GameObject& root) {
 // The warning's holder stays awake (it is the instance the queue and the search ask); its visible part is
 // the registered window.
 void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "BadConnectionWindow");
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    // Over the whole screen, so that its blocker takes every tap outside the warning.
+    Engine::GameObject& holder = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "BadConnectionWindow"));
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     window.SetActive(false);
+    // Under the warning's controls: a tap outside them cancels, as the cancel button does.
+    Engine::GameObject& blocker = Engine::StretchOverParent(Engine::CreateUIChild(window, "Blocker"));
+    blocker.AddComponent<Engine::Image>()->setColor({0.0F, 0.0F, 0.0F, 0.5F});
+    auto* outside = blocker.AddComponent<VT::OnClickEvent>();
     auto* group = window.AddComponent<Engine::CanvasGroup>();
-    auto* toggle = Engine::CreateUIChild(window, "ShowAgain").AddComponent<Engine::Toggle>();
+    // The toggle takes its own taps (its box is what a finger hits), over the blocker.
+    Engine::GameObject& showAgain = Engine::CreateUIChild(window, "ShowAgain");
+    showAgain.AddComponent<Engine::Image>();
+    auto* toggle = showAgain.AddComponent<Engine::Toggle>();
+    Engine::GameObject& check = Engine::CreateUIChild(showAgain, "Checkmark");
+    auto* mark = check.AddComponent<Engine::Image>();
+    mark->setRaycastTarget(false);
+    toggle->setGraphic(mark);
     auto* animator = holder.AddComponent<PopupWindowAnimator>();
     animator->_window = &window.transform();
     animator->_canvasGroup = group;
@@ -243,6 +255,11 @@ void AddBadConnectionWindow(Engine::GameObject& menuCanvas) {
     auto* warning = holder.AddComponent<BadConnectionWindow>();
     warning->_showAgainToggle = toggle;
     warning->_window = &window;
+    outside->Event = [target = Engine::Ref<BadConnectionWindow>(warning)] {
+        if (BadConnectionWindow* live = target.Get()) {
+            live->CancelFromBlocker();
+        }
+    };
     // Go on with the search, or give it up.
     auto answer = [&window, target = Engine::Ref<BadConnectionWindow>(warning)](
                       const char* name, float x, void (BadConnectionWindow::*handler)()) {

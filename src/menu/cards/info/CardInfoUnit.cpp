@@ -53,6 +53,7 @@ namespace {
 using MainMenuClasses::View::BaseItemClasses::PlayOnEvent;
 
 constexpr const char* CellTemplate = "Prefabs/UI/CardInfo/CardInfoScrollViewCell";
+constexpr Engine::Vector2 StatRowSize{640, 64};
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -152,6 +153,13 @@ void BuildStatRow(Engine::GameObject& root) {
     row->_valueText = AddText(root, "Value");
     row->_deltaText = AddText(root, "Delta");
     row->_cardViewResources = CardInfoLooks();
+    // The table's rows alternate their backgrounds by place, the tint of an upgraded or legendary row over it; a
+    // row taken from the pool moves to the end, so the stripes are checked again a little later.
+    auto* stripes = root.AddComponent<Shell::AlternationView>();
+    stripes->_targetImage = row->_backgroundImage;
+    stripes->_sprite1 = Engine::Sprite::Create("card_info_stat_row_even", StatRowSize);
+    stripes->_sprite2 = Engine::Sprite::Create("card_info_stat_row_odd", StatRowSize);
+    stripes->_delay = StatStripeCheckSeconds;
     // The title from the left edge, the value from the right; the row splits between them when both are long.
     Engine::RectTransform& title = Engine::RectOf(row->_titleText->gameObject());
     title.setAnchorMin({0, 0});

@@ -14,6 +14,9 @@ inline constexpr const char* CardInfoTabDescription = "Description";
 // The widest a tab button's caption is laid out (its tab is 320 wide); a longer one shrinks to fit.
 inline constexpr float TabCaptionWidth = 280.0F;
 
+// How often a stat row checks its place in the table for its stripe.
+inline constexpr float StatStripeCheckSeconds = 0.25F;
+
 // The upgrade ceremony's looping sound, with its "Skip" parameter.
 inline constexpr const char* CardUpgradeSoundPath = "event:/UI/card_upgrade";
 

@@ -218,6 +218,20 @@ void BuildLeagueCell(Engine::GameObject& root) {
     auto* progress = bar.AddComponent<LeagueProgressView>();
     progress->_progressFillImage = AddFill(bar, "CompletedFill");
     progress->_progressImage = AddFill(bar, "Fill");
+    // Both fills span the bar from its left edge; a handle rides the exact fill's tip, so the player's place on
+    // the bar reads at a glance and the tutorial's growing fill carries it along.
+    for (Engine::Image* fill : {progress->_progressFillImage.Get(), progress->_progressImage.Get()}) {
+        Engine::RectTransform& area = Engine::RectOf(fill->gameObject());
+        area.setAnchorMin({0.0F, 0.0F});
+        area.setAnchorMax({1.0F, 1.0F});
+        area.setSizeDelta({0.0F, 0.0F});
+        area.setPivot({0.0F, 0.5F});
+    }
+    Engine::GameObject& handle = Engine::CreateUIChild(bar, "Handle");
+    handle.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* tip = bar.AddComponent<Shell::FillingImageAnchorController>();
+    tip->_fillingImage = progress->_progressImage;
+    tip->_handleTransform = &handle.transform();
     Engine::GameObject& start = Engine::CreateUIChild(bar, "StartItem");
     BuildProgressItem(start);
     progress->_startItem = start.GetComponent<LeagueProgressItem>();

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/di/DiContext.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -82,6 +83,13 @@ Engine::GameObject& HubButton(Engine::GameObject& parent, const std::string& nam
     auto* feel = object.AddComponent<ButtonClickBehavior>();
     feel->_settings = Engine::Resources::Load<DataContainers::ExtendedButtonSettings>(ExtendedButtonSettingsPath);
     feel->_targetList.push_back({image});
+    // Its icon per state: pressed, and greyed while it cannot be pressed (the windows of the push socket while
+    // the backend is out of reach).
+    const Engine::Vector2 iconSize{130.0F, 130.0F};
+    const auto icon = Engine::Sprite::Create("home_" + name, iconSize);
+    auto* icons = object.AddComponent<ButtonSpriteSwapBehavior>();
+    icons->_settingsLists.push_back({image, icon, icon, Engine::Sprite::Create("home_" + name + "_pressed", iconSize),
+                                     Engine::Sprite::Create("home_" + name + "_disabled", iconSize)});
     return object;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 
 #include <optional>
@@ -106,6 +107,34 @@ TEST_F(BadConnectionWindowTest, AfterClearTheNextStartWritesTheDefaultAndItOpens
     start = DateTime::Now();
     EXPECT_TRUE(Warning().MayOpen());
     EXPECT_TRUE(Engine::PlayerPrefs::HasKey(std::string(PreferencesKeys::BAD_CONNECTION_WINDOW_LASTSEEN_TIME)));
+}
+
+// The warning over the menu takes a finger's taps: its toggle and buttons their own, and anywhere else cancels.
+TEST_F(BadConnectionWindowTest, ATapOutsideTheWarningCancelsItWhileItsControlsTakeTheirOwnTaps) {
+    Open();
+    Engine::PointerDriver pointer(runtime, FrameTime);
+    const auto part = [](const char* name) -> Engine::GameObject& {
+        return Warning()._window.Get()->transform().Find(name)->gameObject();
+    };
+    ASSERT_TRUE(Try());
+    Seconds(1);
+    pointer.TapOn(part("ShowAgain"));
+    EXPECT_TRUE(Toggle().isOn()) << "the toggle flips under the finger";
+    EXPECT_TRUE(Warning().Opened());
+    pointer.TapOn(part("ShowAgain"));
+    EXPECT_FALSE(Toggle().isOn());
+    EXPECT_TRUE(calls.empty());
+    pointer.Tap({40.0F, 40.0F});
+    EXPECT_FALSE(Warning().Opened());
+    EXPECT_EQ(calls, (std::vector<std::string>{"cancelled"})) << "a tap in the screen's corner";
+
+    ASSERT_TRUE(Try());
+    Seconds(1);
+    pointer.TapOn(part("Apply"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"cancelled", "applied"})) << "the button's tap is not the blocker's";
+    Seconds(1);
+    pointer.Tap({40.0F, 40.0F});
+    EXPECT_EQ(calls.size(), 2U) << "closed, it takes no taps";
 }
 
 TEST_F(BadConnectionWindowTest, TheStoredTimeDecides) {

@@ -26,7 +26,9 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/di/Inject.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -284,6 +286,31 @@ TEST_F(HomeScreenHubTest, AHubButtonsIconShrinksAndDimsWhilePressed) {
     Seconds(0.2);
     EXPECT_NEAR(icon->transform().localScale().x, 1.0F, 1e-3F);
     EXPECT_EQ(Engine::Color32(icon->color()), (Engine::Color32{255, 255, 255, 255}));
+}
+
+// A hub button shows its icon, the pressed one under the finger and the greyed one while it cannot be pressed (as
+// the push socket's buttons are while their gate holds them shut).
+TEST_F(HomeScreenHubTest, AHubButtonsIconFollowsItsState) {
+    for (const std::string name : {"StoreButton", "GuildsButton"}) {
+        SCOPED_TRACE(name);
+        Engine::GameObject* object = Engine::GameObject::Find(name);
+        ASSERT_NE(object, nullptr);
+        auto* button = object->GetComponent<ExtendedButton>();
+        const auto shown = [object] {
+            const auto& sprite = object->GetComponent<Engine::Image>()->sprite();
+            return sprite ? sprite->name() : std::string("none");
+        };
+        EXPECT_EQ(shown(), "home_" + name);
+        Engine::PointerEventData press;
+        button->OnPointerDown(press);
+        EXPECT_EQ(shown(), "home_" + name + "_pressed");
+        button->OnPointerUp(press);
+        EXPECT_EQ(shown(), "home_" + name);
+        button->setInteractable(false);
+        EXPECT_EQ(shown(), "home_" + name + "_disabled");
+        button->setInteractable(true);
+        EXPECT_EQ(shown(), "home_" + name);
+    }
 }
 
 TEST_F(HomeScreenHubTest, EachButtonOpensItsUnitsWindowAndTheProfileButtonThePlayersOwnProfile) {

@@ -12,6 +12,7 @@
 #include "engine/di/DiContext.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/test/GameModePopupDouble.h"
 #include "testing/TempDir.h"
 
@@ -35,7 +36,8 @@ struct MenuFixture : ShellFixture {
         AddDialogLayer(*layer);
         Engine::Object::DontDestroyOnLoad(layer);
         Engine::SceneManager::RegisterScene("Menu", 0, [this](const Engine::Scene&) {
-            canvas = &Engine::GameObject::Create("MainMenuCanvas");
+            // A UI object, as the client makes it: the canvas spans the screen for what stretches over it.
+            canvas = &Engine::CreateUIObject("MainMenuCanvas");
             canvas->AddComponent<CanvasController>();
             AddMenuShell(*canvas);
             CollectionsWindowDouble::Add(*canvas);

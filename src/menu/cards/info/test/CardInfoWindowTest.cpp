@@ -209,6 +209,38 @@ TEST_F(CardInfoWindowTest, RowsBeyondThePoolAreDestroyedWhenReturnedAndAValueles
     EXPECT_EQ(rows->PooledCount(), 8U) << "the two beyond the pool are destroyed";
 }
 
+TEST_F(CardInfoWindowTest, TheStatTableStripesItsRowsWhicheverPooledRowsItTakes) {
+    CardInfoScrollViewCell* cell = Open("c1");
+    ASSERT_NE(cell, nullptr);
+    CardStatViewController& rows = *cell->_upgradingStatsViewController;
+    const auto stat = [] {
+        DataContainers::CardStatData entry;
+        entry.Stat = DataContainers::CardStats::Radius;
+        entry.Name = "RADIUS";
+        entry.Value = "3";
+        return entry;
+    };
+    // Each table is shown after the one before was cleared, so the pool hands out rows from other places.
+    for (const std::size_t count : {3U, 2U, 5U, 4U}) {
+        SCOPED_TRACE(count);
+        rows.Clear();
+        rows.Init(std::vector<DataContainers::CardStatData>(count, stat()), false);
+        runtime.RunFrames(static_cast<int>(StatStripeCheckSeconds / 0.02F) + 2, 0.02);
+        ASSERT_EQ(rows.Stats.size(), count);
+        // Each row by its place among the table's children (the pooled rows hidden among them count too).
+        std::vector<std::string> stripes;
+        for (CardInfoStat* row : rows.Stats) {
+            const auto& sprite = row->_backgroundImage->sprite();
+            stripes.push_back(sprite ? sprite->name() : "none");
+            EXPECT_EQ(stripes.back(), row->transform().GetSiblingIndex() % 2 == 0 ? "card_info_stat_row_even"
+                                                                                  : "card_info_stat_row_odd");
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            EXPECT_NE(stripes[i], stripes[i - 1]) << "rows " << i - 1 << " and " << i;
+        }
+    }
+}
+
 TEST_F(CardInfoWindowTest, ThePlayerPanelRedrawsWhenTheCeremonyCloses) {
     ASSERT_NE(Open("c1"), nullptr);
     Engine::Text* experience = window->_cardInfoProfileView->_experienceText.Get();

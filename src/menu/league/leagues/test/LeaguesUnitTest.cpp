@@ -53,6 +53,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -685,6 +686,35 @@ TEST_F(LeagueWindowTest, CellsBelowAtAndAboveThePlayersLeagueShowTheirStanding) 
     window->OnItemSelected(4);
     EXPECT_FALSE(current->GlowShown());
     EXPECT_TRUE(above->_contentGroup->interactable());
+}
+
+TEST_F(LeagueWindowTest, EachBarsHandleRidesTheTipOfItsExactFill) {
+    Rate(650, 2, 0);
+    Load();
+    OpenAt(3);
+    const struct {
+        int cell;
+        float fill;
+    } cases[] = {{2, 1.0F}, {3, 50.0F / 299.0F}, {4, 0.0F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        LeagueScrollViewCell* cell = Cell(c.cell);
+        ASSERT_NE(cell, nullptr);
+        Engine::Image& fill = *cell->_progressView->_progressImage;
+        ASSERT_NEAR(fill.fillAmount(), c.fill, 1e-5);
+        Engine::Transform* handle = cell->_progressView->transform().Find("Handle");
+        ASSERT_NE(handle, nullptr);
+        const auto corners = Engine::RectOf(fill.gameObject()).GetWorldCorners();
+        ASSERT_GT(corners[2].x - corners[0].x, 0.0F) << "the fill has a width";
+        EXPECT_NEAR(handle->position().x, corners[0].x + (corners[2].x - corners[0].x) * c.fill, 1e-3);
+    }
+    // The handle follows a fill that changes, as the tutorial's animation makes it.
+    LeagueScrollViewCell* current = Cell(3);
+    current->_progressView->UpdateProgress(0.0F, 0.75F);
+    Frames(1);
+    const auto corners = Engine::RectOf(current->_progressView->_progressImage->gameObject()).GetWorldCorners();
+    EXPECT_NEAR(current->_progressView->transform().Find("Handle")->position().x,
+                corners[0].x + (corners[2].x - corners[0].x) * 0.75F, 1e-3);
 }
 
 TEST_F(LeagueWindowTest, APlainOpeningTakesInputBackOnceItsScrollEndsAndAHardOneDoesNot) {
