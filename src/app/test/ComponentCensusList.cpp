@@ -125,6 +125,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ManaTotemAbilityModel",
          {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"MatchDemoRun", {"platform/client/MatchDemoRun.cpp: MatchDemoRun::Create"}},
+        {"MeshCollider", {"match/scene/ArenaViews.cpp: AddZoneViews"}},
         {"MeteorAbility", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"MeteorProjectile", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"MeteorProjectileView", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
@@ -347,10 +348,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                             "behaviour of its own, and no part of the program looks for it"},
         {"MenuCamerasController",
          "small shared view behaviours: no built screen uses it and no screen to come names one yet"},
-        {"MeshCollider", "an engine component: the one user the arena objects name, a prop's detailed collider, "
-                         "fits a prop whose detailed shape differs from its box; the built props are crates, whose "
-                         "shape is their box, and a second collider of that shape would show nothing while doubling "
-                         "the crate's contacts"},
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: no built screen uses it and no screen to come names one yet"},
         {"MovingAnimation",

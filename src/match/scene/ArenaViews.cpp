@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -130,6 +132,14 @@ void AddZoneViews(Engine::GameObject& root, float outerRadius, const std::option
     auto* generator = ring.AddComponent<LavaMeshGenerator>();
     generator->_meshFilters = {filter};
     generator->_bigRadius = outerRadius;
+    // The lava's shape in the physics world, rebuilt with the ring. A trigger on the layer rays pass by default,
+    // so nothing walks on it and no ground check, aim or prop's look for lava meets it: on a client only, it must
+    // not change where anyone can go.
+    Engine::GameObject& shape = Child(ring, LavaShapeName);
+    shape.setLayer(Engine::LayerMask::NameToLayer("Ignore Raycast"));
+    auto* collider = shape.AddComponent<Engine::MeshCollider>();
+    collider->setIsTrigger(true);
+    generator->_collider = collider;
     auto* follower = ring.AddComponent<LavaRadiusChanger>();
     follower->_baseLava = lava;
     follower->_heightToRadius = heightToRadius;

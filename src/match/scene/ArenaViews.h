@@ -23,6 +23,7 @@ inline constexpr float WarningFadeDuration = 1.5F;
 inline constexpr const char* ZoneRimName = "ZoneRim";
 // Under the lava ring.
 inline constexpr const char* LavaWavesName = "LavaWaves";
+inline constexpr const char* LavaShapeName = "LavaShape";
 // The rim's width beyond the zone's edge, and how it rises across it.
 inline constexpr float ZoneRimWidth = 1.5F;
 

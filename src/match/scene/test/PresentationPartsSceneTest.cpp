@@ -3,6 +3,7 @@
 // streams to the object the server names, and the lizard's breath that counts down on the server only.
 #include "match/scene/ArenaContent.h"
 #include "match/scene/ArenaDressing.h"
+#include "match/scene/ArenaViews.h"
 #include "match/scene/SpellViews.h"
 
 #include "testing/match/scene/SceneMatch.h"
@@ -15,10 +16,15 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "match/arena/ArenaCreatures.h"
+#include "match/arena/ArenaLoader.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/SceneSwitches.h"
 #include "match/arena/HealthPackView.h"
@@ -27,6 +33,7 @@
 #include "match/arena/Prop.h"
 #include "match/presentation/arena-views/AmbientArena.h"
 #include "match/presentation/arena-views/BlizzardEffects.h"
+#include "match/presentation/arena-views/RingMeshGenerators.h"
 #include "match/presentation/arena-views/SmallVisuals.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
 #include "match/presentation/avatar/AvatarAnimatorStates.h"
@@ -167,6 +174,56 @@ TEST_F(PresentationPartsSceneTest, AClientDressesItsZoneCreaturesAndSpellObjects
 
 // A shown rune's halo pulses: its clip takes the emission its material shows from full down to the low share and
 // back over each period.
+TEST_F(PresentationPartsSceneTest, AClientsLavaShapeFollowsTheZoneHeightWhereNoWalkerGroundCheckOrPropMeetsIt) {
+    Start(9489);
+    std::vector<float> heights;
+    client->World->Run([&] {
+        LavaChecker* zone = LavaChecker::Instance();
+        auto* lava = zone->GetComponentInChildren<LavaMeshGenerator>(true);
+        ASSERT_NE(lava, nullptr);
+        Engine::Transform* found = lava->transform().Find(MatchScene::LavaShapeName);
+        ASSERT_NE(found, nullptr);
+        auto* shape = found->gameObject().GetComponent<Engine::MeshCollider>();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_TRUE(shape->isTrigger()) << "it pushes no one";
+        EXPECT_EQ(shape->gameObject().layer(), Engine::LayerMask::NameToLayer("Ignore Raycast"));
+        const std::vector<Engine::Keyframe>& keys = zone->_heightToRadius.keys();
+        ASSERT_GE(keys.size(), 2U);
+        heights = {keys.front().time, (keys.front().time + keys.back().time) * 0.5F, keys.back().time};
+    });
+    ASSERT_FALSE(heights.empty());
+    // From the lowest zone height to the highest: the ring closes in and its shape with it.
+    for (const float at : heights) {
+        client->World->Run([at] { LavaChecker::Instance()->GetComponent<BaseLava>()->Position(at); });
+        Step(10);
+        client->World->Run([at] {
+            LavaChecker* zone = LavaChecker::Instance();
+            auto* lava = zone->GetComponentInChildren<LavaMeshGenerator>(true);
+            auto* shape = lava->GetComponentInChildren<Engine::MeshCollider>(true);
+            const float inner = zone->_heightToRadius.Evaluate(at);
+            ASSERT_NEAR(lava->Radius(), inner, 1e-4F) << "height " << at;
+            ASSERT_NE(shape->sharedMesh(), nullptr);
+            EXPECT_EQ(shape->sharedMesh()->vertices, lava->Mesh()->vertices()) << "height " << at;
+            const Engine::Vector3 centre = lava->transform().position();
+            const auto shapeBelow = [&](float distance, int mask, Engine::QueryTriggerInteraction triggers) {
+                const std::vector<Engine::RaycastHit> hits = Engine::Physics::RaycastAll(
+                    centre + Engine::Vector3{distance, 2, 0}, Engine::Vector3::down, 4, mask, triggers);
+                return std::any_of(hits.begin(), hits.end(),
+                                   [&](const Engine::RaycastHit& hit) { return hit.collider() == shape; });
+            };
+            const int own = 1 << shape->gameObject().layer();
+            const auto collide = Engine::QueryTriggerInteraction::Collide;
+            EXPECT_TRUE(shapeBelow(inner + 0.5F, own, collide)) << "the lava just past the edge, height " << at;
+            if (inner > 0.5F) {
+                EXPECT_FALSE(shapeBelow(inner - 0.5F, own, collide)) << "the zone inside, height " << at;
+            }
+            const auto global = Engine::QueryTriggerInteraction::UseGlobal;
+            EXPECT_FALSE(shapeBelow(inner + 0.5F, Engine::Physics::DefaultRaycastLayers, global)) << "ground checks";
+            EXPECT_FALSE(shapeBelow(inner + 0.5F, 1 << ArenaLoader::GroundLayer, global)) << "a prop's look for lava";
+        });
+    }
+}
+
 TEST_F(PresentationPartsSceneTest, AShownRunesHaloPulsesItsEmission) {
     Start(9485);
     Engine::GameObject* rune = Instantiate(*client, MatchScene::RuneTemplate);
