@@ -125,7 +125,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ManaTotemAbilityModel",
          {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"MatchDemoRun", {"platform/client/MatchDemoRun.cpp: MatchDemoRun::Create"}},
-        {"MeshCollider", {"match/scene/ArenaViews.cpp: AddZoneViews"}},
         {"MeteorAbility", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"MeteorProjectile", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
         {"MeteorProjectileView", {"match/spells/catalogue/PlacedSpellTemplates.cpp: Entries"}},
