@@ -339,10 +339,11 @@ const std::map<std::string, std::string>& NotMadeYet() {
                             "behaviour of its own, and no part of the program looks for it"},
         {"MenuCamerasController", "holds two camera objects and does nothing with them: wherever placed, it would show "
                                   "nothing"},
-        {"MeshCollider", "an engine component: the one user the arena objects name, a prop's detailed collider, "
-                         "fits a prop whose detailed shape differs from its box; the built props are crates, whose "
-                         "shape is their box, and a second collider of that shape would show nothing while doubling "
-                         "the crate's contacts"},
+        {"MeshCollider", "an engine component: the zone's ring generators take one as an optional physics shape and a "
+                         "prop as its detailed collider. No built object needs either: the props are crates, whose "
+                         "shape is their box; the lava ring's views exist on clients only, so a ring shape that props "
+                         "or walkers met would make clients play apart from the server, and one that nothing meets "
+                         "would show nothing"},
         {"MovementJoystick",
          "a virtual-axis joystick for the scenes: the battle's movement stick is JoystickModel with its view, which "
          "writes the same axes, and no other built scene reads a virtual axis"},

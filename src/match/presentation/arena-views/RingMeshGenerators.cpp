@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/tasks/WaitUntil.h"
@@ -85,6 +86,11 @@ void RingMeshGenerator::UpdateMesh() {
     }
     GenerateMesh();
     SetMesh();
+    if (Engine::MeshCollider* collider = _collider.Get()) {
+        // Emptied first, so the physics shape is built anew rather than kept from the last mesh.
+        collider->setSharedMesh(nullptr);
+        collider->setSharedMesh(std::make_shared<const Engine::PhysicsMesh>(Engine::PhysicsMesh{_vertices, _indices}));
+    }
 }
 
 void RingMeshGenerator::GenerateMesh() {

@@ -18,6 +18,7 @@
 
 namespace Engine {
 class Mesh;
+class MeshCollider;
 class MeshFilter;
 class Renderer;
 } // namespace Engine
@@ -35,6 +36,8 @@ public:
     // Every filter shows the one mesh; without filters nothing is ever built.
     std::vector<Engine::Ref<Engine::MeshFilter>> _meshFilters;
     std::vector<Engine::Ref<Engine::Renderer>> _meshRenderers;
+    // Optional: given every rebuilt mesh as its physics shape.
+    Engine::Ref<Engine::MeshCollider> _collider;
 
     float Radius() const { return _radius; }
     void Radius(float value);

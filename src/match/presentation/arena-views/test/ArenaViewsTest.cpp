@@ -17,6 +17,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -136,10 +139,51 @@ TEST_F(RingMeshTest, ChangeRadiusesRebuildsOnlyWhenARadiusChanges) {
 
 TEST_F(RingMeshTest, AGeneratorWithoutFiltersBuildsNothing) {
     world->Run([] {
-        auto* ring = Engine::GameObject::Create("Bare").AddComponent<RingMeshGenerator>();
+        Engine::GameObject& object = Engine::GameObject::Create("Bare");
+        auto* collider = object.AddComponent<Engine::MeshCollider>();
+        auto* ring = object.AddComponent<RingMeshGenerator>();
+        ring->_collider = collider;
         ring->Radius(3);
         EXPECT_EQ(ring->Mesh(), nullptr);
+        EXPECT_EQ(collider->sharedMesh(), nullptr) << "no mesh, no shape";
     });
+}
+
+// Whether a ray straight down at this distance from the ring's centre meets its collider.
+bool ShapeBelow(float distance) {
+    return Engine::Physics::Raycast({distance, 5, 0}, Vector3::down, 10, Engine::Physics::AllLayers,
+                                    Engine::QueryTriggerInteraction::Collide);
+}
+
+TEST_F(RingMeshTest, TheCollidersShapeIsEveryRebuiltMeshSoRaysMeetOnlyTheCurrentBand) {
+    Engine::MeshCollider* collider = nullptr;
+    auto* ring = Make<LavaMeshGenerator>([&](LavaMeshGenerator& g) {
+        g._radius = 10;
+        g._bigRadius = 20;
+        collider = g.gameObject().AddComponent<Engine::MeshCollider>();
+        g._collider = collider;
+    });
+    struct Case {
+        float inner;
+        float at;
+        bool met;
+    };
+    // Each row rebuilds the ring with its inner radius; a probe just inside and just outside its edge.
+    const Case cases[] = {{10, 9.5F, false}, {10, 10.5F, true}, {10, 19.5F, true}, {10, 20.5F, false},
+                          {4, 4.5F, true},   {4, 3.5F, false},  {12, 10.5F, false}, {0, 0.5F, true}};
+    std::shared_ptr<const Engine::PhysicsMesh> last;
+    for (const Case& row : cases) {
+        world->Run([&] {
+            ring->Radius(row.inner);
+            const std::shared_ptr<const Engine::PhysicsMesh> shape = collider->sharedMesh();
+            ASSERT_NE(shape, nullptr);
+            EXPECT_NE(shape, last) << "each rebuild gives a new shape";
+            last = shape;
+            EXPECT_EQ(shape->vertices, ring->Mesh()->vertices());
+            EXPECT_EQ(shape->triangles, ring->Mesh()->triangles());
+            EXPECT_EQ(ShapeBelow(row.at), row.met) << "inner " << row.inner << ", probe at " << row.at;
+        });
+    }
 }
 
 // A warning band with its fade of the given length, hidden until its first warning.
