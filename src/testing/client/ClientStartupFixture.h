@@ -121,12 +121,18 @@ protected:
     void Install(Application::TransportComponents transport = nullptr) {
         clock = std::make_shared<Engine::ManualClock>();
         runtime = std::make_unique<Engine::Runtime>(clock);
+        InstallInCurrentWorld(resources.Path().string(), std::move(transport));
+    }
+    // The same start-up in the current world, which the test steps itself (a client world of an in-process
+    // match, say), on the resources under `resourceRoot`; `battleContent` builds the battle scenes it loads.
+    void InstallInCurrentWorld(const std::string& resourceRoot, Application::TransportComponents transport,
+                               DedicatedServer::BattleContent battleContent = {}) {
         Engine::Application::Reset();
         ResetUtility::Reset();
-        Engine::Resources::SetRoot(resources.Path().string());
+        Engine::Resources::SetRoot(resourceRoot);
         DefaultEndpoint::SetEndpoint(backend.Host());
         InitializationToReady::IsFirstTime = true;
-        InstallClientStartup(std::move(transport), {}, Platform::AssembleClientLayers());
+        InstallClientStartup(std::move(transport), std::move(battleContent), Platform::AssembleClientLayers());
     }
     // The device is the returning player's, and the terms were accepted on it.
     void Consent() {
@@ -142,14 +148,14 @@ protected:
     }
     // The run ends as by a kill: its objects go, nothing is sent any more.
     void End() {
-        if (!runtime) {
-            return;
+        if (runtime) {
+            Engine::Application::NotifyQuit();
+            runtime.reset();
+            ResetUtility::Reset();
         }
-        Engine::Application::NotifyQuit();
-        runtime.reset();
-        ResetUtility::Reset();
         Engine::Resources::UnloadAll();
         Engine::Resources::SetRoot({});
+        // Installed by a start-up in any world: they outlive it.
         for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
             ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
         }

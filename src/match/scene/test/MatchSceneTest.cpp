@@ -1620,7 +1620,10 @@ TEST_F(ObserverModeTest, WhenTheServerNamesTheWinnerTheWatcherSeesTheBannerThenT
     Step(30);
     int leaves = 0;
     watcher.World->Run([&] {
-        Application::Instance()->OnLeaveGame.Subscribe([&] { ++leaves; });
+        // The watcher's device leaves through its own application, which carries its connection manager.
+        Engine::GameObject* connections = Engine::GameObject::Find("Connections");
+        ASSERT_NE(connections, nullptr);
+        connections->AddComponent<Application>()->OnLeaveGame.Subscribe([&] { ++leaves; });
         EXPECT_FALSE(Engine::Object::FindObjectOfType<SpectatorPlaceWindow>(true)->gameObject().activeSelf());
     });
     // Everybody but the first player falls for good: the server names it the winner.

@@ -177,8 +177,8 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network netwo
     ScenePeer& client = Make(userId);
     client.Started = client.World->Run([&] {
         HoldProfile(userId);
-        // The application object is one per process (the server's here): a client world holds the
-        // connection manager the application would carry.
+        // A bare client, without the application object and its start-up: its world holds the connection
+        // manager the application would carry.
         Engine::GameObject& root = Engine::GameObject::Create("Connections");
         DontDestroyOnLoadRegistry::DontDestroyOnLoad(root);
         Transport::AddTransportComponents(root);
