@@ -663,9 +663,9 @@ std::map<std::string, std::string> FaultsOf(const std::set<std::string>& seen, c
     for (const auto& [name, entry] : lists.AwaitingItsMaker) {
         uncreated.insert(name);
     }
-    // Transitional: NotMadeYet's entries wait too, with no maker to check. Goes with the list.
-    if (lists.NotMadeYet != nullptr) {
-        for (const auto& [name, why] : *lists.NotMadeYet) {
+    // Those without a user are held to the same checks, with no maker to look for.
+    if (lists.WithoutAUser != nullptr) {
+        for (const auto& [name, why] : *lists.WithoutAUser) {
             uncreated.insert(name);
         }
     }
@@ -775,7 +775,7 @@ std::string Faults(const std::set<std::string>& seen) {
     std::string faults;
     for (const auto& [name, what] : FaultsOf(
              seen,
-             {.MadeElsewhere = MadeElsewhere(), .AwaitingItsMaker = AwaitingItsMaker(), .NotMadeYet = &NotMadeYet()})) {
+             {.MadeElsewhere = MadeElsewhere(), .AwaitingItsMaker = AwaitingItsMaker(), .WithoutAUser = &WithoutAUser()})) {
         faults += "\n  " + name + ": " + what;
     }
     return faults;

@@ -32,8 +32,7 @@ bool Reached(const std::string& creator);
 struct Lists {
     const std::map<std::string, Made>& MadeElsewhere;
     const std::map<std::string, Awaiting>& AwaitingItsMaker;
-    // Transitional: goes with NotMadeYet.
-    const std::map<std::string, std::string>* NotMadeYet = nullptr;
+    const std::map<std::string, std::string>* WithoutAUser = nullptr;
 };
 
 // What the census finds wrong with the components seen and the lists, by class name (or listed name).

@@ -269,6 +269,7 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
+        {"FPSMeter", {"Cheats", "the frame-rate meter that the match cheat panel's commands show, hide and reset"}},
         {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
         {"InfinityItemToShortProfileData",
@@ -276,6 +277,11 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"InfinityShortProfileScrollView", {"FriendsTabView", "the social list tab's recycled list of players"}},
         {"LoadingSpinnerController", {"ClanMessageWindow", "the clan message window's spinner around sending"}},
         {"Mover", {"TutorialArrowView", "the wobble of the menu tutorial's arrow"}},
+        {"RegisteringPanel",
+         {"UsersFlowAnalyticObserver", "a panel whose switching on is a users-flow step that the observer logs"}},
+        {"RegisteringPanelsHolder",
+         {"UsersFlowAnalyticObserver", "a window switched between panels, each switch a users-flow step the observer "
+                                       "logs"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
@@ -294,7 +300,7 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
     return list;
 }
 
-const std::map<std::string, std::string>& NotMadeYet() {
+const std::map<std::string, std::string>& WithoutAUser() {
     static const std::map<std::string, std::string> list = {
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
                                "replays an animation from a baked texture, so no scene bakes one"},
@@ -326,8 +332,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                          "to the editor's set-ups and none is named"},
         {"DrawCloudsExample", "small scene behaviours: a sample cloud renderer for designers, not a part of any scene"},
         {"ExampleBehavior", "deep observation example: an example with no visible effect that no other part refers to"},
-        {"FPSMeter", "small scene behaviours: only the developer tools' cheat commands show it, and those commands "
-                     "are not built yet"},
         {"ImageUIBrightnessAnimationHelper",
          "its brightness offset is written by an animation clip: no built animator plays a "
          "clip on an image's brightness"},
@@ -359,16 +363,6 @@ const std::map<std::string, std::string>& NotMadeYet() {
                                    "through, and no built button or animation event binds one"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},
-        {"RegisteringPanel",
-         "a panel of a window switched between panels by enabling them, whose switches are "
-         "users-flow steps for UsersFlowAnalyticObserver (with the window timer and touch counter the users flow "
-         "observer places), not built yet; no built window switches panels so (the leaders window's boards go by "
-         "their opacity groups)"},
-        {"RegisteringPanelsHolder",
-         "a window switched between panels by enabling them, whose switches are "
-         "users-flow steps for UsersFlowAnalyticObserver (with the window timer and touch counter the users flow "
-         "observer places), not built yet; no built window switches panels so (the leaders window's boards go by "
-         "their opacity groups)"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "
                    "configures"},
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "

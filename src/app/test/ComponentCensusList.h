@@ -31,9 +31,10 @@ struct Awaiting {
 // By class name: components made by nothing yet, each with the class to make it.
 const std::map<std::string, Awaiting>& AwaitingItsMaker();
 
-// Transitional, to go once its entries are placed: components nothing makes yet, each with only a reason. An entry
-// that gains a maker, or is seen, fails the census.
-const std::map<std::string, std::string>& NotMadeYet();
+// By class name: components that no screen, scene or flow of the design uses (library helpers no screen takes up,
+// editor-only set-ups, markers nothing looks for), each with why no built object needs it. An entry that gains a
+// maker, or is seen, fails the census.
+const std::map<std::string, std::string>& WithoutAUser();
 
 // Simple names that component classes of two namespaces share; the census tells them apart as
 // "Namespace::Name" (the innermost namespace), in the lists too.
