@@ -506,6 +506,18 @@ MessagesContainer* BuildContainer(Engine::GameObject& parent, const std::string&
     return container;
 }
 
+// The feed rides the slide-in its section names, one of its group's tweens; without one it sits in the group.
+Engine::GameObject& FeedHolder(Engine::GameObject& group, const Json& feed) {
+    const std::string slide = feed.value("Slide", std::string());
+    Engine::Transform* found = slide.empty() ? nullptr : group.transform().Find(slide);
+    if (!found) {
+        return group;
+    }
+    // As large as the group, so the feed lays out as in the group; the slide moves it from there.
+    Stretch(found->gameObject());
+    return found->gameObject();
+}
+
 void BuildFeed(Engine::GameObject& parent, const Json& data) {
     const Json feed = Section(data, "Feed");
     Engine::GameObject& object = Child(parent, "Killfeed");
@@ -1011,7 +1023,7 @@ Engine::GameObject& BuildMatchHud(std::string_view text) {
     BuildScreenParts(root);
     BuildPopups(root);
     BuildCounters(*GroupOr(fades, Section(data, "Counters"), root), Section(data, "Counters"));
-    BuildFeed(*GroupOr(fades, Section(data, "Feed"), root), data);
+    BuildFeed(FeedHolder(*GroupOr(fades, Section(data, "Feed"), root), Section(data, "Feed")), data);
     BuildLobby(root, data);
     Chat::BuildChat(root);
     BuildChatFade(root, Section(data, "Chat"), waiters, *toggler);

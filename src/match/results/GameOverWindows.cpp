@@ -362,15 +362,24 @@ static GameOverNewRewardsWindow& BuildRewardsWindowFrom(Engine::GameObject& pare
     animation->_newCardsCanvasGroup = AddGroup(body, "NewCards", 0);
     animation->_cardsHolderRectTr = dynamic_cast<Engine::RectTransform*>(&animation->_newCardsCanvasGroup->transform());
     animation->_cardTemplate = std::string(NewCardTemplate);
-    // A reward's pop-up over the new cards; the window's animations show and hide it.
+    // A reward's pop-up over the new cards. Its background sweeps open from the right edge and the reward sits
+    // in the content, so nothing of it shows before the window brings it in.
     Engine::GameObject& popUp = Child(animation->_newCardsCanvasGroup->gameObject(), "RewardPopUp");
     auto* popUpAnimation = popUp.AddComponent<RewardAnimationController>();
-    Engine::CanvasGroup* reward = AddGroup(popUp, "Reward", 0);
+    auto* sweep = dynamic_cast<Engine::RectTransform*>(&Child(popUp, "Background").transform());
+    sweep->setAnchorMin({1, 0});
+    sweep->setAnchorMax({1, 1});
+    popUpAnimation->_background = sweep;
+    popUpAnimation->_contentCanvasGroup = AddGroup(popUp, "Content", 0);
+    Engine::CanvasGroup* reward = AddGroup(popUpAnimation->_contentCanvasGroup->gameObject(), "Reward");
     popUpAnimation->_rewardCanvasGroup = reward;
     popUpAnimation->_rewardRectTransform = dynamic_cast<Engine::RectTransform*>(&reward->transform());
-    popUpAnimation->_background = dynamic_cast<Engine::RectTransform*>(&Child(popUp, "Background").transform());
-    popUpAnimation->_contentCanvasGroup = AddGroup(popUp, "Content", 0);
-    popUpAnimation->_whiteImage = AddImage(popUp, "Flash");
+    Engine::Image* flash = AddImage(popUp, "Flash");
+    Engine::Color clear = flash->color();
+    clear.a = 0;
+    flash->setColor(clear);
+    popUpAnimation->_whiteImage = flash;
+    window->_rewardPopUp = popUpAnimation;
     Engine::CanvasGroup* rays = AddGroup(body, "Rays", 0);
     auto* controller = body.AddComponent<TweenControllerClasses::TweenController>();
     FillTweens(*controller, *animation, *rays, data);

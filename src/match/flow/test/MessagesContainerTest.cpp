@@ -5,12 +5,15 @@
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/flow/HudText.h"
+#include "match/flow/HudTweens.h"
+#include "match/flow/InterfaceSwitching.h"
 #include "match/flow/MatchFlow.h"
 #include "match/flow/MessagesController.h"
 #include "testing/ManualRuntime.h"
@@ -48,6 +51,36 @@ struct MessagesContainerTest : ::testing::Test, Testing::SourceResources, Testin
         return kinds;
     }
 };
+
+// The shipped HUD's feed rides its slide-in: 120 above its place as the fight begins, down to it over 0.5 s.
+struct ShippedFeedTest : ::testing::Test, Testing::SourceResources, Testing::ManualRuntime {
+    ShippedFeedTest() : ManualRuntime(0.01) {}
+};
+
+TEST_F(ShippedFeedTest, TheFeedSlidesDownIntoPlaceOverHalfASecondAsTheFightBegins) {
+    MatchFlow::BuildMatchHud();
+    Until(0.01);
+    MessagesController* feed = MessagesController::Instance();
+    ASSERT_NE(feed, nullptr);
+    Engine::Transform* holder = feed->transform().parent();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_NE(holder->gameObject().GetComponent<AnchoredPositionMove>(), nullptr) << "the feed sits in its slide";
+    const auto& slide = static_cast<const Engine::RectTransform&>(*holder);
+    EXPECT_EQ(slide.anchorMin(), Engine::Vector2(0, 0)) << "as large as its group";
+    EXPECT_EQ(slide.anchorMax(), Engine::Vector2(1, 1));
+    EXPECT_EQ(slide.anchoredPosition(), Engine::Vector2(0, 0)) << "in place until the fight";
+    Engine::GameObject* waiter = Engine::GameObject::Find("InProgressWaiter");
+    ASSERT_NE(waiter, nullptr);
+    waiter->GetComponent<GameSessionStateWaiter>()->OnStateArrive.Invoke();
+    EXPECT_EQ(slide.anchoredPosition(), Engine::Vector2(0, 120));
+    const double start = now;
+    Until(start + 0.25);
+    EXPECT_NEAR(slide.anchoredPosition().y, 60, 1.5) << "halfway at a steady pace";
+    Until(start + 0.49);
+    EXPECT_GT(slide.anchoredPosition().y, 0.0F);
+    Until(start + 0.51);
+    EXPECT_EQ(slide.anchoredPosition(), Engine::Vector2(0, 0));
+}
 
 TEST_F(MessagesContainerTest, FourMessagesFillTheThreeSlotsAndTheFourthTakesTheBottomOneWhenTheFirstLeaves) {
     MessageHolder* first = &Holder(0);

@@ -52,7 +52,7 @@ void BaseCancelButton::PointerExit(Engine::PointerEventData&) {
     }
 }
 
-void CastCancelButton::OnPointerEnter(Engine::PointerEventData& eventData) {
+void CastCancelButton::PointerEnter(Engine::PointerEventData& eventData) {
     // Only a finger that began on a card or on the ping button arms the area.
     const Engine::GameObject* pressed = eventData.pointerPress.Get();
     if (!pressed) {

@@ -68,7 +68,7 @@ public:
     // Where the ping button's drag dot parks while over the area.
     Engine::Ref<Engine::RectTransform> PingCancelPoint;
 
-    void OnPointerEnter(Engine::PointerEventData& eventData) override;
+    void PointerEnter(Engine::PointerEventData& eventData) override;
 };
 
 } // namespace VT::Hud

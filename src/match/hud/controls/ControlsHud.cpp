@@ -197,9 +197,17 @@ Engine::GameObject& BuildControlsHud() {
     auto* view = cards.AddComponent<JoystickGroupView>();
     view->_panel = panel;
 
-    Engine::GameObject& cancel = Panel(CancelAreaName, root.transform(), CancelAreaAt, CancelAreaSize);
+    // The receiver holds no picture: the shown picture beside it (not a child, which would hand it every
+    // enter twice) forwards the finger's enter and exit to it.
+    Engine::GameObject& cancel = Engine::CreateUIObject(CancelAreaName, &root.transform());
+    auto& cancelRect = static_cast<Engine::RectTransform&>(cancel.transform());
+    cancelRect.setAnchoredPosition(CancelAreaAt);
+    cancelRect.setSizeDelta(CancelAreaSize);
     auto* cancelButton = cancel.AddComponent<CastCancelButton>();
-    cancelButton->_image = &cancel;
+    Engine::GameObject& cancelImage = Panel(CancelAreaImageName, root.transform(), CancelAreaAt, CancelAreaSize);
+    cancelImage.AddComponent<EventTransmitter>()->_target = cancelButton;
+    cancelImage.SetActive(false);
+    cancelButton->_image = &cancelImage;
     Engine::GameObject& pingPoint = Engine::CreateUIObject("PingCancelPoint", &cancel.transform());
     auto& pingPointRect = static_cast<Engine::RectTransform&>(pingPoint.transform());
     pingPointRect.setAnchoredPosition(PingCancelPointAt);

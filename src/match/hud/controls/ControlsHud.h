@@ -13,6 +13,7 @@ namespace VT::Hud {
 inline constexpr const char* ControlsCanvasName = "ControlsHud";
 inline constexpr const char* MovementStickName = "MovementStick";
 inline constexpr const char* CancelAreaName = "CastCancelButton";
+inline constexpr const char* CancelAreaImageName = "CastCancelImage";
 inline constexpr const char* MeleeButtonName = "MeleeButton";
 inline constexpr const char* AbilitiesPanelName = "AbilityJoysticks";
 inline constexpr const char* AbilityJoystickName = "AbilityJoystick";

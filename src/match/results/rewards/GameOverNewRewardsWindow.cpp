@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
+#include "match/results/rewards/RewardBanners.h"
 #include "match/results/views/ResultDataViews.h"
 #include "match/session/BattleRewardSystem.h"
 #include "match/session/GameSession.h"
@@ -164,6 +165,9 @@ void GameOverNewRewardsWindow::Show(bool playAnimations, bool showBackground, bo
     if (_skipper) {
         _skipper->SetActive(false);
     }
+    if (_rewardPopUp) {
+        _rewardPopUp->FastShow();
+    }
     OnReady.Invoke();
 }
 
@@ -176,6 +180,9 @@ void GameOverNewRewardsWindow::AnimationCompleted() {
         _skipper->SetActive(false);
     }
     FlyGoldWon();
+    if (_rewardPopUp) {
+        _rewardPopUp->Show(0);
+    }
     OnReady.Invoke();
 }
 
@@ -220,6 +227,9 @@ void GameOverNewRewardsWindow::GoNext() {
 void GameOverNewRewardsWindow::Hide() {
     if (_rewardsAnimation) {
         _rewardsAnimation->StopAllAnimation();
+    }
+    if (_rewardPopUp) {
+        _rewardPopUp->Hide(0);
     }
     gameObject().SetActive(false);
     OnHided.Invoke();

@@ -28,6 +28,7 @@ namespace VT {
 
 class GameOverNewRewardsAnimation;
 class PlayerResultDataView;
+class RewardAnimationController;
 
 class GameOverNewRewardsWindow : public Engine::MonoBehaviour, public IGameOverWindow {
 public:
@@ -47,6 +48,8 @@ public:
     Engine::Ref<Engine::Text> _infoText;
     Engine::Ref<GameOverNewRewardsAnimation> _rewardsAnimation;
     Engine::Ref<PlayerResultDataView> _playerResultDataView;
+    // The reward pop-up: it comes in as the window is ready (at once when nothing plays) and leaves with it.
+    Engine::Ref<RewardAnimationController> _rewardPopUp;
     // A window made in the menu becomes Instance only when it is shown: the menu's queue waits while a
     // rewards window is live, and it is the queue that shows this one.
     bool _instanceWhenShown = false;

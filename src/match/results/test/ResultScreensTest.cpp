@@ -30,6 +30,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace VT {
 namespace {
@@ -300,6 +301,52 @@ TEST_F(ResultWindowTest, GoBackShowsTheRewardsAgainReadyAtOnceWithTheButton) {
     rewards->NextClicked();
     Seconds(0.6);
     EXPECT_EQ(shown, 1) << "once";
+}
+
+// The reward pop-up over the new cards: nothing of it shows until the rewards run ends; it then sweeps in over
+// 0.5 s (or at once when the window comes back without animations) and its reward flies up as the window hides.
+TEST_F(ResultWindowTest, TheRewardPopUpComesInAsTheRewardsAreReadyAndLeavesWithTheWindow) {
+    RewardAnimationController* popUp = rewards->_rewardPopUp.Get();
+    ASSERT_NE(popUp, nullptr);
+    ASSERT_TRUE(popUp->_background && popUp->_contentCanvasGroup && popUp->_rewardCanvasGroup && popUp->_whiteImage);
+    EXPECT_EQ(&popUp->transform().parent()->gameObject(), &rewards->_rewardsAnimation->_newCardsCanvasGroup->gameObject());
+    std::vector<bool> shows;
+    int hides = 0;
+    popUp->OnShow.Subscribe([&shows](bool fast) { shows.push_back(fast); });
+    popUp->OnHide.Subscribe([&hides] { ++hides; });
+    const auto look = [popUp] {
+        return std::tuple(popUp->_background->anchorMin().x, popUp->_contentCanvasGroup->alpha(),
+                          popUp->_whiteImage->color().a);
+    };
+    EXPECT_EQ(look(), std::tuple(1.0F, 0.0F, 0.0F)) << "closed, with no flash";
+    EXPECT_FLOAT_EQ(popUp->_rewardCanvasGroup->alpha(), 1) << "the reward shows once its content does";
+
+    Me(150, 0, 1);
+    rewards->Init(2, 0, 10, 0, 0, 0, 0, false, nullptr);
+    rewards->Show(true, false, false, false, "");
+    Seconds(0.5);
+    ASSERT_TRUE(rewards->_rewardsAnimation->IsPlaying());
+    EXPECT_EQ(look(), std::tuple(1.0F, 0.0F, 0.0F)) << "not while the rewards run";
+    rewards->_rewardsAnimation->SkipAllAnimation();
+    Seconds(0.45, 0.01);
+    EXPECT_TRUE(shows.empty()) << "the sweep and the fade take 0.5 s";
+    Seconds(0.1, 0.01);
+    EXPECT_EQ(shows, std::vector<bool>{false});
+    EXPECT_EQ(look(), std::tuple(0.0F, 1.0F, 0.0F)) << "open, the flash gone";
+
+    const Engine::Vector2 start = popUp->_rewardRectTransform->anchoredPosition();
+    rewards->Hide();
+    Seconds(0.5);
+    EXPECT_EQ(hides, 1);
+    EXPECT_FLOAT_EQ(popUp->_rewardCanvasGroup->alpha(), 0);
+    EXPECT_FLOAT_EQ(popUp->_rewardRectTransform->anchoredPosition().y, start.y + 300);
+
+    // Shown again without animations (the results window's back button): open at once.
+    popUp->_background->setAnchorMin({1, 0});
+    popUp->_contentCanvasGroup->setAlpha(0);
+    rewards->Show(false, true, true, true, "");
+    EXPECT_EQ(shows, (std::vector<bool>{false, true}));
+    EXPECT_EQ(look(), std::tuple(0.0F, 1.0F, 0.0F));
 }
 
 struct RewardsSetUp {

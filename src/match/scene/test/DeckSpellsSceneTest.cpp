@@ -205,6 +205,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOff
         float Speed = 0;
         float CardSpeed = 0;
         bool Streamed = false;
+        bool FromServer = false;
         bool Touchable = false;
         Vector3 Position;
     };
@@ -227,6 +228,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOff
                         body ? body->velocity().magnitude() : 0.0F,
                         model->ProjectileVelocity(),
                         sync && sync->enabled(),
+                        sync && sync->UpdateType == UpdateType::Server,
                         box && box->enabled(),
                         model->transform().position()};
             }
@@ -248,6 +250,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOff
         EXPECT_GT(flying.CardSpeed, 1.0F) << i;
         EXPECT_NEAR(flying.Speed, flying.CardSpeed, 0.01F) << i << ": the shot keeps the card's speed";
         EXPECT_TRUE(flying.Streamed && flying.Touchable) << i;
+        EXPECT_TRUE(flying.FromServer) << i << ": no client streams its own copy of the body";
     }
     ASSERT_TRUE(StepUntil([&] { return !hits->empty(); }, 60)) << "the fireball never struck u2";
     Step(1);

@@ -17,10 +17,6 @@ void ProjectileComponentsEnabler::Awake() {
     _rigidbody = gameObject().GetComponent<Engine::Rigidbody>();
     _collider = gameObject().GetComponent<Engine::Collider>();
     _syncRigidbody = gameObject().GetComponent<SyncRigidbody>();
-    // A projectile's body is the server's: no client streams its own state of it.
-    if (SyncRigidbody* sync = _syncRigidbody.Get()) {
-        sync->UpdateType = UpdateType::Server;
-    }
 }
 
 void ProjectileComponentsEnabler::Start() {

@@ -44,7 +44,7 @@ template <class T> void FlyingProjectile(Engine::GameObject& root) {
     box->setSize(BoltBox);
     // The server streams the body to the clients during a flight; the model switches body, collider and
     // stream on at each launch and off at its end.
-    root.AddComponent<SyncRigidbody>();
+    root.AddComponent<SyncRigidbody>()->UpdateType = UpdateType::Server;
     root.AddComponent<ProjectileComponentsEnabler>();
     root.AddComponent<AuthorityOverUserId>();
     root.AddComponent<T>();

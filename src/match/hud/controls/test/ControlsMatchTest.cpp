@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -239,10 +240,17 @@ TEST_F(ControlsMatchTest, ADragReleasedOnTheCancelAreaCastsNothingAndTheServerDr
         });
     };
     EXPECT_EQ(basePicture(), "AbilityJoystickBase");
+    // The area hears the finger once, through the picture it shows.
+    auto heard = std::make_shared<std::vector<bool>>();
+    client->World->Run([heard] {
+        JoystickGroup::Instance()->CastCancelButton->OnPointerOverCancelArea.Subscribe(
+            [heard](bool over) { heard->push_back(over); });
+    });
     finger->MoveTo(cancel);
     finger->MoveTo(cancel + Vector2{2, 0});
     EXPECT_TRUE(
         client->World->Run([] { return JoystickGroup::Instance()->CastCancelButton->PointerOverCancelArea(); }));
+    EXPECT_EQ(*heard, std::vector<bool>{true});
     EXPECT_EQ(basePicture(), "AbilityJoystickBaseCancel");
     finger->Release();
     Step(20);

@@ -75,6 +75,42 @@ TEST_F(ChatControlsMatch, TheChatStickOpensTheWheelAndItsReleaseSendsTheQuoteUnd
     Step(5);
     EXPECT_EQ(heard, (std::vector<std::string>{"0@" + std::to_string(me)})) << "Hello, through the server";
 
+    // The chat's cancel area hears the finger through the picture it shows: only a gesture of a stick arms it,
+    // only while shown, and leaving disarms it.
+    client->World->Run([] {
+        Engine::Transform* stick = Engine::GameObject::Find(OverlaysCanvasName)->transform().Find(ChatStickName);
+        auto* area = stick->Find(ChatCancelName)->gameObject().GetComponent<ChatCancelButton>();
+        ASSERT_NE(area, nullptr);
+        auto* transmitter = area->_image ? area->_image->GetComponent<EventTransmitter>() : nullptr;
+        ASSERT_NE(transmitter, nullptr);
+        struct Case {
+            const char* Name;
+            bool Shown;
+            Engine::GameObject* Pressed;
+            Engine::GameObject* Dragged;
+            bool Over;
+        };
+        Engine::GameObject& other = Engine::CreateUIObject("NotAStick");
+        const Case cases[] = {{"the stick's press", true, &stick->gameObject(), nullptr, true},
+                              {"the stick's drag", true, nullptr, &stick->gameObject(), true},
+                              {"another press", true, &other, nullptr, false},
+                              {"no gesture", true, nullptr, nullptr, false},
+                              {"hidden", false, &stick->gameObject(), nullptr, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            area->Active(c.Shown);
+            Engine::PointerEventData finger;
+            finger.pointerPress = c.Pressed;
+            finger.pointerDrag = c.Dragged;
+            transmitter->OnPointerEnter(finger);
+            EXPECT_EQ(area->PointerOverCancelArea(), c.Over);
+            transmitter->OnPointerExit(finger);
+            EXPECT_FALSE(area->PointerOverCancelArea());
+            area->Active(false);
+        }
+        Engine::Object::Destroy(&other);
+    });
+
     // The ping button's relay: a tap opens the tap layer, whose release pings and closes it.
     client->World->Run([] {
         PingArrowButton* button = PingArrowButton::Instance();
@@ -102,7 +138,12 @@ TEST_F(ChatControlsMatch, TheChatStickOpensTheWheelAndItsReleaseSendsTheQuoteUnd
         relay->OnPointerDown(drag);
         relay->OnBeginDrag(drag);
         EXPECT_TRUE(area->Active()) << "the area shows for the drag";
-        area->PointerOverCancelArea(true);
+        // The finger reaches the area through the picture it shows.
+        auto* transmitter = area->_image->GetComponent<EventTransmitter>();
+        ASSERT_NE(transmitter, nullptr);
+        drag.pointerDrag = &button->gameObject();
+        transmitter->OnPointerEnter(drag);
+        EXPECT_TRUE(area->PointerOverCancelArea());
         relay->OnDragAction.Invoke(drag);
         const Engine::Vector3 dot = button->_dragDot->transform().position();
         const Engine::Vector3 point = area->PingCancelPoint->position();

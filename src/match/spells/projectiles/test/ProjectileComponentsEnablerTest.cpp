@@ -71,8 +71,8 @@ TEST_F(ProjectileComponentsEnablerTest, ClientsStartSwitchedOffWithoutEndCallbac
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(c2->Run([&] { return copy->GetComponent<Engine::BoxCollider>()->enabled(); }));
     EXPECT_TRUE(CallsOn(*c2).empty()) << "the initial switch-off runs no end callbacks";
-    EXPECT_EQ(c2->Run([&] { return copy->GetComponent<SyncRigidbody>()->UpdateType; }), UpdateType::Server)
-        << "a projectile's body streams from the server only";
+    EXPECT_EQ(c2->Run([&] { return copy->GetComponent<SyncRigidbody>()->UpdateType; }), UpdateType::LocalPlayer)
+        << "the template chooses the body's source";
     EXPECT_FALSE(c2->Run([&] { return copy->GetComponent<SyncRigidbody>()->enabled(); }));
 
     OnServer([&] { enabler->SetComponentsEnabled(true, false); });
