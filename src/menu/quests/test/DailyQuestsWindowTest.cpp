@@ -461,6 +461,56 @@ TEST_F(DailyQuestsWindowTest, AFailedClaimLetsLaterQuestsInAndAClosedWindowForge
     EXPECT_EQ(Stored("done"), nullptr) << "the profile still gets the rewards";
 }
 
+TEST_F(DailyQuestsWindowTest, AClaimsAnswerPlaysOnlyWhileTheWindowIsOpenAndAHidingWindowEndsTheClaimAsItCloses) {
+    GoldAndQuestPointRewards();
+    const struct {
+        const char* name;
+        bool hiding;
+    } cases[] = {{"still open", false}, {"hiding", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.CurrentDailyQuestList->clear();
+        auto& gold = Quest("done", "q_done", 2, true).RewardData.emplace().emplace_back();
+        gold.Id = "r_gold";
+        gold.ItemId = "gold";
+        gold.Amount = 5;
+        record.Monet = 100;
+        Assemble(true);
+        Open();
+        Landings landed;
+        FollowLandings(landed);
+        Row("done")->_takeRewardBtn->Press();
+        // The record takes the claim now; its answer waits until the window is (or is not) hiding.
+        ASSERT_EQ(queue.waiting.size(), 1U);
+        Requests::ProfileOperationQueue::Entry held = std::move(queue.waiting.front());
+        queue.waiting.clear();
+        const bool done = queue.ApplyOnRecord(held);
+        ASSERT_TRUE(done);
+        ASSERT_NE(Row("done"), nullptr);
+        const std::string coins = MainMenu::FakeCoinsPanelView::Instance()->_text->text();
+        const Engine::Ref<QuestItem> row(Row("done"));
+        if (c.hiding) {
+            window->HideWindow();
+            ASSERT_TRUE(row.Get()) << "the closed window's row goes only at the frame's end";
+        }
+        queue.Answer(held, done);
+        EXPECT_EQ(row->_takeRewardBtn->interactable(), c.hiding) << "only the open window's playback holds the row";
+        Seconds(4);
+        if (c.hiding) {
+            EXPECT_TRUE(landed.gold.empty()) << "nothing flies";
+            EXPECT_EQ(MainMenu::FakeCoinsPanelView::Instance()->_text->text(), coins);
+        } else {
+            EXPECT_EQ(landed.gold, (std::vector<int>{101, 102, 103, 104, 105}));
+            EXPECT_EQ(Row("done"), nullptr) << "the row played its removal";
+            window->HideWindow();
+            Seconds(2);
+        }
+        EXPECT_FALSE(window->IsRewardClaiming());
+        EXPECT_EQ(Stored("done"), nullptr) << "the profile gets the rewards either way";
+        TearDownWindow();
+    }
+}
+
 TEST_F(DailyQuestsWindowTest, ClaimingOneOfThreeStandardQuestsBringsTheTimerRowBackAtTheEnd) {
     Quest("done", "q_done", 2, true);
     Quest("s1", "std_1", 2);

@@ -62,22 +62,31 @@ struct ApplyingQueue final : Requests::IProfileOperationQueue {
         while (!waiting.empty()) {
             Requests::ProfileOperationQueue::Entry entry = std::move(waiting.front());
             waiting.erase(waiting.begin());
-            auto done = std::make_shared<bool>(false);
-            std::optional<Engine::Task<>> sequence = entry.Operation->UpdateProfile(*record, [done] { *done = true; });
-            if (sequence) {
-                auto ended = std::make_shared<bool>(false);
-                runtime->Tasks().Start(Wrap(std::move(*sequence), ended));
-                for (int i = 0; i < 20 && !*ended; ++i) {
-                    runtime->RunFrame();
-                }
+            const bool done = ApplyOnRecord(entry);
+            Answer(entry, done);
+        }
+    }
+    // Applies the entry on the record, running frames while its sequence runs; true when it completed.
+    bool ApplyOnRecord(Requests::ProfileOperationQueue::Entry& entry) {
+        auto done = std::make_shared<bool>(false);
+        std::optional<Engine::Task<>> sequence = entry.Operation->UpdateProfile(*record, [done] { *done = true; });
+        if (sequence) {
+            auto ended = std::make_shared<bool>(false);
+            runtime->Tasks().Start(Wrap(std::move(*sequence), ended));
+            for (int i = 0; i < 20 && !*ended; ++i) {
+                runtime->RunFrame();
             }
-            if (*done) {
-                model->UpdateFrom(*record);
-            }
-            entry.ProfileUpdated(*done);
-            if (*done) {
-                entry.Persisted();
-            }
+        }
+        return *done;
+    }
+    // Hands the outcome to the caller without running a frame: the profile first, then its callbacks.
+    void Answer(Requests::ProfileOperationQueue::Entry& entry, bool done) {
+        if (done) {
+            model->UpdateFrom(*record);
+        }
+        entry.ProfileUpdated(done);
+        if (done) {
+            entry.Persisted();
         }
     }
     static Engine::Task<> Wrap(Engine::Task<> sequence, std::shared_ptr<bool> ended) {
