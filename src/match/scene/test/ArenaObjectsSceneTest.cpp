@@ -783,6 +783,56 @@ TEST_F(ArenaObjectsSceneTest, TheFlockMovesAndTheWaterShocksOnTheClientWhileTheS
     EXPECT_TRUE(shocked) << "the water shocks within 20 s (4 to 9 s apart)";
 }
 
+// The electric water on the client: a shock starts its sparks, the water calms the frame its sparks have died out,
+// and the next shock comes the arena's shock delay (4 to 9 s) after the calm.
+TEST_F(ArenaObjectsSceneTest, TheElectricWaterCalmsAsItsSparksDieOutAndShocksAgainAfterTheArenasDelay) {
+    Play("FFA", "hex_castle_ready", 9627, 1);
+    const ArenaWater water = server->World->Run([] { return *ArenaLayout::Current()->Content.Water; });
+    ASSERT_TRUE(water.Shocks);
+    struct Sample {
+        bool shock = false;
+        bool sparks = false;
+    };
+    const auto sample = [&] {
+        return client->World->Run([] {
+            const auto waters = Engine::Object::FindObjectsOfType<WaterElectric>();
+            EXPECT_EQ(waters.size(), 1U);
+            const WaterElectric* electric = waters.front();
+            return Sample{electric->_animator->GetCurrentAnimatorStateInfo(0).IsName("Shock"),
+                          electric->_particle->isPlaying()};
+        });
+    };
+    // When each shock began and the water calmed again, and when the sparks last played.
+    std::vector<double> shocks;
+    std::vector<double> calms;
+    double sparksEnd = -1;
+    Sample last = sample();
+    for (int frame = 1; frame <= 600 && calms.size() < 2; ++frame) {
+        Step(1);
+        const double now = frame * Frame();
+        const Sample at = sample();
+        if (at.shock && !last.shock) {
+            EXPECT_TRUE(at.sparks) << "a shock plays its sparks, at " << now;
+            shocks.push_back(now);
+        }
+        if (!at.sparks && last.sparks) {
+            sparksEnd = now;
+        }
+        if (!at.shock && last.shock) {
+            EXPECT_FALSE(at.sparks) << "the water calms only once the sparks are over, at " << now;
+            EXPECT_LE(now - sparksEnd, 2 * Frame() + 1e-6) << "and right after they end, at " << now;
+            calms.push_back(now);
+        }
+        last = at;
+    }
+    ASSERT_EQ(calms.size(), 2U) << "a shock, calmed, and another, calmed";
+    const auto next = std::find_if(shocks.begin(), shocks.end(), [&](double at) { return at > calms[0]; });
+    ASSERT_NE(next, shocks.end());
+    const double gap = *next - calms[0];
+    EXPECT_GE(gap, water.MinShockDelay - 2 * Frame()) << "the next shock waits at least the shortest delay";
+    EXPECT_LE(gap, water.MaxShockDelay + 2 * Frame()) << "and at most the longest";
+}
+
 // The training dummies' places are the server's: a client's copy stands where the server's does while parked, and
 // goes to its place when the server shows it.
 TEST_F(ArenaObjectsSceneTest, ATrainingDummysClientCopyStandsWhereTheServersDoesParkedAndShown) {

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -487,6 +488,74 @@ TEST_F(PresentationPartsSceneTest, TheBreathKeepsEachUnitOnceWithAFreshCountdown
             EXPECT_TRUE(breath->Targets().empty());
         });
     }
+}
+
+// The breath lists a unit that the physics finds inside its area, and drops it once the unit stands clear.
+TEST_F(PresentationPartsSceneTest, TheBreathListsAUnitInsideItsAreaThroughContactAloneAndDropsItOutside) {
+    Start(9486);
+    Player* unit = server->World->Run([] { return Engine::Object::FindObjectOfType<Player>(); });
+    ASSERT_NE(unit, nullptr);
+    const auto standAt = [&](float beyondEdge) {
+        server->World->Run([&] {
+            const auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
+            const Engine::Transform& area = breath->transform();
+            unit->transform().setPosition(area.position() +
+                                          area.forward() * (beyondEdge < 0 ? 0.0F : MatchScene::BreathRadius +
+                                                                                         beyondEdge));
+        });
+    };
+    const std::uint32_t id = server->World->Run([&] { return unit->netId(); });
+    // The lizard's own body and its neighbours may stand in the area too; only the unit moves.
+    const auto listed = [&] {
+        return server->World->Run([&] {
+            const auto& targets = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>()->Targets();
+            return std::count_if(targets.begin(), targets.end(), [&](const auto& t) { return t.NetId == id; });
+        });
+    };
+    ASSERT_EQ(listed(), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                standAt(-1);
+                return listed() != 0;
+            },
+            5))
+            << "a unit at the area's centre is in it";
+        EXPECT_EQ(listed(), 1) << "once";
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                standAt(3.0F);
+                return listed() == 0;
+            },
+            5))
+            << "a unit well past the area's edge is out of it";
+    }
+}
+
+// A creature's model answers whether a camera draws it: yes in the middle of the view, no once its renderers are off.
+TEST_F(PresentationPartsSceneTest, ACreaturesModelIsVisibleInTheCamerasViewAndNotOnceItsRenderersAreOff) {
+    Start(9487);
+    client->World->Run([] {
+        Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (auto* model : Engine::Object::FindObjectsOfType<Gameplay::View::PlayerModelControllerBase>()) {
+            SCOPED_TRACE(model->gameObject().name());
+            ASSERT_NE(model->Model(), nullptr);
+            model->Model()->transform().setPosition(camera->ViewportToWorldPoint({0.5F, 0.5F, 10.0F}));
+            EXPECT_TRUE(model->IsVisible());
+            model->Model()->transform().setPosition(camera->ViewportToWorldPoint({3.0F, 0.5F, 10.0F}));
+            EXPECT_FALSE(model->IsVisible()) << "out of the view";
+            model->Model()->transform().setPosition(camera->ViewportToWorldPoint({0.5F, 0.5F, 10.0F}));
+            model->DisableRenderers();
+            EXPECT_FALSE(model->IsVisible()) << "not drawn";
+        }
+        EXPECT_EQ(Engine::Object::FindObjectsOfType<Gameplay::View::CapeModelController>().size() +
+                      Engine::Object::FindObjectsOfType<Gameplay::View::DarkKnightModelController>().size(),
+                  Engine::Object::FindObjectsOfType<Gameplay::View::PlayerModelControllerBase>().size());
+        EXPECT_FALSE(Engine::Object::FindObjectsOfType<Gameplay::View::DarkKnightModelController>().empty());
+        EXPECT_FALSE(Engine::Object::FindObjectsOfType<Gameplay::View::CapeModelController>().empty());
+    });
 }
 
 } // namespace
