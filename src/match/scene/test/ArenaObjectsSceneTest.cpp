@@ -603,6 +603,52 @@ TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksA
     });
 }
 
+// Each built pack's view announces the coming spawn on the first frame the synced count stands 3.2 s or less before
+// the spawn time, once, and the pack appears when the count reaches the spawn time.
+TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksAnnounceTheSpawnThreePointTwoSecondsAhead) {
+    Play("FFA", "hex_castle_ready", 9628, 1);
+    constexpr float Lead = 3.2F;
+    // The count each view saw as it announced.
+    std::vector<float> announced;
+    const std::size_t packs = client->World->Run([&] {
+        const auto views = Engine::Object::FindObjectsOfType<HealthPackView>();
+        for (HealthPackView* view : views) {
+            view->_onSpawnInitiate.Subscribe([&announced] {
+                announced.push_back(HealthPackManager::Instance()->CurrentSpawnTime());
+            });
+        }
+        return views.size();
+    });
+    ASSERT_GT(packs, 0U);
+    const auto count = [&] {
+        return client->World->Run([] {
+            const HealthPackManager* manager = HealthPackManager::Instance();
+            return std::pair{manager->CurrentSpawnTime(), manager->SpawnTime()};
+        });
+    };
+    auto [before, spawnTime] = count();
+    ASSERT_GT(spawnTime, Lead + 1.0F);
+    ASSERT_LT(before, spawnTime - Lead - 0.5F) << "the test starts well ahead of the announce";
+    for (int frame = 0; frame < 400 && announced.empty(); ++frame) {
+        Step(1);
+        const auto [now, total] = count();
+        if (announced.empty()) {
+            EXPECT_LT(now, total - Lead) << "no announce while the count is more than the lead away";
+        } else {
+            EXPECT_LT(before, total - Lead) << "not announced a frame late";
+        }
+        before = now;
+    }
+    ASSERT_EQ(announced.size(), packs) << "every view announces, each once";
+    for (const float at : announced) {
+        EXPECT_GE(at, spawnTime - Lead);
+    }
+    for (int frame = 0; frame < 50; ++frame) {
+        Step(1);
+    }
+    EXPECT_EQ(announced.size(), packs) << "once a countdown";
+}
+
 // The shipped arena's rim is lava: a loose crate carried over it sinks and goes, on each peer by itself, while a
 // crate left on the floor keeps watching the ground.
 TEST_F(ArenaObjectsSceneTest, ALooseCrateOverTheArenasLavaSinksAndGoesWhileOneOnTheFloorStays) {

@@ -490,21 +490,27 @@ TEST_F(PresentationPartsSceneTest, TheBreathKeepsEachUnitOnceWithAFreshCountdown
     }
 }
 
-// The breath lists a unit that the physics finds inside its area, and drops it once the unit stands clear.
+// The breath lists a unit that the physics finds inside its area, and drops it once the unit stands clear: the
+// unit's body touching the area's edge is in, a tenth of a metre either side of that is in and out.
 TEST_F(PresentationPartsSceneTest, TheBreathListsAUnitInsideItsAreaThroughContactAloneAndDropsItOutside) {
     Start(9486);
     Player* unit = server->World->Run([] { return Engine::Object::FindObjectOfType<Player>(); });
     ASSERT_NE(unit, nullptr);
-    const auto standAt = [&](float beyondEdge) {
+    const std::uint32_t id = server->World->Run([&] { return unit->netId(); });
+    // Puts the unit's body this far from the area's centre, level with it, along the lizard's look.
+    const auto standAt = [&](float apart) {
         server->World->Run([&] {
             const auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
             const Engine::Transform& area = breath->transform();
-            unit->transform().setPosition(area.position() +
-                                          area.forward() * (beyondEdge < 0 ? 0.0F : MatchScene::BreathRadius +
-                                                                                         beyondEdge));
+            const Engine::Vector3 offset =
+                unit->GetComponent<Engine::Collider>()->bounds().center - unit->transform().position();
+            unit->transform().setPosition(area.position() + area.forward() * apart - offset);
         });
     };
-    const std::uint32_t id = server->World->Run([&] { return unit->netId(); });
+    const float bodyRadius =
+        server->World->Run([&] { return unit->GetComponent<Engine::Collider>()->bounds().extents.x; });
+    ASSERT_GT(bodyRadius, 0.0F);
+    const float touching = MatchScene::BreathRadius + bodyRadius;
     // The lizard's own body and its neighbours may stand in the area too; only the unit moves.
     const auto listed = [&] {
         return server->World->Run([&] {
@@ -513,23 +519,23 @@ TEST_F(PresentationPartsSceneTest, TheBreathListsAUnitInsideItsAreaThroughContac
         });
     };
     ASSERT_EQ(listed(), 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        SCOPED_TRACE(pass);
-        ASSERT_TRUE(StepUntil(
+    const struct {
+        float apart;
+        bool in;
+    } steps[] = {{0, true}, {touching + 3, false}, {touching - 0.1F, true}, {touching + 0.1F, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.apart);
+        EXPECT_TRUE(StepUntil(
             [&] {
-                standAt(-1);
-                return listed() != 0;
+                standAt(step.apart);
+                return (listed() != 0) == step.in;
             },
-            5))
-            << "a unit at the area's centre is in it";
-        EXPECT_EQ(listed(), 1) << "once";
-        ASSERT_TRUE(StepUntil(
-            [&] {
-                standAt(3.0F);
-                return listed() == 0;
-            },
-            5))
-            << "a unit well past the area's edge is out of it";
+            5));
+        for (int frame = 0; frame < 2; ++frame) {
+            standAt(step.apart);
+            Step(1);
+            EXPECT_EQ(listed(), step.in ? 1 : 0) << "listed once while in, not at all while out";
+        }
     }
 }
 
