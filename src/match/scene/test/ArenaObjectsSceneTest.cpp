@@ -603,11 +603,13 @@ TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksA
     });
 }
 
-// Each built pack's view announces the coming spawn on the first frame the synced count stands 3.2 s or less before
-// the spawn time, once, and the pack appears when the count reaches the spawn time.
-TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksAnnounceTheSpawnThreePointTwoSecondsAhead) {
+// Each built pack's view fills with the countdown by its own clock, never more than 0.4 s off the synced count,
+// announces the coming spawn on the first synced count 3.2 s or less before the spawn time, once, and is full once
+// its pack has appeared.
+TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksFillWithTheCountdownAndAnnounceTheSpawnThreePointTwoSecondsAhead) {
     Play("FFA", "hex_castle_ready", 9628, 1);
     constexpr float Lead = 3.2F;
+    constexpr float Slack = 0.4F;
     // The count each view saw as it announced.
     std::vector<float> announced;
     const std::size_t packs = client->World->Run([&] {
@@ -626,9 +628,22 @@ TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksAnnounceTheSpawnThreePointTwoS
             return std::pair{manager->CurrentSpawnTime(), manager->SpawnTime()};
         });
     };
+    const auto fills = [&] {
+        return client->World->Run([] {
+            std::vector<float> all;
+            for (const HealthPackView* view : Engine::Object::FindObjectsOfType<HealthPackView>()) {
+                all.push_back(view->_fillImage->fillAmount());
+                EXPECT_FLOAT_EQ(view->_edgefillImage->fillAmount(), all.back());
+            }
+            return all;
+        });
+    };
+    // The count restarts as the fight begins.
+    ASSERT_TRUE(StepUntil([&] { return count().first > 1.0F; }, 100));
     auto [before, spawnTime] = count();
     ASSERT_GT(spawnTime, Lead + 1.0F);
     ASSERT_LT(before, spawnTime - Lead - 0.5F) << "the test starts well ahead of the announce";
+    std::vector<float> filled = fills();
     for (int frame = 0; frame < 400 && announced.empty(); ++frame) {
         Step(1);
         const auto [now, total] = count();
@@ -637,6 +652,14 @@ TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksAnnounceTheSpawnThreePointTwoS
         } else {
             EXPECT_LT(before, total - Lead) << "not announced a frame late";
         }
+        const std::vector<float> fill = fills();
+        ASSERT_EQ(fill.size(), packs);
+        for (std::size_t pack = 0; pack < packs; ++pack) {
+            EXPECT_GT(fill[pack], filled[pack]) << "the fill rises every frame, between the count's syncs too";
+            EXPECT_LT(fill[pack], 1.0F) << "not full before the spawn";
+            EXPECT_LE(std::abs(fill[pack] * total - now), Slack + 1e-3F) << "at most 0.4 s off the count";
+        }
+        filled = fill;
         before = now;
     }
     ASSERT_EQ(announced.size(), packs) << "every view announces, each once";
@@ -647,6 +670,11 @@ TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksAnnounceTheSpawnThreePointTwoS
         Step(1);
     }
     EXPECT_EQ(announced.size(), packs) << "once a countdown";
+    // A client's pack never turns its trigger on, so the countdown's last frames after the spawn may leave the fill
+    // the count's slack short of full.
+    for (const float fill : fills()) {
+        EXPECT_GE(fill, 1.0F - (Slack + 0.1F) / spawnTime) << "full or nearly while the pack is out";
+    }
 }
 
 // The shipped arena's rim is lava: a loose crate carried over it sinks and goes, on each peer by itself, while a
