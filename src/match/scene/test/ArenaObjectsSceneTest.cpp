@@ -603,11 +603,16 @@ TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksA
     });
 }
 
-// Each built pack's view fills with the countdown by its own clock, never more than 0.4 s off the synced count,
-// announces the coming spawn on the first synced count 3.2 s or less before the spawn time, once, and is full once
-// its pack has appeared.
-TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksFillWithTheCountdownAndAnnounceTheSpawnThreePointTwoSecondsAhead) {
-    Play("FFA", "hex_castle_ready", 9628, 1);
+// Each built pack's view fills with the countdown by its own clock, never more than 0.4 s off the synced count and
+// never past full, announces the coming spawn on the first synced count 3.2 s or less before the spawn time, once,
+// and is full once its pack has appeared; at tenth-second frames, and at quarter-second ones whose sums land on the
+// spawn time exactly.
+struct PackCountdownSceneTest : ArenaObjectsSceneTest, ::testing::WithParamInterface<double> {};
+
+TEST_P(PackCountdownSceneTest, TheClientsBuiltPacksFillWithTheCountdownAndAnnounceTheSpawnThreePointTwoSecondsAhead) {
+    SetFrame(GetParam());
+    Play("FFA", "hex_castle_ready", GetParam() == 0.25 ? 9641 : 9628, 1);
+    const auto frameSeconds = static_cast<float>(GetParam());
     constexpr float Lead = 3.2F;
     constexpr float Slack = 0.4F;
     // The count each view saw as it announced.
@@ -666,16 +671,19 @@ TEST_F(ArenaObjectsSceneTest, TheClientsBuiltPacksFillWithTheCountdownAndAnnounc
     for (const float at : announced) {
         EXPECT_GE(at, spawnTime - Lead);
     }
-    for (int frame = 0; frame < 50; ++frame) {
+    for (int step = 0; step < 50; ++step) {
         Step(1);
     }
     EXPECT_EQ(announced.size(), packs) << "once a countdown";
     // A client's pack never turns its trigger on, so the countdown's last frames after the spawn may leave the fill
     // the count's slack short of full.
     for (const float fill : fills()) {
-        EXPECT_GE(fill, 1.0F - (Slack + 0.1F) / spawnTime) << "full or nearly while the pack is out";
+        EXPECT_GE(fill, 1.0F - (Slack + frameSeconds) / spawnTime) << "full or nearly while the pack is out";
+        EXPECT_LE(fill, 1.0F) << "and never past full";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, PackCountdownSceneTest, ::testing::Values(0.1, 0.25));
 
 // The shipped arena's rim is lava: a loose crate carried over it sinks and goes, on each peer by itself, while a
 // crate left on the floor keeps watching the ground.
