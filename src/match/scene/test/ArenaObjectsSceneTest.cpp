@@ -603,6 +603,88 @@ TEST_F(ArenaObjectsSceneTest, TheClientsHealthPacksShowTheirBottlesOnceThePacksA
     });
 }
 
+// Each built pack's view fills with the countdown by its own clock, never more than 0.4 s off the synced count and
+// never past full, announces the coming spawn on the first synced count 3.2 s or less before the spawn time, once,
+// and is full once its pack has appeared; at tenth-second frames, and at quarter-second ones whose sums land on the
+// spawn time exactly.
+struct PackCountdownSceneTest : ArenaObjectsSceneTest, ::testing::WithParamInterface<double> {};
+
+TEST_P(PackCountdownSceneTest, TheClientsBuiltPacksFillWithTheCountdownAndAnnounceTheSpawnThreePointTwoSecondsAhead) {
+    SetFrame(GetParam());
+    Play("FFA", "hex_castle_ready", GetParam() == 0.25 ? 9641 : 9628, 1);
+    const auto frameSeconds = static_cast<float>(GetParam());
+    constexpr float Lead = 3.2F;
+    constexpr float Slack = 0.4F;
+    // The count each view saw as it announced.
+    std::vector<float> announced;
+    const std::size_t packs = client->World->Run([&] {
+        const auto views = Engine::Object::FindObjectsOfType<HealthPackView>();
+        for (HealthPackView* view : views) {
+            view->_onSpawnInitiate.Subscribe([&announced] {
+                announced.push_back(HealthPackManager::Instance()->CurrentSpawnTime());
+            });
+        }
+        return views.size();
+    });
+    ASSERT_GT(packs, 0U);
+    const auto count = [&] {
+        return client->World->Run([] {
+            const HealthPackManager* manager = HealthPackManager::Instance();
+            return std::pair{manager->CurrentSpawnTime(), manager->SpawnTime()};
+        });
+    };
+    const auto fills = [&] {
+        return client->World->Run([] {
+            std::vector<float> all;
+            for (const HealthPackView* view : Engine::Object::FindObjectsOfType<HealthPackView>()) {
+                all.push_back(view->_fillImage->fillAmount());
+                EXPECT_FLOAT_EQ(view->_edgefillImage->fillAmount(), all.back());
+            }
+            return all;
+        });
+    };
+    // The count restarts as the fight begins.
+    ASSERT_TRUE(StepUntil([&] { return count().first > 1.0F; }, 100));
+    auto [before, spawnTime] = count();
+    ASSERT_GT(spawnTime, Lead + 1.0F);
+    ASSERT_LT(before, spawnTime - Lead - 0.5F) << "the test starts well ahead of the announce";
+    std::vector<float> filled = fills();
+    for (int frame = 0; frame < 400 && announced.empty(); ++frame) {
+        Step(1);
+        const auto [now, total] = count();
+        if (announced.empty()) {
+            EXPECT_LT(now, total - Lead) << "no announce while the count is more than the lead away";
+        } else {
+            EXPECT_LT(before, total - Lead) << "not announced a frame late";
+        }
+        const std::vector<float> fill = fills();
+        ASSERT_EQ(fill.size(), packs);
+        for (std::size_t pack = 0; pack < packs; ++pack) {
+            EXPECT_GT(fill[pack], filled[pack]) << "the fill rises every frame, between the count's syncs too";
+            EXPECT_LT(fill[pack], 1.0F) << "not full before the spawn";
+            EXPECT_LE(std::abs(fill[pack] * total - now), Slack + 1e-3F) << "at most 0.4 s off the count";
+        }
+        filled = fill;
+        before = now;
+    }
+    ASSERT_EQ(announced.size(), packs) << "every view announces, each once";
+    for (const float at : announced) {
+        EXPECT_GE(at, spawnTime - Lead);
+    }
+    for (int step = 0; step < 50; ++step) {
+        Step(1);
+    }
+    EXPECT_EQ(announced.size(), packs) << "once a countdown";
+    // A client's pack never turns its trigger on, so the countdown's last frames after the spawn may leave the fill
+    // the count's slack short of full.
+    for (const float fill : fills()) {
+        EXPECT_GE(fill, 1.0F - (Slack + frameSeconds) / spawnTime) << "full or nearly while the pack is out";
+        EXPECT_LE(fill, 1.0F) << "and never past full";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, PackCountdownSceneTest, ::testing::Values(0.1, 0.25));
+
 // The shipped arena's rim is lava: a loose crate carried over it sinks and goes, on each peer by itself, while a
 // crate left on the floor keeps watching the ground.
 TEST_F(ArenaObjectsSceneTest, ALooseCrateOverTheArenasLavaSinksAndGoesWhileOneOnTheFloorStays) {
@@ -781,6 +863,56 @@ TEST_F(ArenaObjectsSceneTest, TheFlockMovesAndTheWaterShocksOnTheClientWhileTheS
     }
     EXPECT_GE(spots.size(), 3U) << "20 s hold several moves of 3 to 5 s";
     EXPECT_TRUE(shocked) << "the water shocks within 20 s (4 to 9 s apart)";
+}
+
+// The electric water on the client: a shock starts its sparks, the water calms the frame its sparks have died out,
+// and the next shock comes the arena's shock delay (4 to 9 s) after the calm.
+TEST_F(ArenaObjectsSceneTest, TheElectricWaterCalmsAsItsSparksDieOutAndShocksAgainAfterTheArenasDelay) {
+    Play("FFA", "hex_castle_ready", 9627, 1);
+    const ArenaWater water = server->World->Run([] { return *ArenaLayout::Current()->Content.Water; });
+    ASSERT_TRUE(water.Shocks);
+    struct Sample {
+        bool shock = false;
+        bool sparks = false;
+    };
+    const auto sample = [&] {
+        return client->World->Run([] {
+            const auto waters = Engine::Object::FindObjectsOfType<WaterElectric>();
+            EXPECT_EQ(waters.size(), 1U);
+            const WaterElectric* electric = waters.front();
+            return Sample{electric->_animator->GetCurrentAnimatorStateInfo(0).IsName("Shock"),
+                          electric->_particle->isPlaying()};
+        });
+    };
+    // When each shock began and the water calmed again, and when the sparks last played.
+    std::vector<double> shocks;
+    std::vector<double> calms;
+    double sparksEnd = -1;
+    Sample last = sample();
+    for (int frame = 1; frame <= 600 && calms.size() < 2; ++frame) {
+        Step(1);
+        const double now = frame * Frame();
+        const Sample at = sample();
+        if (at.shock && !last.shock) {
+            EXPECT_TRUE(at.sparks) << "a shock plays its sparks, at " << now;
+            shocks.push_back(now);
+        }
+        if (!at.sparks && last.sparks) {
+            sparksEnd = now;
+        }
+        if (!at.shock && last.shock) {
+            EXPECT_FALSE(at.sparks) << "the water calms only once the sparks are over, at " << now;
+            EXPECT_LE(now - sparksEnd, 2 * Frame() + 1e-6) << "and right after they end, at " << now;
+            calms.push_back(now);
+        }
+        last = at;
+    }
+    ASSERT_EQ(calms.size(), 2U) << "a shock, calmed, and another, calmed";
+    const auto next = std::find_if(shocks.begin(), shocks.end(), [&](double at) { return at > calms[0]; });
+    ASSERT_NE(next, shocks.end());
+    const double gap = *next - calms[0];
+    EXPECT_GE(gap, water.MinShockDelay - 2 * Frame()) << "the next shock waits at least the shortest delay";
+    EXPECT_LE(gap, water.MaxShockDelay + 2 * Frame()) << "and at most the longest";
 }
 
 // The training dummies' places are the server's: a client's copy stands where the server's does while parked, and

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -487,6 +488,80 @@ TEST_F(PresentationPartsSceneTest, TheBreathKeepsEachUnitOnceWithAFreshCountdown
             EXPECT_TRUE(breath->Targets().empty());
         });
     }
+}
+
+// The breath lists a unit that the physics finds inside its area, and drops it once the unit stands clear: the
+// unit's body touching the area's edge is in, a tenth of a metre either side of that is in and out.
+TEST_F(PresentationPartsSceneTest, TheBreathListsAUnitInsideItsAreaThroughContactAloneAndDropsItOutside) {
+    Start(9486);
+    Player* unit = server->World->Run([] { return Engine::Object::FindObjectOfType<Player>(); });
+    ASSERT_NE(unit, nullptr);
+    const std::uint32_t id = server->World->Run([&] { return unit->netId(); });
+    // Puts the unit's body this far from the area's centre, level with it, along the lizard's look.
+    const auto standAt = [&](float apart) {
+        server->World->Run([&] {
+            const auto* breath = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>();
+            const Engine::Transform& area = breath->transform();
+            const Engine::Vector3 offset =
+                unit->GetComponent<Engine::Collider>()->bounds().center - unit->transform().position();
+            unit->transform().setPosition(area.position() + area.forward() * apart - offset);
+        });
+    };
+    const float bodyRadius =
+        server->World->Run([&] { return unit->GetComponent<Engine::Collider>()->bounds().extents.x; });
+    ASSERT_GT(bodyRadius, 0.0F);
+    const float touching = MatchScene::BreathRadius + bodyRadius;
+    // The lizard's own body and its neighbours may stand in the area too; only the unit moves.
+    const auto listed = [&] {
+        return server->World->Run([&] {
+            const auto& targets = Engine::Object::FindObjectOfType<Gameplay::View::AttackAOE>()->Targets();
+            return std::count_if(targets.begin(), targets.end(), [&](const auto& t) { return t.NetId == id; });
+        });
+    };
+    ASSERT_EQ(listed(), 0);
+    const struct {
+        float apart;
+        bool in;
+    } steps[] = {{0, true}, {touching + 3, false}, {touching - 0.1F, true}, {touching + 0.1F, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.apart);
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                standAt(step.apart);
+                return (listed() != 0) == step.in;
+            },
+            5));
+        for (int frame = 0; frame < 2; ++frame) {
+            standAt(step.apart);
+            Step(1);
+            EXPECT_EQ(listed(), step.in ? 1 : 0) << "listed once while in, not at all while out";
+        }
+    }
+}
+
+// A creature's model answers whether a camera draws it: yes in the middle of the view, no once its renderers are off.
+TEST_F(PresentationPartsSceneTest, ACreaturesModelIsVisibleInTheCamerasViewAndNotOnceItsRenderersAreOff) {
+    Start(9487);
+    client->World->Run([] {
+        Engine::Camera* camera = Engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        for (auto* model : Engine::Object::FindObjectsOfType<Gameplay::View::PlayerModelControllerBase>()) {
+            SCOPED_TRACE(model->gameObject().name());
+            ASSERT_NE(model->Model(), nullptr);
+            model->Model()->transform().setPosition(camera->ViewportToWorldPoint({0.5F, 0.5F, 10.0F}));
+            EXPECT_TRUE(model->IsVisible());
+            model->Model()->transform().setPosition(camera->ViewportToWorldPoint({3.0F, 0.5F, 10.0F}));
+            EXPECT_FALSE(model->IsVisible()) << "out of the view";
+            model->Model()->transform().setPosition(camera->ViewportToWorldPoint({0.5F, 0.5F, 10.0F}));
+            model->DisableRenderers();
+            EXPECT_FALSE(model->IsVisible()) << "not drawn";
+        }
+        EXPECT_EQ(Engine::Object::FindObjectsOfType<Gameplay::View::CapeModelController>().size() +
+                      Engine::Object::FindObjectsOfType<Gameplay::View::DarkKnightModelController>().size(),
+                  Engine::Object::FindObjectsOfType<Gameplay::View::PlayerModelControllerBase>().size());
+        EXPECT_FALSE(Engine::Object::FindObjectsOfType<Gameplay::View::DarkKnightModelController>().empty());
+        EXPECT_FALSE(Engine::Object::FindObjectsOfType<Gameplay::View::CapeModelController>().empty());
+    });
 }
 
 } // namespace
