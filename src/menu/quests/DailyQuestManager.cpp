@@ -78,8 +78,7 @@ Engine::Task<> DailyQuestManager::StartUp() {
     Engine::WaitUntil triggers([] { return DailyQuestTriggerSystem::Instance() != nullptr; });
     co_await triggers;
     FollowProfile(Profile::Current());
-    _profileHolder = Profile::Instance();
-    _profileHolder->OnCurrentProfileChanged.Subscribe({this, &DailyQuestManager::OnProfileReplaced});
+    _replaced.Start(*this, [this](std::shared_ptr<ProfileModel> stored) { FollowProfile(std::move(stored)); });
     if (IServerTimeInformer* clock = Clock()) {
         _subscribedClock = clock;
         clock->OnServerTimeUpdated().Subscribe({this, &DailyQuestManager::RestartAllTimers});
@@ -98,9 +97,7 @@ void DailyQuestManager::OnDestroy() {
         *_instance = nullptr;
     }
     Shell::MenuServiceInstances::DailyQuestManager.Clear(this);
-    if (Profile* holder = _profileHolder.Get()) {
-        holder->OnCurrentProfileChanged.Unsubscribe({this, &DailyQuestManager::OnProfileReplaced});
-    }
+    _replaced.Stop();
     FollowProfile(nullptr);
     if (_subscribedClock && _subscribedClock == Clock()) {
         _subscribedClock->OnServerTimeUpdated().Unsubscribe({this, &DailyQuestManager::RestartAllTimers});
@@ -139,10 +136,6 @@ void DailyQuestManager::FollowProfile(std::shared_ptr<ProfileModel> profile) {
     _profile->TeamBattleUnlocked().OnChanged().Subscribe({this, &DailyQuestManager::OnTeamBattleUnlocked});
     _profile->CurrentDailyQuestList().OnElementRemoved().Subscribe(
         {this, &DailyQuestManager::OnTutorialQuestCompleted});
-}
-
-void DailyQuestManager::OnProfileReplaced(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel>) {
-    StartCoroutine(AfterTheHolderStored([this](std::shared_ptr<ProfileModel> stored) { FollowProfile(stored); }));
 }
 
 // ---- the check ----

@@ -13,6 +13,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "menu/quests/ReplacedProfile.h"
 #include "menu/shell/ServicesOrderController.h"
 
 #include <cstdint>
@@ -30,7 +31,6 @@ class Sprite;
 
 namespace VT {
 class IServerTimeInformer;
-class Profile;
 class ProfileModel;
 namespace Models {
 class DailyQuestGiftModel;
@@ -121,14 +121,13 @@ private:
     void OnTeamBattleUnlocked(bool oldValue, bool newValue);
     // The gift and team-battle subscriptions follow the holder's current profile.
     void FollowProfile(std::shared_ptr<ProfileModel> profile);
-    void OnProfileReplaced(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void ForwardProgress(const std::string& questGuid, std::int32_t oldProgress, std::int32_t newProgress);
 
     static inline Engine::PerWorld<Engine::Ref<DailyQuestManager>> _instance;
 
     bool _duplicate = false;
     std::shared_ptr<ProfileModel> _profile;
-    Engine::Ref<Profile> _profileHolder;
+    ReplacedProfileFollow _replaced;
     std::shared_ptr<Models::DailyQuestGiftModel> _acquiringGift;
     TimeSpan _remainedTime;
     std::optional<DateTime> _lastTomorrowTime;

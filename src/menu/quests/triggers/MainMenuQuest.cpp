@@ -82,8 +82,7 @@ Engine::Task<> MainMenuQuest::StartUp() {
     co_await friends;
 
     FollowProfile(Profile::Instance()->CurrentProfile());
-    _profileHolder = Profile::Instance();
-    _profileHolder->OnCurrentProfileChanged.Subscribe({this, &MainMenuQuest::OnProfileReplaced});
+    _replaced.Start(*this, [this](std::shared_ptr<ProfileModel> stored) { FollowProfile(std::move(stored)); });
     _friends = Friends::Instance();
     _friends->OnFriendAdded.Subscribe({this, &MainMenuQuest::OnFriendAdded});
     _friendFollowed = true;
@@ -101,9 +100,7 @@ Engine::Task<> MainMenuQuest::StartUp() {
 }
 
 void MainMenuQuest::OnDestroy() {
-    if (Profile* holder = _profileHolder.Get()) {
-        holder->OnCurrentProfileChanged.Unsubscribe({this, &MainMenuQuest::OnProfileReplaced});
-    }
+    _replaced.Stop();
     FollowProfile(nullptr);
     if (Friends* friends = _friends.Get(); friends && _friendFollowed) {
         friends->OnFriendAdded.Unsubscribe({this, &MainMenuQuest::OnFriendAdded});
@@ -150,10 +147,6 @@ void MainMenuQuest::FollowProfile(std::shared_ptr<ProfileModel> profile) {
         _observedProfile->QuestChest().OnChanged().Subscribe({this, &MainMenuQuest::OnQuestChestChanged});
         OnQuestChestChanged(nullptr, _observedProfile->QuestChest().Value());
     }
-}
-
-void MainMenuQuest::OnProfileReplaced(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel>) {
-    StartCoroutine(AfterTheHolderStored([this](std::shared_ptr<ProfileModel> stored) { FollowProfile(stored); }));
 }
 
 void MainMenuQuest::Unobserve() {
@@ -442,19 +435,12 @@ Engine::Task<> QuestCompletionObserver::StartUp() {
     Engine::WaitUntil profile([] { return Profile::Instance()->CurrentProfile() != nullptr; });
     co_await profile;
     Observe(Profile::Instance()->CurrentProfile());
-    _profileHolder = Profile::Instance();
-    _profileHolder->OnCurrentProfileChanged.Subscribe({this, &QuestCompletionObserver::OnProfileReplaced});
+    _replaced.Start(*this, [this](std::shared_ptr<ProfileModel> stored) { Observe(std::move(stored)); });
 }
 
 void QuestCompletionObserver::OnDestroy() {
-    if (Profile* holder = _profileHolder.Get()) {
-        holder->OnCurrentProfileChanged.Unsubscribe({this, &QuestCompletionObserver::OnProfileReplaced});
-    }
+    _replaced.Stop();
     Observe(nullptr);
-}
-
-void QuestCompletionObserver::OnProfileReplaced(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel>) {
-    StartCoroutine(AfterTheHolderStored([this](std::shared_ptr<ProfileModel> stored) { Observe(stored); }));
 }
 
 void QuestCompletionObserver::Observe(std::shared_ptr<ProfileModel> profile) {

@@ -11,6 +11,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/quests/ReplacedProfile.h"
 #include "menu/shell/home/MenuUnits.h"
 
 #include <functional>
@@ -20,7 +21,6 @@
 
 namespace VT {
 class Friends;
-class Profile;
 class ProfileModel;
 class ShortProfileModel;
 namespace DataContainers {
@@ -67,7 +67,6 @@ private:
     Engine::Task<> StartUp();
     // Also follows a replaced profile (a new login, a progress reset), from the frame after the holder stored it.
     void FollowProfile(std::shared_ptr<ProfileModel> profile);
-    void OnProfileReplaced(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void ObserveProfile(std::shared_ptr<ProfileModel> profile);
     void Unobserve();
     void OnCardAdded(std::shared_ptr<Models::CardModel> card);
@@ -100,7 +99,7 @@ private:
     Engine::Event<void()> _onFreeGiftReady;
     Engine::Event<void()> _onQuestLootboxReady;
     std::shared_ptr<ProfileModel> _observedProfile;
-    Engine::Ref<Profile> _profileHolder;
+    ReplacedProfileFollow _replaced;
     Engine::Ref<DailyQuestsWindow> _dailyQuestsWindow;
     Shop::IBuySystem* _followedBuySystem = nullptr;
     Engine::Ref<Friends> _friends;
@@ -122,14 +121,13 @@ protected:
 
 private:
     Engine::Task<> StartUp();
-    void OnProfileReplaced(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void Observe(std::shared_ptr<ProfileModel> profile);
     void OnQuestAdded(std::shared_ptr<Models::DailyQuestModel> quest);
     void OnQuestRemoved(std::shared_ptr<Models::DailyQuestModel> quest);
     void OnCompleted(const std::shared_ptr<Models::DailyQuestModel>& quest, bool oldValue, bool newValue);
 
     std::shared_ptr<ProfileModel> _observedProfile;
-    Engine::Ref<Profile> _profileHolder;
+    ReplacedProfileFollow _replaced;
     std::map<const void*, ObservableUtils::Handler<bool>> _callbacks;
 };
 
