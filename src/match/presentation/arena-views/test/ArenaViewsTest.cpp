@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -281,6 +282,27 @@ TEST_F(RingMeshTest, TheRimFansEachQuadAroundItsCentre) {
         EXPECT_EQ(fan, (std::vector<int>{0, 2, 6, 0, 1, 2, 6, 2, 7, 2, 1, 7}));
         EXPECT_EQ(mesh.vertices()[29], Vector3::zero) << "the last column's centre is never used";
     });
+}
+
+// A rim takes its high-quality slice count only where it may and the device runs above the lowest quality.
+TEST_F(RingMeshTest, ARimTakesItsHighQualitySlicesOnlyWhenAllowedAndAboveTheLowestQuality) {
+    struct Case {
+        bool changeable;
+        int quality;
+        std::int32_t slices;
+    };
+    for (const Case& c : {Case{true, 0, 8}, Case{true, 1, 36}, Case{true, 2, 36}, Case{false, 1, 8}}) {
+        world->Run([&] { Engine::QualitySettings::SetQualityLevel(c.quality); });
+        auto* rim = Make<OstrelMeshGenerator>([&](OstrelMeshGenerator& g) {
+            g._slices = 8;
+            g._highQualitySlices = 36;
+            g._qualityChangeable = c.changeable;
+            g._radius = 10;
+            g._bigRadius = 14;
+        });
+        EXPECT_EQ(world->Run([&] { return rim->Slices(); }), c.slices)
+            << "changeable " << c.changeable << ", quality " << c.quality;
+    }
 }
 
 TEST_F(RingMeshTest, AFlatRimTurnsItsRenderersOffUntilItHasWidth) {
@@ -678,7 +700,7 @@ TEST_F(ZoneViewsMatch, TheServersWarningShowsAClientTheBandBetweenTheRingsStageR
     Step(2);
     client.World->Run([] {
         const LavaChecker* zone = LavaChecker::Instance();
-        const auto* band = zone->GetComponentInChildren<NextLavaPositionMeshGenerator>(true);
+        auto* band = zone->GetComponentInChildren<NextLavaPositionMeshGenerator>(true);
         ASSERT_TRUE(band->Shown());
         const std::vector<float>& heights = zone->GetComponent<RingHexSystemModel>()->StageProgress();
         ASSERT_GE(heights.size(), 3U);
@@ -686,6 +708,10 @@ TEST_F(ZoneViewsMatch, TheServersWarningShowsAClientTheBandBetweenTheRingsStageR
         const float b = zone->_heightToRadius.Evaluate(heights[2]);
         EXPECT_NEAR(band->Radius(), std::min(a, b), 1e-4F);
         EXPECT_NEAR(band->BigRadius(), std::max(a, b), 1e-4F);
+        // The radii are taken from the stages once: the last ring, which has no band after it, stays refused.
+        band->Beware(static_cast<std::int32_t>(heights.size()) - 1);
+        EXPECT_EQ(band->_radiuses.size(), heights.size());
+        EXPECT_NEAR(band->Radius(), std::min(a, b), 1e-4F) << "a refused warning leaves the band as it was";
     });
 }
 
