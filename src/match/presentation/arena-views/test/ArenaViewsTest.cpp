@@ -281,6 +281,9 @@ TEST_F(RingMeshTest, TheRimFansEachQuadAroundItsCentre) {
         const std::vector<int> fan(mesh.triangles().begin(), mesh.triangles().begin() + 12);
         EXPECT_EQ(fan, (std::vector<int>{0, 2, 6, 0, 1, 2, 6, 2, 7, 2, 1, 7}));
         EXPECT_EQ(mesh.vertices()[29], Vector3::zero) << "the last column's centre is never used";
+        // The last column closes the rim at angle 0 again, on slice 0's edges.
+        EXPECT_LT((mesh.vertices()[24] - mesh.vertices()[0]).magnitude(), MeshNear);
+        EXPECT_LT((mesh.vertices()[28] - Vector3{0, 2, 14}).magnitude(), MeshNear);
     });
 }
 
