@@ -375,6 +375,10 @@ TEST_F(DailyQuestsWindowTest, OpeningClearsTheNewMarksOnceShownAndTheRowsAppearO
     ASSERT_GE(starts[0], 0);
     EXPECT_NEAR(starts[1] - starts[0], 5, 1);
     EXPECT_NEAR(starts[2] - starts[0], 10, 1);
+    ASSERT_EQ(queue.waiting.size(), 1U);
+    const auto seen = std::dynamic_pointer_cast<Requests::DailyQuestChangeStatusRequest>(queue.waiting.front().Operation);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->QuestIds, (std::vector<std::string>{"a", "c"})) << "only the quests marked new";
     queue.ApplyAll();
     EXPECT_EQ(queue.handed, std::vector<std::string>{"DailyQuestChangeStatusRequest"});
     EXPECT_FALSE(Stored("a")->IsNew);
