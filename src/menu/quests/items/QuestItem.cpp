@@ -525,17 +525,16 @@ void QuestItem::UpdateView() {
             text->setText(std::to_string(progress) + "/" + std::to_string(objective));
         }
     }
-    Engine::Slider* slider = _progressSlider.Get();
-    if (!slider) {
-        return;
-    }
-    if (progress < 1) {
-        slider->gameObject().SetActive(false);
-    } else {
-        slider->gameObject().SetActive(true);
-        slider->setWholeNumbers(!isTime);
-        slider->setMaxValue(static_cast<float>(objective));
-        slider->setValue(static_cast<float>(progress));
+    // A row template without a slider still keeps its re-roll button and completed glow in step.
+    if (Engine::Slider* slider = _progressSlider.Get()) {
+        if (progress < 1) {
+            slider->gameObject().SetActive(false);
+        } else {
+            slider->gameObject().SetActive(true);
+            slider->setWholeNumbers(!isTime);
+            slider->setMaxValue(static_cast<float>(objective));
+            slider->setValue(static_cast<float>(progress));
+        }
     }
     UpdateRetakeButton();
     if (completed && _spawned) {

@@ -77,8 +77,8 @@ struct QuestRowsTest : QuestFixture {
         Engine::ObjectTemplates::Unregister(RewardTemplate);
     }
 
-    // A row built as its template is: widgets first, the row woken last.
-    void MakeRow() {
+    // A row built as its template is: widgets first, the row woken last. Some templates have no slider.
+    void MakeRow(bool withSlider = true) {
         Engine::GameObject& object = Engine::GameObject::Create("Row");
         rows.emplace_back(&object);
         object.SetActive(false);
@@ -94,7 +94,9 @@ struct QuestRowsTest : QuestFixture {
         row->_descText = Child<Engine::Text>(*content, "Description");
         row->_timeText = Child<Engine::Text>(*content, "Time");
         row->_progressText = Child<Engine::Text>(*content, "Progress");
-        row->_progressSlider = Child<Engine::Slider>(*content, "Slider");
+        if (withSlider) {
+            row->_progressSlider = Child<Engine::Slider>(*content, "Slider");
+        }
         row->_itemContent = ChildObject(*content, "Running");
         row->_completeContent = ChildObject(*content, "Completed");
         row->_newContent = ChildObject(*content, "New");
@@ -211,6 +213,32 @@ TEST_F(QuestRowsTest, OnlyAnOpenStandardQuestOffersTheRerollAndOnlyAnActingTipTh
     quest->UpdateFrom(done);
     EXPECT_FALSE(Shown(row->_retakeQuestBtn.Get()));
     EXPECT_EQ(row->_progressText->text(), "5/5");
+}
+
+TEST_F(QuestRowsTest, CompletingAfterTheAppearanceTakesTheRerollAndStartsTheGlowWithOrWithoutASlider) {
+    QuestRecord("standard", "PLAY_FFA", 5);
+    for (const bool withSlider : {true, false}) {
+        MakeRow(withSlider);
+        log = {};
+        auto quest = Quest("standard", 4);
+        row->SetData(quest);
+        Appear();
+        ASSERT_TRUE(Shown(row->_retakeQuestBtn.Get())) << "slider " << withSlider;
+        ASSERT_EQ(log.plays, 0);
+        DataContainers::DailyQuestData done;
+        done.GUID = quest->GUID;
+        done.Id = "standard";
+        done.DifficultyId = "easy";
+        done.Progress = 5;
+        done.Completed = true;
+        done.Received = true;
+        quest->UpdateFrom(done);
+        EXPECT_EQ(row->_progressText->text(), "5/5") << "slider " << withSlider;
+        EXPECT_FALSE(Shown(row->_retakeQuestBtn.Get())) << "slider " << withSlider;
+        EXPECT_GE(log.plays, 1) << "slider " << withSlider;
+        EXPECT_TRUE(animator->IsComplete()) << "slider " << withSlider;
+        EXPECT_TRUE(row->_completeContent->activeSelf());
+    }
 }
 
 TEST_F(QuestRowsTest, RewardIconsComeCardsByRarityThenGoldGemsAndPoints) {
