@@ -1,6 +1,7 @@
 // The quest progress window in the client as its executable starts it, against the test backend: a menu
 // trigger's progress shows at once in the queued window, counting from the old progress to the new one, is
-// saved, and a step that completes its quest can be claimed from its panel.
+// saved, and a step that completes its quest can be claimed from its panel; progress a match made waits for
+// the menu's start-up checks to reach the quests.
 #include "app/ApplicationStageController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,7 +11,13 @@
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/progress/QuestProgressWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
+#include "menu/quests/DailyQuestManager.h"
+#include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -33,7 +40,7 @@ using MainMenuClasses::QuestProgressWindowClasses::QuestProgressWindowPresenter;
 constexpr const char* ProgressingPlayer = "player-1";
 constexpr double ProgressFrameTime = 0.02;
 
-// One open quest bound to no game mode, "collect" at 1 of 3, paying 40 gold.
+// One open quest bound to no game mode, "collect" at 1 of 3, paying 40 gold; "wins" is a free-for-all quest.
 struct QuestProgressStartupTest : Testing::ClientStartupFixture {
     QuestProgressStartupTest() : ClientStartupFixture(ProgressingPlayer, ProgressFrameTime) {}
 
@@ -47,28 +54,42 @@ struct QuestProgressStartupTest : Testing::ClientStartupFixture {
         WriteAsset("DataContainers/Server/DailyQuests/Quests/collect", "DailyQuestServerData",
                    R"("Id": "collect", "Type": 2, "Name": "NAME_collect", "TriggerName": "COLLECT_CARDS",)"
                    R"( "Easy": [3])");
+        WriteAsset("DataContainers/Server/DailyQuests/Quests/wins", "DailyQuestServerData",
+                   R"("Id": "wins", "Type": 2, "GameMode": 2, "Name": "NAME_wins", "TriggerName": "PLAY_FFA",)"
+                   R"( "Easy": [5])");
         WriteAsset("DataContainers/Server/DailyQuests/Rewards/r_gold", "DailyQuestRewardServerData",
                    R"("Id": "r_gold", "Type": 1, "PriceType": 1)");
         Install();
+    }
+    // The returning player with these quests starts the client.
+    void Start(const std::string& quests) {
         profiles->SetDocument(
             R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
             R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
             R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
-            R"( "CurrentDailyQuestList": [)"
-            R"({"GUID": "q-collect", "Id": "collect", "DifficultyId": "easy", "Progress": 1, "Recieved": true,)"
-            R"( "Rewards": [{"Id": "r_gold", "Amount": 40, "ItemId": "gold"}]}]})",
+            R"( "CurrentDailyQuestList": [)" +
+                quests + "]}",
             3);
         Consent();
         CreateClientFirstScene();
     }
 
-    nlohmann::json SavedQuest() const {
+    nlohmann::json SavedQuest(const std::string& guid = "q-collect") const {
         const nlohmann::json quests = nlohmann::json::parse(profiles->Member("CurrentDailyQuestList"));
-        return quests.is_array() && !quests.empty() ? quests.front() : nlohmann::json::object();
+        for (const auto& quest : quests.is_array() ? quests : nlohmann::json::array()) {
+            if (quest.value("guid", quest.value("GUID", std::string())) == guid) {
+                return quest;
+            }
+        }
+        return nlohmann::json::object();
     }
     int SavedProgress() const {
         const nlohmann::json quest = SavedQuest();
         return quest.value("progress", quest.value("Progress", -1));
+    }
+    int SavedOldProgress(const std::string& guid) const {
+        const nlohmann::json quest = SavedQuest(guid);
+        return quest.value("oldProgress", quest.value("OldProgress", -1));
     }
     // The menu is up and its triggers taken.
     bool InTheMenu() {
@@ -108,6 +129,8 @@ struct QuestProgressStartupTest : Testing::ClientStartupFixture {
 };
 
 TEST_F(QuestProgressStartupTest, AMenuTriggerShowsItsProgressAtOnceAndACompletingStepIsClaimedFromItsPanel) {
+    Start(R"({"GUID": "q-collect", "Id": "collect", "DifficultyId": "easy", "Progress": 1, "Recieved": true,)"
+          R"( "Rewards": [{"Id": "r_gold", "Amount": 40, "ItemId": "gold"}]})");
     ASSERT_TRUE(InTheMenu()) << "the start-up did not reach the menu with its quest triggers";
     QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
     ASSERT_NE(window, nullptr) << "the running menu has the progress window";
@@ -144,6 +167,67 @@ TEST_F(QuestProgressStartupTest, AMenuTriggerShowsItsProgressAtOnceAndACompletin
     runtime->RunFrames(100, ProgressFrameTime);
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Monet")).get<int>(), 1040) << "paid once";
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1040);
+}
+
+// Stands in for the gift check, which no menu unit fills yet; the order waits for it before the quests.
+struct GiftCheckDouble final : Engine::MonoBehaviour, Shell::IGiftsManagerController {
+    int Checks = 0;
+    void Check() override { ++Checks; }
+};
+
+TEST_F(QuestProgressStartupTest, AMatchQuestsUnseenProgressShowsOnlyOnceTheStartUpChecksReachTheQuests) {
+    Start(R"({"GUID": "q-wins", "Id": "wins", "DifficultyId": "easy", "Progress": 3, "OldProgress": 1,)"
+          R"( "Recieved": true})");
+    // The manager subscribes to the server clock once, at its start: the clock is there before it.
+    bool managerWithoutClock = false;
+    bool shownEarly = false;
+    Shell::ServicesOrderController* order = nullptr;
+    ASSERT_TRUE(Until([&] {
+        if (MainMenu::DailyQuestManager::Instance() && !ServerTimeInformer::Instance()) {
+            managerWithoutClock = true;
+        }
+        const QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
+        shownEarly = shownEarly || (window && !window->Panels().empty());
+        order = Engine::Object::FindObjectOfType<Shell::ServicesOrderController>();
+        return order && order->Step() == 10 && MainMenu::DailyQuestManager::Instance() &&
+               !MainMenu::DailyQuestManager::Instance()->Checking();
+    })) << "the start-up checks did not come to the gift check";
+    EXPECT_FALSE(managerWithoutClock);
+    Play(2);
+    EXPECT_EQ(order->Step(), 10) << "held at the gift check while its slot is empty";
+    QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
+    ASSERT_NE(window, nullptr) << "the running menu has the progress window";
+    EXPECT_FALSE(shownEarly || !window->Panels().empty()) << "shown before the order reached the quests";
+    std::shared_ptr<Models::DailyQuestModel> quest;
+    for (const auto& held : Profile::Current()->CurrentDailyQuestList().Value()) {
+        quest = held && held->GUID == "q-wins" ? held : quest;
+    }
+    ASSERT_NE(quest, nullptr);
+    EXPECT_TRUE(quest->HasChanges()) << "not seen yet";
+    EXPECT_EQ(SavedOldProgress("q-wins"), 1);
+
+    auto* gifts = Engine::GameObject::Create("GiftCheckDouble").AddComponent<GiftCheckDouble>();
+    Shell::MenuServiceInstances::GiftsManagerController.Set(gifts);
+    ASSERT_TRUE(Until([order] { return order->Step() == 12; }, 20)) << "the order did not end";
+    EXPECT_EQ(gifts->Checks, 1);
+    QuestProgressPanelPresenter* panel = nullptr;
+    ASSERT_TRUE(Until(
+        [window, &panel] {
+            const auto& panels = window->CurrentPanels();
+            panel = panels.empty() ? nullptr : panels.front().Get();
+            return panel && panel->IsShown;
+        },
+        20))
+        << "the quest's progress is not shown";
+    EXPECT_EQ(window->Panels().size(), 1U) << "one quest has unseen progress";
+    ASSERT_NE(panel->Model(), nullptr);
+    EXPECT_EQ(panel->Model()->GetId(), "q-wins");
+    EXPECT_EQ(panel->Model()->GetFromValue(), 1);
+    EXPECT_EQ(panel->Model()->GetToValue(), 3);
+    EXPECT_EQ(panel->Model()->GetTotalValue(), 5);
+    EXPECT_FALSE(quest->HasChanges()) << "marked seen";
+    ASSERT_TRUE(Until([this] { return SavedOldProgress("q-wins") == 3; }, 20))
+        << profiles->Member("CurrentDailyQuestList");
 }
 
 } // namespace
