@@ -15,6 +15,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Object.h"
 #include "menu/quests/DailyQuestManager.h"
+#include "menu/quests/items/QuestTimer.h"
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/model/DailyQuestModels.h"
@@ -178,13 +179,15 @@ struct GiftCheckDouble final : Engine::MonoBehaviour, Shell::IGiftsManagerContro
 TEST_F(QuestProgressStartupTest, AMatchQuestsUnseenProgressShowsOnlyOnceTheStartUpChecksReachTheQuests) {
     Start(R"({"GUID": "q-wins", "Id": "wins", "DifficultyId": "easy", "Progress": 3, "OldProgress": 1,)"
           R"( "Recieved": true})");
-    // The manager subscribes to the server clock once, at its start: the clock is there before it.
-    bool managerWithoutClock = false;
+    // The manager and the quest timer subscribe to the server clock once, as they start: it is there before.
+    bool menuWithoutClock = false;
     bool shownEarly = false;
     Shell::ServicesOrderController* order = nullptr;
     ASSERT_TRUE(Until([&] {
-        if (MainMenu::DailyQuestManager::Instance() && !ServerTimeInformer::Instance()) {
-            managerWithoutClock = true;
+        if ((MainMenu::DailyQuestManager::Instance() ||
+             MainMenuClasses::View::DailyQuestsWindowClasses::QuestTimer::Instance()) &&
+            !ServerTimeInformer::Instance()) {
+            menuWithoutClock = true;
         }
         const QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
         shownEarly = shownEarly || (window && !window->Panels().empty());
@@ -192,7 +195,7 @@ TEST_F(QuestProgressStartupTest, AMatchQuestsUnseenProgressShowsOnlyOnceTheStart
         return order && order->Step() == 10 && MainMenu::DailyQuestManager::Instance() &&
                !MainMenu::DailyQuestManager::Instance()->Checking();
     })) << "the start-up checks did not come to the gift check";
-    EXPECT_FALSE(managerWithoutClock);
+    EXPECT_FALSE(menuWithoutClock);
     Play(2);
     EXPECT_EQ(order->Step(), 10) << "held at the gift check while its slot is empty";
     QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
