@@ -139,6 +139,17 @@ struct QuestRowsTest : QuestFixture {
         quest->UpdateFrom(data);
         return quest;
     }
+    // The quest reaches its objective of 5 and completes, received.
+    static void Complete(Models::DailyQuestModel& quest) {
+        DataContainers::DailyQuestData done;
+        done.GUID = quest.GUID;
+        done.Id = quest.Id;
+        done.DifficultyId = "easy";
+        done.Progress = 5;
+        done.Completed = true;
+        done.Received = true;
+        quest.UpdateFrom(done);
+    }
     static bool Shown(const Engine::Component* component) { return component && component->gameObject().activeSelf(); }
     // Plays the row's appearance out.
     void Appear() {
@@ -203,14 +214,7 @@ TEST_F(QuestRowsTest, OnlyAnOpenStandardQuestOffersTheRerollAndOnlyAnActingTipTh
     auto quest = Quest("standard", 4);
     row->SetData(quest);
     ASSERT_TRUE(Shown(row->_retakeQuestBtn.Get()));
-    DataContainers::DailyQuestData done;
-    done.GUID = quest->GUID;
-    done.Id = "standard";
-    done.DifficultyId = "easy";
-    done.Progress = 5;
-    done.Completed = true;
-    done.Received = true;
-    quest->UpdateFrom(done);
+    Complete(*quest);
     EXPECT_FALSE(Shown(row->_retakeQuestBtn.Get()));
     EXPECT_EQ(row->_progressText->text(), "5/5");
 }
@@ -225,14 +229,7 @@ TEST_F(QuestRowsTest, CompletingAfterTheAppearanceTakesTheRerollAndStartsTheGlow
         Appear();
         ASSERT_TRUE(Shown(row->_retakeQuestBtn.Get())) << "slider " << withSlider;
         ASSERT_EQ(log.plays, 0);
-        DataContainers::DailyQuestData done;
-        done.GUID = quest->GUID;
-        done.Id = "standard";
-        done.DifficultyId = "easy";
-        done.Progress = 5;
-        done.Completed = true;
-        done.Received = true;
-        quest->UpdateFrom(done);
+        Complete(*quest);
         EXPECT_EQ(row->_progressText->text(), "5/5") << "slider " << withSlider;
         EXPECT_FALSE(Shown(row->_retakeQuestBtn.Get())) << "slider " << withSlider;
         EXPECT_GE(log.plays, 1) << "slider " << withSlider;
@@ -273,14 +270,7 @@ TEST_F(QuestRowsTest, ACompletedGlowStartsOnlyOnceTheRowHasAppeared) {
     row->SetData(quest);
     Appear();
     EXPECT_EQ(log.plays, 0);
-    DataContainers::DailyQuestData done;
-    done.GUID = quest->GUID;
-    done.Id = "wins";
-    done.DifficultyId = "easy";
-    done.Progress = 5;
-    done.Completed = true;
-    done.Received = true;
-    quest->UpdateFrom(done);
+    Complete(*quest);
     EXPECT_GE(log.plays, 1);
     EXPECT_TRUE(animator->IsComplete());
 }
