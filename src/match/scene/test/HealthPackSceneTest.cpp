@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ using SceneMatchTest::ScenePeer;
 
 constexpr const char* AppearSound = "event:/AMBIENT/healthpack/healthpack_appear";
 constexpr const char* IdleSound = "event:/AMBIENT/healthpack/healthpack_idle_loop";
+constexpr const char* PickupSound = "event:/AMBIENT/healthpack/healthpack_pickup";
 // The announcement comes this long before a spawn.
 constexpr float AnnounceLead = 3.2F;
 
@@ -44,24 +46,28 @@ struct HealthPackSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     HealthPack* pack = nullptr;
     HealthPackView* view = nullptr;
     HealthPackSound* sound = nullptr;
+    ScenePeer* other = nullptr;
+    // How often that view, and all the client's pack views, announced a spawn.
     int initiated = 0;
+    int allInitiated = 0;
 
     void SetUp() override {
         server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9533"});
         client = &Client("u1", 9533);
-        // Another player far from the pack, so that the match runs.
-        ScenePeer& other = Client("u2", 9533);
-        ASSERT_TRUE(server->Started && client->Started && other.Started);
-        for (ScenePeer* each : {client, &other}) {
+        // Another player far from every pack, so that the match runs.
+        other = &Client("u2", 9533);
+        ASSERT_TRUE(server->Started && client->Started && other->Started);
+        for (ScenePeer* each : {client, other}) {
             ASSERT_TRUE(StepUntil([&] { return each->World->Run([] { return Player::My() != nullptr; }); }, 1200));
         }
         ASSERT_TRUE(StartWithBots(*server, 0));
         ASSERT_TRUE(UntilMayAttack(*client, 400));
         Step(20);
         server->World->Run(
-            [] { AvatarOf("u2")->GetComponent<Movement>()->TeleportOnServer({-10, 0, -5}, Engine::Quaternion::identity, 0); });
+            [] { AvatarOf("u2")->GetComponent<Movement>()->TeleportOnServer({0, 0, -5}, Engine::Quaternion::identity, 0); });
         client->World->Run([&] {
             for (HealthPackView* each : Engine::Object::FindObjectsOfType<HealthPackView>()) {
+                each->_onSpawnInitiate.Subscribe([this] { ++allInitiated; });
                 const Vector3 at = each->transform().position();
                 if (at.x > 0 && at.z > 0) {
                     view = each;
@@ -75,14 +81,14 @@ struct HealthPackSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         });
     }
 
-    // u1 stands at this distance west of the pack, seen by the client; then the server holds still.
-    void StandOff(float distance) {
+    // u1 stands at this distance west of the pack, seen by the client; then the server holds still unless told.
+    void StandOff(float distance, bool hold = true) {
         server->Frozen = false;
         const Vector3 at = PackPosition() - Vector3{distance, 0, 0};
         server->World->Run(
             [&] { AvatarOf("u1")->GetComponent<Movement>()->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
         Step(10);
-        server->Frozen = true;
+        server->Frozen = hold;
     }
     Vector3 PackPosition() {
         return client->World->Run([&] { return pack->transform().position(); });
@@ -109,8 +115,14 @@ struct HealthPackSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     void Restart() {
         client->World->Run([&] { pack->Disable(); });
     }
-    int Played(const char* path) {
-        return client->World->Run([&] { return Engine::AudioSystem::Recorder().Played(path); });
+    int Played(const char* path, ScenePeer* peer = nullptr) {
+        return (peer ? peer : client)->World->Run([&] { return Engine::AudioSystem::Recorder().Played(path); });
+    }
+    bool Bouncing() {
+        return client->World->Run([&] { return view->IsBouncing(); });
+    }
+    float BottleHeight() {
+        return client->World->Run([&] { return view->_bottle->transform().localPosition().y; });
     }
     bool IdlePlaying() {
         return client->World->Run([] { return Engine::AudioSystem::IsPlaying(IdleSound); });
@@ -171,10 +183,13 @@ TEST_F(HealthPackSceneTest, APackAnnouncesItsSpawnOnceTheCountIsWithinTheLead) {
 }
 
 // The zone: a local player whose collider reaches into it hears the pack appear; one a step beyond does not,
-// and walking out lets the idle hum go.
+// nor does another player's presence unmute it; walking up to a pack that is out starts its hum and walking out
+// lets the hum go.
 TEST_F(HealthPackSceneTest, APackIsHeardOnlyWithinItsZone) {
     const float edge = ZoneEdge();
     ASSERT_GT(edge, 1.0F);
+    StandOff(1.0F);
+    EXPECT_FALSE(IdlePlaying()) << "no hum near a pack that is not out";
     struct Case {
         const char* Name;
         float Distance;
@@ -196,11 +211,24 @@ TEST_F(HealthPackSceneTest, APackIsHeardOnlyWithinItsZone) {
         EXPECT_EQ(IdlePlaying(), c.Heard);
         EXPECT_EQ(client->World->Run([&] { return sound->IsMuted(); }), !c.Heard);
     }
+    // Another player at the pack is no listener of this device.
+    const auto placeU2 = [&](Vector3 at) {
+        server->Frozen = false;
+        server->World->Run(
+            [&] { AvatarOf("u2")->GetComponent<Movement>()->TeleportOnServer(at, Engine::Quaternion::identity, 0); });
+        Step(10);
+        server->Frozen = true;
+    };
+    placeU2(PackPosition() - Vector3{1, 0, 0});
+    EXPECT_TRUE(client->World->Run([&] { return sound->IsMuted(); })) << "u2 in the zone";
+    EXPECT_FALSE(IdlePlaying()) << "u2 in the zone";
+    placeU2({0, 0, -5});
+
+    // Announced while u1 was out of hearing: the pack is out, and walking up to it starts its hum.
+    const int heard = Played(AppearSound);
     StandOff(1.0F);
-    SetCount(SpawnTime() - AnnounceLead);
-    Restart();
-    Step(5);
-    ASSERT_TRUE(IdlePlaying());
+    EXPECT_TRUE(IdlePlaying()) << "walking up to a pack that is out";
+    EXPECT_EQ(Played(AppearSound), heard) << "its appearance is not played again";
     StandOff(edge + 3.0F);
     Step(10);
     EXPECT_FALSE(IdlePlaying()) << "walking out fades the hum out";
@@ -225,8 +253,10 @@ TEST_F(HealthPackSceneTest, ThePacksRefillStartsOnlyWhenTheCountIsMoreThanHalfAS
         SCOPED_TRACE(c.Name);
         client->World->Run([&] { pack->Spawn(); });
         ASSERT_FLOAT_EQ(Fill(), 1.0F);
+        EXPECT_TRUE(Bouncing()) << "out: the bottle bounces";
         SetCount(c.Count);
         Restart();
+        EXPECT_FALSE(Bouncing()) << "taken: the bottle rests";
         Step(3);
         if (c.UnderWay) {
             EXPECT_LT(Fill(), 1.0F);
@@ -266,6 +296,40 @@ TEST_F(HealthPackSceneTest, ThePacksRefillTimerSnapsToTheCountOnlyWhenMoreThanFo
     EXPECT_EQ(climb.back(), 0.4F) << "0.3 and 0.4 s off are kept";
     ASSERT_LT(climb.size(), timers.size());
     EXPECT_EQ(timers[climb.size()], 0.0F) << "0.5 s off snaps back to the count";
+}
+
+// The countdown as the server runs it: the view fills with it and announces once, the bottle bounces once the
+// pack is out, and only the player near it hears it appear and be taken.
+TEST_F(HealthPackSceneTest, APacksViewFollowsTheServersCountdownAndOnlyItsTakerHearsItTaken) {
+    StandOff(2.5F, false);
+    const float spawn = SpawnTime();
+    const float rest = BottleHeight();
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([] { return HealthPackManager::Instance()->CurrentSpawnTime(); }) >= spawn / 2; },
+        400));
+    EXPECT_NEAR(Fill(), 0.5F, 0.05F) << "half of the initial delay";
+    EXPECT_FALSE(Bouncing());
+    EXPECT_EQ(allInitiated, 0);
+    ASSERT_TRUE(StepUntil([&] { return Bouncing(); }, 400)) << "the pack never came out";
+    Step(5);
+    // The refill's last frame may follow the spawn's full fill within the frame.
+    EXPECT_NEAR(Fill(), 1.0F, 0.02F) << "full once out";
+    EXPECT_GT(BottleHeight(), rest);
+    EXPECT_LE(BottleHeight(), rest + HealthPackView::BounceHeight + 1e-4F);
+    EXPECT_EQ(initiated, 1) << "3.2 s before the spawn, once";
+    EXPECT_EQ(allInitiated, 4) << "every pack's view once";
+    EXPECT_EQ(Played(AppearSound), 1);
+    EXPECT_EQ(Played(AppearSound, other), 0) << "u2 is far from every pack";
+    EXPECT_TRUE(IdlePlaying());
+
+    StandOff(0.0F, false);
+    const std::int32_t id = client->World->Run([&] { return pack->Id(); });
+    EXPECT_FALSE(server->World->Run([&] { return HealthPackManager::Instance()->Entities().at(id)->IsActive(); }))
+        << "u1 took the pack";
+    EXPECT_EQ(Played(PickupSound), 1);
+    EXPECT_EQ(Played(PickupSound, other), 0);
+    StandOff(8.0F, false);
+    EXPECT_FALSE(IdlePlaying());
 }
 
 } // namespace
