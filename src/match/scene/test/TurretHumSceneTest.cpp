@@ -3,7 +3,6 @@
 // the turret goes.
 #include "match/scene/SpellViews.h"
 
-#include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
 #include "engine/audio/AudioEmitter.h"
@@ -13,10 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "match/arena/Movement.h"
-#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
 #include "match/session/Player.h"
-#include "match/session/SessionServices.h"
 #include "match/spells/area/MirrorImageAbilityModel.h"
 #include "match/spells/area/MirrorImageTurretModel.h"
 #include "match/spells/area/MirrorImageTurretView.h"
@@ -36,7 +33,6 @@ using Gameplay::Abilities::MirrorImageAbilityModel;
 using Gameplay::Abilities::MirrorImageTurretView;
 using Kind = Engine::AudioRecord::Kind;
 using SceneMatchTest::AvatarOf;
-using SceneMatchTest::HandOf;
 using SceneMatchTest::ScenePeer;
 
 constexpr const char* MirrorCard = "200053";
@@ -47,21 +43,8 @@ struct TurretHumSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     ScenePeer* c2 = nullptr;
 
     void SetUp() override {
-        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9531"});
-        server->World->Run([] {
-            MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
-                std::vector<std::string>{MirrorCard, "200002", "200003", "200005", "200007", "200064"});
-        });
-        c1 = &Client("u1", 9531);
-        c2 = &Client("u2", 9531);
-        ASSERT_TRUE(server->Started && c1->Started && c2->Started);
-        for (ScenePeer* client : {c1, c2}) {
-            ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
-        }
-        ASSERT_TRUE(StartWithBots(*server, 0));
-        ASSERT_TRUE(StepUntil(
-            [&] { return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= 6; }); }, 400));
-        ASSERT_TRUE(UntilMayAttack(*c1, 400));
+        ASSERT_TRUE(StartDeckMatch(9531, {MirrorCard, "200002", "200003", "200005", "200007", "200064"}, server, c1,
+                                   c2));
         Step(20);
     }
 
