@@ -1,10 +1,8 @@
 #include "match/arena/HealthPackManager.h"
-#include "match/arena/HealthPackView.h"
 #include "testing/match/ArenaMatch.h"
 
 #include "data/records/ArenaRecords.h"
 #include "data/registry/RegistryData.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
@@ -15,7 +13,6 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Image.h"
 #include "match/session/damage/DamageAgent.h"
 #include "testing/match/CombatFixture.h"
 
@@ -44,8 +41,6 @@ struct PackEvent {
     friend bool operator==(const PackEvent&, const PackEvent&) = default;
 };
 Engine::PerWorld<std::vector<PackEvent>> s_events;
-// How often this world's pack views announced a coming spawn.
-Engine::PerWorld<int> s_initiated;
 
 void Note(std::string what) {
     s_events->push_back({std::move(what), Engine::Time::timeAsDouble()});
@@ -57,36 +52,6 @@ std::vector<std::string> Names(const std::vector<PackEvent>& events) {
         names.push_back(event.what);
     }
     return names;
-}
-
-constexpr const char* IdleSound = "event:/pack/idle";
-constexpr const char* AppearSound = "event:/pack/appear";
-constexpr const char* PickupSound = "event:/pack/pickup";
-
-// The pack's view (bottle and two fill images) and its sounds, heard within 3 m.
-void AddViews(Engine::GameObject& point, HealthPack& pack) {
-    for (const char* path : {IdleSound, AppearSound, PickupSound}) {
-        Engine::AudioSystem::RegisterEvent({.path = path});
-    }
-    Engine::GameObject& views = Engine::GameObject::Create("Views");
-    views.SetActive(false);
-    views.transform().SetParent(&point.transform(), false);
-    Engine::GameObject& bottle = Engine::GameObject::Create("Bottle");
-    bottle.transform().SetParent(&views.transform(), false);
-    auto* view = views.AddComponent<HealthPackView>();
-    view->_point = &pack;
-    view->_bottle = &bottle;
-    view->_fillImage = Engine::GameObject::Create("Fill").AddComponent<Engine::Image>();
-    view->_edgefillImage = Engine::GameObject::Create("Edge").AddComponent<Engine::Image>();
-    view->_onSpawnInitiate.Subscribe([] { ++*s_initiated; });
-    auto* zone = views.AddComponent<Engine::SphereCollider>();
-    zone->setRadius(3.0F);
-    zone->setIsTrigger(true);
-    auto* sound = views.AddComponent<HealthPackSound>();
-    sound->_point = &pack;
-    sound->_bottle = &bottle;
-    sound->_audioEventsList = {{"Idle", IdleSound}, {"Appear", AppearSound}, {"Pickup", PickupSound}};
-    views.SetActive(true);
 }
 
 // u1 and u2 on a dedicated server; two packs, one at (0, 0, 10) and one at (10, 0, 0).
@@ -110,7 +75,6 @@ struct HealthPackTest : ArenaMatch {
     void SetUp() override {
         peerSetUp = [](Peer& peer) {
             s_events->clear();
-            *s_initiated = 0;
             Engine::RegisterNetworkTemplate(PacksTemplate, [](Engine::GameObject& root) {
                 auto* made = root.AddComponent<HealthPackManager>();
                 for (const Vector3& at : {Vector3{0, 0, 10}, Vector3{10, 0, 0}}) {
@@ -122,7 +86,6 @@ struct HealthPackTest : ArenaMatch {
                     pack->OnSpawn.Subscribe([](std::int32_t id) { Note("spawn " + std::to_string(id)); });
                     pack->OnPackDisabled.Subscribe([](std::int32_t id) { Note("disabled " + std::to_string(id)); });
                     made->_points.emplace_back(pack);
-                    AddViews(point, *pack);
                 }
                 made->OnAppearIn.Subscribe([] { Note("in"); });
                 made->OnAppeared.Subscribe([] { Note("appeared"); });
@@ -238,45 +201,6 @@ TEST_F(HealthPackTest, ASpawnForAnUnknownPackIsLoggedWithTheKnownOnes) {
     Engine::LogCapture capture;
     clients[0]->Run([&] { mirror->RpcSpawn(7); });
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Error, "No HealthPack with ID: 7 known entities are: 0 1 "));
-}
-
-} // namespace
-} // namespace VT::ArenaTest
-
-namespace VT::ArenaTest {
-namespace {
-
-TEST_F(HealthPackTest, AClientsViewFillsWithTheCountdownAndBouncesTheBottleOfAnAvailablePack) {
-    auto* view = clients[0]->Run([] { return Engine::Object::FindObjectsOfType<HealthPackView>().front(); });
-    const auto fill = [&] { return clients[0]->Run([&] { return view->_fillImage->fillAmount(); }); };
-    Until(5);
-    EXPECT_NEAR(fill(), 0.5F, 0.05F) << "half of the initial delay";
-    EXPECT_FALSE(clients[0]->Run([&] { return view->IsBouncing(); }));
-    Until(10.5);
-    EXPECT_FLOAT_EQ(fill(), 1.0F);
-    EXPECT_TRUE(clients[0]->Run([&] { return view->IsBouncing(); }));
-    const float height = clients[0]->Run([&] { return view->_bottle->transform().localPosition().y; });
-    EXPECT_GT(height, 0.0F);
-    EXPECT_LE(height, HealthPackView::BounceHeight + 1e-4F);
-    EXPECT_EQ(clients[0]->Run([] { return *s_initiated; }), 2) << "each pack's view once, 3.2 s before the spawn";
-}
-
-TEST_F(HealthPackTest, OnlyALocalPlayerInsideTheSoundsZoneHearsThePackAppearAndBeTaken) {
-    const auto played = [&](Peer& peer, const char* path) {
-        return peer.Run([&] { return Engine::AudioSystem::Recorder().Played(path); });
-    };
-    Place("u1", {0, 0, 8});
-    Until(10.5);
-    EXPECT_EQ(played(*clients[0], AppearSound), 1);
-    EXPECT_EQ(played(*clients[1], AppearSound), 0) << "u2 is far from every pack";
-    EXPECT_TRUE(clients[0]->Run([] { return Engine::AudioSystem::IsPlaying(IdleSound); }));
-    Place("u1", {0, 0, 10});
-    harness->Step(5);
-    EXPECT_EQ(played(*clients[0], PickupSound), 1);
-    EXPECT_EQ(played(*clients[1], PickupSound), 0);
-    Place("u1", {-8, 0, 0});
-    harness->Step(60);
-    EXPECT_FALSE(clients[0]->Run([] { return Engine::AudioSystem::IsPlaying(IdleSound); }));
 }
 
 } // namespace

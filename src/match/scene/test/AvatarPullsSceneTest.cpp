@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,71 @@ TEST_F(AvatarPullsSceneTest, AGrappleOnAnotherPlayerPullsItsCasterToTheHook) {
     ASSERT_TRUE(StepUntil([&] { return !BlockedByLink("u1"); }, 100));
     EXPECT_GT(PositionOf("u1").z, 3.0F) << "pulled towards the hook";
     EXPECT_NEAR(PositionOf("u2").z, 6.0F, 0.3F) << "the one hooked stays";
+}
+
+// The arena's low walls, which projectiles fly over, carry the marker that lets the hook hold on them; a low
+// wall without it is flown over like open ground.
+TEST_F(AvatarPullsSceneTest, AGrappleHoldsOnEachShippedLowWallAndFliesOverOneWithoutItsMarker) {
+    Place("u2", {0, 0, -8});
+    const auto lowWall = [&](const char* name) {
+        return server->World->Run([&]() -> Engine::GameObject* {
+            Engine::GameObject* wall = Engine::GameObject::Find(name);
+            return wall && wall->CompareTag("IgnoreProjectiles") ? wall : nullptr;
+        });
+    };
+    // u1 throws along x from 6 m short of the wall's middle: whether the hook held, where it was and why the
+    // grapple ended, and where the caster stands once it has settled.
+    struct Throw {
+        bool Held = false;
+        float HookX = 0;
+        float CasterX = 0;
+        std::optional<std::string> Reason;
+    };
+    const auto grapple = [&](float side) {
+        Place("u1", {side * 6, 0, 0});
+        Step(5);
+        Throw seen;
+        EXPECT_TRUE(CastFrom(*server, *c1, GrappleCard, {side * 12, 0, 0}));
+        auto* spell = SpellOfU1<GrappleAbility>(GrappleCard);
+        const auto status = [&] {
+            return server->World->Run([&] {
+                return spell->ActiveLink() ? spell->ActiveLink()->Status() : GrappleStatus::Finish;
+            });
+        };
+        StepUntil([&] { return status() != GrappleStatus::Finish; }, 40);
+        StepUntil(
+            [&] {
+                seen.Held = seen.Held || status() == GrappleStatus::Pull;
+                return status() == GrappleStatus::Finish;
+            },
+            120);
+        seen.HookX = server->World->Run([&] { return spell->ActiveLink()->transform().position().x; });
+        seen.Reason = server->World->Run([&] { return spell->ActiveLink()->EndReason(); });
+        Step(20);
+        seen.CasterX = PositionOf("u1").x;
+        return seen;
+    };
+    for (const auto& [name, side] : {std::pair{"LowWallEast", 1.0F}, std::pair{"LowWallWest", -1.0F}}) {
+        SCOPED_TRACE(name);
+        Engine::GameObject* wall = lowWall(name);
+        ASSERT_NE(wall, nullptr) << "the arena ships the low wall";
+        ASSERT_NE(server->World->Run([&] { return wall->GetComponent<Gameplay::Abilities::LinkGettable>(); }),
+                  nullptr);
+        const Throw seen = grapple(side);
+        EXPECT_TRUE(seen.Held) << "the hook holds on the low wall";
+        EXPECT_NEAR(side * seen.HookX, 11.5F, 0.6F) << "at the wall's face";
+        EXPECT_EQ(seen.Reason, std::string()) << "the caster arrived";
+        EXPECT_NEAR(side * seen.CasterX, side * seen.HookX - 1.5F, 0.15F) << "the caster is dragged in front of it";
+    }
+
+    Engine::GameObject* east = lowWall("LowWallEast");
+    server->World->Run(
+        [&] { Engine::Object::DestroyImmediate(east->GetComponent<Gameplay::Abilities::LinkGettable>()); });
+    const Throw seen = grapple(1.0F);
+    EXPECT_FALSE(seen.Held) << "a low wall without the marker is not hooked";
+    EXPECT_NEAR(seen.HookX, 6.0F + 14.6F, 0.05F) << "the hook flew over it to its end point";
+    EXPECT_EQ(seen.Reason, std::string()) << "a miss";
+    EXPECT_NEAR(seen.CasterX, 6.0F, 0.1F) << "nobody was dragged";
 }
 
 // A loose prop beside u1 in each world, and the astral form's end on the server.

@@ -2,8 +2,6 @@
 // whose decks hold the wind blast, the mana totem, the purifying wave, the steered bolt and the prison.
 #include "testing/match/scene/SceneMatch.h"
 
-#include "testing/match/scene/DeckBackend.h"
-
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioEmitter.h"
 #include "engine/audio/AudioSystem.h"
@@ -26,7 +24,6 @@
 #include "match/presentation/spell-views/SpecialProjectileViews.h"
 #include "match/scene/ArenaDressing.h"
 #include "match/session/Player.h"
-#include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
 #include "match/spells/area/ModifierSpells.h"
@@ -72,21 +69,8 @@ struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     DeckSpellsSceneTest() : SceneMatch(0.05) {}
 
     void SetUp() override {
-        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9517"});
-        server->World->Run([] {
-            MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
-                std::vector<std::string>{WindBlast, ManaTotem, PurifyingWave, SteeredBolt, Prison, Fireball});
-        });
-        c1 = &Client("u1", 9517);
-        c2 = &Client("u2", 9517);
-        ASSERT_TRUE(server->Started && c1->Started && c2->Started);
-        for (ScenePeer* client : {c1, c2}) {
-            ASSERT_TRUE(StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200));
-        }
-        ASSERT_TRUE(StartWithBots(*server, 0));
-        ASSERT_TRUE(StepUntil(
-            [&] { return server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= 6; }); }, 400));
-        ASSERT_TRUE(UntilMayAttack(*c1, 400));
+        ASSERT_TRUE(StartDeckMatch(9517, {WindBlast, ManaTotem, PurifyingWave, SteeredBolt, Prison, Fireball}, server,
+                                   c1, c2));
         Step(20);
     }
 

@@ -73,6 +73,10 @@ Engine::Task<> MirrorImageTurretView::StartUp() {
         looks->SetSlot("Body", _owner->SkinId.Get());
         looks->SetSlot("Stuff", _owner->WeaponId.Get());
     }
+    // The hum stays at the spot it is cast to while the turret moves there and away again.
+    if (AGameplaySoundPlayer* sound = _soundPlayer.Get()) {
+        sound->transform().SetParent(nullptr);
+    }
 }
 
 void MirrorImageTurretView::OnDestroy() {

@@ -1,5 +1,7 @@
 #include "testing/match/scene/SceneMatch.h"
 
+#include "testing/match/scene/DeckBackend.h"
+
 #include "app/Application.h"
 #include "app/ClientAudio.h"
 #include "app/DedicatedServer.h"
@@ -313,6 +315,29 @@ bool SceneMatch::UntilMayAttack(ScenePeer& client, int frames) {
             });
         },
         frames);
+}
+
+bool SceneMatch::StartDeckMatch(int port, const std::vector<std::string>& deck, ScenePeer*& server,
+                                ScenePeer*& first, ScenePeer*& second) {
+    server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
+    server->World->Run([&] { MatchServices::Current().Backend = std::make_shared<DeckBackend>(deck); });
+    first = &Client("u1", port);
+    second = &Client("u2", port);
+    if (!server->Started || !first->Started || !second->Started) {
+        return false;
+    }
+    for (ScenePeer* client : {first, second}) {
+        if (!StepUntil([&] { return client->World->Run([] { return Player::My() != nullptr; }); }, 1200)) {
+            return false;
+        }
+    }
+    // The hands are dealt once the fight runs.
+    if (!StartWithBots(*server, 0) ||
+        !StepUntil([&] { return server->World->Run([&] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= deck.size(); }); },
+                   400)) {
+        return false;
+    }
+    return UntilMayAttack(*first, 400);
 }
 
 GameSessionState SceneMatch::StateOn(ScenePeer& peer) {

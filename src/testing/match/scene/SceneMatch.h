@@ -131,6 +131,10 @@ public:
 
     // True once the client sees the fight and its avatar may attack, within the frames.
     bool UntilMayAttack(ScenePeer& client, int frames);
+    // A dedicated server on the port whose players' decks hold the cards, and the clients of u1 and u2: true
+    // once the fight runs, u1's hand is dealt and u1 may attack.
+    bool StartDeckMatch(int port, const std::vector<std::string>& deck, ScenePeer*& server, ScenePeer*& first,
+                        ScenePeer*& second);
     // The slot of the client's own hand that holds the card, as the client sees it; -1 when it is not in hand.
     static int SlotOf(ScenePeer& client, const std::string& card);
     // The client's player casts the card at the point through its own hand, with the mana for it; the server
