@@ -1,0 +1,138 @@
+// The HUD's animated pieces as its data builds them: the group each sits in, its kind, its timing and the keys
+// of its curves, for the shipped data and for entries the builder must pass over.
+#include "match/flow/MatchFlow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "engine/math/AnimationCurve.h"
+#include "match/flow/HudTweens.h"
+#include "testing/ManualRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using Keys = std::vector<std::pair<float, float>>;
+
+Keys KeysOf(const Engine::AnimationCurve& curve) {
+    Keys keys;
+    for (const Engine::Keyframe& key : curve.keys()) {
+        keys.emplace_back(key.time, key.value);
+    }
+    return keys;
+}
+
+struct HudDataTest : ::testing::Test, Testing::SourceResources, Testing::ManualRuntime {
+    static Engine::GameObject* Piece(const char* name) { return Engine::GameObject::Find(name); }
+    static std::string ParentOf(const Engine::GameObject& piece) {
+        const Engine::Transform* parent = piece.transform().parent();
+        return parent ? parent->gameObject().name() : "-";
+    }
+};
+
+TEST_F(HudDataTest, TheShippedHudsPulsesAndPopSitInTheirGroupsWithTheirKindsTimingsAndKeys) {
+    MatchFlow::BuildMatchHud();
+    Until(0.05);
+    // Each piece: its group, the one tween of its kind and its curves' keys (x and y; a fade's opacity as x).
+    struct Case {
+        const char* name;
+        const char* group;
+        const char* kind;
+        float duration;
+        Keys x;
+        Keys y;
+    };
+    const Case cases[] = {
+        {"KillCounterPop", "Counters", "Scale", 0.25F, {}, {}},
+        {"CastHintGlow", "Controls", "CyclicFade", 1.5F, {{0, 1}, {0.75F, 0.4F}, {1.5F, 1}}, {}},
+        {"CastHintBob", "Controls", "CyclicMove", 1.5F, {{0, 0}, {1.5F, 0}}, {{0, 0}, {0.75F, 8}, {1.5F, 0}}},
+        {"CastHintBeat", "Controls", "CyclicScale", 1.5F, {{0, 1}, {0.75F, 1.1F}, {1.5F, 1}},
+         {{0, 1}, {0.75F, 1.1F}, {1.5F, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* piece = Piece(c.name);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(ParentOf(*piece), c.group);
+        const std::string kind = c.kind;
+        auto* pop = piece->GetComponent<ScaleTweener>();
+        auto* glow = piece->GetComponent<CyclicFadeTweener>();
+        auto* bob = piece->GetComponent<CyclicRelativeMoveTweener>();
+        auto* beat = piece->GetComponent<CyclicScaleTweener>();
+        EXPECT_EQ(pop != nullptr, kind == "Scale");
+        EXPECT_EQ(glow != nullptr, kind == "CyclicFade");
+        EXPECT_EQ(bob != nullptr, kind == "CyclicMove");
+        EXPECT_EQ(beat != nullptr, kind == "CyclicScale");
+        if (pop) {
+            EXPECT_FLOAT_EQ(pop->waitTime, 4);
+            EXPECT_FLOAT_EQ(pop->duration, c.duration);
+        }
+        if (glow) {
+            EXPECT_NE(piece->GetComponent<Engine::CanvasGroup>(), nullptr) << "the glow fades its own group";
+            EXPECT_FLOAT_EQ(glow->Duration, c.duration);
+            EXPECT_EQ(KeysOf(glow->FadeCurve), c.x);
+        }
+        if (bob) {
+            EXPECT_FLOAT_EQ(bob->Duration, c.duration);
+            EXPECT_EQ(KeysOf(bob->XCurve), c.x);
+            EXPECT_EQ(KeysOf(bob->YCurve), c.y);
+        }
+        if (beat) {
+            EXPECT_FLOAT_EQ(beat->Duration, c.duration);
+            EXPECT_EQ(KeysOf(beat->XCurve), c.x);
+            EXPECT_EQ(KeysOf(beat->YCurve), c.y);
+        }
+    }
+}
+
+TEST_F(HudDataTest, APieceOfNoKnownGroupSitsInTheHudAndNamelessEntriesUnknownKindsAndOddKeysBuildNothing) {
+    Engine::LogCapture log;
+    Engine::GameObject& hud = MatchFlow::BuildMatchHud(R"({
+        "Fades": [{"Name": "Group"}],
+        "Tweens": [
+            {"Name": "Grouped", "Group": "Group", "Kind": "CyclicFade", "Curve": [[0, 1], [1, 0.5]]},
+            {"Name": "Lost", "Group": "Nowhere", "Kind": "CyclicFade", "Curve": [[0.25], [0.5, 2, 3], [0.75, "x"], [1, 0.5]]},
+            {"Name": "Ungrouped", "Kind": "Scale"},
+            {"Group": "Group", "Kind": "Scale"},
+            5,
+            {"Name": "Odd", "Group": "Group", "Kind": "Bounce"}
+        ]})");
+    Until(0.05);
+    struct Case {
+        const char* name;
+        const char* parent;
+        Keys keys;
+    };
+    const Case cases[] = {
+        {"Grouped", "Group", {{0, 1}, {1, 0.5F}}},
+        // Only a pair of numbers is a key: one number, three and a pair with a text are dropped.
+        {"Lost", "HUD", {{1, 0.5F}}},
+        {"Ungrouped", "HUD", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject* piece = Piece(c.name);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(ParentOf(*piece), c.parent);
+        if (auto* glow = piece->GetComponent<CyclicFadeTweener>()) {
+            EXPECT_EQ(KeysOf(glow->FadeCurve), c.keys);
+        }
+    }
+    EXPECT_EQ(ParentOf(*Piece("Lost")), hud.name());
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<ScaleTweener>(true).size(), 1U) << "the nameless entry builds none";
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<CyclicFadeTweener>(true).size(), 2U);
+    Engine::GameObject* odd = Piece("Odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->GetComponents<Engine::MonoBehaviour>().size(), 0U) << "no tween for a kind it does not know";
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[MatchFlow] The HUD tween \"Odd\" is of no known kind"));
+}
+
+} // namespace
+} // namespace VT
