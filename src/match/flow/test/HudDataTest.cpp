@@ -1,5 +1,6 @@
-// The HUD's animated pieces as its data builds them: the group each sits in, its kind, its timing and the keys
-// of its curves, for the shipped data and for entries the builder must pass over.
+// The HUD as its data builds it: the group each animated piece sits in, its kind, its timing and the keys of its
+// curves (for the shipped data and for entries the builder must pass over), the start countdown's numbers, the
+// duel amulet rows' last slot and the duel countdown's colours.
 #include "match/flow/MatchFlow.h"
 
 #include "engine/core/GameObject.h"
@@ -7,7 +8,14 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
 #include "match/flow/HudTweens.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/flow/LobbyScreen.h"
+#include "match/flow/duel/DuelAmulets.h"
+#include "match/flow/duel/TopNotifier.h"
 #include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +110,10 @@ TEST_F(HudDataTest, APieceOfNoKnownGroupSitsInTheHudAndNamelessEntriesUnknownKin
             {"Name": "Ungrouped", "Kind": "Scale"},
             {"Group": "Group", "Kind": "Scale"},
             5,
-            {"Name": "Odd", "Group": "Group", "Kind": "Bounce"}
-        ]})");
+            {"Name": "Odd", "Group": "Group", "Kind": "Bounce"},
+            {"Name": "Stray", "Group": "Group", "Kind": "Slide", "Waiter": "Nobody", "From": [0, 50], "To": [0, 0]}
+        ],
+        "Waiters": [{"Name": "Waiter"}]})");
     Until(0.05);
     struct Case {
         const char* name;
@@ -132,6 +142,75 @@ TEST_F(HudDataTest, APieceOfNoKnownGroupSitsInTheHudAndNamelessEntriesUnknownKin
     ASSERT_NE(odd, nullptr);
     EXPECT_EQ(odd->GetComponents<Engine::MonoBehaviour>().size(), 0U) << "no tween for a kind it does not know";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "[MatchFlow] The HUD tween \"Odd\" is of no known kind"));
+    // A slide whose waiter is not in the HUD never starts.
+    Piece("Waiter")->GetComponent<GameSessionStateWaiter>()->OnStateArrive.Invoke();
+    Until(1);
+    EXPECT_EQ(dynamic_cast<Engine::RectTransform&>(Piece("Stray")->transform()).anchoredPosition(),
+              Engine::Vector2(0, 0));
+}
+
+TEST_F(HudDataTest, TheStartCountdownShowsOneImagePerNumberFromTheHighestDown) {
+    const struct {
+        const char* data;
+        std::vector<std::string> images;
+    } cases[] = {
+        {nullptr, {"Count3", "Count2", "Count1"}},
+        {R"({"Lobby": {"CountdownImages": 1}})", {"Count1"}},
+        {R"({"Lobby": {"CountdownImages": 0}})", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data ? c.data : "shipped");
+        Engine::GameObject& hud = c.data ? MatchFlow::BuildMatchHud(c.data) : MatchFlow::BuildMatchHud();
+        auto* countdown = hud.GetComponentInChildren<MatchStartCountdown>(true);
+        ASSERT_NE(countdown, nullptr);
+        std::vector<std::string> images;
+        for (const auto& image : countdown->_counter) {
+            images.push_back(image ? image->gameObject().name() : "-");
+        }
+        EXPECT_EQ(images, c.images);
+        Engine::Object::DestroyImmediate(&hud);
+    }
+}
+
+TEST_F(HudDataTest, SuddenDeathTakesEachDuelAmuletRowsThirdAmuletAndItsSlotAndLeavesTheOthers) {
+    MatchFlow::BuildMatchHud();
+    Until(0.05);
+    const auto rows = Engine::Object::FindObjectsOfType<DuelAmuletsIndicator>(true);
+    ASSERT_FALSE(rows.empty());
+    for (DuelAmuletsIndicator* row : rows) {
+        ASSERT_EQ(row->_amulets.size(), 3U);
+        for (const auto& amulet : row->_amulets) {
+            amulet->gameObject().SetActive(true);
+        }
+        row->OnSuddenDeath();
+        std::vector<bool> slots;
+        std::vector<bool> amulets;
+        for (const auto& amulet : row->_amulets) {
+            amulets.push_back(amulet->gameObject().activeSelf());
+            slots.push_back(amulet->transform().parent()->gameObject().activeSelf());
+        }
+        EXPECT_EQ(amulets, (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(slots, (std::vector<bool>{true, true, false}));
+    }
+}
+
+TEST_F(HudDataTest, TheDuelCountdownShowsTheLastThreeSecondsInRedAndTheSecondsBeforeInWhite) {
+    MatchFlow::BuildMatchHud();
+    Until(0.05);
+    auto* countdown = Engine::Object::FindObjectOfType<Countdown>(true);
+    ASSERT_NE(countdown, nullptr);
+    const Engine::Color red{1, 0.3F, 0.3F, 1};
+    const Engine::Color white{1, 1, 1, 1};
+    const struct {
+        int seconds;
+        Engine::Color color;
+    } cases[] = {{2, red}, {3, red}, {4, white}, {10, white}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        countdown->SetTime(c.seconds);
+        EXPECT_EQ(countdown->_text->text(), std::to_string(c.seconds));
+        EXPECT_EQ(countdown->_text->color(), c.color);
+    }
 }
 
 } // namespace
