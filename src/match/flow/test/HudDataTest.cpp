@@ -1,19 +1,22 @@
 // The HUD as its data builds it: the group each animated piece sits in, its kind, its timing and the keys of its
 // curves (for the shipped data and for entries the builder must pass over), the start countdown's numbers, the
-// duel amulet rows' last slot and the duel countdown's colours.
+// letterbox bars' places, the duel amulet rows' last slot and the duel countdown's colours.
 #include "match/flow/MatchFlow.h"
 
+#include "app/settings/GlobalSettings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/AnimationCurve.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
 #include "match/flow/HudTweens.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/LobbyScreen.h"
+#include "match/flow/ScreenParts.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/duel/TopNotifier.h"
 #include "testing/ManualRuntime.h"
@@ -170,6 +173,54 @@ TEST_F(HudDataTest, TheStartCountdownShowsOneImagePerNumberFromTheHighestDown) {
         EXPECT_EQ(images, c.images);
         Engine::Object::DestroyImmediate(&hud);
     }
+}
+
+// A tablet's screen in the wide view: bars of an eighth of its height each.
+TEST_F(HudDataTest, TheLetterboxBarsWaitJustOutsideTheScreenAndSlideInOverItsTopAndBottomBands) {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    Engine::Screen::SetResolution(2048, 1536);
+    Engine::GameObject::Create("Settings")
+        .AddComponent<GlobalSettings>()
+        ->CameraSetting()
+        .CameraViewType(ScreenLimitter::CameraType::Wide);
+    MatchFlow::BuildMatchHud();
+    Until(0.05);
+    auto* limiter = Engine::Object::FindObjectOfType<ScreenLimitter>();
+    ASSERT_NE(limiter, nullptr);
+    limiter->Initialize();
+    ASSERT_NEAR(limiter->LimitterHeight(), 0.125F, 1e-4);
+    // A bar's lower and upper edges in shares of the screen's height from its bottom.
+    const auto band = [limiter](const Engine::Image* bar) {
+        const auto screen = dynamic_cast<Engine::RectTransform&>(limiter->transform()).GetWorldCorners();
+        const auto corners = dynamic_cast<const Engine::RectTransform&>(bar->transform()).GetWorldCorners();
+        const float bottom = screen[0].y;
+        const float tall = screen[1].y - screen[0].y;
+        return std::pair{(corners[0].y - bottom) / tall, (corners[1].y - bottom) / tall};
+    };
+    const auto expectBands = [&](std::pair<float, float> top, std::pair<float, float> bottom) {
+        EXPECT_NEAR(band(limiter->_topLimitter.Get()).first, top.first, 1e-3);
+        EXPECT_NEAR(band(limiter->_topLimitter.Get()).second, top.second, 1e-3);
+        EXPECT_NEAR(band(limiter->_botLimitter.Get()).first, bottom.first, 1e-3);
+        EXPECT_NEAR(band(limiter->_botLimitter.Get()).second, bottom.second, 1e-3);
+    };
+    {
+        SCOPED_TRACE("set up: touching the screen's edges from outside");
+        expectBands({1, 1.125F}, {-0.125F, 0});
+    }
+    limiter->ShowLimitters();
+    Until(now + 0.55);
+    {
+        SCOPED_TRACE("shown: over the screen's top and bottom eighths");
+        expectBands({0.875F, 1}, {0, 0.125F});
+    }
+    limiter->HideLimitters();
+    Until(now + 2.05);
+    {
+        SCOPED_TRACE("hidden: back outside");
+        expectBands({1, 1.125F}, {-0.125F, 0});
+    }
+    Engine::Screen::SetResolution(width, height);
 }
 
 TEST_F(HudDataTest, SuddenDeathTakesEachDuelAmuletRowsThirdAmuletAndItsSlotAndLeavesTheOthers) {
