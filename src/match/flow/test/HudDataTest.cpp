@@ -17,12 +17,17 @@
 #include "match/flow/InterfaceSwitching.h"
 #include "match/flow/LobbyScreen.h"
 #include "match/flow/ScreenParts.h"
+#include "match/flow/TeamPanels.h"
+#include "match/flow/chat/ChatPanel.h"
 #include "match/flow/duel/DuelAmulets.h"
 #include "match/flow/duel/TopNotifier.h"
+#include "match/flow/spectator/ObserverPanels.h"
+#include "match/flow/spectator/SpectratorUI.h"
 #include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -262,6 +267,44 @@ TEST_F(HudDataTest, TheDuelCountdownShowsTheLastThreeSecondsInRedAndTheSecondsBe
         EXPECT_EQ(countdown->_text->text(), std::to_string(c.seconds));
         EXPECT_EQ(countdown->_text->color(), c.color);
     }
+}
+
+TEST_F(HudDataTest, TheQuickChatPanelFadesInWithTheMatchsWaiterAndIsCompletedOnAReconnection) {
+    MatchFlow::BuildMatchHud();
+    Until(0.05);
+    auto* panel = Engine::Object::FindObjectOfType<ChatPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    auto* fade = panel->gameObject().GetComponent<FadeTweener>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_FLOAT_EQ(fade->waitTime, 4);
+    EXPECT_FLOAT_EQ(fade->duration, 0.25F);
+    const auto holds = [fade](const auto& list) {
+        return std::count_if(list.begin(), list.end(), [fade](const auto& entry) { return entry.Get() == fade; });
+    };
+    EXPECT_EQ(holds(Piece("InProgressWaiter")->GetComponent<GameSessionStateWaiter>()->tweenAnimations), 1);
+    EXPECT_EQ(holds(Engine::Object::FindObjectOfType<ReconnectUIToggler>()->_tweenAnimations), 1);
+}
+
+// Three against three: two teams of three, six players.
+TEST_F(HudDataTest, TheTeamPartsComeOncePerTeamAndTheWatchersRowsAndSlotsOncePerPlayer) {
+    Engine::GameObject& hud = MatchFlow::BuildMatchHud();
+    Engine::GameObject& observer = MatchFlow::BuildObserverMode(&hud, &Engine::GameObject::Create("Dummy").transform());
+    // Before a frame: the observer mode leaves a client that plays.
+    auto* players = observer.GetComponent<SpectatorAllPlayersInfo>();
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->_ffaPlayersContent.size(), 6U);
+    EXPECT_EQ(players->GetBlueTeamContent().size(), 3U);
+    EXPECT_EQ(players->GetRedTeamContent().size(), 3U);
+    Until(0.05);
+    std::vector<int> teams;
+    for (const SummaryTeamHealth* summary : Engine::Object::FindObjectsOfType<SummaryTeamHealth>(true)) {
+        teams.push_back(summary->TeamIndex);
+    }
+    std::sort(teams.begin(), teams.end());
+    EXPECT_EQ(teams, (std::vector<int>{0, 1}));
+    auto* keys = hud.GetComponentInChildren<SpectratorPlayerInfo>(true);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->_blueTeamHealths->transform().childCount(), 6) << "a health row per player index";
 }
 
 } // namespace
