@@ -1,6 +1,7 @@
 // The HUD as its data builds it: the group each animated piece sits in, its kind, its timing and the keys of its
 // curves (for the shipped data and for entries the builder must pass over), the start countdown's numbers, the
-// letterbox bars' places, the duel amulet rows' last slot and the duel countdown's colours.
+// letterbox bars' places, the duel amulet rows' last slot, the duel countdown's colours, the fades' wiring and the
+// parts per team and per player.
 #include "match/flow/MatchFlow.h"
 
 #include "app/settings/GlobalSettings.h"
@@ -269,20 +270,43 @@ TEST_F(HudDataTest, TheDuelCountdownShowsTheLastThreeSecondsInRedAndTheSecondsBe
     }
 }
 
-TEST_F(HudDataTest, TheQuickChatPanelFadesInWithTheMatchsWaiterAndIsCompletedOnAReconnection) {
+TEST_F(HudDataTest, TheMatchsFadesStartWithItsWaiterCompleteOnAReconnectionAndFadeTheGroupsOutAtItsEnd) {
     MatchFlow::BuildMatchHud();
     Until(0.05);
     auto* panel = Engine::Object::FindObjectOfType<ChatPanel>(true);
     ASSERT_NE(panel, nullptr);
-    auto* fade = panel->gameObject().GetComponent<FadeTweener>();
-    ASSERT_NE(fade, nullptr);
-    EXPECT_FLOAT_EQ(fade->waitTime, 4);
-    EXPECT_FLOAT_EQ(fade->duration, 0.25F);
-    const auto holds = [fade](const auto& list) {
-        return std::count_if(list.begin(), list.end(), [fade](const auto& entry) { return entry.Get() == fade; });
+    auto* chat = panel->gameObject().GetComponent<FadeTweener>();
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FLOAT_EQ(chat->waitTime, 4);
+    EXPECT_FLOAT_EQ(chat->duration, 0.25F);
+    auto* waiter = Piece("InProgressWaiter")->GetComponent<GameSessionStateWaiter>();
+    auto* toggler = Engine::Object::FindObjectOfType<ReconnectUIToggler>();
+    auto* end = Engine::Object::FindObjectOfType<EndGameFadeOut>();
+    ASSERT_TRUE(waiter && toggler && end);
+    const auto holds = [](const auto& list, const void* tween) {
+        return std::count_if(list.begin(), list.end(), [tween](const auto& entry) {
+            return static_cast<const void*>(entry.Get()) == tween;
+        });
     };
-    EXPECT_EQ(holds(Piece("InProgressWaiter")->GetComponent<GameSessionStateWaiter>()->tweenAnimations), 1);
-    EXPECT_EQ(holds(Engine::Object::FindObjectOfType<ReconnectUIToggler>()->_tweenAnimations), 1);
+    std::vector<FadeTweener*> fades{chat};
+    std::vector<const Engine::CanvasGroup*> groups;
+    for (const char* name : {"Controls", "Counters", "Feed"}) {
+        fades.push_back(Piece(name)->GetComponent<FadeTweener>());
+        groups.push_back(Piece(name)->GetComponent<Engine::CanvasGroup>());
+    }
+    for (FadeTweener* fade : fades) {
+        SCOPED_TRACE(fade->gameObject().name());
+        EXPECT_EQ(holds(waiter->tweenAnimations, static_cast<TweenAnimation*>(fade)), 1);
+        EXPECT_EQ(holds(toggler->_tweenAnimations, fade), 1);
+    }
+    ASSERT_EQ(toggler->_stateWaitersToTurnOff.size(), 1U);
+    EXPECT_EQ(toggler->_stateWaitersToTurnOff.front().Get(), waiter);
+    std::vector<const Engine::CanvasGroup*> fadingOut;
+    for (const auto& group : end->_groupsToFadeOut) {
+        fadingOut.push_back(group.Get());
+    }
+    EXPECT_EQ(fadingOut, groups);
+    EXPECT_FLOAT_EQ(end->_fadeDuration, 1);
 }
 
 // Three against three: two teams of three, six players.
