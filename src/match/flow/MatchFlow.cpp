@@ -378,7 +378,8 @@ void BuildScreenParts(Engine::GameObject& root) {
         const bool top = name[0] == 'T';
         rect.setAnchorMin({0, top ? 1.0F : 0.0F});
         rect.setAnchorMax({1, top ? 1.0F : 0.0F});
-        rect.setPivot({0.5F, top ? 0.0F : 1.0F});
+        // Each bar hangs inward from its edge: at 0 it covers its band, moved out by its height it waits outside.
+        rect.setPivot({0.5F, top ? 1.0F : 0.0F});
         rect.setSizeDelta({0, 0});
         (top ? limitter->_topLimitter : limitter->_botLimitter) = bar;
     }

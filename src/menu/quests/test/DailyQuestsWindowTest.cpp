@@ -790,6 +790,44 @@ TEST_F(DailyQuestsWindowTest, GiftSlotsFillInTurnAcrossOpeningsAndTheGiftTimerRu
     EXPECT_TRUE(GiftTimerRuns());
 }
 
+// The quest timer's running out checks both timers; without a profile or without the timer row the quest timer is
+// left as it is and the gift timer is still checked.
+TEST_F(DailyQuestsWindowTest, TheTimersCheckPassesOverTheQuestTimerWithoutAProfileOrATimerRowAndStillChecksGifts) {
+    const struct {
+        const char* name;
+        bool profileHeld;
+        bool rowKept;
+        bool rowRuns;
+    } cases[] = {
+        {"both", true, true, true},
+        {"no profile", false, true, false},
+        {"no timer row", true, false, false},
+    };
+    Quest("s0", "std_0", 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Assemble();
+        ASSERT_FALSE(window->_timerItem->Activate) << "closed: nothing started it";
+        ASSERT_FALSE(GiftTimerRuns());
+        if (!c.profileHeld) {
+            Engine::Object::DestroyImmediate(&Profile::Instance()->gameObject());
+        }
+        if (!c.rowKept) {
+            Engine::Object::DestroyImmediate(&window->_timerItem->gameObject());
+        }
+        window->CheckTimers();
+        EXPECT_EQ(window->_timerItem && window->_timerItem->Activate, c.rowRuns) << "one standard quest of three";
+        EXPECT_TRUE(GiftTimerRuns()) << "no gift: every slot counts as claimed";
+        window->CheckTimers();
+        EXPECT_EQ(window->_timerItem && window->_timerItem->Activate, c.rowRuns) << "a second check changes nothing";
+        Engine::Object::Destroy(&window->transform().parent()->gameObject());
+        if (Profile* holder = Profile::Instance()) {
+            Engine::Object::Destroy(&holder->gameObject());
+        }
+        Frames(1);
+    }
+}
+
 TEST_F(DailyQuestsWindowTest, AGiftArrivingWhileTheWindowIsOpenTakesTheNextSlotOnce) {
     Gift("a", GiftState::Claimed);
     Assemble();
