@@ -1,5 +1,6 @@
 #include "menu/quests/GameplayQuests.h"
 
+#include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -125,6 +126,14 @@ Engine::Task<> GameplayQuests::StartUp() {
 
 double GameplayQuests::Now() const {
     return Engine::Time::timeAsDouble();
+}
+
+double GameplayQuests::ServerNow() const {
+    // The client's server clock, which steps about once a second; a client without one counts on the device.
+    if (const ServerTimeInformer* clock = ServerTimeInformer::Instance()) {
+        return static_cast<double>(clock->Now().Ticks()) / TimeSpan::TicksPerSecond;
+    }
+    return Now();
 }
 
 void GameplayQuests::Subscribe() {
@@ -401,7 +410,7 @@ void GameplayQuests::OnEnemyModifierActivate(ModifierActivateArgs args) {
 }
 
 void GameplayQuests::CountPush(std::uint32_t victim) {
-    const double now = Now();
+    const double now = ServerNow();
     const auto last = _voidtideDamageTime.find(victim);
     if (last != _voidtideDamageTime.end() && now - last->second <= _voidtidePushTimeSpan) {
         return;
@@ -412,7 +421,7 @@ void GameplayQuests::CountPush(std::uint32_t victim) {
 }
 
 void GameplayQuests::CardHit(const WeaponCardServerData&) {
-    const double now = Now();
+    const double now = ServerNow();
     if (now - _lastSpellHitTime < _hitEnemyWithCardNTimesTimeSpan) {
         ++_hitEnemyWithCardNTimes;
         Engine::Ref<GameplayQuests> self = this;

@@ -55,7 +55,7 @@ public:
         SendGameplayTrigger;
 
     // The ten-second window of the card hit count and the least time between two counted pushes of one
-    // victim, seconds of match time.
+    // victim, seconds of server time.
     int _hitEnemyWithCardNTimesTimeSpan = 10;
     float _voidtidePushTimeSpan = 1;
 
@@ -76,7 +76,10 @@ private:
     void Unsubscribe();
     const DataContainers::WeaponCardServerData* Card(const std::string& id) const;
     const DataContainers::ModifierServerData* ModifierRecord(const std::string& id) const;
+    // Device seconds: how long a bush hides me and a buff runs.
     double Now() const;
+    // Server seconds: the push interval and the ten-second window.
+    double ServerNow() const;
     void CardHit(const DataContainers::WeaponCardServerData& card);
 
     void OnManaspherePickup(std::uint32_t pickerId, ManasphereModel* sphere);

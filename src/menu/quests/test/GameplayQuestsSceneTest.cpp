@@ -5,7 +5,10 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/util/DateTime.h"
 #include "data/localization/Localization.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -18,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
@@ -76,11 +80,29 @@ Gameplay::Model::DamageAgent* MyAgent() {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
 }
 
+// The backend's clock answers every synchronisation with one fixed moment.
+struct FixedTimeRequests final : IServerTimeRequests {
+    static constexpr std::int64_t Now = 1'700'000'000;
+    bool SendServerTimeRequest(std::function<void(bool, std::string)> done) override {
+        done(true, std::to_string(Now));
+        return true;
+    }
+};
+struct ReadyTimeContext final : IServerTimeContext {
+    bool IsReady() const override { return true; }
+    bool HasCurrentProfile() const override { return true; }
+    double DeltaLocalTime() const override { return 0; }
+};
+
 struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
     ScenePeer* first = nullptr;
     ScenePeer* second = nullptr;
     std::map<std::string, std::vector<Sent>> sent;
+    FixedTimeRequests timeRequests;
+    ReadyTimeContext timeContext;
+    Push::TimeService timeService{timeRequests};
+    ServerTime serverTime{timeService, timeContext};
 
     GameplayQuestsScene() : SceneMatch(FrameTime) {
         // The built-in game data, not what a test of the menu side wrote before.
@@ -130,6 +152,42 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
                 });
             });
         }
+    }
+    // For `beforeScene`: the first client's server clock as its start-up keeps it across scenes, synchronised
+    // with the backend and then advanced once a second by the device clock, here the world's manual clock.
+    std::function<void()> ServerClock() {
+        return [this] {
+            Engine::GameObject& holder = Engine::GameObject::Create("ServerTimeInformer");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+            holder.AddComponent<ServerTimeInformer>(serverTime, [] {
+                const auto elapsed = std::llround(Engine::Time::timeAsDouble() * TimeSpan::TicksPerSecond);
+                return DateTime(DateTime::UnixEpochTicks + elapsed, DateTimeKind::Utc);
+            });
+        };
+    }
+    // Whole seconds on the first client's server clock.
+    double ServerSeconds() {
+        return On(*first, [] {
+            const ServerTimeInformer* clock = ServerTimeInformer::Instance();
+            return clock ? static_cast<double>(clock->Now().Ticks()) / TimeSpan::TicksPerSecond : -1.0;
+        });
+    }
+    // Steps to the frame in which the first client's server clock has just advanced.
+    void StepToServerTick() {
+        const double before = ServerSeconds();
+        ASSERT_GE(before, 0) << "the first client has its server clock";
+        ASSERT_TRUE(StepUntil([&] { return ServerSeconds() != before; }, 40));
+    }
+    std::vector<int> Values(const std::string& client, const std::string& key) const {
+        std::vector<int> values;
+        if (auto found = sent.find(client); found != sent.end()) {
+            for (const Sent& s : found->second) {
+                if (s.Key == key) {
+                    values.push_back(s.Value);
+                }
+            }
+        }
+        return values;
     }
     std::vector<std::string> Keys(const std::string& client) const {
         std::vector<std::string> keys;
@@ -281,20 +339,26 @@ TEST_F(GameplayQuestsSceneTest, CardHitsCountRarityOncePerCastAndLockableCardsOn
     EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_ANY_CARD"), 2);
 }
 
-TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndSecondAndFifthOfTheHitsAtTheEnd) {
-    Play("FFA", 9733);
-    // Within the push interval of one victim: one push; every hit still counts for the end.
-    struct Step_ {
-        double after; // seconds stepped before the hit
-        int pushes;   // pushes counted after the hit
+TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndServerSecondAndFifthOfTheHitsAtTheEnd) {
+    Play("FFA", 9733, nullptr, ServerClock());
+    // Within the push interval of one victim on the server clock: one push; every hit still counts for the end.
+    // The clock steps once a second (16 frames): 31 frames after the counted push it reads one second later,
+    // which is still within the interval, though the device has counted almost two.
+    StepToServerTick();
+    const double start = ServerSeconds();
+    struct Hit {
+        int frames;           // stepped before the hit
+        double serverSeconds; // since the first hit
+        int pushes;           // counted after the hit
     };
-    const std::vector<Step_> steps = {{0, 1}, {0.5, 1}, {0.5, 1}, {0.0625, 2}, {1.0, 2}};
-    for (const Step_& s : steps) {
-        if (s.after > 0) {
-            Step(static_cast<int>(std::lround(s.after / FrameTime)));
+    for (const Hit& h : {Hit{0, 0, 1}, Hit{15, 0, 1}, Hit{16, 1, 1}, Hit{1, 2, 2}, Hit{0, 2, 2}}) {
+        if (h.frames > 0) {
+            Step(h.frames);
         }
+        ASSERT_EQ(ServerSeconds() - start, h.serverSeconds);
         Deal(2, "zone", 7);
-        EXPECT_EQ(CountOf("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES"), s.pushes) << "after " << s.after;
+        EXPECT_EQ(CountOf("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES"), h.pushes)
+            << h.serverSeconds << " s of server time";
     }
     EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES")->Value, 2);
     EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE"), 5);
@@ -400,19 +464,29 @@ TEST_F(GameplayQuestsSceneTest, TheEndCountsABushStillHiddenInOnceAndTheWholePla
     EXPECT_EQ(CountOf("u2", "SURVIVE"), 0) << "dead at the end";
 }
 
-// The measured edges: a card hit counts towards the ten-second run only within ten seconds of the reference
-// hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an amount received.
+// The measured edges: a card hit counts towards the ten-second run only within ten seconds of server time
+// of the reference hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an
+// amount received.
 TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
-    Play("FFA", 9737);
+    Play("FFA", 9737, nullptr, ServerClock());
     const char* runs = "HIT_ENEMY_WITH_CARD_N_TIMES_10_SECONDS";
+    // The server clock steps once a second (16 frames): a hit just before a step and one 145 frames later are
+    // ten server seconds apart, though the device has counted nine.
+    StepToServerTick();
+    const double start = ServerSeconds();
     struct Hit {
-        double after;
+        int frames;           // stepped before the hit
+        double serverSeconds; // since the first hit
         int counted;
     };
-    for (const Hit& h : {Hit{0, 0}, Hit{9.9375, 1}, Hit{10.0, 1}, Hit{10.0625, 1}, Hit{0.0625, 2}}) {
-        Step(static_cast<int>(std::lround(h.after / FrameTime)));
+    for (const Hit& h :
+         {Hit{15, 0, 0}, Hit{145, 10, 0}, Hit{159, 19, 1}, Hit{176, 30, 1}, Hit{0, 30, 2}}) {
+        if (h.frames > 0) {
+            Step(h.frames);
+        }
+        ASSERT_EQ(ServerSeconds() - start, h.serverSeconds);
         Deal(1, "200002");
-        EXPECT_EQ(CountOf("u1", runs), h.counted) << "after " << h.after << " s";
+        EXPECT_EQ(CountOf("u1", runs), h.counted) << h.serverSeconds << " s of server time";
     }
     EXPECT_EQ(Last("u1", runs)->Value, 2);
 
