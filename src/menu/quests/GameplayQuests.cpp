@@ -26,6 +26,7 @@
 #include "match/session/Player.h"
 #include "match/session/SessionPlayers.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/AbilityModel.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 
@@ -451,9 +452,15 @@ void GameplayQuests::OnDamageDealt(const Gameplay::Model::AttackData& data) {
             break;
         }
     }
-    if (_my.Get()) {
-        _damageDealt += data.DamageDealt;
-        SendTrigger("PROVIDE_N_DAMAGE_PER_MATCH", 1, false, _damageDealt);
+    if (Player* my = _my.Get()) {
+        // The server's totals as synchronised to this client so far.
+        if (const auto* counter = my->GetComponent<Gameplay::Model::DamageAgentHitCounter>()) {
+            SendTrigger("PROVIDE_N_DAMAGE_UNDER_RUNE_PER_MATCH", 1, false, counter->DamageProvidedWithRune());
+        }
+        if (const auto* statistics =
+                dynamic_cast<const Gameplay::Model::DamageAgentStatistics*>(my->DamageAgentStatistics.Get())) {
+            SendTrigger("PROVIDE_N_DAMAGE_PER_MATCH", 1, false, statistics->DamageDealed());
+        }
     }
     const auto reason = static_cast<std::int32_t>(data.Reason);
     if (reason == 9) {

@@ -116,7 +116,6 @@ private:
     double _bushesModifierActivateTime = 0;
     int _manaSphereCounter = 0;
     int _runeCounter = 0;
-    int _damageDealt = 0;
     int _hitEnemyWithCardNTimes = 0;
     double _lastSpellHitTime = -1e300;
     int _pushedToVoidtideCounter = 0;

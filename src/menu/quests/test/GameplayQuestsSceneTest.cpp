@@ -9,6 +9,7 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/DateTime.h"
+#include "core/util/IdHelper.h"
 #include "data/localization/Localization.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -35,6 +36,7 @@
 #include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/AbilityModel.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "profile/model/DailyQuestModels.h"
@@ -78,6 +80,10 @@ Player* AvatarOf(const std::string& userId) {
 
 Gameplay::Model::DamageAgent* MyAgent() {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+}
+
+Gameplay::Model::DamageAgent* AgentOf(const std::string& userId) {
+    return dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf(userId)->DamageAgent.Get());
 }
 
 // The backend's clock answers every synchronisation with one fixed moment.
@@ -516,6 +522,51 @@ TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
     EXPECT_EQ(Last("u1", "BLOCK_DAMAGE")->Count, 1);
     ASSERT_EQ(CountOf("u1", "HEAL_HP"), 1);
     EXPECT_EQ(Last("u1", "HEAL_HP")->Count, 3);
+}
+
+// The damage triggers carry the server's totals as this client holds them: the damage my statistics have
+// dealt and the damage my hit counter has dealt while a rune was on me. The hit's call reaches the client
+// before the frame's synchronised totals, so each hit carries the totals of the hits before it.
+TEST_F(GameplayQuestsSceneTest, DamageTriggersCarryTheServersTotalsOfDamageDealtAndOfDamageUnderARune) {
+    Play("FFA", 9750);
+    const std::uint32_t me = NetIdOf(*server, "u1");
+    const std::uint32_t target = NetIdOf(*server, "u2");
+    struct Totals {
+        int dealt;
+        int underRune;
+        bool operator==(const Totals&) const = default;
+    };
+    auto totals = [](ScenePeer& peer) {
+        return peer.World->Run([] {
+            Player* u1 = AvatarOf("u1");
+            const auto* statistics =
+                dynamic_cast<const Gameplay::Model::DamageAgentStatistics*>(u1->DamageAgentStatistics.Get());
+            const auto* counter = u1->GetComponent<Gameplay::Model::DamageAgentHitCounter>();
+            return Totals{statistics->DamageDealed(), counter->DamageProvidedWithRune()};
+        });
+    };
+    auto hit = [&](int damage) {
+        On(*server, [&] {
+            AgentOf("u1")->AttackOther(target, damage, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+        });
+        Step(3);
+    };
+    // Past the spawn protection.
+    On(*server, [] { AgentOf("u2")->IsGodlike = false; });
+    hit(10);
+    On(*server, [&] {
+        const std::string rune(IdHelper::Rune::HEALTH_REGENERATION);
+        AvatarOf("u1")->ModifiersBehaviour->AddModifierOnServer(rune, 0, me, rune);
+    });
+    Step(3);
+    hit(20);
+    hit(30);
+    hit(5);
+    EXPECT_EQ(totals(*server), (Totals{65, 55})) << "the server adds under the rune only while it is on";
+    EXPECT_EQ(totals(*first), totals(*server)) << "the totals reach the client after the last hit's call";
+    EXPECT_EQ(Values("u1", "PROVIDE_N_DAMAGE_PER_MATCH"), (std::vector<int>{0, 10, 30, 60}));
+    EXPECT_EQ(Values("u1", "PROVIDE_N_DAMAGE_UNDER_RUNE_PER_MATCH"), (std::vector<int>{0, 0, 20, 50}));
+    EXPECT_TRUE(Values("u2", "PROVIDE_N_DAMAGE_PER_MATCH").empty()) << "the victim dealt nothing";
 }
 
 // Events about another player reach my client too (the rune system is the match's, the enemies' agents are
