@@ -24,6 +24,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/SessionPlayers.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
@@ -325,8 +326,9 @@ void GameplayQuests::OnRuneCaptured(std::uint32_t player) {
         return;
     }
     SendTrigger("RUNE_CAPTURED", 1);
-    ++_runeCounter;
-    SendTrigger("CAPTURE_N_RUNES", 1, false, _runeCounter);
+    if (const auto* stats = _my.Get() ? _my->GetComponent<Gameplay::Model::PlayerStats>() : nullptr) {
+        SendTrigger("CAPTURE_N_RUNES", 1, false, static_cast<std::int32_t>(stats->CollectedRunes.size()));
+    }
 }
 
 void GameplayQuests::OnRuneCapturing(std::uint32_t player, float seconds) {

@@ -115,7 +115,6 @@ private:
     bool _bushesModifierActivate = false;
     double _bushesModifierActivateTime = 0;
     int _manaSphereCounter = 0;
-    int _runeCounter = 0;
     int _hitEnemyWithCardNTimes = 0;
     double _lastSpellHitTime = -1e300;
     int _pushedToVoidtideCounter = 0;

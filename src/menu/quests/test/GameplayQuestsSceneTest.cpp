@@ -10,6 +10,7 @@
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/DateTime.h"
 #include "core/util/IdHelper.h"
+#include "data/messages/MatchCompleteData.h"
 #include "data/localization/Localization.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -24,17 +25,21 @@
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/results/gameover/MatchResultBuilder.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/session/MatchResultsReport.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/AbilityModel.h"
@@ -84,6 +89,11 @@ Gameplay::Model::DamageAgent* MyAgent() {
 
 Gameplay::Model::DamageAgent* AgentOf(const std::string& userId) {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf(userId)->DamageAgent.Get());
+}
+
+std::vector<std::string> RunesOf(const std::string& userId) {
+    const auto* stats = AvatarOf(userId)->GetComponent<Gameplay::Model::PlayerStats>();
+    return stats ? stats->CollectedRunes : std::vector<std::string>{"no match stats"};
 }
 
 // The backend's clock answers every synchronisation with one fixed moment.
@@ -567,6 +577,60 @@ TEST_F(GameplayQuestsSceneTest, DamageTriggersCarryTheServersTotalsOfDamageDealt
     EXPECT_EQ(Values("u1", "PROVIDE_N_DAMAGE_PER_MATCH"), (std::vector<int>{0, 10, 30, 60}));
     EXPECT_EQ(Values("u1", "PROVIDE_N_DAMAGE_UNDER_RUNE_PER_MATCH"), (std::vector<int>{0, 0, 20, 50}));
     EXPECT_TRUE(Values("u2", "PROVIDE_N_DAMAGE_PER_MATCH").empty()) << "the victim dealt nothing";
+}
+
+// A rune captured by u1 is kept in u1's match stats on every peer: u1's client counts it for the quests, the
+// game-over lines carry it and so does the match report of the server.
+TEST_F(GameplayQuestsSceneTest, ACapturedRuneIsCountedAndCarriedByTheGameOverLineAndTheMatchReport) {
+    Play("FFA", 9751);
+    std::vector<DataContainers::MatchCompleteData> reports;
+    On(*server, [&] {
+        MatchResultsReport::Current() = [&reports](const DataContainers::MatchCompleteData& report) {
+            reports.push_back(report);
+        };
+        RuneSystem* runes = RuneSystem::Instance();
+        ASSERT_NE(runes, nullptr);
+        ASSERT_NE(runes->InstantiateFromPool(AvatarOf("u1")->transform().position(), false), nullptr);
+    });
+    ASSERT_TRUE(StepUntil([&] { return CountOf("u1", "RUNE_CAPTURED") > 0; }, 1000));
+    Step(3);
+    const std::vector<std::string> runes = On(*server, [] { return RunesOf("u1"); });
+    ASSERT_EQ(runes.size(), 1U);
+    EXPECT_TRUE(IdHelper::Rune::IsRune(runes[0])) << runes[0];
+    for (ScenePeer* peer : {server, first, second}) {
+        SCOPED_TRACE(peer->Name);
+        EXPECT_EQ(On(*peer, [] { return RunesOf("u1"); }), runes);
+        EXPECT_TRUE(On(*peer, [] { return RunesOf("u2"); }).empty());
+    }
+    EXPECT_EQ(CountOf("u1", "RUNE_CAPTURED"), 1);
+    EXPECT_EQ(Values("u1", "CAPTURE_N_RUNES"), std::vector<int>{1}) << "the rune is in the stats when it is told";
+    EXPECT_EQ(CountOf("u2", "CAPTURE_N_RUNES"), 0);
+
+    const std::uint32_t u1 = NetIdOf(*first, "u1");
+    const std::uint32_t u2 = NetIdOf(*first, "u2");
+    On(*first, [&] {
+        const MatchResultBuilder::Built built = MatchResultBuilder::Build({u1, u2, 0, 0, 0, 0});
+        ASSERT_NE(built.Mine, nullptr);
+        EXPECT_EQ(built.Mine->CollectedRunes(), runes);
+        for (const auto& line : built.Match->PlayerResults) {
+            if (!line.Me) {
+                EXPECT_TRUE(line.CollectedRunes().empty());
+            }
+        }
+    });
+    // u1 wins the match: the server reports it with u1's rune.
+    On(*server, [&] {
+        AgentOf("u2")->IsGodlike = false;
+        AgentOf("u1")->AttackOther(NetIdOf(*server, "u2"), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false,
+                                   false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !reports.empty(); }, 2000));
+    std::map<std::string, std::vector<std::string>> reported;
+    for (const auto& player : reports.front().PlayersData) {
+        reported[player.PlayerId] = player.StatisticsData.CollectedRunesList.value_or(std::vector<std::string>{});
+    }
+    EXPECT_EQ(reported["u1"], runes);
+    EXPECT_TRUE(reported["u2"].empty());
 }
 
 // Events about another player reach my client too (the rune system is the match's, the enemies' agents are
