@@ -10,8 +10,8 @@
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/util/DateTime.h"
 #include "core/util/IdHelper.h"
-#include "data/messages/MatchCompleteData.h"
 #include "data/localization/Localization.h"
+#include "data/messages/MatchCompleteData.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/profile/DailyQuestData.h"
@@ -495,8 +495,7 @@ TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
         double serverSeconds; // since the first hit
         int counted;
     };
-    for (const Hit& h :
-         {Hit{15, 0, 0}, Hit{145, 10, 0}, Hit{159, 19, 1}, Hit{176, 30, 1}, Hit{0, 30, 2}}) {
+    for (const Hit& h : {Hit{15, 0, 0}, Hit{145, 10, 0}, Hit{159, 19, 1}, Hit{176, 30, 1}, Hit{0, 30, 2}}) {
         if (h.frames > 0) {
             Step(h.frames);
         }
