@@ -16,6 +16,7 @@
 #include "match/arena/RuneSystem.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
 
@@ -316,6 +317,12 @@ void Rune::UpdateServer(float deltaTime) {
 
 void Rune::OnCapture(std::uint32_t capturer) {
     Leave();
+    // Every peer runs the capture, so each keeps the capturer's list of runes itself.
+    if (Player* capturing = Player::GetPlayerByNetID(capturer); capturing && _data) {
+        if (auto* stats = capturing->GetComponent<Gameplay::Model::PlayerStats>()) {
+            stats->CollectRune(_data->Id);
+        }
+    }
     if (isServer()) {
         const GameSession* session = GameSession::Instance();
         const bool teamBattle = session && session->LocalGameModeType.Get() == GameModeType::Team;

@@ -896,6 +896,11 @@ void RegisterContent() {
     Gameplay::Abilities::RegisterBuiltInSpellTemplates();
     // Attacks find their card's on-hit modifier and knock-back in the match's card records.
     Gameplay::Model::DamageServices::Current().FindCard = &Gameplay::Model::DamageCardFromRegistry;
+    // The scores and the game-over screens report the runes each avatar's match stats collected.
+    ScoresServices::Current().CollectedRunes = [](Player& avatar) {
+        const auto* stats = avatar.GetComponent<Gameplay::Model::PlayerStats>();
+        return stats ? stats->CollectedRunes : std::vector<std::string>{};
+    };
     if (!Engine::ObjectTemplates::Contains(ControllerTemplate)) {
         RegisterTemplates();
     }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VT::Gameplay::Model {
 
@@ -30,6 +31,11 @@ public:
     // comes back after it follows that killer.
     std::uint32_t KillerID = 0;
     std::string KillerAbilityName;
+    // The rune ids this avatar captured in the match, in capture order; the game-over screens and the quests
+    // read them.
+    std::vector<std::string> CollectedRunes;
+
+    void CollectRune(const std::string& runeId) { CollectedRunes.push_back(runeId); }
 
     // The saved report of the found match, else a new one.
     static GameplayFinishReport GetStats();

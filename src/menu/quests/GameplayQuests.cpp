@@ -1,5 +1,6 @@
 #include "menu/quests/GameplayQuests.h"
 
+#include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -23,8 +24,10 @@
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/SessionPlayers.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/AbilityModel.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 
@@ -125,6 +128,14 @@ Engine::Task<> GameplayQuests::StartUp() {
 
 double GameplayQuests::Now() const {
     return Engine::Time::timeAsDouble();
+}
+
+double GameplayQuests::ServerNow() const {
+    // The client's server clock, which steps about once a second; a client without one counts on the device.
+    if (const ServerTimeInformer* clock = ServerTimeInformer::Instance()) {
+        return static_cast<double>(clock->Now().Ticks()) / TimeSpan::TicksPerSecond;
+    }
+    return Now();
 }
 
 void GameplayQuests::Subscribe() {
@@ -315,8 +326,9 @@ void GameplayQuests::OnRuneCaptured(std::uint32_t player) {
         return;
     }
     SendTrigger("RUNE_CAPTURED", 1);
-    ++_runeCounter;
-    SendTrigger("CAPTURE_N_RUNES", 1, false, _runeCounter);
+    if (const auto* stats = _my.Get() ? _my->GetComponent<Gameplay::Model::PlayerStats>() : nullptr) {
+        SendTrigger("CAPTURE_N_RUNES", 1, false, static_cast<std::int32_t>(stats->CollectedRunes.size()));
+    }
 }
 
 void GameplayQuests::OnRuneCapturing(std::uint32_t player, float seconds) {
@@ -401,7 +413,7 @@ void GameplayQuests::OnEnemyModifierActivate(ModifierActivateArgs args) {
 }
 
 void GameplayQuests::CountPush(std::uint32_t victim) {
-    const double now = Now();
+    const double now = ServerNow();
     const auto last = _voidtideDamageTime.find(victim);
     if (last != _voidtideDamageTime.end() && now - last->second <= _voidtidePushTimeSpan) {
         return;
@@ -412,7 +424,7 @@ void GameplayQuests::CountPush(std::uint32_t victim) {
 }
 
 void GameplayQuests::CardHit(const WeaponCardServerData&) {
-    const double now = Now();
+    const double now = ServerNow();
     if (now - _lastSpellHitTime < _hitEnemyWithCardNTimesTimeSpan) {
         ++_hitEnemyWithCardNTimes;
         Engine::Ref<GameplayQuests> self = this;
@@ -442,9 +454,15 @@ void GameplayQuests::OnDamageDealt(const Gameplay::Model::AttackData& data) {
             break;
         }
     }
-    if (_my.Get()) {
-        _damageDealt += data.DamageDealt;
-        SendTrigger("PROVIDE_N_DAMAGE_PER_MATCH", 1, false, _damageDealt);
+    if (Player* my = _my.Get()) {
+        // The server's totals as synchronised to this client so far.
+        if (const auto* counter = my->GetComponent<Gameplay::Model::DamageAgentHitCounter>()) {
+            SendTrigger("PROVIDE_N_DAMAGE_UNDER_RUNE_PER_MATCH", 1, false, counter->DamageProvidedWithRune());
+        }
+        if (const auto* statistics =
+                dynamic_cast<const Gameplay::Model::DamageAgentStatistics*>(my->DamageAgentStatistics.Get())) {
+            SendTrigger("PROVIDE_N_DAMAGE_PER_MATCH", 1, false, statistics->DamageDealed());
+        }
     }
     const auto reason = static_cast<std::int32_t>(data.Reason);
     if (reason == 9) {

@@ -55,7 +55,7 @@ public:
         SendGameplayTrigger;
 
     // The ten-second window of the card hit count and the least time between two counted pushes of one
-    // victim, seconds of match time.
+    // victim, seconds of server time.
     int _hitEnemyWithCardNTimesTimeSpan = 10;
     float _voidtidePushTimeSpan = 1;
 
@@ -76,7 +76,10 @@ private:
     void Unsubscribe();
     const DataContainers::WeaponCardServerData* Card(const std::string& id) const;
     const DataContainers::ModifierServerData* ModifierRecord(const std::string& id) const;
+    // Device seconds: how long a bush hides me and a buff runs.
     double Now() const;
+    // Server seconds: the push interval and the ten-second window.
+    double ServerNow() const;
     void CardHit(const DataContainers::WeaponCardServerData& card);
 
     void OnManaspherePickup(std::uint32_t pickerId, ManasphereModel* sphere);
@@ -112,8 +115,6 @@ private:
     bool _bushesModifierActivate = false;
     double _bushesModifierActivateTime = 0;
     int _manaSphereCounter = 0;
-    int _runeCounter = 0;
-    int _damageDealt = 0;
     int _hitEnemyWithCardNTimes = 0;
     double _lastSpellHitTime = -1e300;
     int _pushedToVoidtideCounter = 0;

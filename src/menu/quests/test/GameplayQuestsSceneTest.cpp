@@ -5,8 +5,13 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "core/util/DateTime.h"
+#include "core/util/IdHelper.h"
 #include "data/localization/Localization.h"
+#include "data/messages/MatchCompleteData.h"
 #include "data/meta/DailyQuestServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/profile/DailyQuestData.h"
@@ -18,19 +23,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/results/gameover/MatchResultBuilder.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
+#include "match/session/MatchResultsReport.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerStats.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageAgentStatistics.h"
 #include "match/spells/AbilityModel.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "profile/model/DailyQuestModels.h"
@@ -76,11 +87,38 @@ Gameplay::Model::DamageAgent* MyAgent() {
     return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
 }
 
+Gameplay::Model::DamageAgent* AgentOf(const std::string& userId) {
+    return dynamic_cast<Gameplay::Model::DamageAgent*>(AvatarOf(userId)->DamageAgent.Get());
+}
+
+std::vector<std::string> RunesOf(const std::string& userId) {
+    const auto* stats = AvatarOf(userId)->GetComponent<Gameplay::Model::PlayerStats>();
+    return stats ? stats->CollectedRunes : std::vector<std::string>{"no match stats"};
+}
+
+// The backend's clock answers every synchronisation with one fixed moment.
+struct FixedTimeRequests final : IServerTimeRequests {
+    static constexpr std::int64_t Now = 1'700'000'000;
+    bool SendServerTimeRequest(std::function<void(bool, std::string)> done) override {
+        done(true, std::to_string(Now));
+        return true;
+    }
+};
+struct ReadyTimeContext final : IServerTimeContext {
+    bool IsReady() const override { return true; }
+    bool HasCurrentProfile() const override { return true; }
+    double DeltaLocalTime() const override { return 0; }
+};
+
 struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
     ScenePeer* first = nullptr;
     ScenePeer* second = nullptr;
     std::map<std::string, std::vector<Sent>> sent;
+    FixedTimeRequests timeRequests;
+    ReadyTimeContext timeContext;
+    Push::TimeService timeService{timeRequests};
+    ServerTime serverTime{timeService, timeContext};
 
     GameplayQuestsScene() : SceneMatch(FrameTime) {
         // The built-in game data, not what a test of the menu side wrote before.
@@ -130,6 +168,42 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
                 });
             });
         }
+    }
+    // For `beforeScene`: the first client's server clock as its start-up keeps it across scenes, synchronised
+    // with the backend and then advanced once a second by the device clock, here the world's manual clock.
+    std::function<void()> ServerClock() {
+        return [this] {
+            Engine::GameObject& holder = Engine::GameObject::Create("ServerTimeInformer");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(holder);
+            holder.AddComponent<ServerTimeInformer>(serverTime, [] {
+                const auto elapsed = std::llround(Engine::Time::timeAsDouble() * TimeSpan::TicksPerSecond);
+                return DateTime(DateTime::UnixEpochTicks + elapsed, DateTimeKind::Utc);
+            });
+        };
+    }
+    // Whole seconds on the first client's server clock.
+    double ServerSeconds() {
+        return On(*first, [] {
+            const ServerTimeInformer* clock = ServerTimeInformer::Instance();
+            return clock ? static_cast<double>(clock->Now().Ticks()) / TimeSpan::TicksPerSecond : -1.0;
+        });
+    }
+    // Steps to the frame in which the first client's server clock has just advanced.
+    void StepToServerTick() {
+        const double before = ServerSeconds();
+        ASSERT_GE(before, 0) << "the first client has its server clock";
+        ASSERT_TRUE(StepUntil([&] { return ServerSeconds() != before; }, 40));
+    }
+    std::vector<int> Values(const std::string& client, const std::string& key) const {
+        std::vector<int> values;
+        if (auto found = sent.find(client); found != sent.end()) {
+            for (const Sent& s : found->second) {
+                if (s.Key == key) {
+                    values.push_back(s.Value);
+                }
+            }
+        }
+        return values;
     }
     std::vector<std::string> Keys(const std::string& client) const {
         std::vector<std::string> keys;
@@ -281,20 +355,26 @@ TEST_F(GameplayQuestsSceneTest, CardHitsCountRarityOncePerCastAndLockableCardsOn
     EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_ANY_CARD"), 2);
 }
 
-TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndSecondAndFifthOfTheHitsAtTheEnd) {
-    Play("FFA", 9733);
-    // Within the push interval of one victim: one push; every hit still counts for the end.
-    struct Step_ {
-        double after; // seconds stepped before the hit
-        int pushes;   // pushes counted after the hit
+TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndServerSecondAndFifthOfTheHitsAtTheEnd) {
+    Play("FFA", 9733, nullptr, ServerClock());
+    // Within the push interval of one victim on the server clock: one push; every hit still counts for the end.
+    // The clock steps once a second (16 frames): 31 frames after the counted push it reads one second later,
+    // which is still within the interval, though the device has counted almost two.
+    StepToServerTick();
+    const double start = ServerSeconds();
+    struct Hit {
+        int frames;           // stepped before the hit
+        double serverSeconds; // since the first hit
+        int pushes;           // counted after the hit
     };
-    const std::vector<Step_> steps = {{0, 1}, {0.5, 1}, {0.5, 1}, {0.0625, 2}, {1.0, 2}};
-    for (const Step_& s : steps) {
-        if (s.after > 0) {
-            Step(static_cast<int>(std::lround(s.after / FrameTime)));
+    for (const Hit& h : {Hit{0, 0, 1}, Hit{15, 0, 1}, Hit{16, 1, 1}, Hit{1, 2, 2}, Hit{0, 2, 2}}) {
+        if (h.frames > 0) {
+            Step(h.frames);
         }
+        ASSERT_EQ(ServerSeconds() - start, h.serverSeconds);
         Deal(2, "zone", 7);
-        EXPECT_EQ(CountOf("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES"), s.pushes) << "after " << s.after;
+        EXPECT_EQ(CountOf("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES"), h.pushes)
+            << h.serverSeconds << " s of server time";
     }
     EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES")->Value, 2);
     EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE"), 5);
@@ -400,19 +480,28 @@ TEST_F(GameplayQuestsSceneTest, TheEndCountsABushStillHiddenInOnceAndTheWholePla
     EXPECT_EQ(CountOf("u2", "SURVIVE"), 0) << "dead at the end";
 }
 
-// The measured edges: a card hit counts towards the ten-second run only within ten seconds of the reference
-// hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an amount received.
+// The measured edges: a card hit counts towards the ten-second run only within ten seconds of server time
+// of the reference hit, a rune capture from one second, a hit only with a part absorbed, a heal only with an
+// amount received.
 TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
-    Play("FFA", 9737);
+    Play("FFA", 9737, nullptr, ServerClock());
     const char* runs = "HIT_ENEMY_WITH_CARD_N_TIMES_10_SECONDS";
+    // The server clock steps once a second (16 frames): a hit just before a step and one 145 frames later are
+    // ten server seconds apart, though the device has counted nine.
+    StepToServerTick();
+    const double start = ServerSeconds();
     struct Hit {
-        double after;
+        int frames;           // stepped before the hit
+        double serverSeconds; // since the first hit
         int counted;
     };
-    for (const Hit& h : {Hit{0, 0}, Hit{9.9375, 1}, Hit{10.0, 1}, Hit{10.0625, 1}, Hit{0.0625, 2}}) {
-        Step(static_cast<int>(std::lround(h.after / FrameTime)));
+    for (const Hit& h : {Hit{15, 0, 0}, Hit{145, 10, 0}, Hit{159, 19, 1}, Hit{176, 30, 1}, Hit{0, 30, 2}}) {
+        if (h.frames > 0) {
+            Step(h.frames);
+        }
+        ASSERT_EQ(ServerSeconds() - start, h.serverSeconds);
         Deal(1, "200002");
-        EXPECT_EQ(CountOf("u1", runs), h.counted) << "after " << h.after << " s";
+        EXPECT_EQ(CountOf("u1", runs), h.counted) << h.serverSeconds << " s of server time";
     }
     EXPECT_EQ(Last("u1", runs)->Value, 2);
 
@@ -442,6 +531,105 @@ TEST_F(GameplayQuestsSceneTest, TimedAndMeasuredTriggersHoldTheirEdges) {
     EXPECT_EQ(Last("u1", "BLOCK_DAMAGE")->Count, 1);
     ASSERT_EQ(CountOf("u1", "HEAL_HP"), 1);
     EXPECT_EQ(Last("u1", "HEAL_HP")->Count, 3);
+}
+
+// The damage triggers carry the server's totals as this client holds them: the damage my statistics have
+// dealt and the damage my hit counter has dealt while a rune was on me. The hit's call reaches the client
+// before the frame's synchronised totals, so each hit carries the totals of the hits before it.
+TEST_F(GameplayQuestsSceneTest, DamageTriggersCarryTheServersTotalsOfDamageDealtAndOfDamageUnderARune) {
+    Play("FFA", 9750);
+    const std::uint32_t me = NetIdOf(*server, "u1");
+    const std::uint32_t target = NetIdOf(*server, "u2");
+    struct Totals {
+        int dealt;
+        int underRune;
+        bool operator==(const Totals&) const = default;
+    };
+    auto totals = [](ScenePeer& peer) {
+        return peer.World->Run([] {
+            Player* u1 = AvatarOf("u1");
+            const auto* statistics =
+                dynamic_cast<const Gameplay::Model::DamageAgentStatistics*>(u1->DamageAgentStatistics.Get());
+            const auto* counter = u1->GetComponent<Gameplay::Model::DamageAgentHitCounter>();
+            return Totals{statistics->DamageDealed(), counter->DamageProvidedWithRune()};
+        });
+    };
+    auto hit = [&](int damage) {
+        On(*server, [&] {
+            AgentOf("u1")->AttackOther(target, damage, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+        });
+        Step(3);
+    };
+    // Past the spawn protection.
+    On(*server, [] { AgentOf("u2")->IsGodlike = false; });
+    hit(10);
+    On(*server, [&] {
+        const std::string rune(IdHelper::Rune::HEALTH_REGENERATION);
+        AvatarOf("u1")->ModifiersBehaviour->AddModifierOnServer(rune, 0, me, rune);
+    });
+    Step(3);
+    hit(20);
+    hit(30);
+    hit(5);
+    EXPECT_EQ(totals(*server), (Totals{65, 55})) << "the server adds under the rune only while it is on";
+    EXPECT_EQ(totals(*first), totals(*server)) << "the totals reach the client after the last hit's call";
+    EXPECT_EQ(Values("u1", "PROVIDE_N_DAMAGE_PER_MATCH"), (std::vector<int>{0, 10, 30, 60}));
+    EXPECT_EQ(Values("u1", "PROVIDE_N_DAMAGE_UNDER_RUNE_PER_MATCH"), (std::vector<int>{0, 0, 20, 50}));
+    EXPECT_TRUE(Values("u2", "PROVIDE_N_DAMAGE_PER_MATCH").empty()) << "the victim dealt nothing";
+}
+
+// A rune captured by u1 is kept in u1's match stats on every peer: u1's client counts it for the quests, the
+// game-over lines carry it and so does the match report of the server.
+TEST_F(GameplayQuestsSceneTest, ACapturedRuneIsCountedAndCarriedByTheGameOverLineAndTheMatchReport) {
+    Play("FFA", 9751);
+    std::vector<DataContainers::MatchCompleteData> reports;
+    On(*server, [&] {
+        MatchResultsReport::Current() = [&reports](const DataContainers::MatchCompleteData& report) {
+            reports.push_back(report);
+        };
+        RuneSystem* runes = RuneSystem::Instance();
+        ASSERT_NE(runes, nullptr);
+        ASSERT_NE(runes->InstantiateFromPool(AvatarOf("u1")->transform().position(), false), nullptr);
+    });
+    ASSERT_TRUE(StepUntil([&] { return CountOf("u1", "RUNE_CAPTURED") > 0; }, 1000));
+    Step(3);
+    const std::vector<std::string> runes = On(*server, [] { return RunesOf("u1"); });
+    ASSERT_EQ(runes.size(), 1U);
+    EXPECT_TRUE(IdHelper::Rune::IsRune(runes[0])) << runes[0];
+    for (ScenePeer* peer : {server, first, second}) {
+        SCOPED_TRACE(peer->Name);
+        EXPECT_EQ(On(*peer, [] { return RunesOf("u1"); }), runes);
+        EXPECT_TRUE(On(*peer, [] { return RunesOf("u2"); }).empty());
+    }
+    EXPECT_EQ(CountOf("u1", "RUNE_CAPTURED"), 1);
+    EXPECT_EQ(Values("u1", "CAPTURE_N_RUNES"), std::vector<int>{1}) << "the rune is in the stats when it is told";
+    EXPECT_EQ(CountOf("u2", "CAPTURE_N_RUNES"), 0);
+
+    const std::uint32_t u1 = NetIdOf(*first, "u1");
+    const std::uint32_t u2 = NetIdOf(*first, "u2");
+    On(*first, [&] {
+        const MatchResultBuilder::Built built = MatchResultBuilder::Build({u1, u2, 0, 0, 0, 0});
+        ASSERT_NE(built.Mine, nullptr);
+        EXPECT_EQ(built.Mine->CollectedRunes(), runes);
+        for (const auto& line : built.Match->PlayerResults) {
+            if (!line.Me) {
+                EXPECT_TRUE(line.CollectedRunes().empty());
+            }
+        }
+    });
+    // u1 wins the match: the server reports it with u1's rune.
+    On(*server, [&] {
+        AgentOf("u2")->IsGodlike = false;
+        AgentOf("u1")->AttackOther(NetIdOf(*server, "u2"), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false,
+                                   false);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !reports.empty(); }, 2000));
+    std::map<std::string, std::vector<std::string>> reported;
+    for (const auto& player : reports.front().PlayersData) {
+        reported[player.PlayerId] = player.StatisticsData.CollectedRunesList.value_or(std::vector<std::string>{});
+    }
+    EXPECT_EQ(reported["u1"], runes);
+    EXPECT_TRUE(reported["u2"].empty());
 }
 
 // Events about another player reach my client too (the rune system is the match's, the enemies' agents are
