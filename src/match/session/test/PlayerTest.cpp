@@ -213,6 +213,37 @@ TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFree
     EXPECT_FALSE(OnServer([&] { return player->IsFirstConnection(); }));
 }
 
+// A client may ask about the first appearance once the avatar's set-up has arrived and with it its freeze, or
+// the fight: the freeze counts down only in the fight, so before it an avatar without one still awaits it.
+TEST_F(PlayerTest, AClientKnowsTheAppearanceOnceTheSetUpHasArrivedWithTheFreezeOrTheFight) {
+    Start();
+    Player* player = MakePlayer("u1");
+    Peer& client = harness->AddClient("c");
+    Player* copy = CopyAfterJoin(client, *player);
+    ASSERT_NE(copy, nullptr);
+    const auto known = [&] { return client.Run([&] { return copy->IsAppearanceKnown(); }); };
+    OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 3.0F; });
+    harness->Step(5);
+    EXPECT_FALSE(known()) << "not set up yet";
+    OnServer([&] { player->IsInitialized(true); });
+    struct Case {
+        GameSessionState State;
+        float Freeze;
+        bool Known;
+    };
+    for (const Case& entry : {Case{GameSessionState::PreStart, 3.0F, true}, Case{GameSessionState::Created, 0.0F, false},
+                              Case{GameSessionState::PreStart, 0.0F, false},
+                              Case{GameSessionState::InProgress, 0.0F, true},
+                              Case{GameSessionState::PreFinished, 0.0F, true}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(entry.State)) + " freeze " + std::to_string(entry.Freeze));
+        OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = entry.Freeze; });
+        harness->Step(5);
+        // The client's view of the session: the server's own keeps to its lobby.
+        client.Run([&] { GameSession::Instance()->State = entry.State; });
+        EXPECT_EQ(known(), entry.Known);
+    }
+}
+
 TEST(PlayerTriggerTest, TheAvatarRaisesOneEventPerTriggerItEntersAndNoneForSolidContacts) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
