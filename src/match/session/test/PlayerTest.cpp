@@ -244,6 +244,26 @@ TEST_F(PlayerTest, AClientKnowsTheAppearanceOnceTheSetUpHasArrivedWithTheFreezeO
     }
 }
 
+// What a reader of the local avatar waits for: its own avatar's appearance; a peer without one never knows it.
+TEST_F(PlayerTest, TheLocalAvatarsAppearanceIsKnownOnceItsFreezeArrivesAndNeverWithoutALocalAvatar) {
+    Start();
+    Peer& client = Join(*harness, "u1");
+    harness->Step(90);
+    Player* avatar = ServerPlayer("u1");
+    ASSERT_NE(avatar, nullptr);
+    OnServer([&] {
+        avatar->IsInitialized(true);
+        avatar->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.0F;
+    });
+    harness->Step(5);
+    ASSERT_NE(client.Run([] { return Player::My(); }), nullptr);
+    EXPECT_FALSE(client.Run([] { return Player::IsMyAppearanceKnown(); })) << "in the lobby its freeze is on the way";
+    OnServer([&] { avatar->PlayerPhysicsBehaviour->RemainFreezeDuration = 3.0F; });
+    harness->Step(5);
+    EXPECT_TRUE(client.Run([] { return Player::IsMyAppearanceKnown(); }));
+    EXPECT_FALSE(OnServer([] { return Player::IsMyAppearanceKnown(); })) << "a dedicated server has no local avatar";
+}
+
 TEST(PlayerTriggerTest, TheAvatarRaisesOneEventPerTriggerItEntersAndNoneForSolidContacts) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
