@@ -560,6 +560,16 @@ TEST_F(ModelLinksTest, AHiddenAvatarShowsOneSecondAfterItsSetUpTellsAReconnectio
     EXPECT_FALSE(Run([&] { return ignored->enabled(); }));
     harness->Step(6);
     EXPECT_TRUE(Run([&] { return ignored->enabled(); })) << "1 s after the set-up arrived";
+
+    Build(false, hiddenAtStart);
+    Run([&] {
+        auto* physics = player->gameObject().AddComponent<PlayerPhysicsBehaviour>();
+        player->PlayerPhysicsBehaviour = physics;
+        physics->RemainFreezeDuration = 3.0F;
+        player->IsInitialized(true);
+    });
+    harness->Step(120);
+    EXPECT_FALSE(Run([&] { return ignored->enabled(); })) << "a first appearance stays hidden for its appearance";
 }
 
 TEST_F(ModelLinksTest, TheCorpseFadesToNothingAfterItsPauseAndTheDeathParticlePlaysOnlyBelowOneHealth) {
