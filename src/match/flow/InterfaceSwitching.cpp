@@ -40,7 +40,7 @@ void GameSessionStateWaiter::Start() {
 }
 
 Engine::Task<> GameSessionStateWaiter::WaitForLocalPlayer() {
-    Engine::WaitUntil known([] { return Player::My() != nullptr; });
+    Engine::WaitUntil known(&Player::IsMyAppearanceKnown);
     co_await known;
     if (TurnOffOnReconnect && !Player::My()->IsFirstConnection()) {
         setEnabled(false);
@@ -78,7 +78,7 @@ void ReconnectUIToggler::Start() {
 }
 
 Engine::Task<> ReconnectUIToggler::Toggle() {
-    Engine::WaitUntil known([] { return Player::My() != nullptr; });
+    Engine::WaitUntil known(&Player::IsMyAppearanceKnown);
     co_await known;
     if (Player::My()->IsFirstConnection()) {
         co_return;

@@ -178,6 +178,25 @@ bool Player::IsFirstConnection() const {
     return PlayerPhysicsBehaviour && PlayerPhysicsBehaviour->RemainFreezeDuration.Get() > 0.0F;
 }
 
+bool Player::IsAppearanceKnown() const {
+    if (isServer()) {
+        return _setUpOnServer;
+    }
+    if (!_isInitialized.Get()) {
+        return false;
+    }
+    if (IsFirstConnection()) {
+        return true;
+    }
+    const GameSession* session = GameSession::Instance();
+    return session && session->State.Get() >= GameSessionState::InProgress;
+}
+
+bool Player::IsMyAppearanceKnown() {
+    const Player* my = My();
+    return my && my->IsAppearanceKnown();
+}
+
 int Player::DamageDealedPart() const {
     if (!DamageAgentStatistics) {
         throw std::logic_error("Player \"" + UserId() + "\" has no damage statistics");
@@ -375,6 +394,7 @@ Engine::Task<> Player::WaitTeam() {
     if (GameMode* mode = session ? session->GetGameMode() : nullptr) {
         mode->InitialPlayer(*this);
     }
+    _setUpOnServer = true;
 }
 
 Engine::Task<> Player::WaitTotalInitialization() {

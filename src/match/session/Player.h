@@ -125,6 +125,12 @@ public:
     bool HasPlayerController() const;
     // The spawn freeze still runs: the avatar's first appearance rather than a reconnection.
     bool IsFirstConnection() const;
+    // IsFirstConnection may be asked: this peer has the avatar's spawn set-up. On the server once the game mode
+    // has set it up; on a client once its set-up has arrived and so has its freeze or the fight: the freeze
+    // counts down only in the fight, so before it a set-up avatar without one has its freeze still on the way.
+    bool IsAppearanceKnown() const;
+    // The local avatar exists and IsAppearanceKnown: what a reader of My's IsFirstConnection waits for.
+    static bool IsMyAppearanceKnown();
     // From the damage statistics; throws std::logic_error when the avatar has none.
     int DamageDealedPart() const override;
     // The running mode's win check holds and the avatar's team still has someone alive.
@@ -186,6 +192,8 @@ private:
     Engine::SyncVar<bool> _isInitialized;
     Engine::SyncVar<bool> _isConnected;
     bool _wasServer = false;
+    // Server: the game mode's InitialPlayer has run for the avatar.
+    bool _setUpOnServer = false;
     bool _hasAuthority = false;
     bool _subscribedControllerWillBeDestroyed = false;
 };

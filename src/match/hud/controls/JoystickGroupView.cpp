@@ -222,6 +222,9 @@ Engine::Task<> JoystickGroupView::WaitForPlayer() {
     while (!GameSession::Instance() || GameSession::Instance()->State.Get() == GameSessionState::Created) {
         co_await Engine::NextFrame();
     }
+    while (VT::Player::My() && !VT::Player::My()->IsAppearanceKnown()) {
+        co_await Engine::NextFrame();
+    }
     if (VT::Player* player = VT::Player::My(); player && !player->IsFirstConnection()) {
         SetNextAbilityImage();
         _touchableWhileAlive = true;

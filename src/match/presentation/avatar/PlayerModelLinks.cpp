@@ -80,8 +80,8 @@ void PlayerModelLinks::Start() {
         session->RemainPreStartDuration.Get() >= 3.0F) {
         EnableRenderers(false);
     }
-    if (!player->IsFirstConnection() && isActiveAndEnabled()) {
-        StartCoroutine(EnableAfter(1.0F));
+    if (isActiveAndEnabled()) {
+        StartCoroutine(EnableWhenReconnected());
     }
     _isTeamMode = session && session->LocalGameModeType.Get() == GameModeType::Team;
     if (VT::RendererManager* renderer = RendererManager.Get()) {
@@ -462,6 +462,17 @@ Engine::Task<> PlayerModelLinks::WaitForLocalAvatar() {
 void PlayerModelLinks::Appear() {
     _onAppear.Invoke();
     StartCoroutine(EnableAfter(AppearDelay));
+}
+
+Engine::Task<> PlayerModelLinks::EnableWhenReconnected() {
+    Engine::WaitUntil known([this] {
+        const Player* player = _player.Get();
+        return !player || player->IsAppearanceKnown();
+    });
+    co_await known;
+    if (const Player* player = _player.Get(); player && !player->IsFirstConnection()) {
+        co_await EnableAfter(1.0F);
+    }
 }
 
 Engine::Task<> PlayerModelLinks::EnableAfter(float seconds) {

@@ -106,6 +106,8 @@ private:
     void OnDied(const Gameplay::Model::DeathData& data);
     void OnDamaged(const Gameplay::Model::AttackData& data);
     Engine::Task<> EnableAfter(float seconds);
+    // Once the avatar's appearance is known: one already past its first appearance shows after 1 s.
+    Engine::Task<> EnableWhenReconnected();
     void OnDiedRenderersOff(const Gameplay::Model::DeathData& data);
     Engine::Task<> DisableAfterDeath();
     Engine::Task<> WaitForLocalAvatar();

@@ -253,7 +253,7 @@ Engine::Task<> CameraOperator::Bind() {
     Engine::WaitUntil session([] { return GameSession::Instance() != nullptr; });
     co_await session;
     if (!PlayerController::Spectator()) {
-        Engine::WaitUntil player([] { return Player::My() != nullptr; });
+        Engine::WaitUntil player(&Player::IsMyAppearanceKnown);
         co_await player;
         Player* my = Player::My();
         const Profile* profile = Profile::Instance();

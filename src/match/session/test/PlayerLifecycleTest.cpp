@@ -124,9 +124,11 @@ TEST_F(PlayerLifecycleTest, TheModePlacesEachAvatarOnceItsTeamListsItAndHasWonNe
     });
     harness->Step(60);
     EXPECT_EQ(mode->Placed.size(), 2U) << "no team lists it: it waits";
+    EXPECT_FALSE(OnServer([&] { return unlisted->IsAppearanceKnown(); })) << "set up, not yet placed";
     OnServer([&] { Team::Teams().front()->AddPlayer(unlisted->AsNetId()); });
     harness->Step(2);
     EXPECT_EQ(mode->Placed.back(), "loner");
+    EXPECT_TRUE(OnServer([&] { return unlisted->IsAppearanceKnown(); }));
 
     EXPECT_FALSE(OnServer([&] { return killer->HasWon(); })) << "two alive";
     OnServer([&] {

@@ -213,6 +213,57 @@ TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFree
     EXPECT_FALSE(OnServer([&] { return player->IsFirstConnection(); }));
 }
 
+// A client may ask about the first appearance once the avatar's set-up has arrived and with it its freeze, or
+// the fight: the freeze counts down only in the fight, so before it an avatar without one still awaits it.
+TEST_F(PlayerTest, AClientKnowsTheAppearanceOnceTheSetUpHasArrivedWithTheFreezeOrTheFight) {
+    Start();
+    Player* player = MakePlayer("u1");
+    Peer& client = harness->AddClient("c");
+    Player* copy = CopyAfterJoin(client, *player);
+    ASSERT_NE(copy, nullptr);
+    const auto known = [&] { return client.Run([&] { return copy->IsAppearanceKnown(); }); };
+    OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 3.0F; });
+    harness->Step(5);
+    EXPECT_FALSE(known()) << "not set up yet";
+    OnServer([&] { player->IsInitialized(true); });
+    struct Case {
+        GameSessionState State;
+        float Freeze;
+        bool Known;
+    };
+    for (const Case& entry : {Case{GameSessionState::PreStart, 3.0F, true}, Case{GameSessionState::Created, 0.0F, false},
+                              Case{GameSessionState::PreStart, 0.0F, false},
+                              Case{GameSessionState::InProgress, 0.0F, true},
+                              Case{GameSessionState::PreFinished, 0.0F, true}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(entry.State)) + " freeze " + std::to_string(entry.Freeze));
+        OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = entry.Freeze; });
+        harness->Step(5);
+        // The client's view of the session: the server's own keeps to its lobby.
+        client.Run([&] { GameSession::Instance()->State = entry.State; });
+        EXPECT_EQ(known(), entry.Known);
+    }
+}
+
+// What a reader of the local avatar waits for: its own avatar's appearance; a peer without one never knows it.
+TEST_F(PlayerTest, TheLocalAvatarsAppearanceIsKnownOnceItsFreezeArrivesAndNeverWithoutALocalAvatar) {
+    Start();
+    Peer& client = Join(*harness, "u1");
+    harness->Step(90);
+    Player* avatar = ServerPlayer("u1");
+    ASSERT_NE(avatar, nullptr);
+    OnServer([&] {
+        avatar->IsInitialized(true);
+        avatar->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.0F;
+    });
+    harness->Step(5);
+    ASSERT_NE(client.Run([] { return Player::My(); }), nullptr);
+    EXPECT_FALSE(client.Run([] { return Player::IsMyAppearanceKnown(); })) << "in the lobby its freeze is on the way";
+    OnServer([&] { avatar->PlayerPhysicsBehaviour->RemainFreezeDuration = 3.0F; });
+    harness->Step(5);
+    EXPECT_TRUE(client.Run([] { return Player::IsMyAppearanceKnown(); }));
+    EXPECT_FALSE(OnServer([] { return Player::IsMyAppearanceKnown(); })) << "a dedicated server has no local avatar";
+}
+
 TEST(PlayerTriggerTest, TheAvatarRaisesOneEventPerTriggerItEntersAndNoneForSolidContacts) {
     auto clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};

@@ -545,6 +545,33 @@ TEST_F(ModelLinksTest, AnAvatarStartingAtLeastThreeSecondsBeforeTheFightIsHidden
     }
 }
 
+// Hidden at its start, the avatar shows 1 s later only once its set-up tells a reconnection; one still waiting for
+// its set-up (its freeze on the way) stays hidden for its appearance.
+TEST_F(ModelLinksTest, AHiddenAvatarShowsOneSecondAfterItsSetUpTellsAReconnectionAndNotBefore) {
+    const auto hiddenAtStart = [](GameSession& session) {
+        session.State = GameSessionState::InProgress;
+        session.RemainPreStartDuration = 3.0F;
+    };
+    Build(false, hiddenAtStart);
+    harness->Step(120);
+    EXPECT_FALSE(Run([&] { return ignored->enabled(); })) << "no set-up yet: hidden for its appearance";
+    Run([&] { player->IsInitialized(true); });
+    harness->Step(57);
+    EXPECT_FALSE(Run([&] { return ignored->enabled(); }));
+    harness->Step(6);
+    EXPECT_TRUE(Run([&] { return ignored->enabled(); })) << "1 s after the set-up arrived";
+
+    Build(false, hiddenAtStart);
+    Run([&] {
+        auto* physics = player->gameObject().AddComponent<PlayerPhysicsBehaviour>();
+        player->PlayerPhysicsBehaviour = physics;
+        physics->RemainFreezeDuration = 3.0F;
+        player->IsInitialized(true);
+    });
+    harness->Step(120);
+    EXPECT_FALSE(Run([&] { return ignored->enabled(); })) << "a first appearance stays hidden for its appearance";
+}
+
 TEST_F(ModelLinksTest, TheCorpseFadesToNothingAfterItsPauseAndTheDeathParticlePlaysOnlyBelowOneHealth) {
     Build();
     const float pass = 2.0F * Run([] { return Engine::Time::deltaTime(); });
