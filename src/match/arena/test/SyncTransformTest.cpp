@@ -271,20 +271,25 @@ TEST_F(SyncTest, AHostsOwnAvatarReportsStraightIntoTheServerAndItsTeleportIsRais
 namespace VT::ArenaTest {
 namespace {
 
-struct RigidbodySyncTest : ArenaMatch {};
+struct RigidbodySyncTest : ArenaMatch {
+    // A body spawned by the server with the first client as its owner; its net id.
+    std::uint32_t SpawnOwnedBody(UpdateType source) {
+        return server->Run([&] {
+            Engine::GameObject* object = Engine::Object::Instantiate(BodyTemplate);
+            object->GetComponent<SyncRigidbody>()->UpdateType = source;
+            server->Server()->Spawn(*object);
+            Engine::NetworkIdentity* identity = object->GetComponent<Engine::NetworkIdentity>();
+            identity->AssignClientAuthority(server->Server()->Connections().front());
+            return identity->netId();
+        });
+    }
+};
 
 TEST_F(RigidbodySyncTest, AnOwnersBodyStateReachesTheOthersAndComesBackOnlyWhenAsked) {
     StartMatch();
     Engine::Testing::Peer& owner = Join("u1");
     Engine::Testing::Peer& other = Join("u2");
-    const std::uint32_t netId = server->Run([&] {
-        Engine::GameObject* object = Engine::Object::Instantiate(BodyTemplate);
-        object->GetComponent<SyncRigidbody>()->UpdateType = UpdateType::LocalPlayer;
-        server->Server()->Spawn(*object);
-        Engine::NetworkIdentity* identity = object->GetComponent<Engine::NetworkIdentity>();
-        identity->AssignClientAuthority(server->Server()->Connections().front());
-        return identity->netId();
-    });
+    const std::uint32_t netId = SpawnOwnedBody(UpdateType::LocalPlayer);
     harness->Step(5);
     auto body = [&](Engine::Testing::Peer& peer) { return peer.FindNetObject<Engine::Rigidbody>(netId); };
     for (Engine::Testing::Peer* peer : {&owner, &other}) {
@@ -312,7 +317,6 @@ TEST_F(RigidbodySyncTest, AnOwnersBodyStateReachesTheOthersAndComesBackOnlyWhenA
     EXPECT_NEAR(owner.Run([&] { return body(owner)->velocity().x; }), 3, 1e-4);
 }
 
-
 // Each source sends once its clock is past 0.15 s, not on reaching it: at 60 frames a second the ninth frame's
 // clock sums to exactly 0.15 s, so a state arrives every tenth frame.
 TEST_F(RigidbodySyncTest, EachSourceStreamsTheBodyStateOnlyOnceItsClockIsPastTheSendInterval) {
@@ -321,16 +325,10 @@ TEST_F(RigidbodySyncTest, EachSourceStreamsTheBodyStateOnlyOnceItsClockIsPastThe
     Engine::Testing::Peer& other = Join("u2");
     for (const UpdateType source : {UpdateType::Server, UpdateType::LocalPlayer}) {
         SCOPED_TRACE(source == UpdateType::Server ? "server" : "owner");
-        const std::uint32_t netId = server->Run([&] {
-            Engine::GameObject* object = Engine::Object::Instantiate(BodyTemplate);
-            server->Server()->Spawn(*object);
-            Engine::NetworkIdentity* identity = object->GetComponent<Engine::NetworkIdentity>();
-            identity->AssignClientAuthority(server->Server()->Connections().front());
-            return identity->netId();
-        });
+        const std::uint32_t netId = SpawnOwnedBody(source);
         harness->Step(5);
         auto body = [&](Engine::Testing::Peer& peer) { return peer.FindNetObject<Engine::Rigidbody>(netId); };
-        for (Engine::Testing::Peer* peer : {server, &owner, &other}) {
+        for (Engine::Testing::Peer* peer : {&owner, &other}) {
             peer->Run([&] { body(*peer)->gameObject().GetComponent<SyncRigidbody>()->UpdateType = source; });
         }
         Engine::Testing::Peer& sender = source == UpdateType::Server ? *server : owner;
