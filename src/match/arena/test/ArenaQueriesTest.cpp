@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace VT {
@@ -37,22 +38,47 @@ struct ArenaQueriesTest : ::testing::Test {
     }
 };
 
+// The snaps happen only strictly past each threshold: at the edge and one representable step inside it the
+// body keeps its own state, one step beyond it jumps.
 TEST_F(ArenaQueriesTest, ABodyStateSnapsOnlyPastTheDriftAndAlwaysTakesTheVelocities) {
     In([&] {
+        const Quaternion twoDegrees = Quaternion::AngleAxis(2.0F, Vector3::up);
+        // The rotations next to it on either side, a step of w, the finest turn the angle between rotations tells
+        // apart (no rotation measures exactly 2 degrees).
+        const auto turnedBy = [&](float towardsW) {
+            const float w = std::nextafter(twoDegrees.w, towardsW);
+            return Quaternion{0, std::sqrt(1 - w * w), 0, w};
+        };
+        const float twoDegreesMeasured = Quaternion::Angle(Quaternion::identity, twoDegrees);
         struct Case {
-            Vector3 position;
-            float degrees;
+            float distance;
+            Quaternion rotation;
+            std::optional<float> snapAngle;
             bool moved;
             bool turned;
         };
-        for (const Case& c : {Case{{1.9F, 0, 0}, 1.9F, false, false}, Case{{2.1F, 0, 0}, 2.5F, true, true}}) {
+        for (const Case& c : {
+                 Case{1.9F, Quaternion::AngleAxis(1.9F, Vector3::up), {}, false, false},
+                 Case{2.1F, Quaternion::AngleAxis(2.5F, Vector3::up), {}, true, true},
+                 Case{std::nextafter(2.0F, 0.0F), turnedBy(2.0F), {}, false, false},
+                 Case{2.0F, twoDegrees, {}, false, false},
+                 Case{std::nextafter(2.0F, 3.0F), turnedBy(0.0F), {}, true, true},
+                 // A threshold exactly at the measured angle keeps that rotation too.
+                 Case{1.0F, twoDegrees, twoDegreesMeasured, false, false},
+             }) {
+            SCOPED_TRACE(testing::Message() << "distance " << c.distance << " angle "
+                                            << Quaternion::Angle(Quaternion::identity, c.rotation));
             Engine::GameObject& object = Engine::GameObject::Create("Body");
             object.AddComponent<Engine::Rigidbody>()->setUseGravity(false);
             auto* sync = object.AddComponent<SyncRigidbody>();
-            sync->ApplyData(c.position, Quaternion::AngleAxis(c.degrees, Vector3::up), {1, 0, 0}, {0, 2, 0});
-            EXPECT_EQ(object.transform().position().x == c.position.x, c.moved) << c.position.x;
+            EXPECT_FLOAT_EQ(sync->PositionSnapDistance, 2.0F);
+            EXPECT_FLOAT_EQ(sync->RotationSnapAngle, 2.0F);
+            sync->RotationSnapAngle = c.snapAngle.value_or(sync->RotationSnapAngle);
+            sync->ApplyData({c.distance, 0, 0}, c.rotation, {1, 0, 0}, {0, 2, 0});
+            EXPECT_EQ(object.transform().position().x == c.distance, c.moved);
             EXPECT_EQ(Quaternion::Angle(object.transform().rotation(), Quaternion::identity) > 1.0F, c.turned);
             EXPECT_FLOAT_EQ(object.GetComponent<Engine::Rigidbody>()->velocity().x, 1);
+            EXPECT_FLOAT_EQ(object.GetComponent<Engine::Rigidbody>()->angularVelocity().y, 2);
         }
     });
 }

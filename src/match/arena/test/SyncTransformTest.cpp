@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace VT::ArenaTest {
 namespace {
@@ -270,20 +271,25 @@ TEST_F(SyncTest, AHostsOwnAvatarReportsStraightIntoTheServerAndItsTeleportIsRais
 namespace VT::ArenaTest {
 namespace {
 
-struct RigidbodySyncTest : ArenaMatch {};
+struct RigidbodySyncTest : ArenaMatch {
+    // A body spawned by the server with the first client as its owner; its net id.
+    std::uint32_t SpawnOwnedBody(UpdateType source) {
+        return server->Run([&] {
+            Engine::GameObject* object = Engine::Object::Instantiate(BodyTemplate);
+            object->GetComponent<SyncRigidbody>()->UpdateType = source;
+            server->Server()->Spawn(*object);
+            Engine::NetworkIdentity* identity = object->GetComponent<Engine::NetworkIdentity>();
+            identity->AssignClientAuthority(server->Server()->Connections().front());
+            return identity->netId();
+        });
+    }
+};
 
 TEST_F(RigidbodySyncTest, AnOwnersBodyStateReachesTheOthersAndComesBackOnlyWhenAsked) {
     StartMatch();
     Engine::Testing::Peer& owner = Join("u1");
     Engine::Testing::Peer& other = Join("u2");
-    const std::uint32_t netId = server->Run([&] {
-        Engine::GameObject* object = Engine::Object::Instantiate(BodyTemplate);
-        object->GetComponent<SyncRigidbody>()->UpdateType = UpdateType::LocalPlayer;
-        server->Server()->Spawn(*object);
-        Engine::NetworkIdentity* identity = object->GetComponent<Engine::NetworkIdentity>();
-        identity->AssignClientAuthority(server->Server()->Connections().front());
-        return identity->netId();
-    });
+    const std::uint32_t netId = SpawnOwnedBody(UpdateType::LocalPlayer);
     harness->Step(5);
     auto body = [&](Engine::Testing::Peer& peer) { return peer.FindNetObject<Engine::Rigidbody>(netId); };
     for (Engine::Testing::Peer* peer : {&owner, &other}) {
@@ -309,6 +315,43 @@ TEST_F(RigidbodySyncTest, AnOwnersBodyStateReachesTheOthersAndComesBackOnlyWhenA
     });
     harness->Step(2);
     EXPECT_NEAR(owner.Run([&] { return body(owner)->velocity().x; }), 3, 1e-4);
+}
+
+// Each source sends once its clock is past 0.15 s, not on reaching it: at 60 frames a second the ninth frame's
+// clock sums to exactly 0.15 s, so a state arrives every tenth frame.
+TEST_F(RigidbodySyncTest, EachSourceStreamsTheBodyStateOnlyOnceItsClockIsPastTheSendInterval) {
+    StartMatch();
+    Engine::Testing::Peer& owner = Join("u1");
+    Engine::Testing::Peer& other = Join("u2");
+    for (const UpdateType source : {UpdateType::Server, UpdateType::LocalPlayer}) {
+        SCOPED_TRACE(source == UpdateType::Server ? "server" : "owner");
+        const std::uint32_t netId = SpawnOwnedBody(source);
+        harness->Step(5);
+        auto body = [&](Engine::Testing::Peer& peer) { return peer.FindNetObject<Engine::Rigidbody>(netId); };
+        for (Engine::Testing::Peer* peer : {&owner, &other}) {
+            peer->Run([&] { body(*peer)->gameObject().GetComponent<SyncRigidbody>()->UpdateType = source; });
+        }
+        Engine::Testing::Peer& sender = source == UpdateType::Server ? *server : owner;
+        sender.Run([&] { body(sender)->setVelocity({5, 0, 0}); });
+        // The watching client marks its copy after every frame; a state's arrival overwrites the mark.
+        other.Run([&] { body(other)->setVelocity({-1, 0, 0}); });
+        std::vector<int> arrivals;
+        for (int frame = 0; frame < 60; ++frame) {
+            harness->Step(1);
+            other.Run([&] {
+                if (body(other)->velocity().x != -1) {
+                    arrivals.push_back(frame);
+                }
+                body(other)->setVelocity({-1, 0, 0});
+            });
+        }
+        ASSERT_GE(arrivals.size(), 4U);
+        for (std::size_t i = 1; i < arrivals.size(); ++i) {
+            EXPECT_EQ(arrivals[i] - arrivals[i - 1], 10) << "arrival " << i;
+        }
+        server->Run([&] { Engine::Object::Destroy(&body(*server)->gameObject()); });
+        harness->Step(2);
+    }
 }
 
 } // namespace

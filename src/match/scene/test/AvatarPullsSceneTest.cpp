@@ -1,6 +1,7 @@
 // The tethers and the astral form on the real battle scene: a dedicated server and two clients whose decks hold
-// the link and the grapple. The scene's avatars are what the link drags and what the grapple pulls; leaving
-// astral form clears the props around an avatar on the clients.
+// the link, the grapple and the star beam. The scene's avatars are what the link drags and what the grapple
+// pulls, and what the beam's sparks stream to; leaving astral form clears the props around an avatar on the
+// clients.
 #include "testing/match/scene/SceneMatch.h"
 
 #include "testing/match/scene/DeckBackend.h"
@@ -19,6 +20,10 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/SessionServices.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilitySelector.h"
+#include "match/spells/area/ElecticSpray.h"
+#include "match/spells/area/StarBeam.h"
 #include "match/spells/catalogue/GrappleProjectileModel.h"
 #include "match/spells/catalogue/LinkModel.h"
 #include "match/spells/catalogue/LinkPullable.h"
@@ -48,6 +53,7 @@ using SceneMatchTest::ScenePeer;
 
 constexpr const char* LinkCard = "200036";
 constexpr const char* GrappleCard = "200057";
+constexpr const char* StarBeamCard = "200043";
 constexpr const char* AstralShift = "300001";
 
 struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
@@ -61,7 +67,7 @@ struct AvatarPullsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
         server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9497"});
         server->World->Run([] {
             MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
-                std::vector<std::string>{LinkCard, GrappleCard, "200002", "200003", "200005", "200007"});
+                std::vector<std::string>{LinkCard, GrappleCard, StarBeamCard, "200002", "200003", "200005"});
         });
         c1 = &Client("u1", 9497);
         c2 = &Client("u2", 9497);
@@ -252,6 +258,40 @@ TEST_F(AvatarPullsSceneTest, AGrappleHoldsOnEachShippedLowWallAndFliesOverOneWit
     EXPECT_NEAR(seen.HookX, 6.0F + 14.6F, 0.05F) << "the hook flew over it to its end point";
     EXPECT_EQ(seen.Reason, std::string()) << "a miss";
     EXPECT_NEAR(seen.CasterX, 6.0F, 0.1F) << "nobody was dragged";
+}
+
+// The server names the beam's target to its spray, and every peer's sparks stream to that avatar.
+TEST_F(AvatarPullsSceneTest, AStarBeamsSparksStreamToTheAvatarItCatchesOnEveryPeer) {
+    Place("u1", {0, 0, 0});
+    Place("u2", {0, 0, 6});
+    Step(5);
+    c1->World->Run([] {
+        Player::My()->GetComponent<Gameplay::Model::AbilitySelector>()->Target =
+            AvatarOf("u2")->GetComponent<Gameplay::Model::DamageAgent>();
+    });
+    ASSERT_TRUE(CastFrom(*server, *c1, StarBeamCard, {0, 0, 6}));
+    auto* beam = SpellOfU1<Gameplay::Abilities::StarBeam>(StarBeamCard);
+    ASSERT_NE(beam, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return server->World->Run([&] { return beam->Tethered(); }); }, 60))
+        << "the beam never caught u2";
+    const std::uint32_t u2 = server->World->Run([] { return AvatarOf("u2")->netId(); });
+    const std::uint32_t beamId = server->World->Run([&] { return beam->netId(); });
+    Step(10);
+    for (ScenePeer* peer : {server, c1, c2}) {
+        SCOPED_TRACE(peer->Name);
+        peer->World->Run([&] {
+            const ElecticSpray* spray = nullptr;
+            for (auto* model : Engine::Object::FindObjectsOfType<Gameplay::Abilities::StarBeam>()) {
+                if (model->netId() == beamId) {
+                    spray = model->GetComponent<ElecticSpray>();
+                }
+            }
+            ASSERT_NE(spray, nullptr);
+            EXPECT_EQ(spray->TargetId.Get(), u2);
+            ASSERT_EQ(spray->Attractors().size(), 1U);
+            EXPECT_EQ(spray->Attractors().front()->AttractionPoint.Get(), &AvatarOf("u2")->transform());
+        });
+    }
 }
 
 // A loose prop beside u1 in each world, and the astral form's end on the server.

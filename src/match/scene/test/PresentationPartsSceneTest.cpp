@@ -19,7 +19,15 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "core/preferences/PreferencesKeys.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/render/Light.h"
+#include "engine/time/Time.h"
+#include "match/arena/Airdrop.h"
 #include "match/arena/ArenaCreatures.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/SceneSwitches.h"
 #include "match/arena/HealthPackView.h"
@@ -44,6 +52,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -189,6 +200,142 @@ TEST_F(PresentationPartsSceneTest, AShownRunesHaloPulsesItsEmission) {
     }
     EXPECT_NEAR(low, MatchScene::RuneHaloGlowLow, 0.02F);
     EXPECT_NEAR(high, 1.0F, 0.02F);
+}
+
+// A shown rune's halo turns against the rune's spin and bobs; its light is brightened once and shown only while
+// the misc-effects setting is 1 or absent; its shadow keeps its rotation however the model turns.
+TEST_F(PresentationPartsSceneTest, ARunesHaloTurnsAndBobsItsLightFollowsTheMiscEffectsKeyAndItsShadowHoldsStill) {
+    Start(9489);
+    const auto show = [&](std::optional<int> setting) {
+        Engine::GameObject* rune = Instantiate(*client, MatchScene::RuneTemplate);
+        client->World->Run([&] {
+            if (setting) {
+                Engine::PlayerPrefs::SetInt(PreferencesKeys::MISC_EFFECTS_KEY, *setting);
+            } else {
+                Engine::PlayerPrefs::DeleteKey(PreferencesKeys::MISC_EFFECTS_KEY);
+            }
+            rune->transform().Find("View")->gameObject().SetActive(true);
+        });
+        Step(1);
+        return rune;
+    };
+    const auto part = [](Engine::GameObject* rune, const char* name) -> Engine::Transform& {
+        Engine::Transform* view = rune->transform().Find("View");
+        Engine::Transform* found = view->Find(name);
+        if (!found) {
+            found = view->Find("Model")->Find(name);
+        }
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    };
+    struct Case {
+        std::optional<int> setting;
+        bool lit;
+    };
+    for (const Case& c : {Case{{}, true}, Case{1, true}, Case{0, false}, Case{2, false}}) {
+        SCOPED_TRACE(c.setting ? std::to_string(*c.setting) : std::string("absent"));
+        Engine::GameObject* rune = show(c.setting);
+        client->World->Run([&] {
+            Engine::Transform& light = part(rune, MatchScene::RuneLightName);
+            EXPECT_EQ(light.gameObject().activeSelf(), c.lit);
+            EXPECT_FLOAT_EQ(light.GetComponent<Engine::Light>()->intensity(), MatchScene::RuneLightMultiplier);
+            Engine::Object::Destroy(rune);
+        });
+    }
+    client->World->Run([] { Engine::PlayerPrefs::DeleteKey(PreferencesKeys::MISC_EFFECTS_KEY); });
+
+    Engine::GameObject* rune = show(std::nullopt);
+    const auto [firstYaw, shadowRotation] = client->World->Run([&] {
+        return std::pair{part(rune, MatchScene::RuneHaloName).eulerAngles().y,
+                         part(rune, MatchScene::RuneShadowName).rotation()};
+    });
+    constexpr int Frames = 10;
+    float low = 1;
+    float high = -1;
+    for (int frame = 1; frame <= Frames; ++frame) {
+        client->World->Run([&] {
+            Engine::Transform& model = *rune->transform().Find("View")->Find("Model");
+            model.setRotation(Engine::Quaternion::AngleAxis(10.0F * static_cast<float>(frame), Engine::Vector3::up) *
+                              model.rotation());
+        });
+        Step(1);
+        client->World->Run([&] {
+            const Engine::Transform& halo = part(rune, MatchScene::RuneHaloName);
+            const float z = halo.localPosition().z;
+            EXPECT_NEAR(z, 0.05F * std::sin(Engine::Time::time() * 5.0F), 1e-4F) << "frame " << frame;
+            low = std::min(low, z);
+            high = std::max(high, z);
+            EXPECT_LT(Engine::Quaternion::Angle(part(rune, MatchScene::RuneShadowName).rotation(), shadowRotation),
+                      0.01F)
+                << "frame " << frame;
+        });
+    }
+    EXPECT_GT(high - low, 0.01F) << "the halo bobs";
+    const float lastYaw = client->World->Run([&] { return part(rune, MatchScene::RuneHaloName).eulerAngles().y; });
+    EXPECT_NEAR(Engine::Mathf::DeltaAngle(firstYaw, lastYaw),
+                MatchScene::RuneHaloSpeed * static_cast<float>(Frames * Frame()), 0.05F);
+}
+
+// A taken sphere's spark flies from the sphere to its taker at the spark's speed, facing it, and hides on arrival.
+TEST_F(PresentationPartsSceneTest, ATakenSpheresSparkFliesToItsTakerAndHidesOnArrival) {
+    Start(9490);
+    Engine::GameObject* sphere = Instantiate(*client, MatchScene::ManaSphereTemplate);
+    const auto [spark, taker] = client->World->Run([&] {
+        sphere->transform().setPosition(Player::My()->transform().position() + Engine::Vector3{0, 0, 9});
+        Engine::Transform* found = sphere->transform().Find(MatchScene::SphereSparkName);
+        EXPECT_NE(found, nullptr);
+        EXPECT_FALSE(found->gameObject().activeSelf()) << "hidden until taken";
+        sphere->GetComponent<ManasphereModel>()->RpcOnPickup(Player::My()->netId());
+        return std::pair{found, &Player::My()->transform()};
+    });
+    const auto distance = [&] {
+        return client->World->Run([&] { return Engine::Vector3::Distance(spark->position(), taker->position()); });
+    };
+    float left = distance();
+    EXPECT_NEAR(left, 9.0F, 0.01F);
+    int frames = 0;
+    while (client->World->Run([&] { return spark->gameObject().activeSelf(); }) && frames < 80) {
+        Step(1);
+        ++frames;
+        const float now = distance();
+        if (client->World->Run([&] { return spark->gameObject().activeSelf(); })) {
+            EXPECT_NEAR(left - now, MatchScene::SphereSparkSpeed * Frame(), 1e-3F) << "frame " << frames;
+            client->World->Run([&] {
+                EXPECT_GT(Engine::Vector3::Dot(spark->forward(), (taker->position() - spark->position()).normalized()),
+                          0.999F);
+            });
+        } else {
+            EXPECT_LT(now, 0.5F) << "hidden only on arrival";
+        }
+        left = now;
+    }
+    EXPECT_FALSE(client->World->Run([&] { return spark->gameObject().activeSelf(); })) << "never arrived";
+    EXPECT_EQ(client->World->Run([&] { return spark->GetComponent<MoveToTransform>()->Target.Get(); }), nullptr);
+}
+
+// The airdrop's mark follows the box until the box lands, then keeps that height whatever the box does.
+TEST_F(PresentationPartsSceneTest, AnAirdropsMarkFollowsTheBoxUntilItLandsThenKeepsItsHeight) {
+    Start(9491);
+    Engine::GameObject* airdrop = Instantiate(*client, MatchScene::AirdropTemplate);
+    const auto mark = [&] {
+        return client->World->Run([&] {
+            Engine::Transform* found = airdrop->transform().Find(MatchScene::AirdropGroundMarkName);
+            EXPECT_NE(found, nullptr);
+            return found->position();
+        });
+    };
+    const auto moveBox = [&](Engine::Vector3 to) {
+        client->World->Run([&] { airdrop->transform().setPosition(to); });
+        Step(2);
+    };
+    moveBox({2, 3, 4});
+    EXPECT_FLOAT_EQ(mark().y, 3) << "free before the landing";
+    client->World->Run([&] { airdrop->GetComponent<Airdrop>()->RpcSpawnRelease(); });
+    moveBox({5, 1, 6});
+    const Engine::Vector3 held = mark();
+    EXPECT_FLOAT_EQ(held.y, 3);
+    EXPECT_FLOAT_EQ(held.x, 5);
+    EXPECT_FLOAT_EQ(held.z, 6);
 }
 
 // The client's avatar's animation states carry their behaviours: leaving the hit state clears the damage triggers
