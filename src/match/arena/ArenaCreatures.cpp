@@ -19,6 +19,7 @@
 #include "match/arena/LavaChecker.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Prop.h"
+#include "match/arena/PropsPusher.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -179,7 +180,7 @@ void GriffinController::Awake() {
         }
     };
     _previousPosition = LevelCentre();
-    PropsPusher::KeepRoom();
+    Gameplay::Abilities::PropsPusher::KeepRoom();
 }
 
 void GriffinController::OnDestroy() {
@@ -218,7 +219,8 @@ void GriffinController::OnTriggerEnter(Engine::Collider& other) {
     if (_isFly || _moveTask.IsRunning() || _leaving) {
         return;
     }
-    if (other.gameObject().CompareTag("Player") || other.gameObject().CompareTag(PropsPusher::PropTag)) {
+    if (other.gameObject().CompareTag("Player") ||
+        other.gameObject().CompareTag(Gameplay::Abilities::PropsPusher::PropTag)) {
         _moveTask = StartCoroutine(Hop(ChooseTarget()));
     }
 }
@@ -290,7 +292,7 @@ Engine::Task<> GriffinController::Flight(Engine::Vector3 target, float speed, fl
 
 void GriffinController::Landed() {
     _onGround.Invoke();
-    PropsPusher::PushPropsFrom(transform().position(), 2.0F, PropPush);
+    Gameplay::Abilities::PropsPusher::PushPropsFrom(transform().position(), 2.0F, PropPush);
 }
 
 void GriffinController::Leave() {

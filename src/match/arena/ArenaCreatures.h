@@ -98,7 +98,8 @@ private:
 // flies off once the zone is small or near.
 class GriffinController : public ArenaCreature, public Engine::ITriggerCallbacks {
 public:
-    static constexpr float PropPush = 15000.0F / 310.0F;
+    // The landing's blast force (a prop's body gets it over 310).
+    static constexpr float PropPush = 15000.0F;
     static constexpr int MaxTargetTries = 11;
 
     Engine::AnimationCurve _flyCurve;

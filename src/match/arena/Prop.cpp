@@ -4,7 +4,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/perworld/PerWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -13,8 +12,6 @@
 #include "engine/time/Time.h"
 #include "match/arena/ArenaLoader.h"
 #include "match/session/damage/DamageAgent.h"
-
-#include <vector>
 
 namespace VT {
 
@@ -82,38 +79,6 @@ Engine::Task<> Prop::Drown() {
         elapsed += step;
     }
     gameObject().SetActive(false);
-}
-
-namespace {
-
-// The blast's colliders, kept so that the pushes of each frame allocate nothing. Pushing runs no game code,
-// so no second blast starts while one walks the list.
-Engine::PerWorld<std::vector<Engine::Collider*>> g_blasted;
-
-} // namespace
-
-void PropsPusher::KeepRoom() {
-    std::vector<Engine::Collider*>& blasted = g_blasted.Get();
-    if (blasted.capacity() == 0) {
-        // Room for a blast among many props at once, rather than grown blast by blast.
-        constexpr std::size_t KeptBlasted = 64;
-        blasted.reserve(KeptBlasted);
-    }
-}
-
-void PropsPusher::PushPropsFrom(const Engine::Vector3& centre, float radius, float force) {
-    KeepRoom();
-    std::vector<Engine::Collider*>& blasted = g_blasted.Get();
-    Engine::Physics::OverlapSphere(centre, radius, blasted);
-    for (Engine::Collider* collider : blasted) {
-        Engine::Rigidbody* body = collider->attachedRigidbody();
-        if (!body || !collider->gameObject().CompareTag(PropTag)) {
-            continue;
-        }
-        Engine::Vector3 away = collider->transform().position() - centre;
-        away.y = 0;
-        body->AddForce(away.normalized() * force);
-    }
 }
 
 VT_NETWORK_DESCRIBE(PropsAnimationNetwork, Engine::NetworkBehaviour) {

@@ -55,15 +55,6 @@ private:
     Engine::Task<> Drown();
 };
 
-// Pushes the loose props near a point away from it, along the ground.
-struct PropsPusher {
-    static constexpr const char* PropTag = "Prop";
-    // Every collider tagged "Prop" within the radius gets the force on its body.
-    static void PushPropsFrom(const Engine::Vector3& centre, float radius, float force);
-    // Makes this world's room for the pushes, for a unit that will push, as it wakes rather than at its first push.
-    static void KeepRoom();
-};
-
 // A destructible prop in a match: health from its record, and its destruction played on every peer.
 class PropsAnimationNetwork : public Engine::NetworkBehaviour {
     VT_NETWORK_CLASS(PropsAnimationNetwork);

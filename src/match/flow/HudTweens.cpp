@@ -1,6 +1,8 @@
 #include "match/flow/HudTweens.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
@@ -117,6 +119,14 @@ Engine::TweenPtr ScaleTweener::StartTweening() {
 
 void ScaleTweener::OnComplete() {
     transform().setLocalScale(targetScale);
+}
+
+Engine::PerWorld<std::vector<Engine::Ref<AnchoredPositionMove>>> AnchoredPositionMove::_moves =
+    ResetUtility::Register<AnchoredPositionMove, std::vector<Engine::Ref<AnchoredPositionMove>>>(
+        "AnchoredPositionMoves");
+
+VT_DESCRIBE(AnchoredPositionMove) {
+    t.Field<&AnchoredPositionMove::_moves>("AnchoredPositionMoves").Private();
 }
 
 void AnchoredPositionMove::Awake() {

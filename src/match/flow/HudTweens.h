@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tween/Tween.h"
 
 #include <vector>
@@ -97,6 +98,9 @@ protected:
 // A slide of an anchored position along a curve.
 class AnchoredPositionMove : public Engine::MonoBehaviour, public ITweenAnimation {
 public:
+    VT_REFLECTABLE(AnchoredPositionMove);
+
+    // Every live slide of the world, in the order they were made; a soft reset empties it.
     static std::vector<Engine::Ref<AnchoredPositionMove>>& AnchoredPositionMoves() { return *_moves; }
 
     Engine::Ref<Engine::RectTransform> _rectTransform;
@@ -115,7 +119,7 @@ protected:
 
 private:
     Engine::RectTransform* Rect();
-    static inline Engine::PerWorld<std::vector<Engine::Ref<AnchoredPositionMove>>> _moves;
+    static Engine::PerWorld<std::vector<Engine::Ref<AnchoredPositionMove>>> _moves;
 };
 
 // An endless animation: the phase (seconds into the cycle, not divided by the duration) goes through the

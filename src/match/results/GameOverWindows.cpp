@@ -380,6 +380,14 @@ static GameOverNewRewardsWindow& BuildRewardsWindowFrom(Engine::GameObject& pare
     flash->setColor(clear);
     popUpAnimation->_whiteImage = flash;
     window->_rewardPopUp = popUpAnimation;
+    // The next button closes the window: the reward leaves first, and the window goes once it has left, so
+    // the leaving is seen.
+    window->_nextButtonControl->onClick().AddListener([popUp = Engine::Ref<RewardAnimationController>(popUpAnimation)] {
+        if (RewardAnimationController* live = popUp.Get()) {
+            live->Hide(0);
+        }
+    });
+    popUpAnimation->OnHide.Subscribe({window, &GameOverNewRewardsWindow::Hide});
     Engine::CanvasGroup* rays = AddGroup(body, "Rays", 0);
     auto* controller = body.AddComponent<TweenControllerClasses::TweenController>();
     FillTweens(*controller, *animation, *rays, data);
@@ -621,10 +629,6 @@ GameOverWindow& BuildSequence(Engine::GameObject& hud) {
     window->_gamePlayCanvasGroup = gameplay ? gameplay : hud.AddComponent<Engine::CanvasGroup>();
     window->_spectator = Engine::Object::FindObjectOfType<Spectator>(true);
     LinkHud(*window, hud);
-    // In the match the next button closes the rewards window: the chain then moves on or closes.
-    if (Engine::Button* next = windows.Rewards->_nextButtonControl.Get()) {
-        next->onClick().AddListener({windows.Rewards, &GameOverNewRewardsWindow::Hide});
-    }
     auto* subscriber = root.AddComponent<GameOverWindowSubscriber>();
     subscriber->_gameOverWindow = window;
     subscriber->_canvas = canvas;

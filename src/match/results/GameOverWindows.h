@@ -39,7 +39,7 @@ struct Windows {
 // Registers the templates the windows fill (once per process is enough; again replaces them).
 void RegisterTemplates();
 // Both windows, hidden, under the parent, from the data's text (no parameters when it is no JSON object,
-// logged).
+// logged). The rewards window's next button closes it once its reward pop-up has left.
 Windows Build(Engine::GameObject& parent, std::string_view text);
 // From the windows' data.
 Windows Build(Engine::GameObject& parent);

@@ -49,6 +49,7 @@
 #include "match/arena/PickableObjective.h"
 #include "match/arena/PrisonPlacement.h"
 #include "match/arena/Prop.h"
+#include "match/arena/PropsPusher.h"
 #include "match/arena/RingHexHooks.h"
 #include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
@@ -291,7 +292,7 @@ void BuildProps(const ArenaContent& content) {
     const auto crate = std::make_shared<Engine::Material>("Default", "Crate");
     for (const ArenaBox& box : content.Props) {
         Engine::GameObject& prop = Engine::GameObject::Create("Prop");
-        prop.setTag(PropsPusher::PropTag);
+        prop.setTag(Gameplay::Abilities::PropsPusher::PropTag);
         prop.transform().setPosition(box.Center);
         prop.AddComponent<Engine::BoxCollider>()->setSize(box.Size);
         AddModel(prop, crate);

@@ -16,7 +16,6 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "match/results/GameOverWindows.h"
 #include "match/results/ResultsMenuHooks.h"
@@ -602,10 +601,6 @@ Engine::Task<> MatchReportProcessor::ShowRewardWindow(std::shared_ptr<const Mode
     Engine::Ref<GameOverNewRewardsWindow> rewards(&GameOverWindows::BuildRewardsWindow(holder));
     // The queue waits while a rewards window is live; this one is the queue's to open.
     rewards->_instanceWhenShown = true;
-    // Its next button closes it, which hands the queue's turn back.
-    if (Engine::Button* next = rewards->_nextButtonControl.Get()) {
-        next->onClick().AddListener({rewards.Get(), &GameOverNewRewardsWindow::Hide});
-    }
 
     auto rank = std::make_shared<std::optional<std::int32_t>>();
     if (!team) {

@@ -9,8 +9,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/time/Time.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/Prop.h"
+#include "match/arena/PropsPusher.h"
 #include "match/arena/SyncTransformTeleportator.h"
 #include "match/session/PlayerParts.h"
 #include "testing/match/ArenaMatch.h"
@@ -144,7 +146,7 @@ TEST_F(CreaturesTest, ATouchedGriffinFliesOffAndItsLandingPushesNearbyProps) {
     auto prop = [&](const Vector3& at) {
         return server->Run([&] {
             Engine::GameObject& object = Engine::GameObject::Create("Barrel");
-            object.setTag(PropsPusher::PropTag);
+            object.setTag(Gameplay::Abilities::PropsPusher::PropTag);
             object.transform().setPosition(at);
             object.AddComponent<Engine::BoxCollider>()->setSize({0.4F, 0.4F, 0.4F});
             auto* body = object.AddComponent<Engine::Rigidbody>();
@@ -155,10 +157,11 @@ TEST_F(CreaturesTest, ATouchedGriffinFliesOffAndItsLandingPushesNearbyProps) {
     Engine::Rigidbody* nearProp = prop({11.5F, 0, 10});
     Engine::Rigidbody* farProp = prop({13, 0, 10});
     harness->Step(1);
-    server->Run([] { PropsPusher::PushPropsFrom({10, 0, 10}, 2, GriffinController::PropPush); });
+    const float step = server->Run([] { return Engine::Time::fixedDeltaTime(); });
+    server->Run([] { Gameplay::Abilities::PropsPusher::PushPropsFrom({10, 0, 10}, 2, GriffinController::PropPush); });
     harness->Step(2);
     server->Run([&] {
-        EXPECT_GT(nearProp->velocity().x, 0) << "pushed away from the griffin";
+        EXPECT_NEAR(nearProp->velocity().x, 15000.0F / 310.0F * step, 1e-3F) << "pushed away from the griffin";
         EXPECT_FLOAT_EQ(farProp->velocity().magnitude(), 0);
     });
 }

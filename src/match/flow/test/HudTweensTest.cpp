@@ -1,6 +1,7 @@
 // The HUD's tweens on a manual clock: the fade's defaults, flags and kills, and the cyclic phase.
 #include "match/flow/HudTweens.h"
 
+#include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -144,6 +145,22 @@ TEST_F(HudTweensTest, ASlideIsListedWhileItLivesAndMovesFromItsStartAfterItsDela
     Engine::Object::Destroy(&object);
     runtime.RunFrames(1, 0.05);
     EXPECT_TRUE(AnchoredPositionMove::AnchoredPositionMoves().empty());
+}
+
+TEST_F(HudTweensTest, ASoftResetEmptiesTheSlidesListAndTheNextSlideStartsItAgain) {
+    Engine::GameObject& before = Engine::CreateUIObject("Before");
+    before.AddComponent<AnchoredPositionMove>();
+    ASSERT_EQ(AnchoredPositionMove::AnchoredPositionMoves().size(), 1U);
+    ResetUtility::Reset();
+    EXPECT_TRUE(AnchoredPositionMove::AnchoredPositionMoves().empty()) << "emptied even while its slide lives";
+    Engine::GameObject& after = Engine::CreateUIObject("After");
+    auto* next = after.AddComponent<AnchoredPositionMove>();
+    ASSERT_EQ(AnchoredPositionMove::AnchoredPositionMoves().size(), 1U);
+    EXPECT_EQ(AnchoredPositionMove::AnchoredPositionMoves().front().Get(), next);
+    Engine::Object::Destroy(&before);
+    runtime.RunFrames(1, 0.05);
+    EXPECT_EQ(AnchoredPositionMove::AnchoredPositionMoves().size(), 1U)
+        << "an earlier slide's end leaves the new list be";
 }
 
 } // namespace

@@ -228,9 +228,6 @@ void GameOverNewRewardsWindow::Hide() {
     if (_rewardsAnimation) {
         _rewardsAnimation->StopAllAnimation();
     }
-    if (_rewardPopUp) {
-        _rewardPopUp->Hide(0);
-    }
     gameObject().SetActive(false);
     OnHided.Invoke();
 }

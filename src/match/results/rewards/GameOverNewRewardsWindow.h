@@ -48,7 +48,7 @@ public:
     Engine::Ref<Engine::Text> _infoText;
     Engine::Ref<GameOverNewRewardsAnimation> _rewardsAnimation;
     Engine::Ref<PlayerResultDataView> _playerResultDataView;
-    // The reward pop-up: it comes in as the window is ready (at once when nothing plays) and leaves with it.
+    // The reward pop-up: it comes in as the window is ready (at once when nothing plays).
     Engine::Ref<RewardAnimationController> _rewardPopUp;
     // A window made in the menu becomes Instance only when it is shown: the menu's queue waits while a
     // rewards window is live, and it is the queue that shows this one.

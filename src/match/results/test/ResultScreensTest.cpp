@@ -304,12 +304,14 @@ TEST_F(ResultWindowTest, GoBackShowsTheRewardsAgainReadyAtOnceWithTheButton) {
 }
 
 // The reward pop-up over the new cards: nothing of it shows until the rewards run ends; it then sweeps in over
-// 0.5 s (or at once when the window comes back without animations) and its reward flies up as the window hides.
-TEST_F(ResultWindowTest, TheRewardPopUpComesInAsTheRewardsAreReadyAndLeavesWithTheWindow) {
+// 0.5 s (or at once when the window comes back without animations); the next button sends its reward up and
+// away, and the window closes only once it has left.
+TEST_F(ResultWindowTest, TheRewardPopUpComesInAsTheRewardsAreReadyAndLeavesBeforeTheNextButtonClosesTheWindow) {
     RewardAnimationController* popUp = rewards->_rewardPopUp.Get();
     ASSERT_NE(popUp, nullptr);
     ASSERT_TRUE(popUp->_background && popUp->_contentCanvasGroup && popUp->_rewardCanvasGroup && popUp->_whiteImage);
-    EXPECT_EQ(&popUp->transform().parent()->gameObject(), &rewards->_rewardsAnimation->_newCardsCanvasGroup->gameObject());
+    EXPECT_EQ(&popUp->transform().parent()->gameObject(),
+              &rewards->_rewardsAnimation->_newCardsCanvasGroup->gameObject());
     std::vector<bool> shows;
     int hides = 0;
     popUp->OnShow.Subscribe([&shows](bool fast) { shows.push_back(fast); });
@@ -335,11 +337,20 @@ TEST_F(ResultWindowTest, TheRewardPopUpComesInAsTheRewardsAreReadyAndLeavesWithT
     EXPECT_EQ(look(), std::tuple(0.0F, 1.0F, 0.0F)) << "open, the flash gone";
 
     const Engine::Vector2 start = popUp->_rewardRectTransform->anchoredPosition();
-    rewards->Hide();
-    Seconds(0.5);
+    int closed = 0;
+    rewards->OnHided.Subscribe([&closed] { ++closed; });
+    rewards->_nextButtonControl->onClick().Invoke();
+    Seconds(0.29, 0.01);
+    EXPECT_TRUE(rewards->gameObject().activeSelf()) << "the window stays while the reward leaves";
+    EXPECT_EQ(closed, 0);
+    EXPECT_GT(popUp->_rewardCanvasGroup->alpha(), 0);
+    EXPECT_GT(popUp->_rewardRectTransform->anchoredPosition().y, start.y);
+    Seconds(0.02, 0.01);
     EXPECT_EQ(hides, 1);
     EXPECT_FLOAT_EQ(popUp->_rewardCanvasGroup->alpha(), 0);
     EXPECT_FLOAT_EQ(popUp->_rewardRectTransform->anchoredPosition().y, start.y + 300);
+    EXPECT_FALSE(rewards->gameObject().activeSelf()) << "gone once the reward has left";
+    EXPECT_EQ(closed, 1);
 
     // Shown again without animations (the results window's back button): open at once.
     popUp->_background->setAnchorMin({1, 0});

@@ -850,11 +850,10 @@ TEST_F(MatchSceneTest, AHostedFreeForAllEndsThroughItsPlaceAndRewardsWindowsAndL
         window->RewardsWindow()->_nextButtonControl->onClick().Invoke();
     });
     EXPECT_EQ(exits, 2) << "raised again once the menu is up";
-    Step(2);
-    host.World->Run([] {
-        EXPECT_EQ(GameOverWindow::Instance(), nullptr);
-        EXPECT_EQ(GameOverNewRewardsWindow::Instance(), nullptr) << "the rewards window goes with the chain";
-    });
+    // The reward pop-up leaves first; the window and the chain go once it has.
+    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return GameOverWindow::Instance() == nullptr; }); }, 20));
+    host.World->Run(
+        [] { EXPECT_EQ(GameOverNewRewardsWindow::Instance(), nullptr) << "the rewards window goes with the chain"; });
     EXPECT_EQ(leaves.size(), 1U) << "the chain leaves once";
 }
 

@@ -241,8 +241,7 @@ TEST_F(MatchReportProcessorTest, ABatchSkipsWhatNeedsNoProcessingAndAppliesEachR
     Frames(2);
     EXPECT_EQ(GameOverNewRewardsWindow::Instance(), rewards);
     rewards->_nextButtonControl->onClick().Invoke();
-    Frames(2);
-    EXPECT_FALSE(window->Opened());
+    ASSERT_TRUE(Until([&] { return !window->Opened(); })) << "once the reward pop-up has left";
     EXPECT_EQ(window->RewardsWindow(), nullptr) << "destroyed with the turn";
 
     // The same report pushed again is not applied twice.
