@@ -103,16 +103,7 @@ TEST_F(TurretHumSceneTest, EveryClientHumsWhereTheImageIsCastUntilTheTurretGoesT
 
     const Vector3 target{3, 0, 4};
     ASSERT_TRUE(CastFrom(*server, *c1, MirrorCard, target));
-    const auto out = [&] {
-        return server->World->Run([] {
-            for (auto* spell : Engine::Object::FindObjectsOfType<MirrorImageAbilityModel>()) {
-                if (spell->Owner() == AvatarOf("u1")) {
-                    return spell->IsTurretOut();
-                }
-            }
-            return false;
-        });
-    };
+    const auto out = [&] { return Out(); };
     ASSERT_TRUE(StepUntil(out, 40)) << "the turret never came out";
     Step(2);
     for (std::size_t i = 0; i < clients.size(); ++i) {
