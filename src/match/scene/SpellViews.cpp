@@ -10,10 +10,12 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Gradient.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "match/presentation/audio/GameplaySoundPlayer.h"
+#include "match/presentation/avatar/RendererManager.h"
 #include "match/presentation/effects/ComponentRecolor.h"
 #include "match/presentation/spell-views/InteractiveProps.h"
 #include "match/presentation/spell-views/LinkRenderer.h"
@@ -274,6 +276,17 @@ void TurretSound(Engine::GameObject& root) {
     sound.SetActive(true);
 }
 
+// The mirror image's clone: a model dressed at start-up like the turret's owner, in the mirror's material.
+void TurretClone(Engine::GameObject& root) {
+    auto* view = root.GetComponent<Gameplay::Abilities::MirrorImageTurretView>();
+    Engine::GameObject* clone = view ? view->_cloneModel.Get() : nullptr;
+    if (!clone || view->_rendererManager) {
+        return;
+    }
+    view->_rendererManager = clone->AddComponent<RendererManager>();
+    view->_mirrorImageCloneMaterial = std::make_shared<Engine::Material>(TurretCloneShader, TurretCloneMaterial);
+}
+
 template <class Marker> void Extend(std::string_view path, void (*build)(Engine::GameObject&)) {
     RegisterSounds(path);
     Engine::ExtendObjectTemplate(path, [build](Engine::GameObject& root) {
@@ -354,6 +367,7 @@ void AddSpellViewParts() {
     Engine::ExtendObjectTemplate(ReflectTemplate, ReflectiveShield);
     Engine::AudioSystem::RegisterEvent({.path = TurretLoop, .length = 2.0F, .sustainPoint = 1.0F, .fadeOut = 0.3F});
     Engine::ExtendObjectTemplate(Gameplay::Abilities::TrapAndTurretTemplatePaths::Turret, TurretSound);
+    Engine::ExtendObjectTemplate(Gameplay::Abilities::TrapAndTurretTemplatePaths::Turret, TurretClone);
     Engine::ExtendObjectTemplate(SunRayTemplate, [](Engine::GameObject& root) {
         if (!root.GetComponent<SV::SunRayInteractProps>()) {
             root.AddComponent<SV::SunRayInteractProps>();

@@ -21,6 +21,9 @@ ProjectileSounds SoundsOf(std::string_view templatePath);
 // The mirror image turret's sound player, on its child of this name, and its loop.
 inline constexpr const char* TurretSoundName = "Sound";
 inline constexpr const char* TurretLoop = "event:/PLAYER/ability/mirrorimage/ability_mirrorimage_loop";
+// The material the turret's clone wears over its owner's looks.
+inline constexpr const char* TurretCloneShader = "Voidtide/MirrorImage";
+inline constexpr const char* TurretCloneMaterial = "MirrorImageClone";
 
 // Completes the current world's projectile templates with their views and registers their sounds.
 void AddSpellViewParts();

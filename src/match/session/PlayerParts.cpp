@@ -12,6 +12,15 @@
 
 namespace VT {
 
+const std::string& ARendererManager::CurrentBody() const {
+    static const std::string none;
+    return none;
+}
+
+const std::string& ARendererManager::CurrentStuff() const {
+    return CurrentBody();
+}
+
 Engine::Transform* ARendererManager::Rig() const {
     return _rig.Get();
 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@
 
 namespace Engine {
 class Animator;
+class Material;
 class Transform;
 } // namespace Engine
 
@@ -136,6 +138,11 @@ public:
     void SetupRig(Engine::Transform& rig);
     // The animation controller on the rig; none without a model.
     virtual Engine::Animator* Animator() const { return nullptr; }
+    // The skins last set in the two slots; empty for a model that wears none.
+    virtual const std::string& CurrentBody() const;
+    virtual const std::string& CurrentStuff() const;
+    // Puts a copy of the material on every part of the model.
+    virtual void SetMaterial(const std::shared_ptr<Engine::Material>& /*material*/) {}
 
 private:
     Engine::Ref<Engine::Transform> _rig;

@@ -88,8 +88,8 @@ public:
 
     Customization::Rig* CurrentRig() const { return _rig.Get(); }
     Engine::Animator* Animator() const override { return _animator.Get(); }
-    const std::string& CurrentBody() const { return _currentBody; }
-    const std::string& CurrentStuff() const { return _currentStuff; }
+    const std::string& CurrentBody() const override { return _currentBody; }
+    const std::string& CurrentStuff() const override { return _currentStuff; }
     // The part in the slot; none before one is built.
     const RendererObject* Part(std::string_view slot) const;
     // The body's renderer.
@@ -116,7 +116,7 @@ public:
     void OnModifierActivate(float frenel, const Engine::Color& color, float power);
     void OnModifierDeactivate();
     void SetDamageMaskIntensity(float value);
-    void SetMaterial(const std::shared_ptr<Engine::Material>& material);
+    void SetMaterial(const std::shared_ptr<Engine::Material>& material) override;
     void EnableRenderers();
     void DisableRenderers();
     void PlayDisapearEffect();

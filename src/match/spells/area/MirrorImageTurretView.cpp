@@ -68,10 +68,15 @@ Engine::Task<> MirrorImageTurretView::StartUp() {
         co_return;
     }
     _owner = _turret->Ability()->Owner();
-    // The clone wears the owner's looks.
+    // The clone wears what the owner's model wears, in the mirror's look.
     if (ARendererManager* looks = _rendererManager.Get()) {
-        looks->SetSlot("Body", _owner->SkinId.Get());
-        looks->SetSlot("Stuff", _owner->WeaponId.Get());
+        if (const ARendererManager* owner = _owner->RendererManager.Get()) {
+            looks->SetSlot("Body", owner->CurrentBody());
+            looks->SetSlot("Stuff", owner->CurrentStuff());
+        }
+        if (_mirrorImageCloneMaterial) {
+            looks->SetMaterial(_mirrorImageCloneMaterial);
+        }
     }
     // The hum stays at the spot it is cast to while the turret moves there and away again.
     if (AGameplaySoundPlayer* sound = _soundPlayer.Get()) {
@@ -141,8 +146,13 @@ void MirrorImageTurretView::Show(bool shown) {
     SetActive(_turretExitParticles, !shown);
 }
 
+Engine::Animator* MirrorImageTurretView::CloneAnimator() const {
+    const ARendererManager* looks = _rendererManager.Get();
+    return looks ? looks->Animator() : nullptr;
+}
+
 void MirrorImageTurretView::OnTurretAbilityCast(std::uint32_t copyId) {
-    Engine::Animator* animator = _cloneAnimator.Get();
+    Engine::Animator* animator = CloneAnimator();
     if (!animator || !_turret) {
         return;
     }
@@ -155,7 +165,7 @@ void MirrorImageTurretView::OnTurretAbilityCast(std::uint32_t copyId) {
 }
 
 void MirrorImageTurretView::Update() {
-    Engine::Animator* animator = _cloneAnimator.Get();
+    Engine::Animator* animator = CloneAnimator();
     if (!_owner || !_isActive || !animator) {
         return;
     }

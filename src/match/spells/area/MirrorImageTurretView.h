@@ -10,10 +10,12 @@
 #include "match/session/MatchEventRecords.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Engine {
 class Animator;
 class GameObject;
+class Material;
 } // namespace Engine
 
 namespace VT {
@@ -38,10 +40,10 @@ public:
     Engine::Ref<Engine::GameObject> _turretEnterParticles;
     Engine::Ref<Engine::GameObject> _turretParticles;
     Engine::Ref<Engine::GameObject> _turretExitParticles;
-    // The clone's model, its looks and its animator.
+    // The clone's model, its looks (dressed like the owner) and what it wears over them.
     Engine::Ref<Engine::GameObject> _cloneModel;
     Engine::Ref<ARendererManager> _rendererManager;
-    Engine::Ref<Engine::Animator> _cloneAnimator;
+    std::shared_ptr<Engine::Material> _mirrorImageCloneMaterial;
     Engine::Ref<View::BaseProjectileTimer> _projectileTimer;
     // Set where someone is at the device: the turret's sound, started at the cast and let go at the end.
     Engine::Ref<AGameplaySoundPlayer> _soundPlayer;
@@ -62,6 +64,7 @@ private:
     void OnDeactivate();
     void OnTurretAbilityCast(std::uint32_t copyId);
     void Show(bool shown);
+    Engine::Animator* CloneAnimator() const;
     static void SetActive(const Engine::Ref<Engine::GameObject>& object, bool value);
 
     Engine::Ref<MirrorImageTurretModel> _turret;
