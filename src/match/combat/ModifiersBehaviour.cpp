@@ -412,7 +412,8 @@ void ModifiersBehaviour::OnChangeCastControl(bool newValue) {
 // Reconnection replay.
 
 Engine::Task<> ModifiersBehaviour::WaitLocalAvatarAndAskStatus() {
-    Engine::WaitUntil connected([] { return Player::My() && Player::My()->IsConnected(); });
+    // A lobby joiner's avatar may be connected before its spawn freeze arrives: wait for its set-up too.
+    Engine::WaitUntil connected([] { return Player::IsMyAppearanceKnown() && Player::My()->IsConnected(); });
     co_await connected;
     RequestStatus();
 }

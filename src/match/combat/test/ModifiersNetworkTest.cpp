@@ -1,5 +1,6 @@
 #include "testing/match/CombatFixture.h"
 
+#include "engine/core/MonoBehaviour.h"
 #include "engine/log/Log.h"
 #include "match/combat/Modifier.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
@@ -11,6 +12,25 @@ namespace VT::CombatTest {
 namespace {
 
 using Engine::Testing::Peer;
+
+// The server freezes its avatar a few frames after the avatar's client is connected: that client sees its
+// avatar set up before the freeze arrives, as with the game mode's set-up, which runs after the spawn.
+class LateFreeze final : public Engine::MonoBehaviour {
+public:
+    Player* Avatar = nullptr;
+    float Freeze = 3;
+
+protected:
+    void Update() override {
+        if (Avatar->isServer() && Avatar->IsConnected() && _frames >= 0 && ++_frames == 3) {
+            Avatar->PlayerPhysicsBehaviour->RemainFreezeDuration = Freeze;
+            _frames = -1;
+        }
+    }
+
+private:
+    int _frames = 0;
+};
 
 struct ModifiersNetworkTest : CombatFixture {
     ModifiersNetworkTest() {
@@ -29,6 +49,39 @@ struct ModifiersNetworkTest : CombatFixture {
     }
     bool AnyActive(const std::string& user, std::vector<std::string_view> ids) {
         return server->Run([&] { return On(*server, user)->AnyModifierActive(ids); });
+    }
+
+    // A lobby that leaves for the fight within a few seconds; its avatars get a short spawn freeze.
+    void StartMatchThatFights() {
+        modes = {.Created = 4, .PreStart = 0.5F, .Game = 1000, .MaximumPlayers = 6};
+        FreezeAtSpawn() = 0.5F;
+        StartCombat();
+    }
+    // Steps until the fight is on and the spawn freeze of each of the users' avatars has run out; a connection
+    // made from then on rejoins a running match.
+    void UntilFreezesRanOut(const std::vector<std::string>& users) {
+        FreezeAtSpawn() = 0;
+        ASSERT_TRUE(harness->StepUntil(
+            [&] {
+                return OnServer([&] {
+                    return session->State.Get() == GameSessionState::InProgress &&
+                           std::all_of(users.begin(), users.end(), [&](const std::string& user) {
+                               return !ServerPlayer(user)->IsFirstConnection();
+                           });
+                });
+            },
+            150));
+        harness->Step(2);
+    }
+    // The users' clients in a running match: they arrived in the lobby and the fight has gone past their freeze.
+    std::vector<Peer*> StartRunningMatch(const std::vector<std::string>& users) {
+        StartMatchThatFights();
+        std::vector<Peer*> clients;
+        for (const std::string& user : users) {
+            clients.push_back(&Client(user));
+        }
+        UntilFreezesRanOut(users);
+        return clients;
     }
 };
 
@@ -104,9 +157,7 @@ TEST_F(ModifiersNetworkTest, AKnockDownOrDeathOnTheServerTakesEveryModifierOffEv
 }
 
 TEST_F(ModifiersNetworkTest, AClientJoiningARunningMatchReplaysEachAvatarsModifiersWithTheirTimeLeft) {
-    StartCombat();
-    Peer& a = Client("u1");
-    Client("u2");
+    Peer& a = *StartRunningMatch({"u1", "u2"}).front();
     Apply("u2", "stun"); // 10 s
     harness->Step(60);   // 6 s used, 4 s left
     a.Run([&] { a.Client()->Disconnect(); });
@@ -127,25 +178,51 @@ TEST_F(ModifiersNetworkTest, AClientJoiningARunningMatchReplaysEachAvatarsModifi
 }
 
 TEST_F(ModifiersNetworkTest, OtherClientsIgnoreTheReplayAndAFrozenNewcomerDoesNotAskForIt) {
-    StartCombat();
+    StartMatchThatFights();
     Peer& watcher = Client("u2");
     Apply("u2", "haste");
     harness->Step(2);
-    const auto before = LogOn(watcher);
     // The newcomer is still frozen at its spawn: it does not ask.
     FreezeAtSpawn() = 3;
     Peer& fresh = Client("u3");
-    FreezeAtSpawn() = 0;
     EXPECT_TRUE(Active(fresh, "u2").empty()) << "a first connection gets no replay";
 
-    // Once the server's freeze has run out, a rejoin asks once; the replay meant for it leaves the watcher's
-    // copies alone.
-    OnServer([&] { ServerPlayer("u3")->PlayerPhysicsBehaviour->RemainFreezeDuration = 0; });
+    // Once the fight has gone past the server's freeze, a rejoin asks once; the replay meant for it leaves the
+    // watcher's copies alone.
+    UntilFreezesRanOut({"u2", "u3"});
+    Apply("u2", "haste");
+    harness->Step(2);
+    const auto before = LogOn(watcher);
     fresh.Run([&] { fresh.Client()->Disconnect(); });
     harness->Step(5);
     Peer& rejoined = Client("u3", "rejoined");
     EXPECT_EQ(Active(rejoined, "u2"), std::vector<std::string>{"haste"});
     EXPECT_EQ(LogOn(watcher), before);
+}
+
+TEST_F(ModifiersNetworkTest, ALobbyJoinerWhoseFreezeArrivesAfterItsAvatarDoesNotAskButItsRejoinInTheFightDoes) {
+    AvatarExtras() = [](Engine::GameObject& root, Player& player) {
+        root.AddComponent<LateFreeze>()->Avatar = &player;
+    };
+    StartMatchThatFights();
+    FreezeAtSpawn() = 0;
+    Client("u2");
+    Apply("u2", "stun"); // 10 s
+    Peer& joiner = Client("u1");
+    harness->Step(5);
+    ASSERT_TRUE(joiner.Run([] {
+        return Player::My()->IsFirstConnection() &&
+               GameSession::Instance()->State.Get() < GameSessionState::InProgress;
+    })) << "the joiner is in the lobby and its freeze has arrived";
+    EXPECT_TRUE(Active(joiner, "u2").empty()) << "a lobby joiner asked for the replay";
+
+    UntilFreezesRanOut({"u1", "u2"});
+    Apply("u2", "stun");
+    harness->Step(2);
+    joiner.Run([&] { joiner.Client()->Disconnect(); });
+    harness->Step(5);
+    Peer& back = Client("u1", "back");
+    EXPECT_EQ(Active(back, "u2"), std::vector<std::string>{"stun"}) << "a rejoin in the fight asks";
 }
 
 TEST_F(ModifiersNetworkTest, AStatusRequestIsAnsweredOnlyForTheSendersOwnAvatarAndOncePerConnection) {
@@ -162,10 +239,14 @@ TEST_F(ModifiersNetworkTest, AStatusRequestIsAnsweredOnlyForTheSendersOwnAvatarA
     harness->Step(3);
     EXPECT_EQ(replays, 0);
     EXPECT_TRUE(capture.Contains("refused a status request"));
-    // Its own id: the start-up's request (u1 was not frozen) was this connection's one answer.
+    // Its own id: answered once (this lobby joiner did not ask at its start-up), then refused.
     a.Run([&] { On(a, "u1")->AskStatus(IdOf("u1")); });
     harness->Step(3);
-    EXPECT_EQ(replays, 0) << "the start-up's request was this connection's one answer";
+    EXPECT_EQ(replays, 1);
+    EXPECT_FALSE(capture.Contains("refused a repeated status request"));
+    a.Run([&] { On(a, "u1")->AskStatus(IdOf("u1")); });
+    harness->Step(3);
+    EXPECT_EQ(replays, 1) << "a second request on the same connection was answered";
     EXPECT_TRUE(capture.Contains("refused a repeated status request"));
 }
 
