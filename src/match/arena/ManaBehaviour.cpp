@@ -54,6 +54,13 @@ void ManaBehaviour::Awake() {
     _player = GetComponent<VT::Player>();
 }
 
+namespace {
+// Until this peer has the avatar's set-up, a freeze of 0 may only mean the freeze is still on its way.
+bool IsInFirstAppearance(const VT::Player& player) {
+    return !player.IsAppearanceKnown() || player.IsFirstConnection();
+}
+} // namespace
+
 void ManaBehaviour::Start() {
     if (auto* modifiers = _modifiers.Get()) {
         auto& container = modifiers->BuffContainer;
@@ -77,7 +84,7 @@ void ManaBehaviour::Start() {
     if (hasAuthority() && isClient() && !isServer()) {
         CallCmdOnReconnect();
     }
-    if (VT::Player* player = _player.Get(); player && player->IsFirstConnection()) {
+    if (VT::Player* player = _player.Get(); player && IsInFirstAppearance(*player)) {
         _syncMana = InitialMana;
     }
     _started = true;
@@ -86,7 +93,7 @@ void ManaBehaviour::Start() {
 
 void ManaBehaviour::OnStartAuthority() {
     // A client taking over an avatar that already played asks for the server's mana.
-    if (_started && isClient() && !isServer() && _player && !_player->IsFirstConnection()) {
+    if (_started && isClient() && !isServer() && _player && !IsInFirstAppearance(*_player)) {
         CallCmdOnReconnect();
     }
 }

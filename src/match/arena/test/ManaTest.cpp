@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -92,6 +93,7 @@ struct ManaTest : ArenaMatch {
         MatchTest::AvatarMana() = [this](Engine::GameObject& root) {
             auto* mana = root.AddComponent<ManaBehaviour>();
             mana->MaxMana = maxMana;
+            mana->SetManaBarValue.Subscribe([this, mana](std::int32_t, float) { ++barsSinceBuilt[mana]; });
             return mana;
         };
     }
@@ -144,6 +146,8 @@ struct ManaTest : ArenaMatch {
     template <class F> auto OnServer(F&& call) { return server->Run(std::forward<F>(call)); }
 
     std::vector<std::shared_ptr<ManaLog>> logs;
+    // The bar updates each peer's mana component raised since it was built.
+    std::map<const ManaBehaviour*, int> barsSinceBuilt;
 };
 
 constexpr double Frame = 1.0 / 60.0;
@@ -355,6 +359,40 @@ TEST_F(ManaTest, AFreezeResetsEveryPeerAndAReconnectingOwnerOrALateJoinerTakesTh
     ASSERT_TRUE(harness->StepUntil([&] { return ManaOn(late) != nullptr; }));
     harness->Step(10);
     EXPECT_EQ(late.Run([&] { return ManaOn(late)->CurrentMana(); }), 7);
+}
+
+// The owner's request for the server's mana makes every client redraw the bar: a lobby joiner makes none, as
+// its avatar is in its first appearance even before its set-up arrives; a rejoin in the fight makes one.
+TEST_F(ManaTest, ALobbyJoinerTakesTheInitialManaWithoutAskingAndARejoinInTheFightAsksOnce) {
+    playerData->InitialMana = 2;
+    StartMatch(false, 3);
+    Peer& watcher = Join("u2");
+    Peer& joiner = Join("u1");
+    harness->Step(30);
+    ASSERT_LT(OnServer([&] { return session->State.Get(); }), GameSessionState::InProgress);
+    ManaBehaviour* seen = ManaOn(watcher);
+    ASSERT_TRUE(joiner.Run([&] { return ManaOn(joiner)->hasAuthority(); }));
+    // Its own initial mana and the server's start-up call, and no request.
+    EXPECT_EQ(watcher.Run([&] { return barsSinceBuilt[seen]; }), 2);
+    EXPECT_EQ(OnServer([&] { return ManaOn(*server)->CurrentMana(); }), 2);
+    EXPECT_EQ(joiner.Run([&] { return ManaOn(joiner)->CurrentMana(); }), 2);
+
+    Join("u3");
+    UntilInProgress();
+    ManaBehaviour* mana = ManaOn(*server);
+    OnServer([&] { mana->CurrentMana(maxMana); }); // at its maximum: no regeneration redraws the bar
+    harness->Step(10);
+    joiner.Run([&] { joiner.Client()->Disconnect(); });
+    harness->Step(10);
+    const int before = watcher.Run([&] { return barsSinceBuilt[seen]; });
+    Peer& back = MatchTest::Join(*harness, "u1", "u1 back");
+    ASSERT_TRUE(harness->StepUntil([&] {
+        ManaBehaviour* mirror = ManaOn(back);
+        return mirror && back.Run([&] { return mirror->hasAuthority(); });
+    }));
+    harness->Step(30);
+    EXPECT_EQ(watcher.Run([&] { return barsSinceBuilt[seen]; }), before + 1) << "one request from the rejoin";
+    EXPECT_EQ(back.Run([&] { return ManaOn(back)->CurrentMana(); }), maxMana);
 }
 
 // The mode's spawn freeze on avatars with the real movement and mana: both held, then let go.
