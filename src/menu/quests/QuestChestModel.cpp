@@ -34,12 +34,14 @@ Engine::Task<> QuestChestModel::Bind() {
 }
 
 void QuestChestModel::Unbind() {
-    if (!_profile || !Profile::Current()) {
+    // The bound profile outlives its holder while anything shares it: leave it even once the holder is gone.
+    if (!_profile) {
         return;
     }
     _profile->QuestChest().OnChanged().Unsubscribe({this, &QuestChestModel::OnChestChanged});
     _profile->QuestPoints().OnChanged().Unsubscribe({this, &QuestChestModel::OnPointsChanged});
     OnChestChanged(_chest, nullptr);
+    _profile.reset();
 }
 
 void QuestChestModel::OnDestroy() {
