@@ -98,12 +98,15 @@ protected:
                         R"({"$type": "VT.DataContainers.DefaultPlayerProfile, VT.DataContainer",)"
                         R"( "_profile": {"Nickname": "Newcomer", "Monet": 250}})");
         DefaultRootStore()->LoadFromFile(backend.CaStore());
+        // The host a soft reset puts back, as the executable is given it.
+        setenv(DefaultEndpoint::HostSetting, backend.Host().c_str(), 1);
         setenv("VT_CONTENT_HOST", backend.Host().c_str(), 1);
         setenv("VT_GEO_LOCATION_URL", backend.Url(StartupRoutes::GeoPath).c_str(), 1);
         setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
     }
     void TearDown() override {
         End();
+        unsetenv(DefaultEndpoint::HostSetting);
         unsetenv("VT_CONTENT_HOST");
         unsetenv("VT_GEO_LOCATION_URL");
         unsetenv("VT_CONNECTIVITY_CHECK_URL");
