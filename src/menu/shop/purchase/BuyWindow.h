@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/ui/RectTransform.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/purchase/BuyItemViews.h"
 #include "menu/shop/purchase/BuySystem.h"

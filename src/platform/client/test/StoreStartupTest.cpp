@@ -13,7 +13,6 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
