@@ -717,6 +717,36 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
     EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 0);
 }
 
+// A knock-down in a duel counts as a kill but leaves the kill count: the knock-down's call carries my
+// knock-downs, so the count sent is my avatar's. A death's call carries my new kill count, which is newer
+// than the synchronised one.
+TEST_F(GameplayQuestsSceneTest, AKnockDownCountsAKillWithMyKillCountAndADeathWithTheCountItCarries) {
+    Play("FFA", 9754, nullptr, nullptr, GameModeType::Duel);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    const std::uint32_t other = NetIdOf(*first, "u2");
+    auto kills = [&](int count) {
+        On(*server, [count] { AgentOf("u1")->KillCount = count; });
+        ASSERT_TRUE(StepUntil([&] { return On(*first, [] { return MyAgent()->KillCount.Get(); }) == count; }, 20));
+    };
+    auto raise = [&](bool knockDown, int carried) {
+        On(*first, [&] {
+            Gameplay::Model::DeathData data;
+            data.AttackerId = me;
+            data.TargetId = other;
+            data.AttackerKillCount = carried;
+            auto* agent = AgentOf("u2");
+            (knockDown ? agent->OnKnockDown : agent->OnDied).Invoke(data);
+        });
+    };
+    kills(0);
+    raise(true, 1);
+    kills(2);
+    raise(true, 1);
+    raise(false, 3);
+    EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 3);
+    EXPECT_EQ(Values("u1", "KILL_N_ENEMIES_PER_MATCH"), (std::vector<int>{0, 2, 3}));
+}
+
 // A quest the match completes shows in the event feed of the battle scene once, however often its completion
 // is reported, and only when its progress has reached its objective.
 TEST_F(GameplayQuestsSceneTest, AQuestCompletedInTheMatchShowsInTheFeedOnceAndOnlyAtItsObjective) {
