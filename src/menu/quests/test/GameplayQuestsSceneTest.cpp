@@ -379,10 +379,20 @@ TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndServerSecon
     EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES")->Value, 2);
     EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE"), 5);
     EXPECT_EQ(Last("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE")->Count, 7);
-    On(*first, [] { GameSession::Instance()->OnGameFinishedOnClient.Invoke(); });
+    // u2 ends the match hurt, u1 at full health.
+    On(*server, [] { AgentOf("u2")->RemainHealth = AgentOf("u2")->FullHealth.Get() - 1; });
+    ASSERT_TRUE(StepUntil(
+        [&] { return On(*second, [] { return MyAgent()->RemainHealth.Get() < MyAgent()->FullHealth.Get(); }); },
+        20));
+    for (ScenePeer* client : {first, second}) {
+        On(*client, [] { GameSession::Instance()->OnGameFinishedOnClient.Invoke(); });
+    }
     ASSERT_NE(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr);
     EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS")->Count, 1) << "five hits";
     EXPECT_EQ(Last("u2", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr) << "no hits, nothing at the end";
+    EXPECT_EQ(CountOf("u2", "SURVIVE"), 1) << "u2's match has ended";
+    EXPECT_EQ(CountOf("u1", "FULL_HP"), 1) << "at full health";
+    EXPECT_EQ(CountOf("u2", "FULL_HP"), 0) << "one point short";
 }
 
 TEST_F(GameplayQuestsSceneTest, SurvivalCountsWholeSecondsOfPlayAndPositiveBuffsRoundHalfToEven) {
