@@ -132,7 +132,8 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
     // `beforeScene` on the first client before its battle scene is built. `matchMode` replaces the mode the
     // server's command line gives the match (the command line knows no duel).
     void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr,
-              const std::function<void()>& beforeScene = nullptr, std::optional<std::int32_t> matchMode = {}) {
+              const std::function<void()>& beforeScene = nullptr, std::optional<std::int32_t> matchMode = {},
+              const std::function<void()>& secondBeforeStart = nullptr) {
         server = &Server({"local", "-g", mode, "-m",
                           std::string(mode) == "TEAM" ? "hex_castle_3x3_ready" : "hex_castle_ready", "-p",
                           std::to_string(port)});
@@ -154,6 +155,9 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
         }
         if (beforeStart) {
             On(*first, beforeStart);
+        }
+        if (secondBeforeStart) {
+            On(*second, secondBeforeStart);
         }
         ASSERT_TRUE(StartWithBots(*server, 0));
         Step(5);
@@ -827,18 +831,25 @@ struct ModeCase {
     int port;
     bool team;
     std::optional<std::int32_t> matchMode = {};
+    bool tracked = true;
+    // The mode the second client's match reads as, for a mode no server plays.
+    std::optional<std::int32_t> secondReads = {};
 };
 
 struct GameplayQuestsModeTest : ::testing::TestWithParam<ModeCase>, GameplayQuestsScene {};
 
-// Every trigger of a Team match carries the team flag, none of a free-for-all or a duel; a training match
-// raises none.
+// Every trigger of a Team match carries the team flag, none of a free-for-all or a duel; a training or a
+// tutorial match raises none.
 TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNothing) {
     const ModeCase c = GetParam();
     // The first client's match reads as training: its tracker stops before subscribing.
     Play(
         c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); }, nullptr,
-        c.matchMode);
+        c.matchMode, [&c] {
+            if (c.secondReads) {
+                GameSession::Instance()->LocalGameModeType.Set(*c.secondReads);
+            }
+        });
     if (c.matchMode) {
         ASSERT_EQ(On(*second, [] { return GameSession::Instance()->LocalGameModeType.Get(); }), *c.matchMode);
     }
@@ -848,6 +859,10 @@ TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNo
         On(*client, [] { MyAgent()->OnDied.Invoke(Gameplay::Model::DeathData{}); });
     }
     EXPECT_TRUE(Keys("u1").empty()) << "training";
+    if (!c.tracked) {
+        EXPECT_TRUE(Keys("u2").empty()) << "mode " << c.matchMode.value_or(*c.secondReads);
+        return;
+    }
     ASSERT_FALSE(Keys("u2").empty());
     for (const Sent& s : sent["u2"]) {
         EXPECT_EQ(s.Team, c.team) << s.Key;
@@ -859,7 +874,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameplayQuestsModeTest,
                                            ModeCase{"FFA", 9746, false, GameModeType::Duel},
                                            ModeCase{"FFA", 9747, false, GameModeType::DuelPvE},
                                            ModeCase{"FFA", 9748, false, GameModeType::DuelPvEFast},
-                                           ModeCase{"FFA", 9749, false, GameModeType::DuelMaster}));
+                                           ModeCase{"FFA", 9749, false, GameModeType::DuelMaster},
+                                           ModeCase{"FFA", 9752, false, {}, false, GameModeType::LocalTutorial},
+                                           ModeCase{"FFA", 9753, false, GameModeType::RemoteTutorial_Tier3, false}));
 
 struct EndHitsCase {
     int hits;
