@@ -19,19 +19,23 @@
 #include "data/records/CardServerData.h"
 #include "data/records/GameModeType.h"
 #include "data/records/ModifierServerData.h"
+#include "data/records/SpellDataModules.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/results/gameover/MatchResultBuilder.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
@@ -53,6 +57,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -759,6 +764,154 @@ TEST_F(GameplayQuestsSceneTest, AKnockDownCountsAKillWithMyKillCountAndADeathWit
     raise(false, 3);
     EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 3);
     EXPECT_EQ(Values("u1", "KILL_N_ENEMIES_PER_MATCH"), (std::vector<int>{0, 2, 3}));
+}
+
+// The triggers of one event each: only mine count, and each route stops where its card, modifier or damage
+// reason does not count.
+TEST_F(GameplayQuestsSceneTest, EachInMatchEventRaisesItsTriggersAndOnlyThose) {
+    Play("FFA", 9755);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    const std::uint32_t other = NetIdOf(*first, "u2");
+    // The hand holds none of the cards hit below, so no hit credits a rarity.
+    const std::vector<std::string> deck{"200002", "200003", "200005", "200007", "200014", "200026"};
+    DealDeck("u1", deck);
+    // Cards and modifiers of the built-in data by their classes.
+    std::string repulsive, disabling, disablingWithModifier, super, disablingModifier, plainModifier;
+    std::map<std::string, std::string> rarityKey;
+    On(*first, [&] {
+        const auto classes = MetaRegistryData::DailyQuestGameplayServerData();
+        ASSERT_NE(classes, nullptr);
+        for (const auto& card : RegistryData::GetDataList<DataContainers::WeaponCardServerData>()) {
+            if (!card) {
+                continue;
+            }
+            std::string rarity(Engine::TypeOf<DataContainers::CardRarity>().Enum()->NameOf(
+                static_cast<std::int64_t>(card->Rarity())));
+            for (char& ch : rarity) {
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
+            rarityKey[card->Id] = "HIT_ENEMY_WITH_" + rarity + "_CARD";
+            if (std::ranges::find(deck, card->Id) != deck.end()) {
+                continue;
+            }
+            const auto* module = card->GetDataModule<DataContainers::ModifierDataModule>();
+            const bool withModifier = module && module->Modifier();
+            const bool isRepulsive = classes->IsRepulsiveSpell(card->Id);
+            const bool isDisabling = classes->IsDisablingSpell(card->Id);
+            if (isRepulsive && !isDisabling && repulsive.empty()) {
+                repulsive = card->Id;
+            }
+            if (isDisabling && !isRepulsive && !withModifier && disabling.empty()) {
+                disabling = card->Id;
+            }
+            if (isDisabling && !isRepulsive && withModifier && disablingWithModifier.empty()) {
+                disablingWithModifier = card->Id;
+            }
+            if (classes->IsSuperSpell(card->Id) && super.empty()) {
+                super = card->Id;
+            }
+        }
+        for (const auto& modifier : RegistryData::GetDataList<DataContainers::ModifierServerData>()) {
+            if (!modifier || modifier->Id == GameplayQuests::CurseModifier) {
+                continue;
+            }
+            std::string& slot = classes->IsDisablingModifier(modifier->Id) ? disablingModifier : plainModifier;
+            if (slot.empty()) {
+                slot = modifier->Id;
+            }
+        }
+        ASSERT_TRUE(classes->IsDisablingModifier(GameplayQuests::CurseModifier)) << "the curse also disables";
+    });
+    for (const std::string* id : {&repulsive, &disabling, &disablingWithModifier, &super, &disablingModifier,
+                                  &plainModifier}) {
+        ASSERT_FALSE(id->empty());
+    }
+    // What a reason-9 hit of a card counts, as a direct hit of it would.
+    auto hitOf = [&](const std::string& card) {
+        std::vector<std::string> keys{"HIT_ENEMY_WITH_ANY_CARD"};
+        On(*first, [&] {
+            const auto classes = MetaRegistryData::DailyQuestGameplayServerData();
+            const auto data = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(card);
+            const auto* module = data->GetDataModule<DataContainers::ModifierDataModule>();
+            if (classes->IsRepulsiveSpell(card)) {
+                keys.push_back("HIT_ENEMY_WITH_REPULSIVE_SPELL");
+            }
+            if (classes->IsDisablingSpell(card) && !(module && module->Modifier())) {
+                keys.push_back("DISABLE_ENEMY");
+            }
+        });
+        return keys;
+    };
+    auto onFirst = [&](std::function<void()> call) { return [this, call] { On(*first, call); }; };
+    auto modifier = [&](std::string id, std::uint32_t sender, std::uint32_t receiver) {
+        return onFirst([id, sender, receiver] {
+            Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args;
+            args.Id = id;
+            args.SenderId = sender;
+            args.RecieverId = receiver;
+            dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf("u2")->ModifiersBehaviour.Get())
+                ->OnModifierActivate.Invoke(args);
+        });
+    };
+    auto deal = [&](int reason, std::string card, int damage = 10) {
+        return [this, reason, card, damage] { Deal(reason, card, damage); };
+    };
+    auto pickup = [&](std::uint32_t picker) {
+        return onFirst([picker] { ManasphereModel::OnPickup().Invoke(picker, nullptr); });
+    };
+    const struct {
+        std::string what;
+        std::function<void()> raise;
+        std::vector<std::string> expected; // "KEY", "KEY*count" or "KEY=value"
+    } cases[] = {
+        {"a taunt", onFirst([] { Player::My()->GetComponent<PlayerAnimator>()->OnTauntPlayed.Invoke(); }),
+         {"USE_TAUNT"}},
+        {"my pick-up", pickup(me), {"MANASPHERE_PICKUP", "PICKUP_MANASPHERE_N_TIMES=1"}},
+        {"another's pick-up", pickup(other), {}},
+        {"my next pick-up", pickup(me), {"MANASPHERE_PICKUP", "PICKUP_MANASPHERE_N_TIMES=2"}},
+        {"a melee hit", deal(1, GameplayQuests::MeleeAbility, 12), {"HIT_ENEMY_WITH_MELEE_ATTACK*12"}},
+        {"a melee hit from invisibility",
+         onFirst([] {
+             Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->OnSuccessAttackFromInvisibility.Invoke();
+         }),
+         {"HIT_ENEMY_WITH_ANY_CARD", rarityKey[GameplayQuests::InvisibleMeleeCard]}},
+        {"my curse on the other", modifier(GameplayQuests::CurseModifier, me, other),
+         {"HIT_ENEMY_WITH_ANY_CARD", rarityKey[GameplayQuests::CurseCard], "DISABLE_ENEMY"}},
+        {"the other's curse", modifier(GameplayQuests::CurseModifier, other, other), {}},
+        {"my curse on me", modifier(GameplayQuests::CurseModifier, me, me), {}},
+        {"my disabling modifier on the other", modifier(disablingModifier, me, other), {"DISABLE_ENEMY"}},
+        {"the other's disabling modifier", modifier(disablingModifier, other, other), {}},
+        {"my plain modifier on the other", modifier(plainModifier, me, other), {}},
+        {"a repulsive card's hit", deal(1, repulsive), {"HIT_ENEMY_WITH_ANY_CARD", "HIT_ENEMY_WITH_REPULSIVE_SPELL"}},
+        {"a disabling card's hit", deal(1, disabling), {"HIT_ENEMY_WITH_ANY_CARD", "DISABLE_ENEMY"}},
+        {"a disabling card's hit that lays a modifier", deal(1, disablingWithModifier), {"HIT_ENEMY_WITH_ANY_CARD"}},
+        {"reason 9 of 200011", deal(9, "200011"), hitOf("200011")},
+        {"reason 9 of 200021", deal(9, "200021"), hitOf("200021")},
+        {"reason 9 of 200038", deal(9, "200038"), hitOf("200038")},
+        {"reason 9 of 200051", deal(9, "200051"), hitOf("200051")},
+        {"reason 9 of another card", deal(9, "200002"), {}},
+        {"reason 4 (red zone)", deal(4, GameplayQuests::MeleeAbility), {}},
+        {"reason 8 (modifier)", deal(8, GameplayQuests::MeleeAbility), {}},
+        {"a super spell cast",
+         onFirst([&super] { Player::My()->AbilitiesBehaviour->OnAbilityUse.Invoke(Player::My()->AsNetId(), super, false); }),
+         {"TEAMBATTLE_USE_SUPER_SPELL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        c.raise();
+        std::vector<std::string> got;
+        for (const Sent& s : sent["u1"]) {
+            // Sent by every hit or cast and pinned elsewhere.
+            if (s.Key.starts_with("PROVIDE_N_DAMAGE") || s.Key.starts_with("USE_CARD_WITH_") ||
+                s.Key == "HIT_ENEMY_WITH_CARD_N_TIMES_10_SECONDS") {
+                continue;
+            }
+            got.push_back(s.Key + (s.Count != 1 ? "*" + std::to_string(s.Count) : "") +
+                          (s.Value != -1 ? "=" + std::to_string(s.Value) : ""));
+        }
+        EXPECT_EQ(got, c.expected);
+    }
 }
 
 // A quest the match completes shows in the event feed of the battle scene once, however often its completion
