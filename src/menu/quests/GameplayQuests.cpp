@@ -177,7 +177,7 @@ void GameplayQuests::Subscribe() {
         _others.emplace_back(avatar);
         if (DamageAgent* agent = AgentOf(avatar)) {
             agent->OnDied.Subscribe({this, &GameplayQuests::OnEnemyDied});
-            agent->OnKnockDown.Subscribe({this, &GameplayQuests::OnEnemyDied});
+            agent->OnKnockDown.Subscribe({this, &GameplayQuests::OnEnemyKnockedDown});
             agent->OnBecameSpirit.Subscribe({this, &GameplayQuests::OnEnemySpirit});
             agent->OnResurrectReport.Subscribe({this, &GameplayQuests::OnEnemyResurrect});
         }
@@ -225,7 +225,7 @@ void GameplayQuests::Unsubscribe() {
         SessionAvatar* avatar = other.Get();
         if (DamageAgent* agent = AgentOf(avatar)) {
             agent->OnDied.Unsubscribe({this, &GameplayQuests::OnEnemyDied});
-            agent->OnKnockDown.Unsubscribe({this, &GameplayQuests::OnEnemyDied});
+            agent->OnKnockDown.Unsubscribe({this, &GameplayQuests::OnEnemyKnockedDown});
             agent->OnBecameSpirit.Unsubscribe({this, &GameplayQuests::OnEnemySpirit});
             agent->OnResurrectReport.Unsubscribe({this, &GameplayQuests::OnEnemyResurrect});
         }
@@ -342,12 +342,23 @@ void GameplayQuests::OnMyDeath(const Gameplay::Model::DeathData&) {
 }
 
 void GameplayQuests::OnEnemyDied(const Gameplay::Model::DeathData& data) {
+    // The death's call carries my new kill count before the frame's synchronised one arrives.
+    CountKill(data, data.AttackerKillCount);
+}
+
+void GameplayQuests::OnEnemyKnockedDown(const Gameplay::Model::DeathData& data) {
+    // A knock-down's call carries my knock-downs; it leaves my kill count as it was.
+    const DamageAgent* agent = AgentOf(_my.Get());
+    CountKill(data, agent ? agent->KillCount.Get() : 0);
+}
+
+void GameplayQuests::CountKill(const Gameplay::Model::DeathData& data, std::int32_t kills) {
     if (data.AttackerId != _playerMyUid || data.TargetId == _playerMyUid) {
         return;
     }
     SendTrigger("KILL_ENEMY", 1);
     if (_my.Get()) {
-        SendTrigger("KILL_N_ENEMIES_PER_MATCH", 1, false, data.AttackerKillCount);
+        SendTrigger("KILL_N_ENEMIES_PER_MATCH", 1, false, kills);
     }
 }
 

@@ -94,6 +94,8 @@ private:
     void OnRuneCapturing(std::uint32_t player, float seconds);
     void OnMyDeath(const Gameplay::Model::DeathData& data);
     void OnEnemyDied(const Gameplay::Model::DeathData& data);
+    void OnEnemyKnockedDown(const Gameplay::Model::DeathData& data);
+    void CountKill(const Gameplay::Model::DeathData& data, std::int32_t kills);
     void OnEnemySpirit(Gameplay::Model::SpiritData data);
     void OnEnemyResurrect(std::vector<std::uint32_t> allies);
     void OnMyModifierActivate(Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args);

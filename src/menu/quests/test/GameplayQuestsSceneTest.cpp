@@ -19,19 +19,23 @@
 #include "data/records/CardServerData.h"
 #include "data/records/GameModeType.h"
 #include "data/records/ModifierServerData.h"
+#include "data/records/SpellDataModules.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/arena/Rune.h"
 #include "match/arena/RuneSystem.h"
 #include "match/combat/Modifier.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/combat/hand/MeleeBehaviourModel.h"
 #include "match/flow/MessagesContainer.h"
 #include "match/flow/MessagesController.h"
+#include "match/presentation/avatar/PlayerAnimator.h"
 #include "match/results/gameover/MatchResultBuilder.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameMode.h"
@@ -53,6 +57,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -132,7 +137,8 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
     // `beforeScene` on the first client before its battle scene is built. `matchMode` replaces the mode the
     // server's command line gives the match (the command line knows no duel).
     void Play(const char* mode, int port, const std::function<void()>& beforeStart = nullptr,
-              const std::function<void()>& beforeScene = nullptr, std::optional<std::int32_t> matchMode = {}) {
+              const std::function<void()>& beforeScene = nullptr, std::optional<std::int32_t> matchMode = {},
+              const std::function<void()>& secondBeforeStart = nullptr) {
         server = &Server({"local", "-g", mode, "-m",
                           std::string(mode) == "TEAM" ? "hex_castle_3x3_ready" : "hex_castle_ready", "-p",
                           std::to_string(port)});
@@ -154,6 +160,9 @@ struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
         }
         if (beforeStart) {
             On(*first, beforeStart);
+        }
+        if (secondBeforeStart) {
+            On(*second, secondBeforeStart);
         }
         ASSERT_TRUE(StartWithBots(*server, 0));
         Step(5);
@@ -379,10 +388,20 @@ TEST_F(GameplayQuestsSceneTest, DamageZonePushesCountOncePerVictimAndServerSecon
     EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_TIMES")->Value, 2);
     EXPECT_EQ(CountOf("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE"), 5);
     EXPECT_EQ(Last("u1", "HIT_ENEMY_WITH_DAMAGE_ZONE")->Count, 7);
-    On(*first, [] { GameSession::Instance()->OnGameFinishedOnClient.Invoke(); });
+    // u2 ends the match hurt, u1 at full health.
+    On(*server, [] { AgentOf("u2")->RemainHealth = AgentOf("u2")->FullHealth.Get() - 1; });
+    ASSERT_TRUE(StepUntil(
+        [&] { return On(*second, [] { return MyAgent()->RemainHealth.Get() < MyAgent()->FullHealth.Get(); }); },
+        20));
+    for (ScenePeer* client : {first, second}) {
+        On(*client, [] { GameSession::Instance()->OnGameFinishedOnClient.Invoke(); });
+    }
     ASSERT_NE(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr);
     EXPECT_EQ(Last("u1", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS")->Count, 1) << "five hits";
     EXPECT_EQ(Last("u2", "PUSH_ENEMY_TO_DAMAGE_ZONE_N_SECONDS"), nullptr) << "no hits, nothing at the end";
+    EXPECT_EQ(CountOf("u2", "SURVIVE"), 1) << "u2's match has ended";
+    EXPECT_EQ(CountOf("u1", "FULL_HP"), 1) << "at full health";
+    EXPECT_EQ(CountOf("u2", "FULL_HP"), 0) << "one point short";
 }
 
 TEST_F(GameplayQuestsSceneTest, SurvivalCountsWholeSecondsOfPlayAndPositiveBuffsRoundHalfToEven) {
@@ -717,6 +736,184 @@ TEST_F(GameplayQuestsSceneTest, AnotherPlayersEventsRaiseNothingOnMyClient) {
     EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 0);
 }
 
+// A knock-down in a duel counts as a kill but leaves the kill count: the knock-down's call carries my
+// knock-downs, so the count sent is my avatar's. A death's call carries my new kill count, which is newer
+// than the synchronised one.
+TEST_F(GameplayQuestsSceneTest, AKnockDownCountsAKillWithMyKillCountAndADeathWithTheCountItCarries) {
+    Play("FFA", 9754, nullptr, nullptr, GameModeType::Duel);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    const std::uint32_t other = NetIdOf(*first, "u2");
+    auto kills = [&](int count) {
+        On(*server, [count] { AgentOf("u1")->KillCount = count; });
+        ASSERT_TRUE(StepUntil([&] { return On(*first, [] { return MyAgent()->KillCount.Get(); }) == count; }, 20));
+    };
+    auto raise = [&](bool knockDown, int carried) {
+        On(*first, [&] {
+            Gameplay::Model::DeathData data;
+            data.AttackerId = me;
+            data.TargetId = other;
+            data.AttackerKillCount = carried;
+            auto* agent = AgentOf("u2");
+            (knockDown ? agent->OnKnockDown : agent->OnDied).Invoke(data);
+        });
+    };
+    kills(0);
+    raise(true, 1);
+    kills(2);
+    raise(true, 1);
+    raise(false, 3);
+    EXPECT_EQ(CountOf("u1", "KILL_ENEMY"), 3);
+    EXPECT_EQ(Values("u1", "KILL_N_ENEMIES_PER_MATCH"), (std::vector<int>{0, 2, 3}));
+}
+
+// The triggers of one event each: only mine count, and each route stops where its card, modifier or damage
+// reason does not count.
+TEST_F(GameplayQuestsSceneTest, EachInMatchEventRaisesItsTriggersAndOnlyThose) {
+    Play("FFA", 9755);
+    const std::uint32_t me = NetIdOf(*first, "u1");
+    const std::uint32_t other = NetIdOf(*first, "u2");
+    // The hand holds none of the cards hit below, so no hit credits a rarity.
+    const std::vector<std::string> deck{"200002", "200003", "200005", "200007", "200014", "200026"};
+    DealDeck("u1", deck);
+    // Cards and modifiers of the built-in data by their classes.
+    std::string repulsive, disabling, disablingWithModifier, super, disablingModifier, plainModifier;
+    std::map<std::string, std::string> rarityKey;
+    On(*first, [&] {
+        const auto classes = MetaRegistryData::DailyQuestGameplayServerData();
+        ASSERT_NE(classes, nullptr);
+        for (const auto& card : RegistryData::GetDataList<DataContainers::WeaponCardServerData>()) {
+            if (!card) {
+                continue;
+            }
+            std::string rarity(Engine::TypeOf<DataContainers::CardRarity>().Enum()->NameOf(
+                static_cast<std::int64_t>(card->Rarity())));
+            for (char& ch : rarity) {
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
+            rarityKey[card->Id] = "HIT_ENEMY_WITH_" + rarity + "_CARD";
+            if (std::ranges::find(deck, card->Id) != deck.end()) {
+                continue;
+            }
+            const auto* module = card->GetDataModule<DataContainers::ModifierDataModule>();
+            const bool withModifier = module && module->Modifier();
+            const bool isRepulsive = classes->IsRepulsiveSpell(card->Id);
+            const bool isDisabling = classes->IsDisablingSpell(card->Id);
+            if (isRepulsive && !isDisabling && repulsive.empty()) {
+                repulsive = card->Id;
+            }
+            if (isDisabling && !isRepulsive && !withModifier && disabling.empty()) {
+                disabling = card->Id;
+            }
+            if (isDisabling && !isRepulsive && withModifier && disablingWithModifier.empty()) {
+                disablingWithModifier = card->Id;
+            }
+            if (classes->IsSuperSpell(card->Id) && super.empty()) {
+                super = card->Id;
+            }
+        }
+        for (const auto& modifier : RegistryData::GetDataList<DataContainers::ModifierServerData>()) {
+            if (!modifier || modifier->Id == GameplayQuests::CurseModifier) {
+                continue;
+            }
+            std::string& slot = classes->IsDisablingModifier(modifier->Id) ? disablingModifier : plainModifier;
+            if (slot.empty()) {
+                slot = modifier->Id;
+            }
+        }
+        ASSERT_TRUE(classes->IsDisablingModifier(GameplayQuests::CurseModifier)) << "the curse also disables";
+    });
+    for (const std::string* id : {&repulsive, &disabling, &disablingWithModifier, &super, &disablingModifier,
+                                  &plainModifier}) {
+        ASSERT_FALSE(id->empty());
+    }
+    // What a reason-9 hit of a card counts, as a direct hit of it would.
+    auto hitOf = [&](const std::string& card) {
+        std::vector<std::string> keys{"HIT_ENEMY_WITH_ANY_CARD"};
+        On(*first, [&] {
+            const auto classes = MetaRegistryData::DailyQuestGameplayServerData();
+            const auto data = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(card);
+            const auto* module = data->GetDataModule<DataContainers::ModifierDataModule>();
+            if (classes->IsRepulsiveSpell(card)) {
+                keys.push_back("HIT_ENEMY_WITH_REPULSIVE_SPELL");
+            }
+            if (classes->IsDisablingSpell(card) && !(module && module->Modifier())) {
+                keys.push_back("DISABLE_ENEMY");
+            }
+        });
+        return keys;
+    };
+    auto onFirst = [&](std::function<void()> call) { return [this, call] { On(*first, call); }; };
+    auto modifier = [&](std::string id, std::uint32_t sender, std::uint32_t receiver) {
+        return onFirst([id, sender, receiver] {
+            Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args;
+            args.Id = id;
+            args.SenderId = sender;
+            args.RecieverId = receiver;
+            dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(AvatarOf("u2")->ModifiersBehaviour.Get())
+                ->OnModifierActivate.Invoke(args);
+        });
+    };
+    auto deal = [&](int reason, std::string card, int damage = 10) {
+        return [this, reason, card, damage] { Deal(reason, card, damage); };
+    };
+    auto pickup = [&](std::uint32_t picker) {
+        return onFirst([picker] { ManasphereModel::OnPickup().Invoke(picker, nullptr); });
+    };
+    const struct {
+        std::string what;
+        std::function<void()> raise;
+        std::vector<std::string> expected; // "KEY", "KEY*count" or "KEY=value"
+    } cases[] = {
+        {"a taunt", onFirst([] { Player::My()->GetComponent<PlayerAnimator>()->OnTauntPlayed.Invoke(); }),
+         {"USE_TAUNT"}},
+        {"my pick-up", pickup(me), {"MANASPHERE_PICKUP", "PICKUP_MANASPHERE_N_TIMES=1"}},
+        {"another's pick-up", pickup(other), {}},
+        {"my next pick-up", pickup(me), {"MANASPHERE_PICKUP", "PICKUP_MANASPHERE_N_TIMES=2"}},
+        {"a melee hit", deal(1, GameplayQuests::MeleeAbility, 12), {"HIT_ENEMY_WITH_MELEE_ATTACK*12"}},
+        {"a melee hit from invisibility",
+         onFirst([] {
+             Player::My()->GetComponent<Gameplay::Model::MeleeBehaviourModel>()->OnSuccessAttackFromInvisibility.Invoke();
+         }),
+         {"HIT_ENEMY_WITH_ANY_CARD", rarityKey[GameplayQuests::InvisibleMeleeCard]}},
+        {"my curse on the other", modifier(GameplayQuests::CurseModifier, me, other),
+         {"HIT_ENEMY_WITH_ANY_CARD", rarityKey[GameplayQuests::CurseCard], "DISABLE_ENEMY"}},
+        {"the other's curse", modifier(GameplayQuests::CurseModifier, other, other), {}},
+        {"my curse on me", modifier(GameplayQuests::CurseModifier, me, me), {}},
+        {"my disabling modifier on the other", modifier(disablingModifier, me, other), {"DISABLE_ENEMY"}},
+        {"the other's disabling modifier", modifier(disablingModifier, other, other), {}},
+        {"my plain modifier on the other", modifier(plainModifier, me, other), {}},
+        {"a repulsive card's hit", deal(1, repulsive), {"HIT_ENEMY_WITH_ANY_CARD", "HIT_ENEMY_WITH_REPULSIVE_SPELL"}},
+        {"a disabling card's hit", deal(1, disabling), {"HIT_ENEMY_WITH_ANY_CARD", "DISABLE_ENEMY"}},
+        {"a disabling card's hit that lays a modifier", deal(1, disablingWithModifier), {"HIT_ENEMY_WITH_ANY_CARD"}},
+        {"reason 9 of 200011", deal(9, "200011"), hitOf("200011")},
+        {"reason 9 of 200021", deal(9, "200021"), hitOf("200021")},
+        {"reason 9 of 200038", deal(9, "200038"), hitOf("200038")},
+        {"reason 9 of 200051", deal(9, "200051"), hitOf("200051")},
+        {"reason 9 of another card", deal(9, "200002"), {}},
+        {"reason 4 (red zone)", deal(4, GameplayQuests::MeleeAbility), {}},
+        {"reason 8 (modifier)", deal(8, GameplayQuests::MeleeAbility), {}},
+        {"a super spell cast",
+         onFirst([&super] { Player::My()->AbilitiesBehaviour->OnAbilityUse.Invoke(Player::My()->AsNetId(), super, false); }),
+         {"TEAMBATTLE_USE_SUPER_SPELL"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        c.raise();
+        std::vector<std::string> got;
+        for (const Sent& s : sent["u1"]) {
+            // Sent by every hit or cast and pinned elsewhere.
+            if (s.Key.starts_with("PROVIDE_N_DAMAGE") || s.Key.starts_with("USE_CARD_WITH_") ||
+                s.Key == "HIT_ENEMY_WITH_CARD_N_TIMES_10_SECONDS") {
+                continue;
+            }
+            got.push_back(s.Key + (s.Count != 1 ? "*" + std::to_string(s.Count) : "") +
+                          (s.Value != -1 ? "=" + std::to_string(s.Value) : ""));
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // A quest the match completes shows in the event feed of the battle scene once, however often its completion
 // is reported, and only when its progress has reached its objective.
 TEST_F(GameplayQuestsSceneTest, AQuestCompletedInTheMatchShowsInTheFeedOnceAndOnlyAtItsObjective) {
@@ -787,18 +984,25 @@ struct ModeCase {
     int port;
     bool team;
     std::optional<std::int32_t> matchMode = {};
+    bool tracked = true;
+    // The mode the second client's match reads as, for a mode no server plays.
+    std::optional<std::int32_t> secondReads = {};
 };
 
 struct GameplayQuestsModeTest : ::testing::TestWithParam<ModeCase>, GameplayQuestsScene {};
 
-// Every trigger of a Team match carries the team flag, none of a free-for-all or a duel; a training match
-// raises none.
+// Every trigger of a Team match carries the team flag, none of a free-for-all or a duel; a training or a
+// tutorial match raises none.
 TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNothing) {
     const ModeCase c = GetParam();
     // The first client's match reads as training: its tracker stops before subscribing.
     Play(
         c.mode, c.port, [] { GameSession::Instance()->LocalGameModeType.Set(GameModeType::Training); }, nullptr,
-        c.matchMode);
+        c.matchMode, [&c] {
+            if (c.secondReads) {
+                GameSession::Instance()->LocalGameModeType.Set(*c.secondReads);
+            }
+        });
     if (c.matchMode) {
         ASSERT_EQ(On(*second, [] { return GameSession::Instance()->LocalGameModeType.Get(); }), *c.matchMode);
     }
@@ -808,6 +1012,10 @@ TEST_P(GameplayQuestsModeTest, TheTeamFlagFollowsTheMatchModeAndTrainingRaisesNo
         On(*client, [] { MyAgent()->OnDied.Invoke(Gameplay::Model::DeathData{}); });
     }
     EXPECT_TRUE(Keys("u1").empty()) << "training";
+    if (!c.tracked) {
+        EXPECT_TRUE(Keys("u2").empty()) << "mode " << c.matchMode.value_or(*c.secondReads);
+        return;
+    }
     ASSERT_FALSE(Keys("u2").empty());
     for (const Sent& s : sent["u2"]) {
         EXPECT_EQ(s.Team, c.team) << s.Key;
@@ -819,7 +1027,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, GameplayQuestsModeTest,
                                            ModeCase{"FFA", 9746, false, GameModeType::Duel},
                                            ModeCase{"FFA", 9747, false, GameModeType::DuelPvE},
                                            ModeCase{"FFA", 9748, false, GameModeType::DuelPvEFast},
-                                           ModeCase{"FFA", 9749, false, GameModeType::DuelMaster}));
+                                           ModeCase{"FFA", 9749, false, GameModeType::DuelMaster},
+                                           ModeCase{"FFA", 9752, false, {}, false, GameModeType::LocalTutorial},
+                                           ModeCase{"FFA", 9753, false, GameModeType::RemoteTutorial_Tier3, false}));
 
 struct EndHitsCase {
     int hits;
