@@ -251,7 +251,11 @@ void SceneMatch::Step(int frames) {
             }
             const std::uint64_t allocations = _allocations ? _allocations() : 0;
             const std::chrono::nanoseconds start = ThreadCpuTime();
-            peer->World->RunFrames(1, _frameSeconds);
+            if (peer->Name == ServerName) {
+                RunServerFrame(*peer);
+            } else {
+                peer->World->RunFrames(1, _frameSeconds);
+            }
             peer->FrameTime += ThreadCpuTime() - start;
             peer->FrameAllocations += _allocations ? _allocations() - allocations : 0;
             if (peer->Name != ServerName) {
@@ -259,6 +263,10 @@ void SceneMatch::Step(int frames) {
             }
         }
     }
+}
+
+void SceneMatch::RunServerFrame(ScenePeer& server) {
+    server.World->RunFrames(1, _frameSeconds);
 }
 
 bool SceneMatch::StepUntil(const std::function<bool()>& done, int frames) {

@@ -166,6 +166,9 @@ protected:
 private:
     // A fresh world with the dedicated server's content registered, and nothing more.
     ScenePeer& MakeWorld(const std::string& name);
+    // One frame of the server's world, in a function of its own that a profiler can single out
+    // (valgrind --tool=callgrind --toggle-collect='*SceneMatch::RunServerFrame*').
+    [[gnu::noinline]] void RunServerFrame(ScenePeer& server);
 
     // The factory of a peer's transport on the network.
     Engine::NetworkManager::TransportFactory Factory(ScenePeer& peer, Network network);
