@@ -362,14 +362,17 @@ constexpr auto Udp = static_cast<std::int64_t>(Network::Udp);
 // Paced over UDP, after the fights over UDP; over the loopback with the loopback's runs below.
 BENCHMARK(BM_DedicatedServerIdle)->Arg(Udp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The loopback's fight with ten places. Arguments: the clients, the network (the loopback), the humans idle (0)
+// The loopback's match with ten places. Arguments: the clients, the network (the loopback), the humans idle (0)
 // or on scripted fingers (1).
+MatchShape LoopbackShape(const benchmark::State& state) {
+    return {.Places = LoopbackPlaces,
+            .Humans = static_cast<int>(state.range(0)),
+            .Net = static_cast<Network>(state.range(1)),
+            .Fingers = state.range(2) != 0};
+}
+
 void BM_SceneMatchFight(benchmark::State& state) {
-    const MatchShape shape{.Places = LoopbackPlaces,
-                           .Humans = static_cast<int>(state.range(0)),
-                           .Net = static_cast<Network>(state.range(1)),
-                           .Fingers = state.range(2) != 0};
-    PlayMatches(state, shape, [&](PacedMatch& match, ScenePeer& server, int clients) {
+    PlayMatches(state, LoopbackShape(state), [&](PacedMatch& match, ScenePeer& server, int clients) {
         return MeasureFight(state, match, server, clients);
     });
 }
@@ -383,14 +386,9 @@ BENCHMARK(BM_SceneMatchFight)
 BENCHMARK(BM_DedicatedServerIdle)->Arg(Loopback)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A whole match over the loopback with ten places: from the clients' connecting to its game-over screens, the
-// last stage in which every client is still connected (and its transport still there to read). Arguments as the
-// fight's.
+// last stage in which every client is still connected (and its transport still there to read).
 void BM_SceneMatchWhole(benchmark::State& state) {
-    const MatchShape shape{.Places = LoopbackPlaces,
-                           .Humans = static_cast<int>(state.range(0)),
-                           .Net = static_cast<Network>(state.range(1)),
-                           .Fingers = state.range(2) != 0};
-    PlayMatches(state, shape, [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
+    PlayMatches(state, LoopbackShape(state), [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
         if (!Until(
                 match, [&] { return SceneMatch::StateOn(server) >= GameSessionState::Finished; }, MaxFrames)) {
             return "the match did not finish";
