@@ -63,6 +63,10 @@ constexpr PlayerTraffic TrafficBudget{.Download = 29185.9, .Upload = 1263.2};
 // The animator pass copies its list of animators every frame, an allocation each server tick. The change that
 // removes the copy sets this to false, and the guard then holds the server's ticks at no allocation.
 constexpr bool AnimatorPassCopiesItsList = true;
+// Until then, the server's allocations over the span today, exactly: the copy in each of the 600 ticks, and four
+// that grow lists (a score point's players twice, a component search, the physics' contact handlers). Any growth
+// fails meanwhile.
+constexpr std::uint64_t AllocationsWhileTheAnimatorPassCopies = 604;
 
 constexpr int GuardSeed = 126;
 constexpr int GuardPort = 9420;
@@ -128,9 +132,9 @@ void Fold(std::uint64_t& digest, std::uint8_t channel, std::span<const std::uint
     }
 }
 
-// A peer's transport that folds every packet the message layer sends and every data packet it is handed into
-// the peer's digest; everything is forwarded unchanged, and what the simulated network allocates meanwhile is not
-// counted.
+// A peer's transport that folds every packet the message layer sends into the peer's digest (the server's and the
+// client's together cover both ways); everything is forwarded unchanged, and what the simulated network allocates
+// meanwhile is not counted.
 class DigestTransport final : public Engine::ITransport {
 public:
     DigestTransport(std::unique_ptr<Engine::ITransport> inner, std::uint64_t& digest)
@@ -168,15 +172,8 @@ public:
         _inner->DisconnectWithReason(connection, reason);
     }
     bool Poll(Engine::TransportEvent& event) override {
-        bool polled = false;
-        {
-            UncountedScope uncounted;
-            polled = _inner->Poll(event);
-        }
-        if (polled && event.Type == Engine::TransportEventType::Data) {
-            Fold(_digest, event.Channel, event.Data);
-        }
-        return polled;
+        UncountedScope uncounted;
+        return _inner->Poll(event);
     }
     void Flush() override {
         UncountedScope uncounted;
@@ -203,7 +200,7 @@ struct GuardFigures {
     Engine::TransportTraffic Download;
     Engine::TransportTraffic Upload;
     std::optional<std::uint64_t> ServerAllocations;
-    // Over the whole match: each peer's digest of its traffic both ways.
+    // Over the whole match: each peer's digest of what it sent.
     std::map<std::string, std::uint64_t> Digests;
 
     PlayerTraffic PerPlayerSecond() const {
@@ -332,17 +329,22 @@ TEST_F(ServerCostGuardTest, ASixPlaceFightsBytesPerPlayerSecondStayWithinTheBudg
 
 TEST_F(ServerCostGuardTest, AServerTickMakesNoHeapAllocationAfterTheWarmUp) {
     ASSERT_EQ(First().Error, "");
-    if (!First().ServerAllocations) {
-        GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
-    }
-    const double perTick = static_cast<double>(*First().ServerAllocations) / GuardSpanFrames;
+#ifndef VT_GUARD_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
+#endif
+    ASSERT_TRUE(First().ServerAllocations) << "AddressSanitizer's allocator hooks could not be installed";
+    const std::uint64_t allocations = *First().ServerAllocations;
+    const double perTick = static_cast<double>(allocations) / GuardSpanFrames;
     if (AnimatorPassCopiesItsList) {
-        GTEST_SKIP() << "the server makes " << *First().ServerAllocations << " heap allocations in " << GuardSpanFrames
-                     << " ticks (" << perTick << " a tick), shown until the animator pass stops copying its list";
+        EXPECT_LE(allocations, AllocationsWhileTheAnimatorPassCopies)
+            << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
+            << " ticks after the warm-up, " << allocations - AllocationsWhileTheAnimatorPassCopies << " more than the "
+            << AllocationsWhileTheAnimatorPassCopies << " of today";
+        GTEST_SKIP() << "the server makes " << allocations << " heap allocations in " << GuardSpanFrames << " ticks ("
+                     << perTick << " a tick); held at zero once the animator pass stops copying its list";
     }
-    EXPECT_EQ(*First().ServerAllocations, 0U)
-        << "The server's heap allocations grew to " << *First().ServerAllocations << " in " << GuardSpanFrames
-        << " ticks after the warm-up (" << perTick << " a tick), against none";
+    EXPECT_EQ(allocations, 0U) << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
+                               << " ticks after the warm-up (" << perTick << " a tick), against none";
 }
 
 TEST_F(ServerCostGuardTest, TheSeedReplaysTheSameBytesPacketForPacket) {
