@@ -61,9 +61,12 @@ struct AnimatorPass {
         auto& animators = Animators();
         animators.erase(std::remove_if(animators.begin(), animators.end(), [](const Ref<Animator>& a) { return !a; }),
                         animators.end());
-        const std::vector<Ref<Animator>> snapshot = animators;
-        for (const Ref<Animator>& ref : snapshot) {
-            Animator* animator = ref.Get();
+        // Only those registered when the pass began run, by index: an animator enabled during the pass (by a
+        // state behaviour or a clip event) waits for the next one, one destroyed meanwhile reads null, and the
+        // list, which only grows until the next pass, is not copied.
+        const std::size_t count = animators.size();
+        for (std::size_t i = 0; i < count && i < animators.size(); ++i) {
+            Animator* animator = animators[i].Get();
             if (!animator || !animator->isActiveAndEnabled() || !animator->_controller) {
                 continue;
             }

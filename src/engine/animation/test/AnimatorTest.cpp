@@ -2,15 +2,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/Task.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +238,85 @@ TEST_F(AnimatorTest, ControllerSwapFromAStateHookWaitsForTheEndOfTheUpdate) {
     Frames();
     EXPECT_FALSE(animator->isInitialized());
     Frames();
+}
+
+// Runs a callback when its state is entered.
+class OnEnter : public StateMachineBehaviour {
+public:
+    explicit OnEnter(std::function<void()> action) : _action(std::move(action)) {}
+    void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*info*/, int /*layer*/) override { _action(); }
+
+private:
+    std::function<void()> _action;
+};
+
+// Idle (looping) --Sword--> Attack (0.5 s) --exit time--> Idle, Attack calling `enter` when entered.
+std::shared_ptr<AnimatorController> SwordController(std::function<void()> enter = [] {}) {
+    auto c = std::make_shared<AnimatorController>("Sword");
+    c->AddParameter("Sword", AnimatorControllerParameterType::Trigger);
+    c->AddParameter("Speed", AnimatorControllerParameterType::Float);
+    AnimatorControllerLayer& base = c->AddLayer("Base Layer");
+    base.AddState("Idle", 1.0F, true).AddTransition("Attack").AddCondition(AnimatorConditionMode::If, 0, "Sword");
+    base.states[0].AddTransition("Run").AddCondition(AnimatorConditionMode::Greater, 0.5F, "Speed");
+    AnimatorState& attack = base.AddState("Attack", 0.5F);
+    attack.AddBehaviour<OnEnter>(std::move(enter));
+    attack.AddTransition("Idle").ExitTime(1.0F);
+    base.AddState("Run", 1.0F, true).AddTransition("Idle").AddCondition(AnimatorConditionMode::Less, 0.5F, "Speed");
+    base.AddAnyStateTransition("Nowhere").AddCondition(AnimatorConditionMode::If, 0, "Sword");
+    return c;
+}
+
+TEST_F(AnimatorTest, ThePassRunsTheAnimatorsRegisteredWhenItBegan) {
+    // The first animator's state, entered in a pass, destroys the animator after it and enables new ones.
+    Animator* doomed = nullptr;
+    std::vector<Animator*> late;
+    auto* first = GameObject::Create("First").AddComponent<Animator>();
+    first->setRuntimeAnimatorController(SwordController([&] {
+        Object::DestroyImmediate(doomed);
+        // Enough animators that the list must grow mid-pass.
+        for (int i = 0; i < 64; ++i) {
+            late.push_back(GameObject::Create("Late").AddComponent<Animator>());
+            late.back()->setRuntimeAnimatorController(controller);
+        }
+    }));
+    doomed = GameObject::Create("Doomed").AddComponent<Animator>();
+    doomed->setRuntimeAnimatorController(controller);
+    Frames();
+    first->SetTrigger("Sword");
+    Frames();
+    ASSERT_TRUE(first->GetCurrentAnimatorStateInfo(0).IsName("Attack"));
+    ASSERT_EQ(late.size(), 64U);
+    EXPECT_EQ(late.front()->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0F)
+        << "enabled during the pass: waits for the next";
+    EXPECT_EQ(late.back()->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0F);
+    Frames();
+    for (Animator* added : late) {
+        EXPECT_NEAR(added->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.1F, 1e-5F);
+    }
+    EXPECT_NEAR(first->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2F, 1e-5F);
+}
+
+TEST_F(AnimatorTest, PassesAllocateNothingWhileStatesPlayAndChange) {
+    std::vector<Animator*> animators{animator};
+    for (int i = 0; i < 8; ++i) {
+        auto* added = GameObject::Create("Sworded").AddComponent<Animator>();
+        added->setRuntimeAnimatorController(SwordController());
+        animators.push_back(added);
+    }
+    Frames(2);
+    Animator* sword = animators.back();
+    std::uint64_t allocations = 0;
+    {
+        AllocationProbe probe;
+        sword->SetTrigger("Sword");
+        Frames();
+        sword->SetFloat("Speed", 1.0F);
+        Frames(8); // back to Idle after the clip, then on to Run
+        allocations = probe.Count();
+    }
+    EXPECT_TRUE(sword->GetCurrentAnimatorStateInfo(0).IsName("Run"));
+    EXPECT_TRUE(animators[1]->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_EQ(allocations, 0U);
 }
 
 class Waiter : public MonoBehaviour {
