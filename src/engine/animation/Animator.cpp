@@ -146,6 +146,14 @@ void Animator::Rebind() {
             }
             runtime.States.push_back(std::move(s));
         }
+        for (const AnimatorStateTransition& transition : layer.anyStateTransitions) {
+            runtime.AnyStateTransitions.push_back(Resolve(runtime, transition));
+        }
+        for (StateRuntime& state : runtime.States) {
+            for (const AnimatorStateTransition& transition : state.Definition->transitions) {
+                state.Transitions.push_back(Resolve(runtime, transition));
+            }
+        }
         if (!runtime.States.empty()) {
             runtime.Current = 0;
             for (std::size_t i = 0; i < runtime.States.size(); ++i) {
@@ -462,10 +470,10 @@ void Animator::BindCurves(StateRuntime& state) {
 void Animator::SampleClip(int layerIndex, float before, float after, bool entry) {
     LayerRuntime& layer = _layers[static_cast<std::size_t>(layerIndex)];
     StateRuntime& state = layer.States[static_cast<std::size_t>(layer.Current)];
-    const std::shared_ptr<const AnimationClip> clip = state.Definition->motion; // kept through the events
-    if (!clip) {
+    if (!state.Definition->motion) {
         return;
     }
+    const std::shared_ptr<const AnimationClip> clip = state.Definition->motion; // kept through the events
     const bool loop = state.Definition->loop;
     const float length = clip->length();
     const float fraction = loop ? after - std::floor(after) : Mathf::Clamp01(after);
@@ -510,16 +518,52 @@ void Animator::Exit(int layerIndex) {
     }
 }
 
-bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
+Animator::TransitionRuntime Animator::Resolve(const LayerRuntime& layer,
+                                              const AnimatorStateTransition& transition) const {
+    TransitionRuntime resolved;
+    resolved.Resolved = true;
+    resolved.Target = FindStateIndex(layer, StringToHash(transition.destinationState));
     const auto& parameters = _controller->parameters();
     for (const AnimatorCondition& condition : transition.conditions) {
         auto found = std::find_if(parameters.begin(), parameters.end(),
                                   [&](const AnimatorControllerParameter& p) { return p.name == condition.parameter; });
-        if (found == parameters.end()) {
+        resolved.Parameters.push_back(found == parameters.end() ? -1 : static_cast<int>(found - parameters.begin()));
+    }
+    return resolved;
+}
+
+const AnimatorStateTransition* Animator::FirstTaken(const LayerRuntime& layer,
+                                                    const std::deque<AnimatorStateTransition>& transitions,
+                                                    std::vector<TransitionRuntime>& resolved, bool fromAnyState,
+                                                    float before, float after, int& target) {
+    resolved.resize(transitions.size());
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+        const AnimatorStateTransition& transition = transitions[i];
+        if (!resolved[i].Resolved || resolved[i].Parameters.size() != transition.conditions.size()) {
+            resolved[i] = Resolve(layer, transition);
+        }
+        const int destination = resolved[i].Target;
+        if (destination < 0 || (fromAnyState && !transition.canTransitionToSelf && destination == layer.Current)) {
+            continue;
+        }
+        if (ExitTimeReached(transition, layer, before, after) && ConditionsHold(transition, resolved[i])) {
+            target = destination;
+            return &transition;
+        }
+    }
+    return nullptr;
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& transition, const TransitionRuntime& resolved) const {
+    const auto& parameters = _controller->parameters();
+    for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
+        const AnimatorCondition& condition = transition.conditions[i];
+        const int index = resolved.Parameters[i];
+        if (index < 0) {
             return false;
         }
-        const ParameterValue& value = _values[static_cast<std::size_t>(found - parameters.begin())];
-        const bool isFloat = found->type == AnimatorControllerParameterType::Float;
+        const ParameterValue& value = _values[static_cast<std::size_t>(index)];
+        const bool isFloat = parameters[static_cast<std::size_t>(index)].type == AnimatorControllerParameterType::Float;
         const float number = isFloat ? value.Float : static_cast<float>(value.Int);
         bool holds = false;
         switch (condition.mode) {
@@ -600,35 +644,25 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
     SampleClip(layerIndex, before, after, false);
     layer = &_layers[static_cast<std::size_t>(layerIndex)];
 
-    const AnimatorStateTransition* taken = nullptr;
-    for (const AnimatorStateTransition& transition : layer->Definition->anyStateTransitions) {
-        const int target = FindStateIndex(*layer, StringToHash(transition.destinationState));
-        if (target < 0 || (!transition.canTransitionToSelf && target == layer->Current)) {
-            continue;
-        }
-        if (ExitTimeReached(transition, *layer, before, after) && ConditionsHold(transition)) {
-            taken = &transition;
-            break;
-        }
-    }
+    int target = -1;
+    const AnimatorStateTransition* taken = FirstTaken(*layer, layer->Definition->anyStateTransitions,
+                                                      layer->AnyStateTransitions, true, before, after, target);
     if (!taken) {
-        for (const AnimatorStateTransition& transition : current.transitions) {
-            if (FindStateIndex(*layer, StringToHash(transition.destinationState)) >= 0 &&
-                ExitTimeReached(transition, *layer, before, after) && ConditionsHold(transition)) {
-                taken = &transition;
-                break;
-            }
-        }
+        taken =
+            FirstTaken(*layer, current.transitions, layer->States[static_cast<std::size_t>(layer->Current)].Transitions,
+                       false, before, after, target);
     }
     if (taken) {
         Consume(*taken);
-        const int target = FindStateIndex(*layer, StringToHash(taken->destinationState));
         Exit(layerIndex);
         Enter(layerIndex, target, 0.0F);
         return;
     }
-    const AnimatorStateInfo info = Info(*layer);
     auto& behaviours = layer->States[static_cast<std::size_t>(layer->Current)].Behaviours;
+    if (behaviours.empty()) {
+        return;
+    }
+    const AnimatorStateInfo info = Info(*layer);
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         behaviours[i]->OnStateUpdate(*this, info, layerIndex);
     }

@@ -6,6 +6,7 @@
 #include "engine/tasks/YieldInstruction.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -130,6 +131,13 @@ private:
         const TypeInfo* Type = nullptr;
         const MemberInfo* Member = nullptr;
     };
+    // A transition of the controller resolved against this animator's states and parameters, so that the
+    // update finds neither by name.
+    struct TransitionRuntime {
+        bool Resolved = false;
+        int Target = -1;             // the destination's state index; -1 when the layer has no such state
+        std::vector<int> Parameters; // per condition, the parameter's index; -1 when there is none of its name
+    };
     struct StateRuntime {
         const AnimatorState* Definition = nullptr;
         int NameHash = 0;
@@ -137,10 +145,12 @@ private:
         int TagHash = 0;
         std::vector<std::unique_ptr<StateMachineBehaviour>> Behaviours;
         std::vector<CurveTarget> Targets; // one per curve of the clip, bound on entry
+        std::vector<TransitionRuntime> Transitions;
     };
     struct LayerRuntime {
         const AnimatorControllerLayer* Definition = nullptr;
         std::vector<StateRuntime> States;
+        std::vector<TransitionRuntime> AnyStateTransitions;
         float Weight = 1.0F;
         int Current = -1;
         float NormalizedTime = 0.0F;
@@ -166,7 +176,14 @@ private:
     // `after`; on entry, the events at the entry time.
     void SampleClip(int layerIndex, float before, float after, bool entry);
     void Exit(int layerIndex);
-    bool ConditionsHold(const AnimatorStateTransition& transition) const;
+    TransitionRuntime Resolve(const LayerRuntime& layer, const AnimatorStateTransition& transition) const;
+    // The first of the transitions that can be taken now, and its destination; null when none. Their resolved
+    // forms are made again for those the controller gained or changed since.
+    const AnimatorStateTransition* FirstTaken(const LayerRuntime& layer,
+                                              const std::deque<AnimatorStateTransition>& transitions,
+                                              std::vector<TransitionRuntime>& resolved, bool fromAnyState, float before,
+                                              float after, int& target);
+    bool ConditionsHold(const AnimatorStateTransition& transition, const TransitionRuntime& resolved) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const LayerRuntime& layer, float before,
                          float after) const;
     void Consume(const AnimatorStateTransition& transition);

@@ -172,6 +172,19 @@ TEST_F(AnimatorTest, PlayStartsAStateAtTheNextUpdateAtTheGivenTime) {
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2F, 1e-5F) << "an explicit time restarts";
 }
 
+TEST_F(AnimatorTest, TransitionsAndConditionsAddedAfterBindingCount) {
+    Frames();
+    // A condition more on Idle -> Run, and a transition more out of Idle.
+    controller->layer(0).states[0].transitions[2].AddCondition(AnimatorConditionMode::If, 0, "IsStun");
+    controller->layer(0).states[0].AddTransition("Dead").AddCondition(AnimatorConditionMode::Equals, 3, "MeleeAttack");
+    animator->SetFloat("MoveSpeed", 0.6F);
+    Frames();
+    EXPECT_TRUE(Playing("Idle")) << "Run now wants the stun too";
+    animator->SetInteger("MeleeAttack", 3);
+    Frames();
+    EXPECT_TRUE(Playing("Dead"));
+}
+
 TEST_F(AnimatorTest, LayersWeightsAndLookups) {
     EXPECT_EQ(animator->layerCount(), 2);
     EXPECT_EQ(animator->GetLayerIndex("Taunt"), 1);
