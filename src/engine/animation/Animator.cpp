@@ -64,15 +64,15 @@ struct AnimatorPass {
         // Only those registered when the pass began run, by index: an animator enabled during the pass (by a
         // state behaviour or a clip event) waits for the next one, one destroyed meanwhile reads null, and the
         // list, which only grows until the next pass, is not copied.
+        const float scaled = Time::deltaTime();
+        const float unscaled = Time::unscaledDeltaTime();
         const std::size_t count = animators.size();
         for (std::size_t i = 0; i < count && i < animators.size(); ++i) {
             Animator* animator = animators[i].Get();
             if (!animator || !animator->isActiveAndEnabled() || !animator->_controller) {
                 continue;
             }
-            const float dt = animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
-                                                                                       : Time::deltaTime();
-            animator->Update(dt);
+            animator->Update(animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
         }
     }
 };
@@ -214,6 +214,7 @@ void Animator::SetValue(int index, AnimatorControllerParameterType type, float v
         return;
     }
     ParameterValue& slot = _values[static_cast<std::size_t>(index)];
+    ++_valuesVersion;
     switch (type) {
     case AnimatorControllerParameterType::Float:
         slot.Float = value;
@@ -251,12 +252,14 @@ void Animator::SetInteger(std::string_view name, int value) {
     const int index = FindParameter(name, "SetInteger");
     if (CheckType(index, AnimatorControllerParameterType::Int, "SetInteger")) {
         _values[static_cast<std::size_t>(index)].Int = value;
+        ++_valuesVersion;
     }
 }
 void Animator::SetInteger(int id, int value) {
     const int index = FindParameter(id, "SetInteger");
     if (CheckType(index, AnimatorControllerParameterType::Int, "SetInteger")) {
         _values[static_cast<std::size_t>(index)].Int = value;
+        ++_valuesVersion;
     }
 }
 int Animator::GetInteger(std::string_view name) const {
@@ -432,6 +435,7 @@ void Animator::Enter(int layerIndex, int stateIndex, float normalizedTime) {
     layer.Current = stateIndex;
     layer.NormalizedTime = normalizedTime;
     layer.Entered = true;
+    layer.Settled = false;
     const AnimatorStateInfo info = Info(layer);
     // The list is taken by index: a behaviour may not outlive a rebind it causes, but the loop must not
     // touch a vector that a callback replaced.
@@ -535,18 +539,20 @@ Animator::TransitionRuntime Animator::Resolve(const LayerRuntime& layer,
 const AnimatorStateTransition* Animator::FirstTaken(const LayerRuntime& layer,
                                                     const std::deque<AnimatorStateTransition>& transitions,
                                                     std::vector<TransitionRuntime>& resolved, bool fromAnyState,
-                                                    float before, float after, int& target) {
+                                                    float before, float after, int& target, bool& timed) {
     resolved.resize(transitions.size());
-    for (std::size_t i = 0; i < transitions.size(); ++i) {
-        const AnimatorStateTransition& transition = transitions[i];
-        if (!resolved[i].Resolved || resolved[i].Parameters.size() != transition.conditions.size()) {
-            resolved[i] = Resolve(layer, transition);
+    std::size_t i = 0;
+    for (const AnimatorStateTransition& transition : transitions) {
+        TransitionRuntime& runtime = resolved[i++];
+        if (!runtime.Resolved || runtime.Parameters.size() != transition.conditions.size()) {
+            runtime = Resolve(layer, transition);
         }
-        const int destination = resolved[i].Target;
+        timed = timed || transition.hasExitTime;
+        const int destination = runtime.Target;
         if (destination < 0 || (fromAnyState && !transition.canTransitionToSelf && destination == layer.Current)) {
             continue;
         }
-        if (ExitTimeReached(transition, layer, before, after) && ConditionsHold(transition, resolved[i])) {
+        if (ExitTimeReached(transition, layer, before, after) && ConditionsHold(transition, runtime)) {
             target = destination;
             return &transition;
         }
@@ -613,6 +619,7 @@ void Animator::Consume(const AnimatorStateTransition& transition) {
             if (parameters[i].name == condition.parameter &&
                 parameters[i].type == AnimatorControllerParameterType::Trigger) {
                 _values[i].Bool = false;
+                ++_valuesVersion;
             }
         }
     }
@@ -644,13 +651,23 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
     SampleClip(layerIndex, before, after, false);
     layer = &_layers[static_cast<std::size_t>(layerIndex)];
 
+    // Conditions read only the parameters: a layer that found none to hold, with no transition waiting on
+    // time, need not look again until a parameter is written, its state changes or the controller gains one.
+    StateRuntime& playing = layer->States[static_cast<std::size_t>(layer->Current)];
+    const bool settled = layer->Settled && layer->SettledVersion == _valuesVersion &&
+                         layer->AnyStateTransitions.size() == layer->Definition->anyStateTransitions.size() &&
+                         playing.Transitions.size() == current.transitions.size();
     int target = -1;
-    const AnimatorStateTransition* taken = FirstTaken(*layer, layer->Definition->anyStateTransitions,
-                                                      layer->AnyStateTransitions, true, before, after, target);
-    if (!taken) {
-        taken =
-            FirstTaken(*layer, current.transitions, layer->States[static_cast<std::size_t>(layer->Current)].Transitions,
-                       false, before, after, target);
+    const AnimatorStateTransition* taken = nullptr;
+    if (!settled) {
+        bool timed = false;
+        taken = FirstTaken(*layer, layer->Definition->anyStateTransitions, layer->AnyStateTransitions, true, before,
+                           after, target, timed);
+        if (!taken) {
+            taken = FirstTaken(*layer, current.transitions, playing.Transitions, false, before, after, target, timed);
+        }
+        layer->Settled = !taken && !timed;
+        layer->SettledVersion = _valuesVersion;
     }
     if (taken) {
         Consume(*taken);
@@ -658,7 +675,7 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
         Enter(layerIndex, target, 0.0F);
         return;
     }
-    auto& behaviours = layer->States[static_cast<std::size_t>(layer->Current)].Behaviours;
+    auto& behaviours = playing.Behaviours;
     if (behaviours.empty()) {
         return;
     }

@@ -157,6 +157,10 @@ private:
         bool Entered = false;
         int PendingState = -1;
         float PendingTime = 0.0F;
+        // No transition could be taken at the last look, none waits on time, and the parameters were as at
+        // SettledVersion.
+        bool Settled = false;
+        std::uint32_t SettledVersion = 0;
     };
     struct ParameterValue {
         float Float = 0.0F;
@@ -178,11 +182,11 @@ private:
     void Exit(int layerIndex);
     TransitionRuntime Resolve(const LayerRuntime& layer, const AnimatorStateTransition& transition) const;
     // The first of the transitions that can be taken now, and its destination; null when none. Their resolved
-    // forms are made again for those the controller gained or changed since.
+    // forms are made again for those the controller gained or changed since. timed: one of them has an exit time.
     const AnimatorStateTransition* FirstTaken(const LayerRuntime& layer,
                                               const std::deque<AnimatorStateTransition>& transitions,
                                               std::vector<TransitionRuntime>& resolved, bool fromAnyState, float before,
-                                              float after, int& target);
+                                              float after, int& target, bool& timed);
     bool ConditionsHold(const AnimatorStateTransition& transition, const TransitionRuntime& resolved) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const LayerRuntime& layer, float before,
                          float after) const;
@@ -191,6 +195,7 @@ private:
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<ParameterValue> _values;
+    std::uint32_t _valuesVersion = 0; // counts the writes of _values
     std::vector<LayerRuntime> _layers;
     float _speed = 1.0F;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;

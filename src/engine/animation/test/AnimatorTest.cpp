@@ -185,6 +185,18 @@ TEST_F(AnimatorTest, TransitionsAndConditionsAddedAfterBindingCount) {
     EXPECT_TRUE(Playing("Dead"));
 }
 
+TEST_F(AnimatorTest, AnIdleLayerLooksAtItsTransitionsAgainAfterAWriteOrAStateChange) {
+    Frames(3); // Idle, with nothing that could move it on
+    animator->Play("Attack");
+    Frames(7);
+    EXPECT_TRUE(Playing("Idle")) << "the played state's exit time still counts";
+    Frames(3);
+    animator->SetInteger("MeleeAttack", 1); // a write of another kind first
+    animator->SetBool("IsStun", true);
+    Frames();
+    EXPECT_TRUE(Playing("Stun"));
+}
+
 TEST_F(AnimatorTest, LayersWeightsAndLookups) {
     EXPECT_EQ(animator->layerCount(), 2);
     EXPECT_EQ(animator->GetLayerIndex("Taunt"), 1);
