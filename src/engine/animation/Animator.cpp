@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -72,7 +73,12 @@ struct AnimatorPass {
             if (!animator || !animator->isActiveAndEnabled() || !animator->_controller) {
                 continue;
             }
-            animator->Update(animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled);
+            const float dt = animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled;
+            if (animator->Dormant()) {
+                animator->Defer(dt);
+            } else {
+                animator->Update(dt);
+            }
         }
     }
 };
@@ -121,6 +127,9 @@ void Animator::Rebind() {
         _rebindPending = true;
         return;
     }
+    // The deferred updates would only have moved on the states being dropped.
+    _deferredFrames = 0;
+    _dormant = false;
     _values.clear();
     _layers.clear();
     if (!_controller) {
@@ -399,6 +408,7 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
         }
         runtime.PendingState = state;
         runtime.PendingTime = normalizedTime;
+        _dormant = false;
         return;
     }
     Log::Warning("Animator.Play: state hash " + std::to_string(stateNameHash) + " could not be found on " +
@@ -425,6 +435,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
     if (layerIndex < 0 || layerIndex >= layerCount()) {
         return {};
     }
+    // The times read are those of every update so far (animators are never made const).
+    const_cast<Animator*>(this)->CatchUp();
     return Info(_layers[static_cast<std::size_t>(layerIndex)]);
 }
 
@@ -642,11 +654,7 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
 
     const AnimatorState& current = *layer->States[static_cast<std::size_t>(layer->Current)].Definition;
     const float before = layer->NormalizedTime;
-    if (current.length > 0.0F) {
-        layer->NormalizedTime += deltaTime * _speed * current.speed / current.length;
-    } else if (deltaTime > 0.0F) {
-        layer->NormalizedTime += 1.0F;
-    }
+    StepTime(*layer, deltaTime);
     const float after = layer->NormalizedTime;
     SampleClip(layerIndex, before, after, false);
     layer = &_layers[static_cast<std::size_t>(layerIndex)];
@@ -654,9 +662,7 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
     // Conditions read only the parameters: a layer that found none to hold, with no transition waiting on
     // time, need not look again until a parameter is written, its state changes or the controller gains one.
     StateRuntime& playing = layer->States[static_cast<std::size_t>(layer->Current)];
-    const bool settled = layer->Settled && layer->SettledVersion == _valuesVersion &&
-                         layer->AnyStateTransitions.size() == layer->Definition->anyStateTransitions.size() &&
-                         playing.Transitions.size() == current.transitions.size();
+    const bool settled = StillSettled(*layer);
     int target = -1;
     const AnimatorStateTransition* taken = nullptr;
     if (!settled) {
@@ -685,10 +691,53 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
     }
 }
 
+void Animator::StepTime(LayerRuntime& layer, float deltaTime) const {
+    const AnimatorState& current = *layer.States[static_cast<std::size_t>(layer.Current)].Definition;
+    if (current.length > 0.0F) {
+        layer.NormalizedTime += deltaTime * _speed * current.speed / current.length;
+    } else if (deltaTime > 0.0F) {
+        layer.NormalizedTime += 1.0F;
+    }
+}
+
+bool Animator::StillSettled(const LayerRuntime& layer) const {
+    const StateRuntime& playing = layer.States[static_cast<std::size_t>(layer.Current)];
+    return layer.Settled && layer.SettledVersion == _valuesVersion &&
+           layer.AnyStateTransitions.size() == layer.Definition->anyStateTransitions.size() &&
+           playing.Transitions.size() == playing.Definition->transitions.size();
+}
+
+void Animator::Defer(float deltaTime) {
+    // Catching up stays short, and every deferred update took the same time step.
+    constexpr std::uint32_t MostDeferred = 64;
+    if (_deferredFrames > 0 && (std::bit_cast<std::uint32_t>(deltaTime) != std::bit_cast<std::uint32_t>(_deferredDt) ||
+                                _deferredFrames >= MostDeferred)) {
+        CatchUp();
+    }
+    _deferredDt = deltaTime;
+    ++_deferredFrames;
+}
+
+void Animator::CatchUp() {
+    for (; _deferredFrames > 0; --_deferredFrames) {
+        for (LayerRuntime& layer : _layers) {
+            if (layer.Current >= 0) {
+                StepTime(layer, _deferredDt);
+            }
+        }
+    }
+}
+
+void Animator::setSpeed(float value) {
+    CatchUp();
+    _speed = value;
+}
+
 void Animator::Update(float deltaTime) {
     if (!_controller) {
         return;
     }
+    CatchUp();
     // Behaviours may set parameters or play states; a rebind they ask for waits for the end of the update.
     _updating = true;
     for (int i = 0; i < layerCount(); ++i) {
@@ -702,6 +751,21 @@ void Animator::Update(float deltaTime) {
     } else if (std::exchange(_rebindPending, false)) {
         Rebind();
     }
+    // Dormant: the next updates would only move the states' times on, until a parameter is written or a
+    // state played. Layers that entered a state or sent anything in this update look once more first.
+    _dormant = _controller != nullptr;
+    for (const LayerRuntime& layer : _layers) {
+        if (layer.Current < 0) {
+            continue;
+        }
+        const StateRuntime& playing = layer.States[static_cast<std::size_t>(layer.Current)];
+        if (!layer.Entered || layer.PendingState >= 0 || !StillSettled(layer) || playing.Definition->motion ||
+            !playing.Behaviours.empty()) {
+            _dormant = false;
+            break;
+        }
+    }
+    _dormantVersion = _valuesVersion;
 }
 
 WaitForAnimatorState::WaitForAnimatorState(Animator& animator, std::string stateName, int layer,

@@ -57,7 +57,7 @@ public:
     bool isInitialized() const { return _controller != nullptr; }
 
     float speed() const { return _speed; }
-    void setSpeed(float value) { _speed = value; }
+    void setSpeed(float value);
     AnimatorUpdateMode updateMode() const { return _updateMode; }
     void setUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
 
@@ -192,6 +192,16 @@ private:
                          float after) const;
     void Consume(const AnimatorStateTransition& transition);
     void UpdateLayer(int layerIndex, float deltaTime);
+    // Moves the layer's state time on by one update of deltaTime.
+    void StepTime(LayerRuntime& layer, float deltaTime) const;
+    // The layer found no transition to take, none waits on time, and nothing since could change that.
+    bool StillSettled(const LayerRuntime& layer) const;
+    // An update would only move the states' times on: the pass then defers it. (A transition the controller
+    // gains while the animator is dormant is looked at once a parameter is written or a state played.)
+    bool Dormant() const { return _dormant && _dormantVersion == _valuesVersion; }
+    void Defer(float deltaTime);
+    // Applies the deferred updates, in order.
+    void CatchUp();
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<ParameterValue> _values;
@@ -203,6 +213,13 @@ private:
     bool _rebindPending = false;
     bool _controllerPending = false;
     std::shared_ptr<const AnimatorController> _pendingController;
+    // At the end of the last update no layer could do more than move its time on: no clip, no state
+    // behaviour, settled, nothing pending (with the parameters as at _dormantVersion).
+    bool _dormant = false;
+    std::uint32_t _dormantVersion = 0;
+    // Updates deferred while dormant, all of _deferredDt; applied before the states are read or changed.
+    std::uint32_t _deferredFrames = 0;
+    float _deferredDt = 0.0F;
 };
 
 // Waits until the animator's layer plays the named state (and, when given, has reached a normalised time);

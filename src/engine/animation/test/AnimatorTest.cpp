@@ -13,6 +13,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -342,6 +344,85 @@ TEST_F(AnimatorTest, PassesAllocateNothingWhileStatesPlayAndChange) {
     EXPECT_TRUE(sword->GetCurrentAnimatorStateInfo(0).IsName("Run"));
     EXPECT_TRUE(animators[1]->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     EXPECT_EQ(allocations, 0U);
+}
+
+// Does nothing while its state plays; its animator is then never left to idle.
+class Watch : public StateMachineBehaviour {};
+
+// Two animators of the same machine, one with a watcher on every state: the idle one's updates are deferred
+// while nothing but time moves it, the watched one's never are; both must read the same to the bit.
+struct IdleAnimatorTest : AnimatorTest {
+    Animator* idle = Make(false);
+    Animator* watched = Make(true);
+
+    static Animator* Make(bool watch) {
+        auto c = SwordController();
+        if (watch) {
+            for (AnimatorState& state : c->layer(0).states) {
+                state.AddBehaviour<Watch>();
+            }
+        }
+        auto* made = GameObject::Create(watch ? "Watched" : "Idle").AddComponent<Animator>();
+        made->setRuntimeAnimatorController(c);
+        return made;
+    }
+    void Both(const std::function<void(Animator&)>& action) {
+        action(*idle);
+        action(*watched);
+    }
+    void ExpectSame(const char* state) {
+        const AnimatorStateInfo a = idle->GetCurrentAnimatorStateInfo(0);
+        const AnimatorStateInfo b = watched->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(a.IsName(state)) << state;
+        EXPECT_TRUE(b.IsName(state)) << state;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.normalizedTime), std::bit_cast<std::uint32_t>(b.normalizedTime))
+            << a.normalizedTime << " / " << b.normalizedTime;
+    }
+};
+
+TEST_F(IdleAnimatorTest, AnIdleAnimatorReadsAsIfUpdatedEveryFrame) {
+    runtime.RunFrames(150, 1.0 / 60); // past the longest run of deferred updates
+    ExpectSame("Idle");
+    runtime.RunFrames(7, 1.0 / 30);
+    runtime.RunFrames(5, 0.0173);
+    Time::setTimeScale(0.5F);
+    runtime.RunFrames(9, 1.0 / 60);
+    Time::setTimeScale(1.0F);
+    Both([](Animator& a) { a.setSpeed(2.5F); });
+    runtime.RunFrames(11, 1.0 / 60);
+    Both([](Animator& a) { a.setUpdateMode(AnimatorUpdateMode::UnscaledTime); });
+    Time::setTimeScale(0.0F);
+    runtime.RunFrames(4, 1.0 / 60);
+    Time::setTimeScale(1.0F);
+    ExpectSame("Idle");
+    EXPECT_GT(idle->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0F);
+}
+
+TEST_F(IdleAnimatorTest, AWriteOrAPlayWakesItOnTime) {
+    Frames(20);
+    Both([](Animator& a) { a.SetTrigger("Sword"); });
+    Frames();
+    ExpectSame("Attack");
+    Frames(12); // the clip's end brings it back to Idle
+    ExpectSame("Idle");
+    Frames(13);
+    Both([](Animator& a) { a.Play("Attack"); });
+    Frames(3);
+    ExpectSame("Attack");
+    Frames(9);
+    Both([](Animator& a) { a.SetFloat("Speed", 1.0F); }); // Idle -> Run above 0.5
+    Frames(4);
+    ExpectSame("Run");
+    Both([](Animator& a) { a.SetFloat("Speed", 0.1F); }); // and back below it
+    Frames(4);
+    ExpectSame("Idle");
+    Frames(6);
+    Both([](Animator& a) { a.Update(0.3F); }); // by hand, after the deferred ones
+    ExpectSame("Idle");
+    Frames(6);
+    Both([](Animator& a) { a.Rebind(); }); // the deferred ones go with the states they would have moved
+    Frames(2);
+    ExpectSame("Idle");
 }
 
 class Waiter : public MonoBehaviour {
