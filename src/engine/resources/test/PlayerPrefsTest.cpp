@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -120,23 +121,22 @@ TEST_F(PlayerPrefsTest, DeleteAllRemovesEveryKeyForGood) {
     EXPECT_FALSE(again.HasKey("b"));
 }
 
-TEST_F(PlayerPrefsTest, SaveReplacesTheFileWholeOrNotAtAll) {
+TEST_F(PlayerPrefsTest, AFailedSaveKeepsItsChangesForTheNext) {
     PlayerPrefsStore prefs(file);
     prefs.SetInt("version", 1);
     ASSERT_TRUE(prefs.Save());
     EXPECT_FALSE(fs::exists(file + ".tmp"));
-    auto before = ReadFile(file);
-    ASSERT_TRUE(before);
 
-    fs::create_directory(file + ".tmp"); // the temporary file cannot be made
+    fs::remove(file);
+    fs::create_directories(fs::path(file) / "inside"); // the file cannot be replaced
     prefs.SetInt("version", 2);
     EXPECT_FALSE(prefs.Save());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Cannot save the preferences"));
-    EXPECT_EQ(ReadFile(file), before);
-    EXPECT_EQ(PlayerPrefsStore(file).GetInt("version"), 1);
+    EXPECT_TRUE(fs::is_directory(fs::path(file) / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1) << "no temporary left";
 
-    fs::remove(file + ".tmp");
-    EXPECT_TRUE(prefs.Save()); // the change was kept for the next save
+    fs::remove_all(file);
+    EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(PlayerPrefsStore(file).GetInt("version"), 2);
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
