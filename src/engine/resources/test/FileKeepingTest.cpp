@@ -1,5 +1,6 @@
 #include "engine/log/Log.h"
 #include "engine/resources/AtomicFile.h"
+#include "engine/resources/KeepAside.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +28,99 @@ std::set<std::string> NamesIn(const fs::path& folder) {
         names.insert(entry.path().filename().string());
     }
     return names;
+}
+
+std::string CopyOf(int copy) {
+    return copy == 0 ? "data.json.corrupt" : "data.json.corrupt." + std::to_string(copy);
+}
+
+struct KeptCopiesCase {
+    const char* Name;
+    int Earlier;                               // copies kept before, in slots 0 to Earlier - 1
+    std::string Kept;                          // the new copy's name
+    std::map<std::string, std::string> Copies; // every copy afterwards, by name: its content
+};
+
+TEST(KeepAsideTest, ANewCopyGoesAfterTheEarlierOnesAndAFullSetKeepsItsOldestAndNewest) {
+    auto earlier = [](int count) {
+        std::map<std::string, std::string> copies;
+        for (int copy = 0; copy < count; ++copy) {
+            copies[CopyOf(copy)] = "copy " + std::to_string(copy);
+        }
+        return copies;
+    };
+    auto with = [](std::map<std::string, std::string> copies, const std::string& name) {
+        copies[name] = "damaged";
+        return copies;
+    };
+    const std::vector<KeptCopiesCase> cases = {
+        {"none", 0, CopyOf(0), with({}, CopyOf(0))},
+        {"one", 1, CopyOf(1), with(earlier(1), CopyOf(1))},
+        {"one name left", KeptAside::MaxCopies - 1, CopyOf(9), with(earlier(9), CopyOf(9))},
+        {"every name taken",
+         KeptAside::MaxCopies,
+         CopyOf(2),
+         {{CopyOf(0), "copy 0"}, {CopyOf(1), "copy 9"}, {CopyOf(2), "damaged"}}},
+    };
+    for (const KeptCopiesCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        LogCapture log;
+        for (const auto& [name, content] : earlier(c.Earlier)) {
+            if (name == CopyOf(4)) { // a kept directory goes as a whole
+                fs::create_directory(dir / name);
+                dir.Write(name + "/inside", content);
+            } else {
+                dir.Write(name, content);
+            }
+        }
+        const std::string file = dir.Write("data.json", "damaged").string();
+
+        const KeptAside aside = KeepAside(file);
+        EXPECT_TRUE(aside.Kept) << aside.Failure;
+        EXPECT_EQ(aside.Path, (dir / c.Kept).string());
+        EXPECT_FALSE(fs::exists(file));
+        std::map<std::string, std::string> copies;
+        for (const std::string& name : NamesIn(dir.Path())) {
+            const fs::path path = dir / name;
+            copies[name] = ReadFile(fs::is_directory(path) ? path / "inside" : path).value_or("?");
+        }
+        EXPECT_EQ(copies, c.Copies);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "let the ones between the oldest"),
+                  c.Earlier == KeptAside::MaxCopies);
+    }
+}
+
+TEST(KeepAsideTest, ALinkedCopyLeavesTheFileInPlaceUntilItIsWrittenOver) {
+    TempDir dir;
+    const std::string file = dir.Write("data.json", "damaged").string();
+    const KeptAside linked = KeepAside(file, KeepBy::Linking);
+    ASSERT_TRUE(linked.Kept) << linked.Failure;
+    EXPECT_TRUE(linked.StillInPlace);
+    EXPECT_EQ(ReadFile(file), "damaged");
+    ASSERT_EQ(WriteAtomically(file, "mended"), std::nullopt);
+    EXPECT_EQ(ReadFile(linked.Path), "damaged");
+
+    // What cannot have a second name is moved.
+    fs::create_directory(dir / "folder");
+    const KeptAside moved = KeepAside((dir / "folder").string(), KeepBy::Linking);
+    ASSERT_TRUE(moved.Kept) << moved.Failure;
+    EXPECT_FALSE(moved.StillInPlace);
+    EXPECT_FALSE(fs::exists(dir / "folder"));
+    EXPECT_TRUE(fs::is_directory(moved.Path));
+}
+
+TEST(KeepAsideTest, AFileThatNoCopyCanBeMadeOfStaysAsItIs) {
+    TempDir dir;
+    const std::string name(250, 'd'); // the copy's name would be longer than a name may be
+    const std::string file = dir.Write(name, "damaged").string();
+    for (KeepBy how : {KeepBy::Moving, KeepBy::Linking}) {
+        const KeptAside aside = KeepAside(file, how);
+        EXPECT_FALSE(aside.Kept);
+        EXPECT_NE(aside.Failure.find("cannot keep it as"), std::string::npos) << aside.Failure;
+        EXPECT_EQ(ReadFile(file), "damaged");
+        EXPECT_EQ(NamesIn(dir.Path()), std::set<std::string>{name});
+    }
 }
 
 struct LeftoverCase {
