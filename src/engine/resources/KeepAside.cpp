@@ -58,49 +58,51 @@ int KeepAs(const std::string& path, const std::string& aside, KeepBy how, bool& 
 }
 
 // Makes room once every name is taken: the oldest copy stays, the newest moves next to it so that the names
-// keep the order the copies were made in, and the ones between them go. False when nothing was freed.
-bool LetGoOfMiddleCopies(const std::string& path) {
+// keep the order the copies were made in, and the ones between them go.
+void LetGoOfMiddleCopies(const std::string& path) {
     constexpr int Newest = KeptAside::MaxCopies - 1;
-    bool freed = false;
     for (int copy = 1; copy < Newest; ++copy) {
         std::error_code ec;
         std::filesystem::remove_all(CopyName(path, copy), ec);
         if (ec) {
             Log::Error("[KeepAside] Cannot let the damaged copy \"" + CopyName(path, copy) + "\" go: " + ec.message());
-        } else {
-            freed = true;
         }
     }
     const bool moved = RenameNoReplace(CopyName(path, Newest), CopyName(path, 1)) == 0;
     Log::Warning("[KeepAside] " + std::to_string(KeptAside::MaxCopies) + " damaged copies of \"" + path +
                  "\" are kept: let the ones between the oldest, \"" + CopyName(path, 0) + "\", and the newest go" +
                  (moved ? ", the newest is now \"" + CopyName(path, 1) + "\"" : std::string()));
-    return freed || moved;
+}
+
+// Keeps `path` under the first free name: false when every name is taken, else done (kept, or failed).
+bool KeepUnderAFreeName(const std::string& path, KeepBy how, KeptAside& result) {
+    for (int copy = 0; copy < KeptAside::MaxCopies; ++copy) {
+        std::string aside = CopyName(path, copy);
+        const int error = KeepAs(path, aside, how, result.StillInPlace);
+        if (error == 0) {
+            result.Kept = true;
+            result.Path = std::move(aside);
+            return true;
+        }
+        if (error != EEXIST) {
+            result.Failure = "cannot keep it as \"" + aside + "\": " + std::strerror(error);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
 
 KeptAside KeepAside(const std::string& path, KeepBy how) {
     KeptAside result;
-    for (bool roomMade = false;; roomMade = true) {
-        for (int copy = 0; copy < KeptAside::MaxCopies; ++copy) {
-            std::string aside = CopyName(path, copy);
-            const int error = KeepAs(path, aside, how, result.StillInPlace);
-            if (error == 0) {
-                result.Kept = true;
-                result.Path = std::move(aside);
-                return result;
-            }
-            if (error != EEXIST) {
-                result.Failure = "cannot keep it as \"" + aside + "\": " + std::strerror(error);
-                return result;
-            }
-        }
-        if (roomMade || !LetGoOfMiddleCopies(path)) {
-            break;
-        }
+    if (KeepUnderAFreeName(path, how, result)) {
+        return result;
     }
-    result.Failure = std::to_string(KeptAside::MaxCopies) + " damaged copies of it are kept already";
+    LetGoOfMiddleCopies(path);
+    if (!KeepUnderAFreeName(path, how, result)) {
+        result.Failure = std::to_string(KeptAside::MaxCopies) + " damaged copies of it are kept already";
+    }
     return result;
 }
 

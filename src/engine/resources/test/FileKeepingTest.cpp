@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -86,7 +87,9 @@ TEST(KeepAsideTest, ANewCopyGoesAfterTheEarlierOnesAndAFullSetKeepsItsOldestAndN
             copies[name] = ReadFile(fs::is_directory(path) ? path / "inside" : path).value_or("?");
         }
         EXPECT_EQ(copies, c.Copies);
-        EXPECT_EQ(log.Contains(LogLevel::Warning, "let the ones between the oldest"),
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "let the ones between the oldest, \"" + (dir / CopyOf(0)).string() +
+                                                      "\", and the newest go, the newest is now \"" +
+                                                      (dir / CopyOf(1)).string() + "\""),
                   c.Earlier == KeptAside::MaxCopies);
     }
 }
@@ -131,6 +134,7 @@ struct LeftoverCase {
 
 TEST(AtomicFileTest, ALeftoverAtTheTemporaryNameNeverStopsAWrite) {
     const std::vector<LeftoverCase> cases = {
+        {"nothing", [](const TempDir&, const fs::path&) {}, true},
         {"a cut-off write", [](const TempDir& dir, const fs::path&) { dir.Write("prefs.txt.tmp", "half"); }, true},
         {"an empty directory", [](const TempDir&, const fs::path& temp) { fs::create_directory(temp); }, true},
         {"a link to another file",
@@ -154,6 +158,7 @@ TEST(AtomicFileTest, ALeftoverAtTheTemporaryNameNeverStopsAWrite) {
         const std::set<std::string> before = NamesIn(dir.Path());
 
         for (const char* text : {"new", "newer"}) { // the second write meets what the first left
+            errno = EEXIST;                         // what an earlier call left says nothing of this one
             EXPECT_EQ(WriteAtomically(target.string(), text), std::nullopt);
             EXPECT_EQ(ReadFile(target), text);
         }
@@ -168,7 +173,8 @@ TEST(AtomicFileTest, ALeftoverAtTheTemporaryNameNeverStopsAWrite) {
         if (!c.Removed) {
             EXPECT_EQ(ReadFile(dir / "prefs.txt.tmp/inside"), "kept");
         }
-        EXPECT_EQ(log.Contains(LogLevel::Warning, "Removed the leftover \"" + temp.string() + "\""), c.Removed);
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "Removed the leftover \"" + temp.string() + "\""),
+                  before.count("prefs.txt.tmp") == 1 && c.Removed);
         EXPECT_EQ(log.Contains(LogLevel::Warning, "through \"" + temp.string() + "."), !c.Removed);
     }
 }
