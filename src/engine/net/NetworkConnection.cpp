@@ -155,18 +155,15 @@ bool NetworkConnection::TakeBytes(std::span<const std::uint8_t> packet) {
     if (now - _byteWindowStart >= 1.0) {
         _byteWindowStart = now;
         _bytesInWindow = 0;
-        _overBytesInWindow = false;
     }
     if (_bytesInWindow + packet.size() <= _maxBytesPerSecond) {
         _bytesInWindow += packet.size();
         return true;
     }
     _droppedMessages += CountFrames(packet);
-    if (!_overBytesInWindow) {
-        _overBytesInWindow = true;
-        Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxBytesPerSecond) +
-                                            " bytes per second; what it sends is dropped for the rest of the second");
-    }
+    // No honest client comes near the budget: each packet past it is a fault of its own.
+    Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxBytesPerSecond) +
+                                        " bytes per second; what it sends is dropped for the rest of the second");
     return false;
 }
 

@@ -35,7 +35,7 @@ enum class NetworkFault : std::uint8_t {
     NotOwner,         // a command for an object the sender has no authority over
     NotReady,         // a command from a connection that is not ready
     WrongSide,        // a message only a server sends
-    OverBudget,       // a frame or a second in which a client sent more than its budget
+    OverBudget,       // a frame in which a client sent more than its budget, or a packet past its bytes a second
 };
 inline constexpr std::size_t NetworkFaultKinds = 11;
 
@@ -51,7 +51,8 @@ NetworkFault ToFault(ReadError error);
 // MaxMessageFaults faults within FaultWindow is closed with BadMessage, the reason logged. Both ends refuse
 // unreadable frames; a server's end also reads floats as finite only, refuses messages of unknown types (a
 // client's end counts those as unhandled), and holds the client to its budgets of messages per frame and
-// bytes per second (ConnectionConfig), dropping what is past them.
+// bytes per second (ConnectionConfig), dropping what is past them: one fault a frame over the first, one a
+// packet over the second.
 //
 // Handed out as shared_ptr so a holder can keep it past the disconnect: it then reports not connected and
 // refuses to send. Main thread only.
@@ -129,7 +130,7 @@ private:
     bool FromClient() const { return !_toServer; }
     // A server's update begins: the messages-per-frame budget starts again.
     void BeginFrame();
-    // Takes the packet's bytes from the bytes-per-second budget; false (a fault, once a second) when past it.
+    // Takes the packet's bytes from the bytes-per-second budget; false (a fault) when past it.
     bool TakeBytes(std::span<const std::uint8_t> packet);
     void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
     void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
@@ -179,7 +180,6 @@ private:
     bool _overMessagesThisFrame = false;
     double _byteWindowStart = -1.0e300;
     std::uint64_t _bytesInWindow = 0;
-    bool _overBytesInWindow = false;
     std::uint64_t _droppedMessages = 0;
 };
 

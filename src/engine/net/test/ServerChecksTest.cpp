@@ -252,7 +252,8 @@ TEST_F(ServerChecksTest, AFloodIsCutAtTheBudgetsAndAConnectionThatKeepsFloodingI
     EXPECT_EQ(connection->DroppedMessages(), 80u);
     EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 1u);
 
-    // Ten packets of a kilobyte in the next second: 4000 bytes a second take three.
+    // Five packets of a kilobyte in the next second: 4000 bytes a second take three, and each packet past them
+    // is a fault of its own.
     int blobs = 0;
     server.RegisterHandler(1300, [&](NetworkMessage& m) {
         m.Reader.ReadBytes(m.Reader.Remaining());
@@ -260,18 +261,18 @@ TEST_F(ServerChecksTest, AFloodIsCutAtTheBudgetsAndAConnectionThatKeepsFloodingI
     });
     clock->Advance(1.0);
     frame([&] {
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 5; ++i) {
             attacker.Send(1300, std::vector<std::uint8_t>(1000, 7));
         }
     });
     EXPECT_EQ(blobs, 3);
-    EXPECT_EQ(connection->DroppedMessages(), 87u);
-    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 2u);
+    EXPECT_EQ(connection->DroppedMessages(), 82u);
+    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 3u);
     EXPECT_EQ(said(*honestUnit), 2);
 
     // Keeping it up closes the connection; the honest client goes on.
     clock->Advance(1.0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         frame([&] {
             for (std::uint32_t k = 0; k < 30; ++k) {
                 copy->Say(k, "x");
