@@ -91,6 +91,8 @@ TEST_F(ServerChecksTest, ForgedAndNonFiniteMessagesAreFaultsThatChangeNothing) {
          NetworkFault::UnknownOperation},
         {"a call only a server sends", &attacker, Frame(MessageTypes::Rpc, RpcId("TestUnit", "RpcHit"), own->netId()),
          NetworkFault::WrongSide},
+        {"a command for an object that never existed", &attacker,
+         Frame(MessageTypes::Command, setSpeed, 99999, FloatBytes(40)), NetworkFault::UnknownObject},
     };
     float honestSpeed = 0;
     for (const Case& c : cases) {
@@ -117,6 +119,54 @@ TEST_F(ServerChecksTest, ForgedAndNonFiniteMessagesAreFaultsThatChangeNothing) {
     RunFrames(10);
     EXPECT_EQ(CopyOf<TestUnit>(attacker, own->netId())->Speed.Get(), 0.0f);
     EXPECT_EQ(CopyOf<TestUnit>(attacker, victim->netId())->Speed.Get(), honestSpeed);
+}
+
+// A message for an object its sender held until lately was on its way when the object went (destroyed, or its
+// authority withdrawn): refused with a line, no fault, for the time such a message can travel; after that, and
+// for an object the sender never held, a fault.
+TEST_F(ServerChecksTest, AMessageForAnObjectTheSenderHeldLatelyIsNoFaultButOneItNeverHeldIs) {
+    NetworkClient& client = AddPlayerClient();
+    const std::shared_ptr<NetworkConnection> connection = ServerSideOf(client);
+    const std::uint32_t setSpeed = CommandId("TestUnit", "CmdSetSpeed");
+    GameObject& destroyed = Spawn(UnitTemplate);
+    GameObject& withdrawn = Spawn(UnitTemplate);
+    GameObject& never = Spawn(UnitTemplate);
+    for (GameObject* object : {&destroyed, &withdrawn}) {
+        ASSERT_TRUE(object->GetComponent<NetworkIdentity>()->AssignClientAuthority(connection));
+    }
+    RunFrames(2);
+    const std::uint32_t destroyedId = destroyed.GetComponent<NetworkIdentity>()->netId();
+    const std::uint32_t withdrawnId = withdrawn.GetComponent<NetworkIdentity>()->netId();
+    const std::uint32_t neverId = never.GetComponent<NetworkIdentity>()->netId();
+    server.Destroy(destroyed);
+    ASSERT_TRUE(withdrawn.GetComponent<NetworkIdentity>()->RemoveClientAuthority(connection));
+    LogCapture log;
+    const auto command = [&](std::uint32_t netId) {
+        ASSERT_EQ(client.SendWriter(Frame(MessageTypes::Command, setSpeed, netId, FloatBytes(40))), NetworkError::Ok);
+        RunFrames(1);
+    };
+    command(destroyedId);
+    command(withdrawnId);
+    EXPECT_EQ(server.FindClientObject(*connection, destroyedId, "report"), nullptr);
+    EXPECT_EQ(connection->FaultyMessages(), 0u) << "all three were on their way";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "which held it until lately"));
+    EXPECT_EQ(withdrawn.GetComponent<TestUnit>()->Speed.Get(), 0.0f);
+
+    command(neverId);
+    EXPECT_EQ(connection->Faults(NetworkFault::NotOwner), 1u) << "another's object";
+    EXPECT_EQ(server.FindClientObject(*connection, neverId, "report"), nullptr);
+    EXPECT_EQ(connection->Faults(NetworkFault::NotOwner), 2u);
+    EXPECT_EQ(server.FindClientObject(*connection, client.LocalPlayer()->netId(), "report"),
+              OriginalOf(client)->netIdentity())
+        << "its own";
+
+    // Past the time a message can travel, the object's loss is old news.
+    clock->Advance(61.0);
+    command(destroyedId);
+    command(withdrawnId);
+    EXPECT_EQ(connection->Faults(NetworkFault::UnknownObject), 1u);
+    EXPECT_EQ(connection->Faults(NetworkFault::NotOwner), 3u);
+    EXPECT_TRUE(connection->IsConnected());
 }
 
 TEST_F(ServerChecksTest, FaultsAreLoggedOnceASecondAndAConnectionThatKeepsFaultingIsClosed) {
