@@ -160,8 +160,12 @@ TEST_F(ServerChecksTest, AMessageForAnObjectTheSenderHeldLatelyIsNoFaultButOneIt
               OriginalOf(client)->netIdentity())
         << "its own";
 
-    // Past the time a message can travel, the object's loss is old news.
-    clock->Advance(61.0);
+    // Such a message may travel twice the longest a packet waits before its link counts as gone (60 s here,
+    // from the loss, a few frames ago): just short of that it is still excused, past it the loss is old news.
+    clock->Advance(59.8);
+    command(destroyedId);
+    EXPECT_EQ(connection->Faults(NetworkFault::UnknownObject), 0u);
+    clock->Advance(0.3);
     command(destroyedId);
     command(withdrawnId);
     EXPECT_EQ(connection->Faults(NetworkFault::UnknownObject), 1u);

@@ -445,9 +445,9 @@ TEST_F(CastingTest, MoreCastsUnderWayThanTheHandHoldsCardsOrANonexistentSlotAreF
         std::size_t Casts;
         std::uint32_t Faults;
     };
-    for (const Case& c : {Case{"the first", 0, 1, 0}, Case{"a second under way", 0, 1, 0},
-                          Case{"one short of the hand's worth", 0, 1, 0}, Case{"the hand's worth under way", 0, 0, 1},
-                          Case{"a queue slot", 4, 0, 2}, Case{"a slot past every other", 7, 0, 3}}) {
+    for (const Case& c :
+         {Case{"the first", 0, 1, 0}, Case{"a second under way", 0, 1, 0},
+          Case{"one short of the hand's worth", 0, 1, 0}, Case{"the hand's worth under way", 0, 0, 1}}) {
         EXPECT_EQ(CastsAfter([&] { Forge(spell, {0, 0, 4}, c.Slot); }).size(), c.Casts) << c.Name;
         EXPECT_EQ(faults(), c.Faults) << c.Name;
     }
@@ -455,7 +455,15 @@ TEST_F(CastingTest, MoreCastsUnderWayThanTheHandHoldsCardsOrANonexistentSlotAreF
     harness->Step(4);
     SetMana(u1, 30);
     EXPECT_EQ(CastsAfter([&] { Forge(SpellId(u1, 0), {0, 0, 4}, 0); }).size(), 1U) << "the casts ended";
-    EXPECT_EQ(faults(), 3U);
+    EXPECT_EQ(faults(), 1U);
+    // The hand's last slot and the super ability's (no offer open) are a lagging owner's; the slots around
+    // them are no one's.
+    harness->Step(8);
+    for (const Case& c : {Case{"the hand's last slot, holding another card", 2, 0, 1}, Case{"past it", 3, 0, 2},
+                          Case{"the super ability's slot", 0xFFFFFFFFU, 0, 2}, Case{"below it", 0xFFFFFFFEU, 0, 3}}) {
+        EXPECT_EQ(CastsAfter([&] { Forge(SpellId(u1, 0), {0, 0, 4}, c.Slot); }).size(), c.Casts) << c.Name;
+        EXPECT_EQ(faults(), c.Faults) << c.Name;
+    }
 }
 
 TEST_F(CastingTest, TheSwapSwitchIsADeveloperCommandAndKeepsTheUsedCardInPlace) {
