@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/net/NetworkWriter.h"
@@ -171,6 +172,21 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
         return Engine::Object::FindObjectOfType<Engine::NetworkManager>()->server().Connections().size();
     }),
               static_cast<std::size_t>(clientCount));
+    // Late, resent and reordered, an honest client's messages are never counted against it.
+    const std::string faulted = server.World->Run([] {
+        std::string text;
+        for (const auto& connection :
+             Engine::Object::FindObjectOfType<Engine::NetworkManager>()->server().Connections()) {
+            for (std::size_t kind = 0; kind < Engine::NetworkFaultKinds; ++kind) {
+                if (const auto count = connection->Faults(static_cast<Engine::NetworkFault>(kind)); count > 0) {
+                    text += " connection " + std::to_string(connection->ConnectionId()) + ": " + std::to_string(count) +
+                            " " + std::string(Engine::ToString(static_cast<Engine::NetworkFault>(kind)));
+                }
+            }
+        }
+        return text;
+    });
+    EXPECT_EQ(faulted, "");
 
     // The server ends the match and holds it at its end; once every client has seen it and the last resends
     // are through, each client's copy of every networked object holds exactly the server's state.
