@@ -18,8 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ using SceneMatchTest::NetworkedState;
 using SceneMatchTest::NetworkedStates;
 using SceneMatchTest::SceneMatch;
 using SceneMatchTest::ScenePeer;
+using SceneMatchTest::ZonesInMotion;
 
 int FromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -155,7 +158,8 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
     EXPECT_EQ(faulted, "");
 
     // The server ends the match and holds it at its end; once every client has seen it and the last resends
-    // are through, each client's copy of every networked object holds exactly the server's state.
+    // are through, each client's copy of every networked object holds exactly the server's state (of a zone
+    // frozen mid-move, its stage, arrival and stage clock: see NetworkedState).
     server.World->Run([] {
         if (GameSession::Instance()->State.Get() == GameSessionState::InProgress) {
             Engine::Object::FindObjectOfType<PlayerController>()->ForceEndGameOnServer();
@@ -185,7 +189,10 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
     // A last change may still be on its way (resent after a loss): give the link time to deliver it. Timed
     // state (a shield's decay, a pick-up's countdown) still moves on the held server, so each frame's clients
     // are held to that frame's server.
-    const auto stateOn = [](ScenePeer& peer) { return peer.World->Run([] { return NetworkedState(); }); };
+    const std::set<std::uint32_t> zonesInMotion = server.World->Run(ZonesInMotion);
+    const auto stateOn = [&](ScenePeer& peer) {
+        return peer.World->Run([&] { return NetworkedState(zonesInMotion); });
+    };
     NetworkedStates expected = stateOn(server);
     Paced(
         [&] {
