@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,9 +58,9 @@ struct NewDevicesStartupTest : Testing::ClientStartupFixture {
     std::string SignIn(const std::string& device) {
         End();
         Engine::Testing::TempDir& data = devices[device];
-        data.Write(std::string(Engine::PlayerPrefs::FileName),
-                   "VoidtidePrefs 1\ni\tPPToSAccepted\t1\ns\t" + std::string(Sdk::DeviceIdentifier::PrefsKey) + "\t" +
-                       device + "\n");
+        data.Write(std::string(Engine::PlayerPrefs::FileName), "VoidtidePrefs 1\ni\tPPToSAccepted\t1\ns\t" +
+                                                                   std::string(Sdk::DeviceIdentifier::PrefsKey) + "\t" +
+                                                                   device + "\n");
         Engine::Paths::SetPersistentDataPath(data.Path().string());
         Install();
         CreateClientFirstScene();
@@ -81,11 +83,19 @@ TEST_F(NewDevicesStartupTest, EachNewDeviceRegistersAPlayerOfItsOwnAndAReturning
     EXPECT_EQ(second, "player-2");
     EXPECT_EQ(third, "player-3");
     EXPECT_EQ(players->UserIds(), (std::vector<std::string>{"player-2", "player-3"}));
+    std::map<std::string, std::set<std::int64_t>> seeds;
     for (const std::string& id : {std::string(FirstPlayer), second, third}) {
         SCOPED_TRACE(id);
         // Each player's own document, as its device registered and saved it.
         EXPECT_EQ(Document(id).value("UserId", ""), id);
         EXPECT_EQ(Document(id).value("Nickname", ""), "Newcomer");
+        for (const char* name : {"RandomSeed", "RandomSeedFreeTome", "QuestChestRandomSeed"}) {
+            seeds[name].insert(Document(id).value(name, std::int64_t{-1}));
+        }
+    }
+    // Each registration draws seeds of its own, although every run starts its world from the same seed.
+    for (const auto& [name, drawn] : seeds) {
+        EXPECT_EQ(drawn.size(), 3u) << name << " repeats between players";
     }
     EXPECT_EQ(Registrations(), 3u);
 
