@@ -1,9 +1,13 @@
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/time/Clock.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/NewPlayerRoutes.h"
+#include "testing/FramePump.h"
 #include "testing/TempDir.h"
 #include "testing/client/ClientStartupFixture.h"
 
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +55,39 @@ struct NewDevicesStartupTest : Testing::ClientStartupFixture {
     nlohmann::json Document(const std::string& userId) const {
         const ProfileRoutes* routes = userId == FirstPlayer ? profiles.get() : players->Profiles(userId);
         return routes ? nlohmann::json::parse(routes->Document()) : nlohmann::json();
+    }
+
+    // The Cookie header the player's client sent last with a request for that player: its session.
+    std::string SessionCookieOf(const std::string& userId) const {
+        const std::vector<BackendRequest> requests = backend.Requests();
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+            if (it->Header("X-Profile-Id") == std::optional<std::string>(userId) && it->Header("Cookie")) {
+                return *it->Header("Cookie");
+            }
+        }
+        return {};
+    }
+    // A save of the profile that names the player, with that Cookie header (none when empty), sent from a world of
+    // the test's own; the answer's status.
+    int SaveNaming(const std::string& userId, const std::string& cookie, const std::string& changes) {
+        Engine::Runtime world(std::make_shared<Engine::ManualClock>());
+        Engine::HttpClient http(world.MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        Engine::HttpRequest save;
+        save.Method = "PUT";
+        save.Url = backend.Url("/profile/v1?commitId=" + std::to_string(Version(userId)) + "&isPart=true");
+        save.Headers.push_back({"X-Profile-Id", userId});
+        if (!cookie.empty()) {
+            save.Headers.push_back({"Cookie", cookie});
+        }
+        save.Body = changes;
+        std::optional<int> status;
+        http.Send(save, [&status](const Engine::HttpResponse& response) { status = response.StatusCode; });
+        Testing::RunFramesUntil(world, [&] { return status.has_value(); });
+        return status.value_or(0);
+    }
+    std::int32_t Version(const std::string& userId) const {
+        const ProfileRoutes* routes = userId == FirstPlayer ? profiles.get() : players->Profiles(userId);
+        return routes ? routes->Version() : -1;
     }
 
     // One run of the client on the device, whose data holds the consent and the device's identifier, up to its
@@ -118,6 +156,30 @@ TEST_F(NewDevicesStartupTest, ADeviceGivenAPlayerUpFrontSignsInAsThatPlayer) {
     EXPECT_EQ(SignIn("device-new"), "player-3");
     EXPECT_EQ(Document("player-2").value("Nickname", ""), "Given");
     EXPECT_EQ(Registrations(), 1u);
+}
+
+// A session acts for its own player only, as the backend checks: naming another player with it, or naming a player
+// with a session never opened, is refused before any route sees it, and the named player's profile stays as it was.
+TEST_F(NewDevicesStartupTest, ASessionActsForItsOwnPlayerOnly) {
+    ASSERT_EQ(SignIn("device-a"), FirstPlayer);
+    ASSERT_EQ(SignIn("device-b"), "player-2");
+    const std::string first = SessionCookieOf(FirstPlayer);
+    const std::string second = SessionCookieOf("player-2");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    ASSERT_NE(first, second);
+    const std::int32_t version = profiles->Version();
+
+    EXPECT_EQ(SaveNaming(FirstPlayer, second, R"({"Nickname": "Forged"})"), 403);
+    EXPECT_EQ(SaveNaming(FirstPlayer, std::string(TestBackend::SessionCookie) + "=forged", R"({"Nickname": "Forged"})"),
+              401);
+    EXPECT_EQ(Document(FirstPlayer).value("Nickname", ""), "Newcomer");
+    EXPECT_EQ(profiles->Version(), version);
+    EXPECT_EQ(Document("player-2").value("Nickname", ""), "Newcomer");
+
+    // The same save with the player's own session is taken.
+    EXPECT_EQ(SaveNaming(FirstPlayer, first, R"({"Nickname": "Renamed"})"), 200);
+    EXPECT_EQ(Document(FirstPlayer).value("Nickname", ""), "Renamed");
 }
 
 } // namespace
