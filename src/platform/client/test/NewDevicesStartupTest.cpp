@@ -6,6 +6,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "sdk/signin/SignIn.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
 #include "testing/FramePump.h"
 #include "testing/TempDir.h"
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -93,7 +95,7 @@ struct NewDevicesStartupTest : Testing::ClientStartupFixture {
     // One run of the client on the device, whose data holds the consent and the device's identifier, up to its
     // sign-in (and a new player's first save, the seeds after its registration); ends as by a kill. The user id
     // the client signed in as, empty when it did not.
-    std::string SignIn(const std::string& device) {
+    std::string SignIn(const std::string& device, const std::function<bool(const std::string&)>& andThen = nullptr) {
         End();
         Engine::Testing::TempDir& data = devices[device];
         data.Write(std::string(Engine::PlayerPrefs::FileName), "VoidtidePrefs 1\ni\tPPToSAccepted\t1\ns\t" +
@@ -106,7 +108,8 @@ struct NewDevicesStartupTest : Testing::ClientStartupFixture {
         const bool signedIn = Until([&] {
             const std::shared_ptr<ProfileModel> profile = Profile::Current();
             userId = profile ? profile->UserId : std::string();
-            return !userId.empty() && !IoPending() && !Document(userId).value("RandomSeed", nlohmann::json()).is_null();
+            return !userId.empty() && !IoPending() &&
+                   !Document(userId).value("RandomSeed", nlohmann::json()).is_null() && (!andThen || andThen(userId));
         });
         End();
         return signedIn ? userId : std::string();
@@ -180,6 +183,30 @@ TEST_F(NewDevicesStartupTest, ASessionActsForItsOwnPlayerOnly) {
     // The same save with the player's own session is taken.
     EXPECT_EQ(SaveNaming(FirstPlayer, first, R"({"Nickname": "Renamed"})"), 200);
     EXPECT_EQ(Document(FirstPlayer).value("Nickname", ""), "Renamed");
+}
+
+// A report of a match two players played together is each one's to process: the first to process it leaves it for
+// the other, who gets its rewards at its own next start.
+TEST_F(NewDevicesStartupTest, AReportOfTwoPlayersStaysTheOthersUntilEachHasProcessedIt) {
+    MatchmakerRoutes matchmaker(backend);
+    accounts->AddKnownToken("Device", "device-a");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "RandomSeed": 1})", 2);
+    players->AddReturningDevice("device-b")
+        .SetDocument(R"({"UserId": "player-2", "Nickname": "Two", "Tutorial_Big_State": 3, "RandomSeed": 2})", 2);
+    matchmaker.AddReport("r-1", R"({"id":"r-1","matchId":"m-1","type":"FFA","map":"map_01","succeeded":true,)"
+                                R"("processedPlayers":[],"players":[)"
+                                R"({"playerId":"player-1","place":0,"stat":{"isAlive":true,"gold":40}},)"
+                                R"({"playerId":"player-2","place":4,"stat":{"isAlive":false,"gold":10}},)"
+                                R"({"playerId":"bot-1","bot":true,"place":5,"stat":{"isAlive":false}}]})");
+    const auto processed = [&](const std::string& userId) {
+        return Document(userId).value("LastProcessedMatchReportId", nlohmann::json()) == "r-1";
+    };
+
+    ASSERT_EQ(SignIn("device-a", processed), FirstPlayer);
+    EXPECT_EQ(matchmaker.UnprocessedReports().size(), 1U) << "still player-2's";
+    ASSERT_EQ(SignIn("device-b", processed), "player-2");
+    EXPECT_TRUE(matchmaker.UnprocessedReports().empty());
+    EXPECT_EQ(matchmaker.ProcessedReports(), std::vector<std::string>{"r-1"});
 }
 
 } // namespace
