@@ -5,6 +5,8 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/TutorialTapChecker.h"
 
 #include <map>
 #include <type_traits>
@@ -72,6 +74,12 @@ const Table& Operations() {
         Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),
         Bind("GameplayTutorialHelperNew.SaveBigStep", &GameplayTutorialHelperNew::SaveBigStep),
         Bind("GameplayTutorialHelperNew.SetMusicBattleState", &GameplayTutorialHelperNew::SetMusicBattleState),
+        Bind("HelperHelper.WaitTapAfter", &HelperHelper::WaitTapAfter),
+        Bind("HelperHelper.UpTutorialStep", &HelperHelper::UpTutorialStep),
+        Bind("TutorialTapChecker.Activate",
+             static_cast<void (TutorialTapChecker::*)(float)>(&TutorialTapChecker::Activate)),
+        Bind("TutorialTapChecker.Activate",
+             static_cast<void (TutorialTapChecker::*)(std::string)>(&TutorialTapChecker::Activate)),
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)()>(&Leave::LeaveGame)),
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
         Bind("Leave.PlayWin", &Leave::PlayWin),

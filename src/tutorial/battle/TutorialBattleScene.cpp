@@ -5,12 +5,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/flow/InterfaceSwitching.h"
 #include "match/session/GameSession.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialTapChecker.h"
 
 #include <nlohmann/json.hpp>
 
@@ -114,6 +121,33 @@ void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
     }
 }
 
+// The tap-to-continue gate over the match's HUD: a full-screen catcher, its countdown label and its prompt.
+void AddTapChecker(Engine::GameObject& root) {
+    Engine::Transform* parent = &root.transform();
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        parent = &hud->transform();
+    }
+    Engine::GameObject& object = Engine::CreateUIObject("TutorialTapChecker", parent);
+    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    auto* catcher = object.AddComponent<Engine::Image>();
+    catcher->setRaycastTarget(true);
+    catcher->setColor({0, 0, 0, 0});
+    auto* checker = object.AddComponent<TutorialTapChecker>();
+    checker->graphic = catcher;
+    Engine::GameObject& prompt = Engine::CreateUIObject("TapToContinue", &object.transform());
+    checker->_tapToContinueGroup = prompt.AddComponent<Engine::CanvasGroup>();
+    checker->_tapToContinueGroup->setAlpha(0);
+    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &object.transform());
+    checker->_timerText = timer.AddComponent<Engine::Text>();
+    timer.SetActive(false);
+    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &object.transform());
+    checker->_progressImage = progress.AddComponent<Engine::Image>();
+    checker->_progressImage->setType(Engine::Image::Type::Filled);
+}
+
 } // namespace
 
 bool IsTutorialBattle() {
@@ -139,6 +173,8 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<EventFireer>();
     root.AddComponent<GameplayTutorialHelperNew>();
     root.AddComponent<Leave>();
+    root.AddComponent<HelperHelper>();
+    AddTapChecker(root);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {

@@ -1,5 +1,6 @@
 // A new player's first start plays the first tutorial battle on the device's own host: the client's start-up
-// against the test backend hosts the tutorial scene, whose first runner brings the hero in and the scripted bot;
+// against the test backend hosts the tutorial scene, whose first runner brings the hero in, waits for a tap on
+// its gate and brings the scripted bot in;
 // the bot's death wins the battle, saves big state 1 to the backend and leaves for the main menu, stopping the
 // host.
 #include "testing/client/ClientStartupFixture.h"
@@ -13,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -21,6 +23,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialTapChecker.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -118,7 +121,18 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_NE(Engine::GameObject::Find("Runner0"), nullptr) << "the first battle's runner";
     });
 
-    // The hero comes in with its drawn skin, the session counts down, and the scripted bot enters.
+    // The hero comes in with its drawn skin and the session counts down; the player taps the gate once its
+    // countdown is over, and the scripted bot enters.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* gate = Tutorial::TutorialTapChecker::Instance();
+        return gate && gate->IsWaitingTap();
+    })) << On(Where);
+    On([] {
+        Engine::GameObject* gate = Engine::GameObject::Find("TutorialTapChecker");
+        ASSERT_NE(gate, nullptr);
+        Engine::PointerEventData tap;
+        gate->GetComponent<Tutorial::TutorialTapChecker>()->OnPointerDown(tap);
+    });
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
