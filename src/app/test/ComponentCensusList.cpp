@@ -65,6 +65,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
+        {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Runner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},
         {"StepsRunner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},

@@ -18,6 +18,7 @@
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
+#include "tutorial/battle/WaitAttack.h"
 
 #include <nlohmann/json.hpp>
 
@@ -174,6 +175,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<GameplayTutorialHelperNew>();
     root.AddComponent<Leave>();
     root.AddComponent<HelperHelper>();
+    root.AddComponent<WaitAttack>();
     AddTapChecker(root);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();

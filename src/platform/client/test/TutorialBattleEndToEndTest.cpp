@@ -14,7 +14,9 @@
 #include "engine/core/SceneManager.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -150,6 +152,18 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         << On(Where);
     const nlohmann::json customization = Stored("Customization");
     EXPECT_NE(customization.dump().find("weapon_000"), std::string::npos) << customization.dump();
+
+    // The player's first cast, as its ability button casts: the script goes on at its end.
+    ASSERT_TRUE(UntilOnDevice([] {
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        if (Engine::GameObject::Find("FirstCastDONE")) {
+            return true;
+        }
+        if (hand && Engine::Time::frameCount() % 20 == 0) {
+            hand->Attack(Bot()->transform().position(), 0, true);
+        }
+        return false;
+    })) << On(Where);
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
