@@ -6,7 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "match/arena/Movement.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/MeleeButton.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "profile/operations/TutorialOperations.h"
@@ -32,6 +37,69 @@ void GameplayTutorialHelperNew::Awake() {
 void GameplayTutorialHelperNew::OnDestroy() {
     if (Instance() == this) {
         *_instance = nullptr;
+    }
+}
+
+void GameplayTutorialHelperNew::SetActive(bool active, Engine::Component& piece, bool touchInteractable) {
+    auto* group = piece.GetComponent<Engine::CanvasGroup>();
+    if (!group) {
+        piece.gameObject().SetActive(active);
+        return;
+    }
+    Engine::Tweens::FadeTo(*group, active ? 1.0F : 0.0F, 0.5F);
+    if (touchInteractable) {
+        group->setInteractable(active);
+        group->setBlocksRaycasts(active);
+    }
+}
+
+void GameplayTutorialHelperNew::SetActiveAbilityButton(int index, bool active) {
+    if (index < 0 || static_cast<std::size_t>(index) >= AbilityButtons.size() || !AbilityButtons[index]) {
+        KLogger::LogError("[Tutorial] No ability button " + std::to_string(index));
+        return;
+    }
+    SetActive(active, *AbilityButtons[index], true);
+}
+
+void GameplayTutorialHelperNew::SetActiveAbilityButtons(std::int32_t activeMask) {
+    for (std::size_t i = 0; i < AbilityButtons.size(); ++i) {
+        SetActiveAbilityButton(static_cast<int>(i), (activeMask & (1 << i)) != 0);
+    }
+}
+
+void GameplayTutorialHelperNew::SetActiveAbilityButtonMode(std::int32_t activeMask) {
+    for (std::size_t i = 0; i < AbilityButtons.size() && i < HandButtons; ++i) {
+        if (Hud::AbilityJoystick* joystick = AbilityButtons[i].Get()) {
+            joystick->DragEnabled((activeMask & 2) != 0);
+            joystick->TapEnabled((activeMask & 1) != 0);
+        }
+    }
+}
+
+void GameplayTutorialHelperNew::SetActiveAbilityButtonAvailable(std::int32_t activeMask) {
+    for (std::size_t i = 0; i < AbilityButtons.size() && i < HandButtons; ++i) {
+        if (Hud::AbilityJoystick* joystick = AbilityButtons[i].Get()) {
+            joystick->Block((activeMask & (1 << i)) != 0);
+        }
+    }
+}
+
+void GameplayTutorialHelperNew::SetActiveMeleeButton(bool active) {
+    if (Hud::MeleeButton* melee = MeleeButton.Get()) {
+        SetActive(active, *melee, true);
+        melee->Unavailable = !active;
+    }
+}
+
+void GameplayTutorialHelperNew::SetAvaibleMeleeButton(bool active) {
+    if (Hud::MeleeButton* melee = MeleeButton.Get()) {
+        melee->Unavailable = !active;
+    }
+}
+
+void GameplayTutorialHelperNew::SetUnavaibleMeleeButton(bool unavailable) {
+    if (Hud::MeleeButton* melee = MeleeButton.Get()) {
+        melee->Unavailable = unavailable;
     }
 }
 

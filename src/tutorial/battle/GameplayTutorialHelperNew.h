@@ -1,7 +1,8 @@
 #pragma once
 
-// The tutorial battle's switchboard: saves the tutorial's stage once per battle and tells the music the fight
-// has begun.
+// The tutorial battle's switchboard: shows, hides, locks and unlocks the HUD's card buttons and melee button so
+// that the player meets one control at a time, saves the tutorial's stage once per battle and tells the music the
+// fight has begun.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -10,6 +11,16 @@
 #include "engine/reflect/Reflect.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace Engine {
+class Component;
+}
+
+namespace VT::Hud {
+class AbilityJoystick;
+class MeleeButton;
+} // namespace VT::Hud
 
 namespace VT::Tutorial {
 
@@ -18,8 +29,27 @@ class GameplayTutorialHelperNew : public Engine::MonoBehaviour {
 
 public:
     static GameplayTutorialHelperNew* Instance() { return _instance->Get(); }
+    // The buttons the mode, availability and enabling masks act on.
+    static constexpr std::size_t HandButtons = 3;
 
+    // The hand's card buttons (their joysticks), the masks act on the first three; the melee button.
+    std::vector<Engine::Ref<Hud::AbilityJoystick>> AbilityButtons;
+    Engine::Ref<Hud::MeleeButton> MeleeButton;
     bool skipClicked = false;
+
+    // Fades the piece's canvas group in or out (its touches following when touchInteractable), or switches its
+    // object when it has none.
+    static void SetActive(bool active, Engine::Component& piece, bool touchInteractable);
+    void SetActiveAbilityButton(int index, bool active);
+    // Button i shown exactly when bit i is set.
+    void SetActiveAbilityButtons(std::int32_t activeMask);
+    // Buttons 0-2: drag casting from bit 1, tap casting from bit 0.
+    void SetActiveAbilityButtonMode(std::int32_t activeMask);
+    // Buttons 0-2: a set bit i blocks button i, a clear one frees it.
+    void SetActiveAbilityButtonAvailable(std::int32_t activeMask);
+    void SetActiveMeleeButton(bool active);
+    void SetAvaibleMeleeButton(bool active);
+    void SetUnavaibleMeleeButton(bool unavailable);
     Engine::Event<void()> OnBattleEntered;
 
     // Once per object (shared with ToFinishTutorial): saves the big state plus one.

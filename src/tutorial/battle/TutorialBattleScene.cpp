@@ -10,6 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/flow/InterfaceSwitching.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/AbilityJoystickExtra.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/MeleeButton.h"
 #include "match/session/GameSession.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
@@ -172,7 +177,17 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     Engine::GameObject& root = Engine::GameObject::Create("TutorialBattle");
     root.AddComponent<EventManager>();
     root.AddComponent<EventFireer>();
-    root.AddComponent<GameplayTutorialHelperNew>();
+    auto* helper = root.AddComponent<GameplayTutorialHelperNew>();
+    // The HUD the switchboard gates: the hand's card joysticks and the melee button, where the HUD has them.
+    if (auto* controls = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
+        for (const auto& joystick : controls->AbilityJoysticks) {
+            if (helper->AbilityButtons.size() < Hud::HandJoysticks && joystick &&
+                !dynamic_cast<Hud::AbilityJoystickExtra*>(joystick.Get())) {
+                helper->AbilityButtons.emplace_back(joystick.Get());
+            }
+        }
+    }
+    helper->MeleeButton = Engine::Object::FindObjectOfType<Hud::MeleeButton>(true);
     root.AddComponent<Leave>();
     root.AddComponent<HelperHelper>();
     root.AddComponent<WaitAttack>();

@@ -17,6 +17,8 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/MeleeButton.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -24,6 +26,7 @@
 #include "sdk/signin/SignIn.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
@@ -130,6 +133,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         return gate && gate->IsWaitingTap();
     })) << On(Where);
     On([] {
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        ASSERT_EQ(helper->AbilityButtons.size(), 3U);
+        EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards wait for the fight";
+        EXPECT_TRUE(helper->MeleeButton->Unavailable);
+    });
+    On([] {
         Engine::GameObject* gate = Engine::GameObject::Find("TutorialTapChecker");
         ASSERT_NE(gate, nullptr);
         Engine::PointerEventData tap;
@@ -147,6 +156,9 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_NE(agent, nullptr);
         EXPECT_EQ(agent->FullHealth.Get(), 300);
         EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
+        EXPECT_FALSE(helper->MeleeButton->Unavailable);
     });
     ASSERT_TRUE(UntilOnDevice([] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }))
         << On(Where);
