@@ -8,19 +8,8 @@
 
 set(VT_SYNTAX_ONLY_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/SyntaxOnly.sh)
 
-# Every target defined in `dir` and the folders below it.
-function(_vt_targets_below dir out)
-    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(sub ${subdirs})
-        _vt_targets_below(${sub} more)
-        list(APPEND targets ${more})
-    endforeach()
-    set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(vt_self_contained)
-    _vt_targets_below(${PROJECT_SOURCE_DIR} targets)
+    vt_targets_below(${PROJECT_SOURCE_DIR} targets)
     set(checked "")      # the targets that get a syntax check, in order
     # A vt_ library owns its folder even when its sources all sit in subfolders or it has none.
     get_property(libs GLOBAL PROPERTY VT_LIBRARIES)
