@@ -112,6 +112,19 @@ TEST_F(StepsRunnerTest, ASkippedStepLetsTheNextGoWithoutItsTriggerAndWaitsRunInR
     });
 }
 
+// A step without a wait or a trigger finishes as soon as the runner reaches it, in the same frame; one with a
+// wait takes it even at a time scale of 0.
+TEST_F(StepsRunnerTest, AStepWithoutAWaitFinishesInTheFrameItIsReached) {
+    StepsRunner& runner = MakeRunner();
+    AddStep(runner, "Zero", "", 0);
+    AddStep(runner, "Negative", "", -1);
+    AddStep(runner, "Tenth", "", 0.1F);
+    Play(runner);
+    EXPECT_EQ(raised, (std::vector<std::string>{"Zero", "Negative"}));
+    Frames(1);
+    EXPECT_EQ(raised, (std::vector<std::string>{"Zero", "Negative", "Tenth"}));
+}
+
 // The gameplay switches decide by the first entry naming the id in any letter case; an empty id or one they do
 // not name is active.
 TEST_F(StepsRunnerTest, TheSwitchesDecideByTheFirstEntryIgnoringCase) {

@@ -90,6 +90,18 @@ TEST_F(TapCheckerTest, AGateWithoutACountdownArmsAtOnce) {
     EXPECT_TRUE(Tapped());
 }
 
+// A countdown that reaches 0 exactly ends on that step.
+TEST_F(TapCheckerTest, ACountdownReachingZeroExactlyEndsOnThatStep) {
+    runtime.Run([this] {
+        Engine::Time::setFixedDeltaTime(0.25F);
+        checker->Activate("Tap", 0.5F);
+    });
+    runtime.RunFrames(1, 0.25);
+    EXPECT_FALSE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "0.25 s left";
+    runtime.RunFrames(1, 0.25);
+    EXPECT_TRUE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "0 s left";
+}
+
 // A second gate in the scene is logged and the first keeps serving.
 TEST_F(TapCheckerTest, ASecondGateIsASpare) {
     Engine::LogCapture log;
