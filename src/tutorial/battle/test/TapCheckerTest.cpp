@@ -90,6 +90,18 @@ TEST_F(TapCheckerTest, AGateWithoutACountdownArmsAtOnce) {
     EXPECT_TRUE(Tapped());
 }
 
+// A countdown of a fraction shows its whole seconds until the next whole one is passed.
+TEST_F(TapCheckerTest, AFractionalCountdownShowsItsWholeSecondsFirst) {
+    runtime.Run([this] { checker->Activate("Tap", 2.5F); });
+    EXPECT_EQ(Label(), "2");
+    Frames(1);
+    EXPECT_EQ(Label(), "2") << "2.48 s left";
+    Frames(25);
+    EXPECT_EQ(Label(), "2") << "1.98 s left";
+    Frames(50);
+    EXPECT_EQ(Label(), "1") << "0.98 s left";
+}
+
 // A countdown that reaches 0 exactly ends on that step.
 TEST_F(TapCheckerTest, ACountdownReachingZeroExactlyEndsOnThatStep) {
     runtime.Run([this] {
