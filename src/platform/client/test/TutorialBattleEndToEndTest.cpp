@@ -16,6 +16,7 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/MeleeButton.h"
@@ -36,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace VT::TutorialTest {
 namespace {
@@ -162,6 +164,18 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     });
     ASSERT_TRUE(UntilOnDevice([] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }))
         << On(Where);
+    // The script's mana control on the host's own avatar: a reduction only ever lowers the mana.
+    On([] {
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        auto* mana = dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get());
+        ASSERT_NE(mana, nullptr);
+        first->SetMana(5);
+        EXPECT_EQ(mana->CurrentMana(), 5);
+        for (const auto& [to, left] : {std::pair{6, 5}, std::pair{5, 5}, std::pair{4, 4}}) {
+            first->ManaReduceTo(to);
+            EXPECT_EQ(mana->CurrentMana(), left) << "reduced to " << to;
+        }
+    });
     const nlohmann::json customization = Stored("Customization");
     EXPECT_NE(customization.dump().find("weapon_000"), std::string::npos) << customization.dump();
 
