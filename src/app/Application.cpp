@@ -17,6 +17,7 @@
 #include "core/util/KLogger.h"
 #include "data/messages/MatchmakingTicketData.h"
 #include "data/records/GameModeRecords.h"
+#include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/ObjectTemplates.h"
@@ -238,7 +239,8 @@ void Application::StartHost(bool withDelay) {
 Engine::Task<> Application::StartHostInternal(bool withDelay) {
     co_await Delay(withDelay);
     _inTutorial = false;
-    NetworkManager->StartHost();
+    // A tutorial battle's own client joins in-process: no other machine has anything to reach.
+    StartHostListening(_gameMode == GameModeType::LocalTutorial);
     StartBroadcasting(_gameMode);
 }
 
@@ -246,10 +248,35 @@ void Application::StartTutorialHost(bool withDelay) {
     StartCoroutine(StartTutorialHostInternal(withDelay));
 }
 
+void Application::TutorialHostPorts(int minPort, int maxPort) {
+    _tutorialPorts = {minPort, maxPort};
+}
+
 Engine::Task<> Application::StartTutorialHostInternal(bool withDelay) {
     co_await Delay(withDelay);
     _inTutorial = true;
-    NetworkManager->StartHost();
+    bool started = StartHostListening(true);
+    // A port in use (another program's, or a host left over) is drawn again from the same range.
+    for (int attempt = 1; !started && _tutorialPorts && attempt < TutorialHostAttempts; ++attempt) {
+        int port = _tutorialPorts->first;
+        GetRandomPort(_tutorialPorts->first, _tutorialPorts->second, port);
+        KLogger::LogWarning("[Application] The tutorial host cannot listen on port " +
+                            std::to_string(NetworkManager->networkPort) + "; trying " + std::to_string(port));
+        NetworkManager->networkPort = static_cast<std::uint16_t>(port);
+        started = StartHostListening(true);
+    }
+    if (!started) {
+        _inTutorial = false;
+        KLogger::LogError("[Application] The tutorial host cannot start: no port of its range could be listened on");
+    }
+}
+
+bool Application::StartHostListening(bool thisMachineOnly) {
+    NetworkManager->connectionConfig.ListenOnThisMachineOnly = thisMachineOnly;
+    const bool started = NetworkManager->StartHost();
+    // The transports took the setting when they were made; a later server listens as usual.
+    NetworkManager->connectionConfig.ListenOnThisMachineOnly = false;
+    return started;
 }
 
 void Application::StartServer(int mode, bool withDelay) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -153,6 +154,9 @@ public:
     // The roles, each a task on this object (after BattleStartDelay when asked).
     void StartHost(bool withDelay);
     void StartTutorialHost(bool withDelay);
+    // The range the tutorial host draws a port from again while the port it was given is in use.
+    void TutorialHostPorts(int minPort, int maxPort);
+    static constexpr int TutorialHostAttempts = 5;
     void StartServerStub();
     void StartClient(bool withDelay, std::optional<int> balanceVersion = std::nullopt, bool animationFinished = false);
     void StopClient();
@@ -194,6 +198,7 @@ private:
     Engine::Task<> StartUp();
     Engine::Task<> StartHostInternal(bool withDelay);
     Engine::Task<> StartTutorialHostInternal(bool withDelay);
+    bool StartHostListening(bool thisMachineOnly);
     Engine::Task<> StartServerInternal(int mode, bool withDelay);
     Engine::Task<> StartClientInternal();
     Engine::Task<> Delay(bool withDelay) const;
@@ -211,6 +216,7 @@ private:
     int _gameMode = 0;
     std::string _lastGameLiftPlayerSessionId;
     bool _inTutorial = false;
+    std::optional<std::pair<int, int>> _tutorialPorts;
     Engine::Event<void(int)> _onGameModeChanged;
     Engine::Event<void()> _onClientStartLoading;
     Engine::Event<void(std::string)> _onLastGameLiftPlayerSessionIdChanged;

@@ -4,6 +4,7 @@
 #include "app/GameplayIndicator.h"
 #include "app/GameplayScene.h"
 #include "app/NetworkManager.h"
+#include "app/StageTransitions.h"
 #include "core/util/KLogger.h"
 #include "data/records/EngineNetworkingServerData.h"
 #include "engine/core/Application.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 namespace VT {
 
@@ -28,13 +30,17 @@ void DedicatedServer::RegisterContent(const Application::TransportComponents& ad
 }
 
 void DedicatedServer::RegisterBattleScenes(const BattleContent& battleContent) {
-    std::set<std::string> paths;
+    std::vector<std::string> all;
     for (int value = 0; value <= static_cast<int>(GameplayScene::NagamoVillage03); ++value) {
-        const auto scene = static_cast<GameplayScene>(value);
         if (value >= static_cast<int>(GameplayScene::LocA) && value <= static_cast<int>(GameplayScene::LocC3x3)) {
             continue; // no scene of their own
         }
-        std::string path = GameplaySceneHelper::ToString(scene);
+        all.push_back(GameplaySceneHelper::ToString(static_cast<GameplayScene>(value)));
+    }
+    // The tutorial battles' scene, which the local host loads; its script comes with the device's scene parts.
+    all.emplace_back(LocalTutorial::Scene);
+    std::set<std::string> paths;
+    for (std::string& path : all) {
         if (!paths.insert(path).second) {
             continue;
         }

@@ -53,6 +53,7 @@ void StartTutorialHost(int minPort, int maxPort) {
     Application::GetRandomPort(minPort, maxPort, port);
     application->NetworkManager->networkPort = static_cast<std::uint16_t>(port);
     application->GameMode(LocalTutorial::GameMode);
+    application->TutorialHostPorts(minPort, maxPort);
     application->StartTutorialHost(false);
 }
 

@@ -10,9 +10,17 @@
 #include "engine/log/Log.h"
 #include "engine/math/Random.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/transport/UdpTransport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -310,6 +318,76 @@ TEST_F(ApplicationTest, APortIsDrawnFromTheRangeWithoutDisturbingTheMatchGenerat
     Application::GetRandomPort(6000, 6000, single);
     EXPECT_EQ(single, 6000);
     EXPECT_EQ(Engine::Random::state(), seeded);
+}
+
+} // namespace
+} // namespace VT
+
+namespace VT {
+namespace {
+
+// A UDP socket holding a port of this machine's loopback address for as long as it lives.
+struct HeldPort {
+    int Socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    std::uint16_t Port = 0;
+    HeldPort() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+            ::getsockname(Socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            Port = ntohs(address.sin_port);
+        }
+    }
+    ~HeldPort() {
+        if (Socket >= 0) {
+            ::close(Socket);
+        }
+    }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+};
+
+// The tutorial host listens over UDP on this machine's loopback address only, and while its port is taken draws
+// another from its range; a range of taken ports fails visibly and leaves no host.
+TEST_F(ApplicationTest, TheTutorialHostListensOnThisMachineOnlyAndDrawsAgainWhileItsPortIsTaken) {
+    std::vector<Engine::UdpTransport*> made;
+    manager->transportFactory = [&made](const Engine::ConnectionConfig& config) {
+        auto transport = std::make_unique<Engine::UdpTransport>(config);
+        made.push_back(transport.get());
+        return transport;
+    };
+    HeldPort taken;
+    HeldPort free;
+    ASSERT_NE(taken.Port, 0);
+    const std::uint16_t freePort = free.Port;
+    ::close(free.Socket);
+    free.Socket = -1;
+
+    Engine::LogCapture log;
+    manager->networkPort = taken.Port;
+    application->TutorialHostPorts(freePort, freePort);
+    application->StartTutorialHost(false);
+    EXPECT_TRUE(application->InTutorial());
+    EXPECT_EQ(Role(*manager), "serverclient");
+    EXPECT_EQ(manager->networkPort, freePort);
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back()->ListenAddress(), std::string(Engine::ThisMachineAddress));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "cannot listen on port " + std::to_string(taken.Port)));
+    EXPECT_FALSE(manager->connectionConfig.ListenOnThisMachineOnly) << "a later server listens as usual";
+    application->ExecuteLeaveTutorial();
+    ASSERT_TRUE(RunUntilIdle());
+
+    log.Clear();
+    made.clear();
+    manager->networkPort = taken.Port;
+    application->TutorialHostPorts(taken.Port, taken.Port);
+    application->StartTutorialHost(false);
+    EXPECT_FALSE(application->InTutorial());
+    EXPECT_EQ(Role(*manager), "");
+    EXPECT_EQ(made.size(), static_cast<std::size_t>(Application::TutorialHostAttempts));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "The tutorial host cannot start"));
 }
 
 } // namespace

@@ -70,6 +70,9 @@ struct ConnectionConfig {
     // look each, never ENet's decompression and parsing.
     std::size_t ConnectRequestsPerAddress = 0;
     std::uint32_t ConnectRequestWindow = 1000;
+    // A listening UDP transport binds this machine's loopback address only, so no other machine can reach it
+    // (a host whose own client joins in-process); otherwise every interface.
+    bool ListenOnThisMachineOnly = false;
     // The socket's receive buffer in bytes (0: ENet's, 256 KiB).
     std::uint32_t UdpSocketReceiveBufferMaxSize = 0;
     // Milliseconds one round of Poll may spend reading the socket: it reads until the socket is empty or the

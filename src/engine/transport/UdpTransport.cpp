@@ -623,6 +623,9 @@ NetworkError UdpTransport::Listen(std::uint16_t port) {
     }
     ENetAddress address{};
     address.host = ENET_HOST_ANY;
+    if (_impl->Config.ListenOnThisMachineOnly) {
+        enet_address_set_host_ip(&address, std::string(ThisMachineAddress).c_str());
+    }
     address.port = port;
     NetworkError error = _impl->CreateHost(&address);
     if (error != NetworkError::Ok) {
@@ -639,6 +642,15 @@ NetworkError UdpTransport::Listen(std::uint16_t port) {
 
 std::uint16_t UdpTransport::ListenPort() const {
     return _impl->Listening ? _impl->Port : 0;
+}
+
+std::string UdpTransport::ListenAddress() const {
+    ENetAddress bound{};
+    if (!_impl->Listening || enet_socket_get_address(_impl->Host->socket, &bound) != 0) {
+        return {};
+    }
+    char text[64] = {};
+    return enet_address_get_host_ip(&bound, text, sizeof text) == 0 ? std::string(text) : std::string();
 }
 
 NetworkError UdpTransport::Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) {

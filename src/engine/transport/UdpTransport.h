@@ -57,6 +57,8 @@ public:
     const ConnectionConfig& Config() const override;
     NetworkError Listen(std::uint16_t port) override;
     std::uint16_t ListenPort() const override;
+    // The address the socket is bound to while listening ("0.0.0.0": every interface); empty otherwise.
+    std::string ListenAddress() const;
     NetworkError Connect(std::string_view address, std::uint16_t port, TransportConnectionId& connection) override;
     NetworkError Send(TransportConnectionId connection, std::uint8_t channel,
                       std::span<const std::uint8_t> packet) override;

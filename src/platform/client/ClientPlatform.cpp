@@ -2,6 +2,7 @@
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
+#include "data/records/MapRecords.h"
 #include "devtools/chests/ChestCheats.h"
 #include "devtools/league/LeagueCheat.h"
 #include "engine/audio/AudioSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/perworld/PerWorld.h"
+#include "match/arena/LevelConfigurator.h"
 #include "match/flow/ScreenParts.h"
 #include "match/flow/duel/DuelLobby.h"
 #include "match/presentation/audio/GameplayMusic.h"
@@ -69,6 +71,9 @@
 #include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialBattleScene.h"
 
 #include <array>
 #include <functional>
@@ -193,6 +198,24 @@ void RegisterMusicEvents() {
         {.path = MainMenu::CardUpgradeSoundPath, .sustainPoint = 1, .fadeOut = 0.5F, .parameters = {{"Skip", 0}}});
 }
 
+// The tutorial battle's script and its music: the intro held through the first battle's opening, the map's
+// battle music once the script says the fight begins.
+void AddTutorialBattle() {
+    Tutorial::AddTutorialBattleParts();
+    auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+    if (!helper) {
+        return;
+    }
+    auto* music = helper->gameObject().AddComponent<TutorialMusicChanger>();
+    music->OnTutorialStarted(Tutorial::Runner::BigState().value_or(0));
+    helper->OnBattleEntered.Subscribe([changer = Engine::Ref<TutorialMusicChanger>(music)] {
+        const LevelConfigurator* level = LevelConfigurator::Instance();
+        if (changer && level && level->SoundData) {
+            changer->OnBattleEntered(level->SoundData->BattleMusic);
+        }
+    });
+}
+
 } // namespace
 
 void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
@@ -233,6 +256,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
                                              match->PlaySound(soundId);
                                          }
                                      }});
+            if (Tutorial::IsTutorialBattle()) {
+                AddTutorialBattle();
+            }
         });
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
@@ -303,7 +329,9 @@ ClientLayers AssembleClientLayers() {
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
-    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) { MainMenu::FlyBattleGold(from.transform(), gold); };
+    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) {
+        MainMenu::FlyBattleGold(from.transform(), gold);
+    };
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
         AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
     };

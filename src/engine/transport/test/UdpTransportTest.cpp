@@ -945,3 +945,21 @@ TEST_F(UdpAbuseTest, TheClientLearnsWhyTheServerClosedIt) {
 
 } // namespace
 } // namespace Engine
+
+namespace Engine {
+namespace {
+
+// A transport told to listen on this machine only binds the loopback address; by default every interface.
+TEST(UdpListenAddressTest, AListenerForThisMachineOnlyBindsTheLoopbackAddress) {
+    for (const bool thisMachineOnly : {false, true}) {
+        ConnectionConfig config;
+        config.ListenOnThisMachineOnly = thisMachineOnly;
+        UdpTransport transport(config);
+        EXPECT_EQ(transport.ListenAddress(), "") << "not listening";
+        ASSERT_EQ(transport.Listen(0), NetworkError::Ok);
+        EXPECT_EQ(transport.ListenAddress(), thisMachineOnly ? std::string(ThisMachineAddress) : "0.0.0.0");
+    }
+}
+
+} // namespace
+} // namespace Engine

@@ -65,7 +65,7 @@ namespace {
 
 using Testing::Tap;
 
-constexpr const char* Player = "player-1";
+constexpr const char* Buyer = "player-1";
 constexpr const char* GemPack = "com.orvanta.voidtidevtg.purchases.gems5";
 constexpr const char* DearGemPack = "com.orvanta.voidtidevtg.purchases.gems60";
 
@@ -93,7 +93,7 @@ std::shared_ptr<DataContainers::StoreBundleData> GemBundle(const std::string& id
 // the receipt routes; a run can be ended as by a kill (its world goes, nothing more is sent) and started again
 // on the same device: the same data directory, preferences, store and backend.
 struct StoreStartupTest : Testing::ClientStartupFixture {
-    StoreStartupTest() : ClientStartupFixture(Player) {}
+    StoreStartupTest() : ClientStartupFixture(Buyer) {}
 
     std::unique_ptr<IapRoutes> iap;
 
@@ -273,7 +273,7 @@ TEST_F(StoreStartupTest, AGemPackIsBoughtVerifiedCreditedOnceAndConsumed) {
     EXPECT_EQ(body.at("type"), "GoogleReceipt");
     EXPECT_EQ(body.at("localPrice").at("currency"), "EUR");
     EXPECT_EQ(nlohmann::json::parse(iap->ConsumedReceipts().at(0)).at("localPrice"), nullptr);
-    EXPECT_EQ(iap->ConsumeUserIds(), std::vector<std::string>{Player});
+    EXPECT_EQ(iap->ConsumeUserIds(), std::vector<std::string>{Buyer});
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("HasActivePurchase", 1), 0);
     EXPECT_EQ(nlohmann::json::parse(profiles->Member("Gems")), before + 500) << "the credit is saved";
 

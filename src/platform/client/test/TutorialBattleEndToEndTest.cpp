@@ -1,0 +1,216 @@
+// A new player's first start plays the first tutorial battle on the device's own host: the client's start-up
+// against the test backend hosts the tutorial scene, whose first runner brings the hero in, waits for a tap on
+// its gate and brings the scripted bot in;
+// the bot's death wins the battle, saves big state 1 to the backend and leaves for the main menu, stopping the
+// host.
+#include "testing/client/ClientStartupFixture.h"
+#include "testing/match/scene/SceneMatch.h"
+
+#include "app/Application.h"
+#include "app/ApplicationStageController.h"
+#include "app/InitializationToReady.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
+#include "engine/net/NetworkManager.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/MeleeButton.h"
+#include "match/scene/MatchScene.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/damage/DamageAgent.h"
+#include "sdk/signin/SignIn.h"
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialTapChecker.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace VT::TutorialTest {
+namespace {
+
+using SceneMatchTest::ScenePeer;
+
+constexpr const char* NewPlayer = "newcomer";
+constexpr double TutorialFrame = 0.0625;
+
+struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
+    TutorialBattleEndToEndTest() : ClientStartupFixture(NewPlayer, TutorialFrame) {}
+
+    std::unique_ptr<SceneMatchTest::SceneMatch> match;
+    ScenePeer* device = nullptr;
+
+    void SetUp() override {
+        ClientStartupFixture::SetUp();
+        match = std::make_unique<SceneMatchTest::SceneMatch>(TutorialFrame);
+    }
+    void TearDown() override {
+        match.reset();
+        ClientStartupFixture::TearDown();
+    }
+    template <class F> auto On(F&& call) { return device->World->Run(std::forward<F>(call)); }
+
+    // The device as the client's executable starts it, its host's transport on the in-process loopback.
+    void StartDevice() {
+        device = &match->Make(NewPlayer);
+        On([this] {
+            InstallInCurrentWorld(
+                std::string(VT_SOURCE_DIR) + "/resources",
+                [this](Engine::GameObject& root) {
+                    MatchScene::AddApplicationComponents(root);
+                    root.GetComponent<Engine::NetworkManager>()->transportFactory = match->Loopback(*device);
+                },
+                MatchScene::BuildBattleScene);
+            accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+            Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+            CreateClientFirstScene();
+        });
+    }
+    bool UntilOnDevice(const std::function<bool()>& done, double seconds = 60) {
+        const auto deadline =
+            std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        while (!On(done)) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            while (On([] { return IoPending(); })) {
+                if (std::chrono::steady_clock::now() > deadline) {
+                    return false;
+                }
+                device->World->RunFrames(1, 0.0);
+                Testing::AwaitPosted(*device->World->MainThread());
+            }
+            match->Step(1);
+        }
+        return true;
+    }
+    static Player* Bot() {
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            if (player->IsBot()) {
+                return player;
+            }
+        }
+        return nullptr;
+    }
+    static std::string Where() {
+        const ApplicationStageController* stages = ApplicationStageController::Current();
+        const GameSession* session = GameSession::Instance();
+        return "stage " + std::to_string(stages ? static_cast<int>(stages->Stage()) : -1) + ", scene " +
+               Engine::SceneManager::GetActiveScene().name() + ", session " +
+               std::to_string(session ? static_cast<int>(session->State.Get()) : -1) +
+               (Player::My() ? ", mine" : ", no avatar") + (Bot() ? ", bot" : ", no bot");
+    }
+};
+
+TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
+    profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1})", 1);
+    StartDevice();
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Application* application = Application::Instance();
+        return application && application->InTutorial() && Player::My() && Tutorial::EventManager::Instance();
+    })) << On(Where);
+    On([] {
+        EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
+        EXPECT_NE(Engine::GameObject::Find("Runner0"), nullptr) << "the first battle's runner";
+    });
+
+    // The hero comes in with its drawn skin and the session counts down; the player taps the gate once its
+    // countdown is over, and the scripted bot enters.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* gate = Tutorial::TutorialTapChecker::Instance();
+        return gate && gate->IsWaitingTap();
+    })) << On(Where);
+    On([] {
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        ASSERT_EQ(helper->AbilityButtons.size(), 3U);
+        EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards wait for the fight";
+        EXPECT_TRUE(helper->MeleeButton->Unavailable);
+    });
+    On([] {
+        Engine::GameObject* gate = Engine::GameObject::Find("TutorialTapChecker");
+        ASSERT_NE(gate, nullptr);
+        Engine::PointerEventData tap;
+        gate->GetComponent<Tutorial::TutorialTapChecker>()->OnPointerDown(tap);
+    });
+    ASSERT_TRUE(UntilOnDevice([] {
+        const Player* bot = Bot();
+        return bot && bot->AiController && !bot->AiController->IsIdle.Get();
+    })) << On(Where);
+    On([] {
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Player::My()->SkinId.Get(), first->_skinId);
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->FullHealth.Get(), 300);
+        EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
+        EXPECT_FALSE(helper->MeleeButton->Unavailable);
+    });
+    ASSERT_TRUE(UntilOnDevice([] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }))
+        << On(Where);
+    // The script's mana control on the host's own avatar: a reduction only ever lowers the mana.
+    On([] {
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        auto* mana = dynamic_cast<ManaBehaviour*>(Player::My()->ManaBehaviour.Get());
+        ASSERT_NE(mana, nullptr);
+        first->SetMana(5);
+        EXPECT_EQ(mana->CurrentMana(), 5);
+        for (const auto& [to, left] : {std::pair{6, 5}, std::pair{5, 5}, std::pair{4, 4}}) {
+            first->ManaReduceTo(to);
+            EXPECT_EQ(mana->CurrentMana(), left) << "reduced to " << to;
+        }
+    });
+    const nlohmann::json customization = Stored("Customization");
+    EXPECT_NE(customization.dump().find("weapon_000"), std::string::npos) << customization.dump();
+
+    // The player's first cast, as its ability button casts: the script goes on at its end.
+    ASSERT_TRUE(UntilOnDevice([] {
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        if (Engine::GameObject::Find("FirstCastDONE")) {
+            return true;
+        }
+        if (hand && Engine::Time::frameCount() % 20 == 0) {
+            hand->Attack(Bot()->transform().position(), 0, true);
+        }
+        return false;
+    })) << On(Where);
+
+    // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
+    On([] {
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        mine->AttackOther(Bot()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+    });
+    ASSERT_TRUE(UntilOnDevice([] {
+        const GameSession* session = GameSession::Instance();
+        return session && session->State.Get() >= GameSessionState::PreFinished;
+    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 1; }, 30))
+        << profiles->Member("Tutorial_Big_State");
+
+    ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
+    On([] {
+        EXPECT_FALSE(Application::Instance()->InTutorial());
+        auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
+        EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
+    });
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 1) << "saved once, not raised again";
+}
+
+} // namespace
+} // namespace VT::TutorialTest

@@ -1,0 +1,115 @@
+#include "tutorial/battle/BattleOperations.h"
+
+#include "core/util/KLogger.h"
+#include "engine/core/Object.h"
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/TutorialTapChecker.h"
+
+#include <map>
+#include <type_traits>
+#include <utility>
+
+namespace VT::Tutorial {
+
+namespace {
+
+template <class A> constexpr ArgumentType TypeOf() {
+    if constexpr (std::is_same_v<A, std::int32_t>) {
+        return ArgumentType::Int;
+    } else if constexpr (std::is_same_v<A, float>) {
+        return ArgumentType::Float;
+    } else if constexpr (std::is_same_v<A, bool>) {
+        return ArgumentType::Bool;
+    } else {
+        static_assert(std::is_same_v<A, std::string>, "a bound operation takes an int, float, bool or string");
+        return ArgumentType::String;
+    }
+}
+
+// The scene's component of that class, found when the call runs: the scene is built before its targets wake.
+template <class T> T* TargetOf(const std::string& name) {
+    T* target = Engine::Object::FindObjectOfType<T>(true);
+    if (!target) {
+        KLogger::LogError("[Tutorial] The bound call " + name + " has no target in the scene");
+    }
+    return target;
+}
+
+template <class T> std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)()) {
+    return {name, {ArgumentType::None, [name, method](const Argument&) {
+                       if (T* target = TargetOf<T>(name)) {
+                           (target->*method)();
+                       }
+                   }}};
+}
+
+template <class T, class A> std::pair<const std::string, BattleOperation> Bind(std::string name, void (T::*method)(A)) {
+    using Value = std::remove_cvref_t<A>;
+    return {name, {TypeOf<Value>(), [name, method](const Argument& argument) {
+                       if (T* target = TargetOf<T>(name)) {
+                           (target->*method)(std::get<Value>(argument));
+                       }
+                   }}};
+}
+
+using Table = std::multimap<std::string, BattleOperation, std::less<>>;
+
+const Table& Operations() {
+    static const Table table = {
+        Bind("EventFireer.Fire", &EventFireer::Fire),
+        Bind("EventFireer.FireProlongated", &EventFireer::FireProlongated),
+        Bind("FirstBigStep.Appear", &FirstBigStep::Appear),
+        Bind("FirstBigStep.SpawnBot", &FirstBigStep::SpawnBot),
+        Bind("FirstBigStep.ChangeOrder", &FirstBigStep::ChangeOrder),
+        Bind("FirstBigStep.SetMana", &FirstBigStep::SetMana),
+        Bind("FirstBigStep.ManaReduceTo", &FirstBigStep::ManaReduceTo),
+        Bind("FirstBigStep.SetManaRegeneration", &FirstBigStep::SetManaRegeneration),
+        Bind("FirstBigStep.FreezeManaRegeneration", &FirstBigStep::FreezeManaRegeneration),
+        Bind("FirstBigStep.ActivateCastListener", &FirstBigStep::ActivateCastListener),
+        Bind("FirstBigStep.OnWin", &FirstBigStep::OnWin),
+        Bind("GameplayTutorialHelperNew.UpTutorialStep", &GameplayTutorialHelperNew::UpTutorialStep),
+        Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),
+        Bind("GameplayTutorialHelperNew.SaveBigStep", &GameplayTutorialHelperNew::SaveBigStep),
+        Bind("GameplayTutorialHelperNew.SetMusicBattleState", &GameplayTutorialHelperNew::SetMusicBattleState),
+        Bind("GameplayTutorialHelperNew.SetActiveAbilityButtons", &GameplayTutorialHelperNew::SetActiveAbilityButtons),
+        Bind("GameplayTutorialHelperNew.SetActiveAbilityButtonMode",
+             &GameplayTutorialHelperNew::SetActiveAbilityButtonMode),
+        Bind("GameplayTutorialHelperNew.SetActiveAbilityButtonAvailable",
+             &GameplayTutorialHelperNew::SetActiveAbilityButtonAvailable),
+        Bind("GameplayTutorialHelperNew.SetActiveMeleeButton", &GameplayTutorialHelperNew::SetActiveMeleeButton),
+        Bind("GameplayTutorialHelperNew.SetAvaibleMeleeButton", &GameplayTutorialHelperNew::SetAvaibleMeleeButton),
+        Bind("GameplayTutorialHelperNew.SetUnavaibleMeleeButton", &GameplayTutorialHelperNew::SetUnavaibleMeleeButton),
+        Bind("HelperHelper.WaitTapAfter", &HelperHelper::WaitTapAfter),
+        Bind("HelperHelper.UpTutorialStep", &HelperHelper::UpTutorialStep),
+        Bind("TutorialTapChecker.Activate",
+             static_cast<void (TutorialTapChecker::*)(float)>(&TutorialTapChecker::Activate)),
+        Bind("TutorialTapChecker.Activate",
+             static_cast<void (TutorialTapChecker::*)(std::string)>(&TutorialTapChecker::Activate)),
+        Bind("Leave.LeaveGame", static_cast<void (Leave::*)()>(&Leave::LeaveGame)),
+        Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
+        Bind("Leave.PlayWin", &Leave::PlayWin),
+        Bind("Leave.SetGodlike", &Leave::SetGodlike),
+    };
+    return table;
+}
+
+} // namespace
+
+const BattleOperation* FindBattleOperation(std::string_view name, ArgumentType type) {
+    auto [from, to] = Operations().equal_range(name);
+    for (auto it = from; it != to; ++it) {
+        if (it->second.Type == type) {
+            return &it->second;
+        }
+    }
+    return nullptr;
+}
+
+bool IsBattleOperation(std::string_view name) {
+    return Operations().find(name) != Operations().end();
+}
+
+} // namespace VT::Tutorial

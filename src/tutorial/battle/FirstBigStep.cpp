@@ -1,0 +1,289 @@
+#include "tutorial/battle/FirstBigStep.h"
+
+#include "core/lifetime/SyncListExtensions.h"
+#include "core/util/CollectionExtensions.h"
+#include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
+#include "data/meta/SkinServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/session/GameModeTutorial.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageParts.h"
+#include "match/spells/AbilityModel.h"
+#include "profile/operations/CustomizationOperations.h"
+#include "tutorial/battle/EventManager.h"
+
+#include <limits>
+#include <memory>
+
+namespace VT::Tutorial {
+
+VT_DESCRIBE(FirstBigStep) {}
+
+namespace {
+
+using Customization = DataContainers::Customization::SlotType;
+
+Gameplay::Model::DamageAgent* AgentOf(Player& avatar) {
+    return dynamic_cast<Gameplay::Model::DamageAgent*>(avatar.DamageAgent.Get());
+}
+
+ManaBehaviour* ManaOf(Player& avatar) {
+    return dynamic_cast<ManaBehaviour*>(avatar.ManaBehaviour.Get());
+}
+
+// The enemy's name for the player's hero.
+std::string EnemyName(const std::string& skinId) {
+    static const std::pair<const char*, const char*> names[] = {
+        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4"}, {"skin_02_01_01", "TUTORIAL_BOT_NAME_3"},
+        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5"}, {"skin_03_01_01", "TUTORIAL_BOT_NAME_1"},
+        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2"}, {"skin_05_01_01", "TUTORIAL_BOT_NAME_0"}};
+    for (const auto& [skin, key] : names) {
+        if (skinId == skin) {
+            return Localization::GetText(key);
+        }
+    }
+    return "Enemy";
+}
+
+} // namespace
+
+const std::vector<std::string>& FirstBigStep::HandOrder() {
+    static const std::vector<std::string> order{"200002", "200017", "200003", "200013"};
+    return order;
+}
+
+std::optional<std::vector<int>> FirstBigStep::OrderTable(const std::vector<std::string>& hand) {
+    const std::vector<std::string>& order = HandOrder();
+    std::vector<int> table(order.size(), 0);
+    std::vector<bool> found(order.size(), false);
+    for (std::size_t position = 0; position < hand.size(); ++position) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            if (order[k] == hand[position]) {
+                table[k] = static_cast<int>(position);
+                found[k] = true;
+            }
+        }
+    }
+    if (std::find(found.begin(), found.end(), false) != found.end()) {
+        return std::nullopt;
+    }
+    return table;
+}
+
+void FirstBigStep::Awake() {
+    if (!_skinOptions.empty()) {
+        _skinId = ListExtensions::GetRandom(_skinOptions);
+    }
+    std::make_shared<Requests::PlayerSetCustomizationRequest>(_skinId, Customization::Body)->Execute();
+    std::make_shared<Requests::PlayerSetCustomizationRequest>("weapon_000", Customization::Weapon)->Execute();
+}
+
+void FirstBigStep::OnDestroy() {
+    if (_waitingForBot) {
+        SessionAvatar::OnPlayerCreated().Unsubscribe({this, &FirstBigStep::OnBotCreated});
+    }
+    if (_listeningCast) {
+        if (Player* my = Player::My(); my && my->AbilitiesBehaviour) {
+            my->AbilitiesBehaviour->OnAbilityUse.Unsubscribe({this, &FirstBigStep::OnPlayerCasted});
+        }
+    }
+}
+
+void FirstBigStep::Appear() {
+    if (GameSession* session = GameSession::Instance()) {
+        session->State = GameSessionState::PreStart;
+    }
+    Player* my = Player::My();
+    if (!my) {
+        return;
+    }
+    my->SkinId = _skinId;
+    if (my->RendererManager) {
+        my->RendererManager->SetSlot("Body", _skinId);
+    }
+    my->Appear();
+}
+
+void FirstBigStep::SpawnBot() {
+    if (!_waitingForBot) {
+        SessionAvatar::OnPlayerCreated().Subscribe({this, &FirstBigStep::OnBotCreated});
+        _waitingForBot = true;
+    }
+    GameModeTutorial::HP() = 300;
+    GameModeTutorial::Nickname() = "Bot 1";
+    GameModeTutorial::RegenActive() = true;
+    GameModeTutorial::Active() = false;
+    Player* my = Player::My();
+    const Engine::Vector3 position = Gameplay::Model::DamageServices::Current().LevelOffset + _botSpawner;
+    Engine::Quaternion rotation = Engine::Quaternion::identity;
+    if (my) {
+        const Engine::Vector3 toAvatar = my->transform().position() - position;
+        if (toAvatar.sqrMagnitude() > 0) {
+            rotation = Engine::Quaternion::LookRotation(toAvatar.normalized());
+        }
+    }
+    if (GameSession* session = GameSession::Instance()) {
+        if (!session->SpawnBot(true, position, rotation, false)) {
+            KLogger::LogError("[Tutorial] SpawnBot: the match is full");
+        }
+    }
+    if (!my) {
+        KLogger::LogError("SpawnBot");
+        return;
+    }
+    if (auto* agent = AgentOf(*my); agent && !_listeningKills) {
+        agent->OnKillEvent.Subscribe({this, &FirstBigStep::OnKillBot});
+        _listeningKills = true;
+    }
+}
+
+void FirstBigStep::OnKillBot() {
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->ProlongedFire("OnKilBot");
+    }
+}
+
+void FirstBigStep::OnBotCreated(SessionAvatar* avatar) {
+    Player* bot = avatar ? avatar->AsPlayer() : nullptr;
+    if (!bot || !bot->IsBot()) {
+        return;
+    }
+    SessionAvatar::OnPlayerCreated().Unsubscribe({this, &FirstBigStep::OnBotCreated});
+    _waitingForBot = false;
+    _bot = bot;
+    if (auto* agent = AgentOf(*bot)) {
+        agent->IsGodlike = false;
+    }
+    if (bot->AiController && bot->AiController->DecisionMaker) {
+        bot->AiController->DecisionMaker->SetActive(false);
+    }
+    if (auto* mana = ManaOf(*bot)) {
+        mana->CurrentMana(2);
+        mana->ManaRegenRate = 1.0F;
+    }
+    StartCoroutine(BotEntrance(bot));
+}
+
+Engine::Task<> FirstBigStep::BotEntrance(Engine::Ref<Player> bot) {
+    if (bot) {
+        bot->Nickname(EnemyName(_skinId));
+    }
+    co_await Engine::WaitForSeconds(0.4);
+    co_await Engine::WaitForSeconds(0.6);
+    if (!bot) {
+        co_return;
+    }
+    bot->Appear();
+    if (bot->AiController) {
+        bot->AiController->IsIdle = false;
+        if (bot->AiController->DecisionMaker) {
+            bot->AiController->DecisionMaker->SetActive(true);
+        }
+    }
+}
+
+void FirstBigStep::ChangeOrder() {
+    Player* my = Player::My();
+    auto* hand = my ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(my->AbilitiesBehaviour.Get()) : nullptr;
+    if (!hand) {
+        KLogger::LogError("ChangeOrder");
+        return;
+    }
+    std::vector<std::string> cards;
+    for (const std::uint32_t netId : hand->Abilities.Items()) {
+        const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
+        cards.push_back(ability ? ability->DataId.Get() : std::string());
+    }
+    const std::optional<std::vector<int>> table = OrderTable(cards);
+    if (!table) {
+        // Copying slot 0 into the missing card's place would lose a card from the hand.
+        KLogger::LogError("[Tutorial] ChangeOrder: the hand lacks a card of the tutorial's order; left as it was");
+        return;
+    }
+    hand->ReorderAbilities(*table);
+}
+
+void FirstBigStep::SetMana(std::int32_t count) {
+    Player* my = Player::My();
+    ManaBehaviour* mana = my ? ManaOf(*my) : nullptr;
+    if (!mana) {
+        KLogger::LogError("SetMana");
+        return;
+    }
+    mana->CurrentMana(count);
+    mana->InitialMana = count;
+    mana->Freeze();
+    mana->Unfreeze();
+}
+
+void FirstBigStep::ManaReduceTo(std::int32_t count) {
+    Player* my = Player::My();
+    ManaBehaviour* mana = my ? ManaOf(*my) : nullptr;
+    if (mana && count < mana->CurrentMana()) {
+        SetMana(count);
+    }
+}
+
+void FirstBigStep::SetManaRegeneration(float value) {
+    Player* my = Player::My();
+    ManaBehaviour* mana = my ? ManaOf(*my) : nullptr;
+    if (!mana) {
+        KLogger::LogError("SetManaRegeneration");
+        return;
+    }
+    mana->ManaRegenRate = value;
+}
+
+void FirstBigStep::FreezeManaRegeneration(bool value) {
+    Player* my = Player::My();
+    ManaBehaviour* mana = my ? ManaOf(*my) : nullptr;
+    if (!mana) {
+        KLogger::LogError("FreezeManaRegeneration");
+        return;
+    }
+    value ? mana->Freeze() : mana->Unfreeze();
+}
+
+void FirstBigStep::ActivateCastListener() {
+    Player* my = Player::My();
+    if (!my || !my->AbilitiesBehaviour || _listeningCast) {
+        return;
+    }
+    my->AbilitiesBehaviour->OnAbilityUse.Subscribe({this, &FirstBigStep::OnPlayerCasted});
+    _listeningCast = true;
+}
+
+void FirstBigStep::OnPlayerCasted(std::uint32_t, std::string, bool) {
+    if (Player* my = Player::My(); my && my->AbilitiesBehaviour) {
+        my->AbilitiesBehaviour->OnAbilityUse.Unsubscribe({this, &FirstBigStep::OnPlayerCasted});
+    }
+    _listeningCast = false;
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->Fire("OnPlayerCast");
+    }
+}
+
+void FirstBigStep::OnWin() {
+    if (GameSession* session = GameSession::Instance()) {
+        session->RemainFinishingDuration = std::numeric_limits<float>::max();
+        session->State = GameSessionState::PreFinished;
+    }
+    Player* my = Player::My();
+    if (!my) {
+        KLogger::LogError("OnWin");
+        return;
+    }
+    my->Win();
+}
+
+} // namespace VT::Tutorial

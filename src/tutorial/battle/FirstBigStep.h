@@ -1,0 +1,65 @@
+#pragma once
+
+// The first tutorial battle's own script operations, called by the steps of runner 0: the local avatar's
+// entrance, the scripted bot, the hand's order, mana control, the cast listener and the win. It starts nothing
+// by itself except the hero skin's choice when created.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/Reflect.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace VT {
+class Player;
+class SessionAvatar;
+} // namespace VT
+
+namespace VT::Tutorial {
+
+class FirstBigStep : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(FirstBigStep);
+
+public:
+    // The order ChangeOrder puts the hand in; the fourth is the next card.
+    static const std::vector<std::string>& HandOrder();
+    // The order table of a hand's card ids (entry k: the position of HandOrder's k-th card); none when a listed
+    // card is missing from the hand.
+    static std::optional<std::vector<int>> OrderTable(const std::vector<std::string>& hand);
+
+    // Where the bot is spawned, from the arena's level offset.
+    Engine::Vector3 _botSpawner{0, 1.73F, 5};
+    std::string _skinId = "skin_01_01_01";
+    std::vector<std::string> _skinOptions{"skin_01_01_01", "skin_04_01_01", "skin_03_01_01",
+                                          "skin_05_01_01", "skin_06_01_01", "skin_02_01_01"};
+    Engine::Ref<Player> _bot;
+
+    void Appear();
+    void SpawnBot();
+    void ChangeOrder();
+    void SetMana(std::int32_t count);
+    void ManaReduceTo(std::int32_t count);
+    void SetManaRegeneration(float value);
+    void FreezeManaRegeneration(bool value);
+    void ActivateCastListener();
+    void OnWin();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnBotCreated(SessionAvatar* avatar);
+    void OnKillBot();
+    void OnPlayerCasted(std::uint32_t casterId, std::string abilityId, bool isAutoAimed);
+    Engine::Task<> BotEntrance(Engine::Ref<Player> bot);
+
+    bool _waitingForBot = false;
+    bool _listeningCast = false;
+    bool _listeningKills = false;
+};
+
+} // namespace VT::Tutorial

@@ -1,0 +1,215 @@
+#include "tutorial/battle/TutorialBattleScene.h"
+
+#include "core/util/KLogger.h"
+#include "data/records/GameModeType.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/AbilityJoystickExtra.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/MeleeButton.h"
+#include "match/session/GameSession.h"
+#include "tutorial/battle/BattleOperations.h"
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialTapChecker.h"
+#include "tutorial/battle/WaitAttack.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace VT::Tutorial {
+
+namespace {
+
+// The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
+// overload exists), a number, a flag or a text.
+std::optional<std::pair<ArgumentType, Argument>> ArgumentOf(const nlohmann::json& call, std::string_view name) {
+    const auto found = call.find("Argument");
+    if (found == call.end()) {
+        return std::pair{ArgumentType::None, Argument{}};
+    }
+    const nlohmann::json& value = *found;
+    if (value.is_boolean()) {
+        return std::pair{ArgumentType::Bool, Argument{value.get<bool>()}};
+    }
+    if (value.is_string()) {
+        return std::pair{ArgumentType::String, Argument{value.get<std::string>()}};
+    }
+    if (value.is_number_integer() && FindBattleOperation(name, ArgumentType::Int)) {
+        return std::pair{ArgumentType::Int, Argument{value.get<std::int32_t>()}};
+    }
+    if (value.is_number()) {
+        return std::pair{ArgumentType::Float, Argument{value.get<float>()}};
+    }
+    return std::nullopt;
+}
+
+// The bound calls of one of a step's events; a call naming no operation, or one with an argument the operation
+// does not take, is logged and left out.
+void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std::string& step) {
+    if (!calls.is_array()) {
+        return;
+    }
+    for (const nlohmann::json& call : calls) {
+        const std::string name = call.is_object() ? call.value("Call", std::string()) : std::string();
+        const auto argument = call.is_object() ? ArgumentOf(call, name) : std::nullopt;
+        const BattleOperation* operation = argument ? FindBattleOperation(name, argument->first) : nullptr;
+        if (!operation) {
+            KLogger::LogError("[Tutorial] The step " + step + " binds " + call.dump() + ", which is " +
+                              (IsBattleOperation(name) ? "not that operation's argument" : "no operation"));
+            continue;
+        }
+        event.AddListener([call = operation->Call, value = argument->second] { call(value); });
+    }
+}
+
+void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
+    std::string name;
+    std::string id;
+    std::string trigger;
+    std::string description;
+    float wait = 0;
+    try {
+        name = data.value("Name", std::string("Step"));
+        id = data.value("Id", std::string());
+        trigger = data.value("Trigger", std::string());
+        wait = data.value("WaitTime", 0.0F);
+        description = data.value("Description", std::string());
+    } catch (const nlohmann::json::exception& error) {
+        KLogger::LogError("[Tutorial] A step " + data.dump() + " is not valid (" + error.what() + "); left out");
+        return;
+    }
+    Engine::GameObject& object = Engine::GameObject::Create(name);
+    object.transform().SetParent(&runner.transform(), false);
+    auto* step = object.AddComponent<Step>();
+    step->Id = std::move(id);
+    step->Trigger = std::move(trigger);
+    step->HasTrigger = !step->Trigger.empty();
+    step->WaitTime = wait;
+    step->DeveloperDescription = std::move(description);
+    BindCalls(step->OnTriggerEvent, data.value("OnTrigger", nlohmann::json()), name);
+    BindCalls(step->OnSkipStep, data.value("OnSkip", nlohmann::json()), name);
+}
+
+void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
+    const auto found = data.find("Index");
+    if (found == data.end() || !found->is_number_integer()) {
+        KLogger::LogError("[Tutorial] A runner without a whole \"Index\" is left out");
+        return;
+    }
+    const std::int32_t index = found->get<std::int32_t>();
+    Engine::GameObject& object = Engine::GameObject::Create("Runner" + std::to_string(index));
+    object.transform().SetParent(&root.transform(), false);
+    object.AddComponent<Runner>()->index = index;
+    object.AddComponent<StepsRunner>()->setEnabled(false);
+    const auto steps = data.find("Steps");
+    if (steps == data.end() || !steps->is_array()) {
+        return;
+    }
+    for (const nlohmann::json& step : *steps) {
+        if (step.is_object()) {
+            AddStep(object, step);
+        } else {
+            KLogger::LogError("[Tutorial] A step of runner " + std::to_string(index) + " is not an object");
+        }
+    }
+}
+
+// The tap-to-continue gate over the match's HUD: a full-screen catcher, its countdown label and its prompt.
+void AddTapChecker(Engine::GameObject& root) {
+    Engine::Transform* parent = &root.transform();
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        parent = &hud->transform();
+    }
+    Engine::GameObject& object = Engine::CreateUIObject("TutorialTapChecker", parent);
+    auto& rect = dynamic_cast<Engine::RectTransform&>(object.transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    auto* catcher = object.AddComponent<Engine::Image>();
+    catcher->setRaycastTarget(true);
+    catcher->setColor({0, 0, 0, 0});
+    auto* checker = object.AddComponent<TutorialTapChecker>();
+    checker->graphic = catcher;
+    Engine::GameObject& prompt = Engine::CreateUIObject("TapToContinue", &object.transform());
+    checker->_tapToContinueGroup = prompt.AddComponent<Engine::CanvasGroup>();
+    checker->_tapToContinueGroup->setAlpha(0);
+    Engine::GameObject& timer = Engine::CreateUIObject("Timer", &object.transform());
+    checker->_timerText = timer.AddComponent<Engine::Text>();
+    timer.SetActive(false);
+    Engine::GameObject& progress = Engine::CreateUIObject("Progress", &object.transform());
+    checker->_progressImage = progress.AddComponent<Engine::Image>();
+    checker->_progressImage->setType(Engine::Image::Type::Filled);
+}
+
+} // namespace
+
+bool IsTutorialBattle() {
+    return GameSession::GameModeTypeStatic() == GameModeType::LocalTutorial;
+}
+
+void AddTutorialBattleParts() {
+    auto asset = Engine::Resources::Load<Engine::TextAsset>(BattleScriptData);
+    if (!asset) {
+        KLogger::LogError("[Tutorial] The battle script \"" + std::string(BattleScriptData) + "\" is missing");
+    }
+    BuildTutorialBattle(asset ? std::string_view(asset->text()) : std::string_view("{}"));
+}
+
+Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
+    nlohmann::json script = nlohmann::json::parse(scriptText, nullptr, false);
+    if (script.is_discarded() || !script.is_object()) {
+        KLogger::LogError("[Tutorial] The battle script is not a JSON object");
+        script = nlohmann::json::object();
+    }
+    Engine::GameObject& root = Engine::GameObject::Create("TutorialBattle");
+    root.AddComponent<EventManager>();
+    root.AddComponent<EventFireer>();
+    auto* helper = root.AddComponent<GameplayTutorialHelperNew>();
+    // The HUD the switchboard gates: the hand's card joysticks and the melee button, where the HUD has them.
+    if (auto* controls = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
+        for (const auto& joystick : controls->AbilityJoysticks) {
+            if (helper->AbilityButtons.size() < Hud::HandJoysticks && joystick &&
+                !dynamic_cast<Hud::AbilityJoystickExtra*>(joystick.Get())) {
+                helper->AbilityButtons.emplace_back(joystick.Get());
+            }
+        }
+    }
+    helper->MeleeButton = Engine::Object::FindObjectOfType<Hud::MeleeButton>(true);
+    root.AddComponent<Leave>();
+    root.AddComponent<HelperHelper>();
+    root.AddComponent<WaitAttack>();
+    AddTapChecker(root);
+    // The first battle's hero draw is its own: the second battle keeps the hero the player has.
+    const std::optional<std::int32_t> state = Runner::BigState();
+    if (state.value_or(0) / 2 == 0) {
+        auto* first = root.AddComponent<FirstBigStep>();
+        if (const auto spawner = script.find("BotSpawner"); spawner != script.end() && spawner->is_array() &&
+                                                            spawner->size() == 3 && (*spawner)[0].is_number() &&
+                                                            (*spawner)[1].is_number() && (*spawner)[2].is_number()) {
+            first->_botSpawner = {(*spawner)[0].get<float>(), (*spawner)[1].get<float>(), (*spawner)[2].get<float>()};
+        }
+    }
+    const auto runners = script.find("Runners");
+    for (const nlohmann::json& runner :
+         runners != script.end() && runners->is_array() ? *runners : nlohmann::json::array()) {
+        if (runner.is_object()) {
+            AddRunner(root, runner);
+        }
+    }
+    return root;
+}
+
+} // namespace VT::Tutorial

@@ -1,0 +1,137 @@
+#include "tutorial/battle/BattleOperations.h"
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialBattleScene.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::Tutorial {
+namespace {
+
+struct BattleScriptTest : ::testing::Test {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    Engine::LogCapture log;
+
+    void SetUp() override {
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        runtime.Run([] { ResetUtility::Reset(); });
+    }
+    void TearDown() override { Engine::Resources::SetRoot({}); }
+
+    static Step* StepNamed(const std::string& name) {
+        Engine::GameObject* object = Engine::GameObject::Find(name);
+        return object ? object->GetComponent<Step>() : nullptr;
+    }
+};
+
+// The built-in script binds only operations that exist, with the arguments they take, and gives the first
+// battle its runner.
+TEST_F(BattleScriptTest, TheBuiltInScriptBindsOnlyRealOperations) {
+    runtime.Run([] { AddTutorialBattleParts(); });
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U)
+        << ::testing::PrintToString(log.Messages(Engine::LogLevel::Error));
+    runtime.Run([] {
+        Engine::GameObject* runner = Engine::GameObject::Find("Runner0");
+        ASSERT_NE(runner, nullptr);
+        EXPECT_EQ(runner->GetComponent<Runner>()->index, 0);
+        EXPECT_FALSE(runner->GetComponent<StepsRunner>()->enabled()) << "enabled by its runner at scene start";
+        EXPECT_FALSE(runner->GetComponentsInChildren<Step>(true).empty());
+        EXPECT_NE(Engine::Object::FindObjectOfType<FirstBigStep>(), nullptr);
+    });
+}
+
+// A call's argument picks the overload of its type; a whole number goes to a float overload where there is no int
+// one. A call naming no operation, or an argument its operation does not take, is logged and left out.
+TEST_F(BattleScriptTest, ACallsArgumentPicksItsOverloadAndABadCallIsLeftOut) {
+    const struct {
+        const char* Call;
+        int Bound;
+        const char* Logged;
+    } cases[] = {
+        {R"({"Call": "EventFireer.Fire", "Argument": "Tap"})", 1, nullptr},
+        {R"({"Call": "Leave.LeaveGame"})", 1, nullptr},
+        {R"({"Call": "Leave.LeaveGame", "Argument": 2})", 1, nullptr},
+        {R"({"Call": "Leave.LeaveGame", "Argument": 2.5})", 1, nullptr},
+        {R"({"Call": "FirstBigStep.SetMana", "Argument": 3})", 1, nullptr},
+        {R"({"Call": "FirstBigStep.SetMana", "Argument": "3"})", 0, "not that operation's argument"},
+        {R"({"Call": "Leave.LeaveGame", "Argument": true})", 0, "not that operation's argument"},
+        {R"({"Call": "Nobody.Knows"})", 0, "which is no operation"},
+        {R"("EventFireer.Fire")", 0, "which is no operation"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        const int bound = runtime.Run([&] {
+            Engine::GameObject& root = BuildTutorialBattle(std::string(R"({"Runners": [{"Index": 0, "Steps": [)") +
+                                                           R"({"Name": "Only", "OnTrigger": [)" + c.Call + "]}]}]}");
+            const int count = root.GetComponentInChildren<Step>(true)->OnTriggerEvent.GetListenerCount();
+            Engine::Object::DestroyImmediate(&root);
+            return count;
+        });
+        EXPECT_EQ(bound, c.Bound) << c.Call;
+        if (c.Logged) {
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, c.Logged)) << c.Call;
+        } else {
+            EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << c.Call;
+        }
+    }
+}
+
+// A bound call runs the operation on the scene's component with the argument written: the fired name frees the
+// step waiting for it.
+TEST_F(BattleScriptTest, ABoundCallRunsOnTheScenesComponent) {
+    runtime.Run([] {
+        BuildTutorialBattle(R"({"Runners": [{"Index": 0, "Steps": [
+            {"Name": "Fires", "OnTrigger": [{"Call": "EventFireer.FireProlongated", "Argument": "Go"}]},
+            {"Name": "Waits", "Trigger": "Go"}]}]})");
+        Engine::GameObject::Find("Runner0")->GetComponent<StepsRunner>()->setEnabled(true);
+    });
+    runtime.RunFrames(3, 0.1);
+    runtime.Run([] {
+        EXPECT_NE(Engine::GameObject::Find("WaitsDONE"), nullptr);
+        EXPECT_TRUE(EventManager::Instance()->ProlongedKeys().empty());
+    });
+}
+
+// Entries that are not valid are logged and left out; the rest is built.
+TEST_F(BattleScriptTest, AnInvalidEntryIsLeftOutAndTheRestBuilt) {
+    runtime.Run([] {
+        BuildTutorialBattle(R"({"BotSpawner": ["x", 0, 0], "Runners": [{"Steps": []}, 7,
+            {"Index": 2, "Steps": [{"Name": "Bad", "WaitTime": "long"}, {"Name": "Good"}]}]})");
+    });
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "without a whole \"Index\""));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "is not valid"));
+    runtime.Run([] {
+        EXPECT_EQ(Engine::GameObject::Find("Bad"), nullptr);
+        EXPECT_NE(StepNamed("Good"), nullptr);
+        EXPECT_EQ(Engine::Object::FindObjectOfType<FirstBigStep>()->_botSpawner, Engine::Vector3(0, 1.73F, 5));
+    });
+    log.Clear();
+    runtime.Run([] { BuildTutorialBattle("not json"); });
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "not a JSON object"));
+}
+
+// The hand is put in the tutorial's order by a table of where each listed card stands; a hand lacking a listed
+// card gets no table, so nothing is moved.
+TEST(FirstBigStepOrderTest, TheOrderTableNamesWhereEachListedCardStands) {
+    EXPECT_EQ(FirstBigStep::OrderTable({"200013", "200003", "200002", "200017"}), (std::vector<int>{2, 3, 1, 0}));
+    EXPECT_EQ(FirstBigStep::OrderTable({"200002", "200017", "200003", "200013"}), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(FirstBigStep::OrderTable({"200013", "200003", "200002", "200099"}), std::nullopt);
+    EXPECT_EQ(FirstBigStep::OrderTable({}), std::nullopt);
+}
+
+} // namespace
+} // namespace VT::Tutorial

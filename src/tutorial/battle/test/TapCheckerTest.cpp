@@ -1,0 +1,127 @@
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/battle/TutorialTapChecker.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::Tutorial {
+namespace {
+
+constexpr double GateFrame = 0.02;
+
+// The battle's gate as the scene builds it, and a step waiting for "Tap".
+struct TapCheckerTest : ::testing::Test {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    TutorialTapChecker* checker = nullptr;
+
+    void SetUp() override {
+        runtime.Run([this] {
+            ResetUtility::Reset();
+            Engine::Time::setFixedDeltaTime(static_cast<float>(GateFrame));
+            BuildTutorialBattle(R"({"Runners": [{"Index": 0, "Steps": [{"Name": "Tapped", "Trigger": "Tap"}]}]})");
+            Engine::GameObject::Find("Runner0")->GetComponent<StepsRunner>()->setEnabled(true);
+        });
+        Frames(1);
+        checker = runtime.Run([] { return TutorialTapChecker::Instance(); });
+        ASSERT_NE(checker, nullptr);
+    }
+    void Frames(int count) { runtime.RunFrames(count, GateFrame); }
+    void Tap() {
+        runtime.Run([this] {
+            Engine::PointerEventData data;
+            checker->OnPointerDown(data);
+        });
+    }
+    bool Tapped() {
+        return runtime.Run([] { return Engine::GameObject::Find("TappedDONE") != nullptr; });
+    }
+    std::string Label() {
+        return runtime.Run([this] { return checker->_timerText->text(); });
+    }
+};
+
+// Armed by WaitTapAfter with 3 s, the gate counts 3, 2, 1 and swallows a tap until the countdown is over; the first
+// tap after it fires "Tap" once and closes the gate, and a later tap fires nothing more.
+TEST_F(TapCheckerTest, ATapBeforeTheCountdownEndsIsSwallowedTheFirstAfterItFires) {
+    runtime.Run([] { Engine::Object::FindObjectOfType<HelperHelper>()->WaitTapAfter(3); });
+    EXPECT_EQ(Label(), "3");
+    Frames(60);
+    EXPECT_EQ(Label(), "2");
+    Frames(49);
+    EXPECT_EQ(Label(), "1");
+    Frames(40);
+    EXPECT_FALSE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "2.98 s";
+    Tap();
+    // The countdown subtracts float steps: it ends on the step at 3 s or, with the rounding left, the one after.
+    Frames(2);
+    EXPECT_FALSE(Tapped()) << "swallowed";
+    EXPECT_TRUE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "3.02 s";
+    Tap();
+    Frames(1);
+    EXPECT_TRUE(Tapped());
+    EXPECT_FALSE(runtime.Run([this] { return checker->gameObject().activeSelf(); })) << "closed";
+    EXPECT_FALSE(runtime.Run([this] { return checker->IsWaitingTap(); }));
+}
+
+// Without a countdown the gate waits for the tap at once.
+TEST_F(TapCheckerTest, AGateWithoutACountdownArmsAtOnce) {
+    for (const float delay : {0.0F, -1.0F}) {
+        runtime.Run([&] { checker->Activate("Tap", delay); });
+        EXPECT_TRUE(runtime.Run([this] { return checker->IsWaitingTap(); })) << delay;
+    }
+    Tap();
+    Frames(1);
+    EXPECT_TRUE(Tapped());
+}
+
+// A countdown of a fraction shows its whole seconds until the next whole one is passed.
+TEST_F(TapCheckerTest, AFractionalCountdownShowsItsWholeSecondsFirst) {
+    runtime.Run([this] { checker->Activate("Tap", 2.5F); });
+    EXPECT_EQ(Label(), "2");
+    Frames(1);
+    EXPECT_EQ(Label(), "2") << "2.48 s left";
+    Frames(25);
+    EXPECT_EQ(Label(), "2") << "1.98 s left";
+    Frames(50);
+    EXPECT_EQ(Label(), "1") << "0.98 s left";
+}
+
+// A countdown that reaches 0 exactly ends on that step.
+TEST_F(TapCheckerTest, ACountdownReachingZeroExactlyEndsOnThatStep) {
+    runtime.Run([this] {
+        Engine::Time::setFixedDeltaTime(0.25F);
+        checker->Activate("Tap", 0.5F);
+    });
+    runtime.RunFrames(1, 0.25);
+    EXPECT_FALSE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "0.25 s left";
+    runtime.RunFrames(1, 0.25);
+    EXPECT_TRUE(runtime.Run([this] { return checker->IsWaitingTap(); })) << "0 s left";
+}
+
+// A second gate in the scene is logged and the first keeps serving.
+TEST_F(TapCheckerTest, ASecondGateIsASpare) {
+    Engine::LogCapture log;
+    runtime.Run([] { Engine::GameObject::Create("Spare").AddComponent<TutorialTapChecker>(); });
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Duplicate instance of TutorialTapChecker singleton!"));
+    EXPECT_EQ(runtime.Run([] { return TutorialTapChecker::Instance(); }), checker);
+}
+
+} // namespace
+} // namespace VT::Tutorial
