@@ -107,6 +107,7 @@ private:
     bool _awoken = false;
     bool _enabledCalled = false;
     bool _destroyCalled = false;
+    bool _behaviour = false; // a MonoBehaviour, which the frame passes may call
 };
 
 // A component that can be switched on and off.

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace Engine::Detail {
 namespace {
@@ -252,13 +253,15 @@ void World::RefreshComponent(Component& component) {
         }
         if (gameObject.activeInHierarchy() && component.WantsEnabled() && !component._enabledCalled) {
             component._enabledCalled = true;
+            ListForPasses(component);
             Guard(component, "OnEnable", [&] { component.OnEnable(); });
             if (!self || component._destroying) {
                 return;
             }
-            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(&component);
-                behaviour && component._enabledCalled && !behaviour->_started) {
-                QueueStart(*behaviour);
+            if (component._behaviour && component._enabledCalled) {
+                if (auto& behaviour = static_cast<MonoBehaviour&>(component); !behaviour._started) {
+                    QueueStart(behaviour);
+                }
             }
         }
     }
@@ -269,11 +272,12 @@ void World::RefreshComponent(Component& component) {
 
 void World::Disable(Component& component) {
     component._enabledCalled = false;
+    ListForPasses(component);
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void World::StopTasks(const Component& component) {
-    if (dynamic_cast<const MonoBehaviour*>(&component) == nullptr) {
+    if (!component._behaviour) {
         return;
     }
     if (TaskScheduler* scheduler = Scheduler()) {
@@ -303,6 +307,7 @@ void World::RunStarts() {
                 continue;
             }
             behaviour->_started = true;
+            ListForPasses(*behaviour);
             Guard(*behaviour, "Start", [&] { behaviour->Start(); });
         }
     }
@@ -360,10 +365,9 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     Of(gameObject).ForgetLookups(gameObject);
     Ref<Component> self(raw);
     if (auto* behaviour = dynamic_cast<MonoBehaviour*>(raw)) {
+        raw->_behaviour = true;
+        behaviour->_passOrder = ++_lastPassOrder;
         _behaviours.emplace_back(behaviour);
-        _fixedUpdaters.emplace_back(behaviour);
-        _updaters.emplace_back(behaviour);
-        _lateUpdaters.emplace_back(behaviour);
     }
     if (_buildDepth > 0) {
         MarkPending(gameObject);
@@ -548,6 +552,7 @@ void World::DestroyGameObject(GameObject& gameObject) {
     for (GameObject* node : tree) {
         for (auto& component : node->_components) {
             component->_destroying = true;
+            ListForPasses(*component);
             SlotTable::Get().Release(*component);
         }
         Of(*node).DropLookups(*node);
@@ -566,6 +571,7 @@ void World::DestroyComponent(Component& component, bool allowTransform) {
         return;
     }
     component._destroying = true;
+    ListForPasses(component);
     if (component._enabledCalled) {
         Disable(component);
     }
@@ -588,6 +594,7 @@ void World::ReleaseTree(GameObject& gameObject) {
     gameObject._destroying = true;
     for (auto& component : gameObject._components) {
         component->_destroying = true;
+        ListForPasses(*component);
         SlotTable::Get().Release(*component);
     }
     Of(gameObject).DropLookups(gameObject);
@@ -625,12 +632,7 @@ void World::DontDestroyOnLoad(Object* object) {
 }
 
 void World::FlushGraveyard() {
-    // Whatever is in the graveyard is being destroyed, as is everything under it.
-    if (!_deadComponents.empty() || !_deadObjects.empty()) {
-        for (std::vector<MonoBehaviour*>* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
-            std::erase_if(*list, [](const MonoBehaviour* behaviour) { return behaviour->_destroying; });
-        }
-    }
+    // Whatever is in the graveyard left the passes' lists as it was marked as being destroyed.
     // Components first: a dead component may belong to a game object that dies in the same flush.
     std::vector<std::unique_ptr<Component>> components;
     components.swap(_deadComponents);
@@ -918,32 +920,75 @@ void World::RunInvokes() {
 
 // ---- frame passes ----
 
-// Behaviours added during the pass wait for the next one; entries of behaviours being destroyed and of those
-// that turned out to inherit the pass are dropped at its end, keeping the order of the rest. One being
-// destroyed (which a destroyed one always is) never runs a pass again: it was disabled before any of its
-// callbacks ran, or released without them.
-template <void (MonoBehaviour::*Method)()>
-void World::RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method) {
-    bool dropped = false;
-    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = list[i];
-        if (behaviour->_destroying) {
-            list[i] = nullptr;
-            dropped = true;
-            continue;
-        }
-        if (behaviour->_started && behaviour->_enabledCalled) {
-            Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
-            // The call may have destroyed it, but its memory stays until the end of the frame, and a
-            // destroyed one leaves the list anyway.
-            if ((behaviour->_inheritedPasses & pass) != 0) {
-                list[i] = nullptr;
-                dropped = true;
-            }
+void World::ListForPasses(MonoBehaviour& behaviour) {
+    const bool runs = behaviour._started && behaviour._enabledCalled && !behaviour._destroying;
+    for (const auto& [list, pass] :
+         {std::pair{&_fixedUpdaters, MonoBehaviour::FixedUpdatePass}, std::pair{&_updaters, MonoBehaviour::UpdatePass},
+          std::pair{&_lateUpdaters, MonoBehaviour::LateUpdatePass}}) {
+        const bool wanted = runs && (behaviour._inheritedPasses & pass) == 0;
+        const bool listed = (behaviour._listedPasses & pass) != 0;
+        if (wanted && !listed) {
+            List(*list, behaviour);
+            behaviour._listedPasses |= pass;
+        } else if (!wanted && listed) {
+            Unlist(*list, behaviour);
+            behaviour._listedPasses &= static_cast<std::uint8_t>(~pass);
         }
     }
-    if (dropped) {
-        std::erase(list, nullptr);
+}
+
+void World::List(PassList& list, MonoBehaviour& behaviour) {
+    auto& entries = list.Entries;
+    // Mostly the newest, which goes last.
+    auto at = entries.empty() || entries.back().Order < behaviour._passOrder
+                  ? entries.end()
+                  : std::lower_bound(entries.begin(), entries.end(), behaviour._passOrder,
+                                     [](const PassEntry& e, std::uint64_t order) { return e.Order < order; });
+    entries.insert(at, PassEntry{behaviour._passOrder, &behaviour});
+    ++list.Changes;
+}
+
+void World::Unlist(PassList& list, MonoBehaviour& behaviour) {
+    auto& entries = list.Entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), behaviour._passOrder,
+                               [](const PassEntry& e, std::uint64_t order) { return e.Order < order; });
+    if (at != entries.end() && at->Behaviour == &behaviour) {
+        entries.erase(at);
+        ++list.Changes;
+    }
+}
+
+// A behaviour takes a switch made during the pass at its turn, as it is then: switched on before its turn
+// comes it runs, switched off it does not; one added during the pass waits for the next. Whatever a call
+// changes in the list, the pass goes on from the place after the behaviour it called. One found to inherit
+// the base's empty body leaves the pass's list for good.
+template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, std::uint8_t pass, const char* method) {
+    const std::uint64_t lastOrder = _lastPassOrder;
+    const auto& entries = list.Entries;
+    std::size_t i = 0;
+    while (i < entries.size()) {
+        const PassEntry entry = entries[i];
+        if (entry.Order > lastOrder) {
+            break;
+        }
+        const std::uint64_t changes = list.Changes;
+        MonoBehaviour* behaviour = entry.Behaviour;
+        // Kept across the call, which may run a pass of its own (a frame of the world stepped inside it).
+        const bool outer = std::exchange(_inheritedCall, false);
+        Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
+        // The call may have destroyed it, but its memory stays until the end of the frame.
+        if (std::exchange(_inheritedCall, outer) && (behaviour->_listedPasses & pass) != 0) {
+            Unlist(list, *behaviour);
+            behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
+        }
+        if (list.Changes == changes) {
+            ++i;
+        } else {
+            i = static_cast<std::size_t>(
+                std::upper_bound(entries.begin(), entries.end(), entry.Order,
+                                 [](std::uint64_t order, const PassEntry& e) { return order < e.Order; }) -
+                entries.begin());
+        }
     }
 }
 
@@ -1454,9 +1499,10 @@ void World::Shutdown() {
     }
     _pendingActivation.clear();
     _behaviours.clear();
-    _fixedUpdaters.clear();
-    _updaters.clear();
-    _lateUpdaters.clear();
+    for (PassList* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+        list->Entries.clear();
+        ++list->Changes;
+    }
     _startQueue.clear();
     _destroyQueue.clear();
     _invokes.clear();

@@ -153,6 +153,9 @@ public:
     void CancelInvoke(const MonoBehaviour& behaviour, std::string_view method, bool all);
     bool IsInvoking(const MonoBehaviour& behaviour, std::string_view method, bool any) const;
 
+    // A behaviour's call to a frame pass reached the base's empty body (MonoBehaviour::Inherited).
+    void InheritedCall() { _inheritedCall = true; }
+
     // Frame passes, in frame order.
     void RunFrameStartLoads() { ProcessLoads(); }
     void RunFixedUpdate();
@@ -226,9 +229,31 @@ private:
         bool Cancelled = false; // left in the queue until it comes up or the queue is rebuilt
     };
 
+    // The behaviours one frame pass calls: those started, enabled on an active object, and not found to
+    // inherit the pass, in the order they were added. Kept as their state changes, so that a pass touches
+    // only the behaviours it calls; Changes counts the insertions and removals, which a pass running
+    // through the list looks for after each call.
+    struct PassEntry {
+        std::uint64_t Order = 0; // MonoBehaviour::_passOrder
+        MonoBehaviour* Behaviour = nullptr;
+    };
+    struct PassList {
+        std::vector<PassEntry> Entries;
+        std::uint64_t Changes = 0;
+    };
+
     template <class F> void Guard(const Component& component, const char* method, F&& call);
-    template <void (MonoBehaviour::*Method)()>
-    void RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method);
+    template <void (MonoBehaviour::*Method)()> void RunPass(PassList& list, std::uint8_t pass, const char* method);
+    // Puts the behaviour into the passes' lists or takes it out, as its state now says; call after each
+    // change of what a pass tests.
+    void ListForPasses(MonoBehaviour& behaviour);
+    void ListForPasses(Component& component) {
+        if (component._behaviour) {
+            ListForPasses(static_cast<MonoBehaviour&>(component));
+        }
+    }
+    static void List(PassList& list, MonoBehaviour& behaviour);
+    static void Unlist(PassList& list, MonoBehaviour& behaviour);
     void RefreshComponent(Component& component);
     void Disable(Component& component);
     void MarkPending(GameObject& gameObject);
@@ -310,13 +335,14 @@ private:
     std::vector<Ref<GameObject>> _pendingActivation;
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
     std::uint64_t _sweptReleases = 0;            // SlotTable::Released when the dead were last swept out
-    // Per frame pass, the behaviours that may override it, in the order they were added; one found to
-    // inherit the base's empty body leaves that pass's list. Held by address, which a pass reads without a
-    // slot look-up: a destroyed behaviour's memory stays until the graveyard is flushed, and the flush
-    // takes it out of the lists first.
-    std::vector<MonoBehaviour*> _fixedUpdaters;
-    std::vector<MonoBehaviour*> _updaters;
-    std::vector<MonoBehaviour*> _lateUpdaters;
+    // Per frame pass, the behaviours it calls (PassList). Held by address, which a pass reads without a slot
+    // look-up: a behaviour leaves the lists as it is disabled or destroyed, and its memory stays until the
+    // graveyard is flushed, after the passes.
+    PassList _fixedUpdaters;
+    PassList _updaters;
+    PassList _lateUpdaters;
+    std::uint64_t _lastPassOrder = 0;
+    bool _inheritedCall = false; // set by the call a pass makes when it reached the base's body
     std::vector<Ref<MonoBehaviour>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
     // A min-heap by due time, then sequence: the order invokes are called in.
