@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)) {
+GameObject::GameObject(std::string name) : _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();

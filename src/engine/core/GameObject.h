@@ -32,6 +32,9 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    const std::string& name() const override { return _name; }
+    void setName(std::string name) override { _name = std::move(name); }
+
     Transform& transform() const { return *_transform; }
     Scene scene() const;
 
@@ -117,6 +120,7 @@ private:
     int _layer = 0;
     std::string _tag = "Untagged";
     std::string _templatePath; // set on the root of a template instance
+    std::string _name;
 };
 
 } // namespace Engine
