@@ -6,10 +6,6 @@
 
 namespace Engine {
 
-Transform& Component::transform() const {
-    return _gameObject->transform();
-}
-
 const std::string& Component::name() const {
     return _gameObject->name();
 }

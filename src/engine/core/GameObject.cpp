@@ -11,6 +11,7 @@ namespace Engine {
 GameObject::GameObject(std::string name) : _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
+    transform->_transform = transform.get();
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }

@@ -340,6 +340,7 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     }
     Component* raw = component.get();
     raw->_gameObject = &gameObject;
+    raw->_transform = gameObject._transform;
     raw->_world = this;
     if (auto* transform = dynamic_cast<Transform*>(raw)) {
         Transform* old = gameObject._transform;
@@ -354,6 +355,9 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
         transform->Changed();
         gameObject._components.insert(gameObject._components.begin(), std::move(component));
         gameObject._transform = transform;
+        for (const auto& each : gameObject._components) {
+            each->_transform = transform;
+        }
         transform->_parent = old->_parent;
         for (const auto& child : gameObject._children) {
             child->_transform->_parent = transform;
