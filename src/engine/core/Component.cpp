@@ -60,6 +60,10 @@ std::uint64_t ComponentsStamp(const GameObject& gameObject) {
     return World::ComponentsStamp(gameObject);
 }
 
+std::uint64_t LayersStamp(const Object& object) {
+    return World::Of(object).LayerStamp();
+}
+
 Component* FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive) {
     return World::FindComponentInChildren(gameObject, matcher, includeInactive);
 }

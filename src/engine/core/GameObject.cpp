@@ -108,7 +108,7 @@ void GameObject::setLayer(int layer) {
     }
     if (layer != _layer) {
         _layer = layer;
-        Detail::World::Of(*this).NextChangeStamp();
+        Detail::World::Of(*this).NextLayerStamp();
     }
 }
 

@@ -775,6 +775,10 @@ void PhysicsWorldImpl::Sync() {
     }
     _synced = false;
     _settingsDirty = false;
+    // Every record's layer is read when records joined or were rebuilt, or a layer changed, since the last
+    // sync; otherwise each holds its object's layer still.
+    const bool readLayers =
+        _structureDirty || _colliders.empty() || Detail::LayersStamp(*_colliders.front()->collider) != _syncedLayers;
     if (_structureDirty) {
         ResolveAttachments();
     }
@@ -792,10 +796,11 @@ void PhysicsWorldImpl::Sync() {
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
-        const int layer = record.collider->gameObject().layer();
-        if (layer != record.layer) {
-            record.layer = layer;
-            Refilter(record);
+        if (readLayers) {
+            if (const int layer = record.collider->gameObject().layer(); layer != record.layer) {
+                record.layer = layer;
+                Refilter(record);
+            }
         }
         if (record.object) {
             if (!record.placement.Same(
@@ -808,6 +813,9 @@ void PhysicsWorldImpl::Sync() {
     }
     if (_structureDirty) {
         ResolveAttachments();
+    }
+    if (!_colliders.empty()) {
+        _syncedLayers = Detail::LayersStamp(*_colliders.front()->collider);
     }
     // Read after the pass, which moves no transform: a body left to catch up keeps the next sync whole.
     _syncedStamp = WorldChangeStamp();

@@ -449,9 +449,10 @@ private:
     std::uint64_t _lastSerial = 0;
     bool _structureDirty = false;
     // A sync with nothing changed since the last one has nothing to do: the queries of one frame sync once.
-    bool _settingsDirty = true;     // some body's settings changed
-    std::uint64_t _syncedStamp = 0; // the world's change stamp as of the last sync
-    bool _synced = false;           // _syncedStamp is one
+    bool _settingsDirty = true;      // some body's settings changed
+    std::uint64_t _syncedStamp = 0;  // the world's change stamp as of the last sync
+    std::uint64_t _syncedLayers = 0; // Detail::LayersStamp as of the last sync's look at the layers
+    bool _synced = false;            // _syncedStamp is one
     Pass _pass = Pass::Solve;
     std::uint64_t _triggerPass = 0; // counts the trigger passes
     bool _stepping = false;

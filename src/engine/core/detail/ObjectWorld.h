@@ -118,6 +118,9 @@ public:
     // runs on one thread at a time.
     std::uint64_t NextChangeStamp() { return ++_changeStamp; }
     std::uint64_t ChangeStamp() const { return _changeStamp; }
+    // A change stamp taken for a layer change, which is also the newest of them (Detail::LayersStamp).
+    std::uint64_t NextLayerStamp() { return _layerStamp = NextChangeStamp(); }
+    std::uint64_t LayerStamp() const { return _layerStamp; }
     // The owner's scheduler; without an owner, the thread's current one (tests of a scheduler alone).
     TaskScheduler* Scheduler() const;
 
@@ -320,6 +323,7 @@ private:
 
     Engine::World* _owner = nullptr;
     std::uint64_t _changeStamp = 0;
+    std::uint64_t _layerStamp = 0;      // the change stamp of the newest layer change
     std::uint64_t _componentsStamp = 0; // the last ComponentLookups::Stamp given
 
     std::vector<std::unique_ptr<SceneRecord>> _scenes;
