@@ -276,6 +276,7 @@ void PhysicsWorldImpl::SetIgnore(Collider& a, Collider& b, bool ignore) {
 }
 
 void PhysicsWorldImpl::Wake(BodyRecord& record) {
+    record.Stir();
     const Rigidbody& body = *record.body;
     if (body._isKinematic || body._sleepThreshold <= 0.0F) {
         record.rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -286,6 +287,7 @@ void PhysicsWorldImpl::Wake(BodyRecord& record) {
 
 void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, const Quaternion& rotation) {
     const PhysicsPose pose{position, rotation};
+    record.Stir();
     record.rb->setWorldTransform(pose.Bt());
     record.rb->setInterpolationWorldTransform(pose.Bt());
     record.written = pose;
@@ -414,6 +416,7 @@ void PhysicsWorldImpl::RefilterObject(btCollisionObject* object) {
         return;
     }
     if (btRigidBody* rb = btRigidBody::upcast(object)) {
+        static_cast<BodyRecord*>(rb->getUserPointer())->Stir();
         _world.removeRigidBody(rb);
         _world.addRigidBody(rb, 1, -1);
     } else {
@@ -555,6 +558,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
     record.settingsDirty = true; // the inertia follows the shape
     _settingsDirty = true;
     // A body with nothing solid cannot touch anything: it moves outside the library's world (IntegrateFree).
+    record.Stir();
     btRigidBody* rb = record.rb.get();
     if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
         if (record.solids.empty()) {
@@ -569,6 +573,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
 }
 
 void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
+    record.Stir();
     const Rigidbody& body = *record.body;
     btRigidBody& rb = *record.rb;
     const bool inWorld = rb.getBroadphaseHandle() != nullptr;
@@ -719,6 +724,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
     }
     record.placement.Capture(transform);
     record.wroteBack = false;
+    record.settled = false;
     for (ColliderRecord* solid : record.solids) {
         solid->placement.Capture(solid->collider->transform());
     }
@@ -841,6 +847,12 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
         Rigidbody& body = *record.body;
+        // Nothing asked of a kinematic body, or of one at rest that nothing wrote since (IntegrateFree): it
+        // stays where it is, its velocities as they are.
+        if (!body._requested && (record.kinematic || record.stillFor == dt)) {
+            record.moved = false;
+            continue;
+        }
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
         const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
@@ -854,6 +866,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
             record.moved = false; // nothing asked of a body at rest: its velocities stay zero
             continue;
         }
+        record.Stir();
         PhysicsPose target = record.written;
         if (body._movePosition) {
             target.position = *body._movePosition;
@@ -920,14 +933,20 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
 }
 
 void PhysicsWorldImpl::IntegrateFree(float dt) {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
+        if (record.stillFor == dt) {
+            continue;
+        }
+        record.stillFor = 0.0F; // until this integration shows it still
         btRigidBody& rb = *record.rb;
         if (rb.getBroadphaseHandle() || rb.getActivationState() == ISLAND_SLEEPING) {
             continue;
         }
         const btVector3 pull = record.kinematic ? btVector3(0, 0, 0) : rb.getGravity() * rb.getLinearFactor();
         if (!record.kinematic && pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
+            record.stillFor = dt;
             continue; // at rest with nothing pulling: the pose stands as it is
         }
         btTransform next = rb.getWorldTransform();
@@ -935,10 +954,11 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
             // The library's velocity of the move (btTransformUtil::calculateVelocity), its turn taken again only
             // when the rotations differ from the last ones: compared bit for bit, equal bits give the same turn.
             const btTransform& from = rb.getInterpolationWorldTransform();
-            rb.setLinearVelocity((next.getOrigin() - from.getOrigin()) / dt);
+            const btVector3 linear = (next.getOrigin() - from.getOrigin()) / dt;
             BodyRecord::FreeTurn& turn = record.freeTurn;
-            if (!turn.known || turn.dt != dt || std::memcmp(&turn.from, &from.getBasis(), sizeof(btMatrix3x3)) != 0 ||
-                std::memcmp(&turn.to, &next.getBasis(), sizeof(btMatrix3x3)) != 0) {
+            const bool turnKept =
+                turn.known && turn.dt == dt && same(turn.from, from.getBasis()) && same(turn.to, next.getBasis());
+            if (!turnKept) {
                 btVector3 axis;
                 btScalar angle = 0.0F;
                 btTransformUtil::calculateDiffAxisAngle(from, next, axis, angle);
@@ -948,7 +968,15 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
                 turn.dt = dt;
                 turn.known = true;
             }
+            // A body standing where it stood: this integration writes what the body holds already.
+            const bool still = turnKept && same(next, from) && same(linear, rb.getLinearVelocity()) &&
+                               same(turn.angular, rb.getAngularVelocity());
+            rb.setLinearVelocity(linear);
             rb.setAngularVelocity(turn.angular);
+            if (still) {
+                record.stillFor = dt;
+                continue;
+            }
         } else {
             // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
             rb.setLinearVelocity(rb.getLinearVelocity() + pull * dt);
@@ -960,9 +988,14 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
     }
 }
 
-void PhysicsWorldImpl::WriteBack() {
+void PhysicsWorldImpl::WriteBack(float dt) {
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
+        // Settled, standing still and placed as then: it would be found settled again, without reading the
+        // library's body or the pose written.
+        if (record.settled && record.stillFor == dt && record.placement.Same(record.body->transform())) {
+            continue;
+        }
         const bool dynamicMoving = !record.kinematic && record.rb->isActive();
         if (!dynamicMoving && !record.moved) {
             continue;
@@ -978,8 +1011,10 @@ void PhysicsWorldImpl::WriteBack() {
                               });
         if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
             t.getBasis() == record.wroteFrom.getBasis()) {
+            record.settled = true;
             continue; // an awake body the step left where it was: its transform holds that pose already
         }
+        record.settled = false;
         transform.setPosition(Vt(t.getOrigin()));
         transform.setRotation(Vt(t.getRotation()));
         record.written = ReadPose(transform);
@@ -1012,7 +1047,7 @@ void PhysicsWorldImpl::Step(float dt) {
     _pass = Pass::Solve;
     _world.stepSimulation(dt, 0, dt);
     IntegrateFree(dt);
-    WriteBack();
+    WriteBack(dt);
     // Only what rides a body moved during the step.
     for (auto& record : _colliders) {
         if (record->object && record->body) {
@@ -1388,6 +1423,7 @@ bool SetBodyVelocity(Rigidbody& body, bool angular, const Vector3& value) {
     if (record->kinematic || body.isKinematic()) {
         return true;
     }
+    record->Stir();
     if (angular) {
         record->rb->setAngularVelocity(Bt(value));
     } else {
@@ -1432,6 +1468,7 @@ bool SetBodySleeping(Rigidbody& body, bool sleeping) {
         return false;
     }
     if (sleeping) {
+        record->Stir();
         record->rb->setLinearVelocity(btVector3(0, 0, 0));
         record->rb->setAngularVelocity(btVector3(0, 0, 0));
         record->rb->forceActivationState(ISLAND_SLEEPING);
