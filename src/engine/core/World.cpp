@@ -67,7 +67,7 @@ void LogHandlerFailure(const char* what) {
 }
 
 // Zero before any object is made, whatever the order of static construction, and never destroyed.
-constinit std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks] = {};
+constinit std::atomic<SlotChunk*> g_slotChunks[MaxSlotChunks] = {};
 
 void DereferencedDeadObject() {
     throw std::logic_error("Engine.Ref: dereferenced a destroyed or empty object handle");
@@ -93,16 +93,17 @@ void SlotTable::Acquire(Object& object) {
             std::terminate();
         }
         index = _size++;
-        std::atomic<Slot*>& chunk = g_slotChunks[index >> ChunkBits];
+        std::atomic<SlotChunk*>& chunk = g_slotChunks[index >> ChunkBits];
         if (!chunk.load(std::memory_order_relaxed)) {
-            chunk.store(new Slot[ChunkSize], std::memory_order_release);
+            chunk.store(new SlotChunk, std::memory_order_release);
         }
     }
-    Slot& slot = g_slotChunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
+    SlotChunk& chunk = *g_slotChunks[index >> ChunkBits].load(std::memory_order_relaxed);
+    const std::uint32_t at = index & (ChunkSize - 1);
     object._slot = index;
-    object._generation = slot.Generation.load(std::memory_order_relaxed);
+    object._generation = chunk.Generations[at].load(std::memory_order_relaxed);
     object._instanceId = ++_lastInstanceId;
-    slot.Target.store(&object, std::memory_order_release);
+    chunk.Targets[at].store(&object, std::memory_order_release);
 }
 
 void SlotTable::Release(Object& object) {
@@ -110,13 +111,13 @@ void SlotTable::Release(Object& object) {
     if (!IsLive(object._slot, object._generation)) {
         return;
     }
-    Slot& slot =
-        g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
-    if (slot.Target.load(std::memory_order_relaxed) != &object) {
+    SlotChunk& chunk = *g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed);
+    const std::uint32_t at = object._slot & (ChunkSize - 1);
+    if (chunk.Targets[at].load(std::memory_order_relaxed) != &object) {
         return;
     }
-    slot.Target.store(nullptr, std::memory_order_release);
-    slot.Generation.fetch_add(1, std::memory_order_release);
+    chunk.Targets[at].store(nullptr, std::memory_order_release);
+    chunk.Generations[at].fetch_add(1, std::memory_order_release);
     _free.push_back(object._slot);
     _released.fetch_add(1, std::memory_order_relaxed);
 }

@@ -58,7 +58,6 @@ private:
     static constexpr std::uint32_t ChunkBits = SlotChunkBits;
     static constexpr std::uint32_t ChunkSize = SlotChunkSize;
     static constexpr std::uint32_t MaxChunks = MaxSlotChunks;
-    using Slot = ObjectSlot;
 
     SlotTable() = default;
 
