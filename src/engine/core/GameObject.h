@@ -117,6 +117,7 @@ private:
     int _sceneHandle = 0;         // for root objects: the scene that owns them
     bool _activeSelf = true;
     bool _pendingActivation = false;
+    std::uint64_t _componentsStamp = 0; // Detail::ComponentsStamp, kept here: its readers hold the object already
     int _layer = 0;
     std::string _tag = "Untagged";
     std::string _templatePath; // set on the root of a template instance

@@ -322,7 +322,7 @@ GameObject& World::CreateGameObject(std::string name) {
     gameObject._world = this;
     gameObject._transform->_world = this;
     // Its look-ups' room now, while making it allocates anyway, rather than at its first look-up in a frame.
-    _lookups[gameObject._slot].Restart(gameObject._generation, 0);
+    _lookups[gameObject._slot].Restart(gameObject._generation);
     SceneRecord& scene = TargetScene();
     gameObject._sceneHandle = scene.Handle;
     scene.Roots.push_back(std::move(owned));
@@ -652,7 +652,7 @@ void World::FlushGraveyard() {
 Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
     ComponentLookups& lookups = Of(gameObject)._lookups[gameObject._slot];
     if (lookups.Generation != gameObject._generation) {
-        lookups.Restart(gameObject._generation, 0);
+        lookups.Restart(gameObject._generation);
     }
     const std::size_t held = std::min<std::size_t>(lookups.Count, ComponentLookups::Held);
     for (std::size_t i = 0; i < held; ++i) {
@@ -681,22 +681,21 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
     return found;
 }
 
-void World::ForgetLookups(const GameObject& gameObject) {
-    _lookups[gameObject._slot].Restart(gameObject._generation, ++_componentsStamp);
+void World::ForgetLookups(GameObject& gameObject) {
+    gameObject._componentsStamp = ++_componentsStamp;
+    _lookups[gameObject._slot].Restart(gameObject._generation);
 }
 
 std::uint64_t World::ComponentsStamp(const GameObject& gameObject) {
-    const auto& lookups = Of(gameObject)._lookups;
-    auto it = lookups.find(gameObject._slot);
-    return it != lookups.end() && it->second.Generation == gameObject._generation ? it->second.Stamp : 0;
+    return gameObject._componentsStamp;
 }
 
-void World::DropLookups(const GameObject& gameObject) {
+void World::DropLookups(GameObject& gameObject) {
+    gameObject._componentsStamp = 0;
     // Emptied rather than erased: the slot goes to another object soon, which then finds the entry and its
     // answers' storage in place instead of allocating them anew.
     if (auto it = _lookups.find(gameObject._slot); it != _lookups.end()) {
         it->second.Clear();
-        it->second.Stamp = 0;
     }
 }
 

@@ -278,7 +278,6 @@ private:
         static constexpr std::size_t Held = 8;
         std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
         std::uint32_t Count = 0;      // of the answers in Answers; those past Held in More
-        std::uint64_t Stamp = 0;      // Detail::ComponentsStamp
         std::array<Answer, Held> Answers{};
         std::vector<Answer> More;
 
@@ -286,16 +285,15 @@ private:
             Count = 0;
             More.clear();
         }
-        // Empty, for the object of that generation in the slot, as of that components stamp.
-        void Restart(std::uint32_t generation, std::uint64_t stamp) {
+        // Empty, for the object of that generation in the slot.
+        void Restart(std::uint32_t generation) {
             Generation = generation;
             Clear();
-            Stamp = stamp;
         }
     };
     // Call whenever the object's component list or a component's liveness changes.
-    void ForgetLookups(const GameObject& gameObject);
-    void DropLookups(const GameObject& gameObject);
+    void ForgetLookups(GameObject& gameObject);
+    void DropLookups(GameObject& gameObject);
 
 public:
     // See Detail::ComponentsStamp.
