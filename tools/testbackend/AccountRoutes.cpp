@@ -78,6 +78,7 @@ BackendResponse JsonAnswer(int status, const Json& body, std::vector<BackendHead
 
 struct AccountRoutes::State {
     mutable std::mutex Mutex;
+    TestBackend* Backend = nullptr;
     ProfileRoutes* Profiles = nullptr;
     std::set<std::string> Known;
     std::vector<std::string> KnownTypes;
@@ -99,6 +100,7 @@ struct AccountRoutes::State {
     BackendHeader NewSession() {
         const std::string token = "session-" + std::to_string(Random());
         LastSession = token;
+        Backend->OpenSession(token, Profiles->UserId());
         return {"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token + "; Path=/; HttpOnly"};
     }
     bool ForOtherPlayer(const BackendRequest& request) const {
@@ -227,7 +229,9 @@ struct AccountRoutes::State {
     }
 };
 
-AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _state(std::make_shared<State>()) {
+AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles, bool takesRegistrations)
+    : _state(std::make_shared<State>()) {
+    _state->Backend = &backend;
     _state->Profiles = &profiles;
     // Every handler holds the state's lock.
     auto route = [&backend, weak = std::weak_ptr<State>(_state)](
@@ -244,7 +248,10 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
           [](State& state, const BackendRequest& request) { return state.OtherProfile(request); });
     route("POST", "/profile/v3/tokens",
           [](State& state, const BackendRequest& request) { return state.SignIn(request); });
-    route("POST", "/profile/v2", [](State& state, const BackendRequest& request) { return state.Register(request); });
+    if (takesRegistrations) {
+        route("POST", "/profile/v2",
+              [](State& state, const BackendRequest& request) { return state.Register(request); });
+    }
     route("GET", "/profile/v2", [](State& state, const BackendRequest& request) { return state.Search(request); });
     route("POST", "/profile/v2/sync", [](State& state, const BackendRequest& request) { return state.Link(request); });
     route("GET", "/profile/v2/sync", [](State& state, const BackendRequest& request) {
@@ -325,6 +332,11 @@ std::string AccountRoutes::SyncIds() const {
 void AccountRoutes::RefuseRegistration(int status) {
     std::lock_guard lock(_state->Mutex);
     _state->RegistrationRefusal = status;
+}
+
+BackendResponse AccountRoutes::Register(const BackendRequest& request) {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Register(request);
 }
 
 void AccountRoutes::AddPlayer(Player player) {
