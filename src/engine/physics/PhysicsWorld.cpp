@@ -71,10 +71,7 @@ constexpr std::size_t ManifoldPoints = 4;
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    _scratchHandlers.now.reserve(Handlers::Least);
-    _scratchHandlers.seen.reserve(Handlers::Least);
-    _scratchHandlers.entries.reserve(Handlers::Least);
-    _scratchHandlers.alive.reserve(Handlers::Least);
+    _scratchHandlers.Reserve(Handlers::Least);
     _layerCollision.fill(0xFFFFFFFFU);
     _world.getPairCache()->setOverlapFilterCallback(&_filter);
     _world.setGravity(btVector3(0, 0, 0)); // each body gets its own (useGravity)
@@ -136,7 +133,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     record->collider = &collider;
     record->id = collider.GetInstanceID();
     record->serial = ++_lastSerial;
-    record->handlers.Fit(collider.gameObject());
+    FitHandlers(record->handlers, collider.gameObject());
     collider._record = record.get();
     _colliders.push_back(std::move(record));
     _structureDirty = true;
@@ -186,7 +183,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
     record->body = &body;
     record->serial = ++_lastSerial;
     record->written = ReadPose(body.transform());
-    record->handlers.Fit(body.gameObject());
+    FitHandlers(record->handlers, body.gameObject());
     btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.0F : body._mass, nullptr, &record->compound);
     record->rb = std::make_unique<btRigidBody>(info);
     record->rb->setUserPointer(record.get());
@@ -619,15 +616,21 @@ void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
     record.settingsDirty = false;
 }
 
+void PhysicsWorldImpl::FitHandlers(Handlers& handlers, const GameObject& object) {
+    handlers.Fit(object);
+    _scratchHandlers.Reserve(handlers.Room());
+    _calling.reserve(handlers.Room());
+}
+
 void PhysicsWorldImpl::ResolveAttachments() {
     _structureDirty = false;
     for (auto& owned : _bodies) {
-        owned->handlers.Fit(owned->body->gameObject());
+        FitHandlers(owned->handlers, owned->body->gameObject());
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
         Collider& collider = *record.collider;
-        record.handlers.Fit(collider.gameObject());
+        FitHandlers(record.handlers, collider.gameObject());
         Rigidbody* rigidbody = collider.GetComponentInParent<Rigidbody>();
         BodyRecord* body = rigidbody ? rigidbody->_record : nullptr;
         if (body && body->world != this) {

@@ -159,11 +159,17 @@ struct Handlers {
         Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
         const std::size_t room = std::max(now.size(), Least);
         now.clear();
+        Reserve(room);
+    }
+
+    // Room for that many components in every list.
+    void Reserve(std::size_t room) {
         now.reserve(room);
         seen.reserve(room);
         entries.reserve(room);
         alive.reserve(room);
     }
+    std::size_t Room() const { return now.capacity(); }
 
     void Refresh(const GameObject& object) {
         // The stamps are unique in a world, so an object at a reused address does not match; 0 is never
@@ -422,6 +428,10 @@ private:
     bool HasCollider(std::uint64_t serial) const;
     void Recycle(std::unique_ptr<ColliderRecord> record);
     void ResolveAttachments();
+    // Handlers::Fit, and room for as many in Deliver's scratch handlers, which serve any object whose record left
+    // before its report (a pooled projectile put away by the touch before), and in its list of handlers to call:
+    // a report then allocates nothing.
+    void FitHandlers(Handlers& handlers, const GameObject& object);
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
     bool BuildShape(ColliderRecord& record, const WorldShape& shape);
