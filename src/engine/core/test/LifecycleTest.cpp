@@ -338,6 +338,41 @@ TEST_F(FramePassTest, SwitchesDuringAPassTakeEffectAtEachBehavioursTurnInItsPlac
     EXPECT_EQ(Join(trace), "A B C D E F G");
 }
 
+TEST_F(FramePassTest, ObjectsSwitchedOffAndOnDuringAPassTakeEffectAtTheirBehavioursTurns) {
+    GameObject& first = GameObject::Create("First");
+    GameObject& second = GameObject::Create("Second");
+    UpdateHook& a = *first.AddComponent<UpdateHook>(trace, "A");
+    UpdateHook& b = *second.AddComponent<UpdateHook>(trace, "B");
+    second.AddComponent<UpdateHook>(trace, "C");
+    UpdateHook& d = *first.AddComponent<UpdateHook>(trace, "D");
+    Frames(1);
+    const auto frame = [&] {
+        trace.clear();
+        Frames(1);
+        return Join(trace);
+    };
+    // A takes itself and the second object out: the pass goes on after A.
+    a.hook = [&] {
+        second.SetActive(false);
+        a.setEnabled(false);
+    };
+    EXPECT_EQ(frame(), "A D");
+    // Switched back on after their turns, they wait for the next pass.
+    d.hook = [&] {
+        second.SetActive(true);
+        a.setEnabled(true);
+    };
+    EXPECT_EQ(frame(), "D");
+    EXPECT_EQ(frame(), "A B C D");
+    // B's object off and on again during B's call: C's turn is still to come, and it runs.
+    b.hook = [&] {
+        second.SetActive(false);
+        second.SetActive(true);
+    };
+    EXPECT_EQ(frame(), "A B C D");
+    EXPECT_EQ(frame(), "A B C D");
+}
+
 TEST_F(FramePassTest, BehavioursDestroyedDuringAPassRunNoPassAgainAndLeaveNothingBehind) {
     GameObject& go = GameObject::Create("Host");
     GameObject& other = GameObject::Create("Other");
