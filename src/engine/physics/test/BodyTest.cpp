@@ -304,6 +304,11 @@ TEST_F(BodyTest, ABodyWithNothingSolidLongAtRestTakesEachPushAsANewOneThere) {
          [](Rigidbody& b) {
              b.transform().setPosition({-1, 2, 0});
          }},
+        {"kinematic teleport", true,
+         [](Rigidbody& b) {
+             b.setPosition({2, 0, 1});
+             b.setRotation(Quaternion::Euler(0, 30, 0));
+         }},
         {"gravity", false, [](Rigidbody& b) { b.setUseGravity(true); }},
         {"made kinematic and moved", false,
          [](Rigidbody& b) {
