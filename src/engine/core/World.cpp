@@ -38,19 +38,6 @@ public:
     explicit EnterOwner(const World& world) : ScopeIfOther(world.Owner()) {}
 };
 
-// Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.
-template <class T, class List> std::vector<Ref<T>> SnapshotOf(const List& items) {
-    std::vector<Ref<T>> result;
-    result.reserve(items.size());
-    for (const auto& item : items) {
-        result.emplace_back(item.get());
-    }
-    return result;
-}
-template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
-    return SnapshotOf<T>(items);
-}
-
 } // namespace
 
 std::string TypeName(const Object& object) {
@@ -517,52 +504,71 @@ void World::DestroyImmediate(Object* object) {
     }
 }
 
+void World::CollectTree(GameObject& gameObject, std::vector<GameObject*>& into) {
+    into.push_back(&gameObject);
+    for (auto& child : gameObject._children) {
+        CollectTree(*child, into);
+    }
+}
+
 void World::DestroyGameObject(GameObject& gameObject) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> collect = [&](GameObject& node) {
-        tree.push_back(&node);
-        for (auto& child : node._children) {
-            collect(*child);
+    // The tree and each node's components are walked from the kept buffers, one above the other as destructions
+    // nest (a callback may destroy another object at once), and indexed afresh as they may move meanwhile.
+    const std::size_t treeFrom = _destroyTree.size();
+    CollectTree(gameObject, _destroyTree);
+    const std::size_t treeTo = _destroyTree.size();
+    const auto eachNode = [&](auto&& call) {
+        for (std::size_t i = treeFrom; i < treeTo; ++i) {
+            call(*_destroyTree[i]);
         }
     };
-    collect(gameObject);
+    // A snapshot of handles: callbacks may add, remove or destroy components meanwhile.
+    const auto eachComponent = [this](GameObject& node, auto&& call) {
+        const std::size_t from = _destroyComponents.size();
+        for (const auto& component : node._components) {
+            _destroyComponents.emplace_back(component.get());
+        }
+        const std::size_t to = _destroyComponents.size();
+        for (std::size_t i = from; i < to; ++i) {
+            if (Component* component = _destroyComponents[i].Get()) {
+                call(*component);
+            }
+        }
+        _destroyComponents.erase(_destroyComponents.begin() + static_cast<std::ptrdiff_t>(from),
+                                 _destroyComponents.end());
+    };
     // Marked first: nothing can be added to, moved into or woken in a tree being destroyed. Memory stays
     // put until the end of the frame, so the raw pointers stay valid through the callbacks.
-    for (GameObject* node : tree) {
-        node->_destroying = true;
-        node->_pendingActivation = false;
-    }
-    for (GameObject* node : tree) {
-        std::vector<Ref<Component>> components = Snapshot(node->_components);
-        for (const Ref<Component>& entry : components) {
-            Component* component = entry.Get();
-            if (component && component->_enabledCalled) {
-                Disable(*component);
+    eachNode([](GameObject& node) {
+        node._destroying = true;
+        node._pendingActivation = false;
+    });
+    eachNode([&](GameObject& node) {
+        eachComponent(node, [&](Component& component) {
+            if (component._enabledCalled) {
+                Disable(component);
             }
-            if (component) {
-                StopTasks(*component);
+            StopTasks(component);
+        });
+    });
+    eachNode([&](GameObject& node) {
+        eachComponent(node, [&](Component& component) {
+            if (component._awoken && !component._destroyCalled) {
+                component._destroyCalled = true;
+                Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
             }
-        }
-    }
-    for (GameObject* node : tree) {
-        std::vector<Ref<Component>> components = Snapshot(node->_components);
-        for (const Ref<Component>& entry : components) {
-            Component* component = entry.Get();
-            if (component && component->_awoken && !component->_destroyCalled) {
-                component->_destroyCalled = true;
-                Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
-            }
-        }
-    }
-    for (GameObject* node : tree) {
-        for (auto& component : node->_components) {
+        });
+    });
+    eachNode([&](GameObject& node) {
+        for (auto& component : node._components) {
             component->_destroying = true;
             ListForPasses(*component);
             SlotTable::Get().Release(*component);
         }
-        Of(*node).DropLookups(*node);
-        SlotTable::Get().Release(*node);
-    }
+        Of(node).DropLookups(node);
+        SlotTable::Get().Release(node);
+    });
+    _destroyTree.resize(treeFrom);
     if (std::unique_ptr<GameObject> owned = Detach(gameObject)) {
         _deadObjects.push_back(std::move(owned));
     }
@@ -639,12 +645,15 @@ void World::DontDestroyOnLoad(Object* object) {
 void World::FlushGraveyard() {
     // Whatever is in the graveyard left the passes' lists as it was marked as being destroyed.
     // Components first: a dead component may belong to a game object that dies in the same flush.
-    std::vector<std::unique_ptr<Component>> components;
-    components.swap(_deadComponents);
+    // Each list is taken whole before its dead are freed, and its room comes back as the spare for the next
+    // flush: freeing may send more into the graveyard, and a flush allocates nothing.
+    std::vector<std::unique_ptr<Component>> components =
+        std::exchange(_deadComponents, std::move(_spareDeadComponents));
     components.clear();
-    std::vector<std::unique_ptr<GameObject>> objects;
-    objects.swap(_deadObjects);
+    _spareDeadComponents = std::move(components);
+    std::vector<std::unique_ptr<GameObject>> objects = std::exchange(_deadObjects, std::move(_spareDeadObjects));
     objects.clear();
+    _spareDeadObjects = std::move(objects);
 }
 
 // ---- searches ----
@@ -1013,11 +1022,14 @@ void World::RunLateUpdate() {
 void World::RunEndOfFrame() {
     ProcessLoads();
     for (int round = 0; round < MaxRounds && !_destroyQueue.empty(); ++round) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(_destroyQueue);
+        // Taken whole, the queue going on in the spare's room: what the destructions destroy waits for the
+        // next round.
+        std::vector<Ref<Object>> batch = std::exchange(_destroyQueue, std::move(_spareDestroyQueue));
         for (const Ref<Object>& entry : batch) {
             DestroyImmediate(entry.Get());
         }
+        batch.clear();
+        _spareDestroyQueue = std::move(batch);
     }
     // Only a released slot turns a handle null: while none was, every behaviour listed is still there.
     if (const std::uint64_t released = SlotTable::Get().Released(); released != _sweptReleases) {

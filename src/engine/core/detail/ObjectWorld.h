@@ -301,6 +301,8 @@ public:
 
 private:
     void DestroyGameObject(GameObject& gameObject);
+    // The object and everything under it, depth first, each before its children.
+    static void CollectTree(GameObject& gameObject, std::vector<GameObject*>& into);
     void DestroyComponent(Component& component, bool allowTransform);
     void ReleaseTree(GameObject& gameObject);
     std::unique_ptr<GameObject> Detach(GameObject& gameObject);
@@ -346,6 +348,7 @@ private:
     bool _inheritedCall = false; // set by the call a pass makes when it reached the base's body
     std::vector<Ref<MonoBehaviour>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
+    std::vector<Ref<Object>> _spareDestroyQueue; // the room of the batch the end of the frame destroyed last
     // A min-heap by due time, then sequence: the order invokes are called in.
     std::vector<InvokeEntry> _invokes;
     std::size_t _cancelledInvokes = 0; // of those in _invokes
@@ -362,6 +365,12 @@ private:
     std::vector<Ref<GameObject>> _refreshChildren;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
+    // The graveyard's lists as the last flush emptied them, and DestroyGameObject's tree and snapshots: kept, so
+    // that destroying allocates nothing once it has been this deep.
+    std::vector<std::unique_ptr<GameObject>> _spareDeadObjects;
+    std::vector<std::unique_ptr<Component>> _spareDeadComponents;
+    std::vector<GameObject*> _destroyTree;
+    std::vector<Ref<Component>> _destroyComponents;
 
     std::map<std::string, ObjectTemplates::Builder, std::less<>> _templates;
     std::unordered_map<std::uint32_t, ComponentLookups> _lookups; // by the object's slot
