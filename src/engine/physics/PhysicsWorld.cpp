@@ -72,6 +72,7 @@ constexpr std::size_t ManifoldPoints = 4;
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
     _scratchHandlers.Reserve(Handlers::Least);
+    _calling.reserve(Handlers::Least);
     _layerCollision.fill(0xFFFFFFFFU);
     _world.getPairCache()->setOverlapFilterCallback(&_filter);
     _world.setGravity(btVector3(0, 0, 0)); // each body gets its own (useGravity)
@@ -618,8 +619,24 @@ void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
 
 void PhysicsWorldImpl::FitHandlers(Handlers& handlers, const GameObject& object) {
     handlers.Fit(object);
-    _scratchHandlers.Reserve(handlers.Room());
-    _calling.reserve(handlers.Room());
+    if (handlers.Room() <= _handlersRoom) {
+        handlers.Reserve(_handlersRoom);
+        return;
+    }
+    // The largest object yet: every record takes its room now, while its join allocates anyway, so that a spare
+    // record taken for any object that comes back (a pooled one switched on again) has the room in place.
+    _handlersRoom = handlers.Room();
+    for (auto& record : _colliders) {
+        record->handlers.Reserve(_handlersRoom);
+    }
+    for (auto& record : _spareColliders) {
+        record->handlers.Reserve(_handlersRoom);
+    }
+    for (auto& record : _bodies) {
+        record->handlers.Reserve(_handlersRoom);
+    }
+    _scratchHandlers.Reserve(_handlersRoom);
+    _calling.reserve(_handlersRoom);
 }
 
 void PhysicsWorldImpl::ResolveAttachments() {

@@ -428,9 +428,9 @@ private:
     bool HasCollider(std::uint64_t serial) const;
     void Recycle(std::unique_ptr<ColliderRecord> record);
     void ResolveAttachments();
-    // Handlers::Fit, and room for as many in Deliver's scratch handlers, which serve any object whose record left
-    // before its report (a pooled projectile put away by the touch before), and in its list of handlers to call:
-    // a report then allocates nothing.
+    // Handlers::Fit, with the room of the largest object's components in every record's handlers, in Deliver's
+    // scratch handlers, which serve any object whose record left before its report (a pooled projectile put away
+    // by the touch before), and in its list of handlers to call: reports and joins again then allocate nothing.
     void FitHandlers(Handlers& handlers, const GameObject& object);
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
@@ -479,7 +479,8 @@ private:
     // Records of colliders that left, kept with their lists' room for the colliders that join next (pooled
     // projectiles leave and join all match long).
     std::vector<std::unique_ptr<ColliderRecord>> _spareColliders;
-    Handlers _scratchHandlers; // Deliver's, for a receiver that has no record of its own
+    std::size_t _handlersRoom = Handlers::Least; // FitHandlers' room, of the largest object yet
+    Handlers _scratchHandlers;                   // Deliver's, for a receiver that has no record of its own
     // Pairs are ignored and allowed again each time a pooled projectile changes hands: the set's nodes come from
     // kept blocks.
     std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<>, RecycledAllocator<std::uint64_t>>

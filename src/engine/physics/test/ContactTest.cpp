@@ -412,6 +412,28 @@ TEST_F(ContactTest, AReportToAColliderSwitchedOffByTheOneBeforeAllocatesNothing)
     EXPECT_EQ(allocations, 0U);
 }
 
+// A collider switched on again takes the record another left, and finds the room for its object's handlers in
+// it, however few components the other had: a pool's objects come and go all match long.
+TEST_F(ContactTest, AColliderSwitchedOnAgainAllocatesNothingForItsHandlers) {
+    class Handler : public MonoBehaviour, public ITriggerCallbacks {};
+    SphereCollider& small = Sphere("Small", {0, 1, 0}, 1);
+    SphereCollider& large = Sphere("Large", {5, 1, 0}, 1);
+    for (int i = 0; i < 12; ++i) {
+        large.gameObject().AddComponent<Handler>();
+    }
+    Steps(1);
+    large.setEnabled(false);
+    small.setEnabled(false);
+    std::uint64_t allocations = 0;
+    {
+        AllocationProbe probe;
+        large.setEnabled(true);
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 0U);
+    EXPECT_EQ(physics.OverlapSphere({5, 1, 0}, 0.1F).size(), 1U);
+}
+
 TEST_F(ContactTest, HandlersAddedOrDestroyedBetweenStepsGetTheNextReports) {
     BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
     zone.setIsTrigger(true);
