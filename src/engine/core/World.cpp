@@ -38,6 +38,25 @@ public:
     explicit EnterOwner(const World& world) : ScopeIfOther(world.Owner()) {}
 };
 
+// Stacks handles to what a list holds now on a kept stack, as a snapshot that callbacks may not disturb: they may
+// add, remove or destroy meanwhile, and stack snapshots of their own above it. Returns the snapshot's end.
+template <class T, class List> std::size_t Stack(std::vector<Ref<T>>& stack, const List& items) {
+    for (const auto& item : items) {
+        stack.emplace_back(item.get());
+    }
+    return stack.size();
+}
+
+// Calls each of the snapshot's objects still there; by index, as the stack may move meanwhile.
+template <class T, class F>
+void WalkStacked(const std::vector<Ref<T>>& stack, std::size_t from, std::size_t to, F&& call) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (T* live = stack[i].Get()) {
+            call(*live);
+        }
+    }
+}
+
 } // namespace
 
 std::string TypeName(const Object& object) {
@@ -195,34 +214,16 @@ void World::Refresh(GameObject& gameObject) {
             world._refreshChildren.resize(children);
         }
     } unstack{*this, components, children};
-    for (const auto& component : gameObject._components) {
-        _refreshComponents.emplace_back(component.get());
-    }
-    const std::size_t componentsEnd = _refreshComponents.size();
-    for (std::size_t i = components; i < componentsEnd; ++i) {
-        if (Component* live = _refreshComponents[i].Get()) {
-            RefreshComponent(*live);
-        }
-    }
+    const std::size_t componentsEnd = Stack(_refreshComponents, gameObject._components);
+    WalkStacked(_refreshComponents, components, componentsEnd, [&](Component& live) { RefreshComponent(live); });
     if (!self) {
         return;
     }
     if (!gameObject.activeInHierarchy()) {
-        for (std::size_t i = components; i < componentsEnd; ++i) {
-            if (Component* live = _refreshComponents[i].Get()) {
-                StopTasks(*live);
-            }
-        }
+        WalkStacked(_refreshComponents, components, componentsEnd, [&](Component& live) { StopTasks(live); });
     }
-    for (const auto& child : gameObject._children) {
-        _refreshChildren.emplace_back(child.get());
-    }
-    const std::size_t childrenEnd = _refreshChildren.size();
-    for (std::size_t i = children; i < childrenEnd; ++i) {
-        if (GameObject* live = _refreshChildren[i].Get()) {
-            Refresh(*live);
-        }
-    }
+    const std::size_t childrenEnd = Stack(_refreshChildren, gameObject._children);
+    WalkStacked(_refreshChildren, children, childrenEnd, [&](GameObject& live) { Refresh(live); });
 }
 
 void World::RefreshComponent(Component& component) {
@@ -525,15 +526,7 @@ void World::DestroyGameObject(GameObject& gameObject) {
     // A snapshot of handles: callbacks may add, remove or destroy components meanwhile.
     const auto eachComponent = [this](GameObject& node, auto&& call) {
         const std::size_t from = _destroyComponents.size();
-        for (const auto& component : node._components) {
-            _destroyComponents.emplace_back(component.get());
-        }
-        const std::size_t to = _destroyComponents.size();
-        for (std::size_t i = from; i < to; ++i) {
-            if (Component* component = _destroyComponents[i].Get()) {
-                call(*component);
-            }
-        }
+        WalkStacked(_destroyComponents, from, Stack(_destroyComponents, node._components), call);
         _destroyComponents.erase(_destroyComponents.begin() + static_cast<std::ptrdiff_t>(from),
                                  _destroyComponents.end());
     };
