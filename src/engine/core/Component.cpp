@@ -6,10 +6,6 @@
 
 namespace Engine {
 
-Transform& Component::transform() const {
-    return _gameObject->transform();
-}
-
 const std::string& Component::name() const {
     return _gameObject->name();
 }
@@ -62,6 +58,10 @@ void FindComponents(const GameObject& gameObject, ComponentMatcher matcher, std:
 
 std::uint64_t ComponentsStamp(const GameObject& gameObject) {
     return World::ComponentsStamp(gameObject);
+}
+
+std::uint64_t LayersStamp(const Object& object) {
+    return World::Of(object).LayerStamp();
 }
 
 Component* FindComponentInChildren(const GameObject& gameObject, ComponentMatcher matcher, bool includeInactive) {

@@ -49,7 +49,8 @@ template <class T> std::vector<T*> AllAs(const std::vector<Component*>& componen
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *_gameObject; }
-    Transform& transform() const;
+    // The game object's Transform, kept in the component: read all over every frame.
+    Transform& transform() const { return *_transform; }
     // A component's name is its game object's.
     const std::string& name() const override;
     void setName(std::string name) override;
@@ -104,9 +105,11 @@ private:
     virtual bool WantsEnabled() const { return true; }
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr; // the game object's, kept by the world as a specialised one replaces it
     bool _awoken = false;
     bool _enabledCalled = false;
     bool _destroyCalled = false;
+    bool _behaviour = false; // a MonoBehaviour, which the frame passes may call
 };
 
 // A component that can be switched on and off.

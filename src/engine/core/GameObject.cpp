@@ -8,9 +8,10 @@
 
 namespace Engine {
 
-GameObject::GameObject(std::string name) : Object(std::move(name)) {
+GameObject::GameObject(std::string name) : _name(std::move(name)) {
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
+    transform->_transform = transform.get();
     _transform = transform.get();
     _components.push_back(std::move(transform));
 }
@@ -107,7 +108,7 @@ void GameObject::setLayer(int layer) {
     }
     if (layer != _layer) {
         _layer = layer;
-        Detail::World::Of(*this).NextChangeStamp();
+        Detail::World::Of(*this).NextLayerStamp();
     }
 }
 

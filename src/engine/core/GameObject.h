@@ -32,6 +32,9 @@ public:
     static GameObject* FindWithTag(std::string_view tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
+    const std::string& name() const override { return _name; }
+    void setName(std::string name) override { _name = std::move(name); }
+
     Transform& transform() const { return *_transform; }
     Scene scene() const;
 
@@ -114,9 +117,11 @@ private:
     int _sceneHandle = 0;         // for root objects: the scene that owns them
     bool _activeSelf = true;
     bool _pendingActivation = false;
+    std::uint64_t _componentsStamp = 0; // Detail::ComponentsStamp, kept here: its readers hold the object already
     int _layer = 0;
     std::string _tag = "Untagged";
     std::string _templatePath; // set on the root of a template instance
+    std::string _name;
 };
 
 } // namespace Engine

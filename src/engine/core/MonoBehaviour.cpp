@@ -9,6 +9,11 @@
 
 namespace Engine {
 
+void MonoBehaviour::Inherited(Pass pass) {
+    _inheritedPasses |= pass;
+    Detail::World::Of(*this).InheritedCall();
+}
+
 TaskHandle MonoBehaviour::StartCoroutine(Task<> task) {
     return Detail::World::Of(*this).StartCoroutine(*this, std::move(task));
 }

@@ -65,15 +65,20 @@ private:
     // behaviour left alone, and the world stops calling those, so a frame costs a call only where there is
     // work. They are private so no override can call them as its base (which would note a pass it has).
     enum Pass : std::uint8_t { FixedUpdatePass = 1, UpdatePass = 2, LateUpdatePass = 4 };
-    virtual void Update() { _inheritedPasses |= UpdatePass; }
-    virtual void FixedUpdate() { _inheritedPasses |= FixedUpdatePass; }
-    virtual void LateUpdate() { _inheritedPasses |= LateUpdatePass; }
+    virtual void Update() { Inherited(UpdatePass); }
+    virtual void FixedUpdate() { Inherited(FixedUpdatePass); }
+    virtual void LateUpdate() { Inherited(LateUpdatePass); }
+    // Notes the pass, for the world to drop the behaviour from it: the pass learns so from the world rather
+    // than from the behaviour it called.
+    void Inherited(Pass pass);
 
     TaskHandle StartNamedCoroutine(std::string_view methodName, std::span<const Any> arguments);
 
     bool _started = false;
     bool _startQueued = false;
     std::uint8_t _inheritedPasses = 0;
+    std::uint8_t _listedPasses = 0; // the passes whose lists of the world hold it now
+    std::uint64_t _passOrder = 0;   // its place in every pass: the order the world's behaviours were added in
     std::vector<std::pair<std::string, TaskHandle>> _namedCoroutines; // running ones, in start order
 };
 

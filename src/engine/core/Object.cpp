@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-Object::Object(std::string name) : _name(std::move(name)), _world(&Detail::World::Get()) {
+Object::Object() : _world(&Detail::World::Get()) {
     Detail::SlotTable::Get().Acquire(*this);
 }
 

@@ -47,8 +47,9 @@ public:
     virtual ~Object();
 
     InstanceId GetInstanceID() const { return _instanceId; }
-    virtual const std::string& name() const { return _name; }
-    virtual void setName(std::string name) { _name = std::move(name); }
+    // A game object's own; a component's is its game object's.
+    virtual const std::string& name() const = 0;
+    virtual void setName(std::string name) = 0;
 
     // Destroys the object after the current frame's updates (in the EndOfFrame phase); it stays usable
     // until then. Destroying a game object destroys its components and children. Null is ignored.
@@ -91,7 +92,7 @@ public:
                                    Transform* parent = nullptr);
 
 protected:
-    explicit Object(std::string name = {});
+    Object();
 
 private:
     friend class Detail::SlotTable;
@@ -102,7 +103,8 @@ private:
     static Object* FindFirstObject(Detail::ObjectMatcher matcher, bool includeInactive);
     static std::vector<Object*> FindAllObjects(Detail::ObjectMatcher matcher, bool includeInactive);
 
-    std::string _name;
+    // What the frame passes and handle checks read sits right behind the vtable pointer, in the object's first
+    // cache line.
     Detail::World* _world; // the world it was made in
     InstanceId _instanceId = 0;
     std::uint32_t _slot = 0;

@@ -13,29 +13,30 @@ namespace Engine {
 class Object;
 
 namespace Detail {
-// A slot of the process's slot table (SlotTable): the object in it, null once given back, and its generation,
-// which each release bumps. The chunks of slots are never moved or freed, so that testing a handle is a few
-// loads without a call or a lock; the generation alone tells whether the handle's object is still there, as
-// a slot is only ever given back by bumping it.
-struct ObjectSlot {
-    std::atomic<Object*> Target{nullptr};
-    std::atomic<std::uint32_t> Generation{0};
-};
+// A chunk of the process's slot table (SlotTable): per slot, the object in it (null once given back) and its
+// generation, which each release bumps. Chunks are never moved or freed, so that testing a handle is a few loads
+// without a call or a lock; the generation alone tells whether the handle's object is still there, as a slot is
+// only ever given back by bumping it. The generations lie apart from the objects, packed: a frame tests
+// handles to objects all over the table, and sixteen generations share a cache line.
 inline constexpr std::uint32_t SlotChunkBits = 12;
 inline constexpr std::uint32_t SlotChunkSize = 1U << SlotChunkBits;
 inline constexpr std::uint32_t MaxSlotChunks = 1U << 16;
-extern std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks]; // null until taken
+struct SlotChunk {
+    std::atomic<std::uint32_t> Generations[SlotChunkSize] = {};
+    std::atomic<Object*> Targets[SlotChunkSize] = {};
+};
+extern std::atomic<SlotChunk*> g_slotChunks[MaxSlotChunks]; // null until taken
 // Forced inline: handles are tested all over every frame, and a call costs about as much as the test.
 [[gnu::always_inline]] inline bool IsLive(std::uint32_t slot, std::uint32_t generation) {
     const std::uint32_t chunk = slot >> SlotChunkBits;
     if (chunk >= MaxSlotChunks) {
         return false;
     }
-    const ObjectSlot* slots = g_slotChunks[chunk].load(std::memory_order_acquire);
+    const SlotChunk* slots = g_slotChunks[chunk].load(std::memory_order_acquire);
     if (!slots) {
         return false;
     }
-    return slots[slot & (SlotChunkSize - 1)].Generation.load(std::memory_order_acquire) == generation;
+    return slots->Generations[slot & (SlotChunkSize - 1)].load(std::memory_order_acquire) == generation;
 }
 [[noreturn]] void DereferencedDeadObject();
 } // namespace Detail

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace Engine::Detail {
 namespace {
@@ -37,17 +38,23 @@ public:
     explicit EnterOwner(const World& world) : ScopeIfOther(world.Owner()) {}
 };
 
-// Handles to what a container holds now: callbacks may add, remove or destroy while the caller walks them.
-template <class T, class List> std::vector<Ref<T>> SnapshotOf(const List& items) {
-    std::vector<Ref<T>> result;
-    result.reserve(items.size());
+// Stacks handles to what a list holds now on a kept stack, as a snapshot that callbacks may not disturb: they may
+// add, remove or destroy meanwhile, and stack snapshots of their own above it. Returns the snapshot's end.
+template <class T, class List> std::size_t Stack(std::vector<Ref<T>>& stack, const List& items) {
     for (const auto& item : items) {
-        result.emplace_back(item.get());
+        stack.emplace_back(item.get());
     }
-    return result;
+    return stack.size();
 }
-template <class T> std::vector<Ref<T>> Snapshot(const std::vector<std::unique_ptr<T>>& items) {
-    return SnapshotOf<T>(items);
+
+// Calls each of the snapshot's objects still there; by index, as the stack may move meanwhile.
+template <class T, class F>
+void WalkStacked(const std::vector<Ref<T>>& stack, std::size_t from, std::size_t to, F&& call) {
+    for (std::size_t i = from; i < to; ++i) {
+        if (T* live = stack[i].Get()) {
+            call(*live);
+        }
+    }
 }
 
 } // namespace
@@ -66,7 +73,7 @@ void LogHandlerFailure(const char* what) {
 }
 
 // Zero before any object is made, whatever the order of static construction, and never destroyed.
-constinit std::atomic<ObjectSlot*> g_slotChunks[MaxSlotChunks] = {};
+constinit std::atomic<SlotChunk*> g_slotChunks[MaxSlotChunks] = {};
 
 void DereferencedDeadObject() {
     throw std::logic_error("Engine.Ref: dereferenced a destroyed or empty object handle");
@@ -92,16 +99,17 @@ void SlotTable::Acquire(Object& object) {
             std::terminate();
         }
         index = _size++;
-        std::atomic<Slot*>& chunk = g_slotChunks[index >> ChunkBits];
+        std::atomic<SlotChunk*>& chunk = g_slotChunks[index >> ChunkBits];
         if (!chunk.load(std::memory_order_relaxed)) {
-            chunk.store(new Slot[ChunkSize], std::memory_order_release);
+            chunk.store(new SlotChunk, std::memory_order_release);
         }
     }
-    Slot& slot = g_slotChunks[index >> ChunkBits].load(std::memory_order_relaxed)[index & (ChunkSize - 1)];
+    SlotChunk& chunk = *g_slotChunks[index >> ChunkBits].load(std::memory_order_relaxed);
+    const std::uint32_t at = index & (ChunkSize - 1);
     object._slot = index;
-    object._generation = slot.Generation.load(std::memory_order_relaxed);
+    object._generation = chunk.Generations[at].load(std::memory_order_relaxed);
     object._instanceId = ++_lastInstanceId;
-    slot.Target.store(&object, std::memory_order_release);
+    chunk.Targets[at].store(&object, std::memory_order_release);
 }
 
 void SlotTable::Release(Object& object) {
@@ -109,13 +117,13 @@ void SlotTable::Release(Object& object) {
     if (!IsLive(object._slot, object._generation)) {
         return;
     }
-    Slot& slot =
-        g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed)[object._slot & (ChunkSize - 1)];
-    if (slot.Target.load(std::memory_order_relaxed) != &object) {
+    SlotChunk& chunk = *g_slotChunks[object._slot >> ChunkBits].load(std::memory_order_relaxed);
+    const std::uint32_t at = object._slot & (ChunkSize - 1);
+    if (chunk.Targets[at].load(std::memory_order_relaxed) != &object) {
         return;
     }
-    slot.Target.store(nullptr, std::memory_order_release);
-    slot.Generation.fetch_add(1, std::memory_order_release);
+    chunk.Targets[at].store(nullptr, std::memory_order_release);
+    chunk.Generations[at].fetch_add(1, std::memory_order_release);
     _free.push_back(object._slot);
     _released.fetch_add(1, std::memory_order_relaxed);
 }
@@ -206,34 +214,16 @@ void World::Refresh(GameObject& gameObject) {
             world._refreshChildren.resize(children);
         }
     } unstack{*this, components, children};
-    for (const auto& component : gameObject._components) {
-        _refreshComponents.emplace_back(component.get());
-    }
-    const std::size_t componentsEnd = _refreshComponents.size();
-    for (std::size_t i = components; i < componentsEnd; ++i) {
-        if (Component* live = _refreshComponents[i].Get()) {
-            RefreshComponent(*live);
-        }
-    }
+    const std::size_t componentsEnd = Stack(_refreshComponents, gameObject._components);
+    WalkStacked(_refreshComponents, components, componentsEnd, [&](Component& live) { RefreshComponent(live); });
     if (!self) {
         return;
     }
     if (!gameObject.activeInHierarchy()) {
-        for (std::size_t i = components; i < componentsEnd; ++i) {
-            if (Component* live = _refreshComponents[i].Get()) {
-                StopTasks(*live);
-            }
-        }
+        WalkStacked(_refreshComponents, components, componentsEnd, [&](Component& live) { StopTasks(live); });
     }
-    for (const auto& child : gameObject._children) {
-        _refreshChildren.emplace_back(child.get());
-    }
-    const std::size_t childrenEnd = _refreshChildren.size();
-    for (std::size_t i = children; i < childrenEnd; ++i) {
-        if (GameObject* live = _refreshChildren[i].Get()) {
-            Refresh(*live);
-        }
-    }
+    const std::size_t childrenEnd = Stack(_refreshChildren, gameObject._children);
+    WalkStacked(_refreshChildren, children, childrenEnd, [&](GameObject& live) { Refresh(live); });
 }
 
 void World::RefreshComponent(Component& component) {
@@ -252,13 +242,15 @@ void World::RefreshComponent(Component& component) {
         }
         if (gameObject.activeInHierarchy() && component.WantsEnabled() && !component._enabledCalled) {
             component._enabledCalled = true;
+            ListForPasses(component);
             Guard(component, "OnEnable", [&] { component.OnEnable(); });
             if (!self || component._destroying) {
                 return;
             }
-            if (auto* behaviour = dynamic_cast<MonoBehaviour*>(&component);
-                behaviour && component._enabledCalled && !behaviour->_started) {
-                QueueStart(*behaviour);
+            if (component._behaviour && component._enabledCalled) {
+                if (auto& behaviour = static_cast<MonoBehaviour&>(component); !behaviour._started) {
+                    QueueStart(behaviour);
+                }
             }
         }
     }
@@ -269,11 +261,12 @@ void World::RefreshComponent(Component& component) {
 
 void World::Disable(Component& component) {
     component._enabledCalled = false;
+    ListForPasses(component);
     Guard(component, "OnDisable", [&] { component.OnDisable(); });
 }
 
 void World::StopTasks(const Component& component) {
-    if (dynamic_cast<const MonoBehaviour*>(&component) == nullptr) {
+    if (!component._behaviour) {
         return;
     }
     if (TaskScheduler* scheduler = Scheduler()) {
@@ -303,6 +296,7 @@ void World::RunStarts() {
                 continue;
             }
             behaviour->_started = true;
+            ListForPasses(*behaviour);
             Guard(*behaviour, "Start", [&] { behaviour->Start(); });
         }
     }
@@ -316,7 +310,7 @@ GameObject& World::CreateGameObject(std::string name) {
     gameObject._world = this;
     gameObject._transform->_world = this;
     // Its look-ups' room now, while making it allocates anyway, rather than at its first look-up in a frame.
-    _lookups[gameObject._slot].Restart(gameObject._generation, 0);
+    _lookups[gameObject._slot].Restart(gameObject._generation);
     SceneRecord& scene = TargetScene();
     gameObject._sceneHandle = scene.Handle;
     scene.Roots.push_back(std::move(owned));
@@ -335,6 +329,7 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     }
     Component* raw = component.get();
     raw->_gameObject = &gameObject;
+    raw->_transform = gameObject._transform;
     raw->_world = this;
     if (auto* transform = dynamic_cast<Transform*>(raw)) {
         Transform* old = gameObject._transform;
@@ -349,6 +344,9 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
         transform->Changed();
         gameObject._components.insert(gameObject._components.begin(), std::move(component));
         gameObject._transform = transform;
+        for (const auto& each : gameObject._components) {
+            each->_transform = transform;
+        }
         transform->_parent = old->_parent;
         for (const auto& child : gameObject._children) {
             child->_transform->_parent = transform;
@@ -360,10 +358,9 @@ bool World::Attach(GameObject& gameObject, std::unique_ptr<Component> component)
     Of(gameObject).ForgetLookups(gameObject);
     Ref<Component> self(raw);
     if (auto* behaviour = dynamic_cast<MonoBehaviour*>(raw)) {
+        raw->_behaviour = true;
+        behaviour->_passOrder = ++_lastPassOrder;
         _behaviours.emplace_back(behaviour);
-        _fixedUpdaters.emplace_back(behaviour);
-        _updaters.emplace_back(behaviour);
-        _lateUpdaters.emplace_back(behaviour);
     }
     if (_buildDepth > 0) {
         MarkPending(gameObject);
@@ -508,51 +505,63 @@ void World::DestroyImmediate(Object* object) {
     }
 }
 
+void World::CollectTree(GameObject& gameObject, std::vector<GameObject*>& into) {
+    into.push_back(&gameObject);
+    for (auto& child : gameObject._children) {
+        CollectTree(*child, into);
+    }
+}
+
 void World::DestroyGameObject(GameObject& gameObject) {
-    std::vector<GameObject*> tree;
-    std::function<void(GameObject&)> collect = [&](GameObject& node) {
-        tree.push_back(&node);
-        for (auto& child : node._children) {
-            collect(*child);
+    // The tree and each node's components are walked from the kept buffers, one above the other as destructions
+    // nest (a callback may destroy another object at once), and indexed afresh as they may move meanwhile.
+    const std::size_t treeFrom = _destroyTree.size();
+    CollectTree(gameObject, _destroyTree);
+    const std::size_t treeTo = _destroyTree.size();
+    const auto eachNode = [&](auto&& call) {
+        for (std::size_t i = treeFrom; i < treeTo; ++i) {
+            call(*_destroyTree[i]);
         }
     };
-    collect(gameObject);
+    // A snapshot of handles: callbacks may add, remove or destroy components meanwhile.
+    const auto eachComponent = [this](GameObject& node, auto&& call) {
+        const std::size_t from = _destroyComponents.size();
+        WalkStacked(_destroyComponents, from, Stack(_destroyComponents, node._components), call);
+        _destroyComponents.erase(_destroyComponents.begin() + static_cast<std::ptrdiff_t>(from),
+                                 _destroyComponents.end());
+    };
     // Marked first: nothing can be added to, moved into or woken in a tree being destroyed. Memory stays
     // put until the end of the frame, so the raw pointers stay valid through the callbacks.
-    for (GameObject* node : tree) {
-        node->_destroying = true;
-        node->_pendingActivation = false;
-    }
-    for (GameObject* node : tree) {
-        std::vector<Ref<Component>> components = Snapshot(node->_components);
-        for (const Ref<Component>& entry : components) {
-            Component* component = entry.Get();
-            if (component && component->_enabledCalled) {
-                Disable(*component);
+    eachNode([](GameObject& node) {
+        node._destroying = true;
+        node._pendingActivation = false;
+    });
+    eachNode([&](GameObject& node) {
+        eachComponent(node, [&](Component& component) {
+            if (component._enabledCalled) {
+                Disable(component);
             }
-            if (component) {
-                StopTasks(*component);
+            StopTasks(component);
+        });
+    });
+    eachNode([&](GameObject& node) {
+        eachComponent(node, [&](Component& component) {
+            if (component._awoken && !component._destroyCalled) {
+                component._destroyCalled = true;
+                Guard(component, "OnDestroy", [&] { component.OnDestroy(); });
             }
-        }
-    }
-    for (GameObject* node : tree) {
-        std::vector<Ref<Component>> components = Snapshot(node->_components);
-        for (const Ref<Component>& entry : components) {
-            Component* component = entry.Get();
-            if (component && component->_awoken && !component->_destroyCalled) {
-                component->_destroyCalled = true;
-                Guard(*component, "OnDestroy", [&] { component->OnDestroy(); });
-            }
-        }
-    }
-    for (GameObject* node : tree) {
-        for (auto& component : node->_components) {
+        });
+    });
+    eachNode([&](GameObject& node) {
+        for (auto& component : node._components) {
             component->_destroying = true;
+            ListForPasses(*component);
             SlotTable::Get().Release(*component);
         }
-        Of(*node).DropLookups(*node);
-        SlotTable::Get().Release(*node);
-    }
+        Of(node).DropLookups(node);
+        SlotTable::Get().Release(node);
+    });
+    _destroyTree.resize(treeFrom);
     if (std::unique_ptr<GameObject> owned = Detach(gameObject)) {
         _deadObjects.push_back(std::move(owned));
     }
@@ -566,6 +575,7 @@ void World::DestroyComponent(Component& component, bool allowTransform) {
         return;
     }
     component._destroying = true;
+    ListForPasses(component);
     if (component._enabledCalled) {
         Disable(component);
     }
@@ -588,6 +598,7 @@ void World::ReleaseTree(GameObject& gameObject) {
     gameObject._destroying = true;
     for (auto& component : gameObject._components) {
         component->_destroying = true;
+        ListForPasses(*component);
         SlotTable::Get().Release(*component);
     }
     Of(gameObject).DropLookups(gameObject);
@@ -625,19 +636,17 @@ void World::DontDestroyOnLoad(Object* object) {
 }
 
 void World::FlushGraveyard() {
-    // Whatever is in the graveyard is being destroyed, as is everything under it.
-    if (!_deadComponents.empty() || !_deadObjects.empty()) {
-        for (std::vector<MonoBehaviour*>* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
-            std::erase_if(*list, [](const MonoBehaviour* behaviour) { return behaviour->_destroying; });
-        }
-    }
+    // Whatever is in the graveyard left the passes' lists as it was marked as being destroyed.
     // Components first: a dead component may belong to a game object that dies in the same flush.
-    std::vector<std::unique_ptr<Component>> components;
-    components.swap(_deadComponents);
+    // Each list is taken whole before its dead are freed, and its room comes back as the spare for the next
+    // flush: freeing may send more into the graveyard, and a flush allocates nothing.
+    std::vector<std::unique_ptr<Component>> components =
+        std::exchange(_deadComponents, std::move(_spareDeadComponents));
     components.clear();
-    std::vector<std::unique_ptr<GameObject>> objects;
-    objects.swap(_deadObjects);
+    _spareDeadComponents = std::move(components);
+    std::vector<std::unique_ptr<GameObject>> objects = std::exchange(_deadObjects, std::move(_spareDeadObjects));
     objects.clear();
+    _spareDeadObjects = std::move(objects);
 }
 
 // ---- searches ----
@@ -645,7 +654,7 @@ void World::FlushGraveyard() {
 Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
     ComponentLookups& lookups = Of(gameObject)._lookups[gameObject._slot];
     if (lookups.Generation != gameObject._generation) {
-        lookups.Restart(gameObject._generation, 0);
+        lookups.Restart(gameObject._generation);
     }
     const std::size_t held = std::min<std::size_t>(lookups.Count, ComponentLookups::Held);
     for (std::size_t i = 0; i < held; ++i) {
@@ -674,22 +683,21 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
     return found;
 }
 
-void World::ForgetLookups(const GameObject& gameObject) {
-    _lookups[gameObject._slot].Restart(gameObject._generation, ++_componentsStamp);
+void World::ForgetLookups(GameObject& gameObject) {
+    gameObject._componentsStamp = ++_componentsStamp;
+    _lookups[gameObject._slot].Restart(gameObject._generation);
 }
 
 std::uint64_t World::ComponentsStamp(const GameObject& gameObject) {
-    const auto& lookups = Of(gameObject)._lookups;
-    auto it = lookups.find(gameObject._slot);
-    return it != lookups.end() && it->second.Generation == gameObject._generation ? it->second.Stamp : 0;
+    return gameObject._componentsStamp;
 }
 
-void World::DropLookups(const GameObject& gameObject) {
+void World::DropLookups(GameObject& gameObject) {
+    gameObject._componentsStamp = 0;
     // Emptied rather than erased: the slot goes to another object soon, which then finds the entry and its
     // answers' storage in place instead of allocating them anew.
     if (auto it = _lookups.find(gameObject._slot); it != _lookups.end()) {
         it->second.Clear();
-        it->second.Stamp = 0;
     }
 }
 
@@ -918,32 +926,75 @@ void World::RunInvokes() {
 
 // ---- frame passes ----
 
-// Behaviours added during the pass wait for the next one; entries of behaviours being destroyed and of those
-// that turned out to inherit the pass are dropped at its end, keeping the order of the rest. One being
-// destroyed (which a destroyed one always is) never runs a pass again: it was disabled before any of its
-// callbacks ran, or released without them.
-template <void (MonoBehaviour::*Method)()>
-void World::RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method) {
-    bool dropped = false;
-    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
-        MonoBehaviour* behaviour = list[i];
-        if (behaviour->_destroying) {
-            list[i] = nullptr;
-            dropped = true;
-            continue;
-        }
-        if (behaviour->_started && behaviour->_enabledCalled) {
-            Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
-            // The call may have destroyed it, but its memory stays until the end of the frame, and a
-            // destroyed one leaves the list anyway.
-            if ((behaviour->_inheritedPasses & pass) != 0) {
-                list[i] = nullptr;
-                dropped = true;
-            }
+void World::ListForPasses(MonoBehaviour& behaviour) {
+    const bool runs = behaviour._started && behaviour._enabledCalled && !behaviour._destroying;
+    for (const auto& [list, pass] :
+         {std::pair{&_fixedUpdaters, MonoBehaviour::FixedUpdatePass}, std::pair{&_updaters, MonoBehaviour::UpdatePass},
+          std::pair{&_lateUpdaters, MonoBehaviour::LateUpdatePass}}) {
+        const bool wanted = runs && (behaviour._inheritedPasses & pass) == 0;
+        const bool listed = (behaviour._listedPasses & pass) != 0;
+        if (wanted && !listed) {
+            List(*list, behaviour);
+            behaviour._listedPasses |= pass;
+        } else if (!wanted && listed) {
+            Unlist(*list, behaviour);
+            behaviour._listedPasses &= static_cast<std::uint8_t>(~pass);
         }
     }
-    if (dropped) {
-        std::erase(list, nullptr);
+}
+
+void World::List(PassList& list, MonoBehaviour& behaviour) {
+    auto& entries = list.Entries;
+    // Mostly the newest, which goes last.
+    auto at = entries.empty() || entries.back().Order < behaviour._passOrder
+                  ? entries.end()
+                  : std::lower_bound(entries.begin(), entries.end(), behaviour._passOrder,
+                                     [](const PassEntry& e, std::uint64_t order) { return e.Order < order; });
+    entries.insert(at, PassEntry{behaviour._passOrder, &behaviour});
+    ++list.Changes;
+}
+
+void World::Unlist(PassList& list, MonoBehaviour& behaviour) {
+    auto& entries = list.Entries;
+    auto at = std::lower_bound(entries.begin(), entries.end(), behaviour._passOrder,
+                               [](const PassEntry& e, std::uint64_t order) { return e.Order < order; });
+    if (at != entries.end() && at->Behaviour == &behaviour) {
+        entries.erase(at);
+        ++list.Changes;
+    }
+}
+
+// A behaviour takes a switch made during the pass at its turn, as it is then: switched on before its turn
+// comes it runs, switched off it does not; one added during the pass waits for the next. Whatever a call
+// changes in the list, the pass goes on from the place after the behaviour it called. One found to inherit
+// the base's empty body leaves the pass's list for good.
+template <void (MonoBehaviour::*Method)()> void World::RunPass(PassList& list, std::uint8_t pass, const char* method) {
+    const std::uint64_t lastOrder = _lastPassOrder;
+    const auto& entries = list.Entries;
+    std::size_t i = 0;
+    while (i < entries.size()) {
+        const PassEntry entry = entries[i];
+        if (entry.Order > lastOrder) {
+            break;
+        }
+        const std::uint64_t changes = list.Changes;
+        MonoBehaviour* behaviour = entry.Behaviour;
+        // Kept across the call, which may run a pass of its own (a frame of the world stepped inside it).
+        const bool outer = std::exchange(_inheritedCall, false);
+        Guard(*behaviour, method, [&] { (behaviour->*Method)(); });
+        // The call may have destroyed it, but its memory stays until the end of the frame.
+        if (std::exchange(_inheritedCall, outer) && (behaviour->_listedPasses & pass) != 0) {
+            Unlist(list, *behaviour);
+            behaviour->_listedPasses &= static_cast<std::uint8_t>(~pass);
+        }
+        if (list.Changes == changes) {
+            ++i;
+        } else {
+            i = static_cast<std::size_t>(
+                std::upper_bound(entries.begin(), entries.end(), entry.Order,
+                                 [](std::uint64_t order, const PassEntry& e) { return order < e.Order; }) -
+                entries.begin());
+        }
     }
 }
 
@@ -964,11 +1015,14 @@ void World::RunLateUpdate() {
 void World::RunEndOfFrame() {
     ProcessLoads();
     for (int round = 0; round < MaxRounds && !_destroyQueue.empty(); ++round) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(_destroyQueue);
+        // Taken whole, the queue going on in the spare's room: what the destructions destroy waits for the
+        // next round.
+        std::vector<Ref<Object>> batch = std::exchange(_destroyQueue, std::move(_spareDestroyQueue));
         for (const Ref<Object>& entry : batch) {
             DestroyImmediate(entry.Get());
         }
+        batch.clear();
+        _spareDestroyQueue = std::move(batch);
     }
     // Only a released slot turns a handle null: while none was, every behaviour listed is still there.
     if (const std::uint64_t released = SlotTable::Get().Released(); released != _sweptReleases) {
@@ -1454,9 +1508,10 @@ void World::Shutdown() {
     }
     _pendingActivation.clear();
     _behaviours.clear();
-    _fixedUpdaters.clear();
-    _updaters.clear();
-    _lateUpdaters.clear();
+    for (PassList* list : {&_fixedUpdaters, &_updaters, &_lateUpdaters}) {
+        list->Entries.clear();
+        ++list->Changes;
+    }
     _startQueue.clear();
     _destroyQueue.clear();
     _invokes.clear();

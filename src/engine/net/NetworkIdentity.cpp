@@ -225,11 +225,34 @@ void NetworkIdentity::ResetClientSide() {
 }
 
 const NetworkOperation* NetworkIdentity::FindOperation(std::uint32_t id, NetworkBehaviour*& target) const {
-    for (NetworkBehaviour* behaviour : NetworkBehaviours()) {
+    FoundOperation* kept = nullptr;
+    for (FoundOperation& found : _foundOperations) {
+        if (found.Operation && found.Id == id) {
+            if (NetworkBehaviour* behaviour = _behaviours[found.Index].Get()) {
+                target = behaviour;
+                return found.Operation;
+            }
+            kept = &found; // its component is gone: one further on may have the operation too
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        NetworkBehaviour* behaviour = _behaviours[i].Get();
+        if (!behaviour) {
+            continue;
+        }
         if (const NetworkOperation* operation = behaviour->GetNetworkClass().FindOperation(id)) {
+            if (!kept) {
+                kept = &_foundOperations[_nextFound];
+                _nextFound = (_nextFound + 1) % KeptOperations;
+            }
+            *kept = {id, static_cast<std::uint32_t>(i), operation};
             target = behaviour;
             return operation;
         }
+    }
+    if (kept) {
+        *kept = {};
     }
     target = nullptr;
     return nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Ref.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -136,6 +137,17 @@ private:
     std::string _assetId;
     std::vector<Ref<NetworkBehaviour>> _behaviours;
     bool _gathered = false;
+    // FindOperation's answers by operation id: the index of the component in _behaviours. The list is gathered
+    // once and its handles only ever turn null, so the first live component with the operation stays the first
+    // while it lives. A few are kept in place (an avatar takes a few commands all match long); the oldest goes.
+    struct FoundOperation {
+        std::uint32_t Id = 0;
+        std::uint32_t Index = 0;
+        const NetworkOperation* Operation = nullptr;
+    };
+    static constexpr std::size_t KeptOperations = 8;
+    mutable std::array<FoundOperation, KeptOperations> _foundOperations{};
+    mutable std::size_t _nextFound = 0;
 
     // Server side.
     NetworkServer* _server = nullptr;

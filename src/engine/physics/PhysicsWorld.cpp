@@ -71,10 +71,8 @@ constexpr std::size_t ManifoldPoints = 4;
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
-    _scratchHandlers.now.reserve(Handlers::Least);
-    _scratchHandlers.seen.reserve(Handlers::Least);
-    _scratchHandlers.entries.reserve(Handlers::Least);
-    _scratchHandlers.alive.reserve(Handlers::Least);
+    _scratchHandlers.Reserve(Handlers::Least);
+    _calling.reserve(Handlers::Least);
     _layerCollision.fill(0xFFFFFFFFU);
     _world.getPairCache()->setOverlapFilterCallback(&_filter);
     _world.setGravity(btVector3(0, 0, 0)); // each body gets its own (useGravity)
@@ -136,7 +134,7 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
     record->collider = &collider;
     record->id = collider.GetInstanceID();
     record->serial = ++_lastSerial;
-    record->handlers.Fit(collider.gameObject());
+    FitHandlers(record->handlers, collider.gameObject());
     collider._record = record.get();
     _colliders.push_back(std::move(record));
     _structureDirty = true;
@@ -186,7 +184,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& body) {
     record->body = &body;
     record->serial = ++_lastSerial;
     record->written = ReadPose(body.transform());
-    record->handlers.Fit(body.gameObject());
+    FitHandlers(record->handlers, body.gameObject());
     btRigidBody::btRigidBodyConstructionInfo info(body._isKinematic ? 0.0F : body._mass, nullptr, &record->compound);
     record->rb = std::make_unique<btRigidBody>(info);
     record->rb->setUserPointer(record.get());
@@ -276,6 +274,7 @@ void PhysicsWorldImpl::SetIgnore(Collider& a, Collider& b, bool ignore) {
 }
 
 void PhysicsWorldImpl::Wake(BodyRecord& record) {
+    record.Stir();
     const Rigidbody& body = *record.body;
     if (body._isKinematic || body._sleepThreshold <= 0.0F) {
         record.rb->forceActivationState(DISABLE_DEACTIVATION);
@@ -286,6 +285,7 @@ void PhysicsWorldImpl::Wake(BodyRecord& record) {
 
 void PhysicsWorldImpl::Teleport(BodyRecord& record, const Vector3& position, const Quaternion& rotation) {
     const PhysicsPose pose{position, rotation};
+    record.Stir();
     record.rb->setWorldTransform(pose.Bt());
     record.rb->setInterpolationWorldTransform(pose.Bt());
     record.written = pose;
@@ -414,6 +414,7 @@ void PhysicsWorldImpl::RefilterObject(btCollisionObject* object) {
         return;
     }
     if (btRigidBody* rb = btRigidBody::upcast(object)) {
+        static_cast<BodyRecord*>(rb->getUserPointer())->Stir();
         _world.removeRigidBody(rb);
         _world.addRigidBody(rb, 1, -1);
     } else {
@@ -555,6 +556,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
     record.settingsDirty = true; // the inertia follows the shape
     _settingsDirty = true;
     // A body with nothing solid cannot touch anything: it moves outside the library's world (IntegrateFree).
+    record.Stir();
     btRigidBody* rb = record.rb.get();
     if (btBroadphaseProxy* proxy = rb->getBroadphaseHandle()) {
         if (record.solids.empty()) {
@@ -569,6 +571,7 @@ void PhysicsWorldImpl::RebuildCompound(BodyRecord& record) {
 }
 
 void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
+    record.Stir();
     const Rigidbody& body = *record.body;
     btRigidBody& rb = *record.rb;
     const bool inWorld = rb.getBroadphaseHandle() != nullptr;
@@ -614,15 +617,37 @@ void PhysicsWorldImpl::ApplySettings(BodyRecord& record) {
     record.settingsDirty = false;
 }
 
+void PhysicsWorldImpl::FitHandlers(Handlers& handlers, const GameObject& object) {
+    handlers.Fit(object);
+    if (handlers.Room() <= _handlersRoom) {
+        handlers.Reserve(_handlersRoom);
+        return;
+    }
+    // The largest object yet: every record takes its room now, while its join allocates anyway, so that a spare
+    // record taken for any object that comes back (a pooled one switched on again) has the room in place.
+    _handlersRoom = handlers.Room();
+    for (auto& record : _colliders) {
+        record->handlers.Reserve(_handlersRoom);
+    }
+    for (auto& record : _spareColliders) {
+        record->handlers.Reserve(_handlersRoom);
+    }
+    for (auto& record : _bodies) {
+        record->handlers.Reserve(_handlersRoom);
+    }
+    _scratchHandlers.Reserve(_handlersRoom);
+    _calling.reserve(_handlersRoom);
+}
+
 void PhysicsWorldImpl::ResolveAttachments() {
     _structureDirty = false;
     for (auto& owned : _bodies) {
-        owned->handlers.Fit(owned->body->gameObject());
+        FitHandlers(owned->handlers, owned->body->gameObject());
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
         Collider& collider = *record.collider;
-        record.handlers.Fit(collider.gameObject());
+        FitHandlers(record.handlers, collider.gameObject());
         Rigidbody* rigidbody = collider.GetComponentInParent<Rigidbody>();
         BodyRecord* body = rigidbody ? rigidbody->_record : nullptr;
         if (body && body->world != this) {
@@ -719,6 +744,7 @@ bool PhysicsWorldImpl::SyncBody(BodyRecord& record) {
     }
     record.placement.Capture(transform);
     record.wroteBack = false;
+    record.settled = false;
     for (ColliderRecord* solid : record.solids) {
         solid->placement.Capture(solid->collider->transform());
     }
@@ -775,6 +801,10 @@ void PhysicsWorldImpl::Sync() {
     }
     _synced = false;
     _settingsDirty = false;
+    // Every record's layer is read when records joined or were rebuilt, or a layer changed, since the last
+    // sync; otherwise each holds its object's layer still.
+    const bool readLayers =
+        _structureDirty || _colliders.empty() || Detail::LayersStamp(*_colliders.front()->collider) != _syncedLayers;
     if (_structureDirty) {
         ResolveAttachments();
     }
@@ -792,10 +822,11 @@ void PhysicsWorldImpl::Sync() {
     }
     for (auto& owned : _colliders) {
         ColliderRecord& record = *owned;
-        const int layer = record.collider->gameObject().layer();
-        if (layer != record.layer) {
-            record.layer = layer;
-            Refilter(record);
+        if (readLayers) {
+            if (const int layer = record.collider->gameObject().layer(); layer != record.layer) {
+                record.layer = layer;
+                Refilter(record);
+            }
         }
         if (record.object) {
             if (!record.placement.Same(
@@ -808,6 +839,9 @@ void PhysicsWorldImpl::Sync() {
     }
     if (_structureDirty) {
         ResolveAttachments();
+    }
+    if (!_colliders.empty()) {
+        _syncedLayers = Detail::LayersStamp(*_colliders.front()->collider);
     }
     // Read after the pass, which moves no transform: a body left to catch up keeps the next sync whole.
     _syncedStamp = WorldChangeStamp();
@@ -833,6 +867,12 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
         Rigidbody& body = *record.body;
+        // Nothing asked of a kinematic body, or of one at rest that nothing wrote since (IntegrateFree): it
+        // stays where it is, its velocities as they are.
+        if (!body._requested && (record.kinematic || record.stillFor == dt)) {
+            record.moved = false;
+            continue;
+        }
         btRigidBody& rb = *record.rb;
         const bool move = body._movePosition || body._moveRotation;
         const auto none = [](const Vector3& v) { return v.x == 0.0F && v.y == 0.0F && v.z == 0.0F; };
@@ -846,6 +886,7 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
             record.moved = false; // nothing asked of a body at rest: its velocities stay zero
             continue;
         }
+        record.Stir();
         PhysicsPose target = record.written;
         if (body._movePosition) {
             target.position = *body._movePosition;
@@ -912,14 +953,20 @@ void PhysicsWorldImpl::PrepareBodies(float dt) {
 }
 
 void PhysicsWorldImpl::IntegrateFree(float dt) {
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
+        if (record.stillFor == dt) {
+            continue;
+        }
+        record.stillFor = 0.0F; // until this integration shows it still
         btRigidBody& rb = *record.rb;
         if (rb.getBroadphaseHandle() || rb.getActivationState() == ISLAND_SLEEPING) {
             continue;
         }
         const btVector3 pull = record.kinematic ? btVector3(0, 0, 0) : rb.getGravity() * rb.getLinearFactor();
         if (!record.kinematic && pull.isZero() && rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero()) {
+            record.stillFor = dt;
             continue; // at rest with nothing pulling: the pose stands as it is
         }
         btTransform next = rb.getWorldTransform();
@@ -927,10 +974,11 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
             // The library's velocity of the move (btTransformUtil::calculateVelocity), its turn taken again only
             // when the rotations differ from the last ones: compared bit for bit, equal bits give the same turn.
             const btTransform& from = rb.getInterpolationWorldTransform();
-            rb.setLinearVelocity((next.getOrigin() - from.getOrigin()) / dt);
+            const btVector3 linear = (next.getOrigin() - from.getOrigin()) / dt;
             BodyRecord::FreeTurn& turn = record.freeTurn;
-            if (!turn.known || turn.dt != dt || std::memcmp(&turn.from, &from.getBasis(), sizeof(btMatrix3x3)) != 0 ||
-                std::memcmp(&turn.to, &next.getBasis(), sizeof(btMatrix3x3)) != 0) {
+            const bool turnKept =
+                turn.known && turn.dt == dt && same(turn.from, from.getBasis()) && same(turn.to, next.getBasis());
+            if (!turnKept) {
                 btVector3 axis;
                 btScalar angle = 0.0F;
                 btTransformUtil::calculateDiffAxisAngle(from, next, axis, angle);
@@ -940,7 +988,15 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
                 turn.dt = dt;
                 turn.known = true;
             }
+            // A body standing where it stood: this integration writes what the body holds already.
+            const bool still = turnKept && same(next, from) && same(linear, rb.getLinearVelocity()) &&
+                               same(turn.angular, rb.getAngularVelocity());
+            rb.setLinearVelocity(linear);
             rb.setAngularVelocity(turn.angular);
+            if (still) {
+                record.stillFor = dt;
+                continue;
+            }
         } else {
             // As the library integrates its bodies: the velocity first, then the pose with the new velocity.
             rb.setLinearVelocity(rb.getLinearVelocity() + pull * dt);
@@ -952,9 +1008,14 @@ void PhysicsWorldImpl::IntegrateFree(float dt) {
     }
 }
 
-void PhysicsWorldImpl::WriteBack() {
+void PhysicsWorldImpl::WriteBack(float dt) {
     for (auto& owned : _bodies) {
         BodyRecord& record = *owned;
+        // Settled, standing still and placed as then: it would be found settled again, without reading the
+        // library's body or the pose written.
+        if (record.settled && record.stillFor == dt && record.placement.Same(record.body->transform())) {
+            continue;
+        }
         const bool dynamicMoving = !record.kinematic && record.rb->isActive();
         if (!dynamicMoving && !record.moved) {
             continue;
@@ -970,8 +1031,10 @@ void PhysicsWorldImpl::WriteBack() {
                               });
         if (caughtUp && record.wroteBack && t.getOrigin() == record.wroteFrom.getOrigin() &&
             t.getBasis() == record.wroteFrom.getBasis()) {
+            record.settled = true;
             continue; // an awake body the step left where it was: its transform holds that pose already
         }
+        record.settled = false;
         transform.setPosition(Vt(t.getOrigin()));
         transform.setRotation(Vt(t.getRotation()));
         record.written = ReadPose(transform);
@@ -1004,7 +1067,7 @@ void PhysicsWorldImpl::Step(float dt) {
     _pass = Pass::Solve;
     _world.stepSimulation(dt, 0, dt);
     IntegrateFree(dt);
-    WriteBack();
+    WriteBack(dt);
     // Only what rides a body moved during the step.
     for (auto& record : _colliders) {
         if (record->object && record->body) {
@@ -1380,6 +1443,7 @@ bool SetBodyVelocity(Rigidbody& body, bool angular, const Vector3& value) {
     if (record->kinematic || body.isKinematic()) {
         return true;
     }
+    record->Stir();
     if (angular) {
         record->rb->setAngularVelocity(Bt(value));
     } else {
@@ -1424,6 +1488,7 @@ bool SetBodySleeping(Rigidbody& body, bool sleeping) {
         return false;
     }
     if (sleeping) {
+        record->Stir();
         record->rb->setLinearVelocity(btVector3(0, 0, 0));
         record->rb->setAngularVelocity(btVector3(0, 0, 0));
         record->rb->forceActivationState(ISLAND_SLEEPING);

@@ -159,11 +159,17 @@ struct Handlers {
         Detail::FindComponents(object, &Detail::IsComponentOf<Component>, now);
         const std::size_t room = std::max(now.size(), Least);
         now.clear();
+        Reserve(room);
+    }
+
+    // Room for that many components in every list.
+    void Reserve(std::size_t room) {
         now.reserve(room);
         seen.reserve(room);
         entries.reserve(room);
         alive.reserve(room);
     }
+    std::size_t Room() const { return now.capacity(); }
 
     void Refresh(const GameObject& object) {
         // The stamps are unique in a world, so an object at a reused address does not match; 0 is never
@@ -222,46 +228,69 @@ struct ReportReceiver {
 
 struct BodyRecord;
 
+// What every sync reads of each record comes first, in one cache line of it: most records stand still, and a
+// sync only looks at them.
 struct ColliderRecord {
-    PhysicsWorldImpl* world = nullptr;
     Collider* collider = nullptr;
-    InstanceId id = 0;
-    std::uint64_t serial = 0; // order of joining the world; a new stay gets a new serial
+    std::unique_ptr<btCollisionObject> object; // own object when not part of a body; dropped before the shapes
+    SeenPlacement placement;                   // the transform as of `built`
     BodyRecord* body = nullptr;
+    int layer = 0;
     bool solid = false;   // part of the body's compound
     bool trigger = false; // as placed
-    int layer = 0;
-    WorldShape built; // the shape as last synced (world placement and size)
     bool hasShape = false;
-    PhysicsPose local; // placement in the body's frame (solid) or in the world (own object)
+    bool warnedConcave = false;
+    bool warnedPose = false;
+    PhysicsWorldImpl* world = nullptr;
+    InstanceId id = 0;
+    std::uint64_t serial = 0; // order of joining the world; a new stay gets a new serial
+    WorldShape built;         // the shape as last synced (world placement and size)
+    PhysicsPose local;        // placement in the body's frame (solid) or in the world (own object)
+    // Dropped in the reverse order: the mesh shapes before the data they read.
     std::unique_ptr<btCollisionShape> shape;
     std::shared_ptr<const PhysicsMesh> meshKeep;
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btBvhTriangleMeshShape> meshBase;
-    std::unique_ptr<btCollisionObject> object; // own object when not part of a body
-    SeenPlacement placement;                   // the transform as of `built`
-    Handlers handlers;                         // of the collider's object
-    bool warnedConcave = false;
-    bool warnedPose = false;
+    Handlers handlers;      // of the collider's object
     TriggerPassSight sight; // of its own object
+
+    ColliderRecord() = default;
+    ColliderRecord(const ColliderRecord&) = delete;
+    ColliderRecord& operator=(const ColliderRecord&) = delete;
+    ColliderRecord& operator=(ColliderRecord&&) = default;
+    ~ColliderRecord() { object.reset(); }
 };
 
+// What the sync and the step's passes over every body read first, in one cache line of it: most bodies stand
+// idle (pooled objects), and a pass only looks at them.
 struct BodyRecord {
-    PhysicsWorldImpl* world = nullptr;
     Rigidbody* body = nullptr;
-    std::uint64_t serial = 0;
-    btCompoundShape compound{true};
-    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btRigidBody> rb;     // dropped before the compound it holds
     std::vector<ColliderRecord*> solids; // in joining order; child i of the compound
-    PhysicsPose written;                 // the Transform's pose as last read or written
     SeenPlacement placement;             // the transform as of `written`
-    btTransform wroteFrom;               // the library's pose the step last wrote back
-    bool wroteBack = false;              // `placement` was captured by that write-back, not by a sync since
-    Handlers handlers;                   // of the body's object
     bool settingsDirty = true;
     bool kinematic = false;
-    bool moved = false; // a kinematic move ran in the last step
+    bool moved = false;     // a kinematic move ran in the last step
+    bool wroteBack = false; // `placement` was captured by that write-back, not by a sync since
     bool warnedPose = false;
+    // The step length of the free integration (IntegrateFree) that left the body bit for bit as it found it; 0
+    // once anything wrote the body since. Another of that length would do so again: the pooled bodies that
+    // wait outside the library's world are passed over without being read.
+    btScalar stillFor = 0.0F;
+    // The last write-back found the body where it had written it, and nothing wrote or placed the body since:
+    // while it also stands still and its placement stamp stands, the next finds the same.
+    bool settled = false;
+    // Anything but IntegrateFree wrote the library's body (its pose, velocities, settings or activation).
+    void Stir() {
+        stillFor = 0.0F;
+        settled = false;
+    }
+    PhysicsWorldImpl* world = nullptr;
+    std::uint64_t serial = 0;
+    btCompoundShape compound{true};
+    PhysicsPose written;          // the Transform's pose as last read or written
+    btTransform wroteFrom;        // the library's pose the step last wrote back
+    Handlers handlers;            // of the body's object
     std::uint64_t placements = 0; // counts the changes of its solids' places in its frame (the compound's children)
     TriggerPassSight sight;
     // IntegrateFree's angular velocity of a kinematic body from its last move, with the rotations and step it came
@@ -273,6 +302,11 @@ struct BodyRecord {
         btVector3 angular;
         bool known = false;
     } freeTurn;
+
+    BodyRecord() = default;
+    BodyRecord(const BodyRecord&) = delete;
+    BodyRecord& operator=(const BodyRecord&) = delete;
+    ~BodyRecord() { rb.reset(); }
 };
 
 class PhysicsWorldImpl {
@@ -394,6 +428,10 @@ private:
     bool HasCollider(std::uint64_t serial) const;
     void Recycle(std::unique_ptr<ColliderRecord> record);
     void ResolveAttachments();
+    // Handlers::Fit, with the room of the largest object's components in every record's handlers, in Deliver's
+    // scratch handlers, which serve any object whose record left before its report (a pooled projectile put away
+    // by the touch before), and in its list of handlers to call: reports and joins again then allocate nothing.
+    void FitHandlers(Handlers& handlers, const GameObject& object);
     void Place(ColliderRecord& record);
     void Unplace(ColliderRecord& record);
     bool BuildShape(ColliderRecord& record, const WorldShape& shape);
@@ -409,7 +447,8 @@ private:
     static Vector3 InverseInertia(const BodyRecord& record, const Vector3& angularMomentum);
     void PrepareBodies(float dt);
     void IntegrateFree(float dt);
-    void WriteBack();
+    // Of the step of that length.
+    void WriteBack(float dt);
     void Report();
     void Deliver(const std::vector<Touch>& entered, const std::vector<Touch>& stayed, const std::vector<Touch>& exited);
 
@@ -440,7 +479,8 @@ private:
     // Records of colliders that left, kept with their lists' room for the colliders that join next (pooled
     // projectiles leave and join all match long).
     std::vector<std::unique_ptr<ColliderRecord>> _spareColliders;
-    Handlers _scratchHandlers; // Deliver's, for a receiver that has no record of its own
+    std::size_t _handlersRoom = Handlers::Least; // FitHandlers' room, of the largest object yet
+    Handlers _scratchHandlers;                   // Deliver's, for a receiver that has no record of its own
     // Pairs are ignored and allowed again each time a pooled projectile changes hands: the set's nodes come from
     // kept blocks.
     std::unordered_set<std::uint64_t, std::hash<std::uint64_t>, std::equal_to<>, RecycledAllocator<std::uint64_t>>
@@ -449,9 +489,10 @@ private:
     std::uint64_t _lastSerial = 0;
     bool _structureDirty = false;
     // A sync with nothing changed since the last one has nothing to do: the queries of one frame sync once.
-    bool _settingsDirty = true;     // some body's settings changed
-    std::uint64_t _syncedStamp = 0; // the world's change stamp as of the last sync
-    bool _synced = false;           // _syncedStamp is one
+    bool _settingsDirty = true;      // some body's settings changed
+    std::uint64_t _syncedStamp = 0;  // the world's change stamp as of the last sync
+    std::uint64_t _syncedLayers = 0; // Detail::LayersStamp as of the last sync's look at the layers
+    bool _synced = false;            // _syncedStamp is one
     Pass _pass = Pass::Solve;
     std::uint64_t _triggerPass = 0; // counts the trigger passes
     bool _stepping = false;

@@ -117,6 +117,11 @@ protected:
 private:
     friend class Detail::PhysicsWorldImpl;
 
+    // What every step reads of each body first, beside the component's own fields.
+    Detail::BodyRecord* _record = nullptr;
+    // False while every request below is empty: the step passes over a body at rest without reading them.
+    bool _requested = false;
+
     float _mass = 1.0F;
     float _drag = 0.0F;
     float _angularDrag = 0.05F;
@@ -141,10 +146,6 @@ private:
     Vector3 _angularVelocityChange;
     std::optional<Vector3> _movePosition;
     std::optional<Quaternion> _moveRotation;
-    // False while every request above is empty: the step passes over a body at rest without reading them.
-    bool _requested = false;
-
-    Detail::BodyRecord* _record = nullptr;
 };
 
 } // namespace Engine

@@ -479,7 +479,8 @@ struct UdpTransport::Impl {
             }
         }
         if (record.HeldCount == record.Held.size()) {
-            record.Held.emplace_back();
+            // With a datagram's room, taken once: the frames that join it later never make it grow.
+            record.Held.emplace_back().Data.reserve(Room(*record.Peer));
         }
         HeldPacket& held = record.Held[record.HeldCount++];
         held.Channel = channel;

@@ -73,9 +73,17 @@ void AuthorityOverUserId::PollRegistry() {
         }
         return;
     }
+    // Nothing joined or left since the seen list last matched the registry: the two hold the same controllers,
+    // so while every one listed lives they match still. Every object with authority asks this every frame.
+    const std::uint64_t revision = PlayerController::PlayersControllersRevision();
+    if (revision == _seenRevision &&
+        std::all_of(registry.begin(), registry.end(), [](const auto& entry) { return static_cast<bool>(entry); })) {
+        return;
+    }
     // The seen list follows the registry's order (both append and erase in place), so in the steady state one
     // pass over both tells that nothing was added or removed.
     if (SeenAsListed(registry)) {
+        _seenRevision = revision;
         return;
     }
     auto listed = [&](PlayerController* controller) {

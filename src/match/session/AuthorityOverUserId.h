@@ -4,6 +4,7 @@
 #include "engine/net/NetworkBehaviour.h"
 #include "engine/net/SyncVar.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
 
     std::string _oldUserId;
     bool _wasServer = false;
+    // PlayerController::PlayersControllersRevision when the seen list last matched the registry; 0: never.
+    std::uint64_t _seenRevision = 0;
     float _untilCheck = PollInterval;
     struct Seen {
         Engine::Ref<PlayerController> Controller;

@@ -215,6 +215,7 @@ void PlayerController::Identify(const std::string& userId) {
     _identified = true;
     _userId = userId;
     _playersControllers->push_back(this);
+    ++*_playersControllersRevision;
     _onPlayerControllerInitializedOnServer->Invoke(this);
     if (KnownPlayer* known = FindKnownPlayer(userId); known && !known->HasLeft && !known->HasEntered) {
         known->HasEntered = true;
@@ -348,6 +349,7 @@ void PlayerController::Unregister() {
     registry.erase(std::remove_if(registry.begin(), registry.end(),
                                   [this](const auto& entry) { return !entry || entry.Get() == this; }),
                    registry.end());
+    ++*_playersControllersRevision;
 }
 
 void PlayerController::OnWillBeDestroyed() {

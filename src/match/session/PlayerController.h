@@ -54,7 +54,10 @@ public:
     static const std::string& LastGameLiftPlayerSessionId() { return *_lastGameLiftPlayerSessionId; }
     static void LastGameLiftPlayerSessionId(std::string value) { *_lastGameLiftPlayerSessionId = std::move(value); }
     // Server: the identified controllers, in the order their user ids arrived.
-    static std::vector<Engine::Ref<PlayerController>>& PlayersControllers() { return *_playersControllers; }
+    static const std::vector<Engine::Ref<PlayerController>>& PlayersControllers() { return *_playersControllers; }
+    // Server: changes whenever a controller joins or leaves PlayersControllers, never back to a value it had
+    // (and is never 0 once one joined).
+    static std::uint64_t PlayersControllersRevision() { return *_playersControllersRevision; }
     // The first registered controller with that user id, ignoring letter case.
     static PlayerController* GetByUserId(std::string_view userId);
     // The controller of the avatar with that net id.
@@ -120,6 +123,8 @@ private:
     static Engine::PerWorld<bool> _spectator;
     static Engine::PerWorld<std::string> _lastGameLiftPlayerSessionId;
     static Engine::PerWorld<std::vector<Engine::Ref<PlayerController>>> _playersControllers;
+    // Not reset with the registry: a value given once is never given again.
+    static inline Engine::PerWorld<std::uint64_t> _playersControllersRevision;
 
     Engine::SyncVar<std::string> _userId;
     Engine::SyncVar<PlayerControllerRole> _role{PlayerControllerRole::Guest};

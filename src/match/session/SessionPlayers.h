@@ -52,6 +52,9 @@ public:
     virtual Avatars GetAliveAlliedTeam(const SessionAvatar* avatar) const = 0;
     // Whether `other` is among GetEnemies(avatar) (GetAliveEnemies when aliveOnly), one avatar at a time.
     virtual bool IsEnemy(const SessionAvatar* avatar, const SessionAvatar* other, bool aliveOnly) const = 0;
+    // Whether two avatars can be allies: team mode, once the session is ready. Otherwise IsEnemy holds for
+    // every avatar of another net id, so a search for allies can stop before it starts.
+    virtual bool HasTeams() const = 0;
 
     // GetEnemies and GetAliveEnemies walked in place over the live list, with no copy: for the queries made every
     // frame. The walk must not add or remove avatars.
@@ -145,6 +148,7 @@ public:
     Avatars GetAlliedTeam(const SessionAvatar* avatar) const override;
     Avatars GetAliveAlliedTeam(const SessionAvatar* avatar) const override;
     bool IsEnemy(const SessionAvatar* avatar, const SessionAvatar* other, bool aliveOnly) const override;
+    bool HasTeams() const override { return TeamMode(); }
 
 private:
     void AddPlayer(SessionAvatar* avatar);

@@ -5,6 +5,7 @@
 namespace Engine {
 
 class GameObject;
+class Object;
 
 namespace Detail {
 
@@ -13,6 +14,10 @@ namespace Detail {
 // 0 when nothing is known (an object whose components never changed after its Transform, or one being
 // destroyed): never a value to trust.
 std::uint64_t ComponentsStamp(const GameObject& gameObject);
+
+// The change stamp of the newest layer change of any object in the object's world (0 before the first): while
+// it stands, every object has the layer it had.
+std::uint64_t LayersStamp(const Object& object);
 
 } // namespace Detail
 

@@ -58,7 +58,6 @@ private:
     static constexpr std::uint32_t ChunkBits = SlotChunkBits;
     static constexpr std::uint32_t ChunkSize = SlotChunkSize;
     static constexpr std::uint32_t MaxChunks = MaxSlotChunks;
-    using Slot = ObjectSlot;
 
     SlotTable() = default;
 
@@ -118,6 +117,9 @@ public:
     // runs on one thread at a time.
     std::uint64_t NextChangeStamp() { return ++_changeStamp; }
     std::uint64_t ChangeStamp() const { return _changeStamp; }
+    // A change stamp taken for a layer change, which is also the newest of them (Detail::LayersStamp).
+    std::uint64_t NextLayerStamp() { return _layerStamp = NextChangeStamp(); }
+    std::uint64_t LayerStamp() const { return _layerStamp; }
     // The owner's scheduler; without an owner, the thread's current one (tests of a scheduler alone).
     TaskScheduler* Scheduler() const;
 
@@ -152,6 +154,9 @@ public:
     void AddInvoke(MonoBehaviour& behaviour, std::string_view method, float time, float repeatRate);
     void CancelInvoke(const MonoBehaviour& behaviour, std::string_view method, bool all);
     bool IsInvoking(const MonoBehaviour& behaviour, std::string_view method, bool any) const;
+
+    // A behaviour's call to a frame pass reached the base's empty body (MonoBehaviour::Inherited).
+    void InheritedCall() { _inheritedCall = true; }
 
     // Frame passes, in frame order.
     void RunFrameStartLoads() { ProcessLoads(); }
@@ -226,9 +231,31 @@ private:
         bool Cancelled = false; // left in the queue until it comes up or the queue is rebuilt
     };
 
+    // The behaviours one frame pass calls: those started, enabled on an active object, and not found to
+    // inherit the pass, in the order they were added. Kept as their state changes, so that a pass touches
+    // only the behaviours it calls; Changes counts the insertions and removals, which a pass running
+    // through the list looks for after each call.
+    struct PassEntry {
+        std::uint64_t Order = 0; // MonoBehaviour::_passOrder
+        MonoBehaviour* Behaviour = nullptr;
+    };
+    struct PassList {
+        std::vector<PassEntry> Entries;
+        std::uint64_t Changes = 0;
+    };
+
     template <class F> void Guard(const Component& component, const char* method, F&& call);
-    template <void (MonoBehaviour::*Method)()>
-    void RunPass(std::vector<MonoBehaviour*>& list, std::uint8_t pass, const char* method);
+    template <void (MonoBehaviour::*Method)()> void RunPass(PassList& list, std::uint8_t pass, const char* method);
+    // Puts the behaviour into the passes' lists or takes it out, as its state now says; call after each
+    // change of what a pass tests.
+    void ListForPasses(MonoBehaviour& behaviour);
+    void ListForPasses(Component& component) {
+        if (component._behaviour) {
+            ListForPasses(static_cast<MonoBehaviour&>(component));
+        }
+    }
+    static void List(PassList& list, MonoBehaviour& behaviour);
+    static void Unlist(PassList& list, MonoBehaviour& behaviour);
     void RefreshComponent(Component& component);
     void Disable(Component& component);
     void MarkPending(GameObject& gameObject);
@@ -251,7 +278,6 @@ private:
         static constexpr std::size_t Held = 8;
         std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
         std::uint32_t Count = 0;      // of the answers in Answers; those past Held in More
-        std::uint64_t Stamp = 0;      // Detail::ComponentsStamp
         std::array<Answer, Held> Answers{};
         std::vector<Answer> More;
 
@@ -259,16 +285,15 @@ private:
             Count = 0;
             More.clear();
         }
-        // Empty, for the object of that generation in the slot, as of that components stamp.
-        void Restart(std::uint32_t generation, std::uint64_t stamp) {
+        // Empty, for the object of that generation in the slot.
+        void Restart(std::uint32_t generation) {
             Generation = generation;
             Clear();
-            Stamp = stamp;
         }
     };
     // Call whenever the object's component list or a component's liveness changes.
-    void ForgetLookups(const GameObject& gameObject);
-    void DropLookups(const GameObject& gameObject);
+    void ForgetLookups(GameObject& gameObject);
+    void DropLookups(GameObject& gameObject);
 
 public:
     // See Detail::ComponentsStamp.
@@ -276,6 +301,8 @@ public:
 
 private:
     void DestroyGameObject(GameObject& gameObject);
+    // The object and everything under it, depth first, each before its children.
+    static void CollectTree(GameObject& gameObject, std::vector<GameObject*>& into);
     void DestroyComponent(Component& component, bool allowTransform);
     void ReleaseTree(GameObject& gameObject);
     std::unique_ptr<GameObject> Detach(GameObject& gameObject);
@@ -295,6 +322,7 @@ private:
 
     Engine::World* _owner = nullptr;
     std::uint64_t _changeStamp = 0;
+    std::uint64_t _layerStamp = 0;      // the change stamp of the newest layer change
     std::uint64_t _componentsStamp = 0; // the last ComponentLookups::Stamp given
 
     std::vector<std::unique_ptr<SceneRecord>> _scenes;
@@ -310,15 +338,17 @@ private:
     std::vector<Ref<GameObject>> _pendingActivation;
     std::vector<Ref<MonoBehaviour>> _behaviours; // in the order they were added
     std::uint64_t _sweptReleases = 0;            // SlotTable::Released when the dead were last swept out
-    // Per frame pass, the behaviours that may override it, in the order they were added; one found to
-    // inherit the base's empty body leaves that pass's list. Held by address, which a pass reads without a
-    // slot look-up: a destroyed behaviour's memory stays until the graveyard is flushed, and the flush
-    // takes it out of the lists first.
-    std::vector<MonoBehaviour*> _fixedUpdaters;
-    std::vector<MonoBehaviour*> _updaters;
-    std::vector<MonoBehaviour*> _lateUpdaters;
+    // Per frame pass, the behaviours it calls (PassList). Held by address, which a pass reads without a slot
+    // look-up: a behaviour leaves the lists as it is disabled or destroyed, and its memory stays until the
+    // graveyard is flushed, after the passes.
+    PassList _fixedUpdaters;
+    PassList _updaters;
+    PassList _lateUpdaters;
+    std::uint64_t _lastPassOrder = 0;
+    bool _inheritedCall = false; // set by the call a pass makes when it reached the base's body
     std::vector<Ref<MonoBehaviour>> _startQueue;
     std::vector<Ref<Object>> _destroyQueue;
+    std::vector<Ref<Object>> _spareDestroyQueue; // the room of the batch the end of the frame destroyed last
     // A min-heap by due time, then sequence: the order invokes are called in.
     std::vector<InvokeEntry> _invokes;
     std::size_t _cancelledInvokes = 0; // of those in _invokes
@@ -335,6 +365,12 @@ private:
     std::vector<Ref<GameObject>> _refreshChildren;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
+    // The graveyard's lists as the last flush emptied them, and DestroyGameObject's tree and snapshots: kept, so
+    // that destroying allocates nothing once it has been this deep.
+    std::vector<std::unique_ptr<GameObject>> _spareDeadObjects;
+    std::vector<std::unique_ptr<Component>> _spareDeadComponents;
+    std::vector<GameObject*> _destroyTree;
+    std::vector<Ref<Component>> _destroyComponents;
 
     std::map<std::string, ObjectTemplates::Builder, std::less<>> _templates;
     std::unordered_map<std::uint32_t, ComponentLookups> _lookups; // by the object's slot

@@ -301,16 +301,22 @@ class Rectangle : public Transform {
 public:
     float width = 100;
 };
+class Marker : public Component {};
 
 TEST_F(HierarchyTest, ASpecialisedTransformReplacesThePlainOne) {
     LogCapture capture;
     a.transform().setLocalPosition({1, 2, 3});
     Ref<Transform> old(a.transform());
     EXPECT_EQ(a.GetComponent<Transform>(), old.Get());
+    const Marker* before = a.AddComponent<Marker>();
     Rectangle* rectangle = a.AddComponent<Rectangle>();
     ASSERT_NE(rectangle, nullptr);
     EXPECT_FALSE(old);
     EXPECT_EQ(&a.transform(), rectangle);
+    // Every component of the object, of before and after, and the new transform itself, has the new one.
+    EXPECT_EQ(&before->transform(), rectangle);
+    EXPECT_EQ(&a.AddComponent<Marker>()->transform(), rectangle);
+    EXPECT_EQ(&rectangle->transform(), rectangle);
     EXPECT_EQ(a.GetComponent<Transform>(), rectangle);
     EXPECT_EQ(a.GetComponents<Component>().front(), rectangle);
     ExpectAbout(rectangle->localPosition(), {1, 2, 3});

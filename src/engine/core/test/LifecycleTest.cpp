@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace Engine::Testing {
 namespace {
@@ -276,6 +278,99 @@ TEST_F(FramePassTest, EachPassCallsWhatOverridesItInOrderThroughDisablingAndDest
     trace.clear();
     Frames(1);
     EXPECT_EQ(Join(trace), "C.FixedUpdate B.Update C.Update D.Update C.LateUpdate");
+}
+
+// Updates only, running its hook after the record.
+class UpdateHook : public MonoBehaviour {
+public:
+    UpdateHook(std::vector<std::string>& trace, std::string label) : _trace(trace), _label(std::move(label)) {}
+    std::function<void()> hook;
+
+protected:
+    void Update() override {
+        _trace.push_back(_label);
+        if (auto run = std::exchange(hook, nullptr)) {
+            run();
+        }
+    }
+
+private:
+    std::vector<std::string>& _trace;
+    std::string _label;
+};
+
+TEST_F(FramePassTest, SwitchesDuringAPassTakeEffectAtEachBehavioursTurnInItsPlace) {
+    GameObject& go = GameObject::Create("Switches");
+    std::vector<UpdateHook*> hooks;
+    for (const char* label : {"A", "B", "C", "D", "E", "F"}) {
+        hooks.push_back(go.AddComponent<UpdateHook>(trace, label));
+    }
+    Frames(1);
+    UpdateHook& a = *hooks[0];
+    UpdateHook& b = *hooks[1];
+    UpdateHook& d = *hooks[3];
+    UpdateHook& e = *hooks[4];
+    UpdateHook& f = *hooks[5];
+    b.setEnabled(false);
+    d.setEnabled(false);
+    // Those whose turn is past wait for the next pass, those still to come take the switch at once, and a
+    // switch off and on again before a turn leaves the turn alone; one added waits for the next frame.
+    hooks[2]->hook = [&] {
+        a.setEnabled(false);
+        b.setEnabled(true);
+        d.setEnabled(true);
+        e.setEnabled(false);
+        f.setEnabled(false);
+        f.setEnabled(true);
+        go.AddComponent<UpdateHook>(trace, "G");
+    };
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A C D F");
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "B C D F G");
+    // Back on, each keeps the place it was added in.
+    a.setEnabled(true);
+    e.setEnabled(true);
+    trace.clear();
+    Frames(1);
+    EXPECT_EQ(Join(trace), "A B C D E F G");
+}
+
+TEST_F(FramePassTest, ObjectsSwitchedOffAndOnDuringAPassTakeEffectAtTheirBehavioursTurns) {
+    GameObject& first = GameObject::Create("First");
+    GameObject& second = GameObject::Create("Second");
+    UpdateHook& a = *first.AddComponent<UpdateHook>(trace, "A");
+    UpdateHook& b = *second.AddComponent<UpdateHook>(trace, "B");
+    second.AddComponent<UpdateHook>(trace, "C");
+    UpdateHook& d = *first.AddComponent<UpdateHook>(trace, "D");
+    Frames(1);
+    const auto frame = [&] {
+        trace.clear();
+        Frames(1);
+        return Join(trace);
+    };
+    // A takes itself and the second object out: the pass goes on after A.
+    a.hook = [&] {
+        second.SetActive(false);
+        a.setEnabled(false);
+    };
+    EXPECT_EQ(frame(), "A D");
+    // Switched back on after their turns, they wait for the next pass.
+    d.hook = [&] {
+        second.SetActive(true);
+        a.setEnabled(true);
+    };
+    EXPECT_EQ(frame(), "D");
+    EXPECT_EQ(frame(), "A B C D");
+    // B's object off and on again during B's call: C's turn is still to come, and it runs.
+    b.hook = [&] {
+        second.SetActive(false);
+        second.SetActive(true);
+    };
+    EXPECT_EQ(frame(), "A B C D");
+    EXPECT_EQ(frame(), "A B C D");
 }
 
 TEST_F(FramePassTest, BehavioursDestroyedDuringAPassRunNoPassAgainAndLeaveNothingBehind) {

@@ -5,10 +5,14 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace Engine::Testing {
 namespace {
@@ -188,6 +192,47 @@ TEST_F(DestroyTest, DestroyingFromInsideOnDestroyDoesNotRepeatCallbacks) {
     EXPECT_TRUE(bystanderRef);
     Frames(1);
     EXPECT_FALSE(bystanderRef);
+}
+
+// Destroys another object at once as it goes: one destruction inside another.
+class TakesAlong : public MonoBehaviour {
+public:
+    Ref<GameObject> other;
+
+protected:
+    void OnDestroy() override { Object::DestroyImmediate(other.Get()); }
+};
+
+TEST_F(DestroyTest, DestroyingATreeAsBeforeAllocatesNothing) {
+    // A parent and its child, the parent's component taking a bystander along.
+    const auto tree = [] {
+        GameObject& parent = GameObject::Create("P");
+        GameObject& child = GameObject::Create("C");
+        child.transform().SetParent(&parent.transform());
+        child.AddComponent<TakesAlong>();
+        GameObject& bystander = GameObject::Create("X");
+        bystander.AddComponent<TakesAlong>();
+        parent.AddComponent<TakesAlong>()->other = bystander;
+        return std::pair{Ref<GameObject>(parent), Ref<GameObject>(bystander)};
+    };
+    // The queue and the graveyard take turns with their spares: two rounds give both their room.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto [parent, bystander] = tree();
+        Frames(1);
+        std::uint64_t allocations = 0;
+        {
+            AllocationProbe probe;
+            Object::Destroy(parent.Get());
+            Frames(1);
+            allocations = probe.Count();
+        }
+        EXPECT_FALSE(parent);
+        EXPECT_FALSE(bystander);
+        if (round == 2) {
+            EXPECT_EQ(allocations, 0U);
+        }
+    }
 }
 
 } // namespace

@@ -146,6 +146,37 @@ TEST_F(CommandCallTest, ACommandRunsAtOnceOnAHostAndNowhereOnADedicatedServer) {
     EXPECT_EQ(CountSent(MessageTypes::Command), 0u);
 }
 
+// The command names no component: of those on the object that take it, the first still there runs it, also
+// after one before it went.
+TEST_F(CommandCallTest, ACommandRunsOnTheFirstComponentStillThereThatTakesIt) {
+    playerTemplate = SquadTemplate;
+    NetworkClient& client = AddPlayerClient();
+    const std::uint32_t netId = client.LocalPlayer()->netId();
+    auto* sender = client.LocalPlayer()->GetComponent<TestUnit>();
+    // The speeds of the units still on the server's copy, in their order.
+    const auto speeds = [&] {
+        std::vector<float> values;
+        for (const TestUnit* unit : server.FindLocalObject(netId)->GetComponents<TestUnit>()) {
+            values.push_back(unit->Speed.Get());
+        }
+        return values;
+    };
+    sender->SetSpeed(3);
+    RunFrames(2);
+    sender->SetSpeed(4);
+    RunFrames(2);
+    EXPECT_EQ(speeds(), (std::vector<float>{4.0F, 0.0F, 0.0F}));
+
+    Object::DestroyImmediate(server.FindLocalObject(netId)->GetComponent<TestUnit>());
+    sender->SetSpeed(5);
+    RunFrames(2);
+    EXPECT_EQ(speeds(), (std::vector<float>{5.0F, 0.0F}));
+    Object::DestroyImmediate(server.FindLocalObject(netId)->GetComponent<TestUnit>());
+    sender->SetSpeed(6);
+    RunFrames(2);
+    EXPECT_EQ(speeds(), (std::vector<float>{6.0F}));
+}
+
 TEST_F(CommandCallTest, CallsReachEveryClientOrJustOne) {
     AddHostClient();
     NetworkClient& a = AddClient();

@@ -1,11 +1,13 @@
 #include "engine/physics/test/PhysicsFixture.h"
 
 #include "engine/log/Log.h"
+#include "engine/time/Time.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace Engine::Testing {
 namespace {
@@ -270,6 +272,108 @@ TEST_F(BodyTest, AKinematicBodyWithNothingSolidShowsTheVelocitiesOfEachMove) {
     EXPECT_NEAR(body.angularVelocity().y, -0.25F * 3.14159265F / 0.02F, 0.01F);
     Steps(1);
     EXPECT_NEAR(body.angularVelocity().magnitude(), 0.0F, 1e-3F);
+}
+
+// A body with nothing solid that stood still for long is passed over by the steps; whatever moves it next takes it
+// exactly as a new body at rest there takes it: the same pose and velocities, bit for bit, also once the steps are
+// back at their own length.
+TEST_F(BodyTest, ABodyWithNothingSolidLongAtRestTakesEachPushAsANewOneThere) {
+    struct Case {
+        const char* what;
+        bool kinematic;
+        void (*push)(Rigidbody&);
+    };
+    const Case cases[] = {
+        {"velocity", false,
+         [](Rigidbody& b) {
+             b.setVelocity({1, 0, 2});
+         }},
+        {"angular velocity", false,
+         [](Rigidbody& b) {
+             b.setAngularVelocity({0, 2, 0});
+         }},
+        {"force", false,
+         [](Rigidbody& b) {
+             b.AddForce({0, 0, 30});
+         }},
+        {"move", false,
+         [](Rigidbody& b) {
+             b.MovePosition({1, 2, 3});
+         }},
+        {"transform", false,
+         [](Rigidbody& b) {
+             b.transform().setPosition({-1, 2, 0});
+         }},
+        {"kinematic teleport", true,
+         [](Rigidbody& b) {
+             b.setPosition({2, 0, 1});
+             b.setRotation(Quaternion::Euler(0, 30, 0));
+         }},
+        {"gravity", false, [](Rigidbody& b) { b.setUseGravity(true); }},
+        {"made kinematic and moved", false,
+         [](Rigidbody& b) {
+             b.setIsKinematic(true);
+             b.MovePosition({0.5F, 0, 0});
+             b.MoveRotation(Quaternion::Euler(0, 40, 0));
+         }},
+        {"woken with a velocity", false,
+         [](Rigidbody& b) {
+             b.Sleep();
+             b.WakeUp();
+             b.setVelocity({0, 3, 0});
+         }},
+        {"kinematic turned", true, [](Rigidbody& b) { b.MoveRotation(Quaternion::Euler(0, 70, 0)); }},
+        {"kinematic at another step length", true, [](Rigidbody&) { Time::setFixedDeltaTime(0.01F); }},
+    };
+    const auto make = [](const char* name, bool kinematic) -> Rigidbody& {
+        GameObject& go = Object(name, {0, 1, 0});
+        go.transform().setRotation(Quaternion::Euler(0, 10, 0));
+        Rigidbody* body = go.AddComponent<Rigidbody>();
+        body->setUseGravity(false);
+        body->setSleepThreshold(0);
+        body->setIsKinematic(kinematic);
+        return *body;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rigidbody& rested = make("Rested", c.kinematic);
+        Steps(20);
+        Rigidbody& fresh = make("Fresh", c.kinematic);
+        c.push(rested);
+        c.push(fresh);
+        for (int step = 0; step < 6; ++step) {
+            if (step == 3) {
+                Time::setFixedDeltaTime(static_cast<float>(Dt));
+            }
+            Steps(1);
+            EXPECT_TRUE(rested.position().Equals(fresh.position()));
+            EXPECT_TRUE(rested.rotation().Equals(fresh.rotation()));
+            EXPECT_TRUE(rested.velocity().Equals(fresh.velocity()));
+            EXPECT_TRUE(rested.angularVelocity().Equals(fresh.angularVelocity()));
+            EXPECT_TRUE(rested.transform().position().Equals(fresh.transform().position()));
+        }
+        Object::DestroyImmediate(&rested.gameObject());
+        Object::DestroyImmediate(&fresh.gameObject());
+    }
+}
+
+// A body with nothing solid at rest under a body that moves stays where the library holds it, the write-back of
+// its parent's move in the same step notwithstanding.
+TEST_F(BodyTest, ABodyWithNothingSolidUnderAMovingBodyStaysWhereTheLibraryHoldsIt) {
+    Rigidbody& carrier = Body(Sphere("Carrier", {0, 0, 0}, 0.5F), false, false);
+    carrier.setSleepThreshold(0);
+    GameObject& riderObject = Object("Rider", {0, 3, 0});
+    riderObject.transform().SetParent(&carrier.transform());
+    Rigidbody& rider = *riderObject.AddComponent<Rigidbody>();
+    rider.setUseGravity(false);
+    rider.setSleepThreshold(0);
+    Steps(10);
+
+    carrier.setVelocity({1, 0, 0});
+    Steps(3);
+    EXPECT_NEAR(carrier.transform().position().x, 0.06F, 1e-5F);
+    EXPECT_NEAR(riderObject.transform().position().x, 0.0F, 1e-5F);
+    EXPECT_NEAR(rider.position().x, 0.0F, 1e-5F);
 }
 
 TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {

@@ -2,10 +2,13 @@
 
 #include "engine/log/Log.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -357,6 +360,78 @@ TEST_F(ContactTest, AHandlerMayDestroyWhatTheStepStillReports) {
     Steps(2);
     // The second's recorder comes before its destroyer; the third's report was due after the mover died.
     EXPECT_EQ(Join(trace), "second.OnTriggerEnter:Mover");
+}
+
+// A report still due to a collider that an earlier handler of the step switched off reaches its object's handlers
+// all the same, and finds room for them in place, however many components the object has: a pooled projectile
+// put away by what it hit takes its report at every hit of the fight.
+TEST_F(ContactTest, AReportToAColliderSwitchedOffByTheOneBeforeAllocatesNothing) {
+    class PutAway : public MonoBehaviour, public ITriggerCallbacks {
+    public:
+        void OnTriggerEnter(Collider& other) override { other.setEnabled(false); }
+    };
+    class Counter : public MonoBehaviour, public ITriggerCallbacks {
+    public:
+        int entered = 0;
+        void OnTriggerEnter(Collider&) override { ++entered; }
+    };
+    SphereCollider& zone = Sphere("Zone", {0, 1, 0}, 1);
+    zone.setIsTrigger(true);
+    zone.gameObject().AddComponent<PutAway>();
+    // Bolts of more components than the world keeps room for in advance; a small one first makes the step's
+    // own room.
+    const auto bolt = [&](int counters) -> std::vector<Counter*> {
+        SphereCollider& sphere = Mover({0, 5, 0}, 0.25F, true);
+        std::vector<Counter*> all;
+        for (int i = 0; i < counters; ++i) {
+            all.push_back(sphere.gameObject().AddComponent<Counter>());
+        }
+        Steps(1);
+        sphere.transform().setPosition({0, 1, 0});
+        return all;
+    };
+    const auto entered = [](const std::vector<Counter*>& counters) {
+        int total = 0;
+        for (const Counter* counter : counters) {
+            total += counter->entered;
+        }
+        return total;
+    };
+    const std::vector<Counter*> small = bolt(1);
+    Steps(2);
+    ASSERT_EQ(entered(small), 1);
+    ASSERT_FALSE(small.front()->gameObject().GetComponent<SphereCollider>()->enabled());
+    const std::vector<Counter*> large = bolt(12);
+    std::uint64_t allocations = 0;
+    {
+        AllocationProbe probe;
+        Steps(1);
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(entered(large), 12);
+    EXPECT_EQ(allocations, 0U);
+}
+
+// A collider switched on again takes the record another left, and finds the room for its object's handlers in
+// it, however few components the other had: a pool's objects come and go all match long.
+TEST_F(ContactTest, AColliderSwitchedOnAgainAllocatesNothingForItsHandlers) {
+    class Handler : public MonoBehaviour, public ITriggerCallbacks {};
+    SphereCollider& small = Sphere("Small", {0, 1, 0}, 1);
+    SphereCollider& large = Sphere("Large", {5, 1, 0}, 1);
+    for (int i = 0; i < 12; ++i) {
+        large.gameObject().AddComponent<Handler>();
+    }
+    Steps(1);
+    large.setEnabled(false);
+    small.setEnabled(false);
+    std::uint64_t allocations = 0;
+    {
+        AllocationProbe probe;
+        large.setEnabled(true);
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 0U);
+    EXPECT_EQ(physics.OverlapSphere({5, 1, 0}, 0.1F).size(), 1U);
 }
 
 TEST_F(ContactTest, HandlersAddedOrDestroyedBetweenStepsGetTheNextReports) {

@@ -3,6 +3,7 @@
 #include "engine/testing/EnetPeerSocket.h"
 #include "engine/testing/LossyUdpRelay.h"
 #include "engine/testing/UdpFlood.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/EnetLibrary.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -724,6 +726,30 @@ TEST_F(UdpHoldTest, JoinsUpToOneDatagramAndOnReliableChannelsOnlyFewSmallPackets
         }
         EXPECT_EQ(sizes, c.Packets);
     }
+}
+
+// Frames held for a peer join in room the held packet has from the start: a flush that joins more of them than
+// any before allocates nothing to hold them.
+TEST_F(UdpHoldTest, FramesJoinWithoutAllocatingAfterTheFirstFlush) {
+    const auto small = Bytes(10, 1);
+    const auto frame = Bytes(300, 2);
+    ASSERT_EQ(client->SendFrames(toServer, 1, small), NetworkError::Ok);
+    clock->Advance(1.0);
+    client->Flush();
+    ASSERT_TRUE(Receive(1));
+    std::uint64_t allocations = 0;
+    {
+        Testing::AllocationProbe probe;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(client->SendFrames(toServer, 1, frame), NetworkError::Ok);
+        }
+        allocations = probe.Count();
+    }
+    clock->Advance(1.0);
+    client->Flush();
+    ASSERT_TRUE(Receive(2));
+    EXPECT_EQ(received[1].back(), Joined({frame, frame, frame, frame}));
+    EXPECT_EQ(allocations, 0U);
 }
 
 // A peer is sent to at most once every SendDelay: what is queued meanwhile waits and leaves together with the next

@@ -88,13 +88,16 @@ std::vector<Player*> AliveAllies(const Player& player) {
 void AliveAllies(const Player& player, std::vector<Player*>& into) {
     into.clear();
     const ISessionPlayers* players = Players();
-    if (!players) {
+    // Without teams every avatar of another net id is an enemy: none can pass the walk below. The probes ask
+    // this of every player at each of their scores.
+    if (!players || !players->HasTeams()) {
         return;
     }
     // ISessionPlayers::GetAliveAllies walked in place: on the avatar's side (never an enemy) but not the avatar.
+    const std::uint32_t own = player.AsNetId();
     for (SessionAvatar* avatar : players->AllPlayers()) {
         Player* ally = avatar->AsPlayer();
-        if (ally && ally != &player && avatar->IsAlive() && avatar->AsNetId() != player.AsNetId() &&
+        if (ally && ally != &player && avatar->IsAlive() && avatar->AsNetId() != own &&
             !players->IsEnemy(&player, avatar, false)) {
             into.push_back(ally);
         }

@@ -60,14 +60,6 @@ struct PlayerTraffic {
 // them to its own figures, which the guard prints.
 constexpr PlayerTraffic TrafficBudget{.Download = 29185.9, .Upload = 1263.2};
 
-// The animator pass copies its list of animators every frame, an allocation each server tick. The change that
-// removes the copy sets this to false, and the guard then holds the server's ticks at no allocation.
-constexpr bool AnimatorPassCopiesItsList = true;
-// Until then, the server's allocations over the span today, exactly: the copy in each of the 600 ticks, and four
-// that grow lists (a score point's players twice, a component search, the physics' contact handlers). Any growth
-// fails meanwhile.
-constexpr std::uint64_t AllocationsWhileTheAnimatorPassCopies = 604;
-
 constexpr int GuardSeed = 126;
 constexpr int GuardPort = 9420;
 constexpr int GuardPlaces = 6;
@@ -335,14 +327,6 @@ TEST_F(ServerCostGuardTest, AServerTickMakesNoHeapAllocationAfterTheWarmUp) {
     ASSERT_TRUE(First().ServerAllocations) << "AddressSanitizer's allocator hooks could not be installed";
     const std::uint64_t allocations = *First().ServerAllocations;
     const double perTick = static_cast<double>(allocations) / GuardSpanFrames;
-    if (AnimatorPassCopiesItsList) {
-        EXPECT_LE(allocations, AllocationsWhileTheAnimatorPassCopies)
-            << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
-            << " ticks after the warm-up, " << allocations - AllocationsWhileTheAnimatorPassCopies << " more than the "
-            << AllocationsWhileTheAnimatorPassCopies << " of today";
-        GTEST_SKIP() << "the server makes " << allocations << " heap allocations in " << GuardSpanFrames << " ticks ("
-                     << perTick << " a tick); held at zero once the animator pass stops copying its list";
-    }
     EXPECT_EQ(allocations, 0U) << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
                                << " ticks after the warm-up (" << perTick << " a tick), against none";
 }

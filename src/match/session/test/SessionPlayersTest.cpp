@@ -75,6 +75,7 @@ TEST_F(SessionPlayersTest, InFreeForAllEveryOtherAvatarIsAnEnemyAndNoneAnAlly) {
     TestAvatar* c = Avatar("c", 2);
     OnServer([&] {
         players->SetIsReady(*session);
+        EXPECT_FALSE(players->HasTeams());
         EXPECT_EQ(Ids(players->GetEnemies(a)), (Names{"b", "c"}));
         EXPECT_EQ(Ids(players->EnemiesOf(a)), (Names{"b", "c"}));
         EXPECT_TRUE(players->GetAllies(a).empty());
@@ -105,9 +106,11 @@ TEST_F(SessionPlayersTest, InTeamModeAlliesAndEnemiesFollowTheTeamsOnceTheSessio
     Avatar("d", 1);
     OnServer([&] {
         EXPECT_TRUE(players->GetAllies(a).empty()) << "not ready: as outside team mode";
+        EXPECT_FALSE(players->HasTeams());
         EXPECT_EQ(Ids(players->GetEnemies(a)), (Names{"b", "c", "d"}));
         EXPECT_EQ(Ids(players->EnemiesOf(a)), (Names{"b", "c", "d"}));
         players->SetIsReady(*session);
+        EXPECT_TRUE(players->HasTeams());
         EXPECT_EQ(Ids(players->GetAllies(a)), (Names{"b"}));
         EXPECT_EQ(Ids(players->GetAlliedTeam(a)), (Names{"a", "b"}));
         EXPECT_EQ(Ids(players->GetEnemies(a)), (Names{"c", "d"}));
