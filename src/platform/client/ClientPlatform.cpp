@@ -1,4 +1,8 @@
 #include "platform/client/ClientPlatform.h"
+#include "analytics/hub/Adjust.h"
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/FirebaseCrashlytics.h"
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
@@ -234,6 +238,13 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
                                          }
                                      }});
         });
+    } else if (templatePath == AnalyticsClasses::Analytics::TemplatePath) {
+        // The hub creates its sinks when the start-up's analytics step names them; the others hear the
+        // profile, the windows and the store.
+        root.AddComponent<AnalyticsClasses::Analytics>();
+        root.AddComponent<AnalyticsClasses::AdjustAnalytics>();
+        root.AddComponent<AnalyticsClasses::FirebaseCrashlytics>();
+        root.AddComponent<AnalyticsClasses::AnalyticsDisabler>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
@@ -303,7 +314,9 @@ ClientLayers AssembleClientLayers() {
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
-    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) { MainMenu::FlyBattleGold(from.transform(), gold); };
+    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) {
+        MainMenu::FlyBattleGold(from.transform(), gold);
+    };
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
         AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
     };
