@@ -4,9 +4,6 @@ namespace VT::Census {
 
 const std::map<std::string, Made>& MadeElsewhere() {
     static const std::map<std::string, Made> list = {
-        {"AdjustAnalytics", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
-        {"Analytics", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
-        {"AnalyticsDisabler", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
         {"AOEAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ActiveStatusAggressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"AggressiveLeapAbility", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
@@ -31,7 +28,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"BlizzardShapeThickness", {"match/scene/ArenaContent.cpp: BuildStorm"}},
         {"ButtonFontChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
         {"ButtonSizeChangeBehavior", {"menu/shell/MenuShellInstaller.cpp: BuildButton"}},
-        {"CacheBody", {"analytics/hub/PropertyCache.cpp: PropertyCache::PropertyCache"}},
         {"CardEffectsPresenter", {"menu/chests/ChestsUnit.cpp: BuildResultCard", true}},
         {"CardEffectsView", {"menu/chests/ChestsUnit.cpp: BuildResultCard", true}},
         {"CardFillingAnimation", {"menu/chests/ChestsUnit.cpp: BuildCardPage", true}},
@@ -76,7 +72,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"EvocationAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"ExplodeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FakeEndBattleCoinsPanelView", {"menu/cards/currency/CurrencyUnit.cpp: AddBattleCurrencyFlight"}},
-        {"FirebaseCrashlytics", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
         {"FireBurstAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"FireSound", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"FromToIntegerText", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
@@ -102,7 +97,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ItemTitleAndCountView", {"menu/chests/ChestsUnit.cpp: BuildChestTile"}},
         {"ItemTitleView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
         {"JustLava", {"match/arena/ArenaZone.cpp: ArenaZone::RegisterTemplate"}},
-        {"KStatsRoutines", {"analytics/hub/KStatsClient.cpp: KStats::KStats"}},
         {"LaserShotAbility", {"match/spells/area/BeamSpellTemplates.cpp: BuildLaserShot"}},
         {"LaserShotAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"LaserShotView", {"match/spells/area/BeamSpellTemplates.cpp: BuildLaserShot"}},

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +128,22 @@ TEST_F(CollectorClientTest, ARestartQueuesTheLeftoverLinesBehindOlderChunksAndSe
     EXPECT_EQ(events[20].Value("n"), "20") << "the leftover three come last";
     EXPECT_NE(events[20].BatchId, events[19].BatchId);
     EXPECT_EQ(events[20].BatchId, events[22].BatchId) << "as one chunk";
+}
+
+TEST_F(CollectorClientTest, ATornLineOfAChunkIsLeftOutSoTheGoodLinesAreStillTaken) {
+    Log(2);
+    const std::string temp = client->TempFilePath();
+    client.reset();
+    {
+        std::ofstream torn(temp, std::ios::app | std::ios::binary);
+        torn << "{\"type\":\"quest\",\"time\":1,\"data\":{\"n\":\"";
+    }
+    client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return collector->Bodies().size() == 1 && !client->IsSending(); }));
+    EXPECT_EQ(collector->Refused(), 0U);
+    EXPECT_EQ(collector->Events().size(), 2U);
+    EXPECT_EQ(ChunkFiles(), 0U);
 }
 
 } // namespace
