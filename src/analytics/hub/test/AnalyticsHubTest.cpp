@@ -1,5 +1,6 @@
 #include "analytics/hub/Adjust.h"
 #include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/EventLine.h"
 #include "analytics/hub/TimeMaster.h"
 #include "core/lifetime/ResetUtility.h"
@@ -8,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "sdk/attribution/RecordingSink.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
@@ -156,6 +159,28 @@ TEST_F(AnalyticsHubTest, AServiceIdSelectsOnlySinksWhoseBitsItHolds) {
     hub->LogEvent(Analytics::Service::ADJUST, "quest");
     ASSERT_EQ(Events().size(), 1U);
     EXPECT_FALSE(Events()[0].Has("event_num")) << "only the collector's sink gets the session's numbers";
+}
+
+TEST_F(AnalyticsHubTest, TheHardTutorialDisablesTenOfTheListedEventsTheCopiersAmongThem) {
+    Ready();
+    auto profile = std::make_shared<ProfileModel>();
+    Profile* holder = Engine::GameObject::Create("Profile").AddComponent<Profile>();
+    holder->CurrentProfile(profile);
+    ASSERT_TRUE(profile->HardTutorialIsActive());
+    Engine::GameObject::Create("Disabler").AddComponent<AnalyticsDisabler>();
+    world->runtime.RunFrames(2, 0.05);
+    const auto& disabled = hub->DisabledEvents();
+    EXPECT_EQ(disabled.size(), 10U);
+    for (const char* id : {"copier", "quest", "match_report", "users_flow", "main_menu"}) {
+        EXPECT_TRUE(disabled.contains(std::string_view(id))) << id;
+    }
+    for (const std::string_view id : AnalyticsDisabler::TutorialEvents) {
+        EXPECT_FALSE(disabled.contains(id)) << id;
+    }
+    const std::size_t sent = Events().size();
+    hub->LogEvent(Analytics::Service::KSTATS, "copier");
+    EXPECT_EQ(Events().size(), sent) << "the copy-deck window's event is dropped";
+    holder->CurrentProfile(nullptr);
 }
 
 TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatchesEveryTwenty) {
