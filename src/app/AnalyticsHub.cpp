@@ -5,7 +5,7 @@
 
 namespace VT {
 
-IAnalyticsHub* AnalyticsHub::_hub =
+Engine::PerWorld<IAnalyticsHub*> AnalyticsHub::_hub =
     ResetUtility::Register<AnalyticsHub, IAnalyticsHub*>("_hub", [] { return static_cast<IAnalyticsHub*>(nullptr); });
 
 VT_DESCRIBE(AnalyticsHub) {

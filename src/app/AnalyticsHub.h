@@ -1,14 +1,16 @@
 #pragma once
 
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
+#include "profile/operations/RequestAnalyticCollector.h"
 
-#include <map>
-#include <string>
 #include <string_view>
 
 namespace VT {
 
-using AnalyticsProperties = std::map<std::string, std::string>;
+// An event's properties in the order the caller adds them, which is the order the collector writes.
+using AnalyticsProperties = Requests::AnalyticProperties;
+using AnalyticTexts = Requests::AnalyticTexts;
 
 // The analytics hub as the application shell reaches it. The analytics layer lives above this one: once
 // analytics has started it installs its hub here, and code of this layer that must wait for analytics
@@ -25,23 +27,23 @@ public:
     virtual void CleanUp(int /*service*/) {}
 };
 
-// Soft-reset state: after a reset no hub is installed.
+// Soft-reset state: after a reset no hub is installed. Each world has its own.
 class AnalyticsHub {
     VT_REFLECTABLE(AnalyticsHub);
 
 public:
     // Null until analytics has started.
-    static IAnalyticsHub* Instance() { return _hub; }
-    static void Install(IAnalyticsHub& hub) { _hub = &hub; }
+    static IAnalyticsHub* Instance() { return *_hub; }
+    static void Install(IAnalyticsHub& hub) { *_hub = &hub; }
     // Only the installed hub removes itself.
     static void Uninstall(IAnalyticsHub& hub) {
-        if (_hub == &hub) {
-            _hub = nullptr;
+        if (*_hub == &hub) {
+            *_hub = nullptr;
         }
     }
 
 private:
-    static IAnalyticsHub* _hub;
+    static Engine::PerWorld<IAnalyticsHub*> _hub;
 };
 
 } // namespace VT

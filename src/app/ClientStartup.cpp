@@ -434,6 +434,9 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     for (std::string_view path : InitializationToReady::ObjectsBeforeAll) {
         if (path == "Prefabs/Model/ServerTimeInformer") {
             RegisterPersistent(path, [](Engine::GameObject& root) { root.AddComponent<ServerTimeInformerHost>(); });
+        } else if (path == "Prefabs/Model/Analytics") {
+            // The analytics layer, above this one, puts its hub and loggers here.
+            RegisterPersistent(path, nullptr, layers.AddToTemplate);
         } else {
             RegisterPersistent(path, nullptr);
         }

@@ -10,6 +10,7 @@
 #include "testbackend/BanRoutes.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
+#include "testbackend/CollectorRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/FriendRoutes.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
         feed.SetScore("global", id, "", 0);
     }
     VT::IapRoutes receipts(backend);
+    // The event collector of the client and of the match servers pointed here, and its analytics document.
+    VT::CollectorRoutes collector(backend);
     // The season running now (from a day ago for thirty days), which the start-up records in the profile.
     VT::OfferRoutes offers(backend);
     const std::time_t now = std::time(nullptr);
@@ -244,6 +247,7 @@ int main(int argc, char** argv) {
     for (const std::string& id : matchmaker.ProcessedReports()) {
         processed += " " + id;
     }
+    std::printf("testbackend: analytics events collected: %zu\n", collector.Events().size());
     std::printf("testbackend: reports processed:%s; unprocessed: %zu\n",
                 processed.empty() ? " none" : processed.c_str(), matchmaker.UnprocessedReports().size());
     std::printf("testbackend: stopped after %zu requests\n", backend.RequestCount());

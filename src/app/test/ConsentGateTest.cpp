@@ -5,8 +5,8 @@
 #include "app/UniversalPPToS.h"
 #include "app/test/AppFixture.h"
 #include "app/test/DialogLayer.h"
-#include "app/test/TelemetryDoubles.h"
 #include "app/test/OperationRecorder.h"
+#include "app/test/TelemetryDoubles.h"
 
 #include "backend/push/ServerTimeInformer.h"
 #include "core/scene/HyperlinksOpener.h"
@@ -288,7 +288,7 @@ TEST_F(ConsentGateTest, PreferenceEventsGoToTheCollectorOnceAnalyticsIsUpAndTest
     AnalyticsHub::Install(hub);
     Frames(1);
     ASSERT_EQ(hub.events, (std::vector<std::pair<int, std::string>>{{IAnalyticsHub::KSTATS, "user_preference"}}));
-    EXPECT_EQ(hub.properties[0].at("type"), "accept");
+    EXPECT_EQ(hub.properties[0].Text("type"), "accept");
 
     gate->TestSelectedAcceptPPToS();
     gate->TestSelectedPrivacyPolicy();

@@ -1,9 +1,11 @@
 #include "backend/client/RootCertificatesLoader.h"
 
+#include "core/util/KLogger.h"
 #include "engine/resources/Resources.h"
 #include "engine/tls/CertificateStore.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 namespace VT {
@@ -27,6 +29,19 @@ std::shared_ptr<Engine::CertificateStore> DefaultRootStore() {
         return roots;
     }();
     return store;
+}
+
+std::shared_ptr<Engine::CertificateStore> ConfiguredRootStore() {
+    const char* path = std::getenv("VT_ROOT_STORE");
+    if (!path || !*path) {
+        return DefaultRootStore();
+    }
+    auto loaded = std::make_shared<Engine::CertificateStore>();
+    if (!loaded->LoadFromPath(path)) {
+        KLogger::LogError("[RootCertificatesLoader] Cannot read the root store the setting VT_ROOT_STORE names");
+        return nullptr;
+    }
+    return loaded;
 }
 
 void RootCertificatesLoader::Awake() {

@@ -15,6 +15,10 @@ namespace VT {
 // from the "CAStore" resource at first use (empty, and so trusting no server, when the resource is missing).
 std::shared_ptr<Engine::CertificateStore> DefaultRootStore();
 
+// The roots a process trusts when it is not the client: those of the root store file the setting VT_ROOT_STORE
+// names, else the default ones; null (logged) when that file cannot be read.
+std::shared_ptr<Engine::CertificateStore> ConfiguredRootStore();
+
 // Replaces the default roots by those of its `Store` asset when it is created, so a scene can ship its own.
 // A reload reaches every connection set up afterwards, those of requests made earlier included. A missing
 // or empty asset changes nothing; a malformed one is refused (logged) and changes nothing.

@@ -2,15 +2,19 @@
 
 #include "engine/perworld/PerWorld.h"
 
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -21,6 +25,10 @@ struct QualityState {
     int MaximumLodLevel = 0;
     // -1: the device's.
     int SystemMemorySize = -1;
+    // Empty: the device's.
+    std::string DeviceModel;
+    std::string OperatingSystem;
+    float BatteryLevel = -1;
 };
 PerWorld<QualityState> s_quality;
 } // namespace
@@ -114,6 +122,66 @@ int SystemInfo::systemMemorySize() {
 
 void SystemInfo::setSystemMemorySize(int megabytes) {
     s_quality->SystemMemorySize = megabytes;
+}
+
+namespace {
+struct Uname {
+    std::string Machine;
+    std::string System;
+};
+const Uname& DeviceUname() {
+    static const Uname name = [] {
+        utsname info{};
+        if (::uname(&info) != 0) {
+            return Uname{"unknown", "unknown"};
+        }
+        return Uname{info.machine, std::string(info.sysname) + " " + info.release};
+    }();
+    return name;
+}
+} // namespace
+
+std::string SystemInfo::deviceModel() {
+    return s_quality->DeviceModel.empty() ? "Headless " + DeviceUname().Machine : s_quality->DeviceModel;
+}
+
+void SystemInfo::setDeviceModel(std::string model) {
+    s_quality->DeviceModel = std::move(model);
+}
+
+std::string SystemInfo::operatingSystem() {
+    return s_quality->OperatingSystem.empty() ? DeviceUname().System : s_quality->OperatingSystem;
+}
+
+void SystemInfo::setOperatingSystem(std::string system) {
+    s_quality->OperatingSystem = std::move(system);
+}
+
+int SystemInfo::processorCount() {
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+int SystemInfo::processorFrequency() {
+    static const int megahertz = [] {
+        std::ifstream file("/proc/cpuinfo");
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.starts_with("cpu MHz")) {
+                const std::size_t colon = line.find(':');
+                return colon == std::string::npos ? 0 : static_cast<int>(std::atof(line.c_str() + colon + 1));
+            }
+        }
+        return 0;
+    }();
+    return megahertz;
+}
+
+float SystemInfo::batteryLevel() {
+    return s_quality->BatteryLevel;
+}
+
+void SystemInfo::setBatteryLevel(float level) {
+    s_quality->BatteryLevel = level;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -31,6 +32,17 @@ public:
     static void setSystemMemorySize(int megabytes);
     // The megabytes of a meminfo text's "MemTotal" line (kB), or -1 when it has none that reads.
     static int MemTotalMegabytes(std::string_view meminfo);
+    // The device's model ("Headless <machine>" here) and operating system ("<system> <release>"), until set.
+    static std::string deviceModel();
+    static void setDeviceModel(std::string model);
+    static std::string operatingSystem();
+    static void setOperatingSystem(std::string system);
+    // Processors and the first one's frequency in MHz (0 when it cannot be read).
+    static int processorCount();
+    static int processorFrequency();
+    // The battery's charge from 0 to 1; -1 for a device without a battery it can read, until set.
+    static float batteryLevel();
+    static void setBatteryLevel(float level);
 };
 
 } // namespace Engine

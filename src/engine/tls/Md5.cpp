@@ -6,10 +6,12 @@
 
 namespace Engine {
 
-std::string Md5Hex(std::string_view bytes) {
+namespace {
+
+std::string DigestHex(std::string_view bytes, const EVP_MD* kind) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) {
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr) != 1) {
         return {};
     }
     std::string hex;
@@ -18,6 +20,16 @@ std::string Md5Hex(std::string_view bytes) {
         AppendHex(hex, digest[i], HexCase::Lower);
     }
     return hex;
+}
+
+} // namespace
+
+std::string Md5Hex(std::string_view bytes) {
+    return DigestHex(bytes, EVP_md5());
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+    return DigestHex(bytes, EVP_sha256());
 }
 
 } // namespace Engine

@@ -68,8 +68,9 @@ public:
     Engine::Event<void(std::string modifierId)> OnAddingModifier;
     Engine::Event<void(std::string modifierId)> OnRemovingModifier;
     Engine::Event<void(Modifiers::Experimental::ModifierActivateArgs args)> OnModifierActivate;
+    // The statistics are the ending modifier's own: handlers read them where they are.
     Engine::Event<void(std::uint32_t sender, std::uint32_t reciever, std::string id, std::string sourceId,
-                       bool isInterrupted, std::map<std::string, float> stats)>
+                       bool isInterrupted, const std::map<std::string, float>& stats)>
         OnModifierDeactivate;
     Engine::Event<void(std::uint32_t sender, std::uint32_t reciever, std::string modifierId, std::string eventId)>
         OnModifierSpecialEvent;
@@ -103,7 +104,7 @@ public:
     void DeactivateModifier(std::uint32_t sender, std::uint32_t reciever, const std::string& id,
                             const std::string& sourceId, bool isInterrupted,
                             const std::map<std::string, float>& stats) {
-        // The event takes its values by copy: with nobody listening (the server's fight) make none.
+        // The event takes its texts by copy: with nobody listening make none.
         if (!OnModifierDeactivate.Empty()) {
             OnModifierDeactivate.Invoke(sender, reciever, id, sourceId, isInterrupted, stats);
         }

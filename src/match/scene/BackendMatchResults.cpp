@@ -47,14 +47,10 @@ std::shared_ptr<BackendConnection> Connect() {
     if (!host || !*host || !key || !*key || !world) {
         return nullptr;
     }
-    std::shared_ptr<Engine::CertificateStore> roots = DefaultRootStore();
-    if (const char* store = std::getenv("VT_ROOT_STORE"); store && *store) {
-        auto loaded = std::make_shared<Engine::CertificateStore>();
-        if (!loaded->LoadFromPath(store)) {
-            KLogger::LogError("[BackendMatchResults] Cannot read the root store: the backend is not used");
-            return nullptr;
-        }
-        roots = loaded;
+    std::shared_ptr<Engine::CertificateStore> roots = ConfiguredRootStore();
+    if (!roots) {
+        KLogger::LogError("[BackendMatchResults] The backend is not used");
+        return nullptr;
     }
     auto connection = std::make_shared<BackendConnection>();
     connection->Client = std::make_shared<Engine::HttpClient>(world->MainThread(), roots);

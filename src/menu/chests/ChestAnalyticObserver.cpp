@@ -81,12 +81,12 @@ bool ChestAnalyticObserver::Watch(const ChestPtr& chest, ChestStateHandler handl
     }
     // Bound to its chest, so the chest reaches the handler with its states; weakly, as the map holds it.
     const std::weak_ptr<Models::ChestModel> bound = chest;
-    StateHandler callback([this, bound, handler](DataContainers::ChestState oldState,
-                                                 DataContainers::ChestState newState) {
-        if (const ChestPtr live = bound.lock()) {
-            (this->*handler)(live, oldState, newState);
-        }
-    });
+    StateHandler callback(
+        [this, bound, handler](DataContainers::ChestState oldState, DataContainers::ChestState newState) {
+            if (const ChestPtr live = bound.lock()) {
+                (this->*handler)(live, oldState, newState);
+            }
+        });
     _stateCallbacks.emplace(chest, callback);
     chest->State().OnChanged() += callback;
     return true;
@@ -111,10 +111,10 @@ void ChestAnalyticObserver::OnQuestChestChanged(ChestPtr oldChest, ChestPtr newC
     Watch(newChest, &ChestAnalyticObserver::OnQuestChestStateChanged);
 }
 
-void ChestAnalyticObserver::OnQuestChestStateChanged(const ChestPtr& chest, ChestState oldState,
-                                                     ChestState newState) {
+void ChestAnalyticObserver::OnQuestChestStateChanged(const ChestPtr& chest, ChestState oldState, ChestState newState) {
     if (newState == ChestState::Unlocked && oldState != ChestState::Unlocked && Ready()) {
-        Send("receive", *chest, std::to_string(CorrectTimeLeft((chest->UnlockedAt - chest->AcquiredAt).TotalSeconds())));
+        Send("receive", *chest,
+             std::to_string(CorrectTimeLeft((chest->UnlockedAt - chest->AcquiredAt).TotalSeconds())));
     }
 }
 
@@ -127,8 +127,7 @@ void ChestAnalyticObserver::OnDailyGiftChestChanged(ChestPtr oldChest, ChestPtr 
 }
 
 void ChestAnalyticObserver::ChestAddedAnalyticHandler(ChestPtr chest) {
-    if (!chest || IsFarmingChest(chest->Id) ||
-        !Watch(chest, &ChestAnalyticObserver::OnBattleChestStateChanged)) {
+    if (!chest || IsFarmingChest(chest->Id) || !Watch(chest, &ChestAnalyticObserver::OnBattleChestStateChanged)) {
         return;
     }
     const ChestState current = chest->GetState();
@@ -143,8 +142,7 @@ void ChestAnalyticObserver::ChestRemovedHandler(ChestPtr chest) {
     Unwatch(chest);
 }
 
-void ChestAnalyticObserver::OnBattleChestStateChanged(const ChestPtr& chest, ChestState oldState,
-                                                      ChestState newState) {
+void ChestAnalyticObserver::OnBattleChestStateChanged(const ChestPtr& chest, ChestState oldState, ChestState newState) {
     if (newState != ChestState::NotAcquired) {
         return;
     }
@@ -267,9 +265,9 @@ void ChestAnalyticObserver::Send(const char* action, const Models::ChestModel& c
         {"action", action}, {"item_id", chest.Id}, {"slot_placed", GetSlotPlaced(*profile, chest)}};
     const std::vector<std::string> slots = GetSlotsIds(*profile);
     for (std::size_t slot = 0; slot < slots.size(); ++slot) {
-        properties["slot_" + std::to_string(slot + 1)] = slots[slot];
+        properties.Set("slot_" + std::to_string(slot + 1), slots[slot]);
     }
-    properties["time_left"] = timeLeft;
+    properties.Set("time_left", timeLeft);
     AnalyticsHub::Instance()->LogEvent(IAnalyticsHub::KSTATS, "stream_lootbox", properties);
 }
 

@@ -46,9 +46,9 @@ void HubTutorialStepAnalytics::UITutorialSendAnalytics(const DataContainers::Tut
     }
     AnalyticsProperties properties{{"tutorial_type", data.TutorialType}, {"step_key", data.StepKey}};
     if (!data.Branch.empty()) {
-        properties["branch"] = data.Branch;
+        properties.Set("branch", data.Branch);
     }
-    properties["num_try"] = std::to_string(data.CustomNumTry ? data.NumTry : 0);
+    properties.Set("num_try", std::to_string(data.CustomNumTry ? data.NumTry : 0));
     hub->LogEvent(IAnalyticsHub::KSTATS, "tutorial", properties);
 }
 

@@ -390,7 +390,7 @@ void GameplayQuests::OnMyModifierActivate(ModifierActivateArgs args) {
 }
 
 void GameplayQuests::OnMyModifierDeactivate(std::uint32_t sender, std::uint32_t, std::string id, std::string, bool,
-                                            std::map<std::string, float>) {
+                                            const std::map<std::string, float>&) {
     if (sender != _playerMyUid) {
         return;
     }

@@ -100,7 +100,7 @@ private:
     void OnEnemyResurrect(std::vector<std::uint32_t> allies);
     void OnMyModifierActivate(Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args);
     void OnMyModifierDeactivate(std::uint32_t sender, std::uint32_t reciever, std::string id, std::string sourceId,
-                                bool isInterrupted, std::map<std::string, float> stats);
+                                bool isInterrupted, const std::map<std::string, float>& stats);
     void OnEnemyModifierActivate(Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args);
     void OnDamageDealt(const Gameplay::Model::AttackData& data);
     void OnGameFinished();

@@ -33,9 +33,9 @@ void TutorialAnalyticObserver::UITutorialSendAnalytics(DataContainers::TutorialS
     }
     AnalyticsProperties properties{{"tutorial_type", data.TutorialType}, {"step_key", data.StepKey}};
     if (!data.Branch.empty()) {
-        properties["branch"] = data.Branch;
+        properties.Set("branch", data.Branch);
     }
-    properties["num_try"] = std::to_string(data.NumTry);
+    properties.Set("num_try", std::to_string(data.NumTry));
     hub->LogEvent(IAnalyticsHub::KSTATS, "tutorial", properties);
 }
 

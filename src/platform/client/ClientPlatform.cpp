@@ -1,4 +1,8 @@
 #include "platform/client/ClientPlatform.h"
+#include "analytics/hub/Adjust.h"
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/FirebaseCrashlytics.h"
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
@@ -260,6 +264,13 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
                 AddTutorialBattle();
             }
         });
+    } else if (templatePath == AnalyticsClasses::Analytics::TemplatePath) {
+        // The hub creates its sinks when the start-up's analytics step names them; the others hear the
+        // profile, the windows and the store.
+        root.AddComponent<AnalyticsClasses::Analytics>();
+        root.AddComponent<AnalyticsClasses::AdjustAnalytics>();
+        root.AddComponent<AnalyticsClasses::FirebaseCrashlytics>();
+        root.AddComponent<AnalyticsClasses::AnalyticsDisabler>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();

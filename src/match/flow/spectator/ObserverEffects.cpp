@@ -272,7 +272,7 @@ void SpectatorEffectController::OnModifierActivate(
 
 void SpectatorEffectController::OnModifierDeactivate(std::uint32_t /*sender*/, std::uint32_t /*reciever*/,
                                                      std::string id, std::string /*sourceId*/, bool /*isInterrupted*/,
-                                                     std::map<std::string, float> /*statistics*/) {
+                                                     const std::map<std::string, float>& /*statistics*/) {
     const auto forget = [this, &id] {
         if (const auto at = std::ranges::find(_activeModifiers, id); at != _activeModifiers.end()) {
             _activeModifiers.erase(at);

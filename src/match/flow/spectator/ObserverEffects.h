@@ -75,7 +75,7 @@ public:
     void ShowCanvas();
     void OnModifierActivate(Gameplay::Model::Modifiers::Experimental::ModifierActivateArgs args);
     void OnModifierDeactivate(std::uint32_t sender, std::uint32_t reciever, std::string id, std::string sourceId,
-                              bool isInterrupted, std::map<std::string, float> statistics);
+                              bool isInterrupted, const std::map<std::string, float>& statistics);
     static bool IsTeamRune(const std::string& id);
     const std::vector<std::string>& ActiveModifiers() const { return _activeModifiers; }
 

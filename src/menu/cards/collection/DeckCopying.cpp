@@ -78,10 +78,10 @@ void DeckCopier::SendAnalitycs() const {
     AnalyticsProperties properties{
         {"copy_from", _copyFrom}, {"copied_used", _source}, {"copy_deck", std::to_string(_deckSlot)}};
     for (std::size_t i = 0; i < _oldDeck.size(); ++i) {
-        properties["spell_" + std::to_string(i + 1)] = _oldDeck[i];
+        properties.Set("spell_" + std::to_string(i + 1), _oldDeck[i]);
     }
     for (std::size_t i = 0; _newDeck && i < _newDeck->size(); ++i) {
-        properties["copied_spell_" + std::to_string(i + 1)] = (*_newDeck)[i];
+        properties.Set("copied_spell_" + std::to_string(i + 1), (*_newDeck)[i]);
     }
     hub->LogEvent(IAnalyticsHub::KSTATS, "copier", properties);
 }

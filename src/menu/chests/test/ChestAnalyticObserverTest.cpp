@@ -79,14 +79,14 @@ TEST_F(ChestAnalyticObserverTest, AStartedUnlockReportsTheIdleTimeAndTheSlotsAsT
     manager->LootboxAcquire(ProfileChest("waiting"));
     Settle();
     ASSERT_EQ(hub.Events.size(), 1U);
-    EXPECT_EQ(hub.Events[0], (AnalyticsProperties{{"action", "start"},
-                                                  {"item_id", "400003"},
-                                                  {"slot_placed", "battle_key_2"},
-                                                  {"slot_1", "0"},
-                                                  {"slot_2", "400003"},
-                                                  {"slot_3", "0"},
-                                                  {"slot_4", "400001"},
-                                                  {"time_left", "3600"}}));
+    EXPECT_EQ(hub.Events[0].Texts(), (AnalyticTexts{{"action", "start"},
+                                                    {"item_id", "400003"},
+                                                    {"slot_placed", "battle_key_2"},
+                                                    {"slot_1", "0"},
+                                                    {"slot_2", "400003"},
+                                                    {"slot_3", "0"},
+                                                    {"slot_4", "400001"},
+                                                    {"time_left", "3600"}}));
 }
 
 TEST_F(ChestAnalyticObserverTest, AnUnlockReportsASpeedUpOrAFarmingChestsArrivalAndResetsTheIdleTimeWhenNoneUnlocks) {
@@ -123,9 +123,9 @@ TEST_F(ChestAnalyticObserverTest, AnUnlockReportsASpeedUpOrAFarmingChestsArrival
         ASSERT_EQ(ProfileChest("paid")->GetState(), ChestState::Unlocked);
         if (c.action) {
             ASSERT_EQ(hub.Events.size(), 1U);
-            EXPECT_EQ(hub.Events[0]["action"], c.action);
-            EXPECT_EQ(hub.Events[0]["time_left"], c.timeLeft);
-            EXPECT_EQ(hub.Events[0]["item_id"], c.id);
+            EXPECT_EQ(hub.Events[0].Text("action"), c.action);
+            EXPECT_EQ(hub.Events[0].Text("time_left"), c.timeLeft);
+            EXPECT_EQ(hub.Events[0].Text("item_id"), c.id);
         } else {
             EXPECT_TRUE(hub.Events.empty());
         }
@@ -152,8 +152,8 @@ TEST_F(ChestAnalyticObserverTest, AnOpeningReportsTheTimeItWaitedUnlockedExceptF
         manager->LootboxHarvest(ProfileChest("ready"), ChestType::Common);
         Settle();
         ASSERT_EQ(hub.Events.size(), 1U);
-        EXPECT_EQ(hub.Events[0]["action"], "end");
-        EXPECT_EQ(hub.Events[0]["time_left"], c.timeLeft);
+        EXPECT_EQ(hub.Events[0].Text("action"), "end");
+        EXPECT_EQ(hub.Events[0].Text("time_left"), c.timeLeft);
     }
 }
 
@@ -234,7 +234,7 @@ std::string SecondsAgo(int seconds) {
 
 // The device's clock may pass a second boundary between the chest's making and its report.
 void ExpectWaited(const AnalyticsProperties& event, int seconds) {
-    const int reported = std::stoi(event.at("time_left"));
+    const int reported = std::stoi(event.Text("time_left"));
     EXPECT_GE(reported, seconds);
     EXPECT_LE(reported, seconds + 2);
 }
@@ -245,10 +245,10 @@ TEST_F(ChestAnalyticObserverTest, ASlotChestArrivingWaitingReportsHowLongAgoItCa
     first.ReceivedAt = first.NotAcquiredAt = SecondsAgo(100);
     AddSlotChest(first);
     ASSERT_EQ(hub.Events.size(), 1U);
-    EXPECT_EQ(hub.Events[0]["action"], "receive");
-    EXPECT_EQ(hub.Events[0]["item_id"], "400003");
-    EXPECT_EQ(hub.Events[0]["slot_placed"], "battle_key_1");
-    EXPECT_EQ(hub.Events[0]["slot_1"], "400003");
+    EXPECT_EQ(hub.Events[0].Text("action"), "receive");
+    EXPECT_EQ(hub.Events[0].Text("item_id"), "400003");
+    EXPECT_EQ(hub.Events[0].Text("slot_placed"), "battle_key_1");
+    EXPECT_EQ(hub.Events[0].Text("slot_1"), "400003");
     ExpectWaited(hub.Events[0], 100);
     Settle();
     EXPECT_EQ(IdleResets(), std::vector<std::int64_t>{UnixAt(12, 0)});
@@ -258,7 +258,7 @@ TEST_F(ChestAnalyticObserverTest, ASlotChestArrivingWaitingReportsHowLongAgoItCa
     second.ReceivedAt = second.NotAcquiredAt = SecondsAgo(0);
     AddSlotChest(second);
     ASSERT_EQ(hub.Events.size(), 2U);
-    EXPECT_EQ(hub.Events[1]["slot_placed"], "battle_key_2");
+    EXPECT_EQ(hub.Events[1].Text("slot_placed"), "battle_key_2");
     Settle();
     EXPECT_EQ(IdleResets().size(), 1U);
 
@@ -325,7 +325,7 @@ TEST_F(ChestAnalyticObserverTest, AChestCollectingKeysReportsItsArrivalWhenItBec
         profile->UpdateFrom(record);
         ASSERT_EQ(hub.Events.size(), c.events);
         if (c.events != 0U) {
-            EXPECT_EQ(hub.Events[0]["action"], "receive");
+            EXPECT_EQ(hub.Events[0].Text("action"), "receive");
             ExpectWaited(hub.Events[0], 30);
         }
     }
@@ -353,17 +353,17 @@ TEST_F(ChestAnalyticObserverTest, TheQuestTheDailyGiftAndAKillChestReportTheirAr
     record.QuestChest->State = ChestState::Unlocked;
     profile->UpdateFrom(record);
     ASSERT_EQ(hub.Events.size(), 1U);
-    EXPECT_EQ(hub.Events[0]["action"], "receive");
-    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_token");
-    EXPECT_EQ(hub.Events[0]["time_left"], "1200");
+    EXPECT_EQ(hub.Events[0].Text("action"), "receive");
+    EXPECT_EQ(hub.Events[0].Text("slot_placed"), "quest_token");
+    EXPECT_EQ(hub.Events[0].Text("time_left"), "1200");
 
     // The daily gift chest when it comes; the same chest again, or none, is no arrival.
     hub.Events.clear();
     record.DailyGiftChest = SlotChest("gift", "400003", -1, ChestState::Unlocked, ChestSource::DailyGifts);
     profile->UpdateFrom(record);
     ASSERT_EQ(hub.Events.size(), 1U);
-    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_daily");
-    EXPECT_EQ(hub.Events[0]["time_left"], "0");
+    EXPECT_EQ(hub.Events[0].Text("slot_placed"), "quest_daily");
+    EXPECT_EQ(hub.Events[0].Text("time_left"), "0");
     record.DailyGiftChest->SoftCurrencyAmount = 5;
     profile->UpdateFrom(record);
     record.DailyGiftChest.reset();
@@ -378,9 +378,9 @@ TEST_F(ChestAnalyticObserverTest, TheQuestTheDailyGiftAndAKillChestReportTheirAr
     record.ChestsForKills.back().State = ChestState::Unlocked;
     profile->UpdateFrom(record);
     ASSERT_EQ(hub.Events.size(), 1U);
-    EXPECT_EQ(hub.Events[0]["item_id"], "400002");
-    EXPECT_EQ(hub.Events[0]["slot_placed"], "battle_amulet");
-    EXPECT_EQ(hub.Events[0]["time_left"], "0");
+    EXPECT_EQ(hub.Events[0].Text("item_id"), "400002");
+    EXPECT_EQ(hub.Events[0].Text("slot_placed"), "battle_amulet");
+    EXPECT_EQ(hub.Events[0].Text("time_left"), "0");
 }
 
 TEST_F(ChestAnalyticObserverTest, AQuestChestThatGoesIsNoLongerFollowedAndTheNextOneIs) {
@@ -399,7 +399,7 @@ TEST_F(ChestAnalyticObserverTest, AQuestChestThatGoesIsNoLongerFollowedAndTheNex
     record.QuestChest->State = ChestState::Unlocked;
     profile->UpdateFrom(record);
     ASSERT_EQ(hub.Events.size(), 1U);
-    EXPECT_EQ(hub.Events[0]["slot_placed"], "quest_token");
+    EXPECT_EQ(hub.Events[0].Text("slot_placed"), "quest_token");
 }
 
 TEST_F(ChestAnalyticObserverTest, AnObserverThatGoesLeavesTheProfilesChestsAlone) {
@@ -505,7 +505,7 @@ TEST_F(ChestsFixture, TheOpeningsTutorialStepGoesThroughTheDialogLayersObserverW
     ITutorialStepAnalytics::Instance().UITutorialSendAnalytics(step);
     AnalyticsHub::Uninstall(hub);
     ASSERT_EQ(hub.Steps.size(), 1U);
-    EXPECT_EQ(hub.Steps[0].at("num_try"), "2");
+    EXPECT_EQ(hub.Steps[0].Text("num_try"), "2");
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Type: interface. StepKey: 6. Branch: open. NumTry: 2."));
 }
 

@@ -213,9 +213,9 @@ TEST_F(ChestHarvestWindowTest, TakingTheRewardsInTheHardTutorialReportsTheOpenSt
             continue;
         }
         ASSERT_EQ(hub.Tutorial.size(), 1U);
-        EXPECT_EQ(hub.Tutorial[0],
-                  (AnalyticsProperties{
-                      {"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", c.branch}, {"num_try", "0"}}));
+        EXPECT_EQ(
+            hub.Tutorial[0].Texts(),
+            (AnalyticTexts{{"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", c.branch}, {"num_try", "0"}}));
     }
     TutorialSystemAccess::AddTutorialRequest() = nullptr;
     AnalyticsHub::Uninstall(hub);
@@ -1287,7 +1287,8 @@ TEST_F(ChestsFixture, TheCountingTextRoundsHalvesToEvenClampsItsProgressAndTells
     EXPECT_EQ(told, (std::vector<int>{2, 4, 10, 0})) << "an unchanged value is not told again";
 }
 
-TEST_F(ChestHarvestWindowTest, ACardPagesTuningPreviewPlaysItsRevealInTurnWithoutTheShowsEffectsAndStartsOverWhenAskedAgain) {
+TEST_F(ChestHarvestWindowTest,
+       ACardPagesTuningPreviewPlaysItsRevealInTurnWithoutTheShowsEffectsAndStartsOverWhenAskedAgain) {
     Engine::GameObject* object = Engine::Object::Instantiate(ChestTemplates::CardPage, &window->transform(), false);
     ASSERT_NE(object, nullptr);
     auto* page = object->GetComponent<CardsRewardItem>();

@@ -383,7 +383,7 @@ TEST_F(DialogsTest, SevenTypesLogTheirTroubleWhenBuilt) {
         } else {
             ASSERT_EQ(hub.events.size(), 1U) << type;
             EXPECT_EQ(hub.events[0].first, "troubles");
-            EXPECT_EQ(hub.events[0].second, (AnalyticsProperties{{"trouble_name", trouble}}));
+            EXPECT_EQ(hub.events[0].second.Texts(), (AnalyticTexts{{"trouble_name", trouble}}));
         }
     }
 }

@@ -72,7 +72,7 @@ TEST_F(TutorialAnalyticObserverTest, EachStepCountsTheTouchesSinceTheLastCounted
     }
     ASSERT_EQ(hub.Steps.size(), 4U);
     for (std::size_t i = 0; i < hub.Steps.size(); ++i) {
-        EXPECT_EQ(hub.Steps[i].at("num_try"), cases[i].numTry) << "step " << cases[i].step.StepKey;
+        EXPECT_EQ(hub.Steps[i].Text("num_try"), cases[i].numTry) << "step " << cases[i].step.StepKey;
     }
 }
 
@@ -82,10 +82,10 @@ TEST_F(TutorialAnalyticObserverTest, TheStepIsLoggedAndSentWithItsBranchOnlyWhen
     observer->UITutorialSendAnalytics(Step("7", ""));
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Type: interface. StepKey: 6. Branch: early_open. NumTry: 0."));
     ASSERT_EQ(hub.Steps.size(), 2U);
-    EXPECT_EQ(hub.Steps[0],
-              (AnalyticsProperties{
-                  {"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", "early_open"}, {"num_try", "0"}}));
-    EXPECT_EQ(hub.Steps[1].count("branch"), 0U);
+    EXPECT_EQ(
+        hub.Steps[0].Texts(),
+        (AnalyticTexts{{"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", "early_open"}, {"num_try", "0"}}));
+    EXPECT_FALSE(hub.Steps[1].Contains("branch"));
 }
 
 TEST_F(TutorialAnalyticObserverTest, NothingIsSentBeforeAnalyticsStartsAndTheInstanceGoesWithTheObserver) {

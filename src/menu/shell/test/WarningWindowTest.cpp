@@ -69,7 +69,7 @@ TEST_F(WarningWindowTest, TheSameTextOnlyLogsAndAnotherTextReplacesTheToast) {
     EXPECT_EQ(events, std::vector<std::string>{"start Low gems"}) << "the second call shows nothing";
     EXPECT_FALSE(window->CanShowWarning("Low gems"));
     ASSERT_EQ(hub.troubles.size(), 2U);
-    EXPECT_EQ(hub.troubles[1], (AnalyticsProperties{{"trouble_name", "low_ruby"}, {"source", "DailyQuestWindow"}}));
+    EXPECT_EQ(hub.troubles[1].Texts(), (AnalyticTexts{{"trouble_name", "low_ruby"}, {"source", "DailyQuestWindow"}}));
 
     Seconds(2);
     Show("Locked");

@@ -66,11 +66,11 @@ TEST_F(DeckCopyingTest, ADeckIsCopiedWholeNamedAfterItsOwnerAndReported) {
     ASSERT_EQ(hub.events.size(), 1U);
     EXPECT_EQ(hub.events[0].first, "copier");
     const AnalyticsProperties& properties = hub.events[0].second;
-    EXPECT_EQ(properties.at("copy_from"), "GameOverPlayerBar");
-    EXPECT_EQ(properties.at("copied_used"), "user7");
-    EXPECT_EQ(properties.at("copy_deck"), "1");
-    EXPECT_EQ(properties.at("spell_1"), "b");
-    EXPECT_EQ(properties.at("copied_spell_7"), "a");
+    EXPECT_EQ(properties.Text("copy_from"), "GameOverPlayerBar");
+    EXPECT_EQ(properties.Text("copied_used"), "user7");
+    EXPECT_EQ(properties.Text("copy_deck"), "1");
+    EXPECT_EQ(properties.Text("spell_1"), "b");
+    EXPECT_EQ(properties.Text("copied_spell_7"), "a");
 }
 
 TEST_F(DeckCopyingTest, ADeckWithOneCardNotOwnedIsRefusedWhole) {

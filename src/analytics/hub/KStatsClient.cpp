@@ -1,0 +1,382 @@
+#include "analytics/hub/KStatsClient.h"
+
+#include "analytics/hub/EventLine.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
+#include "engine/math/Uuid.h"
+#include "engine/resources/Paths.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace kstats {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool AcceptedStatus(int status) {
+    return status == 200 || status == 400;
+}
+
+// Empties the file and leaves it ready for the next line.
+void Truncate(std::FILE* file) {
+    std::fflush(file);
+    if (::ftruncate(::fileno(file), 0) != 0) {
+        VT::KLogger::LogError("[KStats] The temporary file could not be emptied");
+    }
+    std::rewind(file);
+}
+
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+} // namespace
+
+void CacheWriter::WriteEvent(std::FILE* file, std::int64_t timeMs, std::string_view eventId,
+                             const VT::AnalyticsProperties& properties) {
+    _line.clear();
+    AppendEventLine(_line, timeMs, eventId, properties);
+    std::fwrite(_line.data(), 1, _line.size(), file);
+    std::fflush(file);
+}
+
+void DebugCacheWriter::WriteEvent(std::FILE* file, std::int64_t, std::string_view, const VT::AnalyticsProperties&) {
+    std::fputs("hello world", file);
+    std::fflush(file);
+}
+
+void StringBuilderFiller::FillStringBuilder(std::string& builder, std::int64_t timeMs, std::string_view eventId,
+                                            const VT::AnalyticsProperties& properties) {
+    AppendEventLine(builder, timeMs, eventId, properties);
+}
+
+void KStatsRoutines::Update() {
+    if (Owner) {
+        Owner->Step(Engine::Time::unscaledDeltaTime());
+    }
+}
+
+std::string KStats::ConfiguredHost() {
+    for (const char* name : {HostSetting, VT::DefaultEndpoint::HostSetting}) {
+        if (const char* host = std::getenv(name); host && *host) {
+            return host;
+        }
+    }
+    return std::string(DefaultHost);
+}
+
+KStats::KStats(std::string serverType, std::string projectName, std::string storeName, float sendInterval,
+               std::optional<std::string> subDirectory) {
+    _sendTimer = InitialSendTimer;
+    _endpoint = "https://" + ConfiguredHost() + "/collect/" + serverType + "/" + projectName + "/" + storeName;
+    Engine::GameObject& carrier = Engine::GameObject::Create(std::string(WorkDirectoryName));
+    Engine::Object::DontDestroyOnLoad(&carrier);
+    _carrier = carrier.AddComponent<KStatsRoutines>();
+    _carrier->Owner = this;
+    fs::path directory = fs::path(Engine::Paths::PersistentDataPath()) / WorkDirectoryName;
+    if (subDirectory && !subDirectory->empty()) {
+        directory /= *subDirectory;
+    }
+    _workDirectory = directory.string();
+    std::error_code error;
+    fs::create_directories(directory, error);
+    SendTimerMax(sendInterval);
+    PrepareSendQueue();
+    _tempFile = std::fopen(TempFilePath().c_str(), "a+b");
+    if (!_tempFile) {
+        VT::KLogger::LogError("[KStats] The temporary file cannot be opened: events are not kept");
+    }
+    // What an earlier run left in the temporary file goes out behind its older chunks.
+    SaveTempFile();
+    _initialized = true;
+}
+
+KStats::~KStats() {
+    if (KStatsRoutines* carrier = _carrier.Get()) {
+        carrier->Owner = nullptr;
+        carrier->StopAllCoroutines();
+        Engine::Object::Destroy(&carrier->gameObject());
+    }
+    if (_tempFile) {
+        std::fclose(_tempFile);
+    }
+}
+
+std::string KStats::TempFilePath() const {
+    return (fs::path(_workDirectory) / TempFileName).string();
+}
+
+std::string KStats::GenerateFullFilePath() const {
+    return (fs::path(_workDirectory) / (Engine::Uuid::NewV4().ToString() + ".dat")).string();
+}
+
+void KStats::SendTimerMax(float seconds) {
+    _sendTimerMax = seconds;
+    if (seconds < _sendTimer) {
+        _sendTimer = seconds;
+    }
+}
+
+void KStats::LogEvent(std::string_view eventId, const VT::AnalyticsProperties& properties) {
+    if (!_tempFile) {
+        return;
+    }
+    _cacheWriter.WriteEvent(_tempFile, NowMilliseconds(), eventId, properties);
+    ++_eventsInChunk;
+    if (_eventsInChunk >= MaxEventsPerChunk) {
+        _eventsInChunk = 0;
+        SaveTempFile();
+    }
+}
+
+void KStats::SaveTempFile() {
+    if (!_tempFile) {
+        return;
+    }
+    std::fflush(_tempFile);
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(TempFilePath(), error);
+    if (error || size == 0) {
+        return;
+    }
+    const std::string path = GenerateFullFilePath();
+    try {
+        std::ofstream chunk(path, std::ios::binary | std::ios::trunc);
+        std::rewind(_tempFile);
+        std::vector<char> buffer(64 * 1024);
+        std::size_t read = 0;
+        while ((read = std::fread(buffer.data(), 1, buffer.size(), _tempFile)) > 0) {
+            chunk.write(buffer.data(), static_cast<std::streamsize>(read));
+        }
+        chunk.flush();
+        if (!chunk) {
+            throw std::runtime_error("the chunk file " + fs::path(path).filename().string() + " could not be written");
+        }
+        _sendQueue.push_back(path);
+    } catch (const std::exception& failure) {
+        VT::KLogger::LogException(failure);
+        RemoveQuietly(path);
+    }
+    Truncate(_tempFile);
+}
+
+void KStats::PrepareSendQueue() {
+    struct Found {
+        fs::file_time_type Time;
+        std::string Name;
+        std::string Path;
+    };
+    std::vector<Found> files;
+    std::error_code error;
+    for (fs::directory_iterator it(_workDirectory, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (!it->is_regular_file(ignored) || it->path().filename() == TempFileName) {
+            continue;
+        }
+        files.push_back(
+            {fs::last_write_time(it->path(), ignored), it->path().filename().string(), it->path().string()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const Found& a, const Found& b) { return a.Time != b.Time ? a.Time < b.Time : a.Name < b.Name; });
+    for (Found& file : files) {
+        _sendQueue.push_back(std::move(file.Path));
+    }
+}
+
+bool KStats::FillUploadStream(const std::string& path) {
+    _uploadBuffer.clear();
+    const std::string id = fs::path(path).stem().string();
+    _uploadBuffer += "{\"id\":";
+    AppendJsonString(_uploadBuffer, id);
+    _uploadBuffer += ",\"send_time\":";
+    _uploadBuffer += std::to_string(NowMilliseconds());
+    _uploadBuffer += ",\"events\":[";
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            return false;
+        }
+        bool any = false;
+        std::string line;
+        while (std::getline(file, line)) {
+            const std::size_t text = line.find_first_not_of('\0');
+            line.erase(0, text == std::string::npos ? line.size() : text);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.empty()) {
+                break;
+            }
+            // A line cut off by a crash would make the whole body unreadable, and the collector would refuse
+            // (and so delete) the chunk with every good line in it.
+            if (!nlohmann::json::accept(line) || line.front() != '{') {
+                VT::KLogger::LogWarning("[KStats] A line of the chunk " + id + " is no event and is left out");
+                continue;
+            }
+            if (any) {
+                _uploadBuffer += ',';
+            }
+            _uploadBuffer += line;
+            any = true;
+        }
+        _uploadBuffer += "]}";
+        return any;
+    } catch (const std::exception& failure) {
+        VT::KLogger::LogException(failure);
+        return false;
+    }
+}
+
+KStatsRoutines* KStats::Carrier() {
+    return _carrier.Get();
+}
+
+void KStats::Step(float unscaledDeltaTime) {
+    if (!_initialized || _sending) {
+        return;
+    }
+    _sendTimer -= unscaledDeltaTime;
+    if (!(_sendTimer < 0)) {
+        return;
+    }
+    _sending = true;
+    SaveTempFile();
+    if (_sendQueue.empty() || !Carrier()) {
+        _sending = false;
+        _sendTimer = _sendTimerMax;
+        return;
+    }
+    Carrier()->StartCoroutine(SendRound());
+}
+
+void KStats::ForceSend() {
+    if (!_sending) {
+        _sendTimer = 0;
+    }
+}
+
+Engine::Task<> KStats::SendRound() {
+    while (!_sendQueue.empty() && _sending) {
+        std::string path = std::move(_sendQueue.front());
+        _sendQueue.pop_front();
+        co_await Send(std::move(path));
+    }
+    _sending = false;
+    _sendTimer = _sendTimerMax;
+}
+
+Engine::Task<> KStats::Send(std::string path) {
+    if (!FillUploadStream(path)) {
+        RemoveQuietly(path);
+        co_return;
+    }
+    Engine::HttpRequest request;
+    request.Method = "POST";
+    request.Url = _endpoint;
+    request.Body = _uploadBuffer;
+    auto status = std::make_shared<int>(-1);
+    co_await PostAndWait(std::move(request), status);
+    if (AcceptedStatus(*status)) {
+        RemoveQuietly(path);
+    } else {
+        _sending = false;
+        _sendQueue.push_back(std::move(path));
+    }
+}
+
+void KStats::LogEventImmediately(std::string_view eventId, const VT::AnalyticsProperties& properties, int retries) {
+    if (KStatsRoutines* carrier = Carrier()) {
+        carrier->StartCoroutine(SendImmediately(std::string(eventId), properties, retries));
+    }
+}
+
+Engine::Task<> KStats::SendImmediately(std::string eventId, VT::AnalyticsProperties properties, int retries) {
+    double delay = ImmediateRetryDelay;
+    while (true) {
+        _builder.clear();
+        _builder += "{\"id\":";
+        AppendJsonString(_builder, Engine::Uuid::NewV4().ToString());
+        _builder += ",\"send_time\":";
+        _builder += std::to_string(NowMilliseconds());
+        _builder += ",\"events\":[";
+        _filler.FillStringBuilder(_builder, NowMilliseconds(), eventId, properties);
+        _builder += "]}";
+        Engine::HttpRequest request;
+        request.Method = "POST";
+        request.Url = _endpoint;
+        request.Headers.push_back({"Content-Type", "application/json"});
+        request.Body = _builder;
+        auto status = std::make_shared<int>(-1);
+        co_await PostAndWait(std::move(request), status);
+        if (AcceptedStatus(*status) || retries < 0) {
+            co_return;
+        }
+        --retries;
+        // Attempts back to back would all fall into one outage.
+        Engine::WaitForSecondsRealtime pause(delay);
+        co_await pause;
+        delay *= 2;
+    }
+}
+
+Engine::Task<> KStats::PostAndWait(Engine::HttpRequest request, std::shared_ptr<int> status) {
+    DoPost(std::move(request), [status](const Engine::HttpResponse& response) {
+        *status = response.HasResponse() ? response.StatusCode : 0;
+    });
+    Engine::WaitUntil answered([status] { return *status >= 0; });
+    co_await answered;
+}
+
+void KStats::DoPost(Engine::HttpRequest request, std::function<void(const Engine::HttpResponse&)> answered) {
+    if (_post) {
+        _post(std::move(request), std::move(answered));
+        return;
+    }
+    if (!_http) {
+        std::shared_ptr<Engine::CertificateStore> roots = VT::ConfiguredRootStore();
+        Engine::World* world = Engine::World::Current();
+        if (!roots || !world) {
+            answered(Engine::HttpResponse{Engine::HttpErrorKind::Other, "no roots to trust"});
+            return;
+        }
+        _http = std::make_shared<Engine::HttpClient>(world->MainThread(), std::move(roots));
+    }
+    _http->Send(std::move(request), std::move(answered));
+}
+
+void KStats::Cleanup() {
+    std::error_code error;
+    for (fs::directory_iterator it(_workDirectory, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().filename() == TempFileName) {
+            continue;
+        }
+        std::error_code ignored;
+        fs::remove(it->path(), ignored);
+    }
+    if (_tempFile) {
+        Truncate(_tempFile);
+    }
+}
+
+} // namespace kstats

@@ -1,0 +1,220 @@
+#include "analytics/hub/Adjust.h"
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/EventLine.h"
+#include "analytics/hub/TimeMaster.h"
+#include "core/lifetime/ResetUtility.h"
+#include "core/preferences/PreferencesKeys.h"
+#include "core/util/TimeUtils.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "sdk/attribution/RecordingSink.h"
+#include "testing/ManualRuntime.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::AnalyticsClasses {
+namespace {
+
+// A sink that keeps what it was handed, with every value as text.
+class RecordingService final : public AAnalyticsService {
+public:
+    Sdk::RecordingSink Recorded;
+    void SubscribeToIAP() override {}
+    void LogRevenue(std::string_view, std::int32_t, double) override {}
+    void LogRevenue(std::string_view, std::int32_t, double, std::string_view, std::string_view) override {}
+
+protected:
+    void LogAnalyticEvent(std::string_view eventId) override { Recorded.Record({std::string(eventId), {}}); }
+    void LogAnalyticEvent(std::string_view eventId, const AnalyticsProperties& properties) override {
+        Recorded.Record({std::string(eventId), properties.Texts()});
+    }
+};
+
+// The match server's hub (ready once its one sink logs) on a device clock the test sets.
+struct AnalyticsHubTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    std::unique_ptr<Testing::ManualRuntime> world;
+    std::int64_t now = 1'900'000'000;
+    Analytics* hub = nullptr;
+    std::shared_ptr<RecordingService> sink = std::make_shared<RecordingService>();
+
+    void SetUp() override {
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        world = std::make_unique<Testing::ManualRuntime>();
+        TimeMaster::SetDeviceClock([this] { return TimeUtils::UnixSecondsToUtc(now); });
+        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
+        object.SetActive(false);
+        hub = object.AddComponent<Analytics>();
+        hub->ServerRole = true;
+        hub->SaveImmediately = false;
+        object.SetActive(true);
+    }
+    void TearDown() override {
+        ResetUtility::Reset();
+        world.reset();
+        TimeMaster::SetDeviceClock(nullptr);
+        Engine::Paths::SetPersistentDataPath({});
+    }
+    void Ready(int serviceId = Analytics::Service::KSTATS) {
+        sink->Logging(true);
+        hub->AddService(serviceId, sink);
+        world->runtime.RunFrames(2, 0.05);
+    }
+    const std::vector<Sdk::RecordedEvent>& Events() const { return sink->Recorded.Events(); }
+};
+
+TEST_F(AnalyticsHubTest, AnEventCarriesTheSessionItsNumberAndBothAsItsId) {
+    Ready();
+    hub->LogEvent(Analytics::Service::KSTATS, "quest", AnalyticsProperties{{"user_level", std::int32_t{7}}});
+    ASSERT_FALSE(Events().empty());
+    const Sdk::RecordedEvent& event = Events().back();
+    EXPECT_EQ(event.EventId, "quest");
+    const std::string session = event.Property("session_id");
+    const std::string number = event.Property("event_num");
+    EXPECT_EQ(event.Property("event_id"), session + number);
+    EXPECT_EQ(event.Property("user_level"), "7") << "a caller's value is kept";
+    EXPECT_EQ(hub->EventCounter(), std::stoi(number) + 1);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(PreferencesKeys::KSTATS_EVENT_NUM_KEY, 0), hub->EventCounter());
+    EXPECT_EQ(event.Properties.front().first, "user_level") << "the caller's keys come first, in order";
+}
+
+TEST_F(AnalyticsHubTest, ADisabledEventChangesNeitherTheCountersNorTheSinks) {
+    Ready();
+    hub->LogEvent(Analytics::Service::KSTATS, "quest");
+    const std::size_t sent = Events().size();
+    const std::int32_t counter = hub->EventCounter();
+    hub->DisabledEvents().insert("copier");
+    hub->LogEvent(Analytics::Service::KSTATS, "copier");
+    EXPECT_EQ(Events().size(), sent);
+    EXPECT_EQ(hub->EventCounter(), counter);
+}
+
+// 600 s after the last event the session goes on; one second later the event opens a new one, framed by the
+// two session boundaries.
+TEST_F(AnalyticsHubTest, ASessionEndsOnlyMoreThanSixHundredSecondsAfterItsLastEvent) {
+    Ready();
+    hub->LogEvent(Analytics::Service::KSTATS, "quest");
+    const std::string first = hub->SessionId();
+    for (const int gap : {599, 600}) {
+        now += gap;
+        const std::size_t before = Events().size();
+        hub->LogEvent(Analytics::Service::KSTATS, "quest");
+        ASSERT_EQ(Events().size(), before + 1) << gap;
+        EXPECT_EQ(Events().back().Property("session_id"), first) << gap;
+    }
+    now += 601;
+    const std::size_t before = Events().size();
+    hub->LogEvent(Analytics::Service::KSTATS, "quest");
+    ASSERT_EQ(Events().size(), before + 3);
+    const Sdk::RecordedEvent& end = Events()[before];
+    const Sdk::RecordedEvent& start = Events()[before + 1];
+    const Sdk::RecordedEvent& event = Events()[before + 2];
+    EXPECT_EQ(end.EventId, "login");
+    EXPECT_EQ(end.Property("screen_name"), "end_session");
+    EXPECT_EQ(end.Property("session_id"), first);
+    EXPECT_EQ(end.Property("event_num"), "1");
+    EXPECT_EQ(start.Property("screen_name"), "start_session");
+    EXPECT_EQ(start.Property("session_id"), std::to_string(now));
+    EXPECT_EQ(start.Property("event_num"), "1");
+    EXPECT_EQ(event.EventId, "quest");
+    EXPECT_EQ(event.Property("session_id"), std::to_string(now));
+    EXPECT_EQ(event.Property("event_num"), "2");
+}
+
+TEST_F(AnalyticsHubTest, EventsBeforeReadinessAreReplayedInOrderWithTheNumbersOfTheirTime) {
+    hub->LogEvent(Analytics::Service::KSTATS, "quest", AnalyticsProperties{{"n", std::string("a")}});
+    hub->LogEvent(Analytics::Service::KSTATS, "quest", AnalyticsProperties{{"n", std::string("b")}});
+    EXPECT_TRUE(Events().empty());
+    ASSERT_NE(hub->Cache(), nullptr);
+    EXPECT_TRUE(hub->Cache()->HasCachedProperties());
+    Ready();
+    std::vector<std::string> order;
+    std::vector<int> numbers;
+    for (const Sdk::RecordedEvent& event : Events()) {
+        if (event.EventId == "quest") {
+            order.push_back(event.Property("n"));
+            numbers.push_back(std::stoi(event.Property("event_num")));
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(numbers.size(), 2U);
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
+    EXPECT_FALSE(hub->Cache()->HasCachedProperties());
+}
+
+TEST_F(AnalyticsHubTest, AServiceIdSelectsOnlySinksWhoseBitsItHolds) {
+    Ready(Analytics::Service::ADJUST);
+    hub->LogEvent(Analytics::Service::KSTATS, "quest");
+    EXPECT_TRUE(Events().empty()) << "2 selects no sink under 4";
+    hub->LogEvent(Analytics::Service::ADJUST, "quest");
+    ASSERT_EQ(Events().size(), 1U);
+    EXPECT_FALSE(Events()[0].Has("event_num")) << "only the collector's sink gets the session's numbers";
+}
+
+TEST_F(AnalyticsHubTest, TheHardTutorialDisablesTenOfTheListedEventsTheCopiersAmongThem) {
+    Ready();
+    auto profile = std::make_shared<ProfileModel>();
+    Profile* holder = Engine::GameObject::Create("Profile").AddComponent<Profile>();
+    holder->CurrentProfile(profile);
+    ASSERT_TRUE(profile->HardTutorialIsActive());
+    Engine::GameObject::Create("Disabler").AddComponent<AnalyticsDisabler>();
+    world->runtime.RunFrames(2, 0.05);
+    const auto& disabled = hub->DisabledEvents();
+    EXPECT_EQ(disabled.size(), 10U);
+    for (const char* id : {"copier", "quest", "match_report", "users_flow", "main_menu"}) {
+        EXPECT_TRUE(disabled.contains(std::string_view(id))) << id;
+    }
+    for (const std::string_view id : AnalyticsDisabler::TutorialEvents) {
+        EXPECT_FALSE(disabled.contains(id)) << id;
+    }
+    const std::size_t sent = Events().size();
+    hub->LogEvent(Analytics::Service::KSTATS, "copier");
+    EXPECT_EQ(Events().size(), sent) << "the copy-deck window's event is dropped";
+    holder->CurrentProfile(nullptr);
+}
+
+TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatchesEveryTwenty) {
+    struct Case {
+        bool tutorial;
+        int matches;
+        int seconds;
+    };
+    for (const Case c : {Case{true, 9, 1}, Case{false, 3, 5}, Case{false, 4, 5}, Case{false, 5, 20}}) {
+        EXPECT_EQ(Analytics::SendRateFor(c.tutorial, c.matches), c.seconds) << c.matches;
+    }
+}
+
+TEST(AttributionMatchTest, OnlyAChangeOfTheMatchCountToAMultipleOfFiveIsAFifthMatch) {
+    struct Case {
+        int from;
+        int to;
+        bool fifth;
+    };
+    for (const Case c : {Case{8, 9, false}, Case{9, 10, true}, Case{10, 11, false}, Case{10, 10, false}}) {
+        EXPECT_EQ(AdjustAnalytics::IsEveryFifthMatch(c.from, c.to), c.fifth) << c.from << " -> " << c.to;
+    }
+}
+
+TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollectorsForm) {
+    const VT::AnalyticsProperties properties{{"spent_dollars", 0.0F},         {"price_last", 12.0F},
+                                             {"last_bank", std::int32_t{0}},  {"last_offer_real", std::int32_t{17}},
+                                             {"count_bank", std::int32_t{0}}, {"name", std::string("a \"b\"\nc\\")}};
+    std::string line;
+    kstats::AppendEventLine(line, 1234, "purchase", properties);
+    EXPECT_EQ(line, "{\"type\":\"purchase\",\"time\":1234,\"data\":{\"spent_dollars\":\".00\",\"price_last\":"
+                    "\"12.00\",\"last_bank\":\"\",\"last_offer_real\":\"17\",\"count_bank\":\"0\",\"name\":"
+                    "\"a \\\"b\\\"\\nc\\\\\"}}\n");
+}
+
+} // namespace
+} // namespace VT::AnalyticsClasses

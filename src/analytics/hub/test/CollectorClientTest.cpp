@@ -1,0 +1,150 @@
+#include "analytics/hub/KStatsClient.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "engine/resources/Paths.h"
+#include "engine/tls/CertificateStore.h"
+#include "testbackend/CollectorRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/ManualRuntime.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace kstats {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The collector client of one world against the test backend's collector on loopback.
+struct CollectorClientTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    VT::TestBackend backend;
+    std::unique_ptr<VT::CollectorRoutes> collector;
+    std::unique_ptr<VT::Testing::ManualRuntime> world;
+    std::unique_ptr<KStats> client;
+
+    void SetUp() override {
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ASSERT_TRUE(backend.Start());
+        collector = std::make_unique<VT::CollectorRoutes>(backend);
+        VT::DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv(KStats::HostSetting, backend.Host().c_str(), 1);
+        world = std::make_unique<VT::Testing::ManualRuntime>();
+        client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
+        client->MaxEventsPerChunk = 20;
+    }
+    void TearDown() override {
+        client.reset();
+        world.reset();
+        unsetenv(KStats::HostSetting);
+        Engine::Paths::SetPersistentDataPath({});
+    }
+    void Log(int count) {
+        for (int i = 0; i < count; ++i) {
+            client->LogEvent("quest", VT::AnalyticsProperties{{"n", std::int32_t{i}}});
+        }
+    }
+    // Frames until done() holds, bounded in real time while the wire answers.
+    bool Until(const std::function<bool()>& done, int frames = 2000) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            world->runtime.RunFrames(1, 0.05);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    std::size_t ChunkFiles() const {
+        std::size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(client->WorkDirectory())) {
+            count += entry.path().filename() != ".dat" ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(CollectorClientTest, TheTwentiethEventClosesAChunkAndATimedRoundSendsWhatIsLeftWithoutResettingTheCount) {
+    Log(19);
+    EXPECT_TRUE(client->SendQueue().empty());
+    Log(1);
+    EXPECT_EQ(client->SendQueue().size(), 1U) << "the 20th closes a chunk";
+    Log(7);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return collector->Events().size() == 27 && !client->IsSending(); }));
+    EXPECT_EQ(ChunkFiles(), 0U) << "taken chunks are deleted";
+    EXPECT_EQ(collector->Events()[20].BatchId, collector->Events()[26].BatchId) << "the 7 went as one chunk";
+    Log(12);
+    EXPECT_TRUE(client->SendQueue().empty());
+    Log(1);
+    EXPECT_EQ(client->SendQueue().size(), 1U) << "the next chunk closes after the remaining 13";
+}
+
+TEST_F(CollectorClientTest, AChunkRefusedWith503StaysQueuedLastAndEndsTheRoundWhile400DeletesIt) {
+    Log(40);
+    ASSERT_EQ(client->SendQueue().size(), 2U);
+    const std::string first = client->SendQueue().front();
+    collector->FailNext(1, 503);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return collector->Bodies().size() == 1 && !client->IsSending(); }));
+    ASSERT_EQ(client->SendQueue().size(), 2U) << "the round ended at the refused chunk";
+    EXPECT_EQ(client->SendQueue().back(), first);
+    EXPECT_TRUE(fs::exists(first));
+    collector->FailNext(1, 400);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return client->SendQueue().empty() && !client->IsSending(); }));
+    EXPECT_EQ(ChunkFiles(), 0U) << "400 deletes the chunk as 200 does";
+    EXPECT_EQ(collector->Events().size(), 20U) << "only the chunk taken with 200 counts";
+    const nlohmann::json body = nlohmann::json::parse(collector->Bodies().back());
+    EXPECT_EQ(body["events"].size(), 20U);
+    EXPECT_EQ(body["id"].get<std::string>() + ".dat", fs::path(first).filename().string());
+}
+
+TEST_F(CollectorClientTest, AnImmediateEventIsPostedAtMostFiveTimesWithThreeRetriesAndNeverStored) {
+    collector->FailNext(10, 503);
+    client->LogEventImmediately("purchase", VT::AnalyticsProperties{{"price", 4.99F}}, 3);
+    ASSERT_TRUE(Until([&] { return collector->Bodies().size() >= 5; }));
+    Until([] { return false; }, 400);
+    EXPECT_EQ(collector->Bodies().size(), 5U);
+    EXPECT_EQ(fs::file_size(client->TempFilePath()), 0U);
+    const nlohmann::json body = nlohmann::json::parse(collector->Bodies().front());
+    EXPECT_EQ(body["events"][0]["data"]["price"], "4.99");
+}
+
+TEST_F(CollectorClientTest, ARestartQueuesTheLeftoverLinesBehindOlderChunksAndSendsThemInTheFirstRound) {
+    Log(23);
+    client.reset();
+    client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
+    ASSERT_EQ(client->SendQueue().size(), 2U);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return collector->Events().size() == 23 && !client->IsSending(); }));
+    const auto& events = collector->Events();
+    EXPECT_EQ(events[20].Value("n"), "20") << "the leftover three come last";
+    EXPECT_NE(events[20].BatchId, events[19].BatchId);
+    EXPECT_EQ(events[20].BatchId, events[22].BatchId) << "as one chunk";
+}
+
+TEST_F(CollectorClientTest, ATornLineOfAChunkIsLeftOutSoTheGoodLinesAreStillTaken) {
+    Log(2);
+    const std::string temp = client->TempFilePath();
+    client.reset();
+    {
+        std::ofstream torn(temp, std::ios::app | std::ios::binary);
+        torn << "{\"type\":\"quest\",\"time\":1,\"data\":{\"n\":\"";
+    }
+    client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
+    client->ForceSend();
+    ASSERT_TRUE(Until([&] { return collector->Bodies().size() == 1 && !client->IsSending(); }));
+    EXPECT_EQ(collector->Refused(), 0U);
+    EXPECT_EQ(collector->Events().size(), 2U);
+    EXPECT_EQ(ChunkFiles(), 0U);
+}
+
+} // namespace
+} // namespace kstats
