@@ -95,7 +95,9 @@ public:
         --guardUncounted;
     }
 #else
-    UncountedScope() = default;
+    // User-provided, so that a scope without hooks is still a used variable where it stands.
+    UncountedScope() {}
+    ~UncountedScope() {}
 #endif
     UncountedScope(const UncountedScope&) = delete;
     UncountedScope& operator=(const UncountedScope&) = delete;
