@@ -27,7 +27,7 @@ struct NetworkSyncVarEntry;
 namespace Detail {
 struct WorldPeers;
 void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
-}
+} // namespace Detail
 
 // The server end: accepts connections on one or more transports (a local host listens on UDP for remote
 // clients and on the loopback for its own client), keeps them in accept order, and dispatches their
@@ -39,12 +39,18 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 //
 // It is also the authority over the networked objects: it spawns them (from network templates, or scene
 // objects by scene id), gives each a net id, sends every ready client each object with its full state (a
-// client that becomes ready later gets all of them), sends changed synchronised state once per Update,
-// runs the commands that arrive from the connection with authority over their object, and keeps one player
-// object per connection. A lost connection loses its authority over objects at once; its player object
-// stays until DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
+// client that becomes ready later gets all of them), sends changed synchronised state from Update, runs the
+// commands that arrive from the connection with authority over their object, and keeps one player object
+// per connection. A lost connection loses its authority over objects at once; its player object stays until
+// DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
 //
-// State on an unreliable channel is made good after a loss by a periodic full state: every
+// A behaviour's changes go at most once in each slot of its send interval, slots counted from the clock's
+// zero and so the same for every object: a change in a slot that has sent nothing yet goes with the next
+// Update, later ones wait for the next slot. Timed from each behaviour's own last send instead, the updates
+// of the objects that change all the time (timers, moving bodies) would drift apart and each take frames, and
+// datagrams, of their own; on slots they leave together.
+//
+// State on an unreliable channel is made good after a loss by a periodic full state: once in every slot of
 // StateRefreshInterval each behaviour on such a channel sends an update with all its variables, on the same
 // channel. Chosen over resending every change since the last update known to be delivered because the
 // clients acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in
@@ -76,8 +82,7 @@ public:
     void Update();
 
     static constexpr float DefaultStateRefreshInterval = 1.0f;
-    // Seconds between two full states of a behaviour on an unreliable channel (at least its send interval
-    // apart in practice: both are checked each Update).
+    // The slot, in seconds, of the full states of a behaviour on an unreliable channel: one in each.
     float StateRefreshInterval() const { return _stateRefreshInterval; }
     void SetStateRefreshInterval(float seconds) { _stateRefreshInterval = seconds > 0 ? seconds : 0; }
 

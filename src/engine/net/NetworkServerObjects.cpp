@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -34,6 +35,12 @@ const NetworkSyncVarEntry* FindList(const NetworkIdentity& identity, std::uint32
 
 // About one datagram: updates batched past it would be split by the transport, and a lost piece loses all.
 constexpr std::size_t UpdateBatchBytes = 1200;
+
+// Whether a slot of the interval (counted from the clock's zero, see the class comment) has begun since the
+// time; with an interval of 0, every frame is a slot of its own.
+bool SlotBegunSince(double now, double since, double interval) {
+    return interval <= 0 || std::floor(now / interval) > std::floor(since / interval);
+}
 
 NetworkWriter EmptyMessage(std::uint16_t type) {
     NetworkWriter writer;
@@ -551,7 +558,7 @@ void NetworkServer::TakeVisits(double now, bool anyReady) {
     _refreshVisits.clear();
     // A refresh is due only where a client is ready to take it (see refreshDue below).
     while (anyReady && _refreshHead < _refreshes.size() &&
-           !(now - _refreshes[_refreshHead].first < _stateRefreshInterval)) {
+           SlotBegunSince(now, _refreshes[_refreshHead].first, _stateRefreshInterval)) {
         _refreshVisits.push_back(_refreshes[_refreshHead].second);
         _visits.push_back(_refreshes[_refreshHead].second);
         ++_refreshHead;
@@ -579,11 +586,12 @@ void NetworkServer::SendDirtyObjects() {
     }
     // Most objects have nothing due in a frame: the cheap tests go first.
     auto due = [now](const NetworkBehaviour& b) {
-        return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
+        return b.IsDirty() && SlotBegunSince(now, b._lastSendTime, b.GetNetworkSendInterval());
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
-        if (!anyReady || now - b._lastRefreshTime < _stateRefreshInterval || !ChannelMayLose(b.GetNetworkChannel())) {
+        if (!anyReady || !SlotBegunSince(now, b._lastRefreshTime, _stateRefreshInterval) ||
+            !ChannelMayLose(b.GetNetworkChannel())) {
             return false;
         }
         const auto& chain = b.GetNetworkClass().Chain();
