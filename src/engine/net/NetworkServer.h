@@ -51,13 +51,14 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 // datagrams, of their own; on slots they leave together.
 //
 // State on an unreliable channel is made good after a loss by a periodic full state: once in every slot of
-// StateRefreshInterval each behaviour on such a channel sends an update with all its variables, on the same
-// channel. Chosen over resending every change since the last update known to be delivered because the
-// clients acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in
-// every update and a write per client): this way every update keeps its bytes, one write serves all clients,
-// and the sequenced channel drops a refresh that arrives after a newer update. A value lost is made good
-// within about one interval plus the latency (each refresh can itself be lost: at a loss rate p, k intervals
-// fail with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change.
+// StateRefreshInterval each behaviour that has sent an update on such a channel since its spawn sends one with
+// all its variables, on the same channel (what only its spawn carried has arrived: spawns travel reliably).
+// Chosen over resending every change since the last update known to be delivered because the clients
+// acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in every
+// update and a write per client): this way every update keeps its bytes, one write serves all clients, and
+// the sequenced channel drops a refresh that arrives after a newer update. A value lost is made good within
+// about one interval plus the latency (each refresh can itself be lost: at a loss rate p, k intervals fail
+// with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change.
 class NetworkServer {
 public:
     using ConnectionHandler = std::function<void(const std::shared_ptr<NetworkConnection>&)>;

@@ -289,6 +289,7 @@ bool NetworkServer::Spawn(GameObject& object) {
     for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
         behaviour->ClearAllDirtyBits();
         behaviour->_lastRefreshTime = now; // the spawn carried the full state
+        behaviour->_updatedUnreliably = false;
         const auto& chain = behaviour->GetNetworkClass().Chain();
         hasVariables = hasVariables || std::any_of(chain.begin(), chain.end(),
                                                    [](const NetworkClass* level) { return level->HasSyncVars(); });
@@ -590,8 +591,7 @@ void NetworkServer::SendDirtyObjects() {
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
-        if (!anyReady || !SlotBegunSince(now, b._lastRefreshTime, _stateRefreshInterval) ||
-            !ChannelMayLose(b.GetNetworkChannel())) {
+        if (!anyReady || !b._updatedUnreliably || !SlotBegunSince(now, b._lastRefreshTime, _stateRefreshInterval)) {
             return false;
         }
         const auto& chain = b.GetNetworkClass().Chain();
@@ -662,6 +662,7 @@ void NetworkServer::SendDirtyObjects() {
                     behaviour->_lastRefreshTime = now;
                 } else {
                     behaviour->OnSerialize(writer, false);
+                    behaviour->_updatedUnreliably = behaviour->_updatedUnreliably || ChannelMayLose(channel);
                 }
                 behaviour->ClearAllDirtyBits();
                 behaviour->_lastSendTime = now;
