@@ -1,13 +1,16 @@
 // The match through the battle scene with human clients: a dedicated server and clients in their own worlds
-// on the manual clock at the dedicated server's 60 frames a second, the places filled to ten with bots.
-// Reports the server's CPU time per simulated second of the fight (ten players) and per frame, with the real-time
-// matches one core could run; and the bytes each client and the server put on the wire and took from it per second,
-// over a fixed span of the fight after a warm-up, and over a whole match, from the clients' connecting to its
-// game-over screens. Over the in-process loopback the bytes are those the message layer hands to the transport; over
-// real UDP on 127.0.0.1 (frames paced in real time) they are also counted on the socket, ENet's and the IPv4 and UDP
-// headers included, with the datagrams per second. The humans either stand idle or play on scripted fingers (strokes
-// of the movement stick and taps on their cards), so that all ten players move, cast and fight. The dedicated server
-// alone, listening with no players, reports its cost and heap allocations per tick as well.
+// on the manual clock at the dedicated server's 60 frames a second, the places the humans leave filled with bots.
+// First, the server's cost as an operator pays it: over real UDP on 127.0.0.1, frames paced in real time, the
+// battle scene's own six places (one human and five bots, three and three, six humans) and ten places (the modes
+// opened to ten), the humans on scripted fingers (strokes of the movement stick and taps on their cards), so that
+// every player moves, casts and fights; then the dedicated server alone over UDP, listening with no players; then
+// the same over the in-process loopback, which is fast and shows the message layer alone.
+// Reports the server's CPU time per simulated second of the fight and per frame, with the real-time matches one
+// core could run and its heap allocations per frame; and the bytes each client and the server put on the wire and
+// took from it per second, over a fixed span of the fight after a warm-up, and over a whole match, from the
+// clients' connecting to its game-over screens. Over the loopback the bytes are those the message layer hands to
+// the transport; over UDP they are also counted on the socket, ENet's and the IPv4 and UDP headers included, with
+// the datagrams per second.
 #include "testing/match/scene/SceneMatch.h"
 
 #include "AllocationCounter.h"
@@ -39,7 +42,9 @@ using VT::SceneMatchTest::SceneMatch;
 using VT::SceneMatchTest::ScenePeer;
 using Network = SceneMatch::Network;
 
-constexpr int Places = 10;
+// What the battle scene's modes hold, and what the loopback's match is measured with.
+constexpr int ScenePlaces = 6;
+constexpr int LoopbackPlaces = 10;
 constexpr int Port = 9300;
 constexpr int FramesPerSecond = 60; // DedicatedServer::FrameRate
 constexpr int WarmUpFrames = 5 * FramesPerSecond;
@@ -133,16 +138,18 @@ bool Until(PacedMatch& match, const std::function<bool()>& done, int frames) {
     return done();
 }
 
-// The battle scene's modes hold six; the match is measured with ten. The modes are there once the server
-// has loaded the scene.
-bool OpenTenPlaces(PacedMatch& match, ScenePeer& server) {
+// The places of every mode once the server has loaded the scene: the modes keep their own where that is the
+// count asked for, else they are opened (or closed) to it. False when the scene did not load.
+bool OpenPlaces(PacedMatch& match, ScenePeer& server, int places) {
     return Until(
         match,
         [&] {
-            return server.World->Run([] {
+            return server.World->Run([places] {
                 const auto modes = Engine::Object::FindObjectsOfType<VT::GameMode>(true);
                 for (VT::GameMode* mode : modes) {
-                    mode->_maximumPlayerCount = Places;
+                    if (mode->MaximumPlayerCount() != places) {
+                        mode->_maximumPlayerCount = places;
+                    }
                 }
                 return !modes.empty();
             });
@@ -150,19 +157,28 @@ bool OpenTenPlaces(PacedMatch& match, ScenePeer& server) {
         FramesPerSecond * 10);
 }
 
+// A match to measure: its places, how many of them humans take (the rest are bots), the network, and whether
+// the humans play on scripted fingers or stand idle.
+struct MatchShape {
+    int Places = ScenePlaces;
+    int Humans = 1;
+    Network Net = Network::Udp;
+    bool Fingers = true;
+};
+
 // The server and its clients connected, each client with its avatar, the rest of the places bots, the fight
-// begun; null where the match did not get there.
-std::unique_ptr<PacedMatch> BeginFight(int clients, Network network, int& players) {
-    auto match = std::make_unique<PacedMatch>(network);
-    const int port = network == Network::Udp ? SceneMatch::FreeUdpPort() : Port;
+// begun; null where the match did not get there. players: the players the server knows then.
+std::unique_ptr<PacedMatch> BeginFight(const MatchShape& shape, int& players) {
+    auto match = std::make_unique<PacedMatch>(shape.Net);
+    const int port = shape.Net == Network::Udp ? SceneMatch::FreeUdpPort() : Port;
     ScenePeer& server =
-        match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)}, network);
-    if (!server.Started || !OpenTenPlaces(*match, server)) {
+        match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)}, shape.Net);
+    if (!server.Started || !OpenPlaces(*match, server, shape.Places)) {
         return nullptr;
     }
     std::vector<ScenePeer*> humans;
-    for (int i = 0; i < clients; ++i) {
-        ScenePeer& client = match->Client("u" + std::to_string(i + 1), port, network);
+    for (int i = 0; i < shape.Humans; ++i) {
+        ScenePeer& client = match->Client("u" + std::to_string(i + 1), port, shape.Net);
         if (!client.Started) {
             return nullptr;
         }
@@ -182,9 +198,9 @@ std::unique_ptr<PacedMatch> BeginFight(int clients, Network network, int& player
     if (!joined) {
         return nullptr;
     }
-    players = server.World->Run([] {
+    players = server.World->Run([&] {
         GameSession* session = GameSession::Instance();
-        for (auto known = static_cast<int>(session->GetKnownPlayers().size()); known < Places; ++known) {
+        for (auto known = static_cast<int>(session->GetKnownPlayers().size()); known < shape.Places; ++known) {
             session->SpawnBot(false, {}, Engine::Quaternion::identity, false);
         }
         session->IsForceStartGame = true;
@@ -194,6 +210,9 @@ std::unique_ptr<PacedMatch> BeginFight(int clients, Network network, int& player
             *match, [&] { return SceneMatch::StateOn(server) == GameSessionState::InProgress; },
             FramesPerSecond * 60)) {
         return nullptr;
+    }
+    if (shape.Fingers) {
+        match->PlayOnFingers();
     }
     return match;
 }
@@ -246,24 +265,21 @@ void Report(benchmark::State& state, const Mark& from, const Mark& to, int clien
         average(sum(from.SocketReceived, to.SocketReceived, packets) / clients / seconds);
 }
 
-// Plays one match per iteration from its fight on: play reports its figures, or returns why it could not. The
-// arguments: the clients, the network, the humans idle (0) or on scripted fingers (1).
-template <class Play> void PlayMatches(benchmark::State& state, Play play) {
-    const int clients = static_cast<int>(state.range(0));
-    const auto network = static_cast<Network>(state.range(1));
-    const bool fingers = state.range(2) != 0;
+// Plays one match of the shape per iteration from its fight on: play reports its figures, or returns why it could
+// not.
+template <class Play> void PlayMatches(benchmark::State& state, const MatchShape& shape, Play play) {
     for (auto _ : state) {
         int players = 0;
-        std::unique_ptr<PacedMatch> match = BeginFight(clients, network, players);
-        if (match && fingers) {
-            match->PlayOnFingers();
-        }
+        std::unique_ptr<PacedMatch> match = BeginFight(shape, players);
         const char* error =
-            match ? play(*match, *match->Peers().front(), clients) : "the match did not reach its fight";
+            match ? play(*match, *match->Peers().front(), shape.Humans) : "the match did not reach its fight";
         if (error != nullptr) {
             state.SkipWithError(error);
             break;
         }
+        const int places =
+            match->Peers().front()->World->Run([] { return GameSession::Instance()->MaximumPlayerCount(); });
+        state.counters["places_per_match"] = benchmark::Counter(places, benchmark::Counter::kAvgIterations);
         state.counters["players"] = benchmark::Counter(players, benchmark::Counter::kAvgIterations);
         state.PauseTiming();
         match.reset();
@@ -271,40 +287,42 @@ template <class Play> void PlayMatches(benchmark::State& state, Play play) {
     }
 }
 
-constexpr auto Loopback = static_cast<std::int64_t>(Network::Loopback);
-constexpr auto Udp = static_cast<std::int64_t>(Network::Udp);
+// A span of the fight after a warm-up, shorter over UDP (it runs in real time); the span ends early if the
+// fight does. Reports the figures, or returns why it could not.
+const char* MeasureFight(benchmark::State& state, PacedMatch& match, ScenePeer& server, int clients) {
+    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
+    Until(match, over, WarmUpFrames);
+    const Mark from = Take(match);
+    const auto played = match.Played();
+    Until(match, over, match.network() == Network::Udp ? UdpSpanFrames : SpanFrames);
+    if (match.Frames() == from.Frames) {
+        return "the fight ended within the warm-up";
+    }
+    const Mark to = Take(match);
+    Report(state, from, to, clients);
+    // What a human on fingers did, per second of the span: the proof that the players play.
+    const double humanSeconds = clients * static_cast<double>(to.Frames - from.Frames) / FramesPerSecond;
+    const auto average = [&](double value) { return benchmark::Counter(value, benchmark::Counter::kAvgIterations); };
+    state.counters["human_metres_walked_per_second"] = average((match.Played().first - played.first) / humanSeconds);
+    state.counters["human_card_taps_per_second"] = average((match.Played().second - played.second) / humanSeconds);
+    return nullptr;
+}
 
-// A span of the fight after a warm-up; the span ends early if the fight does.
-void BM_SceneMatchFight(benchmark::State& state) {
-    PlayMatches(state, [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
-        const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
-        Until(match, over, WarmUpFrames);
-        const Mark from = Take(match);
-        const auto played = match.Played();
-        Until(match, over, match.network() == Network::Udp ? UdpSpanFrames : SpanFrames);
-        if (match.Frames() == from.Frames) {
-            return "the fight ended within the warm-up";
-        }
-        const Mark to = Take(match);
-        Report(state, from, to, clients);
-        // What a human on fingers did, per second of the span: the proof that the players play.
-        const double humanSeconds = clients * static_cast<double>(to.Frames - from.Frames) / FramesPerSecond;
-        const auto average = [&](double value) {
-            return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
-        };
-        state.counters["human_metres_walked_per_second"] =
-            average((match.Played().first - played.first) / humanSeconds);
-        state.counters["human_card_taps_per_second"] = average((match.Played().second - played.second) / humanSeconds);
-        return nullptr;
+// The server's cost as an operator pays it: a fight over real UDP at the server's frame rate, every human on
+// fingers. Arguments: the places (the scene's own six, or ten), the humans among them.
+void BM_UdpMatchServer(benchmark::State& state) {
+    const MatchShape shape{.Places = static_cast<int>(state.range(0)), .Humans = static_cast<int>(state.range(1))};
+    PlayMatches(state, shape, [&](PacedMatch& match, ScenePeer& server, int clients) {
+        return MeasureFight(state, match, server, clients);
     });
 }
-BENCHMARK(BM_SceneMatchFight)
-    ->Args({2, Loopback, 0})
-    ->Args({9, Loopback, 0})
-    ->Args({9, Loopback, 1})
-    ->Args({2, Udp, 0})
-    ->Args({9, Udp, 0})
-    ->Args({9, Udp, 1})
+// Registered first, so it runs and prints first.
+BENCHMARK(BM_UdpMatchServer)
+    ->ArgNames({"places", "humans"})
+    ->Args({ScenePlaces, 1})
+    ->Args({ScenePlaces, 3})
+    ->Args({ScenePlaces, 6})
+    ->Args({10, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
@@ -317,7 +335,7 @@ void BM_DedicatedServerIdle(benchmark::State& state) {
         const int port = network == Network::Udp ? SceneMatch::FreeUdpPort() : Port;
         ScenePeer& server =
             match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)}, network);
-        if (!server.Started || !OpenTenPlaces(match, server)) {
+        if (!server.Started || !OpenPlaces(match, server, ScenePlaces)) {
             state.SkipWithError("the server did not load its battle scene");
             break;
         }
@@ -337,12 +355,40 @@ void BM_DedicatedServerIdle(benchmark::State& state) {
             average(static_cast<double>(to.ServerAllocations - from.ServerAllocations) / frames);
     }
 }
-BENCHMARK(BM_DedicatedServerIdle)->Arg(Loopback)->Arg(Udp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A whole match: from the clients' connecting to its game-over screens, the last stage in which every
-// client is still connected (and its transport still there to read).
+constexpr auto Loopback = static_cast<std::int64_t>(Network::Loopback);
+constexpr auto Udp = static_cast<std::int64_t>(Network::Udp);
+
+// Paced over UDP, after the fights over UDP; over the loopback with the loopback's runs below.
+BENCHMARK(BM_DedicatedServerIdle)->Arg(Udp)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The loopback's match with ten places. Arguments: the clients, the network (the loopback), the humans idle (0)
+// or on scripted fingers (1).
+MatchShape LoopbackShape(const benchmark::State& state) {
+    return {.Places = LoopbackPlaces,
+            .Humans = static_cast<int>(state.range(0)),
+            .Net = static_cast<Network>(state.range(1)),
+            .Fingers = state.range(2) != 0};
+}
+
+void BM_SceneMatchFight(benchmark::State& state) {
+    PlayMatches(state, LoopbackShape(state), [&](PacedMatch& match, ScenePeer& server, int clients) {
+        return MeasureFight(state, match, server, clients);
+    });
+}
+BENCHMARK(BM_SceneMatchFight)
+    ->Args({2, Loopback, 0})
+    ->Args({9, Loopback, 0})
+    ->Args({9, Loopback, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_DedicatedServerIdle)->Arg(Loopback)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A whole match over the loopback with ten places: from the clients' connecting to its game-over screens, the
+// last stage in which every client is still connected (and its transport still there to read).
 void BM_SceneMatchWhole(benchmark::State& state) {
-    PlayMatches(state, [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
+    PlayMatches(state, LoopbackShape(state), [&](PacedMatch& match, ScenePeer& server, int clients) -> const char* {
         if (!Until(
                 match, [&] { return SceneMatch::StateOn(server) >= GameSessionState::Finished; }, MaxFrames)) {
             return "the match did not finish";

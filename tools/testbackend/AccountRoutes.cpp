@@ -227,7 +227,8 @@ struct AccountRoutes::State {
     }
 };
 
-AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _state(std::make_shared<State>()) {
+AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles, bool takesRegistrations)
+    : _state(std::make_shared<State>()) {
     _state->Profiles = &profiles;
     // Every handler holds the state's lock.
     auto route = [&backend, weak = std::weak_ptr<State>(_state)](
@@ -244,7 +245,10 @@ AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles) : _s
           [](State& state, const BackendRequest& request) { return state.OtherProfile(request); });
     route("POST", "/profile/v3/tokens",
           [](State& state, const BackendRequest& request) { return state.SignIn(request); });
-    route("POST", "/profile/v2", [](State& state, const BackendRequest& request) { return state.Register(request); });
+    if (takesRegistrations) {
+        route("POST", "/profile/v2",
+              [](State& state, const BackendRequest& request) { return state.Register(request); });
+    }
     route("GET", "/profile/v2", [](State& state, const BackendRequest& request) { return state.Search(request); });
     route("POST", "/profile/v2/sync", [](State& state, const BackendRequest& request) { return state.Link(request); });
     route("GET", "/profile/v2/sync", [](State& state, const BackendRequest& request) {
@@ -325,6 +329,11 @@ std::string AccountRoutes::SyncIds() const {
 void AccountRoutes::RefuseRegistration(int status) {
     std::lock_guard lock(_state->Mutex);
     _state->RegistrationRefusal = status;
+}
+
+BackendResponse AccountRoutes::Register(const BackendRequest& request) {
+    std::lock_guard lock(_state->Mutex);
+    return _state->Register(request);
 }
 
 void AccountRoutes::AddPlayer(Player player) {

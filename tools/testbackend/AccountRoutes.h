@@ -36,7 +36,9 @@ public:
         std::string Nickname;
     };
 
-    AccountRoutes(TestBackend& backend, ProfileRoutes& profiles);
+    // Without takesRegistrations, no route of these takes "POST /profile/v2": whoever hands out the backend's new
+    // accounts gives this player its registration through Register.
+    AccountRoutes(TestBackend& backend, ProfileRoutes& profiles, bool takesRegistrations = true);
     ~AccountRoutes();
     AccountRoutes(const AccountRoutes&) = delete;
     AccountRoutes& operator=(const AccountRoutes&) = delete;
@@ -54,6 +56,8 @@ public:
     std::string SyncIds() const;
     // The next registration is refused with this status.
     void RefuseRegistration(int status);
+    // A registration as the route answers it: the new account, on success, is this player.
+    BackendResponse Register(const BackendRequest& request);
 
     void AddPlayer(Player player);
     void AddFacebookFriend(FacebookFriend entry);

@@ -1,10 +1,11 @@
-// testbackend [--castore PATH] [--returning-device ID] [--match-server 127.0.0.1:PORT [--match-map MAP]]:
+// testbackend [--castore PATH] [--returning-device ID]... [--match-server 127.0.0.1:PORT [--match-map MAP]]:
 // serves the test backend on 127.0.0.1 until SIGINT or SIGTERM, printing the address; with --castore, writes
 // the root store that trusts it to PATH; with --returning-device, the device of that identifier signs in as the
-// demo player, past the tutorial's start; with --match-server, every search is placed, a moment after it
-// starts, on the dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by
-// default). It pings every push socket every 5 s. On stopping it prints the demo player's stored rating, gold, keys and
-// last processed report.
+// demo player, past the tutorial's start, and each further one given signs in as a player of its own
+// ("player-2" on) past it too; a new device registers as a player of its own (the first as the demo player
+// when no device was given); with --match-server, every search is placed, a moment after it starts, on the
+// dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by default). It pings every
+// push socket every 5 s. On stopping it prints each player's stored rating, gold, keys and last processed report.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/BanRoutes.h"
 #include "testbackend/ChatRoutes.h"
@@ -15,6 +16,7 @@
 #include "testbackend/IapRoutes.h"
 #include "testbackend/InboxRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/NewPlayerRoutes.h"
 #include "testbackend/OfferRoutes.h"
 #include "testbackend/PlayerSockets.h"
 #include "testbackend/ProfileRoutes.h"
@@ -33,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,7 +106,7 @@ private:
 
 int main(int argc, char** argv) {
     std::string storePath;
-    std::string returningDevice;
+    std::vector<std::string> returningDevices;
     std::optional<VT::MatchmakerRoutes::Placement> matchServer;
     std::string matchMap;
     bool usage = false;
@@ -112,7 +115,7 @@ int main(int argc, char** argv) {
         if (arg == "--castore" && i + 1 < argc) {
             storePath = argv[++i];
         } else if (arg == "--returning-device" && i + 1 < argc) {
-            returningDevice = argv[++i];
+            returningDevices.emplace_back(argv[++i]);
         } else if (arg == "--match-server" && i + 1 < argc) {
             matchServer = ParseMatchServer(argv[++i]);
             usage = !matchServer;
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
         }
     }
     if (usage || (!matchMap.empty() && !matchServer)) {
-        std::fprintf(stderr, "Usage: testbackend [--castore PATH] [--returning-device ID] "
+        std::fprintf(stderr, "Usage: testbackend [--castore PATH] [--returning-device ID]... "
                              "[--match-server 127.0.0.1:PORT [--match-map MAP]]\n");
         return 2;
     }
@@ -144,16 +147,27 @@ int main(int argc, char** argv) {
     }
     // The demo player's profile: saved under commit numbers from an empty document.
     VT::ProfileRoutes profiles(backend, "demo-player");
-    // Sign-in and registration: a new device registers as the demo player.
+    // Sign-in and registration: the first new device registers as the demo player, every later one as a player of
+    // its own.
     VT::AccountRoutes accounts(backend, profiles);
-    if (!returningDevice.empty()) {
-        // Past the tutorial, a player owns the cards of the deck the client fills in for one without decks.
-        profiles.SetDocument(R"({"UserId": "demo-player", "Nickname": "Demo", "Tutorial_Big_State": 3, "CardsIds": [)"
-                             R"({"Id": "200002", "Level": 0, "Count": 1}, {"Id": "200026", "Level": 0, "Count": 1},)"
-                             R"( {"Id": "200003", "Level": 0, "Count": 1}, {"Id": "200017", "Level": 0, "Count": 1},)"
-                             R"( {"Id": "200011", "Level": 0, "Count": 1}, {"Id": "200009", "Level": 0, "Count": 1}]})",
-                             1);
-        accounts.AddKnownToken("Device", returningDevice);
+    VT::NewPlayerRoutes players(backend, accounts);
+    // Past the tutorial, a player owns the cards of the deck the client fills in for one without decks.
+    const auto pastTutorial = [](VT::ProfileRoutes& player, const std::string& nickname) {
+        player.SetDocument(
+            R"({"UserId": ")" + player.UserId() + R"(", "Nickname": ")" + nickname +
+                R"(", "Tutorial_Big_State": 3, "CardsIds": [)"
+                R"({"Id": "200002", "Level": 0, "Count": 1}, {"Id": "200026", "Level": 0, "Count": 1},)"
+                R"( {"Id": "200003", "Level": 0, "Count": 1}, {"Id": "200017", "Level": 0, "Count": 1},)"
+                R"( {"Id": "200011", "Level": 0, "Count": 1}, {"Id": "200009", "Level": 0, "Count": 1}]})",
+            1);
+    };
+    for (std::size_t i = 0; i < returningDevices.size(); ++i) {
+        if (i == 0) {
+            accounts.AddKnownToken("Device", returningDevices[i]);
+            pastTutorial(profiles, "Demo");
+        } else {
+            pastTutorial(players.AddReturningDevice(returningDevices[i]), "Demo " + std::to_string(i + 1));
+        }
     }
     // The ban history, empty: nobody is banned in the demo. After the profile routes, whose bans it enforces.
     VT::BanRoutes bans(backend);
@@ -209,9 +223,15 @@ int main(int argc, char** argv) {
     placer.reset();
     echo.Stop();
     backend.Stop();
-    std::printf("testbackend: demo-player stored: rating %s, gold %s, keys %s, last processed report %s\n",
-                profiles.Member("RealRating").c_str(), profiles.Member("Monet").c_str(),
-                profiles.Member("CurrentChestKeys").c_str(), profiles.Member("LastProcessedMatchReportId").c_str());
+    const auto printStored = [](const VT::ProfileRoutes& player) {
+        std::printf("testbackend: %s stored: rating %s, gold %s, keys %s, last processed report %s\n",
+                    player.UserId().c_str(), player.Member("RealRating").c_str(), player.Member("Monet").c_str(),
+                    player.Member("CurrentChestKeys").c_str(), player.Member("LastProcessedMatchReportId").c_str());
+    };
+    printStored(profiles);
+    for (const std::string& id : players.UserIds()) {
+        printStored(*players.Profiles(id));
+    }
     std::string processed;
     for (const std::string& id : matchmaker.ProcessedReports()) {
         processed += " " + id;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -61,15 +62,23 @@ struct AnimatorPass {
         auto& animators = Animators();
         animators.erase(std::remove_if(animators.begin(), animators.end(), [](const Ref<Animator>& a) { return !a; }),
                         animators.end());
-        const std::vector<Ref<Animator>> snapshot = animators;
-        for (const Ref<Animator>& ref : snapshot) {
-            Animator* animator = ref.Get();
+        // Only those registered when the pass began run, by index: an animator enabled during the pass (by a
+        // state behaviour or a clip event) waits for the next one, one destroyed meanwhile reads null, and the
+        // list, which only grows until the next pass, is not copied.
+        const float scaled = Time::deltaTime();
+        const float unscaled = Time::unscaledDeltaTime();
+        const std::size_t count = animators.size();
+        for (std::size_t i = 0; i < count && i < animators.size(); ++i) {
+            Animator* animator = animators[i].Get();
             if (!animator || !animator->isActiveAndEnabled() || !animator->_controller) {
                 continue;
             }
-            const float dt = animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
-                                                                                       : Time::deltaTime();
-            animator->Update(dt);
+            const float dt = animator->_updateMode == AnimatorUpdateMode::UnscaledTime ? unscaled : scaled;
+            if (animator->Dormant()) {
+                animator->Defer(dt);
+            } else {
+                animator->Update(dt);
+            }
         }
     }
 };
@@ -118,6 +127,9 @@ void Animator::Rebind() {
         _rebindPending = true;
         return;
     }
+    // The deferred updates would only have moved on the states being dropped.
+    _deferredFrames = 0;
+    _dormant = false;
     _values.clear();
     _layers.clear();
     if (!_controller) {
@@ -142,6 +154,14 @@ void Animator::Rebind() {
                 }
             }
             runtime.States.push_back(std::move(s));
+        }
+        for (const AnimatorStateTransition& transition : layer.anyStateTransitions) {
+            runtime.AnyStateTransitions.push_back(Resolve(runtime, transition));
+        }
+        for (StateRuntime& state : runtime.States) {
+            for (const AnimatorStateTransition& transition : state.Definition->transitions) {
+                state.Transitions.push_back(Resolve(runtime, transition));
+            }
         }
         if (!runtime.States.empty()) {
             runtime.Current = 0;
@@ -203,6 +223,7 @@ void Animator::SetValue(int index, AnimatorControllerParameterType type, float v
         return;
     }
     ParameterValue& slot = _values[static_cast<std::size_t>(index)];
+    ++_valuesVersion;
     switch (type) {
     case AnimatorControllerParameterType::Float:
         slot.Float = value;
@@ -240,12 +261,14 @@ void Animator::SetInteger(std::string_view name, int value) {
     const int index = FindParameter(name, "SetInteger");
     if (CheckType(index, AnimatorControllerParameterType::Int, "SetInteger")) {
         _values[static_cast<std::size_t>(index)].Int = value;
+        ++_valuesVersion;
     }
 }
 void Animator::SetInteger(int id, int value) {
     const int index = FindParameter(id, "SetInteger");
     if (CheckType(index, AnimatorControllerParameterType::Int, "SetInteger")) {
         _values[static_cast<std::size_t>(index)].Int = value;
+        ++_valuesVersion;
     }
 }
 int Animator::GetInteger(std::string_view name) const {
@@ -385,6 +408,7 @@ void Animator::Play(int stateNameHash, int layer, float normalizedTime) {
         }
         runtime.PendingState = state;
         runtime.PendingTime = normalizedTime;
+        _dormant = false;
         return;
     }
     Log::Warning("Animator.Play: state hash " + std::to_string(stateNameHash) + " could not be found on " +
@@ -411,6 +435,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layerIndex) const {
     if (layerIndex < 0 || layerIndex >= layerCount()) {
         return {};
     }
+    // The times read are those of every update so far (animators are never made const).
+    const_cast<Animator*>(this)->CatchUp();
     return Info(_layers[static_cast<std::size_t>(layerIndex)]);
 }
 
@@ -421,6 +447,7 @@ void Animator::Enter(int layerIndex, int stateIndex, float normalizedTime) {
     layer.Current = stateIndex;
     layer.NormalizedTime = normalizedTime;
     layer.Entered = true;
+    layer.Settled = false;
     const AnimatorStateInfo info = Info(layer);
     // The list is taken by index: a behaviour may not outlive a rebind it causes, but the loop must not
     // touch a vector that a callback replaced.
@@ -459,10 +486,10 @@ void Animator::BindCurves(StateRuntime& state) {
 void Animator::SampleClip(int layerIndex, float before, float after, bool entry) {
     LayerRuntime& layer = _layers[static_cast<std::size_t>(layerIndex)];
     StateRuntime& state = layer.States[static_cast<std::size_t>(layer.Current)];
-    const std::shared_ptr<const AnimationClip> clip = state.Definition->motion; // kept through the events
-    if (!clip) {
+    if (!state.Definition->motion) {
         return;
     }
+    const std::shared_ptr<const AnimationClip> clip = state.Definition->motion; // kept through the events
     const bool loop = state.Definition->loop;
     const float length = clip->length();
     const float fraction = loop ? after - std::floor(after) : Mathf::Clamp01(after);
@@ -507,16 +534,54 @@ void Animator::Exit(int layerIndex) {
     }
 }
 
-bool Animator::ConditionsHold(const AnimatorStateTransition& transition) const {
+Animator::TransitionRuntime Animator::Resolve(const LayerRuntime& layer,
+                                              const AnimatorStateTransition& transition) const {
+    TransitionRuntime resolved;
+    resolved.Resolved = true;
+    resolved.Target = FindStateIndex(layer, StringToHash(transition.destinationState));
     const auto& parameters = _controller->parameters();
     for (const AnimatorCondition& condition : transition.conditions) {
         auto found = std::find_if(parameters.begin(), parameters.end(),
                                   [&](const AnimatorControllerParameter& p) { return p.name == condition.parameter; });
-        if (found == parameters.end()) {
+        resolved.Parameters.push_back(found == parameters.end() ? -1 : static_cast<int>(found - parameters.begin()));
+    }
+    return resolved;
+}
+
+const AnimatorStateTransition* Animator::FirstTaken(const LayerRuntime& layer,
+                                                    const std::deque<AnimatorStateTransition>& transitions,
+                                                    std::vector<TransitionRuntime>& resolved, bool fromAnyState,
+                                                    float before, float after, int& target, bool& timed) {
+    resolved.resize(transitions.size());
+    std::size_t i = 0;
+    for (const AnimatorStateTransition& transition : transitions) {
+        TransitionRuntime& runtime = resolved[i++];
+        if (!runtime.Resolved || runtime.Parameters.size() != transition.conditions.size()) {
+            runtime = Resolve(layer, transition);
+        }
+        timed = timed || transition.hasExitTime;
+        const int destination = runtime.Target;
+        if (destination < 0 || (fromAnyState && !transition.canTransitionToSelf && destination == layer.Current)) {
+            continue;
+        }
+        if (ExitTimeReached(transition, layer, before, after) && ConditionsHold(transition, runtime)) {
+            target = destination;
+            return &transition;
+        }
+    }
+    return nullptr;
+}
+
+bool Animator::ConditionsHold(const AnimatorStateTransition& transition, const TransitionRuntime& resolved) const {
+    const auto& parameters = _controller->parameters();
+    for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
+        const AnimatorCondition& condition = transition.conditions[i];
+        const int index = resolved.Parameters[i];
+        if (index < 0) {
             return false;
         }
-        const ParameterValue& value = _values[static_cast<std::size_t>(found - parameters.begin())];
-        const bool isFloat = found->type == AnimatorControllerParameterType::Float;
+        const ParameterValue& value = _values[static_cast<std::size_t>(index)];
+        const bool isFloat = parameters[static_cast<std::size_t>(index)].type == AnimatorControllerParameterType::Float;
         const float number = isFloat ? value.Float : static_cast<float>(value.Int);
         bool holds = false;
         switch (condition.mode) {
@@ -566,6 +631,7 @@ void Animator::Consume(const AnimatorStateTransition& transition) {
             if (parameters[i].name == condition.parameter &&
                 parameters[i].type == AnimatorControllerParameterType::Trigger) {
                 _values[i].Bool = false;
+                ++_valuesVersion;
             }
         }
     }
@@ -588,53 +654,90 @@ void Animator::UpdateLayer(int layerIndex, float deltaTime) {
 
     const AnimatorState& current = *layer->States[static_cast<std::size_t>(layer->Current)].Definition;
     const float before = layer->NormalizedTime;
-    if (current.length > 0.0F) {
-        layer->NormalizedTime += deltaTime * _speed * current.speed / current.length;
-    } else if (deltaTime > 0.0F) {
-        layer->NormalizedTime += 1.0F;
-    }
+    StepTime(*layer, deltaTime);
     const float after = layer->NormalizedTime;
     SampleClip(layerIndex, before, after, false);
     layer = &_layers[static_cast<std::size_t>(layerIndex)];
 
+    // Conditions read only the parameters: a layer that found none to hold, with no transition waiting on
+    // time, need not look again until a parameter is written, its state changes or the controller gains one.
+    StateRuntime& playing = layer->States[static_cast<std::size_t>(layer->Current)];
+    const bool settled = StillSettled(*layer);
+    int target = -1;
     const AnimatorStateTransition* taken = nullptr;
-    for (const AnimatorStateTransition& transition : layer->Definition->anyStateTransitions) {
-        const int target = FindStateIndex(*layer, StringToHash(transition.destinationState));
-        if (target < 0 || (!transition.canTransitionToSelf && target == layer->Current)) {
-            continue;
+    if (!settled) {
+        bool timed = false;
+        taken = FirstTaken(*layer, layer->Definition->anyStateTransitions, layer->AnyStateTransitions, true, before,
+                           after, target, timed);
+        if (!taken) {
+            taken = FirstTaken(*layer, current.transitions, playing.Transitions, false, before, after, target, timed);
         }
-        if (ExitTimeReached(transition, *layer, before, after) && ConditionsHold(transition)) {
-            taken = &transition;
-            break;
-        }
-    }
-    if (!taken) {
-        for (const AnimatorStateTransition& transition : current.transitions) {
-            if (FindStateIndex(*layer, StringToHash(transition.destinationState)) >= 0 &&
-                ExitTimeReached(transition, *layer, before, after) && ConditionsHold(transition)) {
-                taken = &transition;
-                break;
-            }
-        }
+        layer->Settled = !taken && !timed;
+        layer->SettledVersion = _valuesVersion;
     }
     if (taken) {
         Consume(*taken);
-        const int target = FindStateIndex(*layer, StringToHash(taken->destinationState));
         Exit(layerIndex);
         Enter(layerIndex, target, 0.0F);
         return;
     }
+    auto& behaviours = playing.Behaviours;
+    if (behaviours.empty()) {
+        return;
+    }
     const AnimatorStateInfo info = Info(*layer);
-    auto& behaviours = layer->States[static_cast<std::size_t>(layer->Current)].Behaviours;
     for (std::size_t i = 0; i < behaviours.size(); ++i) {
         behaviours[i]->OnStateUpdate(*this, info, layerIndex);
     }
+}
+
+void Animator::StepTime(LayerRuntime& layer, float deltaTime) const {
+    const AnimatorState& current = *layer.States[static_cast<std::size_t>(layer.Current)].Definition;
+    if (current.length > 0.0F) {
+        layer.NormalizedTime += deltaTime * _speed * current.speed / current.length;
+    } else if (deltaTime > 0.0F) {
+        layer.NormalizedTime += 1.0F;
+    }
+}
+
+bool Animator::StillSettled(const LayerRuntime& layer) const {
+    const StateRuntime& playing = layer.States[static_cast<std::size_t>(layer.Current)];
+    return layer.Settled && layer.SettledVersion == _valuesVersion &&
+           layer.AnyStateTransitions.size() == layer.Definition->anyStateTransitions.size() &&
+           playing.Transitions.size() == playing.Definition->transitions.size();
+}
+
+void Animator::Defer(float deltaTime) {
+    // Catching up stays short, and every deferred update took the same time step.
+    constexpr std::uint32_t MostDeferred = 64;
+    if (_deferredFrames > 0 && (std::bit_cast<std::uint32_t>(deltaTime) != std::bit_cast<std::uint32_t>(_deferredDt) ||
+                                _deferredFrames >= MostDeferred)) {
+        CatchUp();
+    }
+    _deferredDt = deltaTime;
+    ++_deferredFrames;
+}
+
+void Animator::CatchUp() {
+    for (; _deferredFrames > 0; --_deferredFrames) {
+        for (LayerRuntime& layer : _layers) {
+            if (layer.Current >= 0) {
+                StepTime(layer, _deferredDt);
+            }
+        }
+    }
+}
+
+void Animator::setSpeed(float value) {
+    CatchUp();
+    _speed = value;
 }
 
 void Animator::Update(float deltaTime) {
     if (!_controller) {
         return;
     }
+    CatchUp();
     // Behaviours may set parameters or play states; a rebind they ask for waits for the end of the update.
     _updating = true;
     for (int i = 0; i < layerCount(); ++i) {
@@ -648,6 +751,21 @@ void Animator::Update(float deltaTime) {
     } else if (std::exchange(_rebindPending, false)) {
         Rebind();
     }
+    // Dormant: the next updates would only move the states' times on, until a parameter is written or a
+    // state played. Layers that entered a state or sent anything in this update look once more first.
+    _dormant = _controller != nullptr;
+    for (const LayerRuntime& layer : _layers) {
+        if (layer.Current < 0) {
+            continue;
+        }
+        const StateRuntime& playing = layer.States[static_cast<std::size_t>(layer.Current)];
+        if (!layer.Entered || layer.PendingState >= 0 || !StillSettled(layer) || playing.Definition->motion ||
+            !playing.Behaviours.empty()) {
+            _dormant = false;
+            break;
+        }
+    }
+    _dormantVersion = _valuesVersion;
 }
 
 WaitForAnimatorState::WaitForAnimatorState(Animator& animator, std::string stateName, int layer,

@@ -6,6 +6,7 @@
 #include "engine/tasks/YieldInstruction.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <string>
@@ -56,7 +57,7 @@ public:
     bool isInitialized() const { return _controller != nullptr; }
 
     float speed() const { return _speed; }
-    void setSpeed(float value) { _speed = value; }
+    void setSpeed(float value);
     AnimatorUpdateMode updateMode() const { return _updateMode; }
     void setUpdateMode(AnimatorUpdateMode mode) { _updateMode = mode; }
 
@@ -130,6 +131,13 @@ private:
         const TypeInfo* Type = nullptr;
         const MemberInfo* Member = nullptr;
     };
+    // A transition of the controller resolved against this animator's states and parameters, so that the
+    // update finds neither by name.
+    struct TransitionRuntime {
+        bool Resolved = false;
+        int Target = -1;             // the destination's state index; -1 when the layer has no such state
+        std::vector<int> Parameters; // per condition, the parameter's index; -1 when there is none of its name
+    };
     struct StateRuntime {
         const AnimatorState* Definition = nullptr;
         int NameHash = 0;
@@ -137,16 +145,22 @@ private:
         int TagHash = 0;
         std::vector<std::unique_ptr<StateMachineBehaviour>> Behaviours;
         std::vector<CurveTarget> Targets; // one per curve of the clip, bound on entry
+        std::vector<TransitionRuntime> Transitions;
     };
     struct LayerRuntime {
         const AnimatorControllerLayer* Definition = nullptr;
         std::vector<StateRuntime> States;
+        std::vector<TransitionRuntime> AnyStateTransitions;
         float Weight = 1.0F;
         int Current = -1;
         float NormalizedTime = 0.0F;
         bool Entered = false;
         int PendingState = -1;
         float PendingTime = 0.0F;
+        // No transition could be taken at the last look, none waits on time, and the parameters were as at
+        // SettledVersion.
+        bool Settled = false;
+        std::uint32_t SettledVersion = 0;
     };
     struct ParameterValue {
         float Float = 0.0F;
@@ -166,14 +180,32 @@ private:
     // `after`; on entry, the events at the entry time.
     void SampleClip(int layerIndex, float before, float after, bool entry);
     void Exit(int layerIndex);
-    bool ConditionsHold(const AnimatorStateTransition& transition) const;
+    TransitionRuntime Resolve(const LayerRuntime& layer, const AnimatorStateTransition& transition) const;
+    // The first of the transitions that can be taken now, and its destination; null when none. Their resolved
+    // forms are made again for those the controller gained or changed since. timed: one of them has an exit time.
+    const AnimatorStateTransition* FirstTaken(const LayerRuntime& layer,
+                                              const std::deque<AnimatorStateTransition>& transitions,
+                                              std::vector<TransitionRuntime>& resolved, bool fromAnyState, float before,
+                                              float after, int& target, bool& timed);
+    bool ConditionsHold(const AnimatorStateTransition& transition, const TransitionRuntime& resolved) const;
     bool ExitTimeReached(const AnimatorStateTransition& transition, const LayerRuntime& layer, float before,
                          float after) const;
     void Consume(const AnimatorStateTransition& transition);
     void UpdateLayer(int layerIndex, float deltaTime);
+    // Moves the layer's state time on by one update of deltaTime.
+    void StepTime(LayerRuntime& layer, float deltaTime) const;
+    // The layer found no transition to take, none waits on time, and nothing since could change that.
+    bool StillSettled(const LayerRuntime& layer) const;
+    // An update would only move the states' times on: the pass then defers it. (A transition the controller
+    // gains while the animator is dormant is looked at once a parameter is written or a state played.)
+    bool Dormant() const { return _dormant && _dormantVersion == _valuesVersion; }
+    void Defer(float deltaTime);
+    // Applies the deferred updates, in order.
+    void CatchUp();
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<ParameterValue> _values;
+    std::uint32_t _valuesVersion = 0; // counts the writes of _values
     std::vector<LayerRuntime> _layers;
     float _speed = 1.0F;
     AnimatorUpdateMode _updateMode = AnimatorUpdateMode::Normal;
@@ -181,6 +213,13 @@ private:
     bool _rebindPending = false;
     bool _controllerPending = false;
     std::shared_ptr<const AnimatorController> _pendingController;
+    // At the end of the last update no layer could do more than move its time on: no clip, no state
+    // behaviour, settled, nothing pending (with the parameters as at _dormantVersion).
+    bool _dormant = false;
+    std::uint32_t _dormantVersion = 0;
+    // Updates deferred while dormant, all of _deferredDt; applied before the states are read or changed.
+    std::uint32_t _deferredFrames = 0;
+    float _deferredDt = 0.0F;
 };
 
 // Waits until the animator's layer plays the named state (and, when given, has reached a normalised time);

@@ -1,10 +1,13 @@
 #include "engine/resources/AtomicFile.h"
 
+#include "engine/log/Log.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -18,6 +21,56 @@ std::string ErrnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISLNK(mode)) {
+        return "a link";
+    }
+    if (S_ISREG(mode)) {
+        return "a file";
+    }
+    return "a special file";
+}
+
+int CreateNew(const std::string& name) {
+    return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+}
+
+// Creates the temporary file `temp` for `path`. Whatever an earlier run left at that name is removed first
+// (never written through: a link or a pipe there must not take the bytes); what cannot be removed, a
+// directory with something in it say, is left alone and the file is made under a fresh name beside it,
+// given back in `temp`. -1 with errno on failure.
+int CreateTemporary(const std::string& path, std::string& temp) {
+    int fd = CreateNew(temp);
+    if (fd >= 0 || errno != EEXIST) {
+        return fd;
+    }
+    struct stat info {};
+    if (::lstat(temp.c_str(), &info) != 0) {
+        return -1;
+    }
+    const char* kind = KindOf(info.st_mode);
+    if ((S_ISDIR(info.st_mode) ? ::rmdir(temp.c_str()) : ::unlink(temp.c_str())) == 0) {
+        Log::Warning("[AtomicFile] Removed the leftover \"" + temp + "\" (" + kind + ") to write \"" + path + "\"");
+        fd = CreateNew(temp);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    const std::string reason = std::strerror(errno);
+    std::string other = temp + ".XXXXXX";
+    fd = ::mkostemp(other.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return -1;
+    }
+    Log::Warning("[AtomicFile] The leftover \"" + temp + "\" (" + kind + ") cannot be removed (" + reason +
+                 "): writing \"" + path + "\" through \"" + other + "\"");
+    temp = std::move(other);
+    return fd;
+}
+
 } // namespace
 
 std::optional<std::string> WriteAtomically(const std::string& path, std::string_view text,
@@ -28,7 +81,7 @@ std::optional<std::string> WriteAtomically(const std::string& path, std::string_
         fs::create_directories(parent, ec);
     }
     std::string temp = path + std::string(temporarySuffix);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = CreateTemporary(path, temp);
     if (fd < 0) {
         return ErrnoText("cannot create \"" + temp + "\"");
     }

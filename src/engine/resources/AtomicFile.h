@@ -8,8 +8,9 @@ namespace Engine {
 
 // Writes the bytes to a temporary file beside the target (the target's name and `temporarySuffix`), flushes
 // it to disk and renames it over the target, so a cut-off write never passes for a whole file. Makes the
-// target's folder when missing. Gives the reason on failure, leaving the target untouched and no temporary
-// file behind.
+// target's folder when missing. A leftover of an earlier run at the temporary name is removed (logged); one
+// that cannot be, a directory with something in it, is left alone and the bytes go through a fresh name
+// beside it. Gives the reason on failure, leaving the target untouched and no temporary file behind.
 std::optional<std::string> WriteAtomically(const std::string& path, std::string_view text,
                                            std::string_view temporarySuffix = ".tmp");
 

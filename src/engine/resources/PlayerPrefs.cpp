@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -50,10 +52,14 @@ void AppendEscaped(std::string& out, std::string_view text) {
     }
 }
 
+// A raw CR or NUL is never written, so one read is damage, like an unknown escape.
 std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\0') {
+            return std::nullopt;
+        }
         if (text[i] != '\\') {
             out += text[i];
             continue;
@@ -100,66 +106,106 @@ template <class T> void AppendNumber(std::string& out, T value) {
     out.append(buffer, ec == std::errc() ? ptr : buffer);
 }
 
-// Parses the whole file, or gives the reason it is corrupt.
-template <class Map, class Value> std::optional<std::string> Parse(std::string_view text, Map& values) {
-    if (!text.empty() && text.back() != '\n') {
-        return "the last line is incomplete";
+// A line left out while reading, and why; never its text, which may hold a secret.
+struct DroppedLine {
+    std::size_t Line;
+    std::string_view Reason;
+};
+
+struct ReadOutcome {
+    std::vector<DroppedLine> Dropped;
+    bool Unterminated = false;
+};
+
+// Reads one "<kind>\t<key>\t<value>" line into `values`: the reason it is left out, or empty.
+template <class Map, class Value> std::string_view ReadEntry(std::string_view line, Map& values) {
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+    if (tab2 == std::string_view::npos || tab1 != 1 || line.find('\t', tab2 + 1) != std::string_view::npos) {
+        return "not <kind>\\t<key>\\t<value>";
     }
+    auto key = Unescape(line.substr(2, tab2 - 2));
+    if (!key) {
+        return "bad key";
+    }
+    const std::string_view raw = line.substr(tab2 + 1);
+    std::optional<Value> value;
+    switch (line[0]) {
+    case 'i':
+        if (auto n = ParseNumber<int>(raw)) {
+            value = *n;
+        }
+        break;
+    case 'f':
+        if (auto f = ParseNumber<float>(raw)) {
+            value = *f;
+        }
+        break;
+    case 's':
+        if (auto text = Unescape(raw)) {
+            value = std::move(*text);
+        }
+        break;
+    default:
+        return "unknown kind";
+    }
+    if (!value) {
+        return "bad value";
+    }
+    // Keys are written once each: of two lines with one key the later is the damaged one as likely as not.
+    if (!values.emplace(std::move(*key), std::move(*value)).second) {
+        return "a key read already";
+    }
+    return {};
+}
+
+// Reads every line that parses; the rest are left out and named. A last line without its line end is read
+// like the others.
+template <class Map, class Value> ReadOutcome Parse(std::string_view text, Map& values) {
+    ReadOutcome outcome;
+    if (text.empty()) {
+        outcome.Dropped.push_back({1, "the file is empty"});
+        return outcome;
+    }
+    outcome.Unterminated = text.back() != '\n';
     std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end - start);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
         start = end + 1;
         ++lineNumber;
-        std::string where = "line " + std::to_string(lineNumber) + ": ";
+        std::string_view problem;
         if (lineNumber == 1) {
-            if (line != Header) {
-                return where + "not a preferences file";
-            }
-            continue;
+            problem = line == Header ? std::string_view() : std::string_view("not the header");
+        } else {
+            problem = ReadEntry<Map, Value>(line, values);
         }
-        std::size_t tab1 = line.find('\t');
-        std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-        if (tab2 == std::string_view::npos || tab1 != 1 || line.find('\t', tab2 + 1) != std::string_view::npos) {
-            return where + "expected <kind>\\t<key>\\t<value>";
-        }
-        auto key = Unescape(line.substr(2, tab2 - 2));
-        std::string_view raw = line.substr(tab2 + 1);
-        if (!key) {
-            return where + "bad escape in the key";
-        }
-        std::optional<Value> value;
-        switch (line[0]) {
-        case 'i':
-            if (auto n = ParseNumber<int>(raw)) {
-                value = *n;
-            }
-            break;
-        case 'f':
-            if (auto f = ParseNumber<float>(raw)) {
-                value = *f;
-            }
-            break;
-        case 's':
-            if (auto s = Unescape(raw)) {
-                value = std::move(*s);
-            }
-            break;
-        default:
-            return where + "unknown kind '" + std::string(1, line[0]) + "'";
-        }
-        if (!value) {
-            return where + "bad value";
-        }
-        if (!values.emplace(std::move(*key), std::move(*value)).second) {
-            return where + "duplicate key";
+        if (!problem.empty()) {
+            outcome.Dropped.push_back({lineNumber, problem});
         }
     }
-    if (lineNumber == 0) {
-        return std::string("the file is empty");
+    return outcome;
+}
+
+// "line 3 (bad value), lines 5-7 (unknown kind)": neighbours left out for one reason make one range.
+std::string Describe(const std::vector<DroppedLine>& dropped) {
+    std::string out;
+    for (std::size_t first = 0; first < dropped.size();) {
+        std::size_t last = first;
+        while (last + 1 < dropped.size() && dropped[last + 1].Line == dropped[last].Line + 1 &&
+               dropped[last + 1].Reason == dropped[first].Reason) {
+            ++last;
+        }
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += last == first
+                   ? "line " + std::to_string(dropped[first].Line)
+                   : "lines " + std::to_string(dropped[first].Line) + "-" + std::to_string(dropped[last].Line);
+        out += " (" + std::string(dropped[first].Reason) + ")";
+        first = last + 1;
     }
-    return std::nullopt;
+    return out;
 }
 
 } // namespace
@@ -205,23 +251,28 @@ void PlayerPrefsStore::EnsureLoaded() {
         KeepUnreadable("reading failed");
         return;
     }
-    std::optional<std::string> problem = Parse<decltype(_values), Value>(text, _values);
-    if (!problem) {
+    const ReadOutcome read = Parse<decltype(_values), Value>(text, _values);
+    if (read.Unterminated) {
+        Log::Warning("[PlayerPrefs] The last line of \"" + _filePath + "\" has no line end: it is read as it is");
+    }
+    if (read.Dropped.empty()) {
         return;
     }
-    // Read in full and not ours: kept aside for inspection, and the store starts over.
-    _values.clear();
-    KeptAside aside = KeepAside(_filePath);
-    if (aside.Kept) {
-        Log::Error("[PlayerPrefs] Corrupt preferences file \"" + _filePath + "\" (" + *problem + "): kept as \"" +
-                   aside.Path + "\", starting empty");
+    const std::string damage = "[PlayerPrefs] Damaged preferences file \"" + _filePath + "\": left out " +
+                               Describe(read.Dropped) + ", entries read: " + std::to_string(_values.size());
+    // The damaged file stays in place until what was read is written over it, so that no moment leaves the
+    // preferences with no file.
+    const KeptAside aside = KeepAside(_filePath, KeepBy::Linking);
+    if (!aside.Kept) {
+        // Its only copy: written over by the next save, what was left out would be gone for good.
+        _unreadable = true;
+        Log::Error(damage + "; it cannot be kept aside (" + aside.Failure +
+                   "): it is left as it is, and changes are kept in memory only");
         return;
     }
-    // Its only copy: written over by the next save, the values would be gone for good.
-    _unreadable = true;
-    Log::Error("[PlayerPrefs] Corrupt preferences file \"" + _filePath + "\" (" + *problem +
-               "), and it cannot be kept aside (" + aside.Failure +
-               "): it is left as it is, and changes are kept in memory only");
+    Log::Error(damage + "; the file is kept as \"" + aside.Path + "\"");
+    _dirty = true;
+    Save();
 }
 
 void PlayerPrefsStore::KeepUnreadable(const std::string& reason) {

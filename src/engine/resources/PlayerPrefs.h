@@ -13,17 +13,19 @@ namespace Engine {
 // over it, so it always holds either the previous or the new values in full. A key has the type of its
 // last Set: a getter of another type answers its default.
 //
-// A file that was read but does not parse is logged, kept aside (KeepAside: "<file>.corrupt", an earlier
-// copy never replaced) and treated as empty. A file that cannot be read at all (no permission, not a file,
-// an I/O error), or a corrupt one that cannot be kept aside, is logged and left exactly as it is: the store
-// starts empty and Save refuses to write over it.
+// A file that was read but holds lines that do not parse keeps every line that does: the others are left out
+// and named by number in the log (never their text, a value may be a secret), the file is kept aside
+// (KeepAside: "<file>.corrupt", earlier copies never replaced) and what was read is written in its place at
+// once. A file that cannot be read at all (no permission, not a file, an I/O error), or a damaged one that
+// cannot be kept aside, is logged and left exactly as it is: the store starts with what it read, if anything,
+// and Save refuses to write over it.
 //
-// File format (UTF-8 text, LF line ends, every line ending in LF):
+// File format (UTF-8 text, LF line ends, every line ending in LF; a last line without one is read all the same):
 //   VoidtidePrefs 1
 //   <kind>\t<key>\t<value>          one line per key, keys in byte order
 // kind: 'i' decimal 32-bit integer; 'f' float as the shortest decimal that reads back to the same value
 // ("nan", "inf" and "-inf" included); 's' text. In keys and texts a backslash, tab, LF, CR and NUL are
-// written as \\, \t, \n, \r and \0; any other escape makes the file corrupt.
+// written as \\, \t, \n, \r and \0; any other escape, or a raw CR or NUL, damages the line.
 //
 // Main thread only.
 class PlayerPrefsStore {

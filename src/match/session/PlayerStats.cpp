@@ -58,6 +58,9 @@ bool PlayerStats::GameIsDuring() {
 }
 
 void PlayerStats::Start() {
+    // The killer's ability is recorded in the fight, at the final death: its room is taken now.
+    constexpr std::size_t KeptNameLength = 64;
+    KillerAbilityName.reserve(KeptNameLength);
     // A dedicated server has no avatar of its own to measure for.
     if (NetworkPeers::IsServerActive() && !NetworkPeers::IsClientActive()) {
         return;

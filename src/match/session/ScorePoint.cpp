@@ -40,7 +40,12 @@ void ScorePoint::Point::RefreshPlayers() {
     if (!session) {
         return;
     }
-    for (SessionAvatar* player : session->SessionPlayers().AllPlayers()) {
+    const ISessionPlayers::Avatars& all = session->SessionPlayers().AllPlayers();
+    // Room for everyone at once, taken when the match grows, not as they step in.
+    if (_players.capacity() < all.size()) {
+        _players.reserve(all.size());
+    }
+    for (SessionAvatar* player : all) {
         const auto listed = std::find_if(_players.begin(), _players.end(),
                                          [player](const Engine::Ref<SessionAvatar>& in) { return in.Get() == player; });
         if (Inside(player->transform().position())) {

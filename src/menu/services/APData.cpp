@@ -282,19 +282,19 @@ void APData::InternalBuy(const std::string& productId, bool isOffer, BuyHandler 
         refused.state = State::Failed;
         refused.reason = Sdk::PurchaseFailureReason::UserCancelled;
         refused.receipt = "null";
-        handler(refused, refused.receipt);
+        handler(refused, refused.receipt, true);
         return;
     }
     step("Transaction: initialize");
     const std::uint64_t id = _nextHandler++;
     Engine::Ref<APData> self(this);
     _onTransactionCompleteAction.push_back(
-        {id, productId, [self, isOffer, handler, onComplete, step](const Result& result) {
+        {id, productId, [self, isOffer, handler, onComplete, step](const Result& result, bool ownProduct) {
              step(std::string("Transaction state: ") + ToText(result.state));
              step("Transaction product id: " + (result.Product ? result.Product->DefinitionId : std::string()));
              const std::string receipt = result.Product ? GetReceiptData(result) : std::string();
              step(std::string("Transaction has receipt: ") + (receipt.empty() ? "False" : "True"));
-             handler(result, receipt);
+             handler(result, receipt, ownProduct);
              APData* live = self.Get();
              if (result.state == State::Failed || result.state == State::Deferred) {
                  if (onComplete) {
@@ -338,8 +338,18 @@ bool APData::CompleteTransactions(const Result& result) {
         (ours ? hearing : still).push_back(std::move(buy));
     }
     _onTransactionCompleteAction = std::move(still);
+    // The store names a delivery, but only its signed purchase data says what was paid for: that is what the
+    // processing credits, so a buy hears success only when it names the buy's product.
+    const std::string paidFor =
+        result.state == State::Complete ? TextMember(ParseObject(result.vendorResponse), "productId") : std::string();
     for (WaitingBuy& buy : hearing) {
-        buy.Handler(result);
+        const bool ownProduct = result.state != State::Complete || Engine::EqualsIgnoreCase(paidFor, buy.ProductId);
+        if (!ownProduct) {
+            KLogger::LogError("[IAP] - the purchase delivered as " + buy.ProductId + " holds " +
+                              (paidFor.empty() ? std::string("no purchase data") : "a purchase of " + paidFor) +
+                              ": it is credited as what it holds, and " + buy.ProductId + " was not bought");
+        }
+        buy.Handler(result, ownProduct);
     }
     return !hearing.empty();
 }
@@ -348,11 +358,12 @@ void APData::BuyGem(const std::string& productId, std::int32_t count, IAPPurchas
                     std::function<void(bool, float)> onResult, std::function<void()> onStart,
                     std::function<void(bool)> onComplete, StepAction onStepAction) {
     Engine::Ref<APData> self(this);
-    auto handler = [self, count, analytics, onResult](const Result& result, const std::string& receipt) {
+    auto handler = [self, count, analytics, onResult](const Result& result, const std::string& receipt,
+                                                      bool ownProduct) {
         APData* live = self.Get();
-        const auto tell = [onResult](bool success) {
+        const auto tell = [onResult, ownProduct](bool credited) {
             if (onResult) {
-                onResult(success, 0);
+                onResult(credited && ownProduct, 0);
             }
         };
         if (result.state == State::Failed) {
@@ -388,12 +399,12 @@ void APData::BuySpecialOffer(const std::string& productId, IAPPurchaseAnalyticsD
         analytics.OfferId = bundleId;
     }
     Engine::Ref<APData> self(this);
-    auto handler = [self, bundleId, analytics, resultAction, onStepAction](const Result& result,
-                                                                           const std::string& receipt) {
+    auto handler = [self, bundleId, analytics, resultAction,
+                    onStepAction](const Result& result, const std::string& receipt, bool ownProduct) {
         APData* live = self.Get();
-        const auto tell = [resultAction](bool success) {
+        const auto tell = [resultAction, ownProduct](bool credited) {
             if (resultAction) {
-                resultAction(success);
+                resultAction(credited && ownProduct);
             }
         };
         // The saved offer belongs to this buy alone: once it ends, no later purchase of another offer may

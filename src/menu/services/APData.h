@@ -134,11 +134,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    using BuyHandler = std::function<void(const Result& result, const std::string& receipt)>;
+    // `ownProduct`: false when the result delivers, under the buy's product, signed purchase data of another
+    // one, which is credited as what it holds and buys the buy nothing.
+    using BuyHandler = std::function<void(const Result& result, const std::string& receipt, bool ownProduct)>;
 
     void InternalBuy(const std::string& productId, bool isOffer, BuyHandler handler, std::function<void()> onStart,
                      std::function<void(bool)> onComplete, StepAction onStepAction);
-    // Hands the result to the buys waiting for its product; false when none waits for it.
+    // Hands the result to the buys waiting for the product it is delivered as, telling each whether its
+    // purchase data is of that product; false when none waits for it.
     bool CompleteTransactions(const Result& result);
     // Records the purchase, then runs the pending-purchase processing; `credited` hears whether it credited.
     void RecordAndProceed(std::int32_t status, const std::string& transactionId, const std::string& receipt,
@@ -161,7 +164,7 @@ private:
     struct WaitingBuy {
         std::uint64_t Id = 0;
         std::string ProductId;
-        std::function<void(const Result&)> Handler;
+        std::function<void(const Result&, bool ownProduct)> Handler;
     };
     std::vector<WaitingBuy> _onTransactionCompleteAction;
     std::uint64_t _nextHandler = 1;

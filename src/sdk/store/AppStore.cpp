@@ -253,6 +253,9 @@ void ScriptedAppStore::InitiatePurchase(const std::string& productId) {
     const std::string order = "GPA.0000-" + std::to_string(_nextOrder++);
     purchase.TransactionId = order;
     purchase.Receipt = MakeReceipt(product->Id, order, "token-" + order);
+    if (Tamper) {
+        Tamper(purchase);
+    }
     if (outcome == Outcome::Bought) {
         Deliver(std::move(purchase));
         return;
@@ -307,6 +310,7 @@ void ScriptedAppStore::Reset() {
     InitializationFailure.reset();
     Products.clear();
     Script.clear();
+    Tamper = nullptr;
 }
 
 std::optional<StoreProduct> ScriptedAppStore::FindProduct(std::string_view id) const {

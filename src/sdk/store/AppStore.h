@@ -121,6 +121,8 @@ public:
     std::vector<StoreProduct> Products;
     // The outcome of each purchase in order; Bought when the script is empty.
     std::deque<Outcome> Script;
+    // A tampered device: when set, rewrites each paid purchase before it is delivered.
+    std::function<void(StorePurchase&)> Tamper;
 
     // The one store of this device: it outlives the game's runs, as the platform's store does.
     static ScriptedAppStore& Device();
@@ -141,7 +143,7 @@ public:
     void ApproveDeferred();
     // Purchases delivered and not yet confirmed, and purchases waiting for the next initialisation.
     std::size_t UnconfirmedCount() const { return _unconfirmed.size() + _nextInitialisation.size(); }
-    // Forgets every purchase and callback (a fresh device); the signing key stays the store's.
+    // Forgets every purchase, callback and tampering (a fresh device); the signing key stays the store's.
     void Reset();
     // Delivers a purchase once more, as a store repeating itself or a tampered device would.
     void Replay(StorePurchase purchase);

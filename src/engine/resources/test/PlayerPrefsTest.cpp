@@ -10,11 +10,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -120,59 +124,187 @@ TEST_F(PlayerPrefsTest, DeleteAllRemovesEveryKeyForGood) {
     EXPECT_FALSE(again.HasKey("b"));
 }
 
-TEST_F(PlayerPrefsTest, SaveReplacesTheFileWholeOrNotAtAll) {
+TEST_F(PlayerPrefsTest, AFailedSaveKeepsItsChangesForTheNext) {
     PlayerPrefsStore prefs(file);
     prefs.SetInt("version", 1);
     ASSERT_TRUE(prefs.Save());
     EXPECT_FALSE(fs::exists(file + ".tmp"));
-    auto before = ReadFile(file);
-    ASSERT_TRUE(before);
 
-    fs::create_directory(file + ".tmp"); // the temporary file cannot be made
+    fs::remove(file);
+    fs::create_directories(fs::path(file) / "inside"); // the file cannot be replaced
     prefs.SetInt("version", 2);
     EXPECT_FALSE(prefs.Save());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Cannot save the preferences"));
-    EXPECT_EQ(ReadFile(file), before);
-    EXPECT_EQ(PlayerPrefsStore(file).GetInt("version"), 1);
+    EXPECT_TRUE(fs::is_directory(fs::path(file) / "inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1) << "no temporary left";
 
-    fs::remove(file + ".tmp");
-    EXPECT_TRUE(prefs.Save()); // the change was kept for the next save
+    fs::remove_all(file);
+    EXPECT_TRUE(prefs.Save());
     EXPECT_EQ(PlayerPrefsStore(file).GetInt("version"), 2);
     EXPECT_FALSE(fs::exists(file + ".tmp"));
 }
 
-TEST_F(PlayerPrefsTest, ACorruptFileIsKeptAsideAndReadAsEmpty) {
-    const std::vector<std::string> corrupt = {
-        "",
-        "garbage",
-        "i\tkey\t1\n",                    // no header
-        "VoidtidePrefs 2\ni\tkey\t1\n",   // another format
-        "VoidtidePrefs 1\ni\tkey\t1",     // cut short
-        "VoidtidePrefs 1\ni\tkey\t12x\n", // bad integer
-        "VoidtidePrefs 1\ni\tkey\t9999999999\n",
-        "VoidtidePrefs 1\nf\tkey\tone\n",
-        "VoidtidePrefs 1\ns\tkey\tbad\\q\n", // unknown escape
-        "VoidtidePrefs 1\ns\tkey\\\tx\n",    // escape cut by the separator
-        "VoidtidePrefs 1\nb\tkey\t1\n",      // unknown kind
-        "VoidtidePrefs 1\ni\tkey\n",         // no value
-        "VoidtidePrefs 1\ni\tkey\t1\ti\n",   // extra field
-        "VoidtidePrefs 1\ni\tkey\t1\ni\tkey\t2\n",
+// A stored file of three entries, one a secret, and how damage to it reads.
+constexpr std::string_view PrefsHeader = "VoidtidePrefs 1\n";
+constexpr std::string_view ConsentLine = "i\tPPToSAccepted\t1\n";
+constexpr std::string_view TokenLine = "s\ttoken\tsecret-7f3a\n";
+constexpr std::string_view DeviceLine = "s\tvt_device\td-42\n";
+constexpr std::string_view Secret = "secret-7f3a";
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text += line;
+    }
+    return text;
+}
+
+struct DamageCase {
+    const char* Name;
+    std::string Content;
+    std::vector<std::string> Kept; // of "consent", "token", "device"
+    std::string Named;             // the left-out lines as the error line names them
+};
+
+TEST_F(PlayerPrefsTest, ADamagedFileKeepsEveryLineThatParsesAndIsKeptAside) {
+    const std::vector<DamageCase> cases = {
+        {"a flipped byte in the header",
+         Lines({"VoidtidePrefz 1\n", ConsentLine, TokenLine, DeviceLine}),
+         {"consent", "token", "device"},
+         "line 1 (not the header)"},
+        {"another format's header",
+         Lines({"VoidtidePrefs 2\n", ConsentLine, TokenLine, DeviceLine}),
+         {"consent", "token", "device"},
+         "line 1 (not the header)"},
+        {"a flipped byte in a value",
+         Lines({PrefsHeader, "i\tPPToSAccepted\tq\n", TokenLine, DeviceLine}),
+         {"token", "device"},
+         "line 2 (bad value)"},
+        {"a flipped byte in the kind",
+         Lines({PrefsHeader, ConsentLine, "S\ttoken\tsecret-7f3a\n", DeviceLine}),
+         {"consent", "device"},
+         "line 3 (unknown kind)"},
+        {"a flipped separator",
+         Lines({PrefsHeader, ConsentLine, TokenLine, "s\tvt_device)d-42\n"}),
+         {"consent", "token"},
+         "line 4 (not <kind>\\t<key>\\t<value>)"},
+        {"an extra field",
+         Lines({PrefsHeader, ConsentLine, TokenLine, "s\tvt_device\td-42\tx\n"}),
+         {"consent", "token"},
+         "line 4 (not <kind>\\t<key>\\t<value>)"},
+        {"an unknown escape in the last line",
+         Lines({PrefsHeader, ConsentLine, TokenLine, "s\tvt_device\td-\\q2\n"}),
+         {"consent", "token"},
+         "line 4 (bad value)"},
+        {"an escape cut by the separator",
+         Lines({PrefsHeader, ConsentLine, "s\ttoken\\\tsecret-7f3a\n", DeviceLine}),
+         {"consent", "device"},
+         "line 3 (bad key)"},
+        {"an escape cut by the line end",
+         Lines({PrefsHeader, ConsentLine, TokenLine, "s\tvt_device\td-42\\\n"}),
+         {"consent", "token"},
+         "line 4 (bad value)"},
+        {"a raw CR",
+         Lines({PrefsHeader, ConsentLine, "s\ttoken\tsecret\r7f3a\n", DeviceLine}),
+         {"consent", "device"},
+         "line 3 (bad value)"},
+        {"a raw NUL",
+         Lines({PrefsHeader, ConsentLine, std::string_view("s\tto\0en\tsecret-7f3a\n", 20), DeviceLine}),
+         {"consent", "device"},
+         "line 3 (bad key)"},
+        {"an integer out of range",
+         Lines({PrefsHeader, "i\tPPToSAccepted\t9999999999\n", TokenLine, DeviceLine}),
+         {"token", "device"},
+         "line 2 (bad value)"},
+        {"a float that does not read",
+         Lines({PrefsHeader, ConsentLine, TokenLine, "f\tvt_device\tone\n"}),
+         {"consent", "token"},
+         "line 4 (bad value)"},
+        {"a flipped byte that ends a line",
+         Lines({PrefsHeader, "i\tPPToSAccepted\n1\n", TokenLine, DeviceLine}),
+         {"token", "device"},
+         "lines 2-3 (not <kind>\\t<key>\\t<value>)"},
+        {"a key written twice",
+         Lines({PrefsHeader, ConsentLine, "i\tPPToSAccepted\t0\n", TokenLine, DeviceLine}),
+         {"consent", "token", "device"},
+         "line 3 (a key read already)"},
+        {"lines apart for one reason",
+         Lines({PrefsHeader, "i\tPPToSAccepted\tq\n", TokenLine, "s\tvt_device\t\\q\n"}),
+         {"token"},
+         "line 2 (bad value), line 4 (bad value)"},
+        {"neighbours for two reasons",
+         Lines({PrefsHeader, "i\tPPToSAccepted\tq\n", "x\ttoken\tsecret-7f3a\n", DeviceLine}),
+         {"device"},
+         "line 2 (bad value), line 3 (unknown kind)"},
+        {"three neighbours for one reason",
+         Lines({PrefsHeader, "i\tPPToSAccepted\tq\n", "i\ttoken\tsecret-7f3a\n", "i\tvt_device\td-42\n"}),
+         {},
+         "lines 2-4 (bad value)"},
+        {"an empty file", "", {}, "line 1 (the file is empty)"},
+        {"not a preferences file", "\x89PNG\r\n\x1a\n", {}, "line 1 (not the header), line 2 (not <kind>"},
     };
-    for (const auto& content : corrupt) {
-        SCOPED_TRACE(content);
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.Name);
         log.Clear();
         fs::remove(file + ".corrupt");
-        dir.Write("prefs.txt", content);
+        dir.Write("prefs.txt", c.Content);
+        auto kept = [&c](const char* name) { return std::find(c.Kept.begin(), c.Kept.end(), name) != c.Kept.end(); };
         {
             PlayerPrefsStore prefs(file);
-            EXPECT_FALSE(prefs.HasKey("key"));
-            EXPECT_TRUE(log.Contains(LogLevel::Error, "[PlayerPrefs] Corrupt preferences file"));
-            EXPECT_EQ(ReadFile(file + ".corrupt"), content);
-            EXPECT_FALSE(fs::exists(file));
+            EXPECT_EQ(prefs.GetInt("PPToSAccepted", -1), kept("consent") ? 1 : -1);
+            EXPECT_EQ(prefs.GetString("token"), kept("token") ? Secret : "");
+            EXPECT_EQ(prefs.GetString("vt_device"), kept("device") ? "d-42" : "");
+            EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+            EXPECT_TRUE(log.Contains(LogLevel::Error,
+                                     "[PlayerPrefs] Damaged preferences file \"" + file + "\": left out " + c.Named));
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "entries read: " + std::to_string(c.Kept.size()) + ";"));
+            EXPECT_FALSE(log.Contains(Secret)) << "a value is never logged";
+            EXPECT_EQ(ReadFile(file + ".corrupt"), c.Content) << "kept byte for byte";
+
+            // What was read is the file now, before any save.
+            PlayerPrefsStore stored(file);
+            EXPECT_EQ(stored.GetInt("PPToSAccepted", -1), kept("consent") ? 1 : -1);
+            EXPECT_EQ(stored.GetString("vt_device"), kept("device") ? "d-42" : "");
             prefs.SetInt("key", 3);
         }
         EXPECT_EQ(PlayerPrefsStore(file).GetInt("key"), 3);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "read once";
     }
+}
+
+TEST_F(PlayerPrefsTest, ALastLineWithoutItsLineEndIsReadWhole) {
+    for (const std::string& content :
+         {Lines({PrefsHeader, ConsentLine, TokenLine, "s\tvt_device\td-42"}), std::string("VoidtidePrefs 1")}) {
+        SCOPED_TRACE(content);
+        log.Clear();
+        dir.Write("prefs.txt", content);
+        const bool entries = content.size() > PrefsHeader.size();
+        PlayerPrefsStore prefs(file);
+        EXPECT_EQ(prefs.GetString("vt_device"), entries ? "d-42" : "");
+        EXPECT_EQ(prefs.GetInt("PPToSAccepted", -1), entries ? 1 : -1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "has no line end"));
+        EXPECT_FALSE(fs::exists(file + ".corrupt"));
+        EXPECT_EQ(ReadFile(file), content) << "nothing to write";
+    }
+}
+
+TEST_F(PlayerPrefsTest, ADamagedFileThatCannotBeKeptAsideIsNeverWrittenOver) {
+    // The copy's name is longer than a name may be; the file's own is not.
+    const std::string name(250, 'p');
+    const std::string longFile = (dir / name).string();
+    const std::string content = Lines({PrefsHeader, "i\tPPToSAccepted\tq\n", DeviceLine});
+    dir.Write(name, content);
+    {
+        PlayerPrefsStore prefs(longFile);
+        EXPECT_EQ(prefs.GetString("vt_device"), "d-42") << "what was read is there for this run";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "left out line 2 (bad value)"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "it cannot be kept aside"));
+        prefs.SetInt("key", 3);
+        EXPECT_FALSE(prefs.Save());
+    }
+    EXPECT_EQ(ReadFile(longFile), content);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
 bool BindSocketAt(const std::string& path) {

@@ -160,22 +160,19 @@ void TauntsManager::Refuse(const Player& sender, const std::string& why) {
     sender.RefuseCommand("[TauntsManager] " + why + " (player " + std::to_string(sender.AsNetId()) + ")", true);
 }
 
-std::vector<std::shared_ptr<Engine::NetworkConnection>> TauntsManager::Everyone() const {
-    std::vector<std::shared_ptr<Engine::NetworkConnection>> ready;
+void TauntsManager::Everyone(std::vector<std::shared_ptr<Engine::NetworkConnection>>& ready) const {
     const Engine::NetworkServer* server = netIdentity() ? netIdentity()->server() : nullptr;
     if (!server) {
-        return ready;
+        return;
     }
     for (const auto& connection : server->Connections()) {
         if (connection && connection->IsConnected() && connection->IsReady()) {
             ready.push_back(connection);
         }
     }
-    return ready;
 }
 
-std::vector<std::shared_ptr<Engine::NetworkConnection>> TauntsManager::TeamOf(std::uint32_t playerId) {
-    std::vector<std::shared_ptr<Engine::NetworkConnection>> ready;
+void TauntsManager::TeamOf(std::uint32_t playerId, std::vector<std::shared_ptr<Engine::NetworkConnection>>& ready) {
     for (const auto& team : Team::Teams()) {
         if (!team || !team->Contains(playerId)) {
             continue;
@@ -192,7 +189,22 @@ std::vector<std::shared_ptr<Engine::NetworkConnection>> TauntsManager::TeamOf(st
         }
         break;
     }
-    return ready;
+}
+
+template <class Send> void TauntsManager::ToAudience(bool teamOnly, std::uint32_t playerId, Send send) {
+    // The room is taken for the sends: one that a send sets off gets a room of its own.
+    std::vector<std::shared_ptr<Engine::NetworkConnection>> audience = std::move(_audience);
+    audience.clear();
+    if (teamOnly) {
+        TeamOf(playerId, audience);
+    } else {
+        Everyone(audience);
+    }
+    for (const auto& connection : audience) {
+        send(connection);
+    }
+    audience.clear();
+    _audience = std::move(audience);
 }
 
 void TauntsManager::SendQuote(std::uint32_t quoteId, std::uint32_t playerId, bool automatic) {
@@ -201,9 +213,9 @@ void TauntsManager::SendQuote(std::uint32_t quoteId, std::uint32_t playerId, boo
     const GameSession* session = GameSession::Instance();
     const bool teamOnly = quote && quote->QuoteType == DataContainers::QuoteType::Message && session &&
                           session->LocalGameModeType.Get() == GameModeType::Team;
-    for (const auto& connection : teamOnly ? TeamOf(playerId) : Everyone()) {
+    ToAudience(teamOnly, playerId, [&](const std::shared_ptr<Engine::NetworkConnection>& connection) {
         SendTargetRpc(connection, &TauntsManager::RpcSendTextMessage, quoteId, playerId, automatic);
-    }
+    });
 }
 
 void TauntsManager::RelayText(std::uint32_t quoteId, std::uint32_t playerId) {
@@ -232,9 +244,9 @@ void TauntsManager::RelayPing(std::uint32_t playerId, const Engine::Vector3& pos
         return;
     }
     OnPingMessageServer.Invoke(position, playerId);
-    for (const auto& connection : TeamOf(playerId)) {
+    ToAudience(true, playerId, [&](const std::shared_ptr<Engine::NetworkConnection>& connection) {
         SendTargetRpc(connection, &TauntsManager::RpcShowPingArrow, playerId, position);
-    }
+    });
 }
 
 void TauntsManager::RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) {
@@ -257,9 +269,9 @@ void TauntsManager::RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t tar
     const Engine::Transform& model =
         target->PlayerModelMover ? target->PlayerModelMover->transform() : target->transform();
     OnPingMessageServer.Invoke(model.position(), playerId);
-    for (const auto& connection : TeamOf(playerId)) {
+    ToAudience(true, playerId, [&](const std::shared_ptr<Engine::NetworkConnection>& connection) {
         SendTargetRpc(connection, &TauntsManager::RpcShowPingArrowPerPlayer, playerId, targetPlayerId);
-    }
+    });
 }
 
 void TauntsManager::RpcSendTextMessage(std::uint32_t quoteId, std::uint32_t playerId, bool automatic) {

@@ -93,15 +93,20 @@ private:
     void SendQuote(std::uint32_t quoteId, std::uint32_t playerId, bool automatic);
     // Server: a command's refusal, counted against the sender's connection.
     static void Refuse(const Player& sender, const std::string& why);
-    // Server: the ready connections of every client, or of the human avatars on the player's team.
-    std::vector<std::shared_ptr<Engine::NetworkConnection>> Everyone() const;
-    static std::vector<std::shared_ptr<Engine::NetworkConnection>> TeamOf(std::uint32_t playerId);
+    // Server: the ready connections of every client, or of the human avatars on the player's team, added to
+    // ready.
+    void Everyone(std::vector<std::shared_ptr<Engine::NetworkConnection>>& ready) const;
+    static void TeamOf(std::uint32_t playerId, std::vector<std::shared_ptr<Engine::NetworkConnection>>& ready);
+    // Calls send with each connection of that audience (the team's, else everyone's).
+    template <class Send> void ToAudience(bool teamOnly, std::uint32_t playerId, Send send);
 
     // The colour index of a sender on the local avatar's team; none for anyone else.
     std::optional<std::int32_t> TeamColorOf(std::uint32_t senderId) const;
     template <class Marker> static Marker* ByColor(const std::vector<Engine::Ref<Marker>>& markers, std::int32_t color);
 
     static Engine::PerWorld<Engine::Ref<TauntsManager>> _instance;
+    // The room of an audience, kept empty between sends so that a quote or a ping allocates nothing.
+    std::vector<std::shared_ptr<Engine::NetworkConnection>> _audience;
 };
 
 } // namespace VT

@@ -26,7 +26,14 @@ void HexView::Awake() {
 }
 
 void HexView::LateUpdate() {
-    transform().setPosition(_startPosition + _offset * FallingProgress.Get());
+    // Nothing else places a tile: it is moved when its place changes, so one in place costs a compare.
+    const Engine::Vector3 at = _startPosition + _offset * FallingProgress.Get();
+    if (_placed && at.x == _placedAt.x && at.y == _placedAt.y && at.z == _placedAt.z) {
+        return;
+    }
+    _placed = true;
+    _placedAt = at;
+    transform().setPosition(at);
 }
 
 void HexView::SetTrigger(const std::string& trigger) {

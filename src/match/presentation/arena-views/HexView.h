@@ -56,6 +56,9 @@ private:
     void SetTrigger(const std::string& trigger);
 
     Engine::Ref<Engine::Animator> _animator;
+    // Where LateUpdate last put the tile.
+    bool _placed = false;
+    Engine::Vector3 _placedAt;
 };
 
 } // namespace VT::View

@@ -18,6 +18,12 @@ const Model::DamageAgent* AgentOf(const Engine::Collider& collider) {
 
 } // namespace
 
+void AttackAOE::Awake() {
+    // Units step in during the fight: room for a full match of them is taken now.
+    constexpr std::size_t RoomForAMatch = 10;
+    _targetList.reserve(RoomForAMatch);
+}
+
 void AttackAOE::OnTriggerEnter(Engine::Collider& other) {
     const Model::DamageAgent* agent = AgentOf(other);
     if (!agent) {

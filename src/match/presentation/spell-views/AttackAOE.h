@@ -37,6 +37,7 @@ public:
     void OnTriggerExit(Engine::Collider& other) override;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:

@@ -33,9 +33,19 @@ void CardsChecker::Start() {
 Engine::Task<> CardsChecker::WaitForProfile() {
     Engine::WaitUntil holder([] { return Profile::Instance() != nullptr; });
     co_await holder;
+    _holder = Profile::Instance();
+    _holder->OnCurrentProfileChanged += {this, &CardsChecker::CurrentProfileChanged};
     Engine::WaitUntil profile([] { return Profile::Instance() && Profile::Instance()->CurrentProfile(); });
     co_await profile;
-    Observe(Profile::Instance()->CurrentProfile());
+    // A change heard meanwhile is followed already.
+    if (const auto& current = Profile::Instance()->CurrentProfile(); current != _profileObservation) {
+        Observe(current);
+    }
+}
+
+void CardsChecker::CurrentProfileChanged(std::shared_ptr<ProfileModel>, std::shared_ptr<ProfileModel> newProfile) {
+    // A new login or a reset: the old model's cards are no longer the player's; the new one's are checked now.
+    Observe(std::move(newProfile));
 }
 
 void CardsChecker::Observe(std::shared_ptr<ProfileModel> profile) {
@@ -68,6 +78,10 @@ void CardsChecker::Release() {
 }
 
 void CardsChecker::OnDestroy() {
+    if (Profile* holder = _holder.Get()) {
+        holder->OnCurrentProfileChanged -= {this, &CardsChecker::CurrentProfileChanged};
+    }
+    _holder = nullptr;
     Release();
 }
 

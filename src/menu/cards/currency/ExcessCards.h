@@ -4,6 +4,7 @@
 // the temporary gold counter.
 
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/tasks/Task.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 namespace VT {
+class Profile;
 class ProfileModel;
 namespace Models {
 class CardModel;
@@ -41,6 +43,7 @@ private:
     using CountChanged = Engine::Delegate<void(std::int32_t, std::int32_t)>;
 
     Engine::Task<> WaitForProfile();
+    void CurrentProfileChanged(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile);
     void Observe(std::shared_ptr<ProfileModel> profile);
     void Release();
     void CardAdded(std::shared_ptr<Models::CardModel> card);
@@ -48,6 +51,8 @@ private:
     void CheckCount(const std::shared_ptr<Models::CardModel>& card, std::int32_t count);
     void AddGold(std::int32_t gold);
 
+    // The holder whose profile changes are followed, once it exists.
+    Engine::Ref<Profile> _holder;
     std::shared_ptr<ProfileModel> _profileObservation;
     std::map<std::shared_ptr<Models::CardModel>, CountChanged> _callbackDict;
     // Cards whose surplus is on its way out: nothing more is sent for them until it has gone.

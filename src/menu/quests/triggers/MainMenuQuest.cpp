@@ -11,12 +11,12 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/UiChild.h"
+#include "menu/quests/DailyQuestInstaller.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/ReplacedProfile.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/services/Friends.h"
 #include "menu/shell/MenuNotificationSystem.h"
-#include "menu/shell/home/HomeScreen.h"
 #include "menu/shop/purchase/BuySystem.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/ChestModel.h"
@@ -501,9 +501,7 @@ void AddMenuQuestTriggers(Engine::GameObject& menuCanvas) {
     object.AddComponent<DailyQuestTriggerSender>();
     auto* quests = object.AddComponent<MainMenuQuest>();
     object.AddComponent<QuestCompletionObserver>();
-    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
-        home->SetQuests(*quests, *quests);
-    }
+    DailyQuest::Installer::DailyQuestBindings(menuCanvas)._mainMenuQuest = quests;
 }
 
 } // namespace VT::MainMenu

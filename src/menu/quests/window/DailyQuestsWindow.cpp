@@ -19,11 +19,11 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"
@@ -31,6 +31,7 @@
 #include "menu/chests/ChestInfoWindowUnit.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/quests/DailyGifts.h"
+#include "menu/quests/DailyQuestInstaller.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
@@ -46,7 +47,6 @@
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
-#include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/daily/DailyQuestGeneration.h"
@@ -1006,8 +1006,8 @@ void AddGiftTimerFades(Engine::GameObject& timer, Engine::Text& text) {
     unseen.a = 0.0F;
     text.setColor(unseen);
     auto* fades = timer.AddComponent<TweenController>();
-    for (const auto& [id, alpha] : {std::pair{GiftTimerItem::FadeInAnimation, 1.0F},
-                                    std::pair{GiftTimerItem::FadeOutAnimation, 0.0F}}) {
+    for (const auto& [id, alpha] :
+         {std::pair{GiftTimerItem::FadeInAnimation, 1.0F}, std::pair{GiftTimerItem::FadeOutAnimation, 0.0F}}) {
         TweenControllerClasses::TweenAnimation& fade = fades->Add(id);
         fade.m_Type = TweenControllerClasses::TweenAnimationType::FadeText;
         fade.m_TextTarget = &text;
@@ -1118,9 +1118,7 @@ DailyQuestsWindow& AddDailyQuestsWindow(Engine::GameObject& menuCanvas) {
     object.SetActive(true);
     // Off once they have woken: the chest panel follows its model from then on.
     showObjects(false);
-    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
-        home->SetQuestsWindow(*window, *window);
-    }
+    DailyQuest::Installer::DailyQuestBindings(menuCanvas)._dailyQuestsWindow = window;
     return *window;
 }
 

@@ -12,9 +12,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/quests/DailyQuestInstaller.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/home/QuestTipWindow.h"
 #include "menu/shell/widgets/MagneticScroll.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/Profile.h"
@@ -162,7 +164,15 @@ Engine::GameObject& Arrow(Engine::GameObject& parent, const std::string& name, f
 } // namespace
 
 QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& object = Engine::CreateUIObject("QuestTipWindow", &menuCanvas.transform());
+    // The home screen's quest tip model and presenter take this face beside them, on one object over the menu's
+    // windows; without a home screen the window stands alone.
+    auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true);
+    Shell::QuestTipWindowPresenter* presenter = home ? home->_questTipWindowPresenter.Get() : nullptr;
+    Engine::GameObject& object =
+        presenter ? presenter->gameObject() : Engine::CreateUIObject("QuestTipWindow", &menuCanvas.transform());
+    if (presenter) {
+        object.transform().SetParent(&menuCanvas.transform(), false);
+    }
     object.SetActive(false);
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
@@ -204,9 +214,7 @@ QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas) {
         }
     });
     object.SetActive(true);
-    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
-        home->SetQuestTipWindow(*view, *view);
-    }
+    DailyQuest::Installer::DailyQuestBindings(menuCanvas)._questTipWindowPresenter = presenter;
     return *view;
 }
 

@@ -95,7 +95,8 @@ private:
 
 namespace VT::MainMenu {
 
-// The window, closed, under the menu's canvas; the home screen's quest tip presenter fills it.
+// The window, closed, under the menu's canvas, on the object of the home screen's quest tip model and
+// presenter, which fill it.
 DailyQuest::View::QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu

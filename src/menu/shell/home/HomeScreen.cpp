@@ -201,6 +201,7 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IHomeScreenTipPresenter>().To<HomeScreenTipPresenter>().AsSingle();
     }
     const bool store = _storeOwner.Get() != nullptr;
+    const bool quests = _dailyQuestsOwner.Get() != nullptr;
     Container().Bind<ILootboxBounceAnimation>().To<StoreItemBouncingAnimation>().FromComponentOnAsker();
     // The collection's registered window, over the cards unit's window on the menu canvas.
     auto* collections = Engine::Object::FindObjectOfType<CollectionsWindowView>(true);
@@ -221,20 +222,16 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_chestsOwner.Get()) {
             Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
         }
-        if (!_quests.Get()) {
+        if (!quests) {
             Container().Bind<IMainMenuQuest>().FromInstance(windows->MainMenuQuest);
-        }
-        if (!_questsWindow.Get()) {
             Container().Bind<IDailyQuestWindowView>().FromInstance(windows->DailyQuestWindowView);
+            Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         }
         if (!_dailyOffersOwner.Get()) {
             Container().Bind<IDailyOfferControllerPresenter>().FromInstance(windows->DailyOfferController);
         }
         if (!_specialOffersOwner.Get()) {
             Container().Bind<ISpecialOfferManagerView>().FromInstance(windows->SpecialOfferManagerView);
-        }
-        if (!_questTipWindow.Get()) {
-            Container().Bind<IQuestTipWindowView>().FromInstance(windows->QuestTipWindowView);
         }
         if (!_chestsOwner.Get()) {
             Container()
@@ -258,24 +255,17 @@ void HomeScreenInstaller::InstallBindings() {
         // The slots' and amulet panel's remaining-time presenters render through their sibling view.
         Container().Bind<IRemainTimeView>().FromComponentOnAsker();
     }
-    // The quests unit's badges, triggers and window, when the menu has it.
-    if (IMainMenuQuest* quests = _quests.Get()) {
-        Container().Bind<IMainMenuQuest>().FromInstance(*quests);
-    }
-    if (IDailyQuestWindowView* questsWindow = _questsWindow.Get()) {
-        Container().Bind<IDailyQuestWindowView>().FromInstance(*questsWindow);
-    }
-    if (IQuestTipWindowView* tipWindow = _questTipWindow.Get()) {
-        Container().Bind<IQuestTipWindowView>().FromInstance(*tipWindow);
-    }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
-    Container().Bind<IQuestTipWindowModel>().To<QuestTipWindowModel>().FromComponentOnAsker();
     if (GuildWindowPresenter* guild = _guildWindowPresenter.Get()) {
         Container().Bind<IGuildWindowPresenter>().FromInstance(*guild);
     }
-    if (QuestTipWindowPresenter* questTip = _questTipWindowPresenter.Get()) {
-        Container().Bind<IQuestTipWindowPresenter>().FromInstance(*questTip);
+    // Without the quests unit the quest tip window shows on the stand-in face.
+    if (!quests) {
+        Container().Bind<IQuestTipWindowModel>().To<QuestTipWindowModel>().FromComponentOnAsker();
+        if (QuestTipWindowPresenter* questTip = _questTipWindowPresenter.Get()) {
+            Container().Bind<IQuestTipWindowPresenter>().FromInstance(*questTip);
+        }
     }
 }
 

@@ -204,9 +204,6 @@ class IDailyOfferControllerPresenter;
 class ISpecialOfferManagerView;
 class ILootboxPanelPresenter;
 class IAmuletLootboxPanelPresenter;
-class IMainMenuQuest;
-class IDailyQuestWindowView;
-class IQuestTipWindowView;
 
 class HomeScreenInstaller : public Engine::MonoInstaller {
 public:
@@ -236,27 +233,14 @@ public:
         _chestPanel = &panel;
         _amuletPanel = &amulets;
     }
-    // The quests unit's menu triggers, window and tip window, each kept with its component. They are set at
-    // assembly since the home screen binds before their components wake; without one its stand-in answers.
-    void SetQuests(Engine::MonoBehaviour& owner, IMainMenuQuest& quests) { _quests = {&owner, &quests}; }
-    void SetQuestsWindow(Engine::MonoBehaviour& owner, IDailyQuestWindowView& window) {
-        _questsWindow = {&owner, &window};
-    }
-    void SetQuestTipWindow(Engine::MonoBehaviour& owner, IQuestTipWindowView& window) {
-        _questTipWindow = {&owner, &window};
-    }
+    // The quests unit's installer, which binds the menu's quest triggers, the quests window and the quest tip
+    // window (the tip window's model and presenter are this screen's, its face the unit's): while it lives the
+    // stand-ins stay out. Set at assembly, since the home screen binds before the unit's components wake.
+    void SetDailyQuests(Engine::MonoBehaviour& installer) { _dailyQuestsOwner = &installer; }
     void InstallBindings() override;
 
 private:
-    // A unit's face, answered only while the component holding it lives.
-    template <class Face> struct OwnedFace {
-        Engine::Ref<Engine::MonoBehaviour> owner;
-        Face* face = nullptr;
-        Face* Get() const { return owner.Get() ? face : nullptr; }
-    };
-    OwnedFace<IMainMenuQuest> _quests;
-    OwnedFace<IDailyQuestWindowView> _questsWindow;
-    OwnedFace<IQuestTipWindowView> _questTipWindow;
+    Engine::Ref<Engine::MonoBehaviour> _dailyQuestsOwner;
     Engine::Ref<Engine::MonoBehaviour> _chestsOwner;
     ILootboxPanelPresenter* _chestPanel = nullptr;
     IAmuletLootboxPanelPresenter* _amuletPanel = nullptr;

@@ -297,6 +297,12 @@ void BuyCurrencyPresenter::CreateItem(IStoreBundleModel& model) {
     _count = !items.empty() && items[0] ? items[0]->GetCount() : 0;
     if (!_currency || !_view) {
         KLogger::LogWarning("BuyCurrencyPresenter: the bundle's first item is no currency; nothing is drawn");
+        if (_view) {
+            // The window is reused: the last bundle's currency must not show as what this one sells.
+            _view->SetTitle("");
+            _view->SetCount(_count);
+            _view->SetData(nullptr);
+        }
         return;
     }
     _view->SetTitle(_currency->NameId);

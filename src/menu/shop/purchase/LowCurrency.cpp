@@ -111,8 +111,8 @@ void LowCurrencyPresenter::Construct(IPlayerClientDataAdapter& playerClientDataA
                                      IRegistryDataAdapter& registryDataAdapter, ICurrencyGenerator& currencyGenerator,
                                      IBuySystem& buySystem, IStoreWindowPresenter& storeWindowPresenter,
                                      Shell::IQuickBuyHintPresenter& quickBuyHintPresenter) {
-    if (_buySystem) {
-        _buySystem->OnComplete() -= {this, &LowCurrencyPresenter::OnBuyComplete};
+    if (IBuySystem* old = _buySystem.Get()) {
+        old->OnComplete() -= {this, &LowCurrencyPresenter::OnBuyComplete};
     }
     _playerClientDataAdapter = &playerClientDataAdapter;
     _registryDataAdapter = &registryDataAdapter;
@@ -120,14 +120,14 @@ void LowCurrencyPresenter::Construct(IPlayerClientDataAdapter& playerClientDataA
     _buySystem = &buySystem;
     _storeWindowPresenter = &storeWindowPresenter;
     _quickBuyHintPresenter = &quickBuyHintPresenter;
-    _buySystem->OnComplete() += {this, &LowCurrencyPresenter::OnBuyComplete};
+    buySystem.OnComplete() += {this, &LowCurrencyPresenter::OnBuyComplete};
 }
 
 void LowCurrencyPresenter::OnDestroy() {
-    if (_buySystem) {
-        _buySystem->OnComplete() -= {this, &LowCurrencyPresenter::OnBuyComplete};
-        _buySystem = nullptr;
+    if (IBuySystem* buySystem = _buySystem.Get()) {
+        buySystem->OnComplete() -= {this, &LowCurrencyPresenter::OnBuyComplete};
     }
+    _buySystem = nullptr;
 }
 
 int LowCurrencyPresenter::GetGoldPrice(int needAmount) const {
@@ -144,8 +144,8 @@ void LowCurrencyPresenter::ShowGoldNotification(int needAmount, const std::strin
                                                 std::function<void()> onSuccess, std::function<void()> onFail,
                                                 const std::string& reasonItemId) {
     const int price = GetGoldPrice(needAmount);
-    auto bundle =
-        _currencyGenerator ? _currencyGenerator->GetGoldStoreBundleData(price, needAmount, reasonItemId) : nullptr;
+    ICurrencyGenerator* generator = _currencyGenerator.Get();
+    auto bundle = generator ? generator->GetGoldStoreBundleData(price, needAmount, reasonItemId) : nullptr;
     if (!bundle) {
         KLogger::LogError("LowCurrencyPresenter: no gold bundle for " + std::to_string(needAmount) + " gold");
         return;
@@ -165,8 +165,10 @@ void LowCurrencyPresenter::ShowGoldNotification(int needAmount, const std::strin
         .SetContent(Formatted(Localization::GetText(_notEnoughGoldDescriptionText), std::to_string(needAmount)))
         .SetButton(Formatted(_priceFormat, std::to_string(price)), DialogWindowButtonType::Green,
                    [self, id](DialogWindow&) {
-                       if (LowCurrencyPresenter* live = self.Get(); live && live->_buySystem) {
-                           live->_buySystem->Buy(id);
+                       if (LowCurrencyPresenter* live = self.Get()) {
+                           if (IBuySystem* buySystem = live->_buySystem.Get()) {
+                               buySystem->Buy(id);
+                           }
                        }
                    })
         .Show();
@@ -191,12 +193,14 @@ void LowCurrencyPresenter::ShowGemNotification(int needAmount, const std::string
                            onComplete();
                        }
                        LowCurrencyPresenter* live = self.Get();
-                       if (!live || !live->_quickBuyHintPresenter) {
+                       Shell::IQuickBuyHintPresenter* quickBuy = live ? live->_quickBuyHintPresenter.Get() : nullptr;
+                       if (!quickBuy) {
                            return;
                        }
-                       live->_quickBuyHintPresenter->BuyGems([self, needAmount] {
-                           if (LowCurrencyPresenter* shown = self.Get(); shown && shown->_storeWindowPresenter) {
-                               shown->_storeWindowPresenter->ShowGemsBundle(needAmount);
+                       quickBuy->BuyGems([self, needAmount] {
+                           LowCurrencyPresenter* shown = self.Get();
+                           if (IStoreWindowPresenter* store = shown ? shown->_storeWindowPresenter.Get() : nullptr) {
+                               store->ShowGemsBundle(needAmount);
                            }
                        });
                    })
@@ -232,8 +236,8 @@ void LowCurrencyPresenter::OnBuyComplete(const std::string& id, BuyState state) 
         KLogger::LogError("LowCurrencyPresenter: something goes wrong!");
         break;
     }
-    if (_currencyGenerator) {
-        _currencyGenerator->RemoveStoreBundleData(*request.CurrencyStoreBundleData);
+    if (ICurrencyGenerator* generator = _currencyGenerator.Get()) {
+        generator->RemoveStoreBundleData(*request.CurrencyStoreBundleData);
     }
 }
 

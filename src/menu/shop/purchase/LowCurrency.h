@@ -3,6 +3,7 @@
 // A lack of gold is offered as a one-off bundle of exactly the missing gold for gems; a lack of gems leads to
 // the store's gem packs.
 
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "menu/shop/purchase/BuySystem.h"
@@ -86,10 +87,11 @@ private:
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
-    ICurrencyGenerator* _currencyGenerator = nullptr;
-    IBuySystem* _buySystem = nullptr;
-    IStoreWindowPresenter* _storeWindowPresenter = nullptr;
-    Shell::IQuickBuyHintPresenter* _quickBuyHintPresenter = nullptr;
+    // Menu components the dialogs' buttons and the store's follow-up reach later: any may have gone by then.
+    Engine::InterfaceRef<ICurrencyGenerator> _currencyGenerator;
+    Engine::InterfaceRef<IBuySystem> _buySystem;
+    Engine::InterfaceRef<IStoreWindowPresenter> _storeWindowPresenter;
+    Engine::InterfaceRef<Shell::IQuickBuyHintPresenter> _quickBuyHintPresenter;
     std::vector<CurrencyRequest> _requests;
 };
 

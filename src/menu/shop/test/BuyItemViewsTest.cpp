@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
@@ -291,6 +292,31 @@ TEST_F(CurrencyWindow, BoughtGoldFliesFromTheTileIntoTheCoinCounterFromTheBalanc
     EXPECT_FALSE(view->Prepared()) << "the flight is under way";
     Frames(80);
     EXPECT_EQ(coins->Text()->text(), "1020") << "the gold flew in";
+}
+
+TEST_F(CurrencyWindow, ABundleWithoutItemsShowsNothingOfTheLastBundleAndItsPurchaseFliesNothing) {
+    Currency("gold", PriceType::Gold);
+    Balances(20, 100);
+    presenter->SetData(&Offer("bundle_gold", "gold", 1000));
+    ASSERT_EQ(Text(window, "Count"), "1000");
+    auto empty = Testing::WorldFixture::Bundle("bundle_empty", PriceType::Gem, 30, {});
+    DataContainers::StoreBundleDataContainer::Instance().AddBundleData(empty);
+    auto* model = Engine::CreateUIChild(unit, "TileEmpty").AddComponent<StoreBundleModel>();
+    model->Construct(&records, &DataContainers::StoreBundleDataContainer::Instance(), nullptr);
+    model->SetData(empty);
+    Engine::LogCapture log;
+    presenter->SetData(model);
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Warning, "BuyCurrencyPresenter: the bundle's first item is no currency"));
+    EXPECT_EQ(Text(window, "Title"), "");
+    EXPECT_EQ(Text(window, "Count"), "0");
+    EXPECT_EQ(window.GetComponent<ItemDataView>()->ItemData(), nullptr);
+
+    presenter->OpenWindow();
+    presenter->Buy();
+    buy.complete.Invoke("bundle_empty", BuyState::Success);
+    EXPECT_FALSE(MainMenu::FakeCoinsPanelView::Instance()->IsShowing()) << "no currency flies";
+    EXPECT_FALSE(presenter->IsOpened());
 }
 
 TEST_F(CurrencyWindow, AFailedPurchaseFliesNothingAndKeepsTheWindowOpen) {

@@ -18,6 +18,7 @@
 #include "data/meta/StoreServerData.h"
 #include "data/records/CardServerData.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
@@ -37,6 +38,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::Shop {
@@ -73,9 +75,14 @@ struct RegistryDouble final : RegistryDataAdapter {
 
 struct QuickBuyDouble final : Shell::IQuickBuyHintPresenter {
     int gems = 0;
+    // While set, the store opens later: its follow-up waits in `opened` until the test runs it.
+    bool slow = false;
+    std::function<void()> opened;
     void BuyGems(std::function<void()> onComplete) override {
         ++gems;
-        if (onComplete) {
+        if (slow) {
+            opened = std::move(onComplete);
+        } else if (onComplete) {
             onComplete();
         }
     }
@@ -243,6 +250,97 @@ TEST_F(ShopFlowsTest, AFailedGoldPurchaseIsReportedDropsItsRequestAndStillReache
     EXPECT_TRUE(lowCurrency->Requests().empty());
     EXPECT_TRUE(GoldBundles().empty());
     EXPECT_EQ(others, std::vector<std::string>{id + "Failed"});
+    EXPECT_FALSE(buy->IsActive());
+}
+
+TEST_F(ShopFlowsTest, WithoutAGoldPackTheGoldShortfallIsLoggedAndNoDialogOpens) {
+    const std::vector<std::pair<const char*, Bundles>> lists = {
+        {"no gold pack", {}},
+        {"only a pack without items", {Bundle("gold_empty", PriceType::Gem, 10, {})}},
+    };
+    for (const auto& [name, packs] : lists) {
+        SCOPED_TRACE(name);
+        registry.store->gold = packs;
+        Engine::LogCapture log;
+        EXPECT_EQ(generator->GetGoldStoreBundleData(10, 150, "x"), nullptr);
+        lowCurrency->ShowGoldNotification(150, "ItemBuyWindow", nullptr, nullptr, "card_7");
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "CurrencyGenerator: the store data holds no gold pack"));
+        EXPECT_TRUE(Dialogs("NotEnoughCoins").empty());
+        EXPECT_TRUE(lowCurrency->Requests().empty());
+        EXPECT_TRUE(GoldBundles().empty());
+    }
+}
+
+// The store window as a menu component, which may go while the store opens; what it was asked to show outlives it.
+struct StoreWindowComponent final : Engine::MonoBehaviour, IStoreWindowPresenter {
+    std::vector<int>* gemsBundles = nullptr;
+    Engine::Event<void()> opened;
+    Engine::Event<void()>& OnFullyOpened() override { return opened; }
+    void Open() override {}
+    void ShowSection(int, std::function<void()>) override {}
+    void SetData(DataContainers::Meta::Store::IStoreServerData&) override {}
+    void ShowGemsBundle(int gemsCount) override { gemsBundles->push_back(gemsCount); }
+    void PrepareHighlightDailyOffer() override {}
+    void HighlightDailyOffer() override {}
+    void BlockAllPurchases(std::function<void()>) override {}
+    void UnblockAllPurchases() override {}
+    bool IsOpen() const override { return false; }
+};
+
+TEST_F(ShopFlowsTest, TheGemDialogsStoreFollowUpShowsThePacksOnlyWhileThePresenterAndTheStoreWindowLive) {
+    struct Case {
+        const char* name;
+        bool presenterGoes;
+        bool windowGoes;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {{"both live", false, false, {30}},
+                          {"the presenter went", true, false, {}},
+                          {"the store window went", false, true, {}}};
+    quickBuy.slow = true;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const Engine::Ref<Engine::GameObject> shop = &Engine::GameObject::Create("GemShop");
+        const Engine::Ref<Engine::GameObject> store = &Engine::GameObject::Create("StoreWindow");
+        auto* presenter = shop->AddComponent<LowCurrencyPresenter>();
+        auto* window = store->AddComponent<StoreWindowComponent>();
+        std::vector<int> shown;
+        window->gemsBundles = &shown;
+        presenter->Construct(player, registry, *generator, *buy, *window, quickBuy);
+        const auto before = Dialogs("NotEnoughGems");
+        presenter->ShowGemNotification(30, "ChestInfoWindow", nullptr);
+        auto dialogs = Dialogs("NotEnoughGems");
+        std::erase_if(dialogs, [&](DialogWindow* dialog) {
+            return std::find(before.begin(), before.end(), dialog) != before.end();
+        });
+        ASSERT_EQ(dialogs.size(), 1U);
+        dialogs[0]->Press(0);
+        ASSERT_TRUE(quickBuy.opened) << "the dialog opens the store on its gem packs";
+        for (const auto& [goes, object] : {std::pair{each.presenterGoes, shop}, std::pair{each.windowGoes, store}}) {
+            if (goes) {
+                Engine::Object::DestroyImmediate(object.Get());
+            }
+        }
+        std::exchange(quickBuy.opened, nullptr)();
+        EXPECT_EQ(shown, each.shown);
+        for (const auto& object : {shop, store}) {
+            if (object.Get()) {
+                Engine::Object::DestroyImmediate(object.Get());
+            }
+        }
+        Frames(1);
+    }
+}
+
+TEST_F(ShopFlowsTest, TheGoldDialogsButtonBuysNothingOnceItsPresenterWent) {
+    lowCurrency->ShowGoldNotification(150, "ItemBuyWindow", nullptr, nullptr, "card_7");
+    const auto dialogs = Dialogs("NotEnoughCoins");
+    ASSERT_EQ(dialogs.size(), 1U);
+    Engine::Object::DestroyImmediate(lowCurrency);
+    lowCurrency = nullptr;
+    dialogs[0]->Press(0);
+    Frames(1);
+    EXPECT_TRUE(player.buys.empty());
     EXPECT_FALSE(buy->IsActive());
 }
 

@@ -2,6 +2,9 @@
 #include "data/localization/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
@@ -11,6 +14,7 @@
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/quests/DailyGifts.h"
+#include "menu/quests/DailyQuestInstaller.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/items/QuestItem.h"
@@ -23,6 +27,8 @@
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/MenuHints.h"
+#include "menu/shell/home/MenuUnits.h"
+#include "menu/shell/home/QuestTipWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/DailyQuestModels.h"
 #include "profile/model/Profile.h"
@@ -329,6 +335,33 @@ TEST_F(DailyQuestsStartupTest, TheHubsQuestHintFollowsTheQuestsAndARowsSpellTipS
     ASSERT_NE(tipWindow, nullptr);
     EXPECT_EQ(tipWindow->Cards().size(), 1U) << "the spell tip's owned card, in the quests unit's tip window";
     EXPECT_EQ(tipWindow->_nameText->text(), Localization::GetText("NAME_tips"));
+}
+
+TEST_F(DailyQuestsStartupTest, TheMenuReachesTheQuestsUnitThroughItsInstallerAndNoStandIn) {
+    using MainMenu::DailyQuest::Installer::DailyQuestInstaller;
+    Start();
+    ASSERT_TRUE(InMenu()) << "the start-up did not reach the main menu";
+    auto* installer = Engine::Object::FindObjectOfType<DailyQuestInstaller>(true);
+    ASSERT_NE(installer, nullptr);
+    auto* quests = installer->_mainMenuQuest.Get();
+    auto* window = installer->_dailyQuestsWindow.Get();
+    auto* tips = installer->_questTipWindowPresenter.Get();
+    ASSERT_NE(quests, nullptr);
+    EXPECT_EQ(quests, Shell::IMainMenuQuest::Current());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window, DailyQuestsWindow::Instance());
+    ASSERT_NE(tips, nullptr);
+    // The tip window's model, face and presenter stand on one object.
+    EXPECT_NE(tips->GetComponent<Shell::QuestTipWindowModel>(), nullptr);
+    auto* face = tips->GetComponent<MainMenu::DailyQuest::View::QuestTipWindowView>();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face, Shell::IQuestTipWindowView::Current());
+
+    auto* menu = Engine::Object::FindObjectOfType<Engine::SceneContext>(true)->Container();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->ResolveAll<Shell::IMainMenuQuest>(), std::vector<Shell::IMainMenuQuest*>{quests});
+    EXPECT_EQ(menu->ResolveAll<Shell::IDailyQuestWindowView>(), std::vector<Shell::IDailyQuestWindowView*>{window});
+    EXPECT_EQ(menu->ResolveAll<Shell::IQuestTipWindowPresenter>(), std::vector<Shell::IQuestTipWindowPresenter*>{tips});
 }
 
 TEST_F(DailyQuestsStartupTest, AFingerDraggingTheQuestListMovesItAndClosesAnOpenTextTipUndimmingItsRow) {

@@ -8,6 +8,7 @@
 #include "menu/shell/ServicesOrderController.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/signin/SignIn.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 
@@ -31,8 +32,6 @@ namespace fs = std::filesystem;
 using Engine::Testing::ReadFile;
 
 constexpr const char* ReturningPlayer = "player-1";
-// A stored preferences file that no longer reads as one.
-constexpr const char* DamagedPreferences = "VoidtidePrefs 1\ni\tPPToSAccepted\t1";
 
 // The client as its executable starts it, against the test backend with a matchmaker, on a data directory the
 // test prepares first.
@@ -145,43 +144,130 @@ INSTANTIATE_TEST_SUITE_P(
                                     false}),
     [](const ::testing::TestParamInfo<MatchFileCase>& param) { return std::string(param.param.Name); });
 
-TEST_F(DamagedFilesStartupTest, ASecondDamagedPreferencesFileIsKeptBesideTheFirstKeptCopy) {
-    const std::string file = PreferencesFile();
-    WritePreferences(".corrupt", "the first damaged copy");
-    WritePreferences("", DamagedPreferences);
-    StartOnTheDevice();
-    ASSERT_TRUE(Until([] { return Step() == "HandlePptosAcceptance"; })) << "stopped in " << Step();
-    EXPECT_EQ(ReadFile(file + ".corrupt"), "the first damaged copy");
-    EXPECT_EQ(ReadFile(file + ".corrupt.1"), DamagedPreferences);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"" + file + "\""));
+// The returning player's device: consent given, the device known to the backend by its identifier.
+constexpr const char* Device = "0b7e4c2a-5f1d-4e3b-9a6c-d8e2f1a0b4c7";
 
-    Consent();
-    ASSERT_TRUE(Until(InTheMainMenu)) << "stopped in " << Step();
-    EXPECT_TRUE(Engine::PlayerPrefs::Save()) << "the store starts over in a file of its own";
-    EXPECT_EQ(Engine::PlayerPrefsStore(file).GetInt(InitializationToReady::PPToSAcceptedKey), 1);
-    EXPECT_EQ(ReadFile(file + ".corrupt"), "the first damaged copy");
+std::string StoredPreferences(std::string_view header, std::string_view language, std::string_view tip,
+                              std::string_view lastLineEnd = "\n") {
+    return std::string(header) + "\ni\tPPToSAccepted\t1\ni\tlanguage\t" + std::string(language) +
+           "\ns\tvt_device_unique_identifier\t" + Device + "\ns\tLastSeenTipKey\t" + std::string(tip) +
+           std::string(lastLineEnd);
 }
 
-TEST_F(DamagedFilesStartupTest, DamagedPreferencesThatNoCopyCanBeKeptOfAreNeverWrittenOver) {
+// A preferences file damaged by one flipped bit, or by its last line end gone, and the damaged copies kept of
+// it before.
+struct DamagedPreferencesCase {
+    const char* Name;
+    std::string Content;
+    int EarlierCopies;
+    const char* LeftOut; // as the error line names it; none when the file is read whole
+};
+
+void PrintTo(const DamagedPreferencesCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+struct DamagedPreferencesTest : DamagedFilesStartupTest, ::testing::WithParamInterface<DamagedPreferencesCase> {};
+
+TEST_P(DamagedPreferencesTest, TheDeviceSignsInAsItselfWithItsConsent) {
+    const DamagedPreferencesCase& c = GetParam();
     const std::string file = PreferencesFile();
-    for (int copy = 0; copy < Engine::KeptAside::MaxCopies; ++copy) {
+    for (int copy = 0; copy < c.EarlierCopies; ++copy) {
         WritePreferences(".corrupt" + (copy > 0 ? "." + std::to_string(copy) : std::string()),
-                         "an earlier damaged copy");
+                         "copy " + std::to_string(copy));
     }
-    WritePreferences("", DamagedPreferences);
+    WritePreferences("", c.Content);
+    accounts->AddKnownToken("Device", Device);
     StartOnTheDevice();
-    // Nothing the run stores can be saved: the start-up holds at its storage check, probing again and again.
-    ASSERT_TRUE(Until([] { return PermissionAsker::Instance() != nullptr; })) << "stopped in " << Step();
-    runtime->RunFrames(1000, 0.02);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "cannot be kept aside"));
-    EXPECT_FALSE(PermissionAsker::Instance()->IsChecked);
-    EXPECT_FALSE(Engine::PlayerPrefs::Save());
-    Engine::Testing::TempDir elsewhere;
-    Engine::Paths::SetPersistentDataPath(elsewhere.Path().string());
-    (void)Engine::PlayerPrefs::Store(); // the device's store goes, with its last save, as at exit
-    EXPECT_EQ(ReadFile(file), DamagedPreferences);
-    EXPECT_EQ(ReadFile(file + ".corrupt.9"), "an earlier damaged copy");
+    ASSERT_TRUE(Until(InTheMainMenu)) << "stopped in " << Step();
+
+    EXPECT_EQ(accounts->Registrations(), std::vector<std::string>{}) << "signed in as the same device";
+    EXPECT_EQ(Sdk::DeviceIdentifier::DeviceUniqueIdentifier(), Device);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(InitializationToReady::PPToSAcceptedKey), 1);
+    Engine::PlayerPrefsStore stored(file);
+    EXPECT_EQ(stored.GetString(Sdk::DeviceIdentifier::PrefsKey), Device) << "the file holds them again";
+    EXPECT_EQ(stored.GetInt(InitializationToReady::PPToSAcceptedKey), 1);
+    EXPECT_EQ(stored.GetInt(PermissionAsker::ProbeKey), PermissionAsker::ProbeValue);
+
+    if (!c.LeftOut) {
+        EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[PlayerPrefs]"));
+        EXPECT_FALSE(fs::exists(file + ".corrupt"));
+        return;
+    }
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "\"" + file + "\": left out " + c.LeftOut));
+    EXPECT_FALSE(log.Contains(Device)) << "a value is never logged";
+    if (c.EarlierCopies < Engine::KeptAside::MaxCopies) {
+        EXPECT_EQ(ReadFile(file + ".corrupt" + (c.EarlierCopies > 0 ? "." + std::to_string(c.EarlierCopies) : "")),
+                  c.Content);
+        return;
+    }
+    // The oldest and the newest copies stay, in the order they were made; those between them go.
+    EXPECT_EQ(ReadFile(file + ".corrupt"), "copy 0");
+    EXPECT_EQ(ReadFile(file + ".corrupt.1"), "copy 9");
+    EXPECT_EQ(ReadFile(file + ".corrupt.2"), c.Content);
+    EXPECT_FALSE(fs::exists(file + ".corrupt.3"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "damaged copies of \"" + file + "\" are kept"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, DamagedPreferencesTest,
+    ::testing::Values(
+        DamagedPreferencesCase{"first_line", StoredPreferences("VoidtidePrefs!1", "0", "LDSCR_TXT_TIP_03"), 0,
+                               "line 1 (not the header)"},
+        DamagedPreferencesCase{"middle_line", StoredPreferences("VoidtidePrefs 1", "p", "LDSCR_TXT_TIP_03"), 1,
+                               "line 3 (bad value)"},
+        DamagedPreferencesCase{"last_line", StoredPreferences("VoidtidePrefs 1", "0", "\\DSCR_TXT_TIP_03"), 0,
+                               "line 5 (bad value)"},
+        DamagedPreferencesCase{"ten_copies_kept_before", StoredPreferences("VoidtidePrefs 1", "p", "LDSCR_TXT_TIP_03"),
+                               Engine::KeptAside::MaxCopies, "line 3 (bad value)"},
+        DamagedPreferencesCase{"no_last_line_end", StoredPreferences("VoidtidePrefs 1", "0", "LDSCR_TXT_TIP_03", ""), 0,
+                               nullptr}),
+    [](const ::testing::TestParamInfo<DamagedPreferencesCase>& param) { return std::string(param.param.Name); });
+
+// What a save cut off before its rename left where the preferences' temporary file goes.
+struct LeftoverCase {
+    const char* Name;
+    bool HoldsAFile;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+struct PreferencesLeftoverTest : DamagedFilesStartupTest, ::testing::WithParamInterface<LeftoverCase> {};
+
+TEST_P(PreferencesLeftoverTest, ADirectoryAtTheTemporaryNameNeverStopsTheStorageCheck) {
+    const LeftoverCase& c = GetParam();
+    const std::string file = PreferencesFile();
+    const std::string temp = file + ".tmp";
+    WritePreferences("", StoredPreferences("VoidtidePrefs 1", "0", "LDSCR_TXT_TIP_03"));
+    fs::create_directory(temp);
+    if (c.HoldsAFile) {
+        WritePreferences(".tmp/inside", "kept");
+    }
+    accounts->AddKnownToken("Device", Device);
+    StartOnTheDevice();
+    ASSERT_TRUE(Until(InTheMainMenu)) << "stopped in " << Step();
+
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[PermissionAsker]")) << "passed at the first probe";
+    EXPECT_EQ(accounts->Registrations(), std::vector<std::string>{});
+    EXPECT_EQ(Engine::PlayerPrefsStore(file).GetInt(PermissionAsker::ProbeKey), PermissionAsker::ProbeValue);
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[PlayerPrefs]"));
+    if (c.HoldsAFile) {
+        EXPECT_EQ(ReadFile(temp + "/inside"), "kept") << "left alone";
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "The leftover \"" + temp + "\" (a directory) cannot be"));
+    } else {
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Removed the leftover \"" + temp + "\" (a directory)"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, PreferencesLeftoverTest,
+                         ::testing::Values(LeftoverCase{"an_empty_directory", false},
+                                           LeftoverCase{"a_directory_holding_a_file", true}),
+                         [](const ::testing::TestParamInfo<LeftoverCase>& param) {
+                             return std::string(param.param.Name);
+                         });
 
 } // namespace
 } // namespace VT

@@ -753,6 +753,86 @@ TEST_F(StoreStartupTest, TheShopsGemPacksEndAsTheStoreAndTheBackendDecideAndLeav
     EXPECT_EQ(Count("/iap/v2/consume"), 1U) << "only the bought pack is consumed";
 }
 
+// The receipt with its signed parts ("json", "signature") edited as a tampered device would.
+std::string Rewritten(const std::string& receipt, const std::function<void(nlohmann::json& payload)>& edit) {
+    nlohmann::json outer = nlohmann::json::parse(receipt);
+    nlohmann::json payload = nlohmann::json::parse(outer.at("Payload").get<std::string>());
+    edit(payload);
+    outer["Payload"] = payload.dump();
+    return outer.dump();
+}
+
+TEST_F(StoreStartupTest, ATamperedDearPackGrantsOnlyWhatItsSignedDataPaysForAndItsBuyHearsItWasNotBought) {
+    sold.push_back(GemBundle("bundle_gems60", DearGemPack, 6000));
+    store.Products.push_back({DearGemPack, "EUR", 49.99, 54.99});
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    auto road = ListenToShop();
+    ASSERT_NE(road->Buy, nullptr);
+    // The store's own receipt of the cheap pack, for the dear pack's order.
+    const auto cheapReceipt = [this](const Sdk::StorePurchase& purchase) {
+        return store.MakeReceipt(GemPack, purchase.TransactionId, "token-" + purchase.TransactionId);
+    };
+    const Heard refused{"store busy", "complete bundle_gems60 Failed", "store idle"};
+    struct Case {
+        const char* name;
+        std::function<void(Sdk::StorePurchase&)> tamper;
+        Heard heard;
+        std::int32_t credited;
+    };
+    const std::vector<Case> cases = {
+        {"a signature changed by one character",
+         [](Sdk::StorePurchase& purchase) {
+             purchase.Receipt = Rewritten(purchase.Receipt, [](nlohmann::json& payload) {
+                 std::string signature = payload.at("signature");
+                 signature[0] = signature[0] == 'A' ? 'B' : 'A';
+                 payload["signature"] = signature;
+             });
+         },
+         refused, 0},
+        {"the cheap pack's signed data rewritten to the dear pack under its signature",
+         [&](Sdk::StorePurchase& purchase) {
+             purchase.Receipt = Rewritten(cheapReceipt(purchase), [](nlohmann::json& payload) {
+                 nlohmann::json data = nlohmann::json::parse(payload.at("json").get<std::string>());
+                 data["productId"] = DearGemPack;
+                 payload["json"] = data.dump();
+             });
+         },
+         refused, 0},
+        {"no signature",
+         [](Sdk::StorePurchase& purchase) {
+             purchase.Receipt =
+                 Rewritten(purchase.Receipt, [](nlohmann::json& payload) { payload.erase("signature"); });
+         },
+         refused, 0},
+        {"the cheap pack's purchase delivered as the dear pack",
+         [&](Sdk::StorePurchase& purchase) { purchase.Receipt = cheapReceipt(purchase); },
+         {"store busy", "restore bundle_gems5", "store busy", "complete bundle_gems5 Success", "bought", "store idle",
+          "complete bundle_gems60 Failed", "store idle"},
+         500},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const std::int32_t before = Gems();
+        const std::size_t consumed = Count("/iap/v2/consume");
+        store.Tamper = each.tamper;
+        road->Heard.clear();
+        road->Buy->Buy("bundle_gems60");
+        ASSERT_TRUE(Until([&] { return !road->Buy->IsActive(); }));
+        runtime->RunFrames(10, 0.02);
+        EXPECT_EQ(road->Heard, each.heard);
+        EXPECT_EQ(Gems(), before + each.credited);
+        EXPECT_TRUE(Until([&] { return Count("/iap/v2/consume") == consumed + (each.credited > 0 ? 1U : 0U); }))
+            << "only what was credited is consumed";
+        EXPECT_EQ(store.UnconfirmedCount(), 0U);
+    }
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, std::string("[IAP] - the purchase delivered as ") + DearGemPack +
+                                                          " holds a purchase of " + GemPack +
+                                                          ": it is credited as what it holds, and " + DearGemPack +
+                                                          " was not bought"));
+    EXPECT_TRUE(Until([&] { return Stored("Gems") == Gems(); })) << "the one credit is saved";
+}
+
 TEST_F(StoreStartupTest, OfTwoPacksSoldUnderOneProductThePackBoughtIsTheOneCredited) {
     // Beside "bundle_gems5" (500 gems), a second pack of the same product with more gems.
     sold.push_back(GemBundle("bundle_gems5_more", GemPack, 550));
@@ -1151,10 +1231,11 @@ TEST_F(StoreStartupTest, ABoughtChestReachesTheChestsUnitsOpeningWindow) {
 }
 
 TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHasClosedAndIsSavedOnce) {
-    WriteChestOffer("400005", R"("FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
-                              R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
-                              R"( "HardCurrencyContainProbability": 0, "CanContainCards": false,)"
-                              R"( "PurchaseSound": "chest_gold_buy")");
+    WriteChestOffer("400005",
+                    R"("FriendlyName": "UI_TOMES_NAME_GOLD", "CanContainSoftCurrency": true,)"
+                    R"( "SoftCurrencyAmountDeviationPercentage": 0, "SoftCurrencyAmountPerLevel": [100, 100, 100],)"
+                    R"( "HardCurrencyContainProbability": 0, "CanContainCards": false,)"
+                    R"( "PurchaseSound": "chest_gold_buy")");
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 100,)"
                           R"( "Monet": 20})",
                           3);
@@ -1174,8 +1255,8 @@ TEST_F(StoreStartupTest, AChestBoughtForGemsFromTheHubsStoreOpensOnceItsWindowHa
         return image ? image->sprite() : nullptr;
     };
     // The tile's chest shows what it holds at the player's league stage.
-    auto* tileRewards =
-        Engine::GameObject::Find("bundle_chest_1")->GetComponentInChildren<MainMenu::Lootbox::StackedLootboxRewardsView>(true);
+    auto* tileRewards = Engine::GameObject::Find("bundle_chest_1")
+                            ->GetComponentInChildren<MainMenu::Lootbox::StackedLootboxRewardsView>(true);
     ASSERT_NE(tileRewards, nullptr);
     EXPECT_EQ(tileRewards->gameObject().name(), "Rewards");
     EXPECT_EQ(tileRewards->transform().parent()->gameObject().name(), "ChestItem");

@@ -114,6 +114,31 @@ Engine::NetworkManager::TransportFactory SceneMatch::Udp(ScenePeer& peer) {
     };
 }
 
+Engine::NetworkManager::TransportFactory SceneMatch::Simulated(ScenePeer& peer, const std::string& address) {
+    if (!_simulated) {
+        _simulated = std::make_unique<Engine::SimulatedNetwork>(_simulationClock, _simulation, _simulationSeed);
+    }
+    return [this, &peer, address](const Engine::ConnectionConfig& config) -> std::unique_ptr<Engine::ITransport> {
+        auto counted =
+            std::make_unique<Engine::CountingTransport>(Wrap(peer, _simulated->CreateTransport(address, config)));
+        peer.Transport = counted.get();
+        peer.Socket = nullptr;
+        return counted;
+    };
+}
+
+Engine::NetworkManager::TransportFactory SceneMatch::Factory(ScenePeer& peer, Network network) {
+    switch (network) {
+    case Network::Udp:
+        return Udp(peer);
+    case Network::Simulated:
+        return Simulated(peer, peer.Name == ServerName ? std::string(Engine::ThisMachineAddress) : peer.Name);
+    case Network::Loopback:
+        break;
+    }
+    return Loopback(peer);
+}
+
 int SceneMatch::FreeUdpPort() {
     const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
     if (socket < 0) {
@@ -152,10 +177,8 @@ ScenePeer& SceneMatch::Make(const std::string& name) {
 
 ScenePeer& SceneMatch::Server(const std::vector<std::string>& args, Network network) {
     ScenePeer& server = MakeWorld(ServerName);
-    server.Started = server.World->Run([&] {
-        return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine,
-                                      network == Network::Udp ? Udp(server) : Loopback(server));
-    });
+    server.Started = server.World->Run(
+        [&] { return DedicatedServer::Start(*ParseServerCommandLine(args).CommandLine, Factory(server, network)); });
     return server;
 }
 
@@ -190,7 +213,7 @@ ScenePeer& SceneMatch::Client(const std::string& userId, int port, Network netwo
         // The server names the battle scene: the client waits for it before it asks for its player.
         manager->onlineScene = "VT/Common/Scenes/AssembledLevels/Hex_Castle_ready";
         manager->networkPort = static_cast<std::uint16_t>(port);
-        manager->transportFactory = network == Network::Udp ? Udp(client) : Loopback(client);
+        manager->transportFactory = Factory(client, network);
         // What the client's start-up applies before its first match connection.
         if (auto networking = Engine::Resources::Load<DataContainers::EngineNetworkingServerData>(
                 DataContainers::EngineNetworkingServerData::BuiltInPath)) {
@@ -221,13 +244,18 @@ Application* SceneMatch::LocalHost(ScenePeer& host, const std::string& userId, c
 
 void SceneMatch::Step(int frames) {
     for (int frame = 0; frame < frames; ++frame, ++_frames) {
+        _simulationClock->Advance(_frameSeconds);
         for (auto& peer : _peers) {
             if (peer->Frozen) {
                 continue;
             }
             const std::uint64_t allocations = _allocations ? _allocations() : 0;
             const std::chrono::nanoseconds start = ThreadCpuTime();
-            peer->World->RunFrames(1, _frameSeconds);
+            if (peer->Name == ServerName) {
+                RunServerFrame(*peer);
+            } else {
+                peer->World->RunFrames(1, _frameSeconds);
+            }
             peer->FrameTime += ThreadCpuTime() - start;
             peer->FrameAllocations += _allocations ? _allocations() - allocations : 0;
             if (peer->Name != ServerName) {
@@ -235,6 +263,10 @@ void SceneMatch::Step(int frames) {
             }
         }
     }
+}
+
+void SceneMatch::RunServerFrame(ScenePeer& server) {
+    server.World->RunFrames(1, _frameSeconds);
 }
 
 bool SceneMatch::StepUntil(const std::function<bool()>& done, int frames) {
@@ -317,8 +349,8 @@ bool SceneMatch::UntilMayAttack(ScenePeer& client, int frames) {
         frames);
 }
 
-bool SceneMatch::StartDeckMatch(int port, const std::vector<std::string>& deck, ScenePeer*& server,
-                                ScenePeer*& first, ScenePeer*& second) {
+bool SceneMatch::StartDeckMatch(int port, const std::vector<std::string>& deck, ScenePeer*& server, ScenePeer*& first,
+                                ScenePeer*& second) {
     server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
     server->World->Run([&] { MatchServices::Current().Backend = std::make_shared<DeckBackend>(deck); });
     first = &Client("u1", port);
@@ -333,8 +365,11 @@ bool SceneMatch::StartDeckMatch(int port, const std::vector<std::string>& deck, 
     }
     // The hands are dealt once the fight runs.
     if (!StartWithBots(*server, 0) ||
-        !StepUntil([&] { return server->World->Run([&] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= deck.size(); }); },
-                   400)) {
+        !StepUntil(
+            [&] {
+                return server->World->Run([&] { return HandOf(AvatarOf("u1"))->Abilities.Count() >= deck.size(); });
+            },
+            400)) {
         return false;
     }
     return UntilMayAttack(*first, 400);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The battle scene in process: a dedicated server and human clients, each in its own world on its own
-// manual clock, over the in-process loopback or real UDP on 127.0.0.1. Every peer's transport is wrapped by a counting
+// manual clock, over the in-process loopback, the simulated network (its own manual clock stepped with the
+// worlds, its random source seeded) or real UDP on 127.0.0.1. Every peer's transport is wrapped by a counting
 // transport, so what a peer puts on the wire and takes from it can be read at any time; each peer's frames are timed in
 // thread CPU time, so the server's cost can be told apart from the clients' in one process. An error line that
 // tells of a fault in the scene's own assembly or built-in data (RefusedLines), logged while the match lives,
@@ -10,7 +11,9 @@
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkManager.h"
+#include "engine/time/Clock.h"
 #include "engine/transport/LoopbackTransport.h"
+#include "engine/transport/SimulatedTransport.h"
 #include "match/session/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +68,10 @@ struct ScenePeer {
 
 class SceneMatch {
 public:
-    // Real UDP runs in real time: its caller paces the frames (a relay's Serve between them, say).
-    enum class Network : std::uint8_t { Loopback, Udp };
+    // Real UDP runs in real time: its caller paces the frames (a relay's Serve between them, say). The
+    // simulated network runs on the frames, as the loopback does, with a reliability layer of its own between
+    // the message layer and the datagrams: what the message layer hands it is what the transport counts.
+    enum class Network : std::uint8_t { Loopback, Udp, Simulated };
 
     static constexpr double FrameSeconds = 0.1;
     // The starts of the error lines no scene may log: an avatar's model that cannot be built, a deck card
@@ -111,6 +116,14 @@ public:
     // The transport for a peer's connection manager, counted into the peer.
     Engine::NetworkManager::TransportFactory Loopback(ScenePeer& peer);
     Engine::NetworkManager::TransportFactory Udp(ScenePeer& peer);
+    // On the simulated network, the peer's datagrams coming from the address (the server's is 127.0.0.1, where
+    // the clients connect).
+    Engine::NetworkManager::TransportFactory Simulated(ScenePeer& peer, const std::string& address);
+    // The simulated network's settings and seed, before its first transport is made.
+    void SetSimulation(Engine::NetworkSimulationSettings settings, std::uint32_t seed) {
+        _simulation = settings;
+        _simulationSeed = seed;
+    }
     // A UDP port of 127.0.0.1 that is free now (0 when none could be found).
     static int FreeUdpPort();
 
@@ -144,8 +157,8 @@ public:
 
 protected:
     virtual void Observe(ScenePeer&) {}
-    // The loopback transport a peer's connection runs on, before it is counted: a test may put a reader of
-    // the raw traffic under a peer.
+    // The in-process transport (loopback or simulated) a peer's connection runs on, before it is counted: a test
+    // may put a reader of the raw traffic under a peer.
     virtual std::unique_ptr<Engine::ITransport> Wrap(ScenePeer&, std::unique_ptr<Engine::ITransport> transport) {
         return transport;
     }
@@ -153,8 +166,19 @@ protected:
 private:
     // A fresh world with the dedicated server's content registered, and nothing more.
     ScenePeer& MakeWorld(const std::string& name);
+    // One frame of the server's world, in a function of its own that a profiler can single out
+    // (valgrind --tool=callgrind --toggle-collect='*SceneMatch::RunServerFrame*').
+    [[gnu::noinline]] void RunServerFrame(ScenePeer& server);
+
+    // The factory of a peer's transport on the network.
+    Engine::NetworkManager::TransportFactory Factory(ScenePeer& peer, Network network);
 
     Engine::LoopbackNetwork _network;
+    // The simulated network and its clock, made with its first transport; the clock moves with every Step frame.
+    std::shared_ptr<Engine::ManualClock> _simulationClock = std::make_shared<Engine::ManualClock>();
+    std::unique_ptr<Engine::SimulatedNetwork> _simulated;
+    Engine::NetworkSimulationSettings _simulation;
+    std::uint32_t _simulationSeed = 1;
     std::vector<std::unique_ptr<ScenePeer>> _peers;
     int _frames = 0;
     double _frameSeconds = FrameSeconds;

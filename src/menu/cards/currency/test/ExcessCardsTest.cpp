@@ -3,6 +3,8 @@
 
 #include "data/registry/RegistryData.h"
 #include "engine/ui/Text.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/CardOperations.h"
 
@@ -134,6 +136,26 @@ TEST_F(ExcessCardsTest, ASaleWorthNoGoldFliesNothing) {
     Seconds(2);
     EXPECT_TRUE(landed.empty());
     EXPECT_FALSE(Coins().IsShowing());
+}
+
+TEST_F(ExcessCardsTest, AReplacedProfileIsCheckedAtOnceAndTheOldModelNoLonger) {
+    Own("200002", 20);
+    ASSERT_TRUE(queue.entries.empty());
+    DataContainers::ProfileData next;
+    next.Monet = 300;
+    auto& card = next.CardsIds.emplace().emplace_back();
+    card.Id = "200002";
+    card.Count = 22;
+    auto replacement = std::make_shared<ProfileModel>();
+    replacement->UpdateFrom(next);
+    Profile::Instance()->CurrentProfile(replacement);
+    ASSERT_EQ(queue.entries.size(), 1U) << "the new profile's surplus is sold as it comes";
+    EXPECT_EQ(Sale(0)->CardId, "200002");
+    EXPECT_EQ(Sale(0)->MaxCount, 20);
+
+    Copies(25);
+    Frames(1);
+    EXPECT_EQ(queue.entries.size(), 1U) << "the old model's copies are no longer watched";
 }
 
 TEST_F(ExcessCardsTest, ACardWithoutDataIsLoggedAndKept) {

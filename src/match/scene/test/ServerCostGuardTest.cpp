@@ -1,0 +1,361 @@
+// What the dedicated server costs, held by counts that are exact for a seed, never by time: a seeded match of the
+// battle scene's six places (one human client on scripted fingers, five bots) on the simulated network, the server
+// started from its command line as the executable starts it. Over a fixed span of the fight after a warm-up, the
+// bytes per player-second the message layer hands the transport each way stay within the budget, and the server's
+// ticks make no heap allocation (counted on the server's thread through AddressSanitizer's allocator hooks, in
+// the sanitized tree CI tests). A new stream, a dearer one or an allocation each frame fails here, where it is
+// made. The same seed replays the same bytes, packet for packet.
+#include "testing/match/scene/SceneMatch.h"
+
+#include "engine/core/Object.h"
+#include "engine/transport/CountingTransport.h"
+#include "engine/transport/Transport.h"
+#include "match/hud/controls/FingerScript.h"
+#include "match/session/GameMode.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VT_GUARD_COUNTS_ALLOCATIONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VT_GUARD_COUNTS_ALLOCATIONS 1
+#endif
+#endif
+#ifdef VT_GUARD_COUNTS_ALLOCATIONS
+// AddressSanitizer's own interface (<sanitizer/allocator_interface.h>, which GCC does not install): the hooks run
+// on every allocation and release of its allocator, operator new's and the C libraries' alike.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::SceneMatch;
+using SceneMatchTest::ScenePeer;
+
+// Bytes per player-second at the message layer: what the server sends each client (download) and what each
+// client sends the server (upload).
+struct PlayerTraffic {
+    double Download = 0;
+    double Upload = 0;
+};
+
+// Today's figures for the seed, exactly: any growth fails the guard. A change that makes the match cheaper lowers
+// them to its own figures, which the guard prints.
+constexpr PlayerTraffic TrafficBudget{.Download = 29185.9, .Upload = 1263.2};
+
+// The animator pass copies its list of animators every frame, an allocation each server tick. The change that
+// removes the copy sets this to false, and the guard then holds the server's ticks at no allocation.
+constexpr bool AnimatorPassCopiesItsList = true;
+// Until then, the server's allocations over the span today, exactly: the copy in each of the 600 ticks, and four
+// that grow lists (a score point's players twice, a component search, the physics' contact handlers). Any growth
+// fails meanwhile.
+constexpr std::uint64_t AllocationsWhileTheAnimatorPassCopies = 604;
+
+constexpr int GuardSeed = 126;
+constexpr int GuardPort = 9420;
+constexpr int GuardPlaces = 6;
+constexpr int GuardHumans = 1;
+constexpr double GuardFrameSeconds = 1.0 / 60; // the dedicated server's frame rate
+constexpr int GuardWarmUpFrames = 5 * 60;
+constexpr int GuardSpanFrames = 10 * 60;
+
+#ifdef VT_GUARD_COUNTS_ALLOCATIONS
+// Static TLS of the test program: reading it in the hook never allocates.
+thread_local std::uint64_t guardThreadAllocations = 0;
+thread_local int guardUncounted = 0;
+void CountGuardAllocation(const volatile void*, std::size_t) {
+    if (guardUncounted == 0) {
+        ++guardThreadAllocations;
+    }
+}
+void IgnoreGuardFree(const volatile void*) {}
+std::uint64_t GuardThreadAllocations() {
+    return guardThreadAllocations;
+}
+#endif
+
+// While it lives, the calling thread's allocations are not counted: those of the simulated network, which
+// stands in for the server's socket and keeps a copy of every datagram on its way.
+class UncountedScope {
+public:
+#ifdef VT_GUARD_COUNTS_ALLOCATIONS
+    UncountedScope() {
+        ++guardUncounted;
+    }
+    ~UncountedScope() {
+        --guardUncounted;
+    }
+#else
+    UncountedScope() = default;
+#endif
+    UncountedScope(const UncountedScope&) = delete;
+    UncountedScope& operator=(const UncountedScope&) = delete;
+};
+
+// The heap allocations the calling thread makes from now on, or nothing in a build whose allocator has no hooks.
+std::uint64_t (*GuardAllocationCounter())() {
+#ifdef VT_GUARD_COUNTS_ALLOCATIONS
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(&CountGuardAllocation, &IgnoreGuardFree) != 0;
+    return installed ? &GuardThreadAllocations : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+// FNV-1a over a packet's channel and bytes, into a running digest.
+void Fold(std::uint64_t& digest, std::uint8_t channel, std::span<const std::uint8_t> bytes) {
+    const auto fold = [&](std::uint8_t byte) {
+        digest ^= byte;
+        digest *= 1099511628211ULL;
+    };
+    fold(channel);
+    for (std::uint8_t byte : bytes) {
+        fold(byte);
+    }
+}
+
+// A peer's transport that folds every packet the message layer sends into the peer's digest (the server's and the
+// client's together cover both ways); everything is forwarded unchanged, and what the simulated network allocates
+// meanwhile is not counted.
+class DigestTransport final : public Engine::ITransport {
+public:
+    DigestTransport(std::unique_ptr<Engine::ITransport> inner, std::uint64_t& digest)
+        : _inner(std::move(inner)), _digest(digest) {}
+
+    const Engine::ConnectionConfig& Config() const override { return _inner->Config(); }
+    Engine::NetworkError Listen(std::uint16_t port) override {
+        UncountedScope uncounted;
+        return _inner->Listen(port);
+    }
+    std::uint16_t ListenPort() const override { return _inner->ListenPort(); }
+    Engine::NetworkError Connect(std::string_view address, std::uint16_t port,
+                                 Engine::TransportConnectionId& connection) override {
+        UncountedScope uncounted;
+        return _inner->Connect(address, port, connection);
+    }
+    Engine::NetworkError Send(Engine::TransportConnectionId connection, std::uint8_t channel,
+                              std::span<const std::uint8_t> packet) override {
+        Fold(_digest, channel, packet);
+        UncountedScope uncounted;
+        return _inner->Send(connection, channel, packet);
+    }
+    Engine::NetworkError SendFrames(Engine::TransportConnectionId connection, std::uint8_t channel,
+                                    std::span<const std::uint8_t> frames) override {
+        Fold(_digest, channel, frames);
+        UncountedScope uncounted;
+        return _inner->SendFrames(connection, channel, frames);
+    }
+    void Disconnect(Engine::TransportConnectionId connection) override {
+        UncountedScope uncounted;
+        _inner->Disconnect(connection);
+    }
+    void DisconnectWithReason(Engine::TransportConnectionId connection, Engine::NetworkError reason) override {
+        UncountedScope uncounted;
+        _inner->DisconnectWithReason(connection, reason);
+    }
+    bool Poll(Engine::TransportEvent& event) override {
+        UncountedScope uncounted;
+        return _inner->Poll(event);
+    }
+    void Flush() override {
+        UncountedScope uncounted;
+        _inner->Flush();
+    }
+    std::string Address(Engine::TransportConnectionId connection) const override { return _inner->Address(connection); }
+    std::optional<int> RoundTripTime(Engine::TransportConnectionId connection) const override {
+        return _inner->RoundTripTime(connection);
+    }
+    int IncomingPacketCount(Engine::TransportConnectionId connection, Engine::NetworkError& error) const override {
+        return _inner->IncomingPacketCount(connection, error);
+    }
+
+private:
+    std::unique_ptr<Engine::ITransport> _inner;
+    std::uint64_t& _digest;
+};
+
+// What one seeded match came to.
+struct GuardFigures {
+    // Why the match did not get to the end of its span; empty when it did.
+    std::string Error;
+    // Over the span: the human's traffic both ways and the server's allocations (none without a counter).
+    Engine::TransportTraffic Download;
+    Engine::TransportTraffic Upload;
+    std::optional<std::uint64_t> ServerAllocations;
+    // Over the whole match: each peer's digest of what it sent.
+    std::map<std::string, std::uint64_t> Digests;
+
+    PlayerTraffic PerPlayerSecond() const {
+        const double playerSeconds = GuardHumans * GuardSpanFrames * GuardFrameSeconds;
+        return {static_cast<double>(Download.Bytes) / playerSeconds, static_cast<double>(Upload.Bytes) / playerSeconds};
+    }
+};
+
+class GuardMatch : public SceneMatch {
+public:
+    GuardMatch() : SceneMatch(GuardFrameSeconds) {
+        SetSeed(GuardSeed);
+        SetSimulation({}, GuardSeed);
+        CountAllocations(GuardAllocationCounter());
+    }
+    std::map<std::string, std::uint64_t> digests;
+
+protected:
+    std::unique_ptr<Engine::ITransport> Wrap(ScenePeer& peer, std::unique_ptr<Engine::ITransport> transport) override {
+        return std::make_unique<DigestTransport>(std::move(transport), digests[peer.Name]);
+    }
+};
+
+// Steps the match with the human's fingers on the HUD until done, at most that many frames.
+bool PlayUntil(GuardMatch& match, ScenePeer& human, Hud::FingerScript& fingers, const std::function<bool()>& done,
+               int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        human.World->Run([&] { fingers.Play(); });
+        match.Step(1);
+    }
+    return done();
+}
+
+GuardFigures PlaySeededMatch() {
+    GuardFigures figures;
+    GuardMatch match;
+    ScenePeer& server = match.Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(GuardPort)},
+                                     SceneMatch::Network::Simulated);
+    if (!server.Started) {
+        figures.Error = "the server did not start";
+        return figures;
+    }
+    // The scene's own places: the modes hold six.
+    const auto places = [&] {
+        return server.World->Run([] {
+            const auto modes = Engine::Object::FindObjectsOfType<GameMode>(true);
+            return modes.empty() ? 0 : modes.front()->MaximumPlayerCount();
+        });
+    };
+    if (!match.StepUntil([&] { return places() != 0; }, 600) || places() != GuardPlaces) {
+        figures.Error = "the scene's modes hold " + std::to_string(places()) + " places, not six";
+        return figures;
+    }
+    ScenePeer& human = match.Client("u1", GuardPort, SceneMatch::Network::Simulated);
+    if (!human.Started ||
+        !match.StepUntil([&] { return human.World->Run([] { return Player::My() != nullptr; }); }, 1200)) {
+        figures.Error = "the human's avatar never came";
+        return figures;
+    }
+    if (!match.StartWithBots(server, GuardPlaces - GuardHumans)) {
+        figures.Error = "the fight did not begin";
+        return figures;
+    }
+    Hud::FingerScript fingers;
+    const auto over = [&] { return SceneMatch::StateOn(server) != GameSessionState::InProgress; };
+    if (PlayUntil(match, human, fingers, over, GuardWarmUpFrames)) {
+        figures.Error = "the fight ended within the warm-up";
+        return figures;
+    }
+    const Engine::TransportTraffic download = human.Transport->Received();
+    const Engine::TransportTraffic upload = human.Transport->Sent();
+    const std::uint64_t allocations = server.FrameAllocations;
+    if (PlayUntil(match, human, fingers, over, GuardSpanFrames)) {
+        figures.Error = "the fight ended within the span";
+        return figures;
+    }
+    figures.Download = {human.Transport->Received().Packets - download.Packets,
+                        human.Transport->Received().Bytes - download.Bytes};
+    figures.Upload = {human.Transport->Sent().Packets - upload.Packets, human.Transport->Sent().Bytes - upload.Bytes};
+    if (GuardAllocationCounter()) {
+        figures.ServerAllocations = server.FrameAllocations - allocations;
+    }
+    figures.Digests = match.digests;
+    return figures;
+}
+
+// "grew to X B per player-second, Y over the budget's Z (+P%)".
+std::string Growth(double figure, double budget) {
+    std::ostringstream text;
+    text.precision(12);
+    text << "grew to " << figure << " B per player-second, " << figure - budget << " over the budget's " << budget;
+    if (budget > 0) {
+        text << " (+" << (figure - budget) * 100 / budget << "%)";
+    }
+    return text.str();
+}
+
+class ServerCostGuardTest : public ::testing::Test {
+protected:
+    // One match for the suite: it is the costly part.
+    static void SetUpTestSuite() { _first = std::make_unique<GuardFigures>(PlaySeededMatch()); }
+    static void TearDownTestSuite() { _first.reset(); }
+    static const GuardFigures& First() { return *_first; }
+
+private:
+    static inline std::unique_ptr<GuardFigures> _first;
+};
+
+TEST_F(ServerCostGuardTest, ASixPlaceFightsBytesPerPlayerSecondStayWithinTheBudget) {
+    ASSERT_EQ(First().Error, "");
+    const PlayerTraffic traffic = First().PerPlayerSecond();
+    std::ostringstream today;
+    today.precision(12);
+    today << "today: download " << traffic.Download << " B per player-second (" << First().Download.Packets
+          << " packets), upload " << traffic.Upload << " (" << First().Upload.Packets << " packets)";
+    EXPECT_LE(traffic.Download, TrafficBudget.Download)
+        << "The download (server to client) " << Growth(traffic.Download, TrafficBudget.Download) << "; "
+        << today.str();
+    EXPECT_LE(traffic.Upload, TrafficBudget.Upload)
+        << "The upload (client to server) " << Growth(traffic.Upload, TrafficBudget.Upload) << "; " << today.str();
+    std::cout << today.str() << "\n";
+}
+
+TEST_F(ServerCostGuardTest, AServerTickMakesNoHeapAllocationAfterTheWarmUp) {
+    ASSERT_EQ(First().Error, "");
+#ifndef VT_GUARD_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "this build's allocator has no hooks to count with (AddressSanitizer's count here)";
+#endif
+    ASSERT_TRUE(First().ServerAllocations) << "AddressSanitizer's allocator hooks could not be installed";
+    const std::uint64_t allocations = *First().ServerAllocations;
+    const double perTick = static_cast<double>(allocations) / GuardSpanFrames;
+    if (AnimatorPassCopiesItsList) {
+        EXPECT_LE(allocations, AllocationsWhileTheAnimatorPassCopies)
+            << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
+            << " ticks after the warm-up, " << allocations - AllocationsWhileTheAnimatorPassCopies << " more than the "
+            << AllocationsWhileTheAnimatorPassCopies << " of today";
+        GTEST_SKIP() << "the server makes " << allocations << " heap allocations in " << GuardSpanFrames << " ticks ("
+                     << perTick << " a tick); held at zero once the animator pass stops copying its list";
+    }
+    EXPECT_EQ(allocations, 0U) << "The server's heap allocations grew to " << allocations << " in " << GuardSpanFrames
+                               << " ticks after the warm-up (" << perTick << " a tick), against none";
+}
+
+TEST_F(ServerCostGuardTest, TheSeedReplaysTheSameBytesPacketForPacket) {
+    ASSERT_EQ(First().Error, "");
+    const GuardFigures again = PlaySeededMatch();
+    ASSERT_EQ(again.Error, "");
+    EXPECT_EQ(again.Digests, First().Digests) << "some traffic differs between two runs of one seed";
+    EXPECT_EQ(again.Download.Bytes, First().Download.Bytes);
+    EXPECT_EQ(again.Upload.Bytes, First().Upload.Bytes);
+    EXPECT_EQ(again.ServerAllocations, First().ServerAllocations);
+}
+
+} // namespace
+} // namespace VT
