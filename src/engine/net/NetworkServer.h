@@ -44,14 +44,14 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 // per connection. A lost connection loses its authority over objects at once; its player object stays until
 // DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
 //
-// A behaviour's changes go at most once in each slot of its send interval, slots counted from the clock's
-// zero and so the same for every object: a change in a slot that has sent nothing yet goes with the next
-// Update, later ones wait for the next slot. Timed from each behaviour's own last send instead, the updates
-// of the objects that change all the time (timers, moving bodies) would drift apart and each take frames, and
-// datagrams, of their own; on slots they leave together.
+// A behaviour's changes go at most once per send interval, timed from its own last send: a change after a
+// quiet spell goes with the next Update, a later one waits for the interval to pass. (Slots shared by every
+// object would put the updates of objects that change all the time into the same frames, but two updates of
+// one object could then go a frame apart, across a slot's edge.)
 //
 // State on an unreliable channel is made good after a loss by a periodic full state: once in every slot of
-// StateRefreshInterval each behaviour that has sent an update on such a channel since its spawn sends one with
+// StateRefreshInterval (counted from the clock's zero, so the refreshes of all objects leave together) each
+// behaviour that has sent an update on such a channel since its spawn sends one with
 // all its variables, on the same channel (what only its spawn carried has arrived: spawns travel reliably).
 // Chosen over resending every change since the last update known to be delivered because the clients
 // acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in every

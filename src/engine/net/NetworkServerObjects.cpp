@@ -611,7 +611,7 @@ void NetworkServer::SendDirtyObjects() {
     }
     // Most objects have nothing due in a frame: the cheap tests go first.
     auto due = [now](const NetworkBehaviour& b) {
-        return b.IsDirty() && SlotBegunSince(now, b._lastSendTime, b.GetNetworkSendInterval());
+        return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {

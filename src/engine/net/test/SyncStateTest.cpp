@@ -1,14 +1,11 @@
 #include "NetObjectTestSupport.h"
 
 #include "engine/log/Log.h"
-#include "engine/net/NetworkReader.h"
 #include "engine/net/OperationId.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -138,48 +135,6 @@ TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerInterval) {
     RunFrames(30); // what was written last still arrives once the interval has passed
     EXPECT_EQ(CopyOf<TestSession>(client, sessionObject)->Remain.Get(), 40.0f);
     EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
-}
-
-// Objects of one send interval whose state changes in every frame send in the same frames, once per 0.1 s,
-// however far apart their changes began: their updates share the server's datagrams.
-TEST_F(SyncStateTest, ObjectsOfOneIntervalSendTheirChangesInTheSameFramesOncePerInterval) {
-    AddClient();
-    auto* first = Spawn(UnitTemplate).GetComponent<TestUnit>();
-    auto* second = Spawn(UnitTemplate).GetComponent<TestUnit>();
-    RunFrames(2);
-    serverSent->clear();
-    // Per net id, the frames in which an update of it went.
-    std::map<std::uint32_t, std::vector<int>> sentIn;
-    int frame = 0;
-    std::size_t seen = 0;
-    runtime.Loop().AddSystem(PlayerLoopPhase::Update, [&] {
-        ++frame;
-        for (; seen < serverSent->size(); ++seen) {
-            const SpyTransport::Packet& packet = (*serverSent)[seen];
-            if (packet.Type() == MessageTypes::UpdateVars) {
-                NetworkReader reader(std::span<const std::uint8_t>(packet.Bytes).subspan(4));
-                sentIn[reader.ReadPackedUInt32()].push_back(frame);
-            }
-        }
-        first->Health = frame;
-        if (frame > 2) {
-            second->Health = -frame;
-        }
-    });
-    RunFrames(121); // two seconds of writes in every frame, the second's from the third on
-
-    const std::vector<int>& frames = sentIn[first->netId()];
-    const std::vector<int>& later = sentIn[second->netId()];
-    ASSERT_FALSE(later.empty());
-    EXPECT_EQ(std::vector<int>(later.begin() + 1, later.end()),
-              std::vector<int>(frames.end() - static_cast<std::ptrdiff_t>(later.size()) + 1, frames.end()))
-        << "after its first update, the second object's go with the first's";
-    // One in each slot of 0.1 s that the writes touch.
-    EXPECT_GE(frames.size(), 20u);
-    EXPECT_LE(frames.size(), 21u);
-    for (std::size_t i = 2; i < frames.size(); ++i) {
-        EXPECT_EQ(frames[i] - frames[i - 1], 6) << "frames of 1/60 s";
-    }
 }
 
 TEST_F(SyncStateTest, AnUpdateCarriesOnlyTheComponentsThatChanged) {
