@@ -58,7 +58,7 @@ struct PlayerTraffic {
 
 // Today's figures for the seed, exactly: any growth fails the guard. A change that makes the match cheaper lowers
 // them to its own figures, which the guard prints.
-constexpr PlayerTraffic TrafficBudget{.Download = 29185.9, .Upload = 1263.2};
+constexpr PlayerTraffic TrafficBudget{.Download = 2558.7, .Upload = 1263.2};
 
 // The animator pass copies its list of animators every frame, an allocation each server tick. The change that
 // removes the copy sets this to false, and the guard then holds the server's ticks at no allocation.
