@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -122,6 +123,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::vector<FaultEntry> Faults;
     std::vector<BackendRequest> Log;
     std::set<std::string> Credentials;
+    std::map<std::string, std::string> Sessions; // token, user id
     std::uint64_t NextSequence = 1;
     std::vector<std::function<void()>> Held;
     std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
@@ -204,11 +206,49 @@ struct TestBackend::Impl final : RequestDecider {
         Held.push_back(std::move(release));
     }
 
+    // The refusal of a request that names a player its sessions are not; none when it may go to its routes.
+    std::optional<BackendResponse> SessionRefusal(const BackendRequest& request) const {
+        const std::optional<std::string> player = request.Header("X-Profile-Id");
+        std::lock_guard lock(Mutex);
+        if (!player || Sessions.empty()) {
+            return std::nullopt;
+        }
+        std::set<std::string> presented;
+        for (const BackendHeader& header : request.Headers) {
+            if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
+                AddSessionCookies(header.Value, false, presented);
+            }
+        }
+        // The client sends a few requests before it signs in (and so holds no session yet): they stay its own.
+        if (presented.empty()) {
+            return std::nullopt;
+        }
+        bool anyOpen = false;
+        for (const std::string& token : presented) {
+            if (const auto open = Sessions.find(token); open != Sessions.end()) {
+                if (open->second == *player) {
+                    return std::nullopt;
+                }
+                anyOpen = true;
+            }
+        }
+        BackendResponse refusal;
+        refusal.Status = anyOpen ? 403 : 401;
+        refusal.Headers.push_back({"Content-Type", "text/plain"});
+        refusal.Body = anyOpen ? "the session is another player's" : "no such session";
+        return refusal;
+    }
+
     Plan Decide(BackendRequest request) override {
         std::vector<BackendHandler> handlers;
         std::optional<BackendFault> fault = Record(request, &handlers);
 
         Plan plan;
+        if (std::optional<BackendResponse> refusal = SessionRefusal(request)) {
+            plan.Response = std::move(*refusal);
+            Apply(fault, plan);
+            return plan;
+        }
         if (handlers.empty()) {
             plan.Response = {
                 404, {{"Content-Type", "text/plain"}}, "no route for " + request.Method + " " + request.Path};
@@ -658,6 +698,11 @@ void TestBackend::ClearFaults() {
 std::vector<BackendRequest> TestBackend::Requests() const {
     std::lock_guard lock(_impl->Mutex);
     return _impl->Log;
+}
+
+void TestBackend::OpenSession(const std::string& token, const std::string& userId) {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->Sessions[token] = userId;
 }
 
 std::vector<std::string> TestBackend::Credentials() const {

@@ -158,6 +158,12 @@ public:
 
     // The cookie that carries the player's session token.
     static constexpr std::string_view SessionCookie = "orvanta";
+    // The session token a sign-in or registration handed out is the player's. Once any session is open, a request
+    // that names a player in "X-Profile-Id" and brings a session cookie must bring one of that player's, as the
+    // backend checks: with another player's session only it is refused with 403, with sessions never opened with
+    // 401, and no route sees it. A request with no session cookie at all (what a client sends before it signs in)
+    // is not checked, nor is anything on a backend that opened no session.
+    void OpenSession(const std::string& token, const std::string& userId);
     // Every credential that went through the backend: the session cookie's values it set or was sent, the
     // Authorization headers and the push socket tokens. Clients must never log them.
     std::vector<std::string> Credentials() const;

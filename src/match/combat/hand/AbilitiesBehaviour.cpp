@@ -403,7 +403,10 @@ void AbilitiesBehaviour::InvokeAbilitiesChangedEvent() {
 }
 
 void AbilitiesBehaviour::OnPlayerControllerInitialized(VT::PlayerController*) {
-    if (!isServer()) {
+    // Any player's controller asks every hand: one whose deck has not come yet (its profile still on its way
+    // from the backend) has nothing to tell, and its owner's panel would take the next card of 0 for a fault.
+    // Its cards announce themselves as they come.
+    if (!isServer() || Abilities.Empty()) {
         return;
     }
     _abilities = Abilities.Items();
