@@ -89,6 +89,17 @@ function(vt_library)
     endif()
 endfunction()
 
+# Every target defined in `dir` and the folders below it.
+function(vt_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        vt_targets_below(${sub} more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
 # Transitive closure of a library's declared dependencies.
 function(_vt_closure lib out)
     set(seen "")
