@@ -236,6 +236,9 @@ private:
     std::vector<std::uint32_t> _dirtyMasks;
     double _lastSendTime = -1.0e300;
     double _lastRefreshTime = -1.0e300;
+    // An update of it went on a channel that may lose since its spawn carried its full state: from then on its
+    // periodic full state is due.
+    bool _updatedUnreliably = false;
     bool _hookGuard = false;
     bool _bound = false;
 };

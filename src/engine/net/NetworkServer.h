@@ -39,19 +39,26 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 //
 // It is also the authority over the networked objects: it spawns them (from network templates, or scene
 // objects by scene id), gives each a net id, sends every ready client each object with its full state (a
-// client that becomes ready later gets all of them), sends changed synchronised state once per Update,
-// runs the commands that arrive from the connection with authority over their object, and keeps one player
-// object per connection. A lost connection loses its authority over objects at once; its player object
-// stays until DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
+// client that becomes ready later gets all of them), sends changed synchronised state from Update, runs the
+// commands that arrive from the connection with authority over their object, and keeps one player object
+// per connection. A lost connection loses its authority over objects at once; its player object stays until
+// DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
 //
-// State on an unreliable channel is made good after a loss by a periodic full state: every
-// StateRefreshInterval each behaviour on such a channel sends an update with all its variables, on the same
-// channel. Chosen over resending every change since the last update known to be delivered because the
-// clients acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in
-// every update and a write per client): this way every update keeps its bytes, one write serves all clients,
-// and the sequenced channel drops a refresh that arrives after a newer update. A value lost is made good
-// within about one interval plus the latency (each refresh can itself be lost: at a loss rate p, k intervals
-// fail with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change.
+// A behaviour's changes go at most once per send interval, timed from its own last send: a change after a
+// quiet spell goes with the next Update, a later one waits for the interval to pass. (Slots shared by every
+// object would put the updates of objects that change all the time into the same frames, but two updates of
+// one object could then go a frame apart, across a slot's edge.)
+//
+// State on an unreliable channel is made good after a loss by a periodic full state: once in every slot of
+// StateRefreshInterval (counted from the clock's zero, so the refreshes of all objects leave together) each
+// behaviour that has sent an update on such a channel since its spawn sends one with
+// all its variables, on the same channel (what only its spawn carried has arrived: spawns travel reliably).
+// Chosen over resending every change since the last update known to be delivered because the clients
+// acknowledge nothing (the wire format has no acknowledgements, and adding them would cost bytes in every
+// update and a write per client): this way every update keeps its bytes, one write serves all clients, and
+// the sequenced channel drops a refresh that arrives after a newer update. A value lost is made good within
+// about one interval plus the latency (each refresh can itself be lost: at a loss rate p, k intervals fail
+// with chance p^k). Clients skip resent values that equal their copy's, so hooks run once per change.
 class NetworkServer {
 public:
     using ConnectionHandler = std::function<void(const std::shared_ptr<NetworkConnection>&)>;
@@ -76,8 +83,7 @@ public:
     void Update();
 
     static constexpr float DefaultStateRefreshInterval = 1.0f;
-    // Seconds between two full states of a behaviour on an unreliable channel (at least its send interval
-    // apart in practice: both are checked each Update).
+    // The slot, in seconds, of the full states of a behaviour on an unreliable channel: one in each.
     float StateRefreshInterval() const { return _stateRefreshInterval; }
     void SetStateRefreshInterval(float seconds) { _stateRefreshInterval = seconds > 0 ? seconds : 0; }
 

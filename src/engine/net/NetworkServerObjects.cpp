@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -34,6 +35,12 @@ const NetworkSyncVarEntry* FindList(const NetworkIdentity& identity, std::uint32
 
 // About one datagram: updates batched past it would be split by the transport, and a lost piece loses all.
 constexpr std::size_t UpdateBatchBytes = 1200;
+
+// Whether a slot of the interval (counted from the clock's zero, see the class comment) has begun since the
+// time; with an interval of 0, every frame is a slot of its own.
+bool SlotBegunSince(double now, double since, double interval) {
+    return interval <= 0 || std::floor(now / interval) > std::floor(since / interval);
+}
 
 NetworkWriter EmptyMessage(std::uint16_t type) {
     NetworkWriter writer;
@@ -305,6 +312,7 @@ bool NetworkServer::Spawn(GameObject& object) {
     for (NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
         behaviour->ClearAllDirtyBits();
         behaviour->_lastRefreshTime = now; // the spawn carried the full state
+        behaviour->_updatedUnreliably = false;
         const auto& chain = behaviour->GetNetworkClass().Chain();
         hasVariables = hasVariables || std::any_of(chain.begin(), chain.end(),
                                                    [](const NetworkClass* level) { return level->HasSyncVars(); });
@@ -575,7 +583,7 @@ void NetworkServer::TakeVisits(double now, bool anyReady) {
     _refreshVisits.clear();
     // A refresh is due only where a client is ready to take it (see refreshDue below).
     while (anyReady && _refreshHead < _refreshes.size() &&
-           !(now - _refreshes[_refreshHead].first < _stateRefreshInterval)) {
+           SlotBegunSince(now, _refreshes[_refreshHead].first, _stateRefreshInterval)) {
         _refreshVisits.push_back(_refreshes[_refreshHead].second);
         _visits.push_back(_refreshes[_refreshHead].second);
         ++_refreshHead;
@@ -607,7 +615,7 @@ void NetworkServer::SendDirtyObjects() {
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
-        if (!anyReady || now - b._lastRefreshTime < _stateRefreshInterval || !ChannelMayLose(b.GetNetworkChannel())) {
+        if (!anyReady || !b._updatedUnreliably || !SlotBegunSince(now, b._lastRefreshTime, _stateRefreshInterval)) {
             return false;
         }
         const auto& chain = b.GetNetworkClass().Chain();
@@ -678,6 +686,7 @@ void NetworkServer::SendDirtyObjects() {
                     behaviour->_lastRefreshTime = now;
                 } else {
                     behaviour->OnSerialize(writer, false);
+                    behaviour->_updatedUnreliably = behaviour->_updatedUnreliably || ChannelMayLose(channel);
                 }
                 behaviour->ClearAllDirtyBits();
                 behaviour->_lastSendTime = now;

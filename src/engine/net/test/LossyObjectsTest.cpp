@@ -1,11 +1,14 @@
 #include "NetObjectTestSupport.h"
 
+#include "engine/net/NetworkReader.h"
 #include "engine/transport/SimulatedTransport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -169,7 +172,23 @@ TEST_P(UnreliableStateTest, EveryChangeArrivesWithinTheRefreshBound) {
 
 INSTANTIATE_TEST_SUITE_P(Loss, UnreliableStateTest, ::testing::Values(0.1, 0.2));
 
-// The server visits only objects with something to send; the full state of those that never change must
+// The updates in the packets, per net id; the lossy channel's are batched, several frames a packet.
+std::map<std::uint32_t, int> UpdatesByNetId(const std::vector<SpyTransport::Packet>& packets) {
+    std::map<std::uint32_t, int> updates;
+    for (const SpyTransport::Packet& packet : packets) {
+        for (std::size_t at = 0; at + NetworkWriter::FrameHeaderSize <= packet.Bytes.size();) {
+            const std::size_t length = packet.Bytes[at] | (packet.Bytes[at + 1] << 8);
+            if ((packet.Bytes[at + 2] | (packet.Bytes[at + 3] << 8)) == MessageTypes::UpdateVars) {
+                NetworkReader reader(std::span<const std::uint8_t>(packet.Bytes).subspan(at + 4, length));
+                ++updates[reader.ReadPackedUInt32()];
+            }
+            at += NetworkWriter::FrameHeaderSize + length;
+        }
+    }
+    return updates;
+}
+
+// The server visits only objects with something to send; the full state of those that no longer change must
 // still go out every interval. A client's own write to its copy stands in for a lost update: the next full
 // state makes it good, for each object, while only some of them keep changing.
 struct SteadyRefreshTest : ObjectsFixture {
@@ -205,6 +224,57 @@ TEST_F(SteadyRefreshTest, UnchangedObjectsStillSendTheirFullStateEveryInterval) 
         }
     }
     EXPECT_GT(CopyOf<TestMover>(client, movers[0]->netId())->Step.Get(), 1000);
+}
+
+// The full states make good what an update on the lossy channel lost; what only a spawn carried arrived, for
+// spawns travel reliably. So an object untouched since its spawn sends none, one that sent an update there sends
+// one in every interval, and a client that joins later still gets both as they are.
+TEST_F(SteadyRefreshTest, OnlyStateThatWentOnTheLossyChannelIsSentInFullAgain) {
+    constexpr float Refresh = 0.25f;
+    server.SetStateRefreshInterval(Refresh);
+    ASSERT_EQ(
+        server.Listen(std::make_unique<SpyTransport>(lossless.CreateTransport("server", config), serverSent), 7777),
+        NetworkError::Ok);
+    EXPECT_TRUE(AddClient(lossless.CreateTransport("c", config), "server", 7777).Ready());
+    GameObject* still = Object::Instantiate(MoverTemplate);
+    still->GetComponent<TestMover>()->Step = 5;
+    ASSERT_TRUE(server.Spawn(*still));
+    TestMover* moved = Spawn(MoverTemplate).GetComponent<TestMover>();
+    RunFrames(2);
+    moved->Step = 6;
+    RunFrames(2);
+    serverSent->clear();
+    const double since = clock->Now();
+    RunUntil([&] { return clock->Now() - since >= 4 * Refresh; }, 1000);
+
+    std::map<std::uint32_t, int> updates = UpdatesByNetId(*serverSent);
+    const std::uint32_t stillId = still->GetComponent<NetworkIdentity>()->netId();
+    EXPECT_EQ(updates[stillId], 0);
+    EXPECT_GE(updates[moved->netId()], 3);
+    EXPECT_LE(updates[moved->netId()], 5);
+
+    NetworkClient& late = AddClient(lossless.CreateTransport("late", config), "server", 7777);
+    EXPECT_TRUE(late.Ready());
+    ASSERT_TRUE(RunUntil([&] { return late.Objects().size() == 2; }));
+    EXPECT_EQ(CopyOf<TestMover>(late, stillId)->Step.Get(), 5);
+    EXPECT_EQ(CopyOf<TestMover>(late, moved->netId())->Step.Get(), 6);
+}
+
+// Without a refresh interval every frame is a slot of its own: an object updated on the lossy channel sends its
+// full state in each.
+TEST_F(SteadyRefreshTest, WithoutARefreshIntervalTheFullStateGoesInEveryFrame) {
+    server.SetStateRefreshInterval(0);
+    ASSERT_EQ(
+        server.Listen(std::make_unique<SpyTransport>(lossless.CreateTransport("server", config), serverSent), 7777),
+        NetworkError::Ok);
+    EXPECT_TRUE(AddClient(lossless.CreateTransport("c", config), "server", 7777).Ready());
+    TestMover* mover = Spawn(MoverTemplate).GetComponent<TestMover>();
+    RunFrames(2);
+    mover->Step = 1;
+    RunFrames(2);
+    serverSent->clear();
+    RunFrames(10);
+    EXPECT_EQ(UpdatesByNetId(*serverSent)[mover->netId()], 10);
 }
 
 } // namespace

@@ -137,6 +137,30 @@ TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerInterval) {
     EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
 }
 
+// A change goes once its object's interval has passed since its last update, not a frame sooner. The clock is set
+// to times a double holds exactly, so the frame that ends the interval lands on its edge.
+TEST_F(SyncStateTest, AChangeWaitsUntilTheIntervalSinceTheLastUpdateHasPassedToTheEdge) {
+    AddClient();
+    auto* unit = Spawn(UnitTemplate).GetComponent<TestUnit>();
+    RunFrames(2);
+    const double interval = unit->GetNetworkSendInterval();
+    constexpr double Sent = 8.0;
+    constexpr double Step = 1.0 / 64;
+    clock->Set(Sent - Step);
+    unit->Health = 1;
+    runtime.RunFrames(1, Step); // the frame at Sent
+    serverSent->clear();
+    unit->Health = 2;
+    struct Case {
+        double since; // after the last update
+        std::size_t updates;
+    };
+    for (const Case c : {Case{interval - Step, 0}, Case{interval, 1}}) {
+        runtime.RunFrames(1, Sent + c.since - clock->Now());
+        EXPECT_EQ(CountSent(MessageTypes::UpdateVars), c.updates) << c.since << " s after the last update";
+    }
+}
+
 TEST_F(SyncStateTest, AnUpdateCarriesOnlyTheComponentsThatChanged) {
     NetworkClient& client = AddClient();
     GameObject& object = Spawn(SquadTemplate);

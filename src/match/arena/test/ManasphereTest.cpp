@@ -156,6 +156,8 @@ TEST_F(ScheduledSphereTest, SpheresResetFiveSecondsAfterEachListedMomentAndTheSc
             [changes](State state) { changes->emplace_back(state, Engine::Time::timeAsDouble()); });
     });
     harness->Step(400); // about 7 s: the first reset is due at 6 s
+    // When u1 picks the sphere: how long the clients took to see the fight begin moves it a little.
+    const double picked = server->Run([] { return Engine::Time::timeAsDouble(); }) - start;
     Place("u1", {0, 0, 10});
     Place("u1", {-8, 0, 0});
     harness->Step(180);
@@ -165,10 +167,10 @@ TEST_F(ScheduledSphereTest, SpheresResetFiveSecondsAfterEachListedMomentAndTheSc
     changes->erase(changes->begin());
     ASSERT_EQ(changes->size(), 5U);
     const std::vector<std::pair<State, double>> due{
-        {State::Load, 6}, {State::Active, 6.5}, {State::Inactive, 7}, {State::Load, 9}, {State::Active, 9.5}};
+        {State::Load, 6}, {State::Active, 6.5}, {State::Inactive, picked}, {State::Load, 9}, {State::Active, 9.5}};
     for (std::size_t i = 0; i < due.size(); ++i) {
         EXPECT_EQ((*changes)[i].first, due[i].first) << i;
-        EXPECT_NEAR((*changes)[i].second - start, due[i].second, i == 2 ? 0.2 : 0.1) << i;
+        EXPECT_NEAR((*changes)[i].second - start, due[i].second, 0.1) << i;
     }
     EXPECT_FALSE(server->Run([] { return Engine::Object::FindObjectOfType<ManasphereSystem>() != nullptr; }))
         << "the schedule switched itself off";

@@ -69,8 +69,8 @@ struct DeckSpellsSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
     DeckSpellsSceneTest() : SceneMatch(0.05) {}
 
     void SetUp() override {
-        ASSERT_TRUE(StartDeckMatch(9517, {WindBlast, ManaTotem, PurifyingWave, SteeredBolt, Prison, Fireball}, server,
-                                   c1, c2));
+        ASSERT_TRUE(
+            StartDeckMatch(9517, {WindBlast, ManaTotem, PurifyingWave, SteeredBolt, Prison, Fireball}, server, c1, c2));
         Step(20);
     }
 
@@ -182,8 +182,19 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesThroughALizardsBreathAndStrikesTheEnem
 }
 
 // Each shot switches the projectile's body, collider and stream on before its launch velocity, so it flies at
-// the card's speed on every peer; at the end of its flight they go off, and 3 s later it is parked aside.
+// the card's speed on every peer; at the end of its flight they go off, and 3 s later it is parked aside. The
+// dedicated server streams no projectile that waits in its pool, whether it has flown or not.
 TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOffAndParkedAfterItsHit) {
+    auto streamedInPool = [&] {
+        return server->World->Run([] {
+            int count = 0;
+            for (auto* model : Engine::Object::FindObjectsOfType<Gameplay::Abilities::ProjectileModel>()) {
+                const auto* sync = model->GetComponent<SyncRigidbody>();
+                count += model->IsAvailable() && sync && sync->enabled() ? 1 : 0;
+            }
+            return count;
+        });
+    };
     struct Look {
         bool Found = false;
         float Speed = 0;
@@ -222,6 +233,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOff
     Place("u1", {-3, 0, -4});
     Place("u2", {-3, 0, 3});
     Step(5);
+    EXPECT_EQ(streamedInPool(), 0);
     const auto hits = HitsOnU2();
     ASSERT_TRUE(CastFrom(*server, *c1, Fireball, {-3, 0, 3}));
     std::vector<Engine::GameObject*> fireballs(3, nullptr);
@@ -255,6 +267,7 @@ TEST_F(DeckSpellsSceneTest, AFireballFliesAtFullSpeedOnEveryPeerAndIsSwitchedOff
         EXPECT_NEAR(parked.x - ended[i].Position.x, 300.0F, 0.01F) << i;
         EXPECT_NEAR(parked.z, ended[i].Position.z, 0.01F) << i;
     }
+    EXPECT_EQ(streamedInPool(), 0);
 }
 
 // The wave's rings reach the enemy around the caster: damage once, its purgeable buff gone, thrown away.

@@ -43,8 +43,11 @@ template <class T> void FlyingProjectile(Engine::GameObject& root) {
     box->setIsTrigger(true);
     box->setSize(BoltBox);
     // The server streams the body to the clients during a flight; the model switches body, collider and
-    // stream on at each launch and off at its end.
-    root.AddComponent<SyncRigidbody>()->UpdateType = UpdateType::Server;
+    // stream on at each launch and off at its end. A fresh projectile waits in its pool switched off: a
+    // dedicated server has no client start-up to switch it off, and would stream every idle one.
+    auto* sync = root.AddComponent<SyncRigidbody>();
+    sync->UpdateType = UpdateType::Server;
+    sync->setEnabled(false);
     root.AddComponent<ProjectileComponentsEnabler>();
     root.AddComponent<AuthorityOverUserId>();
     root.AddComponent<T>();
