@@ -26,6 +26,7 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
+#include "menu/friends/FriendsUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
@@ -303,7 +304,9 @@ ClientLayers AssembleClientLayers() {
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
-    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) { MainMenu::FlyBattleGold(from.transform(), gold); };
+    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) {
+        MainMenu::FlyBattleGold(from.transform(), gold);
+    };
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
         AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
     };
@@ -348,6 +351,9 @@ ClientLayers AssembleClientLayers() {
         // The chests: the home screen's slots, the information and opening windows with the recovery, the
         // new-cards window and the login rewards. Earned keys fly in only once the match's report is handled.
         MainMenu::Lootbox::AddChests(menuCanvas);
+        // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
+        // the activity feed with its friend requests and quick gifts.
+        MainMenu::Friend::AddFriends(menuCanvas);
         // The markers a developer's debug controls find the chest panel and the amulet panel by.
         if (auto* panel = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::LootboxPanelPresenter>(true)) {
             panel->gameObject().AddComponent<MainMenu::Lootbox::Cheat::LootboxCheat>();
