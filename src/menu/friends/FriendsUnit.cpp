@@ -5,6 +5,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/UiChild.h"
+#include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/shell/ITopSystemAccess.h"
@@ -59,12 +60,20 @@ void FriendsUnitInstaller::InstallBindings() {
     if (FriendOnlineService* online = _friendOnlineService.Get()) {
         c.Bind<IFriendOnlineService>().FromInstance(*online);
     }
+    if (FriendGiftSender* sender = _friendGiftSender.Get()) {
+        c.Bind<IFriendGiftSender>().FromInstance(*sender);
+    }
 }
 
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "Friends");
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
     installer->_friendOnlineService = unit.AddComponent<FriendOnlineService>();
+    // The menu's friend gifts: sending with the daily cooldown, claiming pushed ones, and the server gifts.
+    installer->_friendGiftSender = unit.AddComponent<FriendGiftSender>();
+    unit.AddComponent<FriendGiftSenderCheat>();
+    unit.AddComponent<FriendGiftReciever>();
+    unit.AddComponent<GiftsManagerModel>();
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     return unit;
 }

@@ -22,7 +22,10 @@ class ITopSystemAccess;
 
 namespace VT::MainMenu::Friend {
 
+class FriendGiftReciever;
+class FriendGiftSender;
 class FriendOnlineService;
+class GiftsManagerModel;
 class IActivityService;
 class IFriends;
 class IGlobalGiftService;
@@ -39,6 +42,7 @@ public:
     IProfileService* _profileService = nullptr;
     ITopSystemAccess* _topSystemAccess = nullptr;
     Engine::Ref<FriendOnlineService> _friendOnlineService;
+    Engine::Ref<FriendGiftSender> _friendGiftSender;
 
     void InstallBindings() override;
 };

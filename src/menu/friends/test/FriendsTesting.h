@@ -4,6 +4,7 @@
 // the friends controller, the backend services and the top ranks whose answers the test gives when it likes,
 // and a profile edited by the operations the test settles.
 
+#include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
 #include "data/profile/ProfileData.h"
 #include "data/registry/RegistryData.h"
@@ -19,11 +20,14 @@
 #include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsUnit.h"
 #include "menu/services/ActivityService.h"
+#include "menu/services/MenuServices.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/test/FakeServerClock.h"
 #include "profile/operations/test/OperationTesting.h"
+#include "testing/SoftReset.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +143,114 @@ public:
     }
 };
 
+// Inbox calls the test answers when it likes.
+class FakeInboxService final : public IInboxService {
+public:
+    std::deque<GiftsReceived> QuickGiftCalls;
+    std::deque<GiftsReceived> SupportGiftCalls;
+    struct Delete {
+        std::vector<std::string> Ids;
+        Done Callback;
+    };
+    std::deque<Delete> Deletes;
+    Engine::Event<void(const Models::MessageModel&)> FriendGiftPushes;
+    Engine::Event<void(const Models::GiftMessageModel&)> SupportGiftPushes;
+
+    void GetQuickGifts(GiftsReceived callback) override { QuickGiftCalls.push_back(std::move(callback)); }
+    void GetSupportGifts(GiftsReceived callback) override { SupportGiftCalls.push_back(std::move(callback)); }
+    void DeleteMessage(const std::string& messageId, Done callback) override {
+        Deletes.push_back({{messageId}, std::move(callback)});
+    }
+    void DeleteMessages(const std::vector<std::string>& messageIds, Done callback) override {
+        Deletes.push_back({messageIds, std::move(callback)});
+    }
+    Engine::Event<void(const Models::MessageModel&)>& OnDynamicFriendGiftReceived() override {
+        return FriendGiftPushes;
+    }
+    Engine::Event<void(const Models::GiftMessageModel&)>& OnDynamicSupportGiftReceived() override {
+        return SupportGiftPushes;
+    }
+    // Answers the oldest open delete.
+    void AnswerDelete(bool success) {
+        ASSERT_FALSE(Deletes.empty()) << "no delete is open";
+        Delete open = std::move(Deletes.front());
+        Deletes.pop_front();
+        if (open.Callback) {
+            open.Callback(success);
+        }
+    }
+};
+
+class FakeGlobalGiftService final : public IGlobalGiftService {
+public:
+    std::vector<std::string> DeviceData;
+    std::deque<std::function<void(bool, GiftList)>> GiftCalls;
+    std::vector<std::string> Deleted;
+    std::deque<std::function<void(bool, const std::string&)>> DeleteCalls;
+
+    void GetGlobalGifts(const std::string& deviceData, std::function<void(bool, GiftList)> callback) override {
+        DeviceData.push_back(deviceData);
+        GiftCalls.push_back(std::move(callback));
+    }
+    void DeleteGlobalGift(const std::string& giftId, std::function<void(bool, const std::string&)> callback) override {
+        Deleted.push_back(giftId);
+        DeleteCalls.push_back([giftId, callback = std::move(callback)](bool success, const std::string&) {
+            if (callback) {
+                callback(success, giftId);
+            }
+        });
+    }
+};
+
+class FakeProfileService final : public IProfileService {
+public:
+    struct Call {
+        std::vector<std::string> Ids;
+        ShortProfilesReceived Callback;
+    };
+    std::deque<Call> Calls;
+
+    std::shared_ptr<AsyncOperation<ShortProfileList>>
+    ProfileSearch(const std::string&, bool, std::optional<std::pair<std::int32_t, std::int32_t>>, std::int32_t,
+                  std::int32_t, std::optional<bool>, const std::optional<std::string>&,
+                  ProfileUsernameSearchResult callback) override {
+        callback(false, std::nullopt);
+        return nullptr;
+    }
+    std::shared_ptr<AsyncOperation<ShortProfileList>> GetShortProfiles(const std::vector<std::string>& ids,
+                                                                       ShortProfilesReceived callback) override {
+        Calls.push_back({ids, std::move(callback)});
+        return nullptr;
+    }
+    // Answers the oldest open call with those profiles (none: a failure).
+    void Answer(std::optional<ShortProfiles> profiles) {
+        ASSERT_FALSE(Calls.empty()) << "no profile request is open";
+        Call call = std::move(Calls.front());
+        Calls.pop_front();
+        call.Callback(profiles.has_value(), profiles);
+    }
+};
+
+// Keeps what is executed; the test settles the operations on the record, or ends them as the queue would.
+struct OperationQueue final : Requests::IProfileOperationQueue {
+    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> Executed;
+    std::deque<Requests::ProfileOperationQueue::Entry> Pending;
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback updated, Requests::PersistedCallback persisted) override {
+        Executed.push_back(operation);
+        Pending.push_back({std::move(operation), std::move(updated), std::move(persisted)});
+    }
+    template <class T> std::vector<std::shared_ptr<T>> Of() const {
+        std::vector<std::shared_ptr<T>> found;
+        for (const auto& operation : Executed) {
+            if (auto typed = std::dynamic_pointer_cast<T>(operation)) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+};
+
 struct FriendsFixture : ::testing::Test {
     Requests::Testing::StaticsReset statics;
     Engine::Testing::TempDir root;
@@ -146,6 +258,11 @@ struct FriendsFixture : ::testing::Test {
     FakeFriends friends;
     FakePlayerService players;
     FakeTopSystem top;
+    FakeInboxService inbox;
+    FakeGlobalGiftService globalGifts;
+    FakeProfileService profiles;
+    OperationQueue queue;
+    Requests::Testing::FakeServerClock serverClock{DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc)};
     std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
     DataContainers::ProfileData record;
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
@@ -157,6 +274,11 @@ struct FriendsFixture : ::testing::Test {
         Engine::Application::Reset();
         root.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
         Engine::Resources::SetRoot(root.Path().string());
+        RegistryData::Holder();
+        VT::Testing::SimulateSoftReset();
+        // The menu's gift operations, as the client installs them.
+        InstallMenuServices();
+        Requests::ProfileOperationQueue::Install(queue);
         record.UserId = "me";
         record.Monet = 100;
         profile->UpdateFrom(record);
@@ -168,7 +290,11 @@ struct FriendsFixture : ::testing::Test {
             installer->_friends = &friends;
             installer->_playerService = &players;
             installer->_topSystemAccess = &top;
+            installer->_inboxService = &inbox;
+            installer->_globalGiftService = &globalGifts;
+            installer->_profileService = &profiles;
             Overrides(*installer);
+            SceneExtras();
             Engine::GameObject::Create("Profile").AddComponent<VT::Profile>()->CurrentProfile(profile);
         });
     }
@@ -177,9 +303,15 @@ struct FriendsFixture : ::testing::Test {
         ResetUtility::Reset();
         Engine::Resources::UnloadAll();
         Engine::Resources::SetRoot({});
+        Requests::ProfileOperationQueue::Uninstall(queue);
+        for (std::size_t slot = 0; slot < ServiceSlotCount; ++slot) {
+            ServiceManager::SetServiceFactory(static_cast<ServiceSlot>(slot), nullptr);
+        }
     }
     // The other stand-ins a test puts in.
     virtual void Overrides(FriendsUnitInstaller&) {}
+    // What else the menu scene holds.
+    virtual void SceneExtras() {}
 
     void Load() {
         Engine::SceneManager::LoadScene("FriendsMenu");
@@ -189,6 +321,48 @@ struct FriendsFixture : ::testing::Test {
     void SentGiftsTo(std::vector<std::string> ids) {
         record.SentGiftToFriends = std::move(ids);
         profile->UpdateFrom(record);
+    }
+    void Asset(const std::string& path, const std::string& type, const std::string& members) const {
+        root.Write(path + ".json",
+                   R"({"$type": "VT.DataContainers.)" + type + R"(, VT.DataContainer", )" + members + "}");
+    }
+    // A friend gift of `count` gold, the balance every gift grants.
+    void GiftBalance(int count = 10) const {
+        Asset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+        Asset("DataContainers/Server/Currencies/GiftForFriend", "FriendGiftBalanceData",
+              R"("Gifts": [{"ItemId": "gold", "Count": )" + std::to_string(count) + "}]");
+    }
+    // Runs the pending operations in order on the record, each to its end, and hands the model each edit.
+    void Settle() {
+        for (int round = 0; round < 10; ++round) {
+            Frames(1);
+            while (!queue.Pending.empty()) {
+                auto entry = std::move(queue.Pending.front());
+                queue.Pending.pop_front();
+                auto done = std::make_shared<bool>(false);
+                auto ended = std::make_shared<bool>(false);
+                std::optional<Engine::Task<>> sequence =
+                    entry.Operation->UpdateProfile(record, [done, ended] { *done = !*ended; });
+                if (sequence) {
+                    runtime.Tasks().Start(Requests::Testing::OperationRuntime::Wrap(std::move(*sequence), ended));
+                    for (int i = 0; i < 10 && !*ended; ++i) {
+                        Frames(1);
+                    }
+                }
+                *ended = true;
+                if (*done) {
+                    profile->UpdateFrom(record);
+                }
+                entry.ProfileUpdated(*done);
+            }
+        }
+    }
+    // Ends the oldest pending operation with the outcome, as the queue reports it, without running it.
+    void Finish(bool success) {
+        ASSERT_FALSE(queue.Pending.empty()) << "no operation is pending";
+        auto entry = std::move(queue.Pending.front());
+        queue.Pending.pop_front();
+        entry.ProfileUpdated(success);
     }
     void Frames(int count, double dt = 0.02) { runtime.RunFrames(count, dt); }
     void Seconds(double seconds, double dt = 0.02) { Frames(static_cast<int>(seconds / dt + 0.5), dt); }
