@@ -26,6 +26,7 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
+#include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendsUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguePanel.h"
@@ -353,7 +354,11 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Lootbox::AddChests(menuCanvas);
         // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
         // the activity feed with its friend requests and quick gifts.
-        MainMenu::Friend::AddFriends(menuCanvas);
+        Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
+        // The server gifts' windows, which the start-up order's gift check fills, and the bought chests' opening.
+        if (auto* gifts = friends.GetComponent<MainMenu::Friend::GiftsManagerModel>()) {
+            MainMenu::Lootbox::AddGiftWindows(menuCanvas, *gifts);
+        }
         // The markers a developer's debug controls find the chest panel and the amulet panel by.
         if (auto* panel = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::LootboxPanelPresenter>(true)) {
             panel->gameObject().AddComponent<MainMenu::Lootbox::Cheat::LootboxCheat>();
