@@ -2,16 +2,140 @@
 
 #include "data/adapter/RegistryDataAdapter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/cards/views/ItemBinders.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/friends/ActivityFeed.h"
+#include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/home/ItemPresenter.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 namespace VT::MainMenu::Friend {
+
+namespace {
+
+namespace Items = MainMenuClasses::View::BaseItemClasses;
+
+constexpr float RowHeight = 160.0F;
+constexpr int RowPool = 8;
+
+Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
+    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+// A block's scene events: its content shows and hides with them.
+template <class View> Engine::GameObject& AddBlockContent(Engine::GameObject& block, View& view) {
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(block, "Content"));
+    const Engine::Ref<Engine::GameObject> shown = &content;
+    view._onShowContent += [shown] {
+        if (Engine::GameObject* live = shown.Get()) {
+            live->SetActive(true);
+        }
+    };
+    view._onHideContent += [shown] {
+        if (Engine::GameObject* live = shown.Get()) {
+            live->SetActive(false);
+        }
+    };
+    content.SetActive(false);
+    return content;
+}
+
+// One block of a feed row: its handler and view, and the presenter of its player's widgets.
+Engine::GameObject& AddBlock(Engine::GameObject& items, const std::string& name) {
+    Engine::GameObject& block = Engine::StretchOverParent(Engine::CreateUIChild(items, name));
+    block.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    return block;
+}
+
+void BuildActivityBlock(Engine::GameObject& items) {
+    Engine::GameObject& block = AddBlock(items, "ActivityBlock");
+    auto* view = block.AddComponent<ActivityView>();
+    block.AddComponent<ActivityHandler>();
+    Engine::GameObject& content = AddBlockContent(block, *view);
+    view->_avatarImage = Engine::CreateUIChild(content, "Avatar").AddComponent<Engine::Image>();
+    view->_nicknameText = AddText(content, "Nickname");
+    view->_messageText = AddText(content, "Message");
+    Engine::GameObject& card = Engine::CreateUIChild(content, "Card");
+    view->_cardIcon = card.AddComponent<Items::ItemDataView>();
+    card.AddComponent<Items::CardIconView>()->_icon = Engine::CreateUIChild(card, "Icon").AddComponent<Engine::Image>();
+    card.SetActive(false);
+    Engine::GameObject& time = Engine::CreateUIChild(content, "Time");
+    auto* age = time.AddComponent<TimeSpanTextView>();
+    age->_timeText = time.AddComponent<Engine::Text>();
+    view->_timeSpanTextView = age;
+}
+
+// A feed row: the blocks of its kinds over one group, the loading block over another.
+void BuildActivityRow(Engine::GameObject& row) {
+    Engine::RectOf(row).setSizeDelta({900.0F, RowHeight});
+    auto* view = row.AddComponent<ActivityItemView>();
+    row.AddComponent<ActivityItemPresenter>();
+    Engine::GameObject& items = Engine::StretchOverParent(Engine::CreateUIChild(row, "Items"));
+    view->_activityCanvasGroup = items.AddComponent<Engine::CanvasGroup>();
+    BuildActivityBlock(items);
+    Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(row, "Loading"));
+    view->_loadingCanvasGroup = loading.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& spinner = Engine::CreateUIChild(loading, "Spinner");
+    spinner.AddComponent<Engine::Image>();
+    auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
+    animation->_loadingImage = &Engine::RectOf(spinner);
+    view->_loadingAnimation = animation;
+}
+
+// The feed: its sources, the presenter that merges them, its view with the spinner, and the recycled list.
+void AddActivityFeed(Engine::GameObject& unit) {
+    Engine::GameObject& feed = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ActivityFeed"));
+    feed.AddComponent<ActivityFetchModel>();
+    feed.AddComponent<ActivityFetchPresenter>();
+    auto* view = feed.AddComponent<ActivityFeedView>();
+    feed.AddComponent<ActivityFeedPresenter>();
+    Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(feed, "Activities"));
+    view->_activitiesCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
+    auto* scroll = list.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
+    scroll->setContent(&Engine::RectOf(content));
+    auto* rows = list.AddComponent<ActivityScrollView>();
+    rows->_rowTemplate = FriendTemplates::ActivityRow;
+    rows->setPoolSize(RowPool);
+    rows->setRowSize(RowHeight);
+    list.AddComponent<ActivityScrollPresenter>();
+    Engine::GameObject& spinner = Engine::CreateUIChild(feed, "Loading");
+    spinner.AddComponent<Engine::Image>();
+    auto* loading = spinner.AddComponent<Shell::LoadingAnimation>();
+    loading->_loadingImage = &Engine::RectOf(spinner);
+    view->_loadingAnimation = loading;
+}
+
+} // namespace
+
+void RegisterFriendTemplates() {
+    Engine::ObjectTemplates::Register(FriendTemplates::ActivityRow, [](Engine::GameObject& root) {
+        if (!root.GetComponent<Engine::RectTransform>()) {
+            root.AddComponent<Engine::RectTransform>();
+        }
+        BuildActivityRow(root);
+    });
+}
 
 void FriendsUnitInstaller::InstallBindings() {
     Engine::DiContainer& c = Container();
@@ -63,10 +187,22 @@ void FriendsUnitInstaller::InstallBindings() {
     if (FriendGiftSender* sender = _friendGiftSender.Get()) {
         c.Bind<IFriendGiftSender>().FromInstance(*sender);
     }
+    // The feed's parts find each other on their objects; the rows' parts on theirs.
+    c.Bind<IActivityFetchModel>().To<ActivityFetchModel>().FromComponentOnAsker();
+    c.Bind<IActivityFeedView>().To<ActivityFeedView>().FromComponentOnAsker();
+    c.Bind<IFetchPresenter>().FromComponentsOnAsker();
+    c.Bind<IActivityScrollPresenter>().To<ActivityScrollPresenter>().FromComponentInChildren();
+    c.Bind<IActivityScrollView>().To<ActivityScrollView>().FromComponentOnAsker();
+    c.Bind<IActivityItemView>().To<ActivityItemView>().FromComponentOnAsker();
+    c.Bind<IActivityView>().To<ActivityView>().FromComponentOnAsker();
+    c.Bind<ShortProfilePresenter>().To<Shell::ItemPresenter<ShortProfileModel>>().FromComponentOnAsker();
+    // The rows' player presenters start with nobody: each row gets its player as it is bound.
+    c.Bind<ShortProfileModel>().FromInstance(_nobody);
 }
 
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "Friends");
+    RegisterFriendTemplates();
+    Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
     installer->_friendOnlineService = unit.AddComponent<FriendOnlineService>();
     // The menu's friend gifts: sending with the daily cooldown, claiming pushed ones, and the server gifts.
@@ -74,6 +210,7 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     unit.AddComponent<FriendGiftSenderCheat>();
     unit.AddComponent<FriendGiftReciever>();
     unit.AddComponent<GiftsManagerModel>();
+    AddActivityFeed(unit);
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     return unit;
 }

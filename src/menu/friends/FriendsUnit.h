@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
+#include "profile/model/ShortProfileModel.h"
 
 namespace Engine {
 class GameObject;
@@ -45,7 +46,16 @@ public:
     Engine::Ref<FriendGiftSender> _friendGiftSender;
 
     void InstallBindings() override;
+
+private:
+    ShortProfileModel _nobody;
 };
+
+struct FriendTemplates {
+    static constexpr const char* ActivityRow = "Prefabs/UI/Friends/ActivityRow";
+};
+
+void RegisterFriendTemplates();
 
 // Builds the unit under the menu's canvas. Returns its root ("Friends").
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas);

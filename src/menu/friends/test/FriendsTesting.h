@@ -6,6 +6,7 @@
 
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
+#include "core/util/TimeUtils.h"
 #include "data/profile/ProfileData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Application.h"
@@ -41,6 +42,8 @@
 #include <vector>
 
 namespace VT::MainMenu::Friend::Testing {
+
+using ActivityModelPtr = std::shared_ptr<Models::FriendActivityModel>;
 
 inline ShortProfile Player(const std::string& id, bool seesActivity = true) {
     auto profile = std::make_shared<ShortProfileModel>();
@@ -142,6 +145,45 @@ public:
         callback(answer);
     }
 };
+
+class FakeActivityService final : public IActivityService {
+public:
+    struct Call {
+        std::optional<int> Count;
+        std::optional<int> Skip;
+        FriendActivityReceived Callback;
+    };
+    std::deque<Call> Calls;
+    Engine::Event<void(const Models::FriendActivityModel&)> Pushes;
+
+    void FetchFriendActivity(std::optional<int> count, std::optional<int> skip, FriendActivityReceived callback,
+                             const std::string&) override {
+        Calls.push_back({count, skip, std::move(callback)});
+    }
+    Engine::Event<void(const Models::FriendActivityModel&)>& OnDynamicActivityReceived() override { return Pushes; }
+    // Answers the oldest open page request (none: a failure).
+    void Answer(std::optional<std::vector<ActivityModelPtr>> page) {
+        ASSERT_FALSE(Calls.empty()) << "no activity request is open";
+        Call call = std::move(Calls.front());
+        Calls.pop_front();
+        call.Callback(page.has_value(), page ? std::make_shared<const std::vector<ActivityModelPtr>>(*page) : nullptr);
+    }
+};
+
+// An activity with its data entries, each a key and its value as JSON text.
+inline ActivityModelPtr Activity(const std::string& playerId, Models::FriendActivityType type, DateTime createdAt,
+                                 const std::vector<std::pair<std::string, std::string>>& entries = {}) {
+    DataContainers::ActivityData data;
+    data.Type = static_cast<std::int32_t>(type);
+    data.PlayerID = playerId;
+    data.CreatedAt = TimeUtils::UtcToUnixMilliSeconds(createdAt);
+    for (const auto& [key, json] : entries) {
+        data.Data[key] = Engine::JsonValue::Parse(json).Value();
+    }
+    auto model = std::make_shared<Models::FriendActivityModel>();
+    model->UpdateFrom(data);
+    return model;
+}
 
 // Inbox calls the test answers when it likes.
 class FakeInboxService final : public IInboxService {
@@ -258,6 +300,7 @@ struct FriendsFixture : ::testing::Test {
     FakeFriends friends;
     FakePlayerService players;
     FakeTopSystem top;
+    FakeActivityService activities;
     FakeInboxService inbox;
     FakeGlobalGiftService globalGifts;
     FakeProfileService profiles;
@@ -291,6 +334,7 @@ struct FriendsFixture : ::testing::Test {
             installer->_playerService = &players;
             installer->_topSystemAccess = &top;
             installer->_inboxService = &inbox;
+            installer->_activityService = &activities;
             installer->_globalGiftService = &globalGifts;
             installer->_profileService = &profiles;
             Overrides(*installer);
