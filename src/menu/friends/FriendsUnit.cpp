@@ -18,6 +18,7 @@
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendOnlineService.h"
+#include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/ITopSystemAccess.h"
@@ -82,6 +83,14 @@ void BuildActivityBlock(Engine::GameObject& items) {
     view->_timeSpanTextView = age;
 }
 
+void BuildInviteBlock(Engine::GameObject& items) {
+    Engine::GameObject& block = AddBlock(items, "InviteBlock");
+    auto* view = block.AddComponent<InviteView>();
+    block.AddComponent<InviteHandler>();
+    Engine::GameObject& content = AddBlockContent(block, *view);
+    AddText(content, "Caption")->setText("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE");
+}
+
 // A feed row: the blocks of its kinds over one group, the loading block over another.
 void BuildActivityRow(Engine::GameObject& row) {
     Engine::RectOf(row).setSizeDelta({900.0F, RowHeight});
@@ -90,6 +99,7 @@ void BuildActivityRow(Engine::GameObject& row) {
     Engine::GameObject& items = Engine::StretchOverParent(Engine::CreateUIChild(row, "Items"));
     view->_activityCanvasGroup = items.AddComponent<Engine::CanvasGroup>();
     BuildActivityBlock(items);
+    BuildInviteBlock(items);
     Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(row, "Loading"));
     view->_loadingCanvasGroup = loading.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& spinner = Engine::CreateUIChild(loading, "Spinner");
@@ -104,6 +114,8 @@ void AddActivityFeed(Engine::GameObject& unit) {
     Engine::GameObject& feed = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ActivityFeed"));
     feed.AddComponent<ActivityFetchModel>();
     feed.AddComponent<ActivityFetchPresenter>();
+    feed.AddComponent<InviteFetchModel>();
+    feed.AddComponent<InviteFetchPresenter>();
     auto* view = feed.AddComponent<ActivityFeedView>();
     feed.AddComponent<ActivityFeedPresenter>();
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(feed, "Activities"));
@@ -184,6 +196,9 @@ void FriendsUnitInstaller::InstallBindings() {
     if (FriendOnlineService* online = _friendOnlineService.Get()) {
         c.Bind<IFriendOnlineService>().FromInstance(*online);
     }
+    if (ShareHelper* share = _shareHelper.Get()) {
+        c.Bind<IShareHelper>().FromInstance(*share);
+    }
     if (FriendGiftSender* sender = _friendGiftSender.Get()) {
         c.Bind<IFriendGiftSender>().FromInstance(*sender);
     }
@@ -195,6 +210,8 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<IActivityScrollView>().To<ActivityScrollView>().FromComponentOnAsker();
     c.Bind<IActivityItemView>().To<ActivityItemView>().FromComponentOnAsker();
     c.Bind<IActivityView>().To<ActivityView>().FromComponentOnAsker();
+    c.Bind<IInviteFetchModel>().To<InviteFetchModel>().FromComponentOnAsker();
+    c.Bind<IInviteView>().To<InviteView>().FromComponentOnAsker();
     c.Bind<ShortProfilePresenter>().To<Shell::ItemPresenter<ShortProfileModel>>().FromComponentOnAsker();
     // The rows' player presenters start with nobody: each row gets its player as it is bound.
     c.Bind<ShortProfileModel>().FromInstance(_nobody);
@@ -211,6 +228,8 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     unit.AddComponent<FriendGiftReciever>();
     unit.AddComponent<GiftsManagerModel>();
     AddActivityFeed(unit);
+    // The friends window's invite-link sharing.
+    installer->_shareHelper = unit.AddComponent<ShareHelper>();
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     return unit;
 }

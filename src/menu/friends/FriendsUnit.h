@@ -27,6 +27,7 @@ class FriendGiftReciever;
 class FriendGiftSender;
 class FriendOnlineService;
 class GiftsManagerModel;
+class ShareHelper;
 class IActivityService;
 class IFriends;
 class IGlobalGiftService;
@@ -44,6 +45,7 @@ public:
     ITopSystemAccess* _topSystemAccess = nullptr;
     Engine::Ref<FriendOnlineService> _friendOnlineService;
     Engine::Ref<FriendGiftSender> _friendGiftSender;
+    Engine::Ref<ShareHelper> _shareHelper;
 
     void InstallBindings() override;
 

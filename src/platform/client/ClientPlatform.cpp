@@ -27,6 +27,7 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/friends/FriendGifts.h"
+#include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendsUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguePanel.h"
@@ -355,6 +356,7 @@ ClientLayers AssembleClientLayers() {
         // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
         // the activity feed with its friend requests and quick gifts.
         Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
+        *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
         // The server gifts' windows, which the start-up order's gift check fills, and the bought chests' opening.
         if (auto* gifts = friends.GetComponent<MainMenu::Friend::GiftsManagerModel>()) {
             MainMenu::Lootbox::AddGiftWindows(menuCanvas, *gifts);

@@ -4,6 +4,7 @@
 // the friends controller, the backend services and the top ranks whose answers the test gives when it likes,
 // and a profile edited by the operations the test settles.
 
+#include "app/Telemetry.h"
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
@@ -185,6 +186,28 @@ inline ActivityModelPtr Activity(const std::string& playerId, Models::FriendActi
     return model;
 }
 
+// The connection probes the environment reads, set by hand.
+class FakeInternet final : public IInternetConnectionProbe {
+public:
+    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
+    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
+    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
+    void Probe() override {}
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
+
+private:
+    ObservableValue<ITelemetryService*> _service{nullptr};
+    ObservableAggregateException _errors{nullptr};
+    ObservableBoolean _probing{false};
+};
+
+class FakeServicesConnection final : public IServicesConnectionListener {
+public:
+    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
+    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
+};
+
 // Inbox calls the test answers when it likes.
 class FakeInboxService final : public IInboxService {
 public:
@@ -305,6 +328,8 @@ struct FriendsFixture : ::testing::Test {
     FakeGlobalGiftService globalGifts;
     FakeProfileService profiles;
     OperationQueue queue;
+    FakeInternet internet;
+    FakeServicesConnection servicesConnection;
     Requests::Testing::FakeServerClock serverClock{DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc)};
     std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
     DataContainers::ProfileData record;
@@ -356,6 +381,14 @@ struct FriendsFixture : ::testing::Test {
     virtual void Overrides(FriendsUnitInstaller&) {}
     // What else the menu scene holds.
     virtual void SceneExtras() {}
+    // The environment with its telemetry on the connection probes above.
+    void AddEnvironment() {
+        Engine::GameObject& environment = Engine::GameObject::Create("Environment");
+        Telemetry* telemetry = environment.AddComponent<Telemetry>();
+        telemetry->InternetConnectionProbe.Value(&internet);
+        telemetry->ServicesConnectionListener.Value(&servicesConnection);
+        environment.AddComponent<EnvironmentSingleton>();
+    }
 
     void Load() {
         Engine::SceneManager::LoadScene("FriendsMenu");
