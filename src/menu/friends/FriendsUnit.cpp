@@ -16,10 +16,12 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
+#include "menu/friends/CollectAllButton.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/QuickGifts.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/home/ItemPresenter.h"
@@ -83,6 +85,27 @@ void BuildActivityBlock(Engine::GameObject& items) {
     view->_timeSpanTextView = age;
 }
 
+void BuildGiftBlock(Engine::GameObject& items) {
+    Engine::GameObject& block = AddBlock(items, "GiftBlock");
+    auto* view = block.AddComponent<QuickGiftView>();
+    block.AddComponent<QuickGiftHandler>();
+    Engine::GameObject& content = AddBlockContent(block, *view);
+    view->_messageText = AddText(content, "Message");
+    Engine::GameObject& time = Engine::CreateUIChild(content, "Time");
+    auto* age = time.AddComponent<TimeSpanTextView>();
+    age->_timeText = time.AddComponent<Engine::Text>();
+    view->_timeSpanTextView = age;
+    Engine::GameObject& claim = Engine::CreateUIChild(content, "Claim");
+    claim.AddComponent<Engine::Image>();
+    auto* button = claim.AddComponent<Engine::Button>();
+    button->onClick().AddListener([view = Engine::Ref<QuickGiftView>(view)] {
+        if (QuickGiftView* live = view.Get()) {
+            live->ClaimClicked();
+        }
+    });
+    view->_claimButton = button;
+}
+
 void BuildInviteBlock(Engine::GameObject& items) {
     Engine::GameObject& block = AddBlock(items, "InviteBlock");
     auto* view = block.AddComponent<InviteView>();
@@ -99,6 +122,7 @@ void BuildActivityRow(Engine::GameObject& row) {
     Engine::GameObject& items = Engine::StretchOverParent(Engine::CreateUIChild(row, "Items"));
     view->_activityCanvasGroup = items.AddComponent<Engine::CanvasGroup>();
     BuildActivityBlock(items);
+    BuildGiftBlock(items);
     BuildInviteBlock(items);
     Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(row, "Loading"));
     view->_loadingCanvasGroup = loading.AddComponent<Engine::CanvasGroup>();
@@ -110,10 +134,13 @@ void BuildActivityRow(Engine::GameObject& row) {
 }
 
 // The feed: its sources, the presenter that merges them, its view with the spinner, and the recycled list.
-void AddActivityFeed(Engine::GameObject& unit) {
+QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     Engine::GameObject& feed = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ActivityFeed"));
+    // The sources in their fetch order: achievements, quick gifts, friend requests.
     feed.AddComponent<ActivityFetchModel>();
     feed.AddComponent<ActivityFetchPresenter>();
+    auto* gifts = feed.AddComponent<QuickGiftManagerModel>();
+    feed.AddComponent<QuickGiftFetchPresenter>();
     feed.AddComponent<InviteFetchModel>();
     feed.AddComponent<InviteFetchPresenter>();
     auto* view = feed.AddComponent<ActivityFeedView>();
@@ -136,6 +163,23 @@ void AddActivityFeed(Engine::GameObject& unit) {
     auto* loading = spinner.AddComponent<Shell::LoadingAnimation>();
     loading->_loadingImage = &Engine::RectOf(spinner);
     view->_loadingAnimation = loading;
+    return *gifts;
+}
+
+// The collect-all button: every ungifted friend gets a quick gift, then every received one is claimed.
+void AddCollectAllButton(Engine::GameObject& unit) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "CollectAllButton");
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    auto* view = object.AddComponent<CollectAllButtonView>();
+    view->_button = button;
+    view->_disabledImage = Engine::CreateUIChild(object, "Disabled").AddComponent<Engine::Image>();
+    button->onClick().AddListener([view = Engine::Ref<CollectAllButtonView>(view)] {
+        if (CollectAllButtonView* live = view.Get()) {
+            live->Clicked();
+        }
+    });
+    object.AddComponent<CollectAllButtonPresenter>();
 }
 
 } // namespace
@@ -212,6 +256,11 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<IActivityView>().To<ActivityView>().FromComponentOnAsker();
     c.Bind<IInviteFetchModel>().To<InviteFetchModel>().FromComponentOnAsker();
     c.Bind<IInviteView>().To<InviteView>().FromComponentOnAsker();
+    if (QuickGiftManagerModel* gifts = _quickGiftManagerModel.Get()) {
+        c.Bind<IQuickGiftManagerModel>().FromInstance(*gifts);
+    }
+    c.Bind<IQuickGiftView>().To<QuickGiftView>().FromComponentOnAsker();
+    c.Bind<ICollectAllButtonView>().To<CollectAllButtonView>().FromComponentOnAsker();
     c.Bind<ShortProfilePresenter>().To<Shell::ItemPresenter<ShortProfileModel>>().FromComponentOnAsker();
     // The rows' player presenters start with nobody: each row gets its player as it is bound.
     c.Bind<ShortProfileModel>().FromInstance(_nobody);
@@ -227,7 +276,8 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     unit.AddComponent<FriendGiftSenderCheat>();
     unit.AddComponent<FriendGiftReciever>();
     unit.AddComponent<GiftsManagerModel>();
-    AddActivityFeed(unit);
+    installer->_quickGiftManagerModel = &AddActivityFeed(unit);
+    AddCollectAllButton(unit);
     // The friends window's invite-link sharing.
     installer->_shareHelper = unit.AddComponent<ShareHelper>();
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);

@@ -27,6 +27,7 @@ class FriendGiftReciever;
 class FriendGiftSender;
 class FriendOnlineService;
 class GiftsManagerModel;
+class QuickGiftManagerModel;
 class ShareHelper;
 class IActivityService;
 class IFriends;
@@ -46,6 +47,7 @@ public:
     Engine::Ref<FriendOnlineService> _friendOnlineService;
     Engine::Ref<FriendGiftSender> _friendGiftSender;
     Engine::Ref<ShareHelper> _shareHelper;
+    Engine::Ref<QuickGiftManagerModel> _quickGiftManagerModel;
 
     void InstallBindings() override;
 

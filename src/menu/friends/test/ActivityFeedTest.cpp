@@ -60,6 +60,7 @@ struct ActivityFeedTest : FriendsFixture {
         Engine::Resources::UnloadAll();
         (void)Localization::SetDynamic(nullptr);
         RegistryDataAdapter::SetInstance(std::make_shared<LeagueRegistry>());
+        inbox.QuickGifts.emplace();
     }
     ~ActivityFeedTest() override { RegistryDataAdapter::SetInstance(nullptr); }
 

@@ -51,6 +51,7 @@ struct FriendRequestsTest : FriendsFixture {
     }
     void SetUp() override {
         servicesConnection.StatusValue.Value(ConnectionStatus::Checking);
+        inbox.QuickGifts.emplace();
         Load();
         source = Part<InviteFetchPresenter>();
         ASSERT_NE(source, nullptr);

@@ -221,7 +221,16 @@ public:
     Engine::Event<void(const Models::MessageModel&)> FriendGiftPushes;
     Engine::Event<void(const Models::GiftMessageModel&)> SupportGiftPushes;
 
-    void GetQuickGifts(GiftsReceived callback) override { QuickGiftCalls.push_back(std::move(callback)); }
+    // When set, the quick gifts are listed at once.
+    std::optional<GiftMessages> QuickGifts;
+
+    void GetQuickGifts(GiftsReceived callback) override {
+        if (QuickGifts) {
+            callback(true, *QuickGifts);
+        } else {
+            QuickGiftCalls.push_back(std::move(callback));
+        }
+    }
     void GetSupportGifts(GiftsReceived callback) override { SupportGiftCalls.push_back(std::move(callback)); }
     void DeleteMessage(const std::string& messageId, Done callback) override {
         Deletes.push_back({{messageId}, std::move(callback)});
@@ -336,6 +345,7 @@ struct FriendsFixture : ::testing::Test {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     Engine::LogCapture log;
+    Engine::GameObject* canvas = nullptr;
     Engine::GameObject* unit = nullptr;
 
     FriendsFixture() {
@@ -351,9 +361,9 @@ struct FriendsFixture : ::testing::Test {
         record.Monet = 100;
         profile->UpdateFrom(record);
         Engine::SceneManager::RegisterScene("FriendsMenu", 0, [this](const Engine::Scene&) {
-            Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
-            canvas.AddComponent<Engine::SceneContext>();
-            unit = &AddFriends(canvas);
+            canvas = &Engine::CreateUIObject("MenuCanvas");
+            canvas->AddComponent<Engine::SceneContext>();
+            unit = &AddFriends(*canvas);
             auto* installer = unit->GetComponent<FriendsUnitInstaller>();
             installer->_friends = &friends;
             installer->_playerService = &players;
