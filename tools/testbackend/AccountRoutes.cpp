@@ -78,6 +78,7 @@ BackendResponse JsonAnswer(int status, const Json& body, std::vector<BackendHead
 
 struct AccountRoutes::State {
     mutable std::mutex Mutex;
+    TestBackend* Backend = nullptr;
     ProfileRoutes* Profiles = nullptr;
     std::set<std::string> Known;
     std::vector<std::string> KnownTypes;
@@ -99,6 +100,7 @@ struct AccountRoutes::State {
     BackendHeader NewSession() {
         const std::string token = "session-" + std::to_string(Random());
         LastSession = token;
+        Backend->NoteSession(token, Profiles->UserId());
         return {"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token + "; Path=/; HttpOnly"};
     }
     bool ForOtherPlayer(const BackendRequest& request) const {
@@ -229,6 +231,7 @@ struct AccountRoutes::State {
 
 AccountRoutes::AccountRoutes(TestBackend& backend, ProfileRoutes& profiles, bool takesRegistrations)
     : _state(std::make_shared<State>()) {
+    _state->Backend = &backend;
     _state->Profiles = &profiles;
     // Every handler holds the state's lock.
     auto route = [&backend, weak = std::weak_ptr<State>(_state)](

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -122,6 +123,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::vector<FaultEntry> Faults;
     std::vector<BackendRequest> Log;
     std::set<std::string> Credentials;
+    std::map<std::string, std::string> SessionOwners;
     std::uint64_t NextSequence = 1;
     std::vector<std::function<void()>> Held;
     std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
@@ -658,6 +660,41 @@ void TestBackend::ClearFaults() {
 std::vector<BackendRequest> TestBackend::Requests() const {
     std::lock_guard lock(_impl->Mutex);
     return _impl->Log;
+}
+
+void TestBackend::NoteSession(const std::string& token, const std::string& userId) {
+    std::lock_guard lock(_impl->Mutex);
+    _impl->SessionOwners[token] = userId;
+}
+
+std::optional<std::string> TestBackend::Caller(const BackendRequest& request) const {
+    std::optional<std::string> claimed = request.Header("X-Profile-Id");
+    if (claimed && claimed->empty()) {
+        claimed.reset();
+    }
+    std::set<std::string> sessions;
+    for (const BackendHeader& header : request.Headers) {
+        if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
+            AddSessionCookies(header.Value, false, sessions);
+        }
+    }
+    std::lock_guard lock(_impl->Mutex);
+    std::optional<std::string> owner;
+    for (const std::string& session : sessions) {
+        if (const auto found = _impl->SessionOwners.find(session); found != _impl->SessionOwners.end()) {
+            if (owner && *owner != found->second) {
+                return std::nullopt;
+            }
+            owner = found->second;
+        }
+    }
+    if (owner) {
+        return !claimed || *claimed == *owner ? owner : std::nullopt;
+    }
+    // Without a session of its own, a request names its player itself, unless that player signed in here.
+    const bool signedIn = claimed && std::any_of(_impl->SessionOwners.begin(), _impl->SessionOwners.end(),
+                                                 [&](const auto& entry) { return entry.second == *claimed; });
+    return signedIn ? std::nullopt : claimed;
 }
 
 std::vector<std::string> TestBackend::Credentials() const {

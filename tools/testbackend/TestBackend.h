@@ -166,6 +166,14 @@ public:
     static std::vector<std::string> LogLinesRevealing(const std::vector<Engine::LogEntry>& entries,
                                                       const std::vector<std::string>& secrets);
 
+    // The player a session token signs in, as the sign-in and registration routes hand it out.
+    void NoteSession(const std::string& token, const std::string& userId);
+    // The player a request acts as: the owner of the session it carries, or without one its "X-Profile-Id" (a
+    // player who never signed in here). None when it names another player than its session's, carries sessions
+    // of two players, names a player who signed in here without their session, or names nobody: a caller acts
+    // only as itself.
+    std::optional<std::string> Caller(const BackendRequest& request) const;
+
     std::vector<BackendRequest> Requests() const;
     std::size_t RequestCount() const;
     void ClearRequests();
