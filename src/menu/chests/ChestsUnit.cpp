@@ -607,18 +607,20 @@ LoginRewards::LoginRewardWindowPresenter* MakeLoginRewardWindow(LoginRewards::Re
 // ---- the gift window ----
 
 // A gift tile: the item's picture over its count, its kind's parts drawn by binders.
-Engine::GameObject& BuildGiftTile(Engine::GameObject& root) {
+Engine::GameObject& GiftTileItem(Engine::GameObject& root) {
     AddRect(root);
     Engine::RectOf(root).setSizeDelta({GiftTileWidth, 260.0F});
-    Engine::GameObject& item = Engine::CreateUIChild(root, "Item");
+    return Engine::CreateUIChild(root, "Item");
+}
+
+Engine::GameObject& BuildGiftTile(Engine::GameObject& root) {
+    Engine::GameObject& item = GiftTileItem(root);
     item.AddComponent<Items::ItemDataView>();
     return item;
 }
 
 void BuildGiftCardTile(Engine::GameObject& root) {
-    AddRect(root);
-    Engine::RectOf(root).setSizeDelta({GiftTileWidth, 260.0F});
-    Engine::GameObject& card = Engine::CreateUIChild(root, "Item");
+    Engine::GameObject& card = GiftTileItem(root);
     AddCardPicture(card);
     auto* count = card.AddComponent<Items::CardTitleAndCountView>();
     count->_text = AddText(card, "Count");
@@ -658,20 +660,6 @@ void BuildGiftSkinTile(Engine::GameObject& root) {
         Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
 }
 
-Engine::GameObject& GiftArrow(Engine::GameObject& parent, const std::string& name, float x, MagneticScroll& scroll,
-                              void (MagneticScroll::*move)()) {
-    Engine::GameObject& arrow = Engine::CreateUIChild(parent, name);
-    Engine::RectOf(arrow).setAnchoredPosition({x, 0.0F});
-    arrow.AddComponent<Engine::Image>();
-    arrow.AddComponent<Engine::Button>()->onClick().AddListener([scroll = Engine::Ref<MagneticScroll>(&scroll), move] {
-        if (MagneticScroll* live = scroll.Get()) {
-            (live->*move)();
-        }
-    });
-    arrow.SetActive(false);
-    return arrow;
-}
-
 void BuildGiftWindow(Engine::GameObject& window) {
     AddRect(window);
     Engine::StretchOverParent(window);
@@ -706,9 +694,10 @@ void BuildGiftWindow(Engine::GameObject& window) {
     animation->_scrollRect = scroll;
     animation->_magneticScroll = paging;
     animation->_itemsHolder = &holder.transform();
-    animation->_leftArrow = &GiftArrow(root, "LeftArrow", -pageWidth / 2 - 80.0F, *paging, &MagneticScroll::MoveToLeft);
+    animation->_leftArrow =
+        &AddPageArrow(root, "LeftArrow", -pageWidth / 2 - 80.0F, *paging, &MagneticScroll::MoveToLeft);
     animation->_rightArrow =
-        &GiftArrow(root, "RightArrow", pageWidth / 2 + 80.0F, *paging, &MagneticScroll::MoveToRight);
+        &AddPageArrow(root, "RightArrow", pageWidth / 2 + 80.0F, *paging, &MagneticScroll::MoveToRight);
     view->_currencyTemplate = ChestTemplates::GiftCurrencyTile;
     view->_cardTemplate = ChestTemplates::GiftCardTile;
     view->_chestTemplate = ChestTemplates::GiftChestTile;

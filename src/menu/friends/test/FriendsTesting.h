@@ -5,6 +5,7 @@
 // and a profile edited by the operations the test settles.
 
 #include "app/Telemetry.h"
+#include "app/test/TelemetryDoubles.h"
 #include "backend/client/ServiceManager.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
@@ -186,28 +187,6 @@ inline ActivityModelPtr Activity(const std::string& playerId, Models::FriendActi
     return model;
 }
 
-// The connection probes the environment reads, set by hand.
-class FakeInternet final : public IInternetConnectionProbe {
-public:
-    ObservableValue<ITelemetryService*>& TelemetryService() override { return _service; }
-    IReadOnlyObservable<std::shared_ptr<const AggregateException>>& LastProbeErrors() override { return _errors; }
-    IReadOnlyObservable<bool>& IsProbingNow() override { return _probing; }
-    void Probe() override {}
-    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
-    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
-
-private:
-    ObservableValue<ITelemetryService*> _service{nullptr};
-    ObservableAggregateException _errors{nullptr};
-    ObservableBoolean _probing{false};
-};
-
-class FakeServicesConnection final : public IServicesConnectionListener {
-public:
-    IReadOnlyObservable<ConnectionStatus>& Status() override { return StatusValue; }
-    ObservableConnectionStatus StatusValue{ConnectionStatus::Yes};
-};
-
 // Inbox calls the test answers when it likes.
 class FakeInboxService final : public IInboxService {
 public:
@@ -337,8 +316,8 @@ struct FriendsFixture : ::testing::Test {
     FakeGlobalGiftService globalGifts;
     FakeProfileService profiles;
     OperationQueue queue;
-    FakeInternet internet;
-    FakeServicesConnection servicesConnection;
+    VT::Testing::FakeInternetConnectionProbe internet;
+    VT::Testing::FakeServicesConnectionListener servicesConnection;
     Requests::Testing::FakeServerClock serverClock{DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc)};
     std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
     DataContainers::ProfileData record;
@@ -426,21 +405,9 @@ struct FriendsFixture : ::testing::Test {
             while (!queue.Pending.empty()) {
                 auto entry = std::move(queue.Pending.front());
                 queue.Pending.pop_front();
-                auto done = std::make_shared<bool>(false);
-                auto ended = std::make_shared<bool>(false);
-                std::optional<Engine::Task<>> sequence =
-                    entry.Operation->UpdateProfile(record, [done, ended] { *done = !*ended; });
-                if (sequence) {
-                    runtime.Tasks().Start(Requests::Testing::OperationRuntime::Wrap(std::move(*sequence), ended));
-                    for (int i = 0; i < 10 && !*ended; ++i) {
-                        Frames(1);
-                    }
-                }
-                *ended = true;
-                if (*done) {
-                    profile->UpdateFrom(record);
-                }
-                entry.ProfileUpdated(*done);
+                Requests::Testing::SettleEntry(
+                    std::move(entry), record, runtime.Tasks(), [this] { Frames(1); },
+                    [this] { profile->UpdateFrom(record); });
             }
         }
     }
