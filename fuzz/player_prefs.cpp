@@ -1,6 +1,6 @@
 // Arbitrary bytes as the preferences file, through a file in a private temporary folder (the store reads
-// nothing else). A file that reads must save and read back to the same values; a corrupt one is kept
-// aside and reads as empty. Nothing may crash, leak or read out of bounds.
+// nothing else). What reads must save and read back to the same values; a damaged file is kept aside whole,
+// byte for byte, while what was valid in it stays in place. Nothing may crash, leak or read out of bounds.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -40,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string path = folder + "/PlayerPrefs.txt";
     const std::string aside = path + ".corrupt";
-    std::filesystem::remove(aside);
+    // Copies of earlier inputs would take the names a damaged input is kept under.
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with("PlayerPrefs.txt.corrupt")) {
+            std::filesystem::remove(entry.path());
+        }
+    }
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -70,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         real = store.GetFloat(key, -1);
         words = store.GetString(key, "none");
         if (std::filesystem::exists(aside)) {
-            Check(!has && !std::filesystem::exists(path));
+            std::ifstream kept(aside, std::ios::binary);
+            const std::string copy((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+            Check(copy == text && std::filesystem::exists(path));
         }
         // Saving writes what was read (nothing after a corrupt file) plus the change.
         store.SetInt("fuzz", 1);

@@ -7,5 +7,5 @@
 
 int main(int argc, char** argv) {
     return VT::RunClient(std::vector<std::string>(argv + 1, argv + argc), VT::MatchScene::AddApplicationComponents,
-                         VT::MatchScene::BuildBattleScene, VT::Platform::AssembleClientLayers());
+                         VT::MatchScene::BuildBattleScene, VT::Platform::AssembleClientLayers);
 }

@@ -345,8 +345,9 @@ bool ApplyClientFileSettings(const std::function<void(const std::string& path)>&
 }
 
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent, ClientLayers layers) {
+              DedicatedServer::BattleContent battleContent, const std::function<ClientLayers()>& assembleLayers) {
     Engine::Runtime runtime;
+    ClientLayers layers = assembleLayers ? assembleLayers() : ClientLayers{};
     Application::SetCommandLineArguments(ClientCommandLine(args));
     if (!ApplyClientFileSettings(layers.OpenLogFile)) {
         return 1;

@@ -74,8 +74,10 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // VT_CLIENT_MAIN_MENU_SECONDS it stays that many seconds in the main menu before it ends with 0. With
 // VT_CLIENT_PLAY_MATCH=1 (and the layers' StartMatchRun) the start-up is reported the same way but the run goes
 // on from the main menu; its exit code is the start-up's when that failed, else the match run's, whose deadline
-// is VT_CLIENT_MATCH_DEADLINE_SECONDS (240 by default).
+// is VT_CLIENT_MATCH_DEADLINE_SECONDS (240 by default). `assembleLayers` makes the layers above once the client's
+// world exists: what they register (object templates, hooks) is that world's, and made before it, would be lost.
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
-              DedicatedServer::BattleContent battleContent = {}, ClientLayers layers = {});
+              DedicatedServer::BattleContent battleContent = {},
+              const std::function<ClientLayers()>& assembleLayers = {});
 
 } // namespace VT

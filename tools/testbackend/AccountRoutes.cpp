@@ -100,7 +100,7 @@ struct AccountRoutes::State {
     BackendHeader NewSession() {
         const std::string token = "session-" + std::to_string(Random());
         LastSession = token;
-        Backend->NoteSession(token, Profiles->UserId());
+        Backend->OpenSession(token, Profiles->UserId());
         return {"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token + "; Path=/; HttpOnly"};
     }
     bool ForOtherPlayer(const BackendRequest& request) const {

@@ -14,11 +14,11 @@ namespace VT {
 // (the new account is that player, its document stored under commit number 1), token and sync-id links,
 // existence checks, the player search over a small directory (by name prefix, rating, or the ids of "_id.in") and
 // the directory players' profiles (GET "/profile/v1/{id}", as the player's own is answered).
-// Sign-in and registration answers set the "orvanta" session cookie to a new session token. A token is known by its
-// type and its first credential member (the device's vendorId, Facebook's inputToken, Apple's jwt, Google Play's
-// authCode, Game Center's playerId). Another player's requests, and sign-ins with tokens this player does not hold, are
-// passed on to the routes of the players added before. State is shared with the routes, so it may be read while the
-// backend serves.
+// Sign-in and registration answers set the "orvanta" session cookie to a new session token, which the backend then
+// holds as this player's (TestBackend::OpenSession). A token is known by its type and its first credential member
+// (the device's vendorId, Facebook's inputToken, Apple's jwt, Google Play's authCode, Game Center's playerId). Another
+// player's requests, and sign-ins with tokens this player does not hold, are passed on to the routes of the players
+// added before. State is shared with the routes, so it may be read while the backend serves.
 class AccountRoutes {
 public:
     // One player the search can find (besides nobody else).

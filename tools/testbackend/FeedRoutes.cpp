@@ -41,6 +41,12 @@ struct FeedRoutes::State {
         std::stable_sort(rows.begin(), rows.end(), [](const Score& a, const Score& b) { return a.Scores > b.Scores; });
         return rows;
     }
+    // Under the lock: the player's one score on the board, replacing any before.
+    void Post(const std::string& board, const std::string& player, const std::string& country, std::int64_t scores) {
+        auto& rows = Boards[board];
+        std::erase_if(rows, [&](const Score& score) { return score.Player == player; });
+        rows.push_back({player, country, scores});
+    }
     static int Place(const std::vector<Score>& rows, const std::string& player) {
         const auto found =
             std::find_if(rows.begin(), rows.end(), [&](const Score& score) { return score.Player == player; });
@@ -100,9 +106,7 @@ FeedRoutes::FeedRoutes(TestBackend& backend) : _state(std::make_shared<State>())
             return JsonReply(400);
         }
         std::lock_guard lock(state.Lock);
-        auto& rows = state.Boards[segments[0]];
-        std::erase_if(rows, [&](const State::Score& score) { return score.Player == *player; });
-        rows.push_back({*player, body.value("country", ""), body["scores"].get<std::int64_t>()});
+        state.Post(segments[0], *player, body.value("country", ""), body["scores"].get<std::int64_t>());
         return JsonReply(200);
     });
     RouteToState<State>(backend, weak, "GET", "/top/v1/*", [](State& state, const BackendRequest& request) {
@@ -158,6 +162,12 @@ void FeedRoutes::SetNews(std::string json) {
 void FeedRoutes::SetLeagueBoard(std::string json) {
     std::lock_guard lock(_state->Lock);
     _state->League = Json::parse(json);
+}
+
+void FeedRoutes::SetScore(const std::string& board, const std::string& userId, const std::string& country,
+                          std::int64_t scores) {
+    std::lock_guard lock(_state->Lock);
+    _state->Post(board, userId, country, scores);
 }
 
 } // namespace VT

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     std::string GlobalGifts() const;
     void SetNews(std::string json);
     void SetLeagueBoard(std::string json);
+    // The player's score on the board, as a post of it would leave it.
+    void SetScore(const std::string& board, const std::string& userId, const std::string& country, std::int64_t scores);
 
 private:
     struct State;

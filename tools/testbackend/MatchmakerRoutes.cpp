@@ -239,6 +239,36 @@ struct MatchmakerRoutes::State {
                 {"totalKills", kills}, {"bestSpell", best},    {"playerId", userId}};
     }
 
+    // Whether the player has marked the report (JSON text) processed.
+    static bool ProcessedBy(const std::string& reportJson, const std::string& player) {
+        const nlohmann::json report = nlohmann::json::parse(reportJson, nullptr, false);
+        const nlohmann::json processed =
+            report.is_object() ? report.value("processedPlayers", nlohmann::json::array()) : nlohmann::json::array();
+        return processed.is_array() && std::find(processed.begin(), processed.end(), player) != processed.end();
+    }
+    // Adds the player to the report's processed players; true once every human player of it has processed it.
+    static bool MarkProcessed(std::string& reportJson, const std::string& player) {
+        nlohmann::json report = nlohmann::json::parse(reportJson, nullptr, false);
+        if (!report.is_object()) {
+            return true;
+        }
+        nlohmann::json& processed = report["processedPlayers"];
+        if (!processed.is_array()) {
+            processed = nlohmann::json::array();
+        }
+        if (std::find(processed.begin(), processed.end(), player) == processed.end()) {
+            processed.push_back(player);
+        }
+        bool everyone = true;
+        for (const nlohmann::json& entry : report.value("players", nlohmann::json::array())) {
+            const bool human = entry.is_object() && !entry.value("bot", false) && entry.contains("playerId");
+            everyone = everyone &&
+                       (!human || std::find(processed.begin(), processed.end(), entry["playerId"]) != processed.end());
+        }
+        reportJson = report.dump();
+        return everyone;
+    }
+
     // A match server's final results: the report of the match placed on that port (a match of its own when none
     // was), listed unprocessed and pushed to each of its human players; the match no longer runs.
     BackendResponse TakeResults(const BackendRequest& request) {
@@ -342,11 +372,14 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
                             return state.Running(request);
                         }));
     RouteToState<State>(backend, _state, "GET", "/match/v1/reports/unprocessed",
-                        Handler([](State& state, const BackendRequest&) {
+                        Handler([](State& state, const BackendRequest& request) {
                             std::lock_guard lock(state.Lock);
+                            const std::optional<std::string> player = request.Header("X-Profile-Id");
                             std::string list = "[";
                             for (const auto& [id, report] : state.Reports) {
-                                list += (list.size() > 1 ? "," : "") + report;
+                                if (!player || !State::ProcessedBy(report, *player)) {
+                                    list += (list.size() > 1 ? "," : "") + report;
+                                }
                             }
                             return JsonReply(200, list + "]");
                         }));
@@ -461,19 +494,24 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
                             std::lock_guard lock(state.Lock);
                             return state.TakeResults(request);
                         }));
-    RouteToState<State>(backend, _state, "PUT", "/match/v1/reports/*",
-                        Handler([](State& state, const BackendRequest& request) {
-                            std::lock_guard lock(state.Lock);
-                            const std::string id = request.Path.substr(request.Path.rfind('/') + 1);
-                            const auto found = std::find_if(state.Reports.begin(), state.Reports.end(),
-                                                            [&](const auto& report) { return report.first == id; });
-                            if (found == state.Reports.end()) {
-                                return JsonReply(404, R"({"error":"no such report"})");
-                            }
-                            state.Reports.erase(found);
-                            state.Processed.push_back(id);
-                            return JsonReply(200, "{}");
-                        }));
+    RouteToState<State>(
+        backend, _state, "PUT", "/match/v1/reports/*", Handler([](State& state, const BackendRequest& request) {
+            std::lock_guard lock(state.Lock);
+            const std::string id = request.Path.substr(request.Path.rfind('/') + 1);
+            const auto found = std::find_if(state.Reports.begin(), state.Reports.end(),
+                                            [&](const auto& report) { return report.first == id; });
+            if (found == state.Reports.end()) {
+                return JsonReply(404, R"({"error":"no such report"})");
+            }
+            if (std::find(state.Processed.begin(), state.Processed.end(), id) == state.Processed.end()) {
+                state.Processed.push_back(id);
+            }
+            const std::optional<std::string> player = request.Header("X-Profile-Id");
+            if (!player || State::MarkProcessed(found->second, *player)) {
+                state.Reports.erase(found);
+            }
+            return JsonReply(200, "{}");
+        }));
 }
 
 MatchmakerRoutes::~MatchmakerRoutes() = default;

@@ -18,8 +18,11 @@ struct BackendRequest;
 //   DELETE /match/v1   cancels the player's waiting search: 200, then "matchSearchCancel" {ticketId, successful}
 //   GET    /match/v1   with "status.eq=IN_PROGRESS": the running matches in the order they started, of the types
 //                      "type.in" names (all without it), at most "limit"; every other status: an empty list
-//   GET    /match/v1/reports/unprocessed   the reports added by the test and not yet marked processed
-//   PUT    /match/v1/reports/<id>          marks the report processed (404 for an unknown one)
+//   GET    /match/v1/reports/unprocessed   the reports not yet marked processed by the player of "X-Profile-Id"
+//                      (all of them without the header)
+//   PUT    /match/v1/reports/<id>          marks the report processed for the player of "X-Profile-Id" (in its
+//                      "processedPlayers"); it stays unprocessed until each of its human players has marked it, or
+//                      one request without the header (404 for an unknown one)
 //   POST   /match/v1/results   a match server's final results {port, results}, with the server key in
 //                      "X-Server-Key" (403 without the key AcceptServerResults set): the report of the match
 //                      placed on that port, listed unprocessed and pushed as "matchComplete" to its human players
@@ -104,9 +107,9 @@ public:
     void AddReport(const std::string& id, const std::string& reportJson);
     // Match servers that carry this key may hand in their results; none are taken before.
     void AcceptServerResults(const std::string& key);
-    // The reports not yet marked processed (JSON object texts), in the order they came.
+    // The reports some human player of has not yet marked processed (JSON object texts), in the order they came.
     std::vector<std::string> UnprocessedReports() const;
-    // The ids of the reports marked processed, in order.
+    // The ids of the reports marked processed by anyone, in the order of their first mark.
     std::vector<std::string> ProcessedReports() const;
 
 private:

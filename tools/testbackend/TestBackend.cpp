@@ -123,7 +123,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::vector<FaultEntry> Faults;
     std::vector<BackendRequest> Log;
     std::set<std::string> Credentials;
-    std::map<std::string, std::string> SessionOwners;
+    std::map<std::string, std::string> Sessions; // token, user id
     std::uint64_t NextSequence = 1;
     std::vector<std::function<void()>> Held;
     std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
@@ -206,11 +206,59 @@ struct TestBackend::Impl final : RequestDecider {
         Held.push_back(std::move(release));
     }
 
+    // The session cookies a request carries: the players whose open sessions they are, and whether there was any.
+    struct PresentedSessions {
+        std::set<std::string> Owners;
+        bool Any = false;
+    };
+    // Under the lock.
+    PresentedSessions SessionsOf(const BackendRequest& request) const {
+        std::set<std::string> tokens;
+        for (const BackendHeader& header : request.Headers) {
+            if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
+                AddSessionCookies(header.Value, false, tokens);
+            }
+        }
+        PresentedSessions presented;
+        presented.Any = !tokens.empty();
+        for (const std::string& token : tokens) {
+            if (const auto open = Sessions.find(token); open != Sessions.end()) {
+                presented.Owners.insert(open->second);
+            }
+        }
+        return presented;
+    }
+
+    // The refusal of a request that names a player its sessions are not; none when it may go to its routes.
+    std::optional<BackendResponse> SessionRefusal(const BackendRequest& request) const {
+        const std::optional<std::string> player = request.Header("X-Profile-Id");
+        std::lock_guard lock(Mutex);
+        if (!player || Sessions.empty()) {
+            return std::nullopt;
+        }
+        const PresentedSessions presented = SessionsOf(request);
+        // The client sends a few requests before it signs in (and so holds no session yet): they stay its own.
+        if (!presented.Any || presented.Owners.count(*player)) {
+            return std::nullopt;
+        }
+        const bool anyOpen = !presented.Owners.empty();
+        BackendResponse refusal;
+        refusal.Status = anyOpen ? 403 : 401;
+        refusal.Headers.push_back({"Content-Type", "text/plain"});
+        refusal.Body = anyOpen ? "the session is another player's" : "no such session";
+        return refusal;
+    }
+
     Plan Decide(BackendRequest request) override {
         std::vector<BackendHandler> handlers;
         std::optional<BackendFault> fault = Record(request, &handlers);
 
         Plan plan;
+        if (std::optional<BackendResponse> refusal = SessionRefusal(request)) {
+            plan.Response = std::move(*refusal);
+            Apply(fault, plan);
+            return plan;
+        }
         if (handlers.empty()) {
             plan.Response = {
                 404, {{"Content-Type", "text/plain"}}, "no route for " + request.Method + " " + request.Path};
@@ -662,9 +710,9 @@ std::vector<BackendRequest> TestBackend::Requests() const {
     return _impl->Log;
 }
 
-void TestBackend::NoteSession(const std::string& token, const std::string& userId) {
+void TestBackend::OpenSession(const std::string& token, const std::string& userId) {
     std::lock_guard lock(_impl->Mutex);
-    _impl->SessionOwners[token] = userId;
+    _impl->Sessions[token] = userId;
 }
 
 std::optional<std::string> TestBackend::Caller(const BackendRequest& request) const {
@@ -672,27 +720,20 @@ std::optional<std::string> TestBackend::Caller(const BackendRequest& request) co
     if (claimed && claimed->empty()) {
         claimed.reset();
     }
-    std::set<std::string> sessions;
-    for (const BackendHeader& header : request.Headers) {
-        if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
-            AddSessionCookies(header.Value, false, sessions);
-        }
-    }
     std::lock_guard lock(_impl->Mutex);
-    std::optional<std::string> owner;
-    for (const std::string& session : sessions) {
-        if (const auto found = _impl->SessionOwners.find(session); found != _impl->SessionOwners.end()) {
-            if (owner && *owner != found->second) {
-                return std::nullopt;
-            }
-            owner = found->second;
-        }
+    const Impl::PresentedSessions presented = _impl->SessionsOf(request);
+    if (presented.Owners.size() == 1) {
+        const std::string& owner = *presented.Owners.begin();
+        return !claimed || *claimed == owner ? std::optional<std::string>(owner) : std::nullopt;
     }
-    if (owner) {
-        return !claimed || *claimed == *owner ? owner : std::nullopt;
+    if (!presented.Owners.empty()) {
+        return claimed && presented.Owners.count(*claimed) ? claimed : std::nullopt;
+    }
+    if (presented.Any) {
+        return std::nullopt;
     }
     // Without a session of its own, a request names its player itself, unless that player signed in here.
-    const bool signedIn = claimed && std::any_of(_impl->SessionOwners.begin(), _impl->SessionOwners.end(),
+    const bool signedIn = claimed && std::any_of(_impl->Sessions.begin(), _impl->Sessions.end(),
                                                  [&](const auto& entry) { return entry.second == *claimed; });
     return signedIn ? std::nullopt : claimed;
 }

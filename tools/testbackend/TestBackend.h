@@ -158,6 +158,12 @@ public:
 
     // The cookie that carries the player's session token.
     static constexpr std::string_view SessionCookie = "orvanta";
+    // The session token a sign-in or registration handed out is the player's. Once any session is open, a request
+    // that names a player in "X-Profile-Id" and brings a session cookie must bring one of that player's, as the
+    // backend checks: with another player's session only it is refused with 403, with sessions never opened with
+    // 401, and no route sees it. A request with no session cookie at all (what a client sends before it signs in)
+    // is not checked, nor is anything on a backend that opened no session.
+    void OpenSession(const std::string& token, const std::string& userId);
     // Every credential that went through the backend: the session cookie's values it set or was sent, the
     // Authorization headers and the push socket tokens. Clients must never log them.
     std::vector<std::string> Credentials() const;
@@ -166,12 +172,11 @@ public:
     static std::vector<std::string> LogLinesRevealing(const std::vector<Engine::LogEntry>& entries,
                                                       const std::vector<std::string>& secrets);
 
-    // The player a session token signs in, as the sign-in and registration routes hand it out.
-    void NoteSession(const std::string& token, const std::string& userId);
-    // The player a request acts as: the owner of the session it carries, or without one its "X-Profile-Id" (a
-    // player who never signed in here). None when it names another player than its session's, carries sessions
-    // of two players, names a player who signed in here without their session, or names nobody: a caller acts
-    // only as itself.
+    // The player a request acts as, for routes that find their player elsewhere than in "X-Profile-Id" (a path,
+    // a body): the owner of the session it carries, or without one its "X-Profile-Id" (a player who never signed in
+    // here). None when it names another player than its session's, carries sessions of two players without naming
+    // one of them, carries only sessions never opened, names a player who signed in here without their session, or
+    // names nobody: a caller acts only as itself.
     std::optional<std::string> Caller(const BackendRequest& request) const;
 
     std::vector<BackendRequest> Requests() const;

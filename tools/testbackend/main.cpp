@@ -204,6 +204,14 @@ int main(int argc, char** argv) {
     }
     VT::SquadRoutes squads(backend, matchmaker, &chats);
     VT::FeedRoutes feed(backend);
+    // Each returning player holds its rating (0) on the global board, as one who has played before: the rewards
+    // window asks for the player's place there after every match, and a player without a score there has none.
+    if (!returningDevices.empty()) {
+        feed.SetScore("global", profiles.UserId(), "", 0);
+    }
+    for (const std::string& id : players.UserIds()) {
+        feed.SetScore("global", id, "", 0);
+    }
     VT::IapRoutes receipts(backend);
     // The season running now (from a day ago for thirty days), which the start-up records in the profile.
     VT::OfferRoutes offers(backend);

@@ -4,13 +4,15 @@
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <string>
-#include <thread>
+#include <typeinfo>
 #include <utility>
 
 #include <signal.h>
+#include <time.h>
 
 namespace Engine {
 namespace {
@@ -47,10 +49,20 @@ StopSignals::~StopSignals() {
     sigaction(SIGTERM, &_previousTerm, nullptr);
 }
 
-void ThreadSleeper::Sleep(double seconds) {
-    if (seconds > 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+void ThreadSleeper::SleepUntil(const IClock& clock, double deadline) {
+    // The real clock counts seconds of the steady clock, which is CLOCK_MONOTONIC: its deadline is that clock's
+    // time. Another clock's deadline is taken from now.
+    double at = deadline;
+    if (typeid(clock) != typeid(RealClock)) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        at = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 + (deadline - clock.Now());
     }
+    const double seconds = std::floor(at);
+    const timespec until{static_cast<time_t>(seconds), static_cast<long>((at - seconds) * 1e9)};
+    // Interrupted by a signal, it returns: the loop looks at the stop flag before it sleeps again. A time already
+    // past returns at once.
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
 RunLoop::RunLoop(PlayerLoop& loop, std::shared_ptr<ISleeper> sleeper)
@@ -60,21 +72,17 @@ std::int64_t RunLoop::Run() {
     const StopSignals signals;
     const IClock& clock = _loop.Clock();
     std::int64_t frames = 0;
-    double slotStart = clock.Now();
+    // When the frame that runs next is due.
+    double due = clock.Now();
     while (!StopAsked()) {
         _loop.RunFrame();
         ++frames;
-        if (StopAsked()) {
-            break;
-        }
         const int rate = Application::targetFrameRate;
         const double now = clock.Now();
-        const double slotEnd = rate > 0 ? slotStart + 1.0 / rate : now;
-        if (now < slotEnd) {
-            _sleeper->Sleep(slotEnd - now);
-            slotStart = slotEnd;
-        } else {
-            slotStart = now;
+        // Late (or unpaced): the next frame runs at once, and the pace counts from it.
+        due = rate > 0 ? std::max(due + 1.0 / rate, now) : now;
+        for (double time = now; time < due && !StopAsked(); time = clock.Now()) {
+            _sleeper->SleepUntil(clock, due);
         }
     }
     Application::NotifyQuit();

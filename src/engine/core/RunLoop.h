@@ -9,16 +9,19 @@
 
 namespace Engine {
 
-// Pauses the thread between frames. Tests pass one that advances their manual clock instead.
+// Pauses the thread between frames, until a time of the loop's clock. It may return before it (a signal came): the
+// loop then asks again. Tests pass one that advances their manual clock instead.
 class ISleeper {
 public:
     virtual ~ISleeper() = default;
-    virtual void Sleep(double seconds) = 0;
+    virtual void SleepUntil(const IClock& clock, double deadline) = 0;
 };
 
+// Sleeps to the deadline, waking before it only for a signal (a stop asked). The real clock's deadline is a time of
+// the system's monotonic clock: the thread sleeps to it, not for a span reckoned before the call.
 class ThreadSleeper final : public ISleeper {
 public:
-    void Sleep(double seconds) override;
+    void SleepUntil(const IClock& clock, double deadline) override;
 };
 
 // SIGINT and SIGTERM ask the run loop to stop from the moment one of these is made until it goes (the handlers
@@ -37,9 +40,10 @@ private:
 };
 
 // The real-time driver of a player loop, for the processes that run one (the local host, the client): it
-// runs frames on the loop's clock, paced to Application::targetFrameRate. Each frame has a slot of one
-// period from its start, and the loop sleeps out what the frame left of it; a frame that overruns its
-// slot is followed at once and the pace starts again from there, with no burst of frames to catch up.
+// runs frames on the loop's clock, paced to Application::targetFrameRate. Each frame is due one period after
+// the last one was due, and the loop waits until then, so the pace keeps exactly to the rate however long the
+// frames take; a frame that overruns its period is followed at once and the pace starts again from there,
+// with no burst of frames to catch up.
 //
 // Run ends after the frame in which Application::Quit was asked, by game code or by SIGINT or SIGTERM
 // (handled while Run runs, the previous handlers restored after): it quits the application

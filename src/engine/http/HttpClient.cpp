@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -288,6 +289,9 @@ std::string Validate(const HttpRequest& request) {
 } // namespace
 
 struct HttpClient::Impl {
+    // The longest the worker waits while transfers run.
+    static constexpr int ActiveWaitMs = 1000;
+
     std::shared_ptr<MainThreadQueue> MainThread;
     std::shared_ptr<CertificateStore> Store;
     Settings Config;
@@ -496,7 +500,12 @@ struct HttpClient::Impl {
                     Finish(std::move(transfer), code);
                 }
             }
-            curl_multi_poll(Multi, nullptr, 0, 1000, nullptr);
+            // curl's own timers (connect and request time-outs) shorten the wait while transfers run.
+            const int limit = active.empty() ? NoLimit : ActiveWaitMs;
+            if (Config.OnWorkerWait) {
+                Config.OnWorkerWait(limit);
+            }
+            curl_multi_poll(Multi, nullptr, 0, limit == NoLimit ? std::numeric_limits<int>::max() : limit, nullptr);
         }
         for (auto& [easy, transfer] : active) {
             curl_multi_remove_handle(Multi, easy);

@@ -22,13 +22,19 @@ namespace Engine {
 // against the store as it is then. Redirects are followed only when the request asks. HTTP/1.1 only.
 // Nothing is logged: requests and answers carry cookies and tokens.
 //
+// The worker sleeps while no request runs, waking for nothing but a request or the client's end.
+//
 // Destroying the client aborts the requests in flight; their callbacks are not called.
 class HttpClient {
 public:
     struct Settings {
         double ConnectTimeout = 20; // seconds
         double Timeout = 60;        // seconds, the whole request
+        // Called on the worker as it begins each wait, with the longest it waits in milliseconds (NoLimit while
+        // no request runs: only a new request or the client's end wakes it then). Tests count the wake-ups.
+        std::function<void(int limitMs)> OnWorkerWait;
     };
+    static constexpr int NoLimit = -1;
     using Callback = std::function<void(const HttpResponse& response)>;
     using ProgressCallback = std::function<void(const HttpProgress& progress)>;
 

@@ -3,6 +3,7 @@
 #include "engine/log/Log.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace Engine {
@@ -31,6 +32,8 @@ std::string_view ToString(NetworkFault fault) {
         return "wrong side";
     case NetworkFault::OverBudget:
         return "over budget";
+    case NetworkFault::UnknownObject:
+        return "unknown object";
     }
     return "unknown";
 }
@@ -82,7 +85,23 @@ NetworkConnection::NetworkConnection(int connectionId, ITransport& transport, Tr
       _maxFaults(transport.Config().MaxMessageFaults), _faultWindow(transport.Config().FaultWindow / 1000.0),
       _maxMessagesPerFrame(transport.Config().MaxMessagesPerFrame),
       _maxBytesPerSecond(transport.Config().MaxBytesPerSecond), _channelCount(transport.Config().Channels.size()),
-      _maxPacketSize(transport.Config().MaxPacketSize), _address(transport.Address(transportId)), _acceptedAt(Now()) {}
+      _maxPacketSize(transport.Config().MaxPacketSize), _address(transport.Address(transportId)), _acceptedAt(Now()),
+      // What the peer sent before it learnt of the loss arrives within the link's bound on a packet's wait, which
+      // the notice of the loss may have taken too.
+      _heldGrace(2.0 * std::max(transport.Config().DisconnectTimeout, transport.Config().DisconnectTimeoutMaximum) /
+                 1000.0) {}
+
+void NetworkConnection::LoseObject(std::uint32_t netId) {
+    _released[_releasedNext] = Released{netId, Now()};
+    _releasedNext = (_releasedNext + 1) % ReleasedKept;
+}
+
+bool NetworkConnection::HeldLately(std::uint32_t netId) const {
+    const double now = Now();
+    return std::any_of(_released.begin(), _released.end(), [&](const Released& released) {
+        return released.NetId == netId && netId != 0 && now - released.At <= _heldGrace;
+    });
+}
 
 bool NetworkConnection::NeverReadyFor(double seconds) const {
     return _state == State::Connected && !_wasReady && seconds > 0 && Now() - _acceptedAt > seconds;
@@ -155,18 +174,15 @@ bool NetworkConnection::TakeBytes(std::span<const std::uint8_t> packet) {
     if (now - _byteWindowStart >= 1.0) {
         _byteWindowStart = now;
         _bytesInWindow = 0;
-        _overBytesInWindow = false;
     }
     if (_bytesInWindow + packet.size() <= _maxBytesPerSecond) {
         _bytesInWindow += packet.size();
         return true;
     }
     _droppedMessages += CountFrames(packet);
-    if (!_overBytesInWindow) {
-        _overBytesInWindow = true;
-        Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxBytesPerSecond) +
-                                            " bytes per second; what it sends is dropped for the rest of the second");
-    }
+    // No honest client comes near the budget: each packet past it is a fault of its own.
+    Fault(NetworkFault::OverBudget, "over its budget of " + std::to_string(_maxBytesPerSecond) +
+                                        " bytes per second; what it sends is dropped for the rest of the second");
     return false;
 }
 

@@ -35,9 +35,10 @@ enum class NetworkFault : std::uint8_t {
     NotOwner,         // a command for an object the sender has no authority over
     NotReady,         // a command from a connection that is not ready
     WrongSide,        // a message only a server sends
-    OverBudget,       // a frame or a second in which a client sent more than its budget
+    OverBudget,       // a frame in which a client sent more than its budget, or a packet past its bytes a second
+    UnknownObject,    // a message naming an object the sender never held
 };
-inline constexpr std::size_t NetworkFaultKinds = 11;
+inline constexpr std::size_t NetworkFaultKinds = 12;
 
 std::string_view ToString(NetworkFault fault);
 // The fault a reader's failure stands for.
@@ -51,7 +52,8 @@ NetworkFault ToFault(ReadError error);
 // MaxMessageFaults faults within FaultWindow is closed with BadMessage, the reason logged. Both ends refuse
 // unreadable frames; a server's end also reads floats as finite only, refuses messages of unknown types (a
 // client's end counts those as unhandled), and holds the client to its budgets of messages per frame and
-// bytes per second (ConnectionConfig), dropping what is past them.
+// bytes per second (ConnectionConfig), dropping what is past them: one fault a frame over the first, one a
+// packet over the second.
 //
 // Handed out as shared_ptr so a holder can keep it past the disconnect: it then reports not connected and
 // refuses to send. Main thread only.
@@ -93,6 +95,9 @@ public:
     // What the body of a command refused of this peer: a line through the connection's throttled log and,
     // as a fault, a count toward closing it.
     void Refuse(std::string_view detail, bool fault);
+    // Server side: whether the peer held the object (its net id) until lately, destroyed or its authority
+    // withdrawn since: a message it sent for the object may have been on its way.
+    bool HeldLately(std::uint32_t netId) const;
 
     // Milliseconds; empty ("unknown") until the transport has measured it, and once disconnected. Callers
     // that need a figure earlier (extrapolation at the start of a match) state their own default:
@@ -129,7 +134,7 @@ private:
     bool FromClient() const { return !_toServer; }
     // A server's update begins: the messages-per-frame budget starts again.
     void BeginFrame();
-    // Takes the packet's bytes from the bytes-per-second budget; false (a fault, once a second) when past it.
+    // Takes the packet's bytes from the bytes-per-second budget; false (a fault) when past it.
     bool TakeBytes(std::span<const std::uint8_t> packet);
     void HandlePacket(std::uint8_t channel, std::span<const std::uint8_t> packet);
     void Dispatch(std::uint16_t messageType, std::uint8_t channel, std::span<const std::uint8_t> payload);
@@ -146,6 +151,8 @@ private:
     bool TakePendingDisconnect();
     // Server side: accepted more than the seconds ago and never ready since.
     bool NeverReadyFor(double seconds) const;
+    // Server side: the peer no longer holds the object; HeldLately remembers it a while.
+    void LoseObject(std::uint32_t netId);
 
     int _connectionId;
     ITransport* _transport;
@@ -179,8 +186,17 @@ private:
     bool _overMessagesThisFrame = false;
     double _byteWindowStart = -1.0e300;
     std::uint64_t _bytesInWindow = 0;
-    bool _overBytesInWindow = false;
     std::uint64_t _droppedMessages = 0;
+    // The objects let go of lately, oldest overwritten first, each with when: fixed room, so a peer that holds
+    // and loses many objects costs nothing more. A message for one is excused for _heldGrace seconds.
+    struct Released {
+        std::uint32_t NetId = 0;
+        double At = 0;
+    };
+    static constexpr std::size_t ReleasedKept = 32;
+    std::array<Released, ReleasedKept> _released{};
+    std::size_t _releasedNext = 0;
+    double _heldGrace;
 };
 
 } // namespace Engine

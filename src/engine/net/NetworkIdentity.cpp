@@ -109,6 +109,7 @@ bool NetworkIdentity::RemoveClientAuthority(const std::shared_ptr<NetworkConnect
     }
     _authorityOwner.reset();
     connection->_ownedObjects.erase(_netId);
+    connection->LoseObject(_netId);
     _server->SendAuthority(*this, connection, false);
     return true;
 }

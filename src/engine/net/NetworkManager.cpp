@@ -205,6 +205,8 @@ std::string_view CloseReason(NetworkError error) {
         return "faulted";
     case NetworkError::Refused:
         return "refused";
+    case NetworkError::Full:
+        return "full";
     default:
         return ToString(error);
     }

@@ -27,7 +27,7 @@ struct NetworkSyncVarEntry;
 namespace Detail {
 struct WorldPeers;
 void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
-}
+} // namespace Detail
 
 // The server end: accepts connections on one or more transports (a local host listens on UDP for remote
 // clients and on the loopback for its own client), keeps them in accept order, and dispatches their
@@ -137,6 +137,10 @@ public:
     void UnSpawn(GameObject& object);
     NetworkIdentity* FindIdentity(std::uint32_t netId) const;
     GameObject* FindLocalObject(std::uint32_t netId) const;
+    // The object a client's message names (what: the message, for the lines), when that client holds authority
+    // over it. Otherwise null and the message refused: a fault of its sender (an object it never held, or
+    // another's), or only a line when it held the object lately (the message was on its way).
+    NetworkIdentity* FindClientObject(NetworkConnection& sender, std::uint32_t netId, std::string_view what);
     // The spawned objects by net id.
     std::vector<NetworkIdentity*> Objects() const;
 
@@ -182,6 +186,10 @@ private:
     void HandleAddPlayer(NetworkMessage& message);
     void HandleCommand(NetworkMessage& message);
     void HandleWrongSide(NetworkMessage& message);
+    // Refuses a message of the sender for an object it does not hold (identity: the object, null when none has
+    // the net id), as FindClientObject says.
+    static void RefuseForeignObject(NetworkConnection& sender, std::uint32_t netId, const NetworkIdentity* identity,
+                                    std::string_view what);
 
     void SendSpawn(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection);
     void SendAuthority(NetworkIdentity& identity, const std::shared_ptr<NetworkConnection>& connection, bool authority);

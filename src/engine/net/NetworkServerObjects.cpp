@@ -124,10 +124,7 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
     }
     NetworkIdentity* identity = FindIdentity(netId);
     if (!identity) {
-        // Commands for an object destroyed while they travelled are expected; nothing to run.
-        connection->LogThrottled(LogLevel::Warning, "NetworkServer: command " + OperationIds::Hex(operationId) +
-                                                        " for an unknown object (net id " + std::to_string(netId) +
-                                                        ") from connection " + id());
+        RefuseForeignObject(*connection, netId, nullptr, "command " + OperationIds::Hex(operationId));
         return;
     }
     NetworkBehaviour* target = nullptr;
@@ -138,9 +135,7 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
         return;
     }
     if (identity->_authorityOwner != connection) {
-        connection->Fault(NetworkFault::NotOwner, "NetworkServer: command " + operation->Name + " for " +
-                                                      Describe(*identity) + " refused: connection " + id() +
-                                                      " has no authority over it");
+        RefuseForeignObject(*connection, netId, identity, "command " + operation->Name);
         return;
     }
     {
@@ -158,6 +153,34 @@ void NetworkServer::HandleCommand(NetworkMessage& message) {
                                                           : std::string(ToString(error)) + " arguments";
         connection->Fault(ToFault(error), "NetworkServer: command " + operation->Name + " for " + Describe(*identity) +
                                               " refused: " + why);
+    }
+}
+
+NetworkIdentity* NetworkServer::FindClientObject(NetworkConnection& sender, std::uint32_t netId,
+                                                 std::string_view what) {
+    NetworkIdentity* identity = FindIdentity(netId);
+    if (identity && identity->_authorityOwner.get() == &sender) {
+        return identity;
+    }
+    RefuseForeignObject(sender, netId, identity, what);
+    return nullptr;
+}
+
+void NetworkServer::RefuseForeignObject(NetworkConnection& sender, std::uint32_t netId, const NetworkIdentity* identity,
+                                        std::string_view what) {
+    const std::string from = " from connection " + std::to_string(sender.ConnectionId());
+    const std::string object =
+        identity ? Describe(*identity) : "an unknown object (net id " + std::to_string(netId) + ")";
+    if (sender.HeldLately(netId)) {
+        // Sent before the sender learnt that the object is gone or no longer its own: nothing to run.
+        sender.LogThrottled(LogLevel::Warning, "NetworkServer: " + std::string(what) + " for " + object + from +
+                                                   ", which held it until lately");
+    } else if (!identity) {
+        sender.Fault(NetworkFault::UnknownObject, "NetworkServer: " + std::string(what) + " for " + object + from);
+    } else {
+        sender.Fault(NetworkFault::NotOwner, "NetworkServer: " + std::string(what) + " for " + object +
+                                                 " refused: connection " + std::to_string(sender.ConnectionId()) +
+                                                 " has no authority over it");
     }
 }
 
@@ -505,6 +528,7 @@ void NetworkServer::TakeOffNetwork(NetworkIdentity& identity, bool destroy) {
     }
     if (identity._authorityOwner) {
         identity._authorityOwner->_ownedObjects.erase(netId);
+        identity._authorityOwner->LoseObject(netId);
     }
     identity.ResetServerSide();
     if (destroy) {

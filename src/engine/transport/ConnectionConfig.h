@@ -44,11 +44,13 @@ struct ConnectionConfig {
     std::uint32_t MaxMessageFaults = 10;
     std::uint32_t FaultWindow = 10000;
     // What a server takes from each client: messages per frame (one server update) and bytes per second.
-    // Past either, what the client sends is dropped and counted, and each frame (each second) over counts
-    // as one fault (0: no limit). Keep the bytes at least MaxPacketSize, or the largest packets never pass.
+    // Past either, what the client sends is dropped and counted; each frame over the first counts as one fault,
+    // each packet past the second as one (0: no limit). Keep the bytes at least MaxPacketSize, or the largest
+    // packets never pass.
     std::uint32_t MaxMessagesPerFrame = 128;
     std::uint32_t MaxBytesPerSecond = 128 * 1024;
-    // Connections one listening transport accepts at most.
+    // Connections one listening transport accepts at most; one more is closed at once with NetworkError::Full,
+    // the peer told why where the transport carries it.
     std::size_t MaxConnections = 64;
     // A server closes a connection that has not become ready this many milliseconds after it was accepted,
     // and holds at most MaxConnectionsPerAddress connections from one address other than this machine's

@@ -189,7 +189,7 @@ public:
             return NetworkError::Refused;
         }
         if (server->Links.size() >= _config.MaxConnections) {
-            return NetworkError::NoResources;
+            return NetworkError::Full;
         }
         // The host's own client keeps its name on both sides; any other client is told apart by its transport.
         const bool hostClient = address == LocalClientAddress;

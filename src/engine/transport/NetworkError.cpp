@@ -26,6 +26,8 @@ std::string_view ToString(NetworkError error) {
         return "Refused";
     case NetworkError::WrongOperation:
         return "WrongOperation";
+    case NetworkError::Full:
+        return "Full";
     }
     return "Unknown";
 }

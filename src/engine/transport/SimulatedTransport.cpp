@@ -379,7 +379,14 @@ private:
         switch (kind) {
         case Kind::Connect:
             if (peer == nullptr) {
-                if (!_listening || _peers.size() >= _config.MaxConnections) {
+                if (!_listening) {
+                    return;
+                }
+                if (_peers.size() >= _config.MaxConnections) {
+                    // Told once per request, no slot taken: the requester stops asking.
+                    _medium->Send(
+                        Local(), datagram.From,
+                        {static_cast<std::uint8_t>(Kind::Disconnect), static_cast<std::uint8_t>(NetworkError::Full)});
                     return;
                 }
                 Peer& added = AddPeer(datagram.From, PeerState::Connected);
@@ -426,9 +433,12 @@ private:
             if (peer != nullptr) {
                 TransportConnectionId id = peer->Id;
                 bool visible = peer->State != PeerState::Closing;
+                // A server that is full says so to a peer still connecting; any other goodbye is a clean one.
+                const bool full = peer->State == PeerState::Connecting && bytes.size() == 2 &&
+                                  bytes[1] == static_cast<std::uint8_t>(NetworkError::Full);
                 RemovePeer(id);
                 if (visible) {
-                    Emit(TransportEventType::Disconnected, id, NetworkError::Ok);
+                    Emit(TransportEventType::Disconnected, id, full ? NetworkError::Full : NetworkError::Ok);
                 }
             }
             return;

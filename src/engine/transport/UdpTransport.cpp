@@ -50,7 +50,7 @@ NetworkError DisconnectReason(enet_uint32 data) {
     if (data == RefusedDisconnect) {
         return NetworkError::Refused;
     }
-    if (data > ReasonDisconnect && data <= ReasonDisconnect + static_cast<enet_uint32>(NetworkError::WrongOperation)) {
+    if (data > ReasonDisconnect && data <= ReasonDisconnect + static_cast<enet_uint32>(LastNetworkError)) {
         return static_cast<NetworkError>(data - ReasonDisconnect);
     }
     return NetworkError::Timeout;
@@ -531,7 +531,10 @@ struct UdpTransport::Impl {
         if (!EnsureEnetInitialized()) {
             return NetworkError::NoResources;
         }
-        Host = enet_host_create(address, Config.MaxConnections, Config.Channels.size(), 0, 0);
+        // A listening host keeps one slot past its connections: a client that finds them all taken is told it is
+        // full there, where without the slot ENet would drop its request unanswered and leave it to time out.
+        const std::size_t slots = Config.MaxConnections + (address != nullptr ? 1 : 0);
+        Host = enet_host_create(address, slots, Config.Channels.size(), 0, 0);
         if (Host == nullptr) {
             return address != nullptr ? NetworkError::AddressInUse : NetworkError::NoResources;
         }
@@ -778,6 +781,14 @@ bool UdpTransport::Poll(TransportEvent& event) {
                                " channels (configured: " + std::to_string(_impl->Config.Channels.size()) + ")";
                     });
                     enet_peer_disconnect_now(enetEvent.peer, RefusedDisconnect);
+                    continue;
+                }
+                if (_impl->Listening && _impl->Records.size() >= _impl->Config.MaxConnections) {
+                    _impl->LogRefusal([&] {
+                        return "UdpTransport: refused a peer from " + AddressText(enetEvent.peer->address.host) +
+                               ": full (" + std::to_string(_impl->Records.size()) + " connections)";
+                    });
+                    enet_peer_disconnect_now(enetEvent.peer, DisconnectData(NetworkError::Full));
                     continue;
                 }
                 record = &_impl->Add(enetEvent.peer);

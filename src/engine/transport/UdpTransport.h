@@ -44,7 +44,8 @@ namespace Engine {
 //
 // A listening transport screens connection requests before ENet gives them a slot, by
 // ConnectionConfig::MaxConnectionsPerAddress, ConnectsPerAddress and ConnectRequestsPerAddress; what it drops is
-// logged at most once a second. A handshake the requester does not finish within DisconnectTimeout is let go.
+// logged at most once a second. A handshake the requester does not finish within DisconnectTimeout is let go. A
+// peer that completes its handshake while ConnectionConfig::MaxConnections are held is closed at once as Full.
 // A close for any reason but Ok (a refusal, a fault) frees the slot at once; Disconnect waits for the goodbye.
 class UdpTransport final : public ITransport {
 public:

@@ -116,28 +116,43 @@ void PlayerForceController::OnCollisionEnter(const Engine::Collision& collision)
     SendCommand(&PlayerForceController::CmdAddForceToLocalPlayer, force, other->netId());
 }
 
-bool PlayerForceController::PlausiblePush(const Engine::Vector3& force, const Player& other) const {
-    if (!_player || Team::Same(_player.Get(), &other)) {
-        return false;
+PlayerForceController::Push PlayerForceController::JudgePush(const Engine::Vector3& force, const Player& other) const {
+    if (!_player || &other == _player.Get()) {
+        return Push::Forged; // the owner's avatar never pushes itself
     }
-    const Engine::Vector3 apart = other.transform().position() - transform().position();
-    const float reach = ContactDistance + ContactMargin;
-    if (apart.x * apart.x + apart.z * apart.z > reach * reach) {
-        return false;
-    }
+    // The push is the runner's velocity, which every peer holds to its cap, times the collision factor.
     const float strongest = _movement ? _movement->PlayerMovementData.MaxVelocityMagnitude *
                                             _movement->PlayerMovementData.PlayerCollisionForceMultiplier
                                       : 0.0F;
-    return force.magnitude() <= strongest + 1e-3F;
+    if (force.magnitude() > strongest + 1e-3F) {
+        return Push::Forged;
+    }
+    const Engine::Vector3 apart = other.transform().position() - transform().position();
+    const float flat = apart.x * apart.x + apart.z * apart.z;
+    // Each avatar's place here may lag its owner's by what it covers at full speed before the server stops
+    // waiting for its reports; farther apart than both together, no owner saw them touch.
+    const float speed = _movement ? _movement->TopSpeed() + _movement->PlayerMovementData.MaxVelocityMagnitude : 0.0F;
+    const float farthest = ContactDistance + ContactMargin + 2.0F * speed * ReportLag;
+    if (flat > farthest * farthest) {
+        return Push::Forged;
+    }
+    // Teams a client learns late and positions that lag: an honest owner may ask that.
+    const float reach = ContactDistance + ContactMargin;
+    return Team::Same(_player.Get(), &other) || flat > reach * reach ? Push::Refused : Push::Taken;
 }
 
 void PlayerForceController::CmdAddForceToLocalPlayer(Engine::Vector3 force, std::uint32_t otherId) {
     Player* other = Player::GetPlayerByNetID(otherId);
     if (!other) {
-        return;
+        return; // gone while the push travelled
     }
-    if (!PlausiblePush(force, *other)) {
+    if (const Push push = JudgePush(force, *other); push != Push::Taken) {
         ++_refusedPushes;
+        if (push == Push::Forged) {
+            RefuseCommand("PlayerForceController: refused a push of the avatar " + std::to_string(otherId) +
+                              " by the avatar " + std::to_string(netId()) + ": no collision gives it",
+                          true);
+        }
         return;
     }
     const SyncTransform* sync = other->GetComponent<SyncTransform>();

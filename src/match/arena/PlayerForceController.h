@@ -37,6 +37,9 @@ public:
     // time their reports lag behind.
     static constexpr float ContactDistance = 1.2F;
     static constexpr float ContactMargin = 1.5F;
+    // How long the server goes on with a silent owner's last report before it drives the avatar itself
+    // (SyncTransform's panic time), seconds: the most an avatar's place here lags its owner's.
+    static constexpr float ReportLag = 0.5F;
 
     Engine::Event<void(Engine::Vector3 force, const std::string& reason)> OnImpulse;
     std::uint32_t lastCollidedPlayer = 0;
@@ -45,7 +48,7 @@ public:
 
     // Server.
     void AddImpulseOnServer(const Engine::Vector3& force, const std::string& reason);
-    // Server: collision pushes dropped as implausible (same team, too far apart, too strong).
+    // Server: collision pushes dropped as implausible (same team, too far apart, too strong, itself).
     int RefusedPushes() const { return _refusedPushes; }
 
     void CmdAddForceToLocalPlayer(Engine::Vector3 force, std::uint32_t otherId);
@@ -63,7 +66,10 @@ protected:
 private:
     void FreezeToGround();
     void MarkCollided(std::uint32_t playerId);
-    bool PlausiblePush(const Engine::Vector3& force, const Player& other) const;
+    // What a collision push asks: Forged when no collision gives it (the avatar itself, stronger than a
+    // collision, or farther apart than any lag), Refused when only a lagging owner could have seen it.
+    enum class Push : std::uint8_t { Taken, Refused, Forged };
+    Push JudgePush(const Engine::Vector3& force, const Player& other) const;
 
     Engine::Ref<Engine::Rigidbody> _rigidbody;
     Engine::Ref<Movement> _movement;

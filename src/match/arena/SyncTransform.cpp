@@ -11,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "match/arena/LevelConfigurator.h"
 #include "match/arena/Movement.h"
+#include "match/arena/SyncTransformTeleportator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 
@@ -93,16 +94,31 @@ void SyncTransform::OnStartServer() {
         TransformMessage::SendDataMsg,
         Engine::MakeMessageHandler<TransformMessage>(
             [server](Engine::NetworkMessage& message, const TransformMessage& body) {
-                Engine::GameObject* object = server->FindLocalObject(body.NetID);
-                SyncTransform* sync = object ? object->GetComponent<SyncTransform>() : nullptr;
-                if (!sync || !message.Connection || sync->netIdentity()->clientAuthorityOwner() != message.Connection) {
+                if (!message.Connection) {
+                    return;
+                }
+                Engine::NetworkIdentity* identity =
+                    server->FindClientObject(*message.Connection, body.NetID, "position report");
+                SyncTransform* sync = identity ? identity->GetComponent<SyncTransform>() : nullptr;
+                if (!sync) {
+                    if (identity) {
+                        message.Reader.Fail(Engine::ReadError::Refused); // an object that reports no position
+                    }
                     return;
                 }
                 if (!Finite(body.Position) || !std::isfinite(body.YRotation) || !std::isfinite(body.Time)) {
                     message.Reader.Fail(Engine::ReadError::Refused);
                     return;
                 }
-                sync->OnServerDataReceived(body.Position, Heading(body.YRotation), body.Time);
+                // A lagging owner's refused report is only counted; one from where it cannot be is its fault.
+                if (sync->OnServerDataReceived(body.Position, Heading(body.YRotation), body.Time) == Report::Forged) {
+                    message.Connection->Refuse(
+                        "SyncTransform: refused a position report for '" + sync->gameObject().name() + "' (net id " +
+                            std::to_string(body.NetID) + ") " +
+                            std::to_string(static_cast<int>(Vector3::Distance(sync->NetworkPosition, body.Position))) +
+                            " m from the server's view, where it cannot be",
+                        true);
+                }
             }));
 }
 
@@ -209,14 +225,12 @@ void SyncTransform::SendData() {
     }
 }
 
-bool SyncTransform::PlausibleReport(const Vector3& position, float sendTime) const {
+SyncTransform::Report SyncTransform::JudgeReport(const Vector3& position, float sendTime) const {
     const LevelConfigurator* level = LevelConfigurator::Instance();
-    if (level && !level->InLevel(position)) {
-        return false;
-    }
+    const bool inLevel = !level || level->InLevel(position);
     const Movement* movement = TargetMovement();
     if (!movement || !_player) {
-        return true;
+        return inLevel ? Report::Taken : Report::Refused;
     }
     // The time the owner can have moved since the last accepted report: its own clock, but never more
     // than the server saw pass plus a lead for reports that arrive bunched up.
@@ -229,18 +243,31 @@ bool SyncTransform::PlausibleReport(const Vector3& position, float sendTime) con
     const float speed = movement->TopSpeed() + movement->PlayerMovementData.MaxVelocityMagnitude +
                         std::max(0.0F, movement->LinkSpeed.Get());
     const float reach = speed * elapsed + ReportDistanceMargin;
-    const Vector3 delta = position - NetworkPosition;
-    return delta.x * delta.x + delta.z * delta.z <= reach * reach;
+    const auto flatSquared = [&](const Vector3& from) {
+        const Vector3 delta = position - from;
+        return delta.x * delta.x + delta.z * delta.z;
+    };
+    const float toView = flatSquared(NetworkPosition);
+    if (inLevel && toView <= reach * reach) {
+        return Report::Taken;
+    }
+    // The owner's own teleport (its command on another channel than the report) or the steps of a dash may have
+    // moved it by up to a teleport's length where the server has not followed yet.
+    const auto* teleportator = GetComponent<SyncTransformTeleportator>();
+    const float slack = reach + (teleportator ? teleportator->MaxTeleportDistance : 0.0F);
+    const bool reachable = toView <= slack * slack || flatSquared(_lastReportPosition) <= slack * slack;
+    return reachable ? Report::Refused : Report::Forged;
 }
 
-void SyncTransform::OnServerDataReceived(const Vector3& position, const Quaternion& rotation, float sendTime) {
+SyncTransform::Report SyncTransform::OnServerDataReceived(const Vector3& position, const Quaternion& rotation,
+                                                          float sendTime) {
     if (sendTime <= LastClientCmdTime || PauseClientCmd > 0.0F) {
-        return;
+        return Report::Stale;
     }
-    if (!PlausibleReport(position, sendTime)) {
+    if (const Report report = JudgeReport(position, sendTime); report != Report::Taken) {
         // Keep NetworkPosition: the zone damage and the relays go on from the server's view.
         ++_refusedReports;
-        return;
+        return report;
     }
     _resetLastClientCmdTime = _timeToPanic;
     const float now = Engine::Time::time();
@@ -250,8 +277,10 @@ void SyncTransform::OnServerDataReceived(const Vector3& position, const Quaterni
     LastSerializedTime = now;
     _lastCmdTime = now;
     NetworkPosition = position;
+    _lastReportPosition = position;
     NetworkRotation = rotation;
     UpdatedPositionAfterSerialization = false;
+    return Report::Taken;
 }
 
 void SyncTransform::ChangeNetworkPosition(const Vector3& position, const Quaternion& rotation, float time) {

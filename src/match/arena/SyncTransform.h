@@ -83,7 +83,19 @@ public:
     float PauseClientCmd = 0.0F;
     float TimeSinceLastCmd = 0.0F;
 
-    // Server: owner reports refused as implausible (outside the level or too far from NetworkPosition).
+    // What the server made of an owner's report.
+    enum class Report : std::uint8_t {
+        Taken,
+        // Older than the last one taken, or held back after a teleport.
+        Stale,
+        // Outside the level or beyond the owner's reach of NetworkPosition: a lagging owner may send that.
+        Refused,
+        // Where the owner cannot be by any means the server knows of: beyond its reach, and a teleport's length
+        // more, of both NetworkPosition and the last report taken. A fault of its sender.
+        Forged,
+    };
+
+    // Server: owner reports refused as implausible (Refused or Forged).
     int RefusedReports() const { return _refusedReports; }
 
     // Server: true while a link pull runs or the owner has been silent for longer than _timeToPanic.
@@ -96,7 +108,7 @@ public:
     Engine::Vector3 GetOldestStoredNetworkPosition() const;
 
     // Server: takes the owner's report (position, heading, the owner's clock).
-    void OnServerDataReceived(const Engine::Vector3& position, const Engine::Quaternion& rotation, float sendTime);
+    Report OnServerDataReceived(const Engine::Vector3& position, const Engine::Quaternion& rotation, float sendTime);
     // Client: takes a relay.
     void ChangeNetworkPosition(const Engine::Vector3& position, const Engine::Quaternion& rotation, float time);
     Engine::Vector3 UpdatePosition(const Engine::Vector3& current);
@@ -128,7 +140,7 @@ protected:
 private:
     void Relay();
     // Whether an owner's report could be true: inside the level and within reach of NetworkPosition.
-    bool PlausibleReport(const Engine::Vector3& position, float sendTime) const;
+    Report JudgeReport(const Engine::Vector3& position, float sendTime) const;
     Engine::Vector3 ExtrapolationOffset() const;
     void SetPose(const Engine::Vector3& position, const Engine::Quaternion& rotation);
 
@@ -139,6 +151,9 @@ private:
     float _synchronizedTurnSpeed = 0.0F;
     float _lastCmdTime = 0.0F;
     float _lastReportSendTime = 0.0F;
+    // Where the last report taken put the avatar: an owner that has not yet seen a teleport of the server's
+    // (nor its copy moved by the server while the owner was silent) reports from near it.
+    Engine::Vector3 _lastReportPosition;
     // Counts down from _timeToPanic after each accepted report; at zero the owner's clock is forgotten.
     float _resetLastClientCmdTime = -1.0F;
     Engine::Vector3 _direction;

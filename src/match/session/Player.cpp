@@ -212,6 +212,7 @@ void Player::Win() {
     if (!ServerGuard(&Player::Win)) {
         return;
     }
+    _declaredWinner = true;
     SendRpc(&Player::RpcWin);
     if (IsBot()) {
         OnBotWin.Invoke();

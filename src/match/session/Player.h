@@ -139,6 +139,8 @@ public:
 
     // Server.
     void Win() override;
+    // Server: Win was called for the avatar, whatever HasWon says now.
+    bool WasDeclaredWinner() const { return _declaredWinner; }
     // The appear schedule reveals the avatar: its presentation listens.
     void Appear() override { OnAppear.Invoke(); }
     // Client: asks the server to quit (a developer tool).
@@ -192,6 +194,7 @@ private:
     Engine::SyncVar<bool> _isInitialized;
     Engine::SyncVar<bool> _isConnected;
     bool _wasServer = false;
+    bool _declaredWinner = false;
     // Server: the game mode's InitialPlayer has run for the avatar.
     bool _setUpOnServer = false;
     bool _hasAuthority = false;

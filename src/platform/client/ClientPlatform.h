@@ -13,8 +13,9 @@ class GameObject;
 namespace VT::Platform {
 
 // What the client's executable gives its start-up from the layers above it: the menu's services (installed
-// in the service registry) and search, the menu shell's hooks and the platform's parts. The end-to-end tests
-// assemble the client with the same call.
+// in the service registry) and search, the menu shell's hooks and the platform's parts. Call it in the client's
+// world: the templates and hooks it registers are that world's. The end-to-end tests assemble the client with
+// the same call.
 ClientLayers AssembleClientLayers();
 
 // The platform's parts of the client's persistent objects (the start-up's `AddToTemplate`): the

@@ -6,7 +6,6 @@
 #include "core/util/KLogger.h"
 #include "data/messages/VendorToken.h"
 #include "data/profile/ProfileData.h"
-#include "engine/math/Random.h"
 #include "engine/tasks/WaitUntil.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "profile/model/ProfileModel.h"
@@ -15,7 +14,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <typeindex>
 #include <utility>
 
@@ -32,6 +33,14 @@ template <class T> struct Answer {
 // Awaited as a named variable: g++ 12 destroys lambda temporaries in a co_await expression twice.
 template <class T> Engine::WaitUntil Arrival(const std::shared_ptr<Answer<T>>& answer) {
     return Engine::WaitUntil([answer] { return answer->Done; });
+}
+
+// A new account's seed, uniform in [0, 2147483646], from the device's entropy source. Not from the world's
+// generator: that one starts from the same seed in every client process, so every account registered after
+// start-up would get the same seeds, and its sequence is the world's to keep.
+std::int32_t FreshAccountSeed() {
+    std::random_device entropy;
+    return std::uniform_int_distribution<std::int32_t>(0, 2147483646)(entropy);
 }
 
 } // namespace
@@ -67,11 +76,9 @@ Engine::Task<> GetProgressAfterRegistrationRequest::Run(DataContainers::ProfileD
     if (!answer->Value) {
         co_return;
     }
-    // [0, 2147483646]: the upper bound is excluded.
-    constexpr int Bound = 2147483647;
-    rod.RandomSeed = Engine::Random::Range(0, Bound);
-    rod.RandomSeedFreeTome = Engine::Random::Range(0, Bound);
-    rod.QuestChestRandomSeed = Engine::Random::Range(0, Bound);
+    rod.RandomSeed = FreshAccountSeed();
+    rod.RandomSeedFreeTome = FreshAccountSeed();
+    rod.QuestChestRandomSeed = FreshAccountSeed();
     onComplete();
 }
 

@@ -12,15 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include <pthread.h>
 #include <signal.h>
 
 namespace Engine::Testing {
@@ -53,15 +56,20 @@ private:
     std::string _label;
 };
 
-// Sleeps on the test's manual clock, recording each pause.
+// Sleeps on the test's manual clock, recording each pause: to its deadline, or, woken early (a signal), half way
+// there.
 struct ClockSleeper final : ISleeper {
     explicit ClockSleeper(ManualClock& clock) : Clock(clock) {}
-    void Sleep(double seconds) override {
-        Sleeps.push_back(seconds);
-        Clock.Advance(seconds);
+    void SleepUntil(const IClock& clock, double deadline) override {
+        EXPECT_EQ(&clock, &Clock);
+        const double left = deadline - Clock.Now();
+        Sleeps.push_back(left);
+        Clock.Advance(EarlyWakes > 0 ? left / 2 : left);
+        EarlyWakes -= EarlyWakes > 0;
     }
     ManualClock& Clock;
     std::vector<double> Sleeps;
+    int EarlyWakes = 0;
 };
 
 struct ApplicationTest : CoreFixture {
@@ -140,6 +148,7 @@ struct PaceCase {
     std::vector<double> works; // seconds each frame takes; the last frame asks to quit
     std::vector<double> starts;
     std::vector<double> sleeps;
+    int earlyWakes = 0; // the first sleeps end half way to their deadline
 };
 
 class PaceTest : public ApplicationTest, public ::testing::WithParamInterface<PaceCase> {};
@@ -156,6 +165,7 @@ TEST_P(PaceTest, FramesKeepTheirSlots) {
             Application::Quit();
         }
     });
+    sleeper->EarlyWakes = c.earlyWakes;
     EXPECT_EQ(runLoop.Run(), static_cast<std::int64_t>(c.works.size()));
     ExpectNear(starts, c.starts, "frame start");
     ExpectNear(sleeper->Sleeps, c.sleeps, "sleep");
@@ -171,6 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 0.25, 0.35, 0.45},
                  {0.08, 0.08}},
         PaceCase{"ANewRateTakesEffectForTheFrameItIsSetIn", {10, 20, 20}, {0, 0, 0}, {0, 0.1, 0.15}, {0.1, 0.05}},
+        PaceCase{"AWaitWokenEarlyGoesOnToTheFramesDeadline",
+                 {10, 10, 10},
+                 {0.02, 0.02, 0},
+                 {0, 0.1, 0.2},
+                 {0.08, 0.04, 0.02, 0.08},
+                 2},
         PaceCase{"NoTargetRunsFramesBackToBack", {-1, 0, -1}, {0.01, 0.01, 0.01}, {0, 0.01, 0.02}, {}}),
     [](const ::testing::TestParamInfo<PaceCase>& param) { return param.param.name; });
 
@@ -218,6 +234,50 @@ INSTANTIATE_TEST_SUITE_P(RunLoop, StopSignalTest, ::testing::Values(SIGINT, SIGT
                          [](const ::testing::TestParamInfo<int>& param) {
                              return std::string(param.param == SIGINT ? "SIGINT" : "SIGTERM");
                          });
+
+// The thread sleeps to the deadline of the loop's clock: the real one's is a time of the steady clock; another
+// one's is reckoned from now.
+TEST(ThreadSleeperTest, SleepsToTheDeadlineOfEitherClock) {
+    ThreadSleeper sleeper;
+    const RealClock real;
+    const double deadline = real.Now() + 0.02;
+    sleeper.SleepUntil(real, deadline);
+    EXPECT_GE(real.Now(), deadline);
+
+    ManualClock manual;
+    manual.Set(1000.0);
+    const auto start = std::chrono::steady_clock::now();
+    sleeper.SleepUntil(manual, 1000.02);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(20));
+}
+
+// A stop asked by a signal must not wait for the frame's deadline: the sleep ends with the signal.
+TEST(ThreadSleeperTest, ASignalEndsTheSleep) {
+    struct sigaction action = {};
+    struct sigaction previous = {};
+    action.sa_handler = &CountSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // as the run loop's stop handlers: the sleep ends all the same
+    sigaction(SIGUSR1, &action, &previous);
+    g_sentinelCalls = 0;
+    std::atomic<bool> done{false};
+    const pthread_t sleeping = pthread_self();
+    // Signals again until the sleep has ended: one sent before it began is not lost on it.
+    std::thread signaller([&] {
+        while (!done) {
+            pthread_kill(sleeping, SIGUSR1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const RealClock clock;
+    const double deadline = clock.Now() + 30;
+    ThreadSleeper().SleepUntil(clock, deadline);
+    done = true;
+    signaller.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+    EXPECT_LT(clock.Now(), deadline);
+    EXPECT_GT(g_sentinelCalls, 0);
+}
 
 } // namespace
 } // namespace Engine::Testing

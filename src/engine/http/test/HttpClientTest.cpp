@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -444,6 +445,31 @@ TEST_F(HttpClientTest, ProgressReportsTheBytesOfTheBodySoFarAndStopsWhenTheReque
     // The figures while no length is known, and past it.
     EXPECT_EQ((HttpProgress{500, 0}).Fraction(), 0.0F);
     EXPECT_EQ((HttpProgress{500, 400}).Fraction(), 1.0F);
+}
+
+// The worker wakes for requests only: while none runs its wait has no limit (a client that lives through a match
+// costs no thread wake-up a second), and after one it goes back to that wait.
+TEST_F(HttpClientTest, TheWorkerWaitsWithoutLimitWhileNoRequestRuns) {
+    std::mutex mutex;
+    std::vector<int> waits;
+    HttpClient::Settings settings;
+    settings.OnWorkerWait = [&](int limitMs) {
+        const std::lock_guard lock(mutex);
+        waits.push_back(limitMs);
+    };
+    const auto recorded = [&] {
+        const std::lock_guard lock(mutex);
+        return waits;
+    };
+    client = std::make_unique<HttpClient>(loop.MainThread(), store, settings);
+    ASSERT_TRUE(PumpUntil([&] { return !recorded().empty(); }));
+    EXPECT_EQ(recorded(), std::vector<int>{HttpClient::NoLimit});
+
+    EXPECT_EQ(Run(Request("POST", "/echo")).StatusCode, 200);
+    ASSERT_TRUE(PumpUntil([&] { return recorded().back() == HttpClient::NoLimit; }));
+    const std::vector<int> all = recorded();
+    EXPECT_EQ(std::count(all.begin(), all.end(), HttpClient::NoLimit), 2) << "one before the request, one after";
+    client.reset(); // its worker goes before what the hook writes to
 }
 
 TEST(SetCookieParseTest, AttributesAndExpiry) {

@@ -124,10 +124,10 @@ TEST_F(CommandCallTest, CommandsRunOnlyFromTheConnectionWithAuthority) {
         EXPECT_EQ(ServerSideOf(owner)->FaultyMessages(), ++faults) << c.Name;
         EXPECT_EQ(original->Speed.Get(), 4.0f) << c.Name;
     }
-    // A command for an object that is gone is dropped quietly.
+    // So is a command for an object the sender never held (one it held lately: ServerChecksTest).
     owner.SendWriter(Frame(MessageTypes::Command, setSpeed, 999, FloatBytes(6)));
     RunFrames(1);
-    EXPECT_EQ(ServerSideOf(owner)->FaultyMessages(), faults);
+    EXPECT_EQ(ServerSideOf(owner)->Faults(NetworkFault::UnknownObject), 1u);
 }
 
 TEST_F(CommandCallTest, ACommandRunsAtOnceOnAHostAndNowhereOnADedicatedServer) {

@@ -170,6 +170,34 @@ TEST_F(NetworkManagerTest, SilentPeersTimeOutOnBothSidesAndACleanLeaveIsNoError)
     EXPECT_TRUE(host.server().Objects().empty());
 }
 
+// A client past the server's connection limit is told the server is full: it reports that as its error and
+// logs it, long before a connect time-out would have said anything.
+TEST_F(NetworkManagerTest, AClientPastTheConnectionLimitIsToldTheServerIsFull) {
+    SimulatedNetwork simulated(clock, {0.0, 0.0, 0.02, 0.0}, 3);
+    config.MaxConnections = 1;
+    config.DisconnectTimeout = 10000;
+    RecordingManager& host =
+        MakeManager("Server", [&](const ConnectionConfig& c) { return simulated.CreateTransport("server", c); });
+    ASSERT_TRUE(host.StartServer());
+    RecordingManager& first =
+        MakeManager("First", [&](const ConnectionConfig& c) { return simulated.CreateTransport("first", c); });
+    first.networkAddress = "server";
+    ASSERT_TRUE(first.StartClient());
+    ASSERT_TRUE(RunUntil([&] { return first.client().LocalPlayer() != nullptr; }, 60));
+
+    LogCapture log;
+    RecordingManager& late =
+        MakeManager("Late", [&](const ConnectionConfig& c) { return simulated.CreateTransport("late", c); });
+    late.networkAddress = "server";
+    ASSERT_TRUE(late.StartClient());
+    ASSERT_TRUE(RunUntil([&] { return Has(late.calls, "OnClientDisconnect Full"); }, 30));
+    EXPECT_TRUE(Has(late.calls, "OnClientError Full"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[Client] disconnected from the server: full"));
+    EXPECT_FALSE(Has(late.calls, "OnClientConnect"));
+    EXPECT_TRUE(first.client().IsConnected()) << "the client that holds the slot keeps it";
+    EXPECT_EQ(host.server().Connections().size(), 1u);
+}
+
 TEST_F(NetworkManagerTest, AHostsSceneChangeSpawnsTheSceneAndLateClientsAreToldIt) {
     SceneManager::RegisterScene("Arena", -1, [](const Scene&) {
         GameObject& gate = GameObject::Create("Gate");

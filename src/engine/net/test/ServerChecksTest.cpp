@@ -91,6 +91,8 @@ TEST_F(ServerChecksTest, ForgedAndNonFiniteMessagesAreFaultsThatChangeNothing) {
          NetworkFault::UnknownOperation},
         {"a call only a server sends", &attacker, Frame(MessageTypes::Rpc, RpcId("TestUnit", "RpcHit"), own->netId()),
          NetworkFault::WrongSide},
+        {"a command for an object that never existed", &attacker,
+         Frame(MessageTypes::Command, setSpeed, 99999, FloatBytes(40)), NetworkFault::UnknownObject},
     };
     float honestSpeed = 0;
     for (const Case& c : cases) {
@@ -117,6 +119,58 @@ TEST_F(ServerChecksTest, ForgedAndNonFiniteMessagesAreFaultsThatChangeNothing) {
     RunFrames(10);
     EXPECT_EQ(CopyOf<TestUnit>(attacker, own->netId())->Speed.Get(), 0.0f);
     EXPECT_EQ(CopyOf<TestUnit>(attacker, victim->netId())->Speed.Get(), honestSpeed);
+}
+
+// A message for an object its sender held until lately was on its way when the object went (destroyed, or its
+// authority withdrawn): refused with a line, no fault, for the time such a message can travel; after that, and
+// for an object the sender never held, a fault.
+TEST_F(ServerChecksTest, AMessageForAnObjectTheSenderHeldLatelyIsNoFaultButOneItNeverHeldIs) {
+    NetworkClient& client = AddPlayerClient();
+    const std::shared_ptr<NetworkConnection> connection = ServerSideOf(client);
+    const std::uint32_t setSpeed = CommandId("TestUnit", "CmdSetSpeed");
+    GameObject& destroyed = Spawn(UnitTemplate);
+    GameObject& withdrawn = Spawn(UnitTemplate);
+    GameObject& never = Spawn(UnitTemplate);
+    for (GameObject* object : {&destroyed, &withdrawn}) {
+        ASSERT_TRUE(object->GetComponent<NetworkIdentity>()->AssignClientAuthority(connection));
+    }
+    RunFrames(2);
+    const std::uint32_t destroyedId = destroyed.GetComponent<NetworkIdentity>()->netId();
+    const std::uint32_t withdrawnId = withdrawn.GetComponent<NetworkIdentity>()->netId();
+    const std::uint32_t neverId = never.GetComponent<NetworkIdentity>()->netId();
+    server.Destroy(destroyed);
+    ASSERT_TRUE(withdrawn.GetComponent<NetworkIdentity>()->RemoveClientAuthority(connection));
+    LogCapture log;
+    const auto command = [&](std::uint32_t netId) {
+        ASSERT_EQ(client.SendWriter(Frame(MessageTypes::Command, setSpeed, netId, FloatBytes(40))), NetworkError::Ok);
+        RunFrames(1);
+    };
+    command(destroyedId);
+    command(withdrawnId);
+    EXPECT_EQ(server.FindClientObject(*connection, destroyedId, "report"), nullptr);
+    EXPECT_EQ(connection->FaultyMessages(), 0u) << "all three were on their way";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "which held it until lately"));
+    EXPECT_EQ(withdrawn.GetComponent<TestUnit>()->Speed.Get(), 0.0f);
+
+    command(neverId);
+    EXPECT_EQ(connection->Faults(NetworkFault::NotOwner), 1u) << "another's object";
+    EXPECT_EQ(server.FindClientObject(*connection, neverId, "report"), nullptr);
+    EXPECT_EQ(connection->Faults(NetworkFault::NotOwner), 2u);
+    EXPECT_EQ(server.FindClientObject(*connection, client.LocalPlayer()->netId(), "report"),
+              OriginalOf(client)->netIdentity())
+        << "its own";
+
+    // Such a message may travel twice the longest a packet waits before its link counts as gone (60 s here,
+    // from the loss, a few frames ago): just short of that it is still excused, past it the loss is old news.
+    clock->Advance(59.8);
+    command(destroyedId);
+    EXPECT_EQ(connection->Faults(NetworkFault::UnknownObject), 0u);
+    clock->Advance(0.3);
+    command(destroyedId);
+    command(withdrawnId);
+    EXPECT_EQ(connection->Faults(NetworkFault::UnknownObject), 1u);
+    EXPECT_EQ(connection->Faults(NetworkFault::NotOwner), 3u);
+    EXPECT_TRUE(connection->IsConnected());
 }
 
 TEST_F(ServerChecksTest, FaultsAreLoggedOnceASecondAndAConnectionThatKeepsFaultingIsClosed) {
@@ -252,7 +306,8 @@ TEST_F(ServerChecksTest, AFloodIsCutAtTheBudgetsAndAConnectionThatKeepsFloodingI
     EXPECT_EQ(connection->DroppedMessages(), 80u);
     EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 1u);
 
-    // Ten packets of a kilobyte in the next second: 4000 bytes a second take three.
+    // Five packets of a kilobyte in the next second: 4000 bytes a second take three, and each packet past them
+    // is a fault of its own.
     int blobs = 0;
     server.RegisterHandler(1300, [&](NetworkMessage& m) {
         m.Reader.ReadBytes(m.Reader.Remaining());
@@ -260,18 +315,18 @@ TEST_F(ServerChecksTest, AFloodIsCutAtTheBudgetsAndAConnectionThatKeepsFloodingI
     });
     clock->Advance(1.0);
     frame([&] {
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 5; ++i) {
             attacker.Send(1300, std::vector<std::uint8_t>(1000, 7));
         }
     });
     EXPECT_EQ(blobs, 3);
-    EXPECT_EQ(connection->DroppedMessages(), 87u);
-    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 2u);
+    EXPECT_EQ(connection->DroppedMessages(), 82u);
+    EXPECT_EQ(connection->Faults(NetworkFault::OverBudget), 3u);
     EXPECT_EQ(said(*honestUnit), 2);
 
     // Keeping it up closes the connection; the honest client goes on.
     clock->Advance(1.0);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 2; ++i) {
         frame([&] {
             for (std::uint32_t k = 0; k < 30; ++k) {
                 copy->Say(k, "x");

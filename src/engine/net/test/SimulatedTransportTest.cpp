@@ -208,7 +208,8 @@ TEST_F(SimulatedTest, GracefulDisconnectDeliversWhatWasSentFirstEvenUnderLoss) {
     EXPECT_EQ((atServer.Got[{0, Channels::DefaultReliable}]), OneTo(40));
 }
 
-TEST_F(SimulatedTest, ServerRefusesConnectionsBeyondItsLimit) {
+// The one too many is told the server is full, at once rather than by a time-out.
+TEST_F(SimulatedTest, ServerRefusesConnectionsBeyondItsLimitAsFull) {
     config.MaxConnections = 2;
     config.DisconnectTimeout = 500;
     ASSERT_EQ(server.Listen(network.CreateTransport("server", config), 7777), NetworkError::Ok);
@@ -218,12 +219,12 @@ TEST_F(SimulatedTest, ServerRefusesConnectionsBeyondItsLimit) {
         clients[i]->SetDisconnectedHandler([&, i](const auto& c) { lost[i] = c->LastError(); });
         RunFrames(2); // in order, so the third is the one too many
     }
-    RunFrames(60);
+    RunFrames(10); // well within the disconnect time-out
     EXPECT_EQ(server.Connections().size(), 2u);
     EXPECT_TRUE(clients[0]->IsConnected());
     EXPECT_TRUE(clients[1]->IsConnected());
     EXPECT_FALSE(clients[2]->Active());
-    EXPECT_EQ(lost[2], NetworkError::Timeout);
+    EXPECT_EQ(lost[2], NetworkError::Full);
 }
 
 // Idle connections cannot hold a server's slots: one address gets its share only, and a connection that

@@ -80,7 +80,6 @@ struct UdpForgedCommandsTest : ObjectsFixture {
     }
 };
 
-
 TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosedAndTheHonestClientPlaysOn) {
     std::shared_ptr<NetworkConnection> honestConnection;
     NetworkClient* honest = Join(0, honestConnection);
@@ -188,7 +187,7 @@ TEST_F(UdpForgedCommandsTest, EveryForgedMessageIsRefusedItsRepeatedSenderClosed
                  a.Send(1300, std::vector<std::uint8_t>(1000, 7));
              }
          },
-         1, NetworkFault::OverBudget, NetworkError::Ok},
+         1, NetworkFault::OverBudget, NetworkError::BadMessage},
         {"a flood of relayed values", 1,
          [&](NetworkClient& a, std::uint32_t) {
              for (int i = 0; i < 100; ++i) {

@@ -489,6 +489,29 @@ TEST_F(UdpAdmissionTest, RefusedPeersWithOtherChannelsAreLoggedOnceASecond) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "UdpTransport: refused a peer with 2 channels (configured: 3)"));
 }
 
+// A server holding all its connections tells the next peer it is full, unheard by the server's owner, and keeps
+// telling until a connection goes; then a peer gets in again.
+TEST_F(UdpAdmissionTest, APeerPastTheConnectionLimitIsToldTheServerIsFull) {
+    ConnectionConfig config;
+    config.MaxConnections = 2;
+    Open(config);
+    for (int i = 0; i < 2; ++i) {
+        Testing::EnetPeerSocket& held = Add();
+        ASSERT_TRUE(Serve([&] { return held.Connected; }));
+    }
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        Testing::EnetPeerSocket& late = Add();
+        ASSERT_TRUE(Serve([&] { return late.Closed; })) << i;
+        EXPECT_EQ(late.CloseData, 0x100u + static_cast<unsigned>(NetworkError::Full)) << i;
+    }
+    EXPECT_EQ(accepted.size(), 2u) << "the refused peers never reached the server's owner";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "refused a peer from 127.0.0.2: full (2 connections)"));
+    EXPECT_FALSE(sockets[0]->Closed);
+    server->DisconnectWithReason(accepted.front(), NetworkError::BadMessage);
+    EXPECT_TRUE(ConnectFromThisMachine(10000)) << "a freed connection takes the next peer";
+}
+
 // A server of one slot closes its peer for a refusal or a fault while the peer reads nothing: the slot is free at
 // once for the next client (the peer's acknowledgement of the goodbye is not awaited), and the peer, when it reads
 // again, finds the reason.

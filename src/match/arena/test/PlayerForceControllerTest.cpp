@@ -148,6 +148,50 @@ TEST_F(ForceTest, TheServerForwardsOnlyPlausibleCollisionPushesAndTheVictimGuard
     EXPECT_EQ(server->Run([&] { return pusher->RefusedPushes(); }), 2) << "too far apart";
 }
 
+// A push no collision gives is a fault of its sender: the avatar itself, stronger than the runner's capped
+// velocity can make, or farther apart than both avatars' places can lag. One a lagging owner may ask (too far
+// for a touch, within the lag) is only dropped.
+TEST_F(ForceTest, APushNoCollisionGivesIsAFaultAndOneOfALaggingOwnerIsOnlyDropped) {
+    auto* pusher = PartOn<PlayerForceController>(*server, "u2");
+    Movement* movement = PartOn<Movement>(*server, "u2");
+    const std::uint32_t victim = AvatarOn(*server, "u1")->netId();
+    const std::uint32_t self = AvatarOn(*server, "u2")->netId();
+    const auto [strongest, farthest] = server->Run([&] {
+        const auto& data = movement->PlayerMovementData;
+        return std::pair{data.MaxVelocityMagnitude * data.PlayerCollisionForceMultiplier,
+                         PlayerForceController::ContactDistance + PlayerForceController::ContactMargin +
+                             2.0F * (movement->TopSpeed() + data.MaxVelocityMagnitude) *
+                                 PlayerForceController::ReportLag};
+    });
+    ASSERT_LT(farthest, 49.0F) << "two places in the level can lie that far apart";
+    const auto faults = [&] {
+        return server->Run(
+            [&] { return pusher->netIdentity()->clientAuthorityOwner()->Faults(Engine::NetworkFault::Refused); });
+    };
+    struct Case {
+        const char* what;
+        float apart;
+        Vector3 force;
+        std::uint32_t target;
+        int refused;
+        std::uint32_t faults;
+    };
+    for (const Case& c : {
+             Case{"touching, at the strongest", 2.0F, {strongest - 0.01F, 0, 0}, victim, 0, 0},
+             Case{"touching, a step stronger", 2.0F, {strongest + 0.01F, 0, 0}, victim, 1, 1},
+             Case{"itself", 2.0F, {1, 0, 0}, self, 2, 2},
+             Case{"apart as far as the lag allows", farthest - 0.05F, {1, 0, 0}, victim, 3, 2},
+             Case{"a step farther", farthest + 0.05F, {1, 0, 0}, victim, 4, 3},
+         }) {
+        Place("u1", {-c.apart / 2, 0, 0});
+        Place("u2", {c.apart / 2, 0, 0});
+        harness->Step(12); // past the guard of the last push
+        server->Run([&] { pusher->CmdAddForceToLocalPlayer(c.force, c.target); });
+        EXPECT_EQ(server->Run([&] { return pusher->RefusedPushes(); }), c.refused) << c.what;
+        EXPECT_EQ(faults(), c.faults) << c.what;
+    }
+}
+
 TEST_F(ForceTest, AnAvatarKnockedIntoAnEnemyPushesItThroughItsOwner) {
     Place("u2", {-3, 0, 0});
     harness->Step(10);

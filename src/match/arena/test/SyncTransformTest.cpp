@@ -110,6 +110,64 @@ TEST_F(SyncTest, AnImplausibleReportIsRefusedCountedAndTheServersViewKept) {
     EXPECT_FLOAT_EQ(server->Run([&] { return sync->NetworkPosition.x; }), 4.5F) << "walked while silent";
 }
 
+// A refused report is a fault only from where the owner cannot be: beyond its reach and a teleport's length of
+// both the server's view and its last report taken. An owner that has not yet seen the server teleport it
+// reports from near its last report: refused, no fault.
+TEST_F(SyncTest, AReportFromWhereTheOwnerCannotBeIsAFaultAndALaggingOwnersIsOnlyRefused) {
+    Begin();
+    SyncTransform* sync = ServerSync("u1");
+    server->Run([&] { sync->_timeToPanic = 100.0F; }); // the owner's own reports stay stale below
+    const float base = server->Run([] { return Engine::Time::time(); }) + 100.0F;
+    Report(*first, "u1", {1, 0, 0}, base);
+    harness->Step(1);
+    ASSERT_FLOAT_EQ(server->Run([&] { return sync->NetworkPosition.x; }), 1);
+    // Where a report sent this many seconds after the last one taken stops being the lag's and becomes a fault.
+    const auto edge = [&](float elapsed) {
+        return server->Run([&] {
+            const Movement* movement = PartOn<Movement>(*server, "u1");
+            const float speed = movement->TopSpeed() + movement->PlayerMovementData.MaxVelocityMagnitude;
+            return speed * elapsed + SyncTransform::ReportDistanceMargin +
+                   PartOn<SyncTransformTeleportator>(*server, "u1")->MaxTeleportDistance;
+        });
+    };
+    const auto faults = [&] {
+        return server->Run(
+            [&] { return sync->netIdentity()->clientAuthorityOwner()->Faults(Engine::NetworkFault::Refused); });
+    };
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float elapsed;
+        std::uint32_t faults;
+    };
+    const float near = edge(0.15F);
+    ASSERT_LT(near, 24.0F) << "the cases lie inside the level";
+    for (const Case& c : {Case{"within the lag", {1, 0, near - 0.05F}, 0.15F, 0},
+                          Case{"a step past it", {1, 0, near + 0.05F}, 0.15F, 1},
+                          Case{"a step past it the other way", {1, 0, -near - 0.05F}, 0.15F, 2}}) {
+        const int refused = server->Run([&] { return sync->RefusedReports(); });
+        Report(*first, "u1", c.at, base + c.elapsed);
+        harness->Step(1);
+        EXPECT_EQ(server->Run([&] { return sync->RefusedReports(); }), refused + 1) << c.what;
+        EXPECT_EQ(faults(), c.faults) << c.what;
+        EXPECT_FLOAT_EQ(server->Run([&] { return sync->NetworkPosition.z; }), 0) << c.what;
+    }
+
+    // The server teleports the avatar far off; the owner, which has not seen it, still reports from near x = 1.
+    server->Run([&] { PartOn<Movement>(*server, "u1")->TeleportOnServer({-12, 0, -12}, Quaternion::identity, 0); });
+    harness->Step(45); // past the pause after a teleport
+    const float later = edge(0.3F);
+    ASSERT_GT(Vector3::Distance({-12, 0, -12}, {1, 0, later - 0.5F}), later + 1.0F);
+    Report(*first, "u1", {1, 0, later - 0.5F}, base + 0.3F);
+    harness->Step(1);
+    EXPECT_EQ(faults(), 2U) << "from near its last report: the owner lags";
+    ASSERT_GT(Vector3::Distance({-12, 0, -12}, {1, 0, later + 0.5F}), later + 1.0F);
+    Report(*first, "u1", {1, 0, later + 0.5F}, base + 0.3F);
+    harness->Step(1);
+    EXPECT_EQ(faults(), 3U) << "far from both";
+    EXPECT_FLOAT_EQ(server->Run([&] { return sync->NetworkPosition.x; }), -12);
+}
+
 TEST_F(SyncTest, AnHonestOwnerWalkingAndKnockedBackIsFollowedEverywhereWithoutARefusal) {
     Begin();
     SetAxis(*first, "Horizontal", 1);

@@ -403,7 +403,10 @@ void AbilitiesBehaviour::InvokeAbilitiesChangedEvent() {
 }
 
 void AbilitiesBehaviour::OnPlayerControllerInitialized(VT::PlayerController*) {
-    if (!isServer()) {
+    // Any player's controller asks every hand: one whose deck has not come yet (its profile still on its way
+    // from the backend) has nothing to tell, and its owner's panel would take the next card of 0 for a fault.
+    // Its cards announce themselves as they come.
+    if (!isServer() || Abilities.Empty()) {
         return;
     }
     _abilities = Abilities.Items();
@@ -774,9 +777,18 @@ void AbilitiesBehaviour::CmdRefreshTargetPositionAndCast(std::uint32_t abilityId
         return;
     }
     const int slot = static_cast<int>(joystickIndex);
-    if (const std::string refusal = RefusalOf(*ability, slot); !refusal.empty()) {
+    // What no honest owner asks is a fault: a slot that is neither the hand's nor the super ability's, or more
+    // casts under way than the hand holds cards (the owner asks again only once its last cast was answered, or
+    // after a break of its casts).
+    const bool noSlot = (slot < 0 || slot >= HandSize) && slot != SuperAbilitySlot;
+    const bool tooMany = _castsInFlight >= HandSize;
+    const std::string refusal = noSlot    ? "there is no such slot"
+                                : tooMany ? "more casts under way than the hand holds cards"
+                                          : RefusalOf(*ability, slot);
+    if (!refusal.empty()) {
         RefuseCommand("AbilitiesBehaviour: refused a cast of \"" + ability->DataId.Get() + "\" by the avatar " +
-                      std::to_string(_player->AsNetId()) + ": " + refusal);
+                          std::to_string(_player->AsNetId()) + ": " + refusal,
+                      noSlot || tooMany);
         SendRpc(&AbilitiesBehaviour::RpcEndUse);
         SendRpc(&AbilitiesBehaviour::RpcCastRefused);
         return;
@@ -817,6 +829,18 @@ Engine::Task<> AbilitiesBehaviour::CastingRoutine(Engine::Ref<AbilityModel> abil
     if (!ServerGuard(&AbilitiesBehaviour::CastingRoutine) || !ability) {
         co_return;
     }
+    // Under way until the routine ends, however it ends (a routine stopped with its object ends here too).
+    struct UnderWay {
+        Engine::Ref<AbilitiesBehaviour> Hand;
+        explicit UnderWay(AbilitiesBehaviour& hand) : Hand(hand) { ++hand._castsInFlight; }
+        ~UnderWay() {
+            if (AbilitiesBehaviour* hand = Hand.Get()) {
+                --hand->_castsInFlight;
+            }
+        }
+        UnderWay(const UnderWay&) = delete;
+        UnderWay& operator=(const UnderWay&) = delete;
+    } underWay(*this);
     const std::int32_t cost = ability->ManaCost();
     auto* mana = _player ? dynamic_cast<ManaBehaviour*>(_player->ManaBehaviour.Get()) : nullptr;
     if (mana) {

@@ -209,6 +209,8 @@ private:
     // The card ids as the observation last saw them, to tell what a change removed.
     std::vector<std::string> _observedIds;
     mutable std::uint32_t _rejectedTargets = 0;
+    // Server: casting routines running.
+    int _castsInFlight = 0;
 };
 
 // The avatar's hand of spells; null for no avatar or one without the match's own kind.

@@ -17,9 +17,12 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -56,6 +59,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/LoadingViewGameplayRegistrator.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
 #include "match/session/PlayerController.h"
 #include "match/session/Team.h"
 #include "match/session/damage/DamageAgent.h"
@@ -1032,6 +1036,104 @@ TEST_F(HostedHud, AFreeForAllDeathCameraFollowsTheKillerSlowlyAndTouchesPanItOnl
         EXPECT_TRUE(std::isfinite(camera._dummy->transform().position().x)) << "no markers: unclamped, finite";
         Engine::Input::EndTouch(1);
     });
+}
+
+// Out of a free-for-all: the death camera takes the living player nearest to its point on the ground (of two as
+// near, the earlier), takes another when the one it follows dies, and closes in by the squared ground distance:
+// below 10 half the way, above 625 at once (never onto the killer), else at its speed.
+TEST_F(HostedHud, TheDeathCameraFollowsTheNearestLivingPlayerChoosesAgainWhenItDiesAndClosesInByDistance) {
+    Play(0, 3);
+    Step(60);
+    const std::uint32_t me = MyNetId(*host);
+    // The bots in the session's order of the living, their minds and bodies at rest: they stand where they are put.
+    const std::vector<Player*> bots = host->World->Run([] {
+        std::vector<Player*> living;
+        for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AlivePlayers()) {
+            if (auto* player = dynamic_cast<Player*>(avatar); player && player != Player::My()) {
+                if (Engine::GameObject* mind = player->AiController->DecisionMaker.Get()) {
+                    mind->SetActive(false);
+                }
+                if (auto* body = player->GetComponent<Engine::Rigidbody>()) {
+                    body->setIsKinematic(true);
+                }
+                living.push_back(player);
+            }
+        }
+        return living;
+    });
+    ASSERT_EQ(bots.size(), 3U);
+    Kill(*host, bots[0]->AsNetId(), me);
+    ASSERT_TRUE(StepUntil(
+        [&] { return host->World->Run([] { return Engine::Object::FindObjectOfType<Spectator>()->Active(); }); }, 20));
+    const Engine::Vector3 centre{1, 0, 2};
+    const auto place = [&](const std::vector<Engine::Vector3>& offsets) {
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            bots[i]->transform().setPosition(centre + offsets[i]);
+        }
+    };
+    host->World->Run([&] {
+        Spectator& camera = *Engine::Object::FindObjectOfType<Spectator>();
+        camera._dummy->transform().setPosition(centre);
+        struct Case {
+            std::vector<Engine::Vector3> offsets;
+            std::size_t nearest;
+        };
+        for (const Case& c : {Case{{{3, 0, 0}, {0, 5, 2}, {4, 0, 0}}, 1},      // height does not count
+                              Case{{{2, 0, 0}, {0, 0, 2}, {0, 0, -2.01F}}, 0}, // as near: the earlier one
+                              Case{{{2, 0, 0}, {0, 0, 1.99F}, {0, 0, -2}}, 1}}) {
+            place(c.offsets);
+            EXPECT_EQ(camera.ChooseAlivePlayer(), bots[c.nearest]) << c.nearest;
+        }
+        place({{3, 0, 0}, {0, 0, 3}, {20, 0, 0}});
+        camera._dummy->transform().setPosition(centre);
+    });
+    // The killer it follows dies: the nearest of the living takes its place.
+    Kill(*host, bots[2]->AsNetId(), bots[0]->AsNetId());
+    Step(2);
+    EXPECT_EQ(host->World->Run([] { return Engine::Object::FindObjectOfType<Spectator>()->ChosenPlayer(); }), bots[1]);
+
+    enum class Move { Halfway, AtSpeed, Jump };
+    struct Case {
+        float x, z;
+        bool killer;
+        Move move;
+    };
+    for (const Case& c :
+         {Case{1, 2.99F, false, Move::Halfway}, Case{1, 3, false, Move::AtSpeed}, Case{1, 3.01F, false, Move::AtSpeed},
+          Case{7, 23.99F, false, Move::AtSpeed}, Case{7, 24, false, Move::AtSpeed}, Case{7, 24.01F, false, Move::Jump},
+          Case{7, 24.01F, true, Move::AtSpeed}}) {
+        SCOPED_TRACE(testing::Message() << c.x * c.x + c.z * c.z << (c.killer ? " killer" : ""));
+        const Engine::Vector3 start = host->World->Run([&] {
+            Spectator& camera = *Engine::Object::FindObjectOfType<Spectator>();
+            if (c.killer) {
+                camera.DeathCamera(nullptr, bots[1]);
+            } else {
+                camera.Follow(bots[1]);
+            }
+            const Engine::Vector3 at = bots[1]->transform().position() + Engine::Vector3{c.x, 0, c.z};
+            camera._dummy->transform().setPosition(at);
+            return at;
+        });
+        Step(1);
+        host->World->Run([&] {
+            const Engine::Vector3 target = bots[1]->transform().position();
+            const Engine::Vector3 now = Engine::Object::FindObjectOfType<Spectator>()->_dummy->transform().position();
+            const float step = (c.killer ? 2.0F : 7.0F) * Engine::Time::deltaTime();
+            switch (c.move) {
+            case Move::Halfway:
+                EXPECT_LT(Engine::Vector3::Distance(now, (start + target) * 0.5F), 1e-3F);
+                break;
+            case Move::AtSpeed:
+                EXPECT_NEAR(Engine::Vector3::Distance(now, start), step, 1e-3F);
+                EXPECT_NEAR(Engine::Vector3::Distance(now, target), Engine::Vector3::Distance(start, target) - step,
+                            1e-3F);
+                break;
+            case Move::Jump:
+                EXPECT_LT(Engine::Vector3::Distance(now, target), 1e-3F);
+                break;
+            }
+        });
+    }
 }
 
 TEST(SpectatorBoundsTest, CrossedLimitsOfNoMarkersLeaveAnAxisFreeAndMarkedOnesClamp) {

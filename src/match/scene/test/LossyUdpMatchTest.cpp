@@ -4,72 +4,42 @@
 // client count from VT_LOSSY_MATCH_SECONDS and VT_LOSSY_MATCH_CLIENTS (scripts/lossy-match).
 #include "testing/match/scene/SceneMatch.h"
 
-#include "engine/core/GameObject.h"
+#include "testing/match/scene/NetworkedState.h"
+
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
-#include "engine/net/NetworkIdentity.h"
+#include "engine/net/NetworkConnection.h"
 #include "engine/net/NetworkManager.h"
-#include "engine/net/NetworkWriter.h"
 #include "engine/testing/LossyUdpRelay.h"
-#include "match/arena/HealthPackManager.h"
-#include "match/arena/Movement.h"
-#include "match/arena/MovementStateModel.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerController.h"
-#include "match/session/damage/RegenerationBehaviour.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
-#include <map>
+#include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace VT {
 namespace {
 
+using SceneMatchTest::Differences;
+using SceneMatchTest::HoldServerStill;
+using SceneMatchTest::NetworkedState;
+using SceneMatchTest::NetworkedStates;
 using SceneMatchTest::SceneMatch;
 using SceneMatchTest::ScenePeer;
+using SceneMatchTest::ZonesInMotion;
 
 int FromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
     const int value = text ? std::atoi(text) : 0;
     return value > 0 ? value : fallback;
-}
-
-// Every networked behaviour's whole state, by net id and place on its object, of the objects the peer's
-// network layer holds (its server's or its client's).
-struct ObjectState {
-    std::string Name;
-    std::vector<std::vector<std::uint8_t>> Behaviours;
-    std::vector<std::string> Kinds;
-    bool operator==(const ObjectState&) const = default;
-};
-std::map<std::uint32_t, ObjectState> NetworkedState() {
-    std::map<std::uint32_t, ObjectState> state;
-    auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
-    const std::vector<Engine::NetworkIdentity*> objects =
-        manager->server().Active() ? manager->server().Objects() : manager->client().Objects();
-    for (const Engine::NetworkIdentity* identity : objects) {
-        ObjectState& object = state[identity->netId()];
-        object.Name = identity->gameObject().name();
-        for (const Engine::NetworkBehaviour* behaviour : identity->NetworkBehaviours()) {
-            Engine::NetworkWriter writer;
-            behaviour->OnSerialize(writer, true);
-            object.Behaviours.emplace_back(writer.Data().begin(), writer.Data().end());
-            // A client's copy of an avatar it does not own keeps movement flags of its own (the aiming flag
-            // differs on a clean link too): those states are left out until that is mended.
-            if (dynamic_cast<const Movement*>(behaviour) || dynamic_cast<const MovementStateModel*>(behaviour)) {
-                object.Behaviours.back().clear();
-            }
-            object.Kinds.emplace_back(typeid(*behaviour).name());
-        }
-    }
-    return state;
 }
 
 struct LossyUdpMatch : ::testing::Test, SceneMatch {
@@ -171,9 +141,25 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
         return Engine::Object::FindObjectOfType<Engine::NetworkManager>()->server().Connections().size();
     }),
               static_cast<std::size_t>(clientCount));
+    // Late, resent and reordered, an honest client's messages are never counted against it.
+    const std::string faulted = server.World->Run([] {
+        std::string text;
+        for (const auto& connection :
+             Engine::Object::FindObjectOfType<Engine::NetworkManager>()->server().Connections()) {
+            for (std::size_t kind = 0; kind < Engine::NetworkFaultKinds; ++kind) {
+                if (const auto count = connection->Faults(static_cast<Engine::NetworkFault>(kind)); count > 0) {
+                    text += " connection " + std::to_string(connection->ConnectionId()) + ": " + std::to_string(count) +
+                            " " + std::string(Engine::ToString(static_cast<Engine::NetworkFault>(kind)));
+                }
+            }
+        }
+        return text;
+    });
+    EXPECT_EQ(faulted, "");
 
     // The server ends the match and holds it at its end; once every client has seen it and the last resends
-    // are through, each client's copy of every networked object holds exactly the server's state.
+    // are through, each client's copy of every networked object holds exactly the server's state (of a zone
+    // frozen mid-move, its stage, arrival and stage clock: see NetworkedState).
     server.World->Run([] {
         if (GameSession::Instance()->State.Get() == GameSessionState::InProgress) {
             Engine::Object::FindObjectOfType<PlayerController>()->ForceEndGameOnServer();
@@ -186,19 +172,7 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
         [&] {
             if (!held && StateOn(server) == GameSessionState::Finished) {
                 held = true;
-                server.World->Run([] {
-                    GameSession::Instance()->TimeFrozen = true;
-                    // Passive regeneration heals on game time whatever the session's state: stop it, so that
-                    // the server's state stands still and the clients can catch up with it.
-                    for (Gameplay::Model::RegenerationBehaviour* regeneration :
-                         Engine::Object::FindObjectsOfType<Gameplay::Model::RegenerationBehaviour>()) {
-                        regeneration->IsRegenerationActive = false;
-                    }
-                    // So does the health packs' countdown to their next spawn, every frame.
-                    for (HealthPackManager* packs : Engine::Object::FindObjectsOfType<HealthPackManager>()) {
-                        packs->setEnabled(false);
-                    }
-                });
+                server.World->Run(HoldServerStill);
             }
             if (!held) {
                 return false;
@@ -215,12 +189,16 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
     // A last change may still be on its way (resent after a loss): give the link time to deliver it. Timed
     // state (a shield's decay, a pick-up's countdown) still moves on the held server, so each frame's clients
     // are held to that frame's server.
-    auto expected = server.World->Run([] { return NetworkedState(); });
+    const std::set<std::uint32_t> zonesInMotion = server.World->Run(ZonesInMotion);
+    const auto stateOn = [&](ScenePeer& peer) {
+        return peer.World->Run([&] { return NetworkedState(zonesInMotion); });
+    };
+    NetworkedStates expected = stateOn(server);
     Paced(
         [&] {
-            expected = server.World->Run([] { return NetworkedState(); });
+            expected = stateOn(server);
             for (ScenePeer* client : clients) {
-                if (client->World->Run([] { return NetworkedState(); }) != expected) {
+                if (!Differences(client->Name, expected, stateOn(*client)).empty()) {
                     return false;
                 }
             }
@@ -230,21 +208,8 @@ TEST_F(LossyUdpMatch, EveryClientBehindA150MsLinkLosingOneInTenStaysToTheEndAndE
         300);
     for (ScenePeer* client : clients) {
         EXPECT_TRUE(Connected(*client)) << client->Name;
-        const auto seen = client->World->Run([] { return NetworkedState(); });
-        for (const auto& [netId, object] : expected) {
-            const auto found = seen.find(netId);
-            if (found == seen.end()) {
-                ADD_FAILURE() << client->Name << " lacks object " << netId << " (" << object.Name << ")";
-                continue;
-            }
-            for (std::size_t i = 0; i < object.Behaviours.size() && i < found->second.Behaviours.size(); ++i) {
-                EXPECT_EQ(found->second.Behaviours[i], object.Behaviours[i])
-                    << client->Name << ": object " << netId << " (" << object.Name << ") behaviour " << object.Kinds[i];
-            }
-        }
-        for (const auto& [netId, object] : seen) {
-            EXPECT_TRUE(expected.count(netId) == 1)
-                << client->Name << " holds object " << netId << " (" << object.Name << "), which the server does not";
+        for (const std::string& difference : Differences(client->Name, expected, stateOn(*client))) {
+            ADD_FAILURE() << difference;
         }
     }
 }

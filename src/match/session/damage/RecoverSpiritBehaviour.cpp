@@ -309,8 +309,15 @@ void RecoverSpiritBehaviour::PlayerWin() {
 }
 
 void RecoverSpiritBehaviour::CmdPlayerWin() {
-    // Only a declared winner may finish its countdown.
-    if (OwnPlayer && OwnPlayer->HasWon()) {
+    // Only a declared winner may finish its countdown. Its owner asks once it heard the win: asked for an avatar
+    // never declared one, the request is forged.
+    if (!OwnPlayer || !OwnPlayer->WasDeclaredWinner()) {
+        RefuseCommand("RecoverSpiritBehaviour: refused a win of the avatar " + std::to_string(netId()) +
+                          ", which the server never declared a winner",
+                      true);
+        return;
+    }
+    if (OwnPlayer->HasWon()) {
         _resurrectTime = 0;
     }
 }

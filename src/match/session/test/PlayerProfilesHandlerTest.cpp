@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -37,8 +38,16 @@ std::shared_ptr<ProfileModel> ProfileOf(const std::string& userId) {
 struct PlayerProfilesHandlerTest : CombatTest::CombatFixture {
     PlayerProfilesHandler* handler = nullptr;
 
-    void SetUp() override {
-        modes = {.Created = 1000, .PreStart = 1, .Game = 1000, .MaximumPlayers = 4, .RealAvatarCreation = true};
+    // A match of the mode type (free-for-all, team battle with two teams taking newcomers in turn, or a duel)
+    // staying in its lobby.
+    void Start(std::int32_t type = 0) {
+        modes = {.Created = 1000,
+                 .PreStart = 1,
+                 .Game = 1000,
+                 .MaximumPlayers = 4,
+                 .TwoTeams = type == 1,
+                 .RealAvatarCreation = true};
+        modeType = type;
         StartCombat();
         OnServer([] { AvatarsController::Instance()->_availableBotNicknames = {"Rook"}; });
     }
@@ -52,22 +61,28 @@ struct PlayerProfilesHandlerTest : CombatTest::CombatFixture {
             auto& object = Engine::GameObject::Create("Lobby");
             object.SetActive(false);
             handler = object.AddComponent<PlayerProfilesHandler>();
-            for (int i = 0; i < 4; ++i) {
-                handler->_ffaProfiles.push_back(
-                    Engine::GameObject::Create("Card").AddComponent<BattlePlayerProfileVar1>());
-            }
+            const auto deal = [](PlayerProfilesHandler::Cards& cards, int count) {
+                for (int i = 0; i < count; ++i) {
+                    cards.push_back(Engine::GameObject::Create("Card").AddComponent<BattlePlayerProfileVar1>());
+                }
+            };
+            deal(handler->_ffaProfiles, 4);
+            deal(handler->_myTeamProfiles, 3);
+            deal(handler->_enemyTeamProfiles, 3);
+            deal(handler->_duelProfiles, 2);
             object.SetActive(true);
         });
         harness->Step(5);
         OnServer([&] { session->UserProfileReceivedHandlerOnServer(userId, ProfileOf(userId)); });
         return peer;
     }
-    // Per card: "-" when empty, else the user, "*" when local, "+" when connected.
-    std::vector<std::string> Shown(Peer& peer) {
+    // Per card of the list: "-" when empty, else the user, "*" when local, "+" when connected.
+    std::vector<std::string>
+    Shown(Peer& peer,
+          PlayerProfilesHandler::Cards PlayerProfilesHandler::*list = &PlayerProfilesHandler::_ffaProfiles) {
         return peer.Run([&] {
             std::vector<std::string> rows;
-            // The free-for-all cards as the handler shuffled them.
-            for (const auto& card : handler->_ffaProfiles) {
+            for (const auto& card : handler->*list) {
                 const Player* player = card->Player();
                 rows.push_back(player ? player->UserId() + (card->Local() ? "*" : "") + (card->IsConnected ? "+" : "")
                                       : "-");
@@ -75,9 +90,36 @@ struct PlayerProfilesHandlerTest : CombatTest::CombatFixture {
             return rows;
         });
     }
+    // Every list of the lobby, in the handler's order: free-for-all, own team, other team, duel.
+    std::vector<std::vector<std::string>> Lists(Peer& peer) {
+        return {Shown(peer, &PlayerProfilesHandler::_ffaProfiles), Shown(peer, &PlayerProfilesHandler::_myTeamProfiles),
+                Shown(peer, &PlayerProfilesHandler::_enemyTeamProfiles),
+                Shown(peer, &PlayerProfilesHandler::_duelProfiles)};
+    }
+    // Steps until every list shows that many connected cards in all.
+    bool UntilConnected(Peer& peer, int count) {
+        return harness->StepUntil(
+            [&] {
+                int connected = 0;
+                for (const auto& list : Lists(peer)) {
+                    connected += static_cast<int>(std::count_if(
+                        list.begin(), list.end(), [](const std::string& row) { return row.back() == '+'; }));
+                }
+                return connected == count;
+            },
+            600);
+    }
+    void Remove(const std::string& userId) {
+        OnServer([&] {
+            KnownPlayers kept = session->GetKnownPlayers();
+            std::erase_if(kept, [&](const auto& player) { return player->UserId == userId; });
+            session->SetKnownPlayersOnServer(kept, false);
+        });
+    }
 };
 
 TEST_F(PlayerProfilesHandlerTest, CardsFollowColourIndexMarkTheLocalPlayerAndEmptyOnRemoval) {
+    Start();
     Peer& first = Human("u1", true);
     Human("u2", false);
     const std::string bot =
@@ -127,17 +169,39 @@ TEST_F(PlayerProfilesHandlerTest, CardsFollowColourIndexMarkTheLocalPlayerAndEmp
     EXPECT_EQ(std::count(now.begin(), now.end(), "u2+"), 0);
     EXPECT_EQ(std::count(now.begin(), now.end(), "-"), 2);
 
-    OnServer([&] {
-        KnownPlayers kept = session->GetKnownPlayers();
-        std::erase_if(kept, [&](const auto& player) { return player->UserId == bot; });
-        session->SetKnownPlayersOnServer(kept, false);
-    });
+    Remove(bot);
     ASSERT_TRUE(harness->StepUntil(
         [&] {
             const auto after = Shown(first);
             return std::count(after.begin(), after.end(), "-") == 3;
         },
         120));
+}
+
+using LobbyCards = std::vector<std::vector<std::string>>;
+
+// In a team battle the local player's side fills the own team's cards, each by its colour index within the
+// team, and the other side the other team's; a removal empties the card in either.
+TEST_F(PlayerProfilesHandlerTest, ATeamBattleDealsTheOwnSideAndTheOtherSideTheirOwnCardsAndEmptiesEither) {
+    Start(1);
+    Peer& first = Human("u1", true);
+    Human("u2", false);
+    Human("u3", false);
+    ASSERT_TRUE(UntilConnected(first, 3)) << ::testing::PrintToString(Lists(first));
+    EXPECT_EQ(Lists(first), (LobbyCards{{"-", "-", "-", "-"}, {"u1*+", "u3+", "-"}, {"u2+", "-", "-"}, {"-", "-"}}));
+    for (const auto& [user, connected] : {std::pair{"u2", 2}, {"u3", 1}}) {
+        Remove(user);
+        ASSERT_TRUE(UntilConnected(first, connected)) << user << ::testing::PrintToString(Lists(first));
+    }
+    EXPECT_EQ(Lists(first), (LobbyCards{{"-", "-", "-", "-"}, {"u1*+", "-", "-"}, {"-", "-", "-"}, {"-", "-"}}));
+}
+
+TEST_F(PlayerProfilesHandlerTest, ADuelDealsTheDuelCardsOnly) {
+    Start(7);
+    Peer& first = Human("u1", true);
+    Human("u2", false);
+    ASSERT_TRUE(UntilConnected(first, 2)) << ::testing::PrintToString(Lists(first));
+    EXPECT_EQ(Lists(first), (LobbyCards{{"-", "-", "-", "-"}, {"-", "-", "-"}, {"-", "-", "-"}, {"u1*+", "u2+"}}));
 }
 
 } // namespace

@@ -231,6 +231,48 @@ TEST_F(ScoresMatch, AFreeForAllsReportCreditsAssistsFromAFifthOfTheVictimsHealth
     OnServer([] { MatchResultsReport::Current() = {}; });
 }
 
+// How each one left, and what health those out report: a human still connected, one whose client went after it
+// fell, a bot, and the last to fall, still connected; the one out with health left reports none.
+TEST_F(ScoresMatch, AReportTellsAStayingHumanFromOneWhoLeftAndFromABotAndGivesThoseOutNoHealth) {
+    Start(0, 4, 1);
+    ReportedMatch reported;
+    ReportInto(*this, reported);
+    Player* u3 = players[2];
+    Player* u4 = players[3];
+    Player* bot = Bots().front();
+    const std::string botUser = OnServer([&] { return bot->UserId(); });
+    Attack(first, second, 5000);
+    harness->Step(3);
+    Attack(first, u3, 5000);
+    harness->Step(3);
+    ClientOf(2).Run([&] { ClientOf(2).Client()->Disconnect(); });
+    ASSERT_TRUE(harness->StepUntil(
+        [&] { return OnServer([] { return PlayerController::GetByUserId("u3") == nullptr; }); }, 100));
+    Attack(first, bot, 5000);
+    harness->Step(3);
+    // Out, and yet with health on its agent.
+    OnServer([&] { AgentOf(second)->RemainHealth = 250; });
+    Attack(first, u4, 5000);
+    ASSERT_TRUE(harness->StepUntil([&] { return StateOf(*server) == GameSessionState::Ended; }, 200));
+    ASSERT_EQ(reported.Count, 1);
+    struct Case {
+        std::string user;
+        std::int32_t status;
+        std::int32_t health;
+    };
+    for (const Case& c :
+         {Case{"u1", MatchPlayerRecords::NoPlace, 1000}, Case{"u2", MatchPlayerRecords::PlacedAndStayed, 0},
+          Case{"u3", MatchPlayerRecords::PlacedAndGone, 0}, Case{botUser, MatchPlayerRecords::PlacedAndGone, 0},
+          Case{"u4", MatchPlayerRecords::LastDied, 0}}) {
+        SCOPED_TRACE(c.user);
+        ASSERT_EQ(reported.Players.count(c.user), 1U);
+        const auto& statistics = reported.Players.at(c.user).StatisticsData;
+        EXPECT_EQ(statistics.LeftStatus, c.status);
+        EXPECT_EQ(statistics.RemainingHealth, c.health);
+    }
+    OnServer([] { MatchResultsReport::Current() = {}; });
+}
+
 TEST_F(ScoresMatch, DuringTheFightTheLivingRankByHealthThenPlaceKillsAndDamageAndTheDeadByPlace) {
     Start(0, 5);
     Player* u2 = players[1];

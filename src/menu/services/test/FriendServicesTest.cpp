@@ -185,7 +185,7 @@ TEST_F(FriendServicesTest, TheTestBackendKeepsFriendshipsAndPushesEachChangeToTh
     PlayerSockets sockets(backend);
     FriendRoutes routes(backend, &sockets);
     // The player's session, as its sign-in sets it: the friend requests name their player in the path alone.
-    backend.NoteSession("session-me", "me/1");
+    backend.OpenSession("session-me", "me/1");
     backend.Route("POST", "/signin", [](const BackendRequest&) {
         return BackendResponse{
             200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=session-me; Path=/"}}, ""};

@@ -181,6 +181,12 @@ TEST_F(TopServiceTest, APostedScoreTakesItsZeroBasedPlaceOnItsBoard) {
     auto unranked = top->GetPlayerRankInTop(nullptr);
     ASSERT_TRUE(Finish(unranked));
     EXPECT_EQ(unranked->Data(), -1) << "no score on the free-for-all board";
+    // A score the backend holds from before ranks the player as a post would.
+    feed->SetScore("global", "someone", "NL", 10);
+    feed->SetScore("global", "player-1", "NL", 0);
+    auto ranked = top->GetPlayerRankInTop(nullptr);
+    ASSERT_TRUE(Finish(ranked));
+    EXPECT_EQ(ranked->Data(), 1);
 }
 
 TEST_F(TopServiceTest, NewsPostsReadTheirEnumsContentAndDatesLeniently) {

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "match/arena/LevelConfigurator.h"
@@ -424,6 +426,44 @@ TEST_F(CastingTest, AStunBreaksTheCastOnTheClientsWhileTheServersCastRunsToItsEn
     HoldSpell(spell, false);
     harness->Step(2);
     EXPECT_EQ(castEnds, std::vector<std::int32_t>{0}) << "the server's cast ends in its own time";
+}
+
+// An owner asks again only once its cast was answered or broken: a cast while the hand's worth of its casts are
+// still under way, or from a slot the hand has not, comes from no honest owner. Refused as a fault; the cast one
+// short of that goes ahead, and once the casts end the hand casts again.
+TEST_F(CastingTest, MoreCastsUnderWayThanTheHandHoldsCardsOrANonexistentSlotAreFaults) {
+    const std::uint32_t spell = SpellId(u1, 0);
+    HoldSpell(spell, true);
+    SetMana(u1, 30);
+    const auto faults = [&] {
+        return OnServer(
+            [&] { return u1->netIdentity()->clientAuthorityOwner()->Faults(Engine::NetworkFault::Refused); });
+    };
+    struct Case {
+        const char* Name;
+        std::uint32_t Slot;
+        std::size_t Casts;
+        std::uint32_t Faults;
+    };
+    for (const Case& c :
+         {Case{"the first", 0, 1, 0}, Case{"a second under way", 0, 1, 0},
+          Case{"one short of the hand's worth", 0, 1, 0}, Case{"the hand's worth under way", 0, 0, 1}}) {
+        EXPECT_EQ(CastsAfter([&] { Forge(spell, {0, 0, 4}, c.Slot); }).size(), c.Casts) << c.Name;
+        EXPECT_EQ(faults(), c.Faults) << c.Name;
+    }
+    HoldSpell(spell, false);
+    harness->Step(4);
+    SetMana(u1, 30);
+    EXPECT_EQ(CastsAfter([&] { Forge(SpellId(u1, 0), {0, 0, 4}, 0); }).size(), 1U) << "the casts ended";
+    EXPECT_EQ(faults(), 1U);
+    // The hand's last slot and the super ability's (no offer open) are a lagging owner's; the slots around
+    // them are no one's.
+    harness->Step(8);
+    for (const Case& c : {Case{"the hand's last slot, holding another card", 2, 0, 1}, Case{"past it", 3, 0, 2},
+                          Case{"the super ability's slot", 0xFFFFFFFFU, 0, 2}, Case{"below it", 0xFFFFFFFEU, 0, 3}}) {
+        EXPECT_EQ(CastsAfter([&] { Forge(SpellId(u1, 0), {0, 0, 4}, c.Slot); }).size(), c.Casts) << c.Name;
+        EXPECT_EQ(faults(), c.Faults) << c.Name;
+    }
 }
 
 TEST_F(CastingTest, TheSwapSwitchIsADeveloperCommandAndKeepsTheUsedCardInPlace) {

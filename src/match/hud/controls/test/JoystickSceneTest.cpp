@@ -89,6 +89,8 @@ struct JoystickSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
 
     // On the client's world before its battle scene is built.
     virtual void BeforeScene() {}
+    // While the backend holds the decks back and the client's panel listens to its empty hand.
+    virtual void WhileDecksHeld() {}
 
     void SetUp() override {
         server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9311"});
@@ -101,6 +103,7 @@ struct JoystickSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             // The client's panel is listening to its avatar's hand before the deck comes.
             Step(20);
             ASSERT_TRUE(backend->Holding());
+            WhileDecksHeld();
             server->World->Run([this] { backend->Release(); });
         }
         ASSERT_TRUE(StartWithBots(*server, 1));
@@ -486,6 +489,38 @@ TEST_F(LateDeckTest, ADeckThatComesAfterTheAvatarShowsItsNextCardWithoutAZeroId)
     EXPECT_TRUE(StepUntil(nextShown, 200));
     EXPECT_EQ(ServerHand().size(), 6U);
     EXPECT_FALSE(log.Contains(ZeroNextCard));
+}
+
+// A second player joins while the first one's deck is still on its way: the server announces the hands to the
+// newcomer when its controller is ready, and the first player's empty hand must not reach its panel as a next
+// card of 0.
+struct LateDecksOfTwoPlayersTest : LateDeckTest {
+    SceneMatchTest::ScenePeer* second = nullptr;
+
+    void WhileDecksHeld() override {
+        second = &Client("u2", 9311);
+        ASSERT_TRUE(second->Started);
+        ASSERT_TRUE(StepUntil([&] { return second->World->Run([] { return Player::My() != nullptr; }); }, 1200));
+        Step(20);
+        ASSERT_TRUE(server->World->Run([] { return HandOf(AvatarOf("u1"))->Abilities.Empty(); }));
+    }
+};
+
+TEST_F(LateDecksOfTwoPlayersTest, AnotherPlayerJoiningBeforeTheDeckComesAnnouncesNoEmptyHand) {
+    EXPECT_FALSE(log.Contains(ZeroNextCard));
+    for (SceneMatchTest::ScenePeer* peer : {client, second}) {
+        SCOPED_TRACE(peer->Name);
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                return peer->World->Run([] {
+                    const auto* view = JoystickGroup::Instance()->GetComponent<JoystickGroupView>();
+                    const Hand* hand = HandOf(Player::My());
+                    return hand->ClientNextAbilityId.Get() != 0 && view->NextAbility() &&
+                           view->NextAbility()->netId() == hand->ClientNextAbilityId.Get();
+                });
+            },
+            200));
+    }
 }
 
 // The local settings of the client, with the see-through sticks setting on or off, and a reload time of the

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/net/NetworkIdentity.h"
 #include "match/session/Team.h"
 
 #include <gtest/gtest.h>
@@ -104,13 +106,27 @@ TEST_F(RecoverSpiritTest, AnAllyThatWalksAwayStopsCountingAndLosesItsLink) {
     EXPECT_EQ(OnServer([&] { return SpiritOf(first)->ResurrectMultiplier(); }), 2.0F);
 }
 
-TEST_F(RecoverSpiritTest, OnlyADeclaredWinnerMayFinishItsCountdown) {
+// A win asked for an avatar the server never declared a winner is forged: a fault of its owner. One declared a
+// winner asks once it heard the win (on its owning client); while the win check does not hold it is ignored.
+TEST_F(RecoverSpiritTest, OnlyADeclaredWinnerMayFinishItsCountdownAndAWinNeverDeclaredIsAFault) {
     Away(players[1]);
     Away(players[2]);
     Attack(players[3], first, 5000);
     harness->Step(2);
+    const auto faults = [&] {
+        return OnServer([&] {
+            const auto owner = first->netIdentity()->clientAuthorityOwner();
+            return owner ? owner->Faults(Engine::NetworkFault::Refused) : 99U;
+        });
+    };
     OnServer([&] { SpiritOf(first)->CmdPlayerWin(); });
     EXPECT_GT(OnServer([&] { return SpiritOf(first)->ResurrectTime(); }), 9.0F) << "nobody has won";
+    EXPECT_EQ(faults(), 1U);
+    OnServer([&] { first->Win(); });
+    harness->Step(5); // the owner hears the win and asks
+    OnServer([&] { SpiritOf(first)->CmdPlayerWin(); });
+    EXPECT_GT(OnServer([&] { return SpiritOf(first)->ResurrectTime(); }), 8.0F) << "the win check does not hold";
+    EXPECT_EQ(faults(), 1U);
 }
 
 } // namespace

@@ -202,6 +202,60 @@ TEST_F(CollectionsWindowTest, TheBadgeCountsEachUpgradableCardOnceAndNoneAtTheMa
     EXPECT_EQ(CollectionBadges(), 0);
 }
 
+// A card the profile no longer owns goes back to the locked section, from the unlocked section or out of its deck
+// slot, and its copies are no longer heard.
+TEST_F(CollectionsWindowTest, ACardNoLongerOwnedGoesBackToTheLockedSectionFromWhereverItIsAndIsNoLongerHeard) {
+    const struct {
+        std::string removed;
+        std::vector<std::string> slots;
+        std::vector<std::string> unlocked;
+    } cases[] = {
+        {"c3", {"c1", "c2"}, {}}, // from the unlocked section
+        {"c2", {"c1"}, {"c3"}},   // out of the second slot, past a slot holding another card
+        {"c1", {"c2"}, {"c3"}},   // out of the first slot
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::vector<std::tuple<std::string, int, int>> owned = {{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}};
+        Own(owned);
+        Decks({{"c1", "c2"}});
+        Open();
+        const std::shared_ptr<Models::CardModel> gone = profile->GetCard(c.removed);
+        ASSERT_NE(gone, nullptr);
+        std::erase_if(owned, [&](const auto& card) { return std::get<0>(card) == c.removed; });
+        Own(owned);
+        EXPECT_EQ(SlotIds(), c.slots);
+        auto* grid = window->CardsListTable();
+        EXPECT_EQ(Ids(grid->UnlockedCardsPage()), c.unlocked);
+        std::vector<std::string> locked = {c.removed, "c4", "c5", "c6", "c7", "c8"};
+        std::ranges::sort(locked);
+        EXPECT_EQ(Ids(grid->LockedCardsPage()), locked);
+        // Enough copies for an upgrade would badge an owned card; the removed one no longer counts.
+        const int badges = CollectionBadges();
+        DataContainers::CardData more;
+        more.Id = c.removed;
+        more.Count = 3;
+        gone->UpdateFrom(more);
+        EXPECT_EQ(CollectionBadges(), badges);
+        Engine::Object::DestroyImmediate(&window->gameObject());
+    }
+}
+
+// The slots' cards, empty slots skipped, are compared with the saved deck position by position: past an emptied
+// slot the saved card of its position goes into it, and a saved card that already sits in a slot stays there.
+TEST_F(CollectionsWindowTest, ResynchronisingPastAnEmptySlotFillsItWithTheSavedCard) {
+    Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}, {"c4", 1, 0}});
+    Decks({{"c1", "c2", "c3"}});
+    Open();
+    // c2 goes, and leaves its slot empty; the saved deck meanwhile holds c4 there.
+    Own({{"c1", 1, 0}, {"c3", 1, 0}, {"c4", 1, 0}});
+    ASSERT_EQ(SlotIds(), (std::vector<std::string>{"c1", "c3"}));
+    Decks({{"c1", "c4", "c3"}});
+    window->ResyncSlots();
+    EXPECT_EQ(SlotIds(), (std::vector<std::string>{"c1", "c4", "c3"}));
+    EXPECT_TRUE(Ids(window->CardsListTable()->UnlockedCardsPage()).empty());
+}
+
 TEST_F(CollectionsWindowTest, ASwapSavesTheSlotsOldCardAsFromAndNoneForAnEmptySlot) {
     Own({{"c1", 1, 0}, {"c2", 1, 0}, {"c3", 1, 0}});
     Decks({{"c1"}});

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -781,6 +782,49 @@ TEST_F(CardInfoWindowTest, AStatRowSplitsItselfOnlyWhenTitleAndValueDoNotFitBesi
             EXPECT_EQ(titleRect.anchorMax(), Engine::Vector2(1, 1));
             EXPECT_EQ(valueRect.anchorMin(), Engine::Vector2(0, 0));
         }
+    }
+}
+
+TEST_F(CardInfoWindowTest, DuringTheHardTutorialTheStripTakesOnlyTheTutorialCardsOfTheLockedSection) {
+    // Not owned, beside c3 and c5 of league 1: a tutorial card of league 9, and cards of the leagues below, at and
+    // above the player's league 3.
+    for (const auto& [id, members] : {std::pair{"c6", R"("UnlockedInLeague": 9, "IsTutorialCard": true)"},
+                                      {"c7", R"("UnlockedInLeague": 2)"},
+                                      {"c8", R"("UnlockedInLeague": 3)"},
+                                      {"c9", R"("UnlockedInLeague": 4)"}}) {
+        Asset(std::string("DataContainers/Server/Cards/") + id, "VT.DataContainers.WeaponCardServerData",
+              std::string(R"("Id": ")") + id + R"(", )" + members);
+    }
+    Reload();
+    CollectionsWindow& collection = AddCollectionsWindow(window->transform().parent()->gameObject());
+    runtime.RunFrames(2, 0.02);
+    // First the deck, then the owned cards of the unlocked section in its order.
+    std::vector<std::string> front = {"c1", "c2", "c3"};
+    for (const auto* card : collection.CardsListTable()->UnlockedCardsPage()->CardList()) {
+        front.push_back(card->Id());
+    }
+    // Big tutorial stages 0 and 1 are the hard tutorial.
+    const struct {
+        int stage;
+        std::vector<std::string> locked;
+    } cases[] = {{0, {"c6"}}, {1, {"c6"}}, {2, {"c3", "c5", "c7", "c8"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stage);
+        DataContainers::ProfileData data = Data();
+        data.Tutorial_Big_State = c.stage;
+        data.LeagueData.emplace().Number = 3;
+        auto shown = std::make_shared<ProfileModel>();
+        shown->UpdateFrom(data);
+        ASSERT_NE(Open("c1", true, true, shown), nullptr);
+        const std::vector<std::string> strip = Strip();
+        ASSERT_GE(strip.size(), front.size());
+        EXPECT_EQ(std::vector<std::string>(strip.begin(), strip.begin() + static_cast<std::ptrdiff_t>(front.size())),
+                  front);
+        // Then the locked cards that qualify, whatever the section's order.
+        std::vector<std::string> locked(strip.begin() + static_cast<std::ptrdiff_t>(front.size()), strip.end());
+        std::ranges::sort(locked);
+        EXPECT_EQ(locked, c.locked);
+        window->HideWindow(true);
     }
 }
 

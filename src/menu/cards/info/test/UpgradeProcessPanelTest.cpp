@@ -9,6 +9,7 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -99,6 +100,25 @@ TEST_F(UpgradeProcessPanelTest, WithoutItsAnimationTheBarWaitsAndThenFillsToward
     panel->UpdateAnimImage(1);
     runtime.RunFrames(1, 0.05);
     EXPECT_FLOAT_EQ(panel->_fillingImage->fillAmount(), 1.0F / 3.0F);
+}
+
+TEST_F(UpgradeProcessPanelTest, OnlyALegendaryCardPlaysTheLegendaryShine) {
+    auto* effects = Engine::GameObject::Create("Effects").AddComponent<View::UI::Card::CardUIViewAnimationHelper>();
+    Engine::GameObject& shine = Engine::GameObject::Create("LegendaryShine");
+    effects->_legendaryShineMask = &shine;
+    panel->_animationHelper = effects;
+    const std::vector<std::string> rarities = {"common", "rare", "epic", "legendary"};
+    for (std::size_t rarity = 0; rarity < rarities.size(); ++rarity) {
+        Asset("DataContainers/Server/Cards/" + rarities[rarity], "VT.DataContainers.CardServerData",
+              R"("Id": ")" + rarities[rarity] + R"(", "Rarity": )" + std::to_string(rarity));
+    }
+    Reload();
+    for (const std::string& id : rarities) {
+        shine.SetActive(false);
+        panel->SetServerData(RegistryData::GetDataById<DataContainers::CardServerData>(id));
+        panel->TrySetLegendaryBorderBorder();
+        EXPECT_EQ(shine.activeSelf(), id == "legendary") << id;
+    }
 }
 
 } // namespace

@@ -1,0 +1,95 @@
+// The client's whole run as its executable makes it (RunClient, in real time), against the test backend.
+#include "app/ApplicationStageController.h"
+#include "app/ClientStartup.h"
+#include "core/lifetime/DontDestroyOnLoadRegistry.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "match/results/ResultsMenuHooks.h"
+#include "match/scene/MatchScene.h"
+#include "menu/shell/WarningWindow.h"
+#include "platform/client/ClientPlatform.h"
+#include "sdk/signin/SignIn.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace VT {
+namespace {
+
+// What the run's menu could do once it was up.
+struct MenuReach {
+    std::optional<bool> ToastShown;
+    bool ResultsReachTheMenu = false;
+};
+
+// In the main menu: shows a toast, notes what the menu could do, and ends the run.
+class MenuReachProbe : public Engine::MonoBehaviour {
+public:
+    MenuReach* Reach = nullptr;
+
+protected:
+    void Update() override {
+        const auto* stages = ApplicationStageController::Current();
+        Shell::WarningWindow* warnings = Shell::WarningWindow::Instance();
+        if (Reach->ToastShown || !stages || stages->Stage() != ApplicationStage::MainMenu ||
+            stages->IsTransitioning() || !warnings) {
+            return;
+        }
+        warnings->ShowWarning({}, "probe", Shell::WarningWindow::WarningType::MESSAGE, "MenuReachProbe",
+                              Shell::WarningWindow::WarningIcon::NONE);
+        Reach->ToastShown = warnings->Notification() != nullptr;
+        Reach->ResultsReachTheMenu = static_cast<bool>(ResultsMenuHooks::Current().ShowToast);
+        Engine::Application::Quit();
+    }
+};
+
+struct ClientRunStartupTest : Testing::ClientStartupFixture {
+    ClientRunStartupTest() : ClientStartupFixture("player-1") {}
+
+    void TearDown() override {
+        unsetenv("VT_CLIENT_PLAY_MATCH");
+        ClientStartupFixture::TearDown();
+    }
+};
+
+// What the layers above the start-up register (the toasts' templates, the match results' way to the menu) is the
+// run's own world's: a run whose layers were made before its world has a menu that shows no toast.
+TEST_F(ClientRunStartupTest, TheRunsMenuShowsToastsAndTakesTheMatchResults) {
+    const std::string device = "device-run";
+    data.Write(std::string(Engine::PlayerPrefs::FileName), "VoidtidePrefs 1\ni\tPPToSAccepted\t1\ns\t" +
+                                                               std::string(Sdk::DeviceIdentifier::PrefsKey) + "\t" +
+                                                               device + "\n");
+    accounts->AddKnownToken("Device", device);
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 2);
+    Engine::Resources::SetRoot(resources.Path().string());
+    // The run goes on from the main menu into the probe, which ends it.
+    setenv("VT_CLIENT_PLAY_MATCH", "1", 1);
+    MenuReach reach;
+    const auto assemble = [&reach] {
+        ClientLayers layers = Platform::AssembleClientLayers();
+        layers.StartMatchRun = [&reach](double) {
+            Engine::GameObject& probe = Engine::GameObject::Create("MenuReachProbe");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(probe);
+            probe.AddComponent<MenuReachProbe>()->Reach = &reach;
+            return std::function<int()>([] { return 0; });
+        };
+        return layers;
+    };
+
+    EXPECT_EQ(RunClient({}, MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene, assemble), 0)
+        << "the start-up reached the main menu";
+    EXPECT_EQ(reach.ToastShown, std::optional<bool>(true));
+    EXPECT_TRUE(reach.ResultsReachTheMenu);
+    EXPECT_FALSE(log.Contains("no object template is registered"));
+}
+
+} // namespace
+} // namespace VT
