@@ -269,6 +269,12 @@ void FriendsUnitInstaller::InstallBindings() {
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     RegisterFriendTemplates();
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
+    // The feed and the collect-all button run before any window shows them: unseen, they let touches through to
+    // the menu beneath.
+    auto* unseen = unit.AddComponent<Engine::CanvasGroup>();
+    unseen->setAlpha(0.0F);
+    unseen->setInteractable(false);
+    unseen->setBlocksRaycasts(false);
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
     installer->_friendOnlineService = unit.AddComponent<FriendOnlineService>();
     // The menu's friend gifts: sending with the daily cooldown, claiming pushed ones, and the server gifts.
