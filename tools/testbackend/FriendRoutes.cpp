@@ -394,6 +394,9 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                             if (!id || id->empty()) {
                                 return BackendResponse{400, {}, ""};
                             }
+                            if (!state.ActsAs(request, *id)) {
+                                return BackendResponse{403, {}, ""};
+                            }
                             state.Put(*id, request.QueryParameter("status").value_or(""));
                             return BackendResponse{200, {}, ""};
                         }));

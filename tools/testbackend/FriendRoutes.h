@@ -35,7 +35,8 @@ class TestBackend;
 //   PUT    /statuses/v1/?id=..&status=..         a player's status; pushed as "playerStatus" to every user
 //                                               subscribed to that player
 // A caller acts only as itself (TestBackend::Caller): the player a path names first, an activity's "playerId" and
-// a subscription's user must be the caller, or the answer is 403. Statuses are read by anyone.
+// a subscription's user and a status's player must be the caller, or the answer is 403. Statuses are read by
+// anyone.
 // Thread-safe.
 class FriendRoutes {
 public:
