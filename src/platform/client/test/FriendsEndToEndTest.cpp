@@ -169,7 +169,7 @@ TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAG
               403);
     EXPECT_EQ(QuickGift(OtherPlayer{"player-2", ""}, Me), 401)
         << "player-2 signed in: a request as it needs its session";
-    EXPECT_EQ(QuickGift(OtherPlayer{"player-2", three.Session}, Me), 401);
+    EXPECT_EQ(QuickGift(OtherPlayer{"player-2", three.Session}, Me), 403) << "another player's session";
     EXPECT_TRUE(inbox->Messages().empty());
 
     // The friend's gift, sent while the player is away.
