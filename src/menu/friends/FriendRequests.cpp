@@ -71,9 +71,7 @@ void InviteFetchPresenter::Construct(IInviteFetchModel& inviteFetchModel) {
 }
 
 void InviteFetchPresenter::Awake() {
-    EnvironmentSingleton::InstanceObservation().Subscribe({this, &InviteFetchPresenter::EnvironmentChanged});
-    _following = true;
-    EnvironmentChanged(nullptr, nullptr, EnvironmentSingleton::InstanceObservation().Value());
+    _services.Start();
 }
 
 void InviteFetchPresenter::OnDestroy() {
@@ -81,10 +79,7 @@ void InviteFetchPresenter::OnDestroy() {
         _inviteFetchModel->OnInviteAdded() -= {this, &InviteFetchPresenter::InviteAdded};
         _inviteFetchModel->OnInviteRemoved() -= {this, &InviteFetchPresenter::InviteRemoved};
     }
-    if (_following) {
-        EnvironmentSingleton::InstanceObservation().Unsubscribe({this, &InviteFetchPresenter::EnvironmentChanged});
-        Follow(_telemetry.Get(), false);
-    }
+    _services.Stop();
 }
 
 void InviteFetchPresenter::Fetch(Completion onComplete) {
@@ -119,35 +114,6 @@ void InviteFetchPresenter::InviteRemoved(const std::string& userId) {
         }
     }
     _onItemsRemoved.Invoke(removed);
-}
-
-void InviteFetchPresenter::EnvironmentChanged(Singleton<EnvironmentSingleton>*, EnvironmentSingleton*,
-                                              EnvironmentSingleton* newValue) {
-    Follow(_telemetry.Get(), false);
-    _telemetry = newValue ? newValue->Telemetry() : nullptr;
-    Follow(_telemetry.Get(), true);
-    if (Telemetry* telemetry = _telemetry.Get()) {
-        const ConnectionStatus now = telemetry->ServicesConnectionStatus().Value();
-        ServicesConnectionChanged(now, now);
-    }
-}
-
-void InviteFetchPresenter::Follow(Telemetry* telemetry, bool subscribe) {
-    if (!telemetry) {
-        return;
-    }
-    ValueChangedDelegate<ConnectionStatus> handler{this, &InviteFetchPresenter::ServicesConnectionChanged};
-    if (subscribe) {
-        telemetry->ServicesConnectionStatus().SubscribeOnChanged(handler);
-    } else {
-        telemetry->ServicesConnectionStatus().UnsubscribeOnChanged(handler);
-    }
-}
-
-void InviteFetchPresenter::ServicesConnectionChanged(ConnectionStatus oldValue, ConnectionStatus newValue) {
-    if (oldValue != ConnectionStatus::Yes && newValue == ConnectionStatus::Yes && _inviteFetchModel) {
-        _inviteFetchModel->UpdateInvites();
-    }
 }
 
 void InviteHandler::Show(const ActivityItem& item) {

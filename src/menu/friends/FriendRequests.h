@@ -12,6 +12,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
+#include "menu/friends/ConnectionRegain.h"
 
 #include <functional>
 #include <string>
@@ -87,18 +88,18 @@ protected:
 private:
     void InviteAdded(const ShortProfile& profile);
     void InviteRemoved(const std::string& userId);
-    void EnvironmentChanged(Singleton<EnvironmentSingleton>* sender, EnvironmentSingleton* oldValue,
-                            EnvironmentSingleton* newValue);
-    void Follow(Telemetry* telemetry, bool subscribe);
-    void ServicesConnectionChanged(ConnectionStatus oldValue, ConnectionStatus newValue);
 
     IInviteFetchModel* _inviteFetchModel = nullptr;
     ActivityItems _data;
-    Engine::Ref<Telemetry> _telemetry;
-    bool _following = false;
     Engine::Event<void()> _onNewFetchNeeded;
     Engine::Event<void(const ActivityItem&)> _onItemAdded;
     Engine::Event<void(const ActivityItems&)> _onItemsRemoved;
+    // The services coming back reload the requests.
+    ConnectionRegain _services{ConnectionRegain::Status::Services, [this] {
+                                   if (_inviteFetchModel) {
+                                       _inviteFetchModel->UpdateInvites();
+                                   }
+                               }};
 };
 
 class IInviteView {

@@ -239,17 +239,12 @@ void QuickGiftFetchPresenter::Construct(IQuickGiftManagerModel& quickGiftManager
 }
 
 void QuickGiftFetchPresenter::Start() {
-    EnvironmentSingleton::InstanceObservation().Subscribe({this, &QuickGiftFetchPresenter::EnvironmentChanged});
-    _following = true;
-    EnvironmentChanged(nullptr, nullptr, EnvironmentSingleton::InstanceObservation().Value());
+    _internet.Start();
     _check = StartCoroutine(CheckPeriodically());
 }
 
 void QuickGiftFetchPresenter::OnDestroy() {
-    if (_following) {
-        EnvironmentSingleton::InstanceObservation().Unsubscribe({this, &QuickGiftFetchPresenter::EnvironmentChanged});
-        Follow(_telemetry.Get(), false);
-    }
+    _internet.Stop();
     StopCoroutine(_check);
     if (_quickGiftManagerModel) {
         _quickGiftManagerModel->OnGiftExpired() -= {this, &QuickGiftFetchPresenter::GiftExpired};
@@ -342,35 +337,6 @@ void QuickGiftFetchPresenter::GiftsClaimed(const GiftMessages& gifts) {
         }
     }
     _onItemsRemoved.Invoke(removed);
-}
-
-void QuickGiftFetchPresenter::EnvironmentChanged(Singleton<EnvironmentSingleton>*, EnvironmentSingleton*,
-                                                 EnvironmentSingleton* newValue) {
-    Follow(_telemetry.Get(), false);
-    _telemetry = newValue ? newValue->Telemetry() : nullptr;
-    Follow(_telemetry.Get(), true);
-    if (Telemetry* telemetry = _telemetry.Get()) {
-        const ConnectionStatus now = telemetry->InternetConnectionStatus().Value();
-        InternetChanged(now, now);
-    }
-}
-
-void QuickGiftFetchPresenter::Follow(Telemetry* telemetry, bool subscribe) {
-    if (!telemetry) {
-        return;
-    }
-    ValueChangedDelegate<ConnectionStatus> handler{this, &QuickGiftFetchPresenter::InternetChanged};
-    if (subscribe) {
-        telemetry->InternetConnectionStatus().SubscribeOnChanged(handler);
-    } else {
-        telemetry->InternetConnectionStatus().UnsubscribeOnChanged(handler);
-    }
-}
-
-void QuickGiftFetchPresenter::InternetChanged(ConnectionStatus oldValue, ConnectionStatus newValue) {
-    if (oldValue != ConnectionStatus::Yes && newValue == ConnectionStatus::Yes) {
-        _onNewFetchNeeded.Invoke();
-    }
 }
 
 // ---- the gift block ----

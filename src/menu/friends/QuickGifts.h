@@ -14,6 +14,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
+#include "menu/friends/ConnectionRegain.h"
 #include "menu/friends/FriendGifts.h"
 
 #include <cstdint>
@@ -151,20 +152,16 @@ private:
     ActivityItems TakeItemsOf(const std::string& giftId);
     void GiftExpired(const GiftMessage& gift);
     void GiftsClaimed(const GiftMessages& gifts);
-    void EnvironmentChanged(Singleton<EnvironmentSingleton>* sender, EnvironmentSingleton* oldValue,
-                            EnvironmentSingleton* newValue);
-    void Follow(Telemetry* telemetry, bool subscribe);
-    void InternetChanged(ConnectionStatus oldValue, ConnectionStatus newValue);
 
     IQuickGiftManagerModel* _quickGiftManagerModel = nullptr;
     Engine::TaskHandle _check;
     Engine::TaskHandle _fetch;
     ActivityItems _data;
-    Engine::Ref<Telemetry> _telemetry;
-    bool _following = false;
     Engine::Event<void()> _onNewFetchNeeded;
     Engine::Event<void(const ActivityItem&)> _onItemAdded;
     Engine::Event<void(const ActivityItems&)> _onItemsRemoved;
+    // The internet coming back asks the feed for a full refetch.
+    ConnectionRegain _internet{ConnectionRegain::Status::Internet, [this] { _onNewFetchNeeded.Invoke(); }};
 };
 
 class IQuickGiftView {
