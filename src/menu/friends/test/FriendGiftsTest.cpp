@@ -182,6 +182,27 @@ TEST_F(FriendGiftDueResetTest, AStartDaysAfterTheResetTimeResetsOnceForEveryDayM
     resets = queue.Of<Requests::PlayerResetFriendGiftCooldownRequest>();
     ASSERT_EQ(resets.size(), 2U);
     EXPECT_EQ(resets[1]->DaysPast, 1);
+    // Midnight stays passed until that reset lands: the loop's next looks send no second one for it.
+    Seconds(12);
+    EXPECT_EQ(queue.Of<Requests::PlayerResetFriendGiftCooldownRequest>().size(), 2U);
+}
+
+// The profile holder is there before the player's profile: the start's check waits for the profile.
+struct FriendGiftLateProfileTest : FriendGiftDueResetTest {
+    void Before() override {
+        FriendGiftDueResetTest::Before();
+        profileLater = true;
+    }
+};
+
+TEST_F(FriendGiftLateProfileTest, TheStartsResetWaitsForThePlayersProfile) {
+    Seconds(1);
+    EXPECT_TRUE(queue.Of<Requests::PlayerResetFriendGiftCooldownRequest>().empty());
+    VT::Profile::Instance()->CurrentProfile(profile);
+    Frames(2);
+    const auto resets = queue.Of<Requests::PlayerResetFriendGiftCooldownRequest>();
+    ASSERT_EQ(resets.size(), 1U);
+    EXPECT_EQ(resets[0]->DaysPast, 3);
 }
 
 TEST_F(FriendGiftDueResetTest, AFailedResetRaisesNothingAndIsAskedAgainOnTheNextPass) {

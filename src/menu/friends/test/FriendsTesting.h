@@ -326,6 +326,8 @@ struct FriendsFixture : ::testing::Test {
     Engine::LogCapture log;
     Engine::GameObject* canvas = nullptr;
     Engine::GameObject* unit = nullptr;
+    // The profile holder starts without the player's profile, which the test hands it later.
+    bool profileLater = false;
 
     FriendsFixture() {
         Engine::Application::Reset();
@@ -353,7 +355,10 @@ struct FriendsFixture : ::testing::Test {
             installer->_profileService = &profiles;
             Overrides(*installer);
             SceneExtras();
-            Engine::GameObject::Create("Profile").AddComponent<VT::Profile>()->CurrentProfile(profile);
+            auto* holder = Engine::GameObject::Create("Profile").AddComponent<VT::Profile>();
+            if (!profileLater) {
+                holder->CurrentProfile(profile);
+            }
         });
     }
     ~FriendsFixture() override {
