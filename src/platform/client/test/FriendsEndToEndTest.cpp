@@ -171,6 +171,8 @@ TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAG
         << "player-2 signed in: a request as it needs its session";
     EXPECT_EQ(QuickGift(OtherPlayer{"player-2", three.Session}, Me), 403) << "another player's session";
     EXPECT_TRUE(inbox->Messages().empty());
+    EXPECT_EQ(Send(three, "PUT", "/statuses/v1/?id=player-2&status=Online").StatusCode, 403);
+    EXPECT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=Online").StatusCode, 200) << "its own status";
 
     // The friend's gift, sent while the player is away.
     ASSERT_EQ(QuickGift(two, Me), 200);
