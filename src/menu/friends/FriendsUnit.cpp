@@ -17,6 +17,7 @@
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/CollectAllButton.h"
+#include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
@@ -246,6 +247,7 @@ void FriendsUnitInstaller::InstallBindings() {
     if (FriendGiftSender* sender = _friendGiftSender.Get()) {
         c.Bind<IFriendGiftSender>().FromInstance(*sender);
     }
+    c.Bind<IFakeFriendSystem>().FromMethod([] { return FakeFriendSystem::Instance(); });
     // The feed's parts find each other on their objects; the rows' parts on theirs.
     c.Bind<IActivityFetchModel>().To<ActivityFetchModel>().FromComponentOnAsker();
     c.Bind<IActivityFeedView>().To<ActivityFeedView>().FromComponentOnAsker();
@@ -284,6 +286,8 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     unit.AddComponent<GiftsManagerModel>();
     installer->_quickGiftManagerModel = &AddActivityFeed(unit);
     AddCollectAllButton(unit);
+    // Friend requests to the bots of a match, remembered on the device.
+    unit.AddComponent<FakeFriendSystem>();
     // The friends window's invite-link sharing.
     installer->_shareHelper = unit.AddComponent<ShareHelper>();
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
