@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/friends/GiftsManagerController.h"
