@@ -19,6 +19,15 @@
 
 namespace VT {
 
+namespace {
+
+std::int64_t UnixMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 struct FriendRoutes::State {
     struct Request {
         std::string Sender;
@@ -36,6 +45,12 @@ struct FriendRoutes::State {
     std::map<std::pair<std::string, std::string>, std::set<std::string>> Subscriptions;
     std::map<std::string, std::string> Statuses;
     PlayerSockets* Sockets = nullptr;
+    TestBackend* Backend = nullptr;
+
+    // The request acts as that player: a caller acts only as itself.
+    bool ActsAs(const BackendRequest& request, const std::string& playerId) const {
+        return Backend->Caller(request) == std::optional<std::string>(playerId);
+    }
 
     // Stores the status and pushes it to the player's subscribers; the users reached.
     std::vector<std::string> Put(const std::string& playerId, const std::string& status) {
@@ -82,6 +97,18 @@ struct FriendRoutes::State {
         Friends[b].insert(a);
         DropRequest(a, b);
         DropRequest(b, a);
+    }
+    // Under the lock: records the activity and pushes it to the player's friends.
+    void Post(const std::string& playerId, const nlohmann::json& activityType, const nlohmann::json& data) {
+        const nlohmann::json record{
+            {"activityType", activityType}, {"playerId", playerId}, {"createdAt", UnixMilliseconds()}, {"data", data}};
+        Activities.push_back(record);
+        const std::string frame = nlohmann::json{{"type", "ActivityMessage"}, {"payload", record}}.dump();
+        if (Sockets) {
+            for (const std::string& player : Friends[playerId]) {
+                Sockets->Push(player, frame);
+            }
+        }
     }
     // Tells `to` that `by` changed their friendship.
     void PushChange(const std::string& to, const std::string& by, const char* status) const {
@@ -171,19 +198,19 @@ BackendResponse StatusReply(std::string_view status) {
     return JsonReply(200, nlohmann::json(status).dump());
 }
 
-std::int64_t UnixMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 } // namespace
 
 FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _state(std::make_shared<State>()) {
     _state->Sockets = sockets;
+    _state->Backend = &backend;
     using Handler = std::function<BackendResponse(State&, const BackendRequest&)>;
     RouteToState<State>(
         backend, _state, "GET", "/friends/v1/*", Handler([](State& state, const BackendRequest& request) {
             const std::vector<std::string> at = Segments(request.Path, FriendsPrefix);
+            const std::size_t acting = !at.empty() && at[0] == "invites" ? 1 : 0;
+            if (at.size() <= acting || !state.ActsAs(request, at[acting])) {
+                return JsonReply(403);
+            }
             std::lock_guard lock(state.Lock);
             if (at.size() == 2 && at[0] == "invites") {
                 nlohmann::json list = nlohmann::json::array();
@@ -210,6 +237,10 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
     RouteToState<State>(backend, _state, "POST", "/friends/v1/*",
                         Handler([](State& state, const BackendRequest& request) {
                             const std::vector<std::string> at = Segments(request.Path, FriendsPrefix);
+                            const std::size_t acting = !at.empty() && (at[0] == "invites" || at[0] == "force");
+                            if (at.size() <= acting || !state.ActsAs(request, at[acting])) {
+                                return JsonReply(403);
+                            }
                             if (at.size() == 3 && (at[0] == "invites" || at[0] == "force")) {
                                 const std::string& player = at[1];
                                 const std::string& other = at[2];
@@ -250,6 +281,9 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                             if (at.empty() || at.size() > 2) {
                                 return JsonReply(404);
                             }
+                            if (!state.ActsAs(request, at[0])) {
+                                return JsonReply(403);
+                            }
                             const std::vector<std::string> others =
                                 at.size() == 2 ? std::vector<std::string>{at[1]} : ListOf(request, "friendIds");
                             std::lock_guard lock(state.Lock);
@@ -262,33 +296,30 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                             }
                             return JsonReply(200);
                         }));
-    RouteToState<State>(
-        backend, _state, "POST", "/activity/v1", Handler([](State& state, const BackendRequest& request) {
-            const nlohmann::json body = nlohmann::json::parse(request.Body, nullptr, false);
-            if (!body.is_object() || !body.contains("activityType") || !body["activityType"].is_number_integer() ||
-                !body.contains("playerId") || !body["playerId"].is_string() ||
-                (body.contains("data") && !body["data"].is_object())) {
-                return JsonReply(400);
-            }
-            const nlohmann::json record{{"activityType", body["activityType"]},
-                                        {"playerId", body["playerId"]},
-                                        {"createdAt", UnixMilliseconds()},
-                                        {"data", body.value("data", nlohmann::json::object())}};
-            std::lock_guard lock(state.Lock);
-            state.Activities.push_back(record);
-            const std::string frame = nlohmann::json{{"type", "ActivityMessage"}, {"payload", record}}.dump();
-            if (state.Sockets) {
-                for (const std::string& player : state.Friends[body["playerId"].get<std::string>()]) {
-                    state.Sockets->Push(player, frame);
-                }
-            }
-            return JsonReply(200);
-        }));
+    RouteToState<State>(backend, _state, "POST", "/activity/v1",
+                        Handler([](State& state, const BackendRequest& request) {
+                            const nlohmann::json body = nlohmann::json::parse(request.Body, nullptr, false);
+                            if (!body.is_object() || !body.contains("activityType") ||
+                                !body["activityType"].is_number_integer() || !body.contains("playerId") ||
+                                !body["playerId"].is_string() || (body.contains("data") && !body["data"].is_object())) {
+                                return JsonReply(400);
+                            }
+                            if (!state.ActsAs(request, body["playerId"].get<std::string>())) {
+                                return JsonReply(403);
+                            }
+                            std::lock_guard lock(state.Lock);
+                            state.Post(body["playerId"].get<std::string>(), body["activityType"],
+                                       body.value("data", nlohmann::json::object()));
+                            return JsonReply(200);
+                        }));
     RouteToState<State>(backend, _state, "GET", "/activity/v1/*",
                         Handler([](State& state, const BackendRequest& request) {
                             const std::vector<std::string> at = Segments(request.Path, "/activity/v1/");
                             if (at.size() != 1) {
                                 return JsonReply(404);
+                            }
+                            if (!state.ActsAs(request, at[0])) {
+                                return JsonReply(403);
                             }
                             std::set<std::string> players;
                             for (const std::string& id : ListOf(request, "addIds")) {
@@ -314,6 +345,9 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                             if (at.size() != 2 || !ids.is_array()) {
                                 return BackendResponse{400, {}, ""};
                             }
+                            if (!state.ActsAs(request, at[0])) {
+                                return BackendResponse{403, {}, ""};
+                            }
                             std::set<std::string> set;
                             for (const nlohmann::json& id : ids) {
                                 if (!id.is_string()) {
@@ -330,6 +364,9 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                             const std::vector<std::string> at = Segments(request.Path, SubscriptionPrefix);
                             if (at.size() != 3) {
                                 return BackendResponse{400, {}, ""};
+                            }
+                            if (!state.ActsAs(request, at[0])) {
+                                return BackendResponse{403, {}, ""};
                             }
                             std::lock_guard lock(state.Lock);
                             state.Subscriptions[{at[0], at[1]}].erase(at[2]);
@@ -357,9 +394,17 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                             if (!id || id->empty()) {
                                 return BackendResponse{400, {}, ""};
                             }
+                            if (!state.ActsAs(request, *id)) {
+                                return BackendResponse{403, {}, ""};
+                            }
                             state.Put(*id, request.QueryParameter("status").value_or(""));
                             return BackendResponse{200, {}, ""};
                         }));
+}
+
+void FriendRoutes::AddActivity(const std::string& playerId, int activityType, const std::string& dataJson) {
+    std::lock_guard lock(_state->Lock);
+    _state->Post(playerId, activityType, nlohmann::json::parse(dataJson));
 }
 
 void FriendRoutes::Subscribe(const std::string& userId, const std::string& type, const std::set<std::string>& ids) {

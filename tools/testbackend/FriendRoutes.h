@@ -34,6 +34,9 @@ class TestBackend;
 //   GET    /statuses/v1/?_id.in=a,b             the known statuses of those players (a JSON object by id)
 //   PUT    /statuses/v1/?id=..&status=..         a player's status; pushed as "playerStatus" to every user
 //                                               subscribed to that player
+// A caller acts only as itself (TestBackend::Caller): the player a path names first, an activity's "playerId" and
+// a subscription's user and a status's player must be the caller, or the answer is 403. Statuses are read by
+// anyone.
 // Thread-safe.
 class FriendRoutes {
 public:
@@ -48,6 +51,8 @@ public:
     std::vector<std::string> FriendsOf(const std::string& playerId) const;
     // An open request from `senderId` to `recipientId`, as the sender's client would send it (pushed).
     void Invite(const std::string& senderId, const std::string& recipientId);
+    // An activity of the player, as the player's own client posts it (pushed to the player's friends).
+    void AddActivity(const std::string& playerId, int activityType, const std::string& dataJson = "{}");
     // The ids the user is subscribed to for pushes of the type.
     std::set<std::string> Subscribed(const std::string& userId, const std::string& type) const;
     // Adds ids to the user's subscriptions, as the backend keeps them for the friends it hands out.

@@ -97,8 +97,9 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
     using Handler = std::function<BackendResponse(State&, const BackendRequest&, const std::string& player)>;
     auto route = [&backend, weak](std::string method, std::string path, Handler handler) {
         RouteToState<State>(backend, weak, std::move(method), std::move(path),
-                            [handler = std::move(handler)](State& state, const BackendRequest& request) {
-                                const std::optional<std::string> player = request.Header("X-Profile-Id");
+                            [handler = std::move(handler), &backend](State& state, const BackendRequest& request) {
+                                // Every message is the caller's own: sent as, read and deleted by itself alone.
+                                const std::optional<std::string> player = backend.Caller(request);
                                 if (!player || player->empty()) {
                                     return JsonReply(401);
                                 }

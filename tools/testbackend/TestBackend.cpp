@@ -206,6 +206,29 @@ struct TestBackend::Impl final : RequestDecider {
         Held.push_back(std::move(release));
     }
 
+    // The session cookies a request carries: the players whose open sessions they are, and whether there was any.
+    struct PresentedSessions {
+        std::set<std::string> Owners;
+        bool Any = false;
+    };
+    // Under the lock.
+    PresentedSessions SessionsOf(const BackendRequest& request) const {
+        std::set<std::string> tokens;
+        for (const BackendHeader& header : request.Headers) {
+            if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
+                AddSessionCookies(header.Value, false, tokens);
+            }
+        }
+        PresentedSessions presented;
+        presented.Any = !tokens.empty();
+        for (const std::string& token : tokens) {
+            if (const auto open = Sessions.find(token); open != Sessions.end()) {
+                presented.Owners.insert(open->second);
+            }
+        }
+        return presented;
+    }
+
     // The refusal of a request that names a player its sessions are not; none when it may go to its routes.
     std::optional<BackendResponse> SessionRefusal(const BackendRequest& request) const {
         const std::optional<std::string> player = request.Header("X-Profile-Id");
@@ -213,25 +236,12 @@ struct TestBackend::Impl final : RequestDecider {
         if (!player || Sessions.empty()) {
             return std::nullopt;
         }
-        std::set<std::string> presented;
-        for (const BackendHeader& header : request.Headers) {
-            if (Engine::EqualsIgnoreCase(header.Name, "Cookie")) {
-                AddSessionCookies(header.Value, false, presented);
-            }
-        }
+        const PresentedSessions presented = SessionsOf(request);
         // The client sends a few requests before it signs in (and so holds no session yet): they stay its own.
-        if (presented.empty()) {
+        if (!presented.Any || presented.Owners.count(*player)) {
             return std::nullopt;
         }
-        bool anyOpen = false;
-        for (const std::string& token : presented) {
-            if (const auto open = Sessions.find(token); open != Sessions.end()) {
-                if (open->second == *player) {
-                    return std::nullopt;
-                }
-                anyOpen = true;
-            }
-        }
+        const bool anyOpen = !presented.Owners.empty();
         BackendResponse refusal;
         refusal.Status = anyOpen ? 403 : 401;
         refusal.Headers.push_back({"Content-Type", "text/plain"});
@@ -703,6 +713,29 @@ std::vector<BackendRequest> TestBackend::Requests() const {
 void TestBackend::OpenSession(const std::string& token, const std::string& userId) {
     std::lock_guard lock(_impl->Mutex);
     _impl->Sessions[token] = userId;
+}
+
+std::optional<std::string> TestBackend::Caller(const BackendRequest& request) const {
+    std::optional<std::string> claimed = request.Header("X-Profile-Id");
+    if (claimed && claimed->empty()) {
+        claimed.reset();
+    }
+    std::lock_guard lock(_impl->Mutex);
+    const Impl::PresentedSessions presented = _impl->SessionsOf(request);
+    if (presented.Owners.size() == 1) {
+        const std::string& owner = *presented.Owners.begin();
+        return !claimed || *claimed == owner ? std::optional<std::string>(owner) : std::nullopt;
+    }
+    if (!presented.Owners.empty()) {
+        return claimed && presented.Owners.count(*claimed) ? claimed : std::nullopt;
+    }
+    if (presented.Any) {
+        return std::nullopt;
+    }
+    // Without a session of its own, a request names its player itself, unless that player signed in here.
+    const bool signedIn = claimed && std::any_of(_impl->Sessions.begin(), _impl->Sessions.end(),
+                                                 [&](const auto& entry) { return entry.second == *claimed; });
+    return signedIn ? std::nullopt : claimed;
 }
 
 std::vector<std::string> TestBackend::Credentials() const {

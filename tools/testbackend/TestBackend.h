@@ -172,6 +172,13 @@ public:
     static std::vector<std::string> LogLinesRevealing(const std::vector<Engine::LogEntry>& entries,
                                                       const std::vector<std::string>& secrets);
 
+    // The player a request acts as, for routes that find their player elsewhere than in "X-Profile-Id" (a path,
+    // a body): the owner of the session it carries, or without one its "X-Profile-Id" (a player who never signed in
+    // here). None when it names another player than its session's, carries sessions of two players without naming
+    // one of them, carries only sessions never opened, names a player who signed in here without their session, or
+    // names nobody: a caller acts only as itself.
+    std::optional<std::string> Caller(const BackendRequest& request) const;
+
     std::vector<BackendRequest> Requests() const;
     std::size_t RequestCount() const;
     void ClearRequests();

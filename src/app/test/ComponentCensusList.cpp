@@ -89,6 +89,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"FromToIntegerText", {"menu/chests/ChestsUnit.cpp: BuildResultCurrency", true}},
         {"GameplayQuestListener", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"GameplayQuests", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
+        // One window per gift the backend holds for the player.
+        {"GiftWindow", {"menu/chests/ChestsUnit.cpp: BuildGiftWindow", true}},
+        {"GiftWindowAnimation", {"menu/chests/ChestsUnit.cpp: BuildGiftWindow", true}},
         {"GlobalProjectileAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"GlobalProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"GlobalProjectileView", {"match/scene/SpellViews.cpp: SteerableProjectile"}},
@@ -300,7 +303,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
-        {"TimeSpanTextView", {"ActivityView", "the age of a friend's activity"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
         {"WindowAnalyticsTimer", {"UsersFlowAnalyticObserver", "a window's screen time for the users flow events"}},

@@ -20,6 +20,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -37,17 +38,21 @@
 #include "menu/chests/ChestInfoWindowUnit.h"
 #include "menu/chests/ChestSlotsUnit.h"
 #include "menu/chests/CurrentServerTime.h"
+#include "menu/chests/GiftWindow.h"
 #include "menu/chests/LevelUpWindow.h"
 #include "menu/chests/LoginRewards.h"
 #include "menu/chests/LootboxManagerModel.h"
 #include "menu/chests/LootboxWindowHosts.h"
 #include "menu/chests/RewardItems.h"
 #include "menu/chests/StoreTilePointer.h"
+#include "menu/friends/GiftsManagerController.h"
 #include "menu/shell/BlurImageGenerator.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/widgets/MagneticScroll.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
@@ -87,6 +92,8 @@ template <class Target> void OnClick(Engine::GameObject& object, Target* target,
 // menu's windows, the league information window's included.
 constexpr int OpeningSortingOrder = 2;
 constexpr int NewCardsSortingOrder = 3;
+// Four gift tiles make a page.
+constexpr float GiftTileWidth = 220.0F;
 
 void DrawOverTheMenu(Engine::GameObject& window, int order) {
     auto* canvas = window.AddComponent<Engine::Canvas>();
@@ -597,7 +604,140 @@ LoginRewards::LoginRewardWindowPresenter* MakeLoginRewardWindow(LoginRewards::Re
     return presenter;
 }
 
+// ---- the gift window ----
+
+// A gift tile: the item's picture over its count, its kind's parts drawn by binders.
+Engine::GameObject& GiftTileItem(Engine::GameObject& root) {
+    AddRect(root);
+    Engine::RectOf(root).setSizeDelta({GiftTileWidth, 260.0F});
+    return Engine::CreateUIChild(root, "Item");
+}
+
+Engine::GameObject& BuildGiftTile(Engine::GameObject& root) {
+    Engine::GameObject& item = GiftTileItem(root);
+    item.AddComponent<Items::ItemDataView>();
+    return item;
+}
+
+void BuildGiftCardTile(Engine::GameObject& root) {
+    Engine::GameObject& card = GiftTileItem(root);
+    AddCardPicture(card);
+    auto* count = card.AddComponent<Items::CardTitleAndCountView>();
+    count->_text = AddText(card, "Count");
+    count->_format = "{0} x{1}";
+    // The bar toward the card's next level, which fills as the card arrives.
+    auto* fill = card.AddComponent<Items::CardFillingAnimation>();
+    fill->_rarityResources = Items::SharedCardViewResources();
+    fill->_fillImage = Engine::CreateUIChild(card, "Fill").AddComponent<Engine::Image>();
+    fill->_countLabel = AddText(card, "Copies");
+    fill->_cardCountLabelFormat = "{0}/{1}";
+    fill->_coinLabel = AddText(card, "Coins");
+    fill->_coinAmountLabelFormat = "+{0}";
+}
+
+void BuildGiftCurrencyTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildGiftTile(root);
+    item.AddComponent<Items::CurrencyItemIconView>()->_icon =
+        Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    auto* count = item.AddComponent<Items::CurrencyItemCountView>();
+    count->_format = "<sprite={0}>{1}";
+    count->CountText(AddText(item, "Count"));
+}
+
+void BuildGiftChestTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildGiftTile(root);
+    auto* icon = item.AddComponent<Items::ChestItemIconView>();
+    icon->_icon = Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+    icon->_glow = Engine::CreateUIChild(item, "Glow").AddComponent<Engine::Image>();
+    auto* count = item.AddComponent<Items::ItemTitleAndCountView>();
+    count->_text = AddText(item, "Count");
+    count->_format = "{0} x{1}";
+}
+
+void BuildGiftSkinTile(Engine::GameObject& root) {
+    Engine::GameObject& item = BuildGiftTile(root);
+    item.AddComponent<Items::SkinItemIconView>()->_icon =
+        Engine::CreateUIChild(item, "Icon").AddComponent<Engine::Image>();
+}
+
+void BuildGiftWindow(Engine::GameObject& window) {
+    AddRect(window);
+    Engine::StretchOverParent(window);
+    // What the window shows comes with its turn in the pop-up queue.
+    Engine::GameObject& root = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
+    window.AddComponent<ContentWindowAnimator>()->_content = &root;
+    auto* animation = window.AddComponent<GiftWindowAnimation>();
+    auto* view = window.AddComponent<GiftWindow>();
+    view->_titleText = AddText(root, "Title");
+    view->_titleText.Get()->setText("UI_GIFT_WINDOW_TXT_TITLE");
+    view->_bodyText = AddText(root, "Body");
+    view->_bodyText.Get()->setText("UI_GIFT_WINDOW_TXT_DESCRIPTION");
+    // The items page sideways, four to a page.
+    Engine::GameObject& list = Engine::CreateUIChild(root, "Items");
+    const float pageWidth = GiftTileWidth * static_cast<float>(GiftWindow::GiftsAmount);
+    Engine::RectOf(list).setSizeDelta({pageWidth, 300.0F});
+    auto* scroll = list.AddComponent<ScrollRectEx>();
+    scroll->setVertical(false);
+    Engine::GameObject& viewport = Engine::CreateUIChild(list, "Viewport");
+    Engine::RectOf(viewport).setSizeDelta(Engine::RectOf(list).sizeDelta());
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& holder = Engine::CreateUIChild(viewport, "Holder");
+    Engine::RectOf(holder).setPivot({0.0F, 0.5F});
+    auto* layout = holder.AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->setChildControlWidth(false);
+    scroll->setContent(&Engine::RectOf(holder));
+    auto* paging = list.AddComponent<MagneticScroll>();
+    paging->_itemsHolder = &Engine::RectOf(holder);
+    paging->_itemSpacing = pageWidth;
+    view->_itemsHolder = &Engine::RectOf(holder);
+    view->_scrollRect = scroll;
+    animation->_scrollRect = scroll;
+    animation->_magneticScroll = paging;
+    animation->_itemsHolder = &holder.transform();
+    animation->_leftArrow =
+        &AddPageArrow(root, "LeftArrow", -pageWidth / 2 - 80.0F, *paging, &MagneticScroll::MoveToLeft);
+    animation->_rightArrow =
+        &AddPageArrow(root, "RightArrow", pageWidth / 2 + 80.0F, *paging, &MagneticScroll::MoveToRight);
+    view->_currencyTemplate = ChestTemplates::GiftCurrencyTile;
+    view->_cardTemplate = ChestTemplates::GiftCardTile;
+    view->_chestTemplate = ChestTemplates::GiftChestTile;
+    view->_skinTemplate = ChestTemplates::GiftSkinTile;
+    Engine::GameObject& confirm = Engine::CreateUIChild(root, "Confirm");
+    OnClick(confirm, view, &GiftWindow::Confirm);
+    view->_confirmButton = confirm.GetComponent<Engine::Button>();
+    root.SetActive(false);
+    // In the menu's window stack while it shows: Back hides it, leaving the gift for the next start-up.
+    auto* registration = root.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &window;
+    registration->_isPopupWindow = true;
+}
+
 } // namespace
+
+void RegisterGiftTemplates() {
+    Engine::ObjectTemplates::Register(GiftsManagerView::WindowTemplate, BuildGiftWindow);
+    Engine::ObjectTemplates::Register(ChestTemplates::GiftCardTile, BuildGiftCardTile);
+    Engine::ObjectTemplates::Register(ChestTemplates::GiftCurrencyTile, BuildGiftCurrencyTile);
+    Engine::ObjectTemplates::Register(ChestTemplates::GiftChestTile, BuildGiftChestTile);
+    Engine::ObjectTemplates::Register(ChestTemplates::GiftSkinTile, BuildGiftSkinTile);
+}
+
+Engine::GameObject& AddGiftWindows(Engine::GameObject& menuCanvas, Friend::GiftsManagerModel& model) {
+    RegisterGiftTemplates();
+    // Over the menu's windows, as the other pop-ups of the queue.
+    Engine::GameObject& gifts = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Gifts"));
+    DrawOverTheMenu(gifts, OpeningSortingOrder);
+    auto* view = gifts.AddComponent<GiftsManagerView>();
+    view->_holder = &gifts.transform();
+    view->_giftsManagerModel = &model;
+    auto* controller = gifts.AddComponent<Friend::GiftsManagerController>();
+    controller->_giftsManagerModel = &model;
+    controller->SetView(*view);
+    gifts.AddComponent<APDataView>();
+    return gifts;
+}
+
+namespace {} // namespace
 
 void RegisterChestTemplates() {
     using DataContainers::PriceType;

@@ -8,6 +8,10 @@ namespace VT::Services {
 class ILoginRewardService;
 }
 
+namespace VT::MainMenu::Friend {
+class GiftsManagerModel;
+}
+
 namespace VT::MainMenu::Lootbox {
 
 // Template paths of the opening window's pages and result entries.
@@ -33,16 +37,28 @@ struct ChestTemplates {
     static constexpr const char* BigAvatarTile = "Prefabs/UI/LoginReward/BigAvatarTile";
     // The login window's countdown caption.
     static constexpr const char* LoginRewardRemainKey = "UI_LOGIN_REWARD_TXT_ENDS_IN";
+    // The gift window's tiles, by kind.
+    static constexpr const char* GiftCardTile = "Prefabs/UI/Gifts/CardTile";
+    static constexpr const char* GiftCurrencyTile = "Prefabs/UI/Gifts/CurrencyTile";
+    static constexpr const char* GiftChestTile = "Prefabs/UI/Gifts/ChestTile";
+    static constexpr const char* GiftSkinTile = "Prefabs/UI/Gifts/SkinTile";
     // The result page's layouts: one per entry count up to this many.
     static constexpr int ResultLayouts = 8;
 };
 
 void RegisterChestTemplates();
+// The gift window's and its tiles'.
+void RegisterGiftTemplates();
 
 // Builds the chests unit under the menu's canvas: the slot chests' model, the chest opening window, the
 // recovery of cut-off openings, the new-cards window, the login reward manager and the level-up window.
 // Returns its root ("Chests").
 // `loginRewards`, when given, stands in place of the backend registry's login reward service.
 Engine::GameObject& AddChests(Engine::GameObject& menuCanvas, Services::ILoginRewardService* loginRewards = nullptr);
+
+// Builds the server gifts' windows under the menu's canvas ("Gifts"): the maker of one gift window per gift of
+// the model's, the controller the start-up order's gift check runs, and the view that opens a chest bought in
+// the platform store.
+Engine::GameObject& AddGiftWindows(Engine::GameObject& menuCanvas, Friend::GiftsManagerModel& model);
 
 } // namespace VT::MainMenu::Lootbox

@@ -32,6 +32,9 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
+#include "menu/friends/FriendGifts.h"
+#include "menu/friends/FriendRequests.h"
+#include "menu/friends/FriendsUnit.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
@@ -387,6 +390,14 @@ ClientLayers AssembleClientLayers() {
         // The chests: the home screen's slots, the information and opening windows with the recovery, the
         // new-cards window and the login rewards. Earned keys fly in only once the match's report is handled.
         MainMenu::Lootbox::AddChests(menuCanvas);
+        // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
+        // the activity feed with its friend requests and quick gifts.
+        Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
+        *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
+        // The server gifts' windows, which the start-up order's gift check fills, and the bought chests' opening.
+        if (auto* gifts = friends.GetComponent<MainMenu::Friend::GiftsManagerModel>()) {
+            MainMenu::Lootbox::AddGiftWindows(menuCanvas, *gifts);
+        }
         // The markers a developer's debug controls find the chest panel and the amulet panel by.
         if (auto* panel = menuCanvas.GetComponentInChildren<MainMenu::Lootbox::LootboxPanelPresenter>(true)) {
             panel->gameObject().AddComponent<MainMenu::Lootbox::Cheat::LootboxCheat>();

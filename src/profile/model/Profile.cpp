@@ -5,6 +5,7 @@
 #include "data/adapter/ProfileRegistryData.h"
 #include "data/profile/ProfileData.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "profile/model/ProfileModel.h"
 
@@ -24,6 +25,11 @@ void Profile::CurrentProfile(std::shared_ptr<ProfileModel> profile) {
 
 void Profile::CurrentProfileReceived(std::shared_ptr<ProfileModel> currentProfile, const DateTime& createdAt) {
     CreatedAt = createdAt;
+    // The logged-in player's id stays on the device, for what asks for it before or without a profile.
+    if (currentProfile && !currentProfile->UserId.empty() &&
+        Engine::PlayerPrefs::GetString(KEY_USER_ID) != currentProfile->UserId) {
+        Engine::PlayerPrefs::SetString(KEY_USER_ID, currentProfile->UserId);
+    }
     CurrentProfile(std::move(currentProfile));
 }
 

@@ -22,7 +22,7 @@ class Profile : public ResettableMonoSingleton<Profile> {
     VT_REFLECTABLE(Profile);
 
 public:
-    // The preference under which the stored user id is kept.
+    // The preference under which the logged-in player's user id is kept.
     static constexpr std::string_view KEY_USER_ID = "REST_USER_ID";
 
     // None until the first profile arrives.
@@ -44,7 +44,7 @@ public:
     Engine::Event<void(std::shared_ptr<ProfileModel> oldProfile, std::shared_ptr<ProfileModel> newProfile)>
         OnCurrentProfileChanged;
 
-    // The profile service reports the logged-in player's profile.
+    // The profile service reports the logged-in player's profile, whose user id is stored on the device.
     void CurrentProfileReceived(std::shared_ptr<ProfileModel> currentProfile, const DateTime& createdAt);
     // The profile service reports a progress reset; a failed one changes nothing.
     void ProgressResetHandler(bool success, std::shared_ptr<ProfileModel> profile, const DateTime& createdAt);

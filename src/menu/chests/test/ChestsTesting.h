@@ -201,21 +201,9 @@ struct ChestsFixture : ::testing::Test {
             while (!queue.Pending.empty()) {
                 auto entry = std::move(queue.Pending.front());
                 queue.Pending.pop_front();
-                auto done = std::make_shared<bool>(false);
-                auto ended = std::make_shared<bool>(false);
-                std::optional<Engine::Task<>> sequence =
-                    entry.Operation->UpdateProfile(record, [done, ended] { *done = !*ended; });
-                if (sequence) {
-                    runtime.Tasks().Start(Requests::Testing::OperationRuntime::Wrap(std::move(*sequence), ended));
-                    for (int i = 0; i < 10 && !*ended; ++i) {
-                        Frames(1);
-                    }
-                }
-                *ended = true;
-                if (*done) {
-                    profile->UpdateFrom(record);
-                }
-                entry.ProfileUpdated(*done);
+                Requests::Testing::SettleEntry(
+                    std::move(entry), record, runtime.Tasks(), [this] { Frames(1); },
+                    [this] { profile->UpdateFrom(record); });
             }
         }
     }

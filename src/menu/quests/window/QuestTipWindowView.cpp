@@ -147,20 +147,6 @@ QuestTipWindowView::CardView* TipCard(Engine::Transform& holder) {
     return object.AddComponent<QuestTipWindowView::CardView>();
 }
 
-Engine::GameObject& Arrow(Engine::GameObject& parent, const std::string& name, float x, MagneticScroll& scroll,
-                          void (MagneticScroll::*move)()) {
-    Engine::GameObject& arrow = Engine::CreateUIChild(parent, name);
-    Engine::RectOf(arrow).setAnchoredPosition({x, 0.0F});
-    arrow.AddComponent<Engine::Image>();
-    arrow.AddComponent<Engine::Button>()->onClick().AddListener([scroll = Engine::Ref<MagneticScroll>(&scroll), move] {
-        if (MagneticScroll* live = scroll.Get()) {
-            (live->*move)();
-        }
-    });
-    arrow.SetActive(false);
-    return arrow;
-}
-
 } // namespace
 
 QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas) {
@@ -204,8 +190,8 @@ QuestTipWindowView& AddQuestTipWindow(Engine::GameObject& menuCanvas) {
     auto* arrows = list.AddComponent<MagneticScrollArrows>();
     arrows->_scrollRectEx = scroll;
     arrows->_magneticScroll = paging;
-    arrows->_leftArrow = &Arrow(object, "LeftArrow", -760.0F, *paging, &MagneticScroll::MoveToLeft);
-    view->_rightArrow = &Arrow(object, "RightArrow", 760.0F, *paging, &MagneticScroll::MoveToRight);
+    arrows->_leftArrow = &AddPageArrow(object, "LeftArrow", -760.0F, *paging, &MagneticScroll::MoveToLeft);
+    view->_rightArrow = &AddPageArrow(object, "RightArrow", 760.0F, *paging, &MagneticScroll::MoveToRight);
     Engine::GameObject& close = Engine::CreateUIChild(object, "CloseButton");
     close.AddComponent<Engine::Image>();
     close.AddComponent<Engine::Button>()->onClick().AddListener([view = Engine::Ref<QuestTipWindowView>(view)] {

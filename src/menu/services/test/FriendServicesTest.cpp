@@ -1,3 +1,4 @@
+#include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
 #include "engine/core/GameObject.h"
@@ -183,6 +184,15 @@ TEST_F(FriendServicesTest, ActivitiesAreFetchedByKeysInOrderAndPostedForTheirPla
 TEST_F(FriendServicesTest, TheTestBackendKeepsFriendshipsAndPushesEachChangeToTheOtherPlayer) {
     PlayerSockets sockets(backend);
     FriendRoutes routes(backend, &sockets);
+    // The player's session, as its sign-in sets it: the friend requests name their player in the path alone.
+    backend.OpenSession("session-me", "me/1");
+    backend.Route("POST", "/signin", [](const BackendRequest&) {
+        return BackendResponse{
+            200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=session-me; Path=/"}}, ""};
+    });
+    RequestManager* requests = ServiceManager::GetRequestManager();
+    requests->SendRequest(requests->CreateRequest("POST", "/signin"), false, false, true);
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return requests->JWT().has_value(); }));
     // The other player's push socket.
     Engine::WebSocket other(std::make_shared<Engine::CertificateStore>(backend.CaStore()));
     ASSERT_TRUE(other.Connect(backend.SocketUrl("other-token")));
@@ -237,10 +247,11 @@ TEST_F(FriendServicesTest, TheTestBackendKeepsFriendshipsAndPushesEachChangeToTh
     ASSERT_TRUE(Wait(count));
     EXPECT_EQ(count->Data(), 2);
 
-    // The other player's friend posts; the player fetches it among the friends' activities.
+    // Nobody posts as another player; the friend's own post is among the friends' activities the player fetches.
     auto posted = activity->PostActivityPentakillEarnedFFA(std::string("x/y"), "m1");
     ASSERT_TRUE(Wait(posted));
-    EXPECT_TRUE(posted->Data());
+    EXPECT_FALSE(posted->Data()) << "refused: the caller is not x/y";
+    routes.AddActivity("x/y", 5, R"({"matchId":"m1"})");
     auto feed = activity->FetchFriendActivity(std::nullopt, std::nullopt, nullptr, "");
     ASSERT_TRUE(Wait(feed));
     ASSERT_NE(feed->Data(), nullptr);

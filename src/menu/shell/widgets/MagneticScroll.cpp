@@ -4,7 +4,10 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 
 #include <cmath>
@@ -196,6 +199,20 @@ void MagneticScrollArrows::OnIndexChanged(int newIndex) {
     } else if (newIndex <= _magneticScroll->GetMaxIndex()) {
         show(_rightArrow, false);
     }
+}
+
+Engine::GameObject& AddPageArrow(Engine::GameObject& parent, const std::string& name, float x, MagneticScroll& scroll,
+                                 void (MagneticScroll::*move)()) {
+    Engine::GameObject& arrow = Engine::CreateUIChild(parent, name);
+    Engine::RectOf(arrow).setAnchoredPosition({x, 0.0F});
+    arrow.AddComponent<Engine::Image>();
+    arrow.AddComponent<Engine::Button>()->onClick().AddListener([scroll = Engine::Ref<MagneticScroll>(&scroll), move] {
+        if (MagneticScroll* live = scroll.Get()) {
+            (live->*move)();
+        }
+    });
+    arrow.SetActive(false);
+    return arrow;
 }
 
 } // namespace VT

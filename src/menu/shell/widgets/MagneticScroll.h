@@ -6,6 +6,7 @@
 #include "engine/reflect/HandlerList.h"
 
 #include <functional>
+#include <string>
 
 namespace Engine {
 class GameObject;
@@ -73,5 +74,10 @@ protected:
 private:
     void OnIndexChanged(int newIndex);
 };
+
+// An arrow button under the parent at x that pages the scroll with `move` (MoveToLeft, MoveToRight); hidden until
+// its owner shows it.
+Engine::GameObject& AddPageArrow(Engine::GameObject& parent, const std::string& name, float x, MagneticScroll& scroll,
+                                 void (MagneticScroll::*move)());
 
 } // namespace VT

@@ -3,19 +3,20 @@
 // saved, and a step that completes its quest can be claimed from its panel; progress a match made waits for
 // the menu's start-up checks to reach the quests.
 #include "app/ApplicationStageController.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/currency/NewCardsWindow.h"
+#include "menu/friends/GiftsManagerController.h"
+#include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
+#include "menu/quests/items/QuestTimer.h"
 #include "menu/quests/progress/QuestProgressWindow.h"
 #include "menu/quests/triggers/MainMenuQuest.h"
-#include "backend/push/ServerTimeInformer.h"
-#include "engine/core/MonoBehaviour.h"
-#include "engine/core/Object.h"
-#include "menu/quests/DailyQuestManager.h"
-#include "menu/quests/items/QuestTimer.h"
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "profile/model/DailyQuestModels.h"
@@ -64,17 +65,27 @@ struct QuestProgressStartupTest : Testing::ClientStartupFixture {
     }
     // The returning player with these quests starts the client.
     void Start(const std::string& quests) {
-        profiles->SetDocument(
-            R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
-            R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
-            R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
-            R"( "CurrentDailyQuestList": [)" +
-                quests + "]}",
-            3);
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Monet": 1000,)"
+                              R"( "DailyQuestsGetDateTime": "2026-01-01T00:00:00.000Z",)"
+                              R"( "QuestChest": {"GUID": "chest-1", "Id": "quest_tome", "State": 1},)"
+                              R"( "CurrentDailyQuestList": [)" +
+                                  quests + "]}",
+                              3);
         Consent();
         CreateClientFirstScene();
     }
 
+    // The gift check's requests: the global gifts and the support inbox's targeted ones.
+    std::size_t GiftChecks() const {
+        std::size_t count = 0;
+        for (const BackendRequest& request : backend.Requests()) {
+            const bool global = request.Method == "GET" && request.Path == "/gifts/global/v1/";
+            const bool targeted = request.Method == "GET" && request.Path == "/chat/v1/inbox/messages/" &&
+                                  request.QueryParameter("type").value_or("") == "supportGift";
+            count += global || targeted;
+        }
+        return count;
+    }
     nlohmann::json SavedQuest(const std::string& guid = "q-collect") const {
         const nlohmann::json quests = nlohmann::json::parse(profiles->Member("CurrentDailyQuestList"));
         for (const auto& quest : quests.is_array() ? quests : nlohmann::json::array()) {
@@ -170,17 +181,12 @@ TEST_F(QuestProgressStartupTest, AMenuTriggerShowsItsProgressAtOnceAndACompletin
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->Monet().Value(), 1040);
 }
 
-// Stands in for the gift check, which no menu unit fills yet; the order waits for it before the quests.
-struct GiftCheckDouble final : Engine::MonoBehaviour, Shell::IGiftsManagerController {
-    int Checks = 0;
-    void Check() override { ++Checks; }
-};
-
 TEST_F(QuestProgressStartupTest, AMatchQuestsUnseenProgressShowsOnlyOnceTheStartUpChecksReachTheQuests) {
     Start(R"({"GUID": "q-wins", "Id": "wins", "DifficultyId": "easy", "Progress": 3, "OldProgress": 1,)"
           R"( "Recieved": true})");
     // The manager and the quest timer subscribe to the server clock once, as they start: it is there before.
     bool menuWithoutClock = false;
+    // The progress window's panels before the order has passed the gift check to the quests.
     bool shownEarly = false;
     Shell::ServicesOrderController* order = nullptr;
     ASSERT_TRUE(Until([&] {
@@ -189,30 +195,31 @@ TEST_F(QuestProgressStartupTest, AMatchQuestsUnseenProgressShowsOnlyOnceTheStart
             !ServerTimeInformer::Instance()) {
             menuWithoutClock = true;
         }
-        const QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
-        shownEarly = shownEarly || (window && !window->Panels().empty());
         order = Engine::Object::FindObjectOfType<Shell::ServicesOrderController>();
-        return order && order->Step() == 10 && MainMenu::DailyQuestManager::Instance() &&
-               !MainMenu::DailyQuestManager::Instance()->Checking();
-    })) << "the start-up checks did not come to the gift check";
+        const QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
+        const bool shown = window && !window->Panels().empty();
+        shownEarly = shownEarly || (shown && (!order || order->Step() < 11));
+        return order && order->Step() == 12 && !IoPending();
+    })) << "the start-up checks did not come to their end";
     EXPECT_FALSE(menuWithoutClock);
-    Play(2);
-    EXPECT_EQ(order->Step(), 10) << "held at the gift check while its slot is empty";
+    EXPECT_FALSE(shownEarly) << "shown before the order reached the quests through the gift check";
+    // The running menu's own gift check filled the order's slot and asked for both kinds of server gifts.
+    ASSERT_NE(MainMenu::Friend::GiftsManagerController::Instance(), nullptr);
+    EXPECT_EQ(Shell::MenuServiceInstances::GiftsManagerController.Get(),
+              MainMenu::Friend::GiftsManagerController::Instance());
+    EXPECT_EQ(GiftChecks(), 2) << "the global and the targeted gifts, once";
+    for (const BackendRequest& request : backend.Requests()) {
+        if (request.Path == "/gifts/global/v1/") {
+            EXPECT_EQ(request.Header("deviceData").value_or(""), "cGxheWVyLTE=") << "the stored user id in Base64";
+        }
+    }
     QuestProgressWindowPresenter* window = QuestProgressWindowPresenter::Instance();
     ASSERT_NE(window, nullptr) << "the running menu has the progress window";
-    EXPECT_FALSE(shownEarly || !window->Panels().empty()) << "shown before the order reached the quests";
     std::shared_ptr<Models::DailyQuestModel> quest;
     for (const auto& held : Profile::Current()->CurrentDailyQuestList().Value()) {
         quest = held && held->GUID == "q-wins" ? held : quest;
     }
     ASSERT_NE(quest, nullptr);
-    EXPECT_TRUE(quest->HasChanges()) << "not seen yet";
-    EXPECT_EQ(SavedOldProgress("q-wins"), 1);
-
-    auto* gifts = Engine::GameObject::Create("GiftCheckDouble").AddComponent<GiftCheckDouble>();
-    Shell::MenuServiceInstances::GiftsManagerController.Set(gifts);
-    ASSERT_TRUE(Until([order] { return order->Step() == 12; }, 20)) << "the order did not end";
-    EXPECT_EQ(gifts->Checks, 1);
     QuestProgressPanelPresenter* panel = nullptr;
     ASSERT_TRUE(Until(
         [window, &panel] {

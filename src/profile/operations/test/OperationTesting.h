@@ -7,6 +7,7 @@
 #include "core/lifetime/ResetUtility.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/Runtime.h"
+#include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Clock.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/RequestAnalyticCollector.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,27 @@ struct OperationRuntime {
         *ended = true;
     }
 };
+
+// Runs the entry's operation on the record to its end (its sequence's frames run by `frame`, at most ten), as the
+// persistence queue runs one, then reports its outcome; `applied` runs first when it succeeded (the model's update).
+inline void SettleEntry(ProfileOperationQueue::Entry entry, DataContainers::ProfileData& record,
+                        Engine::TaskScheduler& tasks, const std::function<void()>& frame,
+                        const std::function<void()>& applied) {
+    auto done = std::make_shared<bool>(false);
+    auto ended = std::make_shared<bool>(false);
+    std::optional<Engine::Task<>> sequence = entry.Operation->UpdateProfile(record, [done, ended] { *done = !*ended; });
+    if (sequence) {
+        tasks.Start(OperationRuntime::Wrap(std::move(*sequence), ended));
+        for (int i = 0; i < 10 && !*ended; ++i) {
+            frame();
+        }
+    }
+    *ended = true;
+    if (*done && applied) {
+        applied();
+    }
+    entry.ProfileUpdated(*done);
+}
 
 // A queue that keeps what Execute hands it, for the test to run and to accept.
 class RecordingQueue : public IProfileOperationQueue {

@@ -1,0 +1,242 @@
+// The friend unit in the client as its executable starts it, against the test backend, with other players on
+// the same backend acting through their own sign-ins: a friend's quick gift sent while the player was away shows
+// in the feed and is claimed with the gold saved; the friend's new activity and another player's friend request
+// reach the open feed by push; the backend's global gift is granted once through its window; and the start-up
+// order passes the gift check to its end. The backend lets a player act only as itself.
+#include "app/ApplicationStageController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/http/HttpClient.h"
+#include "engine/tls/CertificateStore.h"
+#include "engine/ui/Selectable.h"
+#include "menu/chests/GiftWindow.h"
+#include "menu/friends/ActivityFeed.h"
+#include "menu/friends/ActivityFeedList.h"
+#include "menu/friends/FriendOnlineService.h"
+#include "menu/friends/QuickGifts.h"
+#include "menu/shell/ServicesOrderController.h"
+#include "testbackend/FeedRoutes.h"
+#include "testbackend/FriendRoutes.h"
+#include "testbackend/NewPlayerRoutes.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenu::Friend::ActivityFeedPresenter;
+using MainMenu::Friend::ActivityItemType;
+using MainMenu::Friend::ActivityScrollView;
+using MainMenu::Friend::QuickGiftView;
+
+constexpr const char* Me = "player-1";
+
+// Another player of the backend: its id and the session its own sign-in gave it.
+struct OtherPlayer {
+    std::string Id;
+    std::string Session;
+};
+
+struct FriendsEndToEndTest : Testing::ClientStartupFixture {
+    FriendsEndToEndTest() : ClientStartupFixture(Me) {}
+
+    std::unique_ptr<NewPlayerRoutes> players;
+    std::unique_ptr<FriendRoutes> friendRoutes;
+    std::unique_ptr<FeedRoutes> feed;
+    std::shared_ptr<Engine::HttpClient> http;
+
+    void SetUp() override {
+        ClientStartupFixture::SetUp();
+        WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
+        WriteAsset("DataContainers/Server/Currencies/GiftForFriend", "FriendGiftBalanceData",
+                   R"("Gifts": [{"ItemId": "gold", "Count": 10}])");
+        players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
+        players->AddReturningDevice("device-2")
+            .SetDocument(
+                R"({"UserId": "player-2", "Nickname": "Two", "Tutorial_Big_State": 3, "AllowsFriendsSeeActivity": true})",
+                1);
+        players->AddReturningDevice("device-3")
+            .SetDocument(R"({"UserId": "player-3", "Nickname": "Three", "Tutorial_Big_State": 3})", 1);
+        friendRoutes = std::make_unique<FriendRoutes>(backend, sockets.get());
+        feed = std::make_unique<FeedRoutes>(backend);
+        friendRoutes->Befriend(Me, "player-2");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Monet": 100})", 3);
+        feed->SetGlobalGifts(R"([{"id": "g-1", "name": "Welcome", "enabled": true,)"
+                             R"( "content": [{"id": "gold", "count": 50}]}])");
+    }
+    void TearDown() override {
+        http.reset();
+        ClientStartupFixture::TearDown();
+    }
+    // A run of the client, its other players' client beside it.
+    void Run() {
+        Install();
+        Consent();
+        http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
+                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+    }
+
+    Engine::HttpResponse Send(const OtherPlayer& as, const std::string& method, const std::string& path,
+                              const std::string& body = {}) {
+        Engine::HttpRequest request;
+        request.Method = method;
+        request.Url = backend.Url(path);
+        request.Body = body;
+        request.Headers.push_back({"Content-Type", "application/json"});
+        request.Headers.push_back({"X-Profile-Id", as.Id});
+        if (!as.Session.empty()) {
+            request.Cookies.push_back({.Name = std::string(TestBackend::SessionCookie), .Value = as.Session});
+        }
+        std::optional<Engine::HttpResponse> answer;
+        http->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
+        WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        return answer.value_or(Engine::HttpResponse{});
+    }
+    // The other player signs in with its device, as its client does.
+    OtherPlayer SignIn(const std::string& userId, const std::string& device) {
+        OtherPlayer player{userId, {}};
+        const Engine::HttpResponse answer =
+            Send(player, "POST", "/profile/v3/tokens", R"([{"type": "Device", "vendorId": ")" + device + R"("}])");
+        for (const Engine::HttpCookie& cookie : answer.Cookies) {
+            if (cookie.Name == TestBackend::SessionCookie) {
+                player.Session = cookie.Value;
+            }
+        }
+        EXPECT_FALSE(player.Session.empty()) << "no session for " << userId;
+        return player;
+    }
+    int QuickGift(const OtherPlayer& from, const std::string& to) {
+        return Send(from, "POST", "/chat/v1/inbox/message/",
+                    R"({".ClientMessage$InboxMessage": {"recipients": [")" + to +
+                        R"("], "text": "", "attachment": {"type": "quickGift"}}})")
+            .StatusCode;
+    }
+    int Monet() const {
+        const nlohmann::json monet = Stored("Monet");
+        return monet.is_number() ? monet.get<int>() : -1;
+    }
+    // The player's push socket, so the backend's routes push to it.
+    bool BindSocket() {
+        return Until(
+            [this] {
+                for (const SocketConnection& connection : backend.SocketConnections()) {
+                    if (connection.Open && connection.Token == accounts->Session()) {
+                        sockets->Bind(Me, connection.Token);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            30);
+    }
+    static Shell::ServicesOrderController* Order() {
+        return Engine::Object::FindObjectOfType<Shell::ServicesOrderController>();
+    }
+    static std::vector<std::string> FeedItems() {
+        std::vector<std::string> shown;
+        if (auto* presenter = Engine::Object::FindObjectOfType<ActivityFeedPresenter>(true)) {
+            for (const auto& item : presenter->Items()) {
+                shown.push_back(std::to_string(static_cast<int>(item->Type())) + " " +
+                                (item->Profile() ? item->Profile()->UserId : std::string("-")));
+            }
+        }
+        return shown;
+    }
+    static bool Shows(const std::string& item) {
+        const std::vector<std::string> shown = FeedItems();
+        return std::find(shown.begin(), shown.end(), item) != shown.end();
+    }
+};
+
+TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAGlobalGiftIsGrantedOnce) {
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    const OtherPlayer three = SignIn("player-3", "device-3");
+
+    // Nobody acts as another player: not by naming them with a session of one's own, nor without a session.
+    EXPECT_EQ(
+        Send(three, "POST", "/activity/v1", R"({"activityType": 5, "playerId": "player-2", "data": {}})").StatusCode,
+        403);
+    EXPECT_EQ(Send(OtherPlayer{"player-2", three.Session}, "POST", "/friends/v1/invites/player-2/player-1").StatusCode,
+              403);
+    EXPECT_EQ(QuickGift(OtherPlayer{"player-2", ""}, Me), 401)
+        << "player-2 signed in: a request as it needs its session";
+    EXPECT_EQ(QuickGift(OtherPlayer{"player-2", three.Session}, Me), 403) << "another player's session";
+    EXPECT_TRUE(inbox->Messages().empty());
+    EXPECT_EQ(Send(three, "PUT", "/statuses/v1/?id=player-2&status=Online").StatusCode, 403);
+    EXPECT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=Online").StatusCode, 200) << "its own status";
+
+    // The friend's gift, sent while the player is away.
+    ASSERT_EQ(QuickGift(two, Me), 200);
+    ASSERT_EQ(inbox->Messages().size(), 1U);
+    EXPECT_EQ(inbox->Messages().front().SenderId, "player-2");
+
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until([] { return Order() && Order()->Step() == 12; })) << "the start-up order stopped";
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+
+    // The global gift's window comes through the pop-up queue; its confirm grants the gold and deletes the gift.
+    MainMenu::Lootbox::GiftWindow* window = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto* view = MainMenu::Lootbox::GiftsManagerView::Instance();
+        window = view && !view->Windows().empty() ? view->Windows().front().Get() : nullptr;
+        return window && window->IsShown();
+    })) << "the global gift is not shown";
+    EXPECT_EQ(window->Id(), "g-1");
+    window->Confirm();
+    ASSERT_TRUE(Until([this] { return Monet() == 150 && feed->GlobalGifts() == "[]"; }, 30))
+        << Monet() << " " << feed->GlobalGifts();
+
+    // The friends window's start fetches the feed: the friend's gift is there to claim.
+    auto* presenter = Engine::Object::FindObjectOfType<ActivityFeedPresenter>(true);
+    ASSERT_NE(presenter, nullptr) << "the running menu has the feed";
+    presenter->Fetch();
+    ASSERT_TRUE(Until([] { return Shows("2 player-2"); }, 30)) << "the friend's gift is not in the feed";
+    auto* list = Engine::Object::FindObjectOfType<ActivityScrollView>(true);
+    Engine::Button* claim = nullptr;
+    for (int index = 0; index < list->rowCount() && !claim; ++index) {
+        auto* row = list->RowObject(index);
+        auto* view = row ? row->GetComponentInChildren<QuickGiftView>(true) : nullptr;
+        if (view && view->_claimButton.Get() &&
+            presenter->Items()[static_cast<std::size_t>(index)]->Type() == ActivityItemType::Gift) {
+            claim = view->_claimButton.Get();
+        }
+    }
+    ASSERT_NE(claim, nullptr);
+    claim->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Monet() == 160 && inbox->Messages().empty(); }, 30))
+        << "the claim did not save the gift's gold: " << Monet();
+    ASSERT_TRUE(Until([] { return !Shows("2 player-2"); }, 30));
+
+    // The friend's new activity and a stranger's friend request arrive while the feed is open.
+    ASSERT_EQ(
+        Send(two, "POST", "/activity/v1", R"({"activityType": 5, "playerId": "player-2", "data": {}})").StatusCode,
+        200);
+    ASSERT_TRUE(Until([] { return Shows("1 player-2"); }, 30)) << "the pushed activity is not in the feed";
+    ASSERT_EQ(Send(three, "POST", "/friends/v1/invites/player-3/player-1").Body, R"("OK")");
+    ASSERT_TRUE(Until([] { return Shows("3 player-3"); }, 30)) << "the pushed request is not in the feed";
+    EXPECT_EQ(FeedItems().front(), "3 player-3") << "requests first";
+
+    // Back another time: the global gift is gone, the gold granted once.
+    End();
+    Run();
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until([] { return InTheMainMenu() && Order() && Order()->Step() == 12; }));
+    Play(2);
+    auto* view = MainMenu::Lootbox::GiftsManagerView::Instance();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Windows().empty());
+    EXPECT_EQ(Monet(), 160);
+}
+
+} // namespace
+} // namespace VT
