@@ -1,25 +1,8 @@
 #include "menu/squads/SquadsWindowModel.h"
 
-#include "app/Application.h"
-#include "backend/client/ServiceManager.h"
-#include "core/observables/ReadOnlyObservable.h"
 #include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/http/HttpClient.h"
-#include "engine/log/Log.h"
-#include "engine/time/Clock.h"
-#include "menu/services/Matchmaking.h"
-#include "menu/services/MenuServices.h"
-#include "menu/services/Squad.h"
-#include "profile/model/Profile.h"
-#include "profile/model/ProfileModel.h"
+#include "menu/squads/test/SquadsFixture.h"
 #include "profile/model/ShortProfileModel.h"
-#include "profile/service/ProfileService.h"
-#include "testbackend/MatchmakerRoutes.h"
-#include "testbackend/SquadRoutes.h"
-#include "testbackend/TestBackend.h"
-#include "testing/FramePump.h"
 
 #include <gtest/gtest.h>
 
@@ -34,73 +17,26 @@ namespace {
 using namespace MainMenuClasses::Model::SquadsWindowClasses;
 using St = MatchmakingState;
 using Testing::Dt;
+using Testing::MakeSquad;
+using Testing::Set;
 
-// The profile's own fields change through its loaders; a test stores into them directly.
-template <class T> void Set(ReadOnlyObservable<T>& field, T value) {
-    static_cast<Observable<T>&>(field).Value(std::move(value));
-}
-
-std::shared_ptr<SquadModel> MakeSquad(std::vector<std::string> players, std::vector<std::string> ready = {},
-                                      std::string leader = "") {
-    auto squad = std::make_shared<SquadModel>();
-    squad->Id = "sq/1";
-    squad->LeaderId = leader.empty() ? players.front() : leader;
-    squad->Players = std::move(players);
-    squad->ReadyPlayers = std::move(ready);
-    return squad;
-}
-
-// The window's model beside the client's squad state and search on an application object, the registry pointed
-// at the test backend's squad routes, and the player "me" signed in.
-struct SquadsWindowModelTest : ::testing::Test {
-    // What the model's listeners heard; kept past the model, which reports the search's end when it goes.
+// The window's model beside the squad state, with what its listeners heard kept past the model, which reports
+// the search's end when it goes.
+struct SquadsWindowModelTest : Testing::SquadsFixture {
     std::vector<double> reported;
     std::vector<MatchmakingState> states;
-    Engine::LogCapture log;
-    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
-    TestBackend backend;
-    std::unique_ptr<MatchmakerRoutes> matchmaker;
-    std::unique_ptr<SquadRoutes> squads;
-    Model::Squad* squad = nullptr;
-    Model::Matchmaking* matchmaking = nullptr;
     SquadsWindowModel* model = nullptr;
-    std::shared_ptr<ProfileModel> me = std::make_shared<ProfileModel>();
 
     void SetUp() override {
-        ASSERT_TRUE(backend.Start());
-        matchmaker = std::make_unique<MatchmakerRoutes>(backend);
-        squads = std::make_unique<SquadRoutes>(backend, *matchmaker);
-        me->UserId = "me";
-        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(me);
-        InstallMenuServices();
-        InstallProfileServiceFactories();
-        BackendSettings settings;
-        settings.Client = std::make_shared<Engine::HttpClient>(
-            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
-        settings.CurrentUserId = [] { return std::string("me"); };
-        Engine::GameObject::Create("Services")
-            .AddComponent<ServiceManager>(settings)
-            ->SetDefaultEndpoint(backend.Host());
-        Engine::GameObject& application = Engine::GameObject::Create("Application");
-        AddApplicationControllers(application);
-        application.AddComponent<ApplicationSingleton>();
-        matchmaking = application.GetComponent<Model::Matchmaking>();
-        squad = application.GetComponent<Model::Squad>();
+        SquadsFixture::SetUp();
         model = Engine::GameObject::Create("SquadsWindow").AddComponent<SquadsWindowModel>();
         runtime.RunFrames(2, Dt);
     }
     void TearDown() override {
-        for (ServiceSlot slot : {ServiceSlot::Matchmaking, ServiceSlot::Squad, ServiceSlot::Friend,
-                                 ServiceSlot::Activity, ServiceSlot::Profile, ServiceSlot::Player, ServiceSlot::Chat}) {
-            ServiceManager::SetServiceFactory(slot, {});
-        }
+        Engine::Object::DestroyImmediate(&model->gameObject());
+        SquadsFixture::TearDown();
     }
-    std::size_t ReadinessRequests() {
-        const auto all = backend.Requests();
-        return static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const BackendRequest& r) {
-            return r.Target.starts_with("/squad/v1/readiness");
-        }));
-    }
+    std::size_t ReadinessRequests() { return RequestsTo("/squad/v1/readiness"); }
 };
 
 TEST_F(SquadsWindowModelTest, TheTeamSearchRunsTheTimerOnCompletedSeconds) {
