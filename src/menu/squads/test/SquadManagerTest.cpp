@@ -136,9 +136,8 @@ TEST_F(SquadManagerTest, ANewcomerRestartsThePollAtOnceALeaverDoesNot) {
     squad->SetCurrentSquad(MakeSquad({"me"}), "me");
     runtime.RunFrames(50, 0.1F);
     squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return Count("polled a me") == 1; }))
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }))
         << "fetched at once, not at the next cycle";
-    EXPECT_EQ(Count("short a me"), 1U);
 
     squad->SetCurrentSquad(MakeSquad({"me"}), "me");
     runtime.RunFrames(100, 0.1F);
