@@ -283,6 +283,9 @@ struct StartupTest : Testing::AppFixture {
         sockets = std::make_unique<PlayerSockets>(backend);
         inbox = std::make_unique<InboxRoutes>(backend, *sockets);
         chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        chats->SetSenders([this](const std::string& userId) {
+            return userId == PlayerId && profiles ? ChatRoutes::FromProfile(*profiles) : ChatRoutes::Sender{};
+        });
         clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
     }
     void WriteResources() {
