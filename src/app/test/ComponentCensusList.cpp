@@ -202,6 +202,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SpectatorStatisticBar", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildBar"}},
         {"SpectatorStatisticWindow", {"match/flow/spectator/SpectatorGameOverParts.cpp: BuildStatisticWindow"}},
         {"SpectatorSuperSpellStatistic", {"match/flow/spectator/SpectatorGameOverParts.cpp: RegisterTemplates"}},
+        {"SquadInviteMessagePopupPresenter", {"menu/squads/SquadUnit.cpp: AddInvitePopup"}},
         {"StateChanger", {"platform/music/BattleMusicParams.cpp: AddBattleMusicParts"}},
         {"SpiritBoostVisuals",
          {"match/session/damage/RecoverSpiritBehaviour.cpp: RecoverSpiritBehaviour::GetOrCreateNewVisual"}},

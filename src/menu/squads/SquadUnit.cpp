@@ -9,11 +9,14 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadsWindow.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <string>
 
@@ -26,6 +29,7 @@ using MainMenuClasses::Model::SquadsWindowClasses::SquadPlayerModel;
 using MainMenuClasses::Model::SquadsWindowClasses::SquadsWindowModel;
 using MainMenuClasses::SquadsWindow::FriendPresenter;
 using MainMenuClasses::SquadsWindow::FriendView;
+using MainMenuClasses::SquadsWindow::SquadInviteMessagePopupPresenter;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
 using MainMenuClasses::SquadsWindow::SquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
@@ -104,6 +108,29 @@ FriendPresenter* AddFriendEntry(Engine::Transform& holder) {
     view->_recommendedPlayerButton = &NewButton(row, "Recommend");
     row.AddComponent<FriendModel>();
     return row.AddComponent<FriendPresenter>();
+}
+
+SquadInviteMessagePopupPresenter* AddInvitePopup(Engine::Transform& holder) {
+    Engine::GameObject& popup = Engine::CreateUIChild(holder.gameObject(), "SquadInvitePopup");
+    // Hidden until the queue opens it; shown, it is a registered pop-up window.
+    popup.SetActive(false);
+    popup.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    auto* presenter = popup.AddComponent<SquadInviteMessagePopupPresenter>();
+    Engine::GameObject& members = Engine::CreateUIChild(popup, "Members");
+    for (int place = 0; place < static_cast<int>(SquadModel::MAX_PLAYER_COUNT); ++place) {
+        SquadPlayerPresenter& entry = AddMemberSlot(members, place);
+        entry.OnAvatarBtnPressed.Subscribe({[](const MainMenuClasses::SquadsWindow::ShortProfilePtr& profile) {
+            Shell::UnbuiltMenuWindows* windows = Shell::UnbuiltMenuWindows::Instance();
+            if (windows && profile) {
+                windows->ProfileWindow.Open(profile->UserId);
+            }
+        }});
+        presenter->_squadPlayers.emplace_back(&entry);
+    }
+    presenter->_acceptButton = &NewButton(popup, "Accept");
+    presenter->_declineButton = &NewButton(popup, "Decline");
+    presenter->_timersImage.emplace_back(Engine::CreateUIChild(popup, "Timer").AddComponent<Engine::Image>());
+    return presenter;
 }
 
 } // namespace
@@ -191,6 +218,13 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     Bind(friendsButton, *presenter, &SquadsWindowPresenter::SelectFriends);
     Bind(chatButton, *presenter, &SquadsWindowPresenter::SelectChat);
     view->SelectFriends();
+
+    // The invitations' pop-ups, over the menu's windows.
+    Engine::GameObject& invites = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SquadInvites"));
+    invites.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessageModel>();
+    auto* queue = invites.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePresenter>();
+    queue->_popupHolder = &invites.transform();
+    queue->_popupTemplate = AddInvitePopup;
 
     // The home screen's squad button opens this window; the home screen binds before the unit wakes.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

@@ -9,13 +9,16 @@
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Matchmaking.h"
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
+#include "testbackend/ChatRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/PlayerSockets.h"
 #include "testbackend/ProfileRoutes.h"
 #include "testbackend/SquadRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -45,6 +48,18 @@ inline std::shared_ptr<SquadModel> MakeSquad(std::vector<std::string> players, s
     return squad;
 }
 
+// The play area's mode chooser, which the squad unit stands on.
+struct ModeChooserComponent final : Engine::MonoBehaviour, MainMenu::IGameModePopupPresenter {
+    std::int32_t Mode = 1;
+    Engine::Event<void(std::int32_t)> Changed;
+    Engine::Event<void()> ForceExit;
+    std::int32_t CurrentGameMode() override { return Mode; }
+    Engine::Event<void(std::int32_t)>& OnGameModeChanged() override { return Changed; }
+    Engine::Event<void()>& OnForceExitFromSquad() override { return ForceExit; }
+    void ChangeGameModeToTeam() override { Mode = 1; }
+    void OpenWindow() override {}
+};
+
 // The client's squad state and search on an application object, the registry pointed at the test backend's
 // squad and profile routes, and the player "me" signed in. Derived fixtures add what they test and then call
 // Boot.
@@ -53,7 +68,11 @@ struct SquadsFixture : ::testing::Test {
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
     TestBackend backend;
     std::unique_ptr<MatchmakerRoutes> matchmaker;
+    std::unique_ptr<PlayerSockets> sockets;
+    std::unique_ptr<ChatRoutes> chats;
     std::unique_ptr<SquadRoutes> squads;
+    // Whom the client's requests name; a test acts as another player by changing it.
+    std::string actingAs = "me";
     std::vector<std::unique_ptr<ProfileRoutes>> profiles;
     Model::Squad* squad = nullptr;
     Model::Matchmaking* matchmaking = nullptr;
@@ -62,7 +81,9 @@ struct SquadsFixture : ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
         matchmaker = std::make_unique<MatchmakerRoutes>(backend);
-        squads = std::make_unique<SquadRoutes>(backend, *matchmaker);
+        sockets = std::make_unique<PlayerSockets>(backend);
+        chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        squads = std::make_unique<SquadRoutes>(backend, *matchmaker, chats.get());
         me->UserId = "me";
         Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(me);
         InstallMenuServices();
@@ -70,7 +91,7 @@ struct SquadsFixture : ::testing::Test {
         BackendSettings settings;
         settings.Client = std::make_shared<Engine::HttpClient>(
             runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
-        settings.CurrentUserId = [] { return std::string("me"); };
+        settings.CurrentUserId = [this] { return actingAs; };
         Engine::GameObject::Create("Services")
             .AddComponent<ServiceManager>(settings)
             ->SetDefaultEndpoint(backend.Host());
