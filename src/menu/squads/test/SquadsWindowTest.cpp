@@ -6,6 +6,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
+#include "menu/services/SquadService.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/test/SquadsFixture.h"
@@ -26,18 +27,6 @@ using PlayerStatus = DataContainers::PlayerStatus;
 using Testing::Dt;
 using Testing::MakeSquad;
 
-// The play area's mode chooser, which the squad unit stands on.
-struct ModeChooserComponent final : Engine::MonoBehaviour, MainMenu::IGameModePopupPresenter {
-    std::int32_t Mode = 1;
-    Engine::Event<void(std::int32_t)> Changed;
-    Engine::Event<void()> ForceExit;
-    std::int32_t CurrentGameMode() override { return Mode; }
-    Engine::Event<void(std::int32_t)>& OnGameModeChanged() override { return Changed; }
-    Engine::Event<void()>& OnForceExitFromSquad() override { return ForceExit; }
-    void ChangeGameModeToTeam() override { Mode = 1; }
-    void OpenWindow() override {}
-};
-
 std::shared_ptr<ShortProfileModel> Short(const std::string& id, const std::string& nickname = "") {
     auto profile = std::make_shared<ShortProfileModel>();
     profile->UserId = id;
@@ -48,7 +37,7 @@ std::shared_ptr<ShortProfileModel> Short(const std::string& id, const std::strin
 // The squad unit as the client's menu assembles it, on a canvas with the mode chooser.
 struct SquadsWindowTest : Testing::SquadsFixture {
     Engine::GameObject* canvas = nullptr;
-    ModeChooserComponent* chooser = nullptr;
+    Testing::ModeChooserComponent* chooser = nullptr;
     SquadsWindowPresenter* presenter = nullptr;
     MainMenu::Squad::Presenter::ISquadManagerPresenter* manager = nullptr;
     std::vector<std::string> chat;
@@ -56,7 +45,7 @@ struct SquadsWindowTest : Testing::SquadsFixture {
     void SetUp() override {
         SquadsFixture::SetUp();
         canvas = &Engine::GameObject::Create("MenuCanvas");
-        chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<ModeChooserComponent>();
+        chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
         MainMenu::AddSquadUnit(*canvas);
         presenter = SquadsWindowPresenter::Instance();
         ASSERT_NE(presenter, nullptr);
@@ -244,6 +233,31 @@ TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
             EXPECT_EQ(invite->GetComponent<Engine::Button>()->interactable(), c.Interactable) << c.Id;
         }
     }
+}
+
+TEST_F(SquadsWindowTest, JoinsAndKicksReachTheSquadsChatAsNotices) {
+    auto* service = Transport::SquadService::Live();
+    ASSERT_NE(service, nullptr);
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return created->IsComplete(); }));
+    // No push socket here: the squad is read back.
+    auto current = service->RefreshCurrentSquad();
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return current->IsComplete(); }));
+    ASSERT_TRUE(current->Data());
+    const std::string id = current->Data()->Id;
+    auto invited = service->InvitePlayer("a", nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return invited->IsComplete(); }));
+    actingAs = "a";
+    auto accepted = service->AcceptInvite(id, nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return accepted->IsComplete(); }));
+    actingAs = "me";
+    auto kicked = service->KickFromSquad("a", nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return kicked->IsComplete(); }));
+    const std::vector<std::string> items = chats->Items("squad", id);
+    ASSERT_EQ(items.size(), 2U);
+    EXPECT_NE(items[0].find(R"("body":{"playerId":"a"},"event":"Joined")"), std::string::npos) << items[0];
+    EXPECT_NE(items[1].find(R"("body":{"dismissedId":"a","performerId":"me"},"event":"Dismissed")"), std::string::npos)
+        << items[1];
 }
 
 TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
