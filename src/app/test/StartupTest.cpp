@@ -1558,7 +1558,8 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
     ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mateRuns(); }, 120)) << mate.Output();
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
-    EXPECT_EQ(chats->Items("squad", squadId).size(), 2u) << "the squad's chat, open to its members";
+    EXPECT_EQ(chats->Items("squad", squadId).size(), 3u)
+        << "the squad's chat, open to its members: the mate's joining and both messages";
 
     // The gift's push may come after the mate has ended: only a failed mate ends the wait.
     ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mateRuns() && mate.Status() != 0); }, 120)) << mate.Output();
