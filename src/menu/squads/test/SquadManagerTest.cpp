@@ -105,6 +105,11 @@ TEST_F(SquadManagerTest, AtStartUpInASquadListenersGetTheSquadTheProfilesAndTheP
     ASSERT_TRUE(
         Testing::RunFramesUntil(runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }));
     EXPECT_EQ(heard.Lines.front(), "squad ->2") << "one change from none to the present squad first";
+    for (const BackendRequest& request : backend.Requests()) {
+        if (request.Target.starts_with("/profile/v1?")) {
+            EXPECT_EQ(request.QueryParameter("ids"), "a") << "the player's own profile is not asked for";
+        }
+    }
     EXPECT_TRUE(Testing::RunFramesUntil(runtime, [&] { return RequestsTo("/statuses/v1/") == 1; }))
         << "the statuses of the list asked for";
 
@@ -138,6 +143,11 @@ TEST_F(SquadManagerTest, ANewcomerRestartsThePollAtOnceALeaverDoesNot) {
     squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
     ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }))
         << "fetched at once, not at the next cycle";
+    // The same squad again (a readiness change): nothing fetched anew.
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"a"}), "me");
+    runtime.RunFrames(20, 0.1F);
+    EXPECT_EQ(Count("short a me"), 1U);
+    EXPECT_EQ(Polls(), 2U);
 
     squad->SetCurrentSquad(MakeSquad({"me"}), "me");
     runtime.RunFrames(100, 0.1F);
