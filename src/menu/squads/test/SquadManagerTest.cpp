@@ -145,9 +145,9 @@ TEST_F(SquadManagerTest, ANewcomerRestartsThePollAtOnceALeaverDoesNot) {
         << "fetched at once, not at the next cycle";
     // The same squad again (a readiness change): nothing fetched anew.
     squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"a"}), "me");
-    // A second of real time, for a request that would wrongly be sent to come back.
+    // A second of real time and none of the game's, for a request that would wrongly be sent to come back.
     Testing::RunFramesUntil(
-        runtime, [] { return false; }, 1.0);
+        runtime, [] { return false; }, 1.0, 0.0);
     EXPECT_EQ(Count("short a me"), 1U);
     EXPECT_EQ(Polls(), 2U);
 
