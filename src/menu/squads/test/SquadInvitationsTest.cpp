@@ -82,7 +82,8 @@ TEST_F(SquadInvitationsTest, TheBackButtonDeclines) {
     Invite("sq-a", {"a"});
     queue->CurrentPopups().front()->HideWindow();
     EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-a"})) << "closed, kept until its invitation goes";
-    EXPECT_TRUE(Testing::RunFramesUntil(runtime, [&] { return Sent("DELETE", "/squad/v1/sq-a/invite"); }));
+    EXPECT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Sent("DELETE", "/squad/v1/sq-a/invite"); }, 20, 0.0));
 }
 
 TEST_F(SquadInvitationsTest, AnExpiredInvitationGoesWithinHalfASecond) {
@@ -104,7 +105,8 @@ TEST_F(SquadInvitationsTest, AcceptingFromASquadLeavesItFirstAndClearsEveryPopup
     auto* accept = queue->CurrentPopups().front()->transform().Find("Accept");
     ASSERT_NE(accept, nullptr);
     accept->GetComponent<Engine::Button>()->onClick().Invoke();
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return Sent("PUT", "/squad/v1/sq-a/invite"); }))
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Sent("PUT", "/squad/v1/sq-a/invite"); }, 20, 0.0))
         << backend.Requests().size();
     std::vector<std::string> squadRequests;
     for (const BackendRequest& r : backend.Requests()) {

@@ -102,15 +102,16 @@ TEST_F(SquadManagerTest, AtStartUpInASquadListenersGetTheSquadTheProfilesAndTheP
     squad->SetCurrentSquad(MakeSquad({"a", "me"}), "me");
     chooser.Mode = 1;
     Boot();
-    ASSERT_TRUE(
-        Testing::RunFramesUntil(runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }, 20, 0.0));
     EXPECT_EQ(heard.Lines.front(), "squad ->2") << "one change from none to the present squad first";
     for (const BackendRequest& request : backend.Requests()) {
         if (request.Target.starts_with("/profile/v1?")) {
             EXPECT_EQ(request.QueryParameter("ids"), "a") << "the player's own profile is not asked for";
         }
     }
-    EXPECT_TRUE(Testing::RunFramesUntil(runtime, [&] { return RequestsTo("/statuses/v1/") == 1; }))
+    EXPECT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/statuses/v1/") == 1; }, 20, 0.0))
         << "the statuses of the list asked for";
 
     // The next poll waits 30 s after the answer.
@@ -141,7 +142,8 @@ TEST_F(SquadManagerTest, ANewcomerRestartsThePollAtOnceALeaverDoesNot) {
     squad->SetCurrentSquad(MakeSquad({"me"}), "me");
     runtime.RunFrames(50, 0.1F);
     squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }))
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Count("polled a me") == 1 && Count("short a me") == 1; }, 20, 0.0))
         << "fetched at once, not at the next cycle";
     // The same squad again (a readiness change): nothing fetched anew.
     squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"a"}), "me");
@@ -162,7 +164,8 @@ TEST_F(SquadManagerTest, ChoosingAnotherModeLeavesTheSquadWithoutSwitchingBack) 
     chooser.Mode = 1;
     squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
     chooser.Pick(0);
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return RequestsTo("/squad/v1/") > 0; }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/squad/v1/") > 0; }, 20, 0.0));
     const auto requests = backend.Requests();
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const BackendRequest& r) {
         return r.Method == "DELETE" && r.Target.starts_with("/squad/v1/");

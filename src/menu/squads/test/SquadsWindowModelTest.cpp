@@ -116,7 +116,8 @@ TEST_F(SquadsWindowModelTest, APauseWhileReadyWithdrawsReadinessOnce) {
     Engine::Application::NotifyPause(false);
     ASSERT_EQ(ReadinessRequests(), 0U) << "a return changes nothing";
     Engine::Application::NotifyPause(true);
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return ReadinessRequests() == 1; }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return ReadinessRequests() == 1; }, 20, 0.0));
     runtime.RunFrames(3, Dt);
     const auto all = backend.Requests();
     const auto readiness = std::find_if(

@@ -239,20 +239,25 @@ TEST_F(SquadsWindowTest, JoinsAndKicksReachTheSquadsChatAsNotices) {
     auto* service = Transport::SquadService::Live();
     ASSERT_NE(service, nullptr);
     auto created = service->CreateSquad(1, nullptr);
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return created->IsComplete(); }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return created->IsComplete(); }, 20, 0.0));
     // No push socket here: the squad is read back.
     auto current = service->RefreshCurrentSquad();
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return current->IsComplete(); }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return current->IsComplete(); }, 20, 0.0));
     ASSERT_TRUE(current->Data());
     const std::string id = current->Data()->Id;
     auto invited = service->InvitePlayer("a", nullptr);
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return invited->IsComplete(); }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return invited->IsComplete(); }, 20, 0.0));
     actingAs = "a";
     auto accepted = service->AcceptInvite(id, nullptr);
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return accepted->IsComplete(); }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return accepted->IsComplete(); }, 20, 0.0));
     actingAs = "me";
     auto kicked = service->KickFromSquad("a", nullptr);
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return kicked->IsComplete(); }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return kicked->IsComplete(); }, 20, 0.0));
     const std::vector<std::string> items = chats->Items("squad", id);
     ASSERT_EQ(items.size(), 2U);
     EXPECT_NE(items[0].find(R"("body":{"playerId":"a"},"event":"Joined")"), std::string::npos) << items[0];
@@ -265,7 +270,8 @@ TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
     matchmaking->State(MatchmakingState::Preparing);
     backend.ClearRequests();
     presenter->LeaveSquadFromButton();
-    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return RequestsTo("/squad/v1/readiness") == 1; }));
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/squad/v1/readiness") == 1; }, 20, 0.0));
     EXPECT_FALSE(presenter->IntentionallyLeft);
     const auto requests = backend.Requests();
     EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const BackendRequest& r) {
