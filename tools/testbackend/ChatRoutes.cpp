@@ -1,6 +1,7 @@
 #include "testbackend/ChatRoutes.h"
 
 #include "testbackend/PlayerSockets.h"
+#include "testbackend/ProfileRoutes.h"
 #include "testbackend/StateRoutes.h"
 #include "testbackend/TestBackend.h"
 
@@ -26,6 +27,7 @@ struct ChatRoutes::State {
 
     PlayerSockets& Sockets;
     mutable std::mutex Lock;
+    SenderLookup Senders;
     std::map<std::string, Group> Groups; // by "<type>/<id>"
     std::uint64_t NextId = 1;
 
@@ -110,13 +112,24 @@ ChatRoutes::ChatRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(st
         if (!player || !state.IsMember(key, *player)) {
             return JsonReply(403);
         }
-        Json inner = {{"senderId", *player}, {"username", ""}, {"text", message->value("text", "")}};
+        // Who posted is the caller's profile, not what the post claims.
+        const Sender sender = state.Senders ? state.Senders(*player) : Sender{};
+        const auto text = message->find("text");
+        Json inner = {{"senderId", *player},
+                      {"username", sender.Username},
+                      {"text", text != message->end() && text->is_string() ? *text : Json("")}};
         if (message->contains("attachment") && (*message)["attachment"].is_object()) {
-            const Json& attachment = (*message)["attachment"];
-            if (attachment.contains("username") && attachment["username"].is_string()) {
-                inner["username"] = attachment["username"];
+            Json attachment = (*message)["attachment"];
+            if (attachment.value("type", "") == "playerInfo" || attachment.contains("username")) {
+                attachment["username"] = sender.Username;
             }
-            inner["attachment"] = attachment;
+            if (attachment.value("type", "") == "playerInfo" || attachment.contains("avatarId")) {
+                attachment["avatarId"] = sender.AvatarId;
+            }
+            if (attachment.contains("userId")) {
+                attachment["userId"] = *player;
+            }
+            inner["attachment"] = std::move(attachment);
         }
         const std::size_t slash = key.find('/');
         state.Store(key.substr(0, slash), key.substr(slash + 1), ".ServerMessage$GroupMessage", std::move(inner));
@@ -129,6 +142,24 @@ ChatRoutes::~ChatRoutes() = default;
 void ChatRoutes::SetMembers(const std::string& type, const std::string& groupId, std::vector<std::string> members) {
     std::lock_guard lock(_state->Lock);
     _state->Groups[type + "/" + groupId].Members = std::move(members);
+}
+
+ChatRoutes::Sender ChatRoutes::FromProfile(const ProfileRoutes& profile) {
+    Sender sender;
+    const Json nickname = Json::parse(profile.Member("Nickname"), nullptr, false);
+    if (nickname.is_string()) {
+        sender.Username = nickname.get<std::string>();
+    }
+    const Json avatar = Json::parse(profile.Member("AvatarId"), nullptr, false);
+    if (avatar.is_number_integer()) {
+        sender.AvatarId = avatar.get<std::int32_t>();
+    }
+    return sender;
+}
+
+void ChatRoutes::SetSenders(SenderLookup lookup) {
+    std::lock_guard lock(_state->Lock);
+    _state->Senders = std::move(lookup);
 }
 
 void ChatRoutes::Say(const std::string& type, const std::string& groupId, const std::string& senderId,

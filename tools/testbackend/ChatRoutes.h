@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace VT {
 
 class PlayerSockets;
+class ProfileRoutes;
 class TestBackend;
 
 // The chat service's group chats (squads and clans) on a TestBackend. Requests name their player in
@@ -15,16 +17,28 @@ class TestBackend;
 //   GET  /chat/v1/group/<type>/<id>/messages?sort=<1|-1>[&offset=n][&limit=n]  the group's items, oldest
 //                                             or newest first, each {".ServerMessage$GroupMessage":{...}}
 //   POST /chat/v1/group/<type>/<id>/message   {".ClientMessage$GroupMessage":{text, attachment}}: stored with the
-//                                             poster as sender (the sender name from the attachment's
-//                                             "username") and pushed to every member's socket
+//                                             poster as sender, the name and avatar (also in the attachment)
+//                                             those of the poster's profile whatever the post says, and pushed
+//                                             to every member's socket
 class ChatRoutes {
 public:
+    // What the backend's profiles say of a poster.
+    struct Sender {
+        std::string Username;
+        std::int32_t AvatarId = 0;
+    };
+    using SenderLookup = std::function<Sender(const std::string& userId)>;
+    // The stored profile's "Nickname" and "AvatarId" (empty and 0 where missing).
+    static Sender FromProfile(const ProfileRoutes& profile);
+
     ChatRoutes(TestBackend& backend, PlayerSockets& sockets);
     ~ChatRoutes();
     ChatRoutes(const ChatRoutes&) = delete;
     ChatRoutes& operator=(const ChatRoutes&) = delete;
 
     void SetMembers(const std::string& type, const std::string& groupId, std::vector<std::string> members);
+    // Where posters' names and avatars come from; without it a post carries an empty name and avatar 0.
+    void SetSenders(SenderLookup lookup);
     // A member's message posted from elsewhere: stored and pushed as a post is.
     void Say(const std::string& type, const std::string& groupId, const std::string& senderId,
              const std::string& username, const std::string& text);

@@ -69,6 +69,13 @@ struct SquadRoutes::State {
         }
     }
 
+    // A notice of the squad's chat, to its members as they are now.
+    void Notice(const Squad& squad, const nlohmann::json& payload) {
+        if (Chats) {
+            Chats->Notify("squad", squad.Id, payload.dump());
+        }
+    }
+
     void Left(const std::string& user) { Matchmaker.PushTo(user, "squadCurrent", R"({"squad":null})"); }
 
     MatchmakerRoutes& Matchmaker;
@@ -122,70 +129,76 @@ SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, Cha
     using Handler = std::function<BackendResponse(State&, const BackendRequest&)>;
     // The fixed paths below are added later, so they answer before this pattern.
     // "{squad}/invite", "{squad}/player" and "{squad}/player/{id}".
-    RouteToState<State>(backend, _state, "*", "/squad/v1/*", Handler([](State& state, const BackendRequest& request) {
-                            state.Matchmaker.NoteSession(request);
-                            std::lock_guard lock(state.Lock);
-                            const std::string user = User(request);
-                            const std::vector<std::string> segments = Segments(request.Path);
-                            State::Squad* squad = segments.empty() ? nullptr : state.Find(segments[0]);
-                            if (user.empty() || segments.size() < 2) {
-                                return Status(400, "bad squad request");
-                            }
-                            if (!squad) {
-                                return Status(404, "no such squad");
-                            }
-                            const bool invite = segments[1] == "invite" && segments.size() == 2;
-                            const bool join = segments[1] == "player" && segments.size() == 2;
-                            if ((invite || join) && request.Method == "PUT") {
-                                if (invite && !State::Has(squad->Invites, user)) {
-                                    return Status(404, "no invitation");
-                                }
-                                if (state.SquadOf(user)) {
-                                    return Status(409, "already in a squad");
-                                }
-                                if (squad->Players.size() >= 3) {
-                                    return Status(403, "full");
-                                }
-                                State::Remove(squad->Invites, user);
-                                squad->Players.push_back(user);
-                                state.Changed(*squad);
-                                return Status(200);
-                            }
-                            if (invite && request.Method == "DELETE") {
-                                if (!State::Has(squad->Invites, user)) {
-                                    return Status(404, "no invitation");
-                                }
-                                State::Remove(squad->Invites, user);
-                                state.Changed(*squad);
-                                return Status(200);
-                            }
-                            if (segments[1] == "player" && segments.size() == 3 && request.Method == "DELETE") {
-                                const std::string& removed = segments[2];
-                                if (!State::Has(squad->Players, user) || !State::Has(squad->Players, removed)) {
-                                    return Status(404, "no such member");
-                                }
-                                if (removed != user && squad->Players.front() != user) {
-                                    return Status(403, "only the leader kicks");
-                                }
-                                State::Remove(squad->Players, removed);
-                                State::Remove(squad->Ready, removed);
-                                state.Left(removed);
-                                if (squad->Players.empty()) {
-                                    const std::string id = squad->Id;
-                                    if (state.Chats) {
-                                        state.Chats->SetMembers("squad", id, {});
-                                    }
-                                    state.Squads.erase(
-                                        std::remove_if(state.Squads.begin(), state.Squads.end(),
-                                                       [&](const State::Squad& s) { return s.Id == id; }),
-                                        state.Squads.end());
-                                } else {
-                                    state.Changed(*squad);
-                                }
-                                return Status(200);
-                            }
-                            return Status(405, "not a squad operation");
-                        }));
+    RouteToState<State>(
+        backend, _state, "*", "/squad/v1/*", Handler([](State& state, const BackendRequest& request) {
+            state.Matchmaker.NoteSession(request);
+            std::lock_guard lock(state.Lock);
+            const std::string user = User(request);
+            const std::vector<std::string> segments = Segments(request.Path);
+            State::Squad* squad = segments.empty() ? nullptr : state.Find(segments[0]);
+            if (user.empty() || segments.size() < 2) {
+                return Status(400, "bad squad request");
+            }
+            if (!squad) {
+                return Status(404, "no such squad");
+            }
+            const bool invite = segments[1] == "invite" && segments.size() == 2;
+            const bool join = segments[1] == "player" && segments.size() == 2;
+            if ((invite || join) && request.Method == "PUT") {
+                if (invite && !State::Has(squad->Invites, user)) {
+                    return Status(404, "no invitation");
+                }
+                if (state.SquadOf(user)) {
+                    return Status(409, "already in a squad");
+                }
+                if (squad->Players.size() >= 3) {
+                    return Status(403, "full");
+                }
+                State::Remove(squad->Invites, user);
+                squad->Players.push_back(user);
+                state.Changed(*squad);
+                state.Notice(*squad, {{"event", "Joined"}, {"body", {{"playerId", user}}}});
+                return Status(200);
+            }
+            if (invite && request.Method == "DELETE") {
+                if (!State::Has(squad->Invites, user)) {
+                    return Status(404, "no invitation");
+                }
+                State::Remove(squad->Invites, user);
+                state.Changed(*squad);
+                return Status(200);
+            }
+            if (segments[1] == "player" && segments.size() == 3 && request.Method == "DELETE") {
+                const std::string& removed = segments[2];
+                if (!State::Has(squad->Players, user) || !State::Has(squad->Players, removed)) {
+                    return Status(404, "no such member");
+                }
+                if (removed != user && squad->Players.front() != user) {
+                    return Status(403, "only the leader kicks");
+                }
+                State::Remove(squad->Players, removed);
+                State::Remove(squad->Ready, removed);
+                state.Left(removed);
+                if (squad->Players.empty()) {
+                    const std::string id = squad->Id;
+                    if (state.Chats) {
+                        state.Chats->SetMembers("squad", id, {});
+                    }
+                    state.Squads.erase(std::remove_if(state.Squads.begin(), state.Squads.end(),
+                                                      [&](const State::Squad& s) { return s.Id == id; }),
+                                       state.Squads.end());
+                } else {
+                    state.Changed(*squad);
+                    state.Notice(*squad,
+                                 removed == user
+                                     ? nlohmann::json{{"event", "Left"}, {"body", {{"playerId", user}}}}
+                                     : nlohmann::json{{"event", "Dismissed"},
+                                                      {"body", {{"dismissedId", removed}, {"performerId", user}}}});
+                }
+                return Status(200);
+            }
+            return Status(405, "not a squad operation");
+        }));
     RouteToState<State>(
         backend, _state, "PUT", "/squad/v1/readiness", Handler([](State& state, const BackendRequest& request) {
             state.Matchmaker.NoteSession(request);

@@ -192,6 +192,14 @@ int main(int argc, char** argv) {
     VT::FriendRoutes friends(backend, &sockets);
     VT::InboxRoutes inbox(backend, sockets);
     VT::ChatRoutes chats(backend, sockets);
+    // A post shows its poster's own name and avatar.
+    chats.SetSenders([&profiles, &players](const std::string& userId) {
+        if (userId == profiles.UserId()) {
+            return VT::ChatRoutes::FromProfile(profiles);
+        }
+        const VT::ProfileRoutes* player = players.Profiles(userId);
+        return player ? VT::ChatRoutes::FromProfile(*player) : VT::ChatRoutes::Sender{};
+    });
     VT::ClanRoutes clans(backend, sockets, chats);
     // Searches and squads, each squad with its chat; searches wait, since nothing places them here.
     VT::MatchmakerRoutes matchmaker(backend);

@@ -283,6 +283,9 @@ struct StartupTest : Testing::AppFixture {
         sockets = std::make_unique<PlayerSockets>(backend);
         inbox = std::make_unique<InboxRoutes>(backend, *sockets);
         chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        chats->SetSenders([this](const std::string& userId) {
+            return userId == PlayerId && profiles ? ChatRoutes::FromProfile(*profiles) : ChatRoutes::Sender{};
+        });
         clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
     }
     void WriteResources() {
@@ -1555,7 +1558,8 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
     ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mateRuns(); }, 120)) << mate.Output();
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
-    EXPECT_EQ(chats->Items("squad", squadId).size(), 2u) << "the squad's chat, open to its members";
+    EXPECT_EQ(chats->Items("squad", squadId).size(), 3u)
+        << "the squad's chat, open to its members: the mate's joining and both messages";
 
     // The gift's push may come after the mate has ended: only a failed mate ends the wait.
     ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mateRuns() && mate.Status() != 0); }, 120)) << mate.Output();

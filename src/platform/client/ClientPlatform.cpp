@@ -68,6 +68,7 @@
 #include "menu/shell/play/PlayScreen.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
+#include "menu/squads/SquadUnit.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/DnsResolver.h"
@@ -372,6 +373,9 @@ ClientLayers AssembleClientLayers() {
         // The leagues unit's buttons first, so that the trophy road's window, which opens by itself, covers them.
         MainMenu::AddLeagues(menuCanvas);
         MainMenu::AddTrophyRoad(menuCanvas);
+        // The squad manager and the squad window behind the hub's squad button, over the play area's mode
+        // chooser and the leagues' ranks.
+        MainMenu::AddSquadUnit(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
         // The daily offers add the slots of a league the player reaches for the first time.

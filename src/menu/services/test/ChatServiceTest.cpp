@@ -188,5 +188,23 @@ TEST_F(ChatServiceTest, SquadMembersReadAndWriteTheirChat) {
     EXPECT_FALSE(refused->Data());
 }
 
+TEST_F(ChatServiceTest, APostShowsThePostersOwnProfileWhateverItClaims) {
+    routes->SetSenders([](const std::string& userId) {
+        return userId == "player-1" ? ChatRoutes::Sender{"Real One", 7} : ChatRoutes::Sender{};
+    });
+    // Without a profile here the client claims no name; the add-friend post names a forged recommender.
+    ASSERT_TRUE(Finish(chat->SendChatMessage(ChatType::Squad, "hello", nullptr)));
+    ASSERT_TRUE(Finish(chat->SendAddFriendMessage(ChatType::Squad, "Ann", "p7", 1500, "Bo", "p9", nullptr)));
+    const std::vector<std::string> items = routes->Items("squad", "sq 1");
+    ASSERT_EQ(items.size(), 2U);
+    for (const std::string& item : items) {
+        EXPECT_NE(item.find(R"("username":"Real One")"), std::string::npos) << item;
+        EXPECT_EQ(item.find("Bo"), std::string::npos) << item;
+    }
+    EXPECT_NE(items[0].find(R"("avatarId":7)"), std::string::npos) << items[0];
+    EXPECT_NE(items[1].find(R"("userId":"player-1")"), std::string::npos) << items[1];
+    EXPECT_NE(items[1].find(R"("addedUserId":"p7")"), std::string::npos) << "what is recommended stays" << items[1];
+}
+
 } // namespace
 } // namespace VT

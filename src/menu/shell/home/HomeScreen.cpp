@@ -218,7 +218,9 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
-        Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
+        if (!_squadsWindowOwner.Get()) {
+            Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
+        }
         if (!_chestsOwner.Get()) {
             Container().Bind<IAmuletLootboxPanelPresenter>().FromInstance(windows->AmuletLootboxPanel);
         }
@@ -239,6 +241,9 @@ void HomeScreenInstaller::InstallBindings() {
                 .WithId(HomeScreenTipPresenter::ChestPanelId)
                 .FromInstance(windows->ChestPanel);
         }
+    }
+    if (_squadsWindowOwner.Get()) {
+        Container().Bind<ISquadsWindowPresenter>().FromInstance(*_squadsWindowPresenter);
     }
     if (_specialOffersOwner.Get()) {
         Container().Bind<ISpecialOfferManagerView>().FromInstance(*_specialOfferManagerView);

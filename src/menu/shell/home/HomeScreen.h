@@ -197,6 +197,7 @@ private:
 };
 
 class HomeScreenPresenter;
+class ISquadsWindowPresenter;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
 class GuildWindowPresenter;
@@ -237,10 +238,17 @@ public:
     // window (the tip window's model and presenter are this screen's, its face the unit's): while it lives the
     // stand-ins stay out. Set at assembly, since the home screen binds before the unit's components wake.
     void SetDailyQuests(Engine::MonoBehaviour& installer) { _dailyQuestsOwner = &installer; }
+    // The squad unit's window presenter, kept with its component; without it the stand-in answers.
+    void SetSquadsWindow(Engine::MonoBehaviour& owner, ISquadsWindowPresenter& presenter) {
+        _squadsWindowOwner = &owner;
+        _squadsWindowPresenter = &presenter;
+    }
     void InstallBindings() override;
 
 private:
     Engine::Ref<Engine::MonoBehaviour> _dailyQuestsOwner;
+    Engine::Ref<Engine::MonoBehaviour> _squadsWindowOwner;
+    ISquadsWindowPresenter* _squadsWindowPresenter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _chestsOwner;
     ILootboxPanelPresenter* _chestPanel = nullptr;
     IAmuletLootboxPanelPresenter* _amuletPanel = nullptr;

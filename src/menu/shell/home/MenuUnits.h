@@ -97,6 +97,8 @@ class ISquadsWindowPresenter {
 public:
     virtual ~ISquadsWindowPresenter() = default;
     virtual void Open(bool playSound) = 0;
+    // The player became ready from the window.
+    virtual Engine::Event<void()>& OnReadyButtonPressed() = 0;
 };
 
 // The friends window as the menu's other units reach it.
@@ -284,6 +286,8 @@ public:
         explicit Squads(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
         void Open(bool playSound) override { Owner->Record(playSound ? "Squads.Open sound" : "Squads.Open"); }
+        Engine::Event<void()>& OnReadyButtonPressed() override { return ReadyButtonPressed; }
+        Engine::Event<void()> ReadyButtonPressed;
     } SquadsWindow{this};
     // As if the store opened at once, so that what follows its opening is asked too.
     struct StoreAccessPart final : IStoreAccess {

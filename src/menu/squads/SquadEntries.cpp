@@ -1,0 +1,422 @@
+#include "menu/squads/SquadEntries.h"
+
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
+#include "profile/model/CardModels.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
+#include "profile/model/SquadPlayerProfileModel.h"
+
+#include <cmath>
+#include <utility>
+
+namespace VT::MainMenuClasses::SquadsWindow {
+
+void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
+    if (Engine::Text* live = label.Get()) {
+        live->setText(text);
+    }
+}
+
+void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
+    if (Engine::GameObject* live = object.Get()) {
+        live->SetActive(shown);
+    }
+}
+
+namespace {
+
+void SetButtonShown(const Engine::Ref<Engine::Button>& button, bool shown) {
+    if (Engine::Button* live = button.Get()) {
+        live->gameObject().SetActive(shown);
+    }
+}
+
+void SetButtonInteractable(const Engine::Ref<Engine::Button>& button, bool interactable) {
+    if (Engine::Button* live = button.Get()) {
+        live->setInteractable(interactable);
+    }
+}
+
+// The view's button raises the event while both live.
+template <class View> void Listen(const Engine::Ref<Engine::Button>& button, View* view, Engine::Event<void()>& event) {
+    if (Engine::Button* live = button.Get()) {
+        live->onClick().AddListener([alive = Engine::Ref<View>(view), &event] {
+            if (alive.Get()) {
+                event.Invoke();
+            }
+        });
+    }
+}
+
+// The member's card set at its active index; none when it has no such set.
+const Models::CardSetModel* ActiveSet(const SquadPlayerProfileModel& profile) {
+    const auto& sets = profile.ActiveCardsSet();
+    const auto index = static_cast<std::size_t>(profile.ActiveSetIndex);
+    return profile.ActiveSetIndex >= 0 && index < sets.size() ? sets[index].get() : nullptr;
+}
+
+} // namespace
+
+std::string AverageManaText(std::int32_t manaSum, std::size_t idCount) {
+    if (idCount == 0) {
+        return {};
+    }
+    const float average = static_cast<float>(manaSum) / static_cast<float>(idCount);
+    // Halves go to the even tenth (26 over 8: 3.2).
+    const auto tenths = static_cast<long long>(std::nearbyint(static_cast<double>(average) * 10.0));
+    const long long whole = tenths / 10;
+    const long long fraction = tenths % 10;
+    std::string text = whole == 0 ? std::string() : std::to_string(whole);
+    if (fraction != 0) {
+        text += "." + std::to_string(fraction);
+    }
+    return text;
+}
+
+void SquadPlayerView::Start() {
+    Listen(_kickPlayerButton, this, _onKickBtnPressed);
+    Listen(_avatarButton, this, _onAvatarBtnPressed);
+}
+
+void SquadPlayerView::OnDestroy() {
+    *_alive = false;
+}
+
+void SquadPlayerView::SetState(SquadPlayerState state) {
+    switch (state) {
+    case SquadPlayerState::Empty:
+        SetConnected(true);
+        SetEmpty(true);
+        break;
+    case SquadPlayerState::NotReady:
+        SetEmpty(false);
+        SetReady(false);
+        break;
+    case SquadPlayerState::Ready:
+        SetEmpty(false);
+        SetReady(true);
+        break;
+    }
+}
+
+void SquadPlayerView::SetPlayerStatus(PlayerStatus status) {
+    switch (status) {
+    case PlayerStatus::Offline:
+        SetConnected(false);
+        SetReady(false);
+        break;
+    case PlayerStatus::Unknown:
+        SetConnected(true);
+        SetReady(false);
+        break;
+    default:
+        SetConnected(true);
+        break;
+    }
+}
+
+void SquadPlayerView::SetConnected(bool connected) {
+    if (Engine::CanvasGroup* group = _playerViewCanvasGroup.Get()) {
+        group->setAlpha(connected ? 1.0F : 0.6F);
+    }
+    _disconnectedContent.Invoke(!connected);
+    if (_readyText.Get() && _notReadyText.Get()) {
+        _readyText->setEnabled(connected);
+        _notReadyText->setEnabled(connected);
+    }
+}
+
+void SquadPlayerView::SetEmpty(bool empty) {
+    _emptyContent.Invoke(empty);
+    _playerContent.Invoke(!empty);
+}
+
+void SquadPlayerView::SetReady(bool ready) {
+    _readyContent.Invoke(ready);
+    _notReadyContent.Invoke(!ready);
+}
+
+void SquadPlayerView::SetLoadingAnimation(bool running) {
+    _loadingContent.Invoke(running);
+    _playerViewContent.Invoke(!running);
+    _loadingAnimationRuns = running;
+}
+
+void SquadPlayerView::SetNickname(const std::string& nickname) {
+    // A nickname is the player's own text: it never becomes markup.
+    SetLabel(_playerNameText, Engine::TextMarkup::Escape(nickname));
+}
+
+void SquadPlayerView::SetLevel(const std::string& level) {
+    SetLabel(_playerLevelText, level);
+}
+
+void SquadPlayerView::SetAvatar(std::shared_ptr<Engine::Sprite> avatar) {
+    if (Engine::Image* image = _playerAvatarImage.Get()) {
+        image->setSprite(std::move(avatar));
+    }
+}
+
+void SquadPlayerView::SetRating(std::int64_t rating) {
+    SetLabel(_playerRatingText, std::to_string(rating));
+}
+
+void SquadPlayerView::SetLeague(std::int32_t, std::int32_t) {}
+
+void SquadPlayerView::SetCardsData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+    std::int32_t manaSum = 0;
+    for (const std::string& id : cardIds) {
+        if (const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id)) {
+            manaSum += card->ManaCost();
+        }
+    }
+    SetLabel(_avgManaCount, AverageManaText(manaSum, cardIds.size()));
+    SetLabel(_deckNameText, Engine::TextMarkup::Escape(deckName));
+}
+
+void SquadPlayerView::SetActiveKickBtn(bool active) {
+    SetButtonShown(_kickPlayerButton, active);
+}
+
+void SquadPlayerView::SetActiveDeck(bool showDeck) {
+    SetShown(_deckView, showDeck);
+    SetShown(_playerView, !showDeck);
+}
+
+void SquadPlayerPresenter::Awake() {
+    View().OnKickBtnPressed().Subscribe({this, &SquadPlayerPresenter::KickPressed});
+    View().OnAvatarBtnPressed().Subscribe({this, &SquadPlayerPresenter::AvatarPressed});
+}
+
+void SquadPlayerPresenter::OnDestroy() {
+    if (_view) {
+        _view->OnKickBtnPressed().Unsubscribe({this, &SquadPlayerPresenter::KickPressed});
+        _view->OnAvatarBtnPressed().Unsubscribe({this, &SquadPlayerPresenter::AvatarPressed});
+    }
+}
+
+ISquadPlayerView& SquadPlayerPresenter::View() {
+    if (!_view) {
+        _view = GetComponent<SquadPlayerView>();
+        if (!_view) {
+            _view = gameObject().AddComponent<SquadPlayerView>();
+        }
+    }
+    return *_view;
+}
+
+Model::SquadsWindowClasses::ISquadPlayerModel& SquadPlayerPresenter::Model() {
+    if (!_model) {
+        auto* model = GetComponent<Model::SquadsWindowClasses::SquadPlayerModel>();
+        _model = model ? model : gameObject().AddComponent<Model::SquadsWindowClasses::SquadPlayerModel>();
+    }
+    return *_model;
+}
+
+void SquadPlayerPresenter::KickPressed() {
+    OnKickBtnPressed.Invoke(Model().GetData());
+}
+
+void SquadPlayerPresenter::AvatarPressed() {
+    OnAvatarBtnPressed.Invoke(Model().GetData());
+}
+
+void SquadPlayerPresenter::SetAwaitingProfileId(const std::string& id) {
+    if (_awaitingProfileId.empty() && !id.empty()) {
+        View().SetLoadingAnimation(true);
+    }
+    _awaitingProfileId = id;
+}
+
+void SquadPlayerPresenter::SetData(ShortProfilePtr profile) {
+    Model().SetData(profile);
+    if (!profile) {
+        return;
+    }
+    View().SetLoadingAnimation(false);
+    const std::string own = Model::SquadsWindowClasses::CurrentUserId();
+    const bool isPlayer = profile->UserId == own;
+    View().SetNicknameColor(isPlayer);
+    View().SetNickname(Model().GetNickname());
+    View().SetLevel(Model().GetLevel());
+    View().SetAvatar(Model().GetAvatar());
+    View().SetRating(Model().GetRating());
+    View().SetLeague(Model().GetLeagueNumber(), Model().GetLeagueStageId());
+    View().SetActiveKickBtn(!isPlayer && Model().GetCurrentIsLeader());
+}
+
+void SquadPlayerPresenter::SetShortProfileData(SquadProfilePtr profile) {
+    Model().SetShortData(profile);
+    if (!profile) {
+        return;
+    }
+    if (const Models::CardSetModel* set = ActiveSet(*profile)) {
+        View().SetCardsData(set->Cards.value_or(std::vector<std::string>{}), set->Name);
+    }
+    View().SetNickname(Model().GetNickname());
+    View().SetAvatar(Model().GetAvatar());
+}
+
+void SquadPlayerPresenter::SerAvatarId(std::int32_t avatarId) {
+    Model().SetAvatarId(avatarId);
+    View().SetAvatar(Model().GetAvatar());
+}
+
+void SquadPlayerPresenter::SerNickname(const std::string& nickname) {
+    Model().SetNickname(nickname);
+    View().SetNickname(nickname);
+}
+
+std::vector<std::string> SquadPlayerPresenter::GetCards() const {
+    const auto* model = _model;
+    const SquadProfilePtr* cards = model ? &model->GetCardsData() : nullptr;
+    if (!cards || !*cards) {
+        return {};
+    }
+    const Models::CardSetModel* set = ActiveSet(**cards);
+    return set ? set->Cards.value_or(std::vector<std::string>{}) : std::vector<std::string>{};
+}
+
+void SquadPlayerPresenter::Clear() {
+    _awaitingProfileId.clear();
+    Model().SetData(nullptr);
+    View().SetState(SquadPlayerState::Empty);
+}
+
+void SquadPlayerPresenter::SetPosition(std::int32_t, bool) {}
+
+void FriendView::Start() {
+    Listen(_avatarButton, this, _onAvatarPressed);
+    if (Engine::Button* add = _addPlayerButton.Get()) {
+        add->onClick().AddListener([self = Engine::Ref<FriendView>(this)] {
+            if (FriendView* live = self.Get()) {
+                live->_onAddBtnPressed.Invoke();
+                live->SetButtonsInteractable(false);
+            }
+        });
+    }
+    if (Engine::Button* recommend = _recommendedPlayerButton.Get()) {
+        recommend->onClick().AddListener([self = Engine::Ref<FriendView>(this)] {
+            if (FriendView* live = self.Get()) {
+                live->_onRecommendedBtnPressed.Invoke();
+                live->SetButtonsInteractable(false);
+            }
+        });
+    }
+}
+
+void FriendView::SetProfile(const std::string& nickname, const std::string& level,
+                            std::shared_ptr<Engine::Sprite> avatar, std::int64_t rating) {
+    SetLabel(_playerNameText, Engine::TextMarkup::Escape(nickname));
+    SetLabel(_playerLevelText, level);
+    SetLabel(_playerRatingText, std::to_string(rating));
+    if (Engine::Image* image = _playerAvatarImage.Get()) {
+        image->setSprite(std::move(avatar));
+    }
+}
+
+void FriendView::HideButtons() {
+    SetButtonShown(_addPlayerButton, false);
+    SetButtonShown(_recommendedPlayerButton, false);
+}
+
+void FriendView::SetButtonsInteractable(bool value) {
+    SetButtonInteractable(_addPlayerButton, value);
+    SetButtonInteractable(_recommendedPlayerButton, value);
+}
+
+void FriendView::SetPlayerStatus(PlayerStatus status, const DateTime&, bool teamBattlesAllowed, bool leader,
+                                 bool inSquad) {
+    SetLabel(_statusText, std::string(DataContainers::PlayerStatusHelper::ToString(status)));
+    const bool available =
+        status == PlayerStatus::Online || status == PlayerStatus::InSquad || status == PlayerStatus::Searching;
+    if (!teamBattlesAllowed || !available) {
+        HideButtons();
+        return;
+    }
+    SetButtonsInteractable(!inSquad);
+    SetButtonShown(_addPlayerButton, leader);
+    SetButtonShown(_recommendedPlayerButton, !leader);
+}
+
+void FriendPresenter::Awake() {
+    if (!_view) {
+        auto* view = GetComponent<FriendView>();
+        auto* model = GetComponent<Model::SquadsWindowClasses::FriendModel>();
+        if (view && model) {
+            Initialize(*view, *model);
+        }
+    }
+}
+
+void FriendPresenter::Initialize(IFriendView& view, Model::SquadsWindowClasses::IFriendModel& model) {
+    _view = &view;
+    _model = &model;
+    _view->OnAvatarPressed().Subscribe({this, &FriendPresenter::AvatarPressed});
+    _view->OnAddBtnPressed().Subscribe({this, &FriendPresenter::InvitePressed});
+    _view->OnRecommendedBtnPressed().Subscribe({this, &FriendPresenter::RecommendedPressed});
+}
+
+void FriendPresenter::OnDestroy() {
+    if (_view) {
+        _view->OnAvatarPressed().Unsubscribe({this, &FriendPresenter::AvatarPressed});
+        _view->OnAddBtnPressed().Unsubscribe({this, &FriendPresenter::InvitePressed});
+        _view->OnRecommendedBtnPressed().Unsubscribe({this, &FriendPresenter::RecommendedPressed});
+    }
+}
+
+const ShortProfilePtr& FriendPresenter::GetData() const {
+    static const ShortProfilePtr none;
+    return _model ? _model->GetData() : none;
+}
+
+std::string FriendPresenter::ProfileId() const {
+    const ShortProfilePtr& data = GetData();
+    return data ? data->UserId : std::string();
+}
+
+void FriendPresenter::SetProfile(ShortProfilePtr profile, bool isNewItem) {
+    if (!_model || !_view) {
+        return;
+    }
+    _model->SetData(std::move(profile));
+    _view->SetProfile(_model->GetNickname(), _model->GetLevel(), _model->GetAvatar(), _model->GetRating());
+    if (isNewItem) {
+        _view->HideButtons();
+    }
+}
+
+void FriendPresenter::SetPlayerStatus(PlayerStatus status) {
+    if (!_model || !_view) {
+        return;
+    }
+    _model->SetStatus(status);
+    const ShortProfilePtr& data = _model->GetData();
+    const bool teamBattles = _model->TeamBattleUnlocked() && data && data->RealRating >= 300;
+    _view->SetPlayerStatus(status, _model->GetLastSeen(), teamBattles, _model->GetCurrentIsLeader(),
+                           _model->PlayerInSquad());
+}
+
+void FriendPresenter::AvatarPressed() {
+    OnAvatarPressed.Invoke(GetData());
+}
+
+void FriendPresenter::InvitePressed() {
+    OnInvitePressed.Invoke(ProfileId());
+}
+
+void FriendPresenter::RecommendedPressed() {
+    if (_model) {
+        OnRecommendedPressed.Invoke(_model->GetNickname(), ProfileId(), _model->GetRating());
+    }
+}
+
+} // namespace VT::MainMenuClasses::SquadsWindow

@@ -1,0 +1,235 @@
+#include "menu/squads/SquadUnit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/league/play/PlayInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/squads/SquadInvitations.h"
+#include "menu/squads/SquadManager.h"
+#include "menu/squads/SquadsWindow.h"
+#include "profile/model/ShortProfileModel.h"
+
+#include <string>
+
+namespace VT::MainMenu {
+
+namespace {
+
+using MainMenuClasses::Model::SquadsWindowClasses::FriendModel;
+using MainMenuClasses::Model::SquadsWindowClasses::SquadPlayerModel;
+using MainMenuClasses::Model::SquadsWindowClasses::SquadsWindowModel;
+using MainMenuClasses::SquadsWindow::FriendPresenter;
+using MainMenuClasses::SquadsWindow::FriendView;
+using MainMenuClasses::SquadsWindow::SquadInviteMessagePopupPresenter;
+using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
+using MainMenuClasses::SquadsWindow::SquadPlayerView;
+using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
+using MainMenuClasses::SquadsWindow::SquadsWindowView;
+
+Engine::Text& Label(Engine::GameObject& parent, std::string name) {
+    return *Engine::CreateUIChild(parent, std::move(name)).AddComponent<Engine::Text>();
+}
+
+Engine::Button& NewButton(Engine::GameObject& parent, std::string name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, std::move(name));
+    object.AddComponent<Engine::Image>();
+    return *object.AddComponent<Engine::Button>();
+}
+
+// A button that calls the presenter while it lives.
+void Bind(Engine::Button& button, SquadsWindowPresenter& presenter, void (SquadsWindowPresenter::*action)()) {
+    button.onClick().AddListener([self = Engine::Ref<SquadsWindowPresenter>(&presenter), action] {
+        if (SquadsWindowPresenter* live = self.Get()) {
+            (live->*action)();
+        }
+    });
+}
+
+// A content switch that shows and hides its object.
+void Switch(MainMenuClasses::BoolEvent& event, Engine::GameObject& object) {
+    event.AddListener([target = Engine::Ref<Engine::GameObject>(&object)](bool shown) {
+        if (Engine::GameObject* live = target.Get()) {
+            live->SetActive(shown);
+        }
+    });
+}
+
+SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
+    Engine::GameObject& slot = Engine::CreateUIChild(parent, "Member" + std::to_string(place));
+    auto* view = slot.AddComponent<SquadPlayerView>();
+    Engine::GameObject& player = Engine::CreateUIChild(slot, "Player");
+    view->_playerView = &Engine::CreateUIChild(slot, "Stats");
+    view->_deckView = &Engine::CreateUIChild(slot, "Deck");
+    view->_playerViewCanvasGroup = player.AddComponent<Engine::CanvasGroup>();
+    view->_playerNameText = &Label(player, "Nickname");
+    view->_playerLevelText = &Label(player, "Level");
+    view->_playerRatingText = &Label(player, "Rating");
+    view->_playerAvatarImage = Engine::CreateUIChild(player, "Avatar").AddComponent<Engine::Image>();
+    view->_avatarButton = view->_playerAvatarImage->gameObject().AddComponent<Engine::Button>();
+    view->_kickPlayerButton = &NewButton(player, "Kick");
+    view->_readyText = &Label(player, "Ready");
+    view->_notReadyText = &Label(player, "NotReady");
+    view->_deckNameText = &Label(*view->_deckView, "DeckName");
+    view->_avgManaCount = &Label(*view->_deckView, "AverageMana");
+    Engine::GameObject& empty = Engine::CreateUIChild(slot, "Empty");
+    Engine::GameObject& loading = Engine::CreateUIChild(slot, "Loading");
+    Engine::GameObject& leader = Engine::CreateUIChild(player, "Leader");
+    Engine::GameObject& disconnected = Engine::CreateUIChild(player, "Disconnected");
+    Switch(view->_emptyContent, empty);
+    Switch(view->_playerContent, player);
+    Switch(view->_loadingContent, loading);
+    Switch(view->_leaderContent, leader);
+    Switch(view->_readyContent, view->_readyText->gameObject());
+    Switch(view->_notReadyContent, view->_notReadyText->gameObject());
+    Switch(view->_disconnectedContent, disconnected);
+    slot.AddComponent<SquadPlayerModel>();
+    return *slot.AddComponent<SquadPlayerPresenter>();
+}
+
+FriendPresenter* AddFriendEntry(Engine::Transform& holder) {
+    Engine::GameObject& row = Engine::CreateUIChild(holder.gameObject(), "Friend");
+    auto* view = row.AddComponent<FriendView>();
+    view->_playerNameText = &Label(row, "Nickname");
+    view->_playerLevelText = &Label(row, "Level");
+    view->_playerRatingText = &Label(row, "Rating");
+    view->_statusText = &Label(row, "Status");
+    view->_playerAvatarImage = Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
+    view->_avatarButton = view->_playerAvatarImage->gameObject().AddComponent<Engine::Button>();
+    view->_addPlayerButton = &NewButton(row, "Invite");
+    view->_recommendedPlayerButton = &NewButton(row, "Recommend");
+    row.AddComponent<FriendModel>();
+    return row.AddComponent<FriendPresenter>();
+}
+
+SquadInviteMessagePopupPresenter* AddInvitePopup(Engine::Transform& holder) {
+    Engine::GameObject& popup = Engine::CreateUIChild(holder.gameObject(), "SquadInvitePopup");
+    // Hidden until the queue opens it; shown, it is a registered pop-up window.
+    popup.SetActive(false);
+    popup.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    auto* presenter = popup.AddComponent<SquadInviteMessagePopupPresenter>();
+    Engine::GameObject& members = Engine::CreateUIChild(popup, "Members");
+    for (int place = 0; place < static_cast<int>(SquadModel::MAX_PLAYER_COUNT); ++place) {
+        SquadPlayerPresenter& entry = AddMemberSlot(members, place);
+        entry.OnAvatarBtnPressed.Subscribe({[](const MainMenuClasses::SquadsWindow::ShortProfilePtr& profile) {
+            Shell::UnbuiltMenuWindows* windows = Shell::UnbuiltMenuWindows::Instance();
+            if (windows && profile) {
+                windows->ProfileWindow.Open(profile->UserId);
+            }
+        }});
+        presenter->_squadPlayers.emplace_back(&entry);
+    }
+    presenter->_acceptButton = &NewButton(popup, "Accept");
+    presenter->_declineButton = &NewButton(popup, "Decline");
+    presenter->_timersImage.emplace_back(Engine::CreateUIChild(popup, "Timer").AddComponent<Engine::Image>());
+    return presenter;
+}
+
+} // namespace
+
+void AddSquadUnit(Engine::GameObject& menuCanvas) {
+    auto* popup = menuCanvas.GetComponentInChildren<IGameModePopupPresenter>(true);
+    if (!popup) {
+        return;
+    }
+    ITopSystemAccess* ranks = nullptr;
+    if (auto* menuBindings = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
+        ranks = menuBindings->TopSystemAccess();
+    }
+
+    Engine::GameObject& managerObject = Engine::CreateUIChild(menuCanvas, "SquadManager");
+    auto* managerModel = managerObject.AddComponent<Squad::Model::SquadManagerModel>();
+    auto* manager = managerObject.AddComponent<Squad::Presenter::SquadManagerPresenter>();
+    manager->Construct(*managerModel, *popup);
+
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SquadsWindow"));
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    group->setInteractable(false);
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    window.AddComponent<SquadsWindowModel>();
+    auto* view = window.AddComponent<SquadsWindowView>();
+    auto* friends = window.AddComponent<MainMenuClasses::SquadsWindow::FriendsControllerSource>();
+
+    Engine::GameObject& members = Engine::CreateUIChild(window, "Members");
+    std::vector<Engine::Ref<SquadPlayerPresenter>> slots;
+    for (int place = 0; place < static_cast<int>(SquadModel::MAX_PLAYER_COUNT); ++place) {
+        slots.emplace_back(&AddMemberSlot(members, place));
+    }
+
+    Engine::GameObject& friendsTab = Engine::CreateUIChild(window, "FriendsTab");
+    view->_friendsPanel.PanelCanvasGroup = friendsTab.AddComponent<Engine::CanvasGroup>();
+    view->_friendsPanel.SelectedTabObject = &Engine::CreateUIChild(friendsTab, "Selected");
+    view->_friendsHolder = &Engine::CreateUIChild(friendsTab, "Friends").transform();
+    view->_friendTemplate = AddFriendEntry;
+    view->_onlineFriendsCountText.emplace_back(&Label(friendsTab, "OnlineCount"));
+    Engine::GameObject& chatTab = Engine::CreateUIChild(window, "ChatTab");
+    view->_chatPanel.PanelCanvasGroup = chatTab.AddComponent<Engine::CanvasGroup>();
+    view->_chatPanel.SelectedTabObject = &Engine::CreateUIChild(chatTab, "Selected");
+    view->_playerAvatarImage = Engine::CreateUIChild(window, "PlayerAvatar").AddComponent<Engine::Image>();
+
+    Engine::GameObject& summary = Engine::CreateUIChild(window, "CardsCategory");
+    view->_cardsCategoryView = &summary;
+    view->_notTeamView = &Engine::CreateUIChild(window, "NotTeam");
+    view->_damageSummText = &Label(summary, "Damage");
+    view->_controlSummText = &Label(summary, "Control");
+    view->_sustainSummText = &Label(summary, "Sustain");
+    view->_mobilitySummText = &Label(summary, "Mobility");
+
+    Engine::GameObject& buttons = Engine::CreateUIChild(window, "Buttons");
+    view->_buttonsHolder = buttons.AddComponent<Engine::CanvasGroup>();
+    Engine::Button& ready = NewButton(buttons, "Ready");
+    Engine::Button& notReady = NewButton(buttons, "NotReady");
+    Engine::Button& leave = NewButton(buttons, "Leave");
+    Engine::Button& close = NewButton(window, "Close");
+    Engine::Button& showDeck = NewButton(window, "ShowDeck");
+    Engine::Button& friendsButton = NewButton(window, "FriendsTabButton");
+    Engine::Button& chatButton = NewButton(window, "ChatTabButton");
+    view->_leaveButton = &leave;
+    view->_readyText = &Label(ready.gameObject(), "ReadyText").gameObject();
+    view->_startMatchText = &Label(ready.gameObject(), "StartMatchText").gameObject();
+    view->_waitingForPlayersText = &Label(buttons, "WaitingForPlayers").gameObject();
+    view->_waitingForLeaderText = &Label(buttons, "WaitingForLeader").gameObject();
+    view->_deckView = &Engine::CreateUIChild(showDeck.gameObject(), "Deck");
+    view->_statsView = &Engine::CreateUIChild(showDeck.gameObject(), "Stats");
+    // Ready shows in the start and waiting states, not ready and cancel while everybody is ready or searching.
+    Switch(view->_startMatch, ready.gameObject());
+    Switch(view->_cancelMatch, notReady.gameObject());
+    Switch(view->_waitingForPlayers, Engine::CreateUIChild(buttons, "Waiting"));
+    Switch(view->_matchFound, Engine::CreateUIChild(buttons, "MatchFound"));
+
+    auto* presenter = window.AddComponent<SquadsWindowPresenter>();
+    presenter->_squadPlayers = std::move(slots);
+    presenter->Construct(*manager, ranks, *popup, *friends);
+    Bind(ready, *presenter, &SquadsWindowPresenter::ReadyButtonPressed);
+    Bind(notReady, *presenter, &SquadsWindowPresenter::NotReadyButtonPressed);
+    Bind(leave, *presenter, &SquadsWindowPresenter::LeaveSquadFromButton);
+    Bind(close, *presenter, &SquadsWindowPresenter::CloseFromButton);
+    Bind(showDeck, *presenter, &SquadsWindowPresenter::ShowDeckButtonPressed);
+    Bind(friendsButton, *presenter, &SquadsWindowPresenter::SelectFriends);
+    Bind(chatButton, *presenter, &SquadsWindowPresenter::SelectChat);
+    view->SelectFriends();
+
+    // The invitations' pop-ups, over the menu's windows.
+    Engine::GameObject& invites = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SquadInvites"));
+    invites.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessageModel>();
+    auto* queue = invites.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePresenter>();
+    queue->_popupHolder = &invites.transform();
+    queue->_popupTemplate = AddInvitePopup;
+
+    // The home screen's squad button opens this window; the home screen binds before the unit wakes.
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetSquadsWindow(*presenter, *presenter);
+    }
+}
+
+} // namespace VT::MainMenu

@@ -1,0 +1,125 @@
+#include "menu/squads/SquadInvitations.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
+#include "menu/squads/SquadUnit.h"
+#include "menu/squads/SquadsWindow.h"
+#include "menu/squads/test/SquadsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenuClasses::SquadsWindow::SquadInviteMessagePresenter;
+using Testing::Dt;
+using Testing::MakeSquad;
+
+// The invitations' host as the client's menu assembles it; the squad controller's clock is the test's.
+struct SquadInvitationsTest : Testing::SquadsFixture {
+    Engine::GameObject* canvas = nullptr;
+    SquadInviteMessagePresenter* queue = nullptr;
+    DateTime now = DateTime::UtcNow();
+
+    void SetUp() override {
+        SquadsFixture::SetUp();
+        squad->UtcNow = [this] { return now; };
+        canvas = &Engine::GameObject::Create("MenuCanvas");
+        Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
+        MainMenu::AddSquadUnit(*canvas);
+        queue = canvas->GetComponentInChildren<SquadInviteMessagePresenter>();
+        ASSERT_NE(queue, nullptr);
+        runtime.RunFrames(3, Dt);
+    }
+    void TearDown() override {
+        Engine::Object::DestroyImmediate(canvas);
+        SquadsFixture::TearDown();
+    }
+    void Invite(const std::string& squadId, std::vector<std::string> players) {
+        auto invite = std::make_shared<SquadInviteModel>();
+        invite->Squad.Id = squadId;
+        invite->Squad.LeaderId = players.front();
+        invite->Squad.Players = std::move(players);
+        invite->State.ExpiryTimestamp = now + TimeSpan(0, 0, 30);
+        squad->AddInvite(invite);
+    }
+    std::vector<std::string> Popups() {
+        std::vector<std::string> shown;
+        for (const auto& popup : queue->CurrentPopups()) {
+            shown.push_back(popup->SquadId() + (popup->IsOpen() ? " open" : ""));
+        }
+        return shown;
+    }
+    bool Sent(const std::string& method, const std::string& target) {
+        const auto all = backend.Requests();
+        return std::any_of(all.begin(), all.end(),
+                           [&](const BackendRequest& r) { return r.Method == method && r.Target == target; });
+    }
+};
+
+TEST_F(SquadInvitationsTest, OnePopupPerSquadTheOldestOpened) {
+    Invite("sq-a", {"a"});
+    Invite("sq-a", {"a"});
+    Invite("sq-b", {"b", "c"});
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-a open", "sq-b"}));
+    squad->RemoveInvite("sq-a");
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-b open"}));
+
+    // The squad the player is in invites nobody.
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    Invite("sq/1", {"me"});
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-b open"}));
+    squad->ResetSquad();
+    EXPECT_TRUE(Popups().empty()) << "cleared invitations leave no pop-up";
+}
+
+TEST_F(SquadInvitationsTest, TheBackButtonDeclines) {
+    Invite("sq-a", {"a"});
+    queue->CurrentPopups().front()->HideWindow();
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-a"})) << "closed, kept until its invitation goes";
+    EXPECT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Sent("DELETE", "/squad/v1/sq-a/invite"); }, 20, 0.0));
+}
+
+TEST_F(SquadInvitationsTest, AnExpiredInvitationGoesWithinHalfASecond) {
+    Invite("sq-a", {"a"});
+    now = now + TimeSpan(0, 0, 30);
+    runtime.RunFrames(30, 0.5F / 30);
+    EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-a open"})) << "on its expiry it still stands";
+    now = now + TimeSpan(0, 0, 0, 0, 1);
+    runtime.RunFrames(31, 0.5F / 30);
+    EXPECT_TRUE(Popups().empty());
+}
+
+TEST_F(SquadInvitationsTest, AcceptingFromASquadLeavesItFirstAndClearsEveryPopup) {
+    squad->SetCurrentSquad(MakeSquad({"me", "x"}), "me");
+    Invite("sq-a", {"a"});
+    Invite("sq-b", {"b"});
+    runtime.RunFrames(1, Dt);
+    backend.ClearRequests();
+    auto* accept = queue->CurrentPopups().front()->transform().Find("Accept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->onClick().Invoke();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return Sent("PUT", "/squad/v1/sq-a/invite"); }, 20, 0.0))
+        << backend.Requests().size();
+    std::vector<std::string> squadRequests;
+    for (const BackendRequest& r : backend.Requests()) {
+        if (r.Target.starts_with("/squad/v1/")) {
+            squadRequests.push_back(r.Method + " " + r.Target);
+        }
+    }
+    EXPECT_EQ(squadRequests,
+              (std::vector<std::string>{"DELETE /squad/v1/sq%2F1/player/me", "PUT /squad/v1/sq-a/invite"}))
+        << "left first, though the backend knows no such squad";
+    EXPECT_TRUE(MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance()->IntentionallyLeft);
+    EXPECT_TRUE(Popups().empty()) << "the other squad's pop-up goes too";
+}
+
+} // namespace
+} // namespace VT

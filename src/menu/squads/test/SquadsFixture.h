@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/Application.h"
+#include "app/Squad.h"
+#include "backend/client/ServiceManager.h"
+#include "core/observables/ReadOnlyObservable.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/http/HttpClient.h"
+#include "engine/log/Log.h"
+#include "engine/time/Clock.h"
+#include "menu/league/play/PlayInterfaces.h"
+#include "menu/services/Matchmaking.h"
+#include "menu/services/MenuServices.h"
+#include "menu/services/Squad.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/service/ProfileService.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/PlayerSockets.h"
+#include "testbackend/ProfileRoutes.h"
+#include "testbackend/SquadRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/FramePump.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT::Testing {
+
+// The profile's own fields change through its loaders; a test stores into them directly.
+template <class T> void Set(ReadOnlyObservable<T>& field, T value) {
+    static_cast<Observable<T>&>(field).Value(std::move(value));
+}
+
+inline std::shared_ptr<SquadModel> MakeSquad(std::vector<std::string> players, std::vector<std::string> ready = {},
+                                             std::string leader = "") {
+    auto squad = std::make_shared<SquadModel>();
+    squad->Id = "sq/1";
+    squad->LeaderId = leader.empty() ? players.front() : leader;
+    squad->Players = std::move(players);
+    squad->ReadyPlayers = std::move(ready);
+    return squad;
+}
+
+// The play area's mode chooser, which the squad unit stands on.
+struct ModeChooserComponent final : Engine::MonoBehaviour, MainMenu::IGameModePopupPresenter {
+    std::int32_t Mode = 1;
+    Engine::Event<void(std::int32_t)> Changed;
+    Engine::Event<void()> ForceExit;
+    std::int32_t CurrentGameMode() override { return Mode; }
+    Engine::Event<void(std::int32_t)>& OnGameModeChanged() override { return Changed; }
+    Engine::Event<void()>& OnForceExitFromSquad() override { return ForceExit; }
+    void ChangeGameModeToTeam() override { Mode = 1; }
+    void OpenWindow() override {}
+};
+
+// The client's squad state and search on an application object, the registry pointed at the test backend's
+// squad and profile routes, and the player "me" signed in. Derived fixtures add what they test and then call
+// Boot.
+struct SquadsFixture : ::testing::Test {
+    Engine::LogCapture log;
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    TestBackend backend;
+    std::unique_ptr<MatchmakerRoutes> matchmaker;
+    std::unique_ptr<PlayerSockets> sockets;
+    std::unique_ptr<ChatRoutes> chats;
+    std::unique_ptr<SquadRoutes> squads;
+    // Whom the client's requests name; a test acts as another player by changing it.
+    std::string actingAs = "me";
+    std::vector<std::unique_ptr<ProfileRoutes>> profiles;
+    Model::Squad* squad = nullptr;
+    Model::Matchmaking* matchmaking = nullptr;
+    std::shared_ptr<ProfileModel> me = std::make_shared<ProfileModel>();
+
+    void SetUp() override {
+        ASSERT_TRUE(backend.Start());
+        matchmaker = std::make_unique<MatchmakerRoutes>(backend);
+        sockets = std::make_unique<PlayerSockets>(backend);
+        chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        squads = std::make_unique<SquadRoutes>(backend, *matchmaker, chats.get());
+        me->UserId = "me";
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(me);
+        InstallMenuServices();
+        InstallProfileServiceFactories();
+        BackendSettings settings;
+        settings.Client = std::make_shared<Engine::HttpClient>(
+            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.CurrentUserId = [this] { return actingAs; };
+        Engine::GameObject::Create("Services")
+            .AddComponent<ServiceManager>(settings)
+            ->SetDefaultEndpoint(backend.Host());
+        Engine::GameObject& application = Engine::GameObject::Create("Application");
+        AddApplicationControllers(application);
+        application.AddComponent<ApplicationSingleton>();
+        matchmaking = application.GetComponent<Model::Matchmaking>();
+        squad = application.GetComponent<Model::Squad>();
+    }
+    void TearDown() override {
+        // The routes hold each other: no request may be served while they go.
+        backend.Stop();
+        for (ServiceSlot slot : {ServiceSlot::Matchmaking, ServiceSlot::Squad, ServiceSlot::Friend,
+                                 ServiceSlot::Activity, ServiceSlot::Profile, ServiceSlot::Player, ServiceSlot::Chat}) {
+            ServiceManager::SetServiceFactory(slot, {});
+        }
+    }
+    // Another player the backend knows, with that nickname.
+    void AddPlayer(const std::string& id, const std::string& nickname) {
+        auto& routes = *profiles.emplace_back(std::make_unique<ProfileRoutes>(backend, id));
+        routes.SetDocument(R"({"UserId":")" + id + R"(","Nickname":")" + nickname + R"("})", 1);
+    }
+    std::size_t RequestsTo(const std::string& prefix) {
+        const auto all = backend.Requests();
+        return static_cast<std::size_t>(std::count_if(
+            all.begin(), all.end(), [&](const BackendRequest& r) { return r.Target.starts_with(prefix); }));
+    }
+};
+
+} // namespace VT::Testing

@@ -1,0 +1,283 @@
+#include "menu/squads/SquadsWindow.h"
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/league/play/PlayInterfaces.h"
+#include "menu/services/Friends.h"
+#include "menu/services/SquadService.h"
+#include "menu/squads/SquadManager.h"
+#include "menu/squads/SquadUnit.h"
+#include "menu/squads/test/SquadsFixture.h"
+#include "profile/model/ShortProfileModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
+using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
+using PlayerStatus = DataContainers::PlayerStatus;
+using Testing::Dt;
+using Testing::MakeSquad;
+
+std::shared_ptr<ShortProfileModel> Short(const std::string& id, const std::string& nickname = "") {
+    auto profile = std::make_shared<ShortProfileModel>();
+    profile->UserId = id;
+    profile->Nickname = nickname.empty() ? id : nickname;
+    return profile;
+}
+
+// The squad unit as the client's menu assembles it, on a canvas with the mode chooser.
+struct SquadsWindowTest : Testing::SquadsFixture {
+    Engine::GameObject* canvas = nullptr;
+    Testing::ModeChooserComponent* chooser = nullptr;
+    SquadsWindowPresenter* presenter = nullptr;
+    MainMenu::Squad::Presenter::ISquadManagerPresenter* manager = nullptr;
+    std::vector<std::string> chat;
+
+    void SetUp() override {
+        SquadsFixture::SetUp();
+        canvas = &Engine::GameObject::Create("MenuCanvas");
+        chooser = Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
+        MainMenu::AddSquadUnit(*canvas);
+        presenter = SquadsWindowPresenter::Instance();
+        ASSERT_NE(presenter, nullptr);
+        manager = canvas->GetComponentInChildren<MainMenu::Squad::Presenter::SquadManagerPresenter>();
+        for (auto [name, event] :
+             {std::pair{"new", &presenter->OnCreatedNewChat()}, std::pair{"init", &presenter->OnChatInit()},
+              std::pair{"dispose", &presenter->OnChatDispose()}, std::pair{"closed", &presenter->OnChatClosed()}}) {
+            event->Subscribe({[this, name = std::string(name)] { chat.push_back(name); }});
+        }
+        runtime.RunFrames(3, Dt);
+        chat.clear();
+    }
+    void TearDown() override {
+        Engine::Object::DestroyImmediate(canvas);
+        SquadsFixture::TearDown();
+    }
+    Engine::GameObject& Child(const std::string& path) {
+        Engine::Transform* node = presenter->transform().Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node->gameObject();
+    }
+    SquadPlayerPresenter& Slot(int i) { return *presenter->_squadPlayers[static_cast<std::size_t>(i)].Get(); }
+    // The state the buttons panel shows.
+    std::string ViewState() {
+        std::string shown;
+        for (const char* name : {"Ready", "NotReady", "Waiting", "MatchFound"}) {
+            if (Child(std::string("Buttons/") + name).activeSelf()) {
+                shown += shown.empty() ? name : std::string(" ") + name;
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_F(SquadsWindowTest, TheViewStateFollowsReadinessAndTheSearch) {
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Players, Ready, Invited;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"both ready, no search yet", {"me", "a"}, {"me", "a"}, {}, "NotReady"},
+        {"only the player ready", {"me", "a"}, {"me"}, {}, "Waiting"},
+        {"only the other ready", {"me", "a"}, {"a"}, {}, "Ready"},
+        {"nobody ready", {"me", "a"}, {}, {}, "Ready"},
+        {"both ready, a third invited", {"me", "a"}, {"me", "a"}, {"b"}, "NotReady"},
+        {"alone and ready", {"me"}, {"me"}, {}, "NotReady"},
+    };
+    for (const Case& c : cases) {
+        // Nobody ready first: a search the last case prepared ends, and the next update shows the state.
+        this->squad->SetCurrentSquad(MakeSquad(c.Players), "me");
+        auto squad = MakeSquad(c.Players, c.Ready);
+        squad->InvitedPlayers = c.Invited;
+        this->squad->SetCurrentSquad(squad, "me");
+        EXPECT_EQ(ViewState(), c.Expected) << c.Name;
+    }
+    matchmaking->GameMode = 1;
+    this->squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"me"}), "me");
+    matchmaking->State(MatchmakingState::Placing);
+    this->squad->SetCurrentSquad(MakeSquad({"me", "a"}, {}), "me");
+    EXPECT_EQ(ViewState(), "MatchFound") << "any squad while the match is found";
+}
+
+TEST_F(SquadsWindowTest, AMiddleMemberLeavingMovesTheNextOneUp) {
+    squad->SetCurrentSquad(MakeSquad({"me", "a", "b"}), "me");
+    EXPECT_EQ(Slot(1).AwaitingProfileId(), "a");
+    Slot(0).SetData(Short("me"));
+    Slot(1).SetData(Short("a"));
+    Slot(2).SetData(Short("b"));
+    squad->SetCurrentSquad(MakeSquad({"me", "b"}), "me");
+    EXPECT_EQ(Slot(0).Model().GetData()->UserId, "me");
+    EXPECT_EQ(Slot(1).AwaitingProfileId(), "b");
+    EXPECT_EQ(Slot(1).Model().GetData()->UserId, "b") << "moved up until b's own profile comes";
+    EXPECT_EQ(Slot(2).AwaitingProfileId(), "");
+    EXPECT_TRUE(Child("Members/Member2/Empty").activeSelf());
+}
+
+TEST_F(SquadsWindowTest, TheChatHearsANewChatOnlyForAnotherSquadThanTheStoredOne) {
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    EXPECT_EQ(chat, (std::vector<std::string>{"dispose", "new", "init"}));
+    me->PrevSquadId = "sq/1";
+    chat.clear();
+    // Readiness only: the same squad.
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"a"}), "me");
+    EXPECT_EQ(chat, (std::vector<std::string>{"init"}));
+    chat.clear();
+    auto other = MakeSquad({"me"});
+    other->Id = "SQ/1";
+    squad->SetCurrentSquad(other, "me");
+    EXPECT_EQ(chat, (std::vector<std::string>{"new", "init"})) << "the id compares without case for the squad";
+    chat.clear();
+    squad->SetCurrentSquad(nullptr, "me");
+    EXPECT_EQ(chat, (std::vector<std::string>{"dispose"}));
+}
+
+TEST_F(SquadsWindowTest, OpeningNeedsASquadAndClosingTellsTheChatTwice) {
+    presenter->Open(true);
+    EXPECT_FALSE(presenter->Opened()) << "no squad: a toast instead";
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    int opened = 0;
+    int closed = 0;
+    presenter->OnOpened.Subscribe({[&] { ++opened; }});
+    presenter->OnClosed.Subscribe({[&] { ++closed; }});
+    presenter->Open(true);
+    EXPECT_TRUE(presenter->Opened());
+    EXPECT_EQ(opened, 1);
+    chat.clear();
+    presenter->CloseFromButton();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(chat, (std::vector<std::string>{"closed", "closed"}));
+    presenter->CloseFromButton();
+    EXPECT_EQ(closed, 1) << "closing a closed window does nothing";
+}
+
+TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    presenter->Open(false);
+    auto* friends = VT::Friends::Instance();
+    ASSERT_NE(friends, nullptr);
+    const DateTime early = DateTime::UtcNow();
+    const DateTime late = early + TimeSpan(1, 0, 0);
+    struct Row {
+        std::string Id;
+        DateTime Seen;
+        PlayerStatus Status;
+    };
+    const std::vector<Row> rows = {{"zed", late, PlayerStatus::Online},     {"off", late, PlayerStatus::Offline},
+                                   {"bea", early, PlayerStatus::Online},    {"amy", late, PlayerStatus::Online},
+                                   {"srch", late, PlayerStatus::Searching}, {"inv", early, PlayerStatus::Invited}};
+    for (const Row& row : rows) {
+        auto profile = Short(row.Id);
+        profile->LastSeen = row.Seen;
+        friends->OnFriendAddedInvoker(profile);
+    }
+    for (const Row& row : rows) {
+        manager->OnPlayersStatusReceivedEvent().Invoke(row.Status, row.Id);
+    }
+    std::vector<std::string> order;
+    for (const auto& entry : presenter->Friends()) {
+        order.push_back(entry->ProfileId());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"amy", "zed", "bea", "inv", "srch", "off"}));
+    const Engine::Transform& holder = Child("FriendsTab/Friends").transform();
+    EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "amy");
+    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (5)"))
+        << "everyone but the offline friend";
+}
+
+TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
+    squad->SetCurrentSquad(MakeSquad({"me", "in"}), "me");
+    presenter->Open(false);
+    struct Case {
+        std::string Id;
+        std::int64_t Rating;
+        bool Unlocked;
+        PlayerStatus Status;
+        bool Invite, Interactable;
+    };
+    const std::vector<Case> cases = {
+        {"r299", 299, true, PlayerStatus::Online, false, false},
+        {"r300", 300, true, PlayerStatus::Online, true, true},
+        {"r301", 301, true, PlayerStatus::InSquad, true, true},
+        {"locked", 900, false, PlayerStatus::Online, false, false},
+        {"seeking", 900, true, PlayerStatus::Searching, true, true},
+        {"playing", 900, true, PlayerStatus::PlayingTeam, false, false},
+        {"invited", 900, true, PlayerStatus::Invited, false, false},
+        {"in", 900, true, PlayerStatus::Online, true, false},
+    };
+    for (const Case& c : cases) {
+        auto profile = Short(c.Id);
+        profile->RealRating = c.Rating;
+        profile->TeamBattleUnlocked = c.Unlocked;
+        VT::Friends::Instance()->OnFriendAddedInvoker(profile);
+        manager->OnPlayersStatusReceivedEvent().Invoke(c.Status, c.Id);
+    }
+    for (const Case& c : cases) {
+        const auto entry = std::find_if(presenter->Friends().begin(), presenter->Friends().end(),
+                                        [&](const auto& e) { return e->ProfileId() == c.Id; });
+        ASSERT_NE(entry, presenter->Friends().end()) << c.Id;
+        Engine::GameObject& row = (*entry)->gameObject();
+        Engine::Transform* invite = row.transform().Find("Invite");
+        EXPECT_EQ(invite->gameObject().activeSelf(), c.Invite) << c.Id;
+        EXPECT_FALSE(row.transform().Find("Recommend")->gameObject().activeSelf()) << c.Id << ": the leader invites";
+        if (c.Invite) {
+            EXPECT_EQ(invite->GetComponent<Engine::Button>()->interactable(), c.Interactable) << c.Id;
+        }
+    }
+}
+
+TEST_F(SquadsWindowTest, JoinsAndKicksReachTheSquadsChatAsNotices) {
+    auto* service = Transport::SquadService::Live();
+    ASSERT_NE(service, nullptr);
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return created->IsComplete(); }, 20, 0.0));
+    // No push socket here: the squad is read back.
+    auto current = service->RefreshCurrentSquad();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return current->IsComplete(); }, 20, 0.0));
+    ASSERT_TRUE(current->Data());
+    const std::string id = current->Data()->Id;
+    auto invited = service->InvitePlayer("a", nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return invited->IsComplete(); }, 20, 0.0));
+    actingAs = "a";
+    auto accepted = service->AcceptInvite(id, nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return accepted->IsComplete(); }, 20, 0.0));
+    actingAs = "me";
+    auto kicked = service->KickFromSquad("a", nullptr);
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return kicked->IsComplete(); }, 20, 0.0));
+    const std::vector<std::string> items = chats->Items("squad", id);
+    ASSERT_EQ(items.size(), 2U);
+    EXPECT_NE(items[0].find(R"("body":{"playerId":"a"},"event":"Joined")"), std::string::npos) << items[0];
+    EXPECT_NE(items[1].find(R"("body":{"dismissedId":"a","performerId":"me"},"event":"Dismissed")"), std::string::npos)
+        << items[1];
+}
+
+TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"me", "a"}), "me");
+    matchmaking->State(MatchmakingState::Preparing);
+    backend.ClearRequests();
+    presenter->LeaveSquadFromButton();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        runtime, [&] { return RequestsTo("/squad/v1/readiness") == 1; }, 20, 0.0));
+    EXPECT_FALSE(presenter->IntentionallyLeft);
+    const auto requests = backend.Requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const BackendRequest& r) {
+        return r.Method == "DELETE";
+    })) << "still in the squad";
+}
+
+} // namespace
+} // namespace VT
