@@ -4,7 +4,11 @@
 #include "engine/math/Uuid.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/text/Base64.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -122,6 +126,29 @@ void PlayGamesPlatform::RequestServerAuthCode(std::function<void(bool success, c
         }
         callback(true, "play-auth-code-" + std::to_string(number));
     });
+}
+
+std::string PlayGamesPlatform::ServerAuthCode() const {
+    if (!_authenticated || _script.Outcome == SignInOutcome::Failed) {
+        return {};
+    }
+    return "play-auth-code-0";
+}
+
+std::string PlayGamesPlatform::IdToken() const {
+    if (!_authenticated) {
+        return {};
+    }
+    if (!_script.IdToken.empty()) {
+        return _script.IdToken;
+    }
+    const std::string payload = nlohmann::json{{"sub", _script.PlayerId}}.dump();
+    std::string encoded = Engine::ToBase64(std::vector<unsigned char>(payload.begin(), payload.end()));
+    // The token's segments are base64url without padding.
+    std::erase(encoded, '=');
+    std::ranges::replace(encoded, '+', '-');
+    std::ranges::replace(encoded, '/', '_');
+    return "eyJhbGciOiJSUzI1NiJ9." + encoded + ".c2lnbmF0dXJl";
 }
 
 std::string DeviceIdentifier::DeviceUniqueIdentifier() {

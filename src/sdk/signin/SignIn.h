@@ -110,6 +110,8 @@ public:
         // The platform signed the player in silently before the game asked.
         bool SignedInAtStart = false;
         std::string PlayerId = "play-player";
+        // The id token's text; empty: a token whose payload holds {"sub": PlayerId}.
+        std::string IdToken;
     };
 
     explicit PlayGamesPlatform(Script script);
@@ -118,6 +120,10 @@ public:
     void Authenticate(std::function<void(bool success, const std::string& error)> callback);
     // A new one-time server auth code; none on failure.
     void RequestServerAuthCode(std::function<void(bool success, const std::string& code)> callback);
+    // The server auth code the sign-in handed out; empty while signed out or when none is handed out.
+    std::string ServerAuthCode() const;
+    // The signed-in player's id token (a JWT); empty while signed out.
+    std::string IdToken() const;
     // The platform social API's local user.
     bool LocalUserAuthenticated() const { return _authenticated; }
     std::string PlayerId() const { return _authenticated ? _script.PlayerId : std::string(); }
