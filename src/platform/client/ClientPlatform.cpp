@@ -69,6 +69,7 @@
 #include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/social/HelpshiftInit.h"
 
 #include <array>
 #include <functional>
@@ -237,6 +238,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
+        root.AddComponent<HelpshiftInit>();
         // The stand-in device store sells what the shop's data sells on the platform.
         Model::ListStoreDataProducts(Sdk::ScriptedAppStore::Device());
         root.AddComponent<Model::APData>();
@@ -303,7 +305,9 @@ ClientLayers AssembleClientLayers() {
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
-    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) { MainMenu::FlyBattleGold(from.transform(), gold); };
+    results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) {
+        MainMenu::FlyBattleGold(from.transform(), gold);
+    };
     results.BattleEndJingle = [](ResultsMenuHooks::BattleEndJingleState state) {
         AdaptiveMusicSystem::SetBattleEndJingle(static_cast<BattleState>(state));
     };
