@@ -70,6 +70,7 @@
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/social/HelpshiftInit.h"
+#include "platform/social/ProfileUnbindSyncIdWindow.h"
 
 #include <array>
 #include <functional>
@@ -383,6 +384,8 @@ ClientLayers AssembleClientLayers() {
         if (auto* hub = menuCanvas.GetComponentInChildren<Shell::HomeScreenView>(true); hub && hub->GetQuestButton()) {
             MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
         }
+        // The unlinking of the Facebook identity that the backend may order for the profile.
+        AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };
