@@ -19,8 +19,7 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnimators.h"
-#include "profile/login/AuthMethodProvider.h"
-#include "sdk/signin/SignIn.h"
+#include "platform/social/SocialNetworks.h"
 
 #include <algorithm>
 #include <utility>
@@ -302,11 +301,8 @@ Engine::GameObject& AddProfileUnbindSyncId(Engine::GameObject& menuCanvas) {
 
     auto* presenter = holder.AddComponent<ProfileUnbindSyncIdPresenter>();
     presenter->View = view;
-    presenter->Model = std::make_shared<MainMenuClasses::Model::ProfileUnbindSocialIdModel>("facebookId", [] {
-        if (const std::shared_ptr<Sdk::Facebook> facebook = SignInServices::Facebook()) {
-            facebook->Logout();
-        }
-    });
+    presenter->Model = std::make_shared<MainMenuClasses::Model::ProfileUnbindSocialIdModel>(
+        "facebookId", [] { Social::Facebook::Instance().Logout(); });
     return holder;
 }
 

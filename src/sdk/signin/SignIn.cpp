@@ -71,6 +71,27 @@ void Facebook::SetLoggedIn(bool loggedIn) {
     }
 }
 
+void Facebook::LogInWithReadPermissions(std::vector<std::string> permissions,
+                                        std::function<void(LoginResult)> callback) {
+    _askedPermissions = std::move(permissions);
+    AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
+        switch (_script.Outcome) {
+        case SignInOutcome::SignedIn:
+            _initialized = true;
+            SetLoggedIn(true);
+            callback(LoginResult::SignedIn);
+            return;
+        case SignInOutcome::Cancelled:
+            callback(LoginResult::Cancelled);
+            return;
+        case SignInOutcome::NotSignedIn:
+        case SignInOutcome::Failed:
+            break;
+        }
+        callback(LoginResult::Error);
+    });
+}
+
 void Facebook::GetFriendList(std::function<void(bool success, const std::vector<UserData>& users)> callback) {
     AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
         if (_script.FriendListFails || !_loggedIn) {

@@ -69,6 +69,12 @@ public:
     bool MustLogoutOnStartup() const;
     void SetMustLogoutOnStartup(bool value);
     void Logout() { SetLoggedIn(false); }
+    enum class LoginResult : std::uint8_t { SignedIn, Cancelled, Error };
+    // The player's sign-in with the read permissions asked: signed in as the script says, else cancelled by the
+    // player or failed.
+    void LogInWithReadPermissions(std::vector<std::string> permissions, std::function<void(LoginResult)> callback);
+    // The read permissions of the last sign-in asked for.
+    const std::vector<std::string>& AskedPermissions() const { return _askedPermissions; }
     // Raised with the new value each time the session starts or ends.
     Engine::Event<void(bool loggedIn)> OnLoggedInChanged;
     // The player's friends on the network; on success they are kept as Friends(). Fails without a session.
@@ -85,6 +91,7 @@ private:
     bool _loggedIn = false;
     bool _autoLogAppEvents = false;
     std::vector<UserData> _friends;
+    std::vector<std::string> _askedPermissions;
 
     void SetLoggedIn(bool loggedIn);
 };
