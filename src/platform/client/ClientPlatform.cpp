@@ -38,6 +38,7 @@
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
@@ -72,6 +73,7 @@
 #include "platform/social/FacebookSync.h"
 #include "platform/social/HelpshiftInit.h"
 #include "platform/social/ProfileUnbindSyncIdWindow.h"
+#include "platform/social/SignInChooser.h"
 
 #include <array>
 #include <functional>
@@ -388,6 +390,8 @@ ClientLayers AssembleClientLayers() {
         if (auto* hub = menuCanvas.GetComponentInChildren<Shell::HomeScreenView>(true); hub && hub->GetQuestButton()) {
             MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
         }
+        // The settings window behind the hub's settings button, with the social sign-in row.
+        Social::AddSignInChooser(MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas));
         // The unlinking of the Facebook identity that the backend may order for the profile.
         AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.

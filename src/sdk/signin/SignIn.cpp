@@ -49,7 +49,7 @@ void Facebook::Initialize(std::function<void(bool success)> callback) {
             return;
         }
         _initialized = true;
-        SetLoggedIn(_script.Outcome == SignInOutcome::SignedIn);
+        SetLoggedIn(_script.Outcome == SignInOutcome::SignedIn && !_script.SignInNeeded);
         callback(true);
     });
 }

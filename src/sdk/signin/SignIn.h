@@ -45,6 +45,8 @@ public:
         double DelaySeconds = 0;
         // The SDK is already initialised and holds the session when the game starts (signed in only).
         bool SessionAtStart = false;
+        // Initialising finds no session: only the player's sign-in makes one (signed in only).
+        bool SignInNeeded = false;
         bool UserDataFails = false;
         std::string AccessToken = "facebook-access-token";
         std::string UserId = "facebook-user";

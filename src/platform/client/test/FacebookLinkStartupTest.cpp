@@ -1,9 +1,14 @@
 #include "app/AnalyticsHub.h"
 #include "app/ApplicationStageController.h"
 #include "app/DialogWindowSystem.h"
+#include "data/localization/Localization.h"
 #include "engine/core/Application.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
 #include "platform/social/FacebookSync.h"
+#include "platform/social/SignInChooser.h"
 #include "platform/social/SocialNetworks.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "sdk/signin/SignIn.h"
@@ -47,7 +52,8 @@ struct FacebookLinkStartupTest : Testing::ClientStartupFixture {
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
         // The device holds no session until the player signs in.
-        facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn});
+        facebook = std::make_shared<Sdk::Facebook>(
+            Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn, .SignInNeeded = true});
         SignInServices::Install(facebook, nullptr, nullptr);
         AnalyticsHub::Install(events);
     }
@@ -55,8 +61,14 @@ struct FacebookLinkStartupTest : Testing::ClientStartupFixture {
         AnalyticsHub::Uninstall(events);
         ClientStartupFixture::TearDown();
     }
+    // Through the hub's settings button and the settings window's Facebook button.
     void SignIn() {
-        Social::Facebook::Instance().Login(nullptr);
+        ASSERT_TRUE(Testing::Tap("SettingsButton"));
+        Play(0.5);
+        auto* chooser = Engine::Object::FindObjectOfType<Social::SignInChooser>();
+        ASSERT_NE(chooser, nullptr) << "the settings window shows the sign-in row";
+        ASSERT_NE(chooser->FacebookButton(), nullptr);
+        chooser->FacebookButton()->onClick().Invoke();
         Play(0.5);
     }
     static DialogWindow* SyncDialog() {
@@ -166,6 +178,29 @@ TEST_F(FacebookLinkStartupTest, ADialogPendingAtAKillSignsOutAtTheNextStart) {
     ASSERT_TRUE(Until(InTheMainMenu));
     EXPECT_FALSE(facebook->IsLoggedInEnvironment());
     EXPECT_FALSE(facebook->MustLogoutOnStartup());
+}
+
+// The button follows the session: signed in it offers the sign-out, whose dialog signs out and restarts.
+TEST_F(FacebookLinkStartupTest, TheButtonFollowsTheSessionAndItsSignOutRestarts) {
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    auto* chooser = Engine::Object::FindObjectOfType<Social::SignInChooser>();
+    const Engine::Text* label = chooser->FacebookButton()->gameObject().GetComponentInChildren<Engine::Text>(true);
+    EXPECT_EQ(label->text(), chooser->_textFormat + Localization::GetText(chooser->_fbSignOutText));
+    chooser->FacebookButton()->onClick().Invoke();
+    DialogWindow* dialog = nullptr;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (DialogWindow* each : DialogWindowSystem::Instance()->Dialogs()) {
+                dialog = each->Type == Social::SignInChooser::SignOutDialogType && each->Opened() ? each : dialog;
+            }
+            return dialog != nullptr;
+        },
+        20));
+    dialog->Press(1);
+    EXPECT_FALSE(facebook->IsLoggedInEnvironment());
+    EXPECT_TRUE(Until(LeftTheMenu)) << "the sign-out restarts the application";
 }
 
 TEST_F(FacebookLinkStartupTest, ACancelledSignInFailsAndLinksNothing) {
