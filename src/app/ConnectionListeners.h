@@ -4,6 +4,7 @@
 // and the holder of the push connection's components.
 
 #include "app/ConnectionMonitoring.h"
+#include "app/GameplayIndicator.h"
 #include "app/TelemetryInterfaces.h"
 #include "backend/push/WebSocketClient.h"
 #include "core/lifetime/Singleton.h"

@@ -7,7 +7,8 @@ signal="$2"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 port=$((20000 + $$ % 20000))
-VT_LOG_LEVEL=info "$server" local -g FFA -m hex_castle_ready -p "$port" 2>"$log" &
+# Its match announcements stay on this machine.
+VT_DISCOVERY_DESTINATION=127.0.0.1 VT_LOG_LEVEL=info "$server" local -g FFA -m hex_castle_ready -p "$port" 2>"$log" &
 pid=$!
 tries=0
 until grep -q "StartServerInternal - NetworkManager.StartServer() = True" "$log"; do

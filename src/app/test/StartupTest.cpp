@@ -2078,19 +2078,23 @@ TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItem
                                R"("publicationDate":"1700000900000","content":""}])"};
     });
     Start();
-    ASSERT_TRUE(Until([] { return Shell::MenuNotificationSystem::Instance() != nullptr; })) << "stopped in " << Step();
-    int newsBadges = 0;
-    Shell::MenuNotificationSystem::Instance()->OnElementAdded().Subscribe(
-        [&newsBadges](std::shared_ptr<const Shell::MenuNotification> added) {
-            newsBadges += added->Key == Shell::MenuNotificationKey::NEWS ? 1 : 0;
-        });
     ASSERT_TRUE(Until([] {
         const MainMenu::WelcomeScreenPresenter* welcome = MainMenu::WelcomeScreenPresenter::Instance();
         return welcome && welcome->Opened();
     })) << "stopped in "
         << Step();
     MainMenu::WelcomeScreenPresenter& welcome = *MainMenu::WelcomeScreenPresenter::Instance();
-    EXPECT_EQ(newsBadges, 3);
+    // The news answer raises the badges before the screen is queued, and frames of no time may carry the menu's
+    // creation and that answer at once: the count is of what the badge store holds, replayed to a late listener as
+    // to a badge view. It outlives this body, as the subscription does.
+    auto newsBadges = std::make_shared<int>(0);
+    Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance();
+    ASSERT_NE(badges, nullptr);
+    badges->OnElementAdded().Subscribe([newsBadges](std::shared_ptr<const Shell::MenuNotification> added) {
+        *newsBadges += added->Key == Shell::MenuNotificationKey::NEWS ? 1 : 0;
+    });
+    badges->Flush();
+    EXPECT_EQ(*newsBadges, 3);
     ASSERT_EQ(welcome.GetNews().size(), 2U);
     EXPECT_EQ(welcome.GetNews()[0]->Id, "n1");
     EXPECT_EQ(welcome.GetNews()[1]->Id, "n3");

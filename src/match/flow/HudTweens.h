@@ -12,6 +12,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 
 #include <vector>
 

@@ -15,6 +15,7 @@
 #include "engine/tasks/TaskScheduler.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "profile/model/ChestModel.h"
 
 #include <cstdint>
 #include <deque>

@@ -12,6 +12,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/chests/ChestSlots.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,7 @@
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/chests/AnimatedPointer.h"
+#include "menu/chests/ChestSlots.h"
 #include "menu/chests/LootboxManagerModel.h"
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace VT {

@@ -1,5 +1,7 @@
 // The watcher's end of a match headless: the ranking of its record, the winner banner's hide, and the
 // statistics window built from its templates, on a manual clock.
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "match/flow/spectator/SpectatorGameOver.h"
 
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"

@@ -1,5 +1,6 @@
 #include "match/hud/controls/MeleeTargetMark.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"

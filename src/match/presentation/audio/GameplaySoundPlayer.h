@@ -3,6 +3,7 @@
 #include "app/audio/AudioEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Reflect.h"
+#include "match/session/Player.h"
 #include "match/spells/PresentationStandIns.h"
 
 #include <string>

@@ -23,6 +23,7 @@
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/combat/VisibilityController.h"
 #include "match/presentation/avatar/RendererManager.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"

@@ -3,6 +3,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsCallbacks.h"
+#include "match/session/damage/DamageAgent.h"
 
 #include <cstdint>
 #include <vector>

@@ -111,6 +111,7 @@
 #include "match/session/damage/RecoverSpiritBehaviour.h"
 #include "match/session/damage/RegenerationBehaviour.h"
 #include "match/session/damage/TeamDeadBuffTimer.h"
+#include "match/session/transport/Discovery.h"
 #include "match/session/transport/NetworkManager.h"
 #include "match/session/transport/PingMonitor.h"
 #include "match/spells/AbilityModel.h"
@@ -310,6 +311,25 @@ TEST_F(MatchSceneTest, ADedicatedServerAndTwoClientsPlayAFreeForAllWithBotsToIts
     ASSERT_TRUE(StepUntil([&] { return sights[&first].Seen.size() >= 2 && sights[&second].Seen.size() >= 2; }, 600));
     for (Peer* client : {&first, &second}) {
         EXPECT_EQ(sights[client].Seen, (std::vector<std::string>{"finished", "disconnected"})) << client->Name;
+    }
+}
+
+// The harness's dedicated servers and local hosts announce their matches to this machine only: no test sends a
+// datagram off it.
+TEST_F(MatchSceneTest, TheHarnesssServersAndHostsAnnounceTheirMatchesToThisMachineOnly) {
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9200"});
+    Peer& host = Make("host");
+    Application* application = Host(host, "u1", "Mode");
+    Step(2);
+    host.World->Run([&] { application->StartHost(false); });
+    Step(2);
+    for (Peer* peer : {&server, &host}) {
+        peer->World->Run([&] {
+            const std::vector<Discovery*> discoveries = Engine::Object::FindObjectsOfType<Discovery>();
+            ASSERT_EQ(discoveries.size(), 1U) << peer->Name;
+            EXPECT_TRUE(discoveries.front()->IsBroadcasting()) << peer->Name;
+            EXPECT_EQ(discoveries.front()->BroadcastingDestination(), "127.0.0.1") << peer->Name;
+        });
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace VT {
@@ -192,6 +193,12 @@ void Discovery::Stop() {
     }
     RemoveProbeHost();
     _state = DiscoveryState::Stopped;
+}
+
+void Discovery::Awake() {
+    if (const char* destination = std::getenv(DestinationSetting); destination && *destination) {
+        _broadcastingDestination = destination;
+    }
 }
 
 void Discovery::Update() {

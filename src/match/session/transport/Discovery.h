@@ -38,6 +38,10 @@ public:
     static constexpr int DefaultPort = 47777;
     // The same on every device of the application.
     static constexpr int DefaultKey = 2222;
+    static constexpr const char* DefaultDestination = "255.255.255.255";
+    // The operator's BroadcastingDestination, taken when the component wakes: an IPv4 address ("127.0.0.1"
+    // keeps a server's announcements on its machine); unset or empty, the local network.
+    static constexpr const char* DestinationSetting = "VT_DISCOVERY_DESTINATION";
 
     const std::optional<HostTopology>& HostTopolohy() const { return _hostTopology; }
     void HostTopolohy(std::optional<HostTopology> value);
@@ -73,6 +77,7 @@ public:
     BroadcastReceivedEvent& BroadcastReceived() override { return OnBroadcastReceived; }
 
 protected:
+    void Awake() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -92,7 +97,7 @@ private:
     int _broadcastingPeriod = 1000;
     std::string _broadcastingMessage = "HELLO";
     int _broadcastingMessageMaxSize = 1024;
-    std::string _broadcastingDestination = "255.255.255.255";
+    std::string _broadcastingDestination = DefaultDestination;
     int _hostId = -1;
     DiscoveryState _state = DiscoveryState::Stopped;
     std::unique_ptr<Engine::BroadcastListener> _listener;

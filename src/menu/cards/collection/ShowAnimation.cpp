@@ -10,6 +10,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/views/ItemDataView.h"
 
 #include <string>
 

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/collection/CardSelection.h"
 #include "menu/cards/collection/CollectionTexts.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Focus.h"

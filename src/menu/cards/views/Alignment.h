@@ -6,6 +6,8 @@
 #include "core/observables/ObservableField.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 #include <memory>
 

@@ -4,6 +4,7 @@
 
 #include "data/meta/SkinServerData.h"
 #include "data/profile/DailyOfferData.h"
+#include "data/records/CardServerData.h"
 #include "menu/cards/views/ItemDataView.h"
 
 #include <cstdint>

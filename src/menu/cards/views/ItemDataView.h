@@ -8,6 +8,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "profile/model/CardModels.h"
+#include "profile/model/ProfileModel.h"
 
 #include <functional>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/test/ChestsTesting.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "profile/model/Profile.h"
 
 #include <gtest/gtest.h>

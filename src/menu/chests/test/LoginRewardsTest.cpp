@@ -1,3 +1,4 @@
+#include "engine/ui/Text.h"
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "data/backend/AsyncOperation.h"

@@ -1,3 +1,4 @@
+#include "data/meta/ChestServerData.h"
 #include "menu/chests/test/ChestsTesting.h"
 
 #include "data/adapter/RegistryDataAdapter.h"

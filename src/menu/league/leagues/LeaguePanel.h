@@ -8,6 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/shell/ITopSystemAccess.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,9 +3,11 @@
 // Global ranks of players for the menu's screens: a rank exists only in the legendary league, so the others
 // answer -1 (or are absent from a map of ranks) without asking the backend.
 
+#include "data/adapter/IRegistryDataAdapter.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "menu/shell/ITopSystemAccess.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <cstdint>
 #include <functional>

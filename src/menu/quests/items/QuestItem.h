@@ -13,6 +13,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tween/Ease.h"
+#include "profile/model/DailyQuestModels.h"
 
 #include <functional>
 #include <memory>

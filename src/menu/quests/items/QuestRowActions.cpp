@@ -17,6 +17,7 @@
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WarningWindow.h"
+#include "profile/daily/DailyQuestGeneration.h"
 #include "profile/daily/DailyQuestOperations.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/DailyQuestModels.h"

@@ -29,6 +29,7 @@
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestItemTemplates.h"
+#include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
 #include "menu/quests/window/QuestChestViews.h"

@@ -2,6 +2,7 @@
 // the rows' order and the standard section, the new marks, claims (refused, failed, with a quest arriving
 // meanwhile) and re-rolls (free, paid, short of gems, ended without an answer).
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "profile/daily/DailyQuestOperations.h"
 
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/cards/currency/CurrencyPanels.h"

@@ -1,6 +1,7 @@
 // The in-match quest tracking in the battle scene as the executables build it: a dedicated server and two
 // human clients, each in its own world on the manual clock, the clients with the quest parts of their battle
 // scene. The local player's events are raised on its own client, as the match's networked calls raise them.
+#include "engine/core/Transform.h"
 #include "menu/quests/GameplayQuests.h"
 
 #include "testing/match/scene/SceneMatch.h"

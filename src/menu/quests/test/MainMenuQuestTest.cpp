@@ -36,6 +36,7 @@ namespace {
 using DataContainers::ChestState;
 using DataContainers::GiftState;
 using MainMenu::DailyQuestsWindow;
+using MainMenu::DailyQuestTriggerSystem;
 using MainMenu::MainMenuQuest;
 using Shell::MenuNotificationKey;
 

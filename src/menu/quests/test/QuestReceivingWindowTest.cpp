@@ -1,7 +1,9 @@
 // The quest receiving window as the menu puts it together: whether a quest fetch queues it, the rows in
 // display order flying in from the last to the first, the scroll for more rows than fit, its claims and
 // re-rolls, all through the real rows and their buttons.
+#include "core/scene/ExtendedButton.h"
 #include "menu/quests/progress/QuestReceivingWindow.h"
+#include "menu/shell/DialogWindowSystem.h"
 
 #include "menu/quests/test/QuestTesting.h"
 

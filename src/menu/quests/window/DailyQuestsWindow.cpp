@@ -36,6 +36,7 @@
 #include "menu/quests/QuestChestModel.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/items/QuestItemTemplates.h"
+#include "menu/quests/items/QuestLooks.h"
 #include "menu/quests/items/QuestRerollWindow.h"
 #include "menu/quests/items/QuestRowActions.h"
 #include "menu/quests/items/QuestTimer.h"

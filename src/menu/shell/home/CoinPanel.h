@@ -6,6 +6,7 @@
 #include "engine/di/MonoInstaller.h"
 #include "engine/reflect/Delegate.h"
 #include "engine/reflect/HandlerList.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,6 +5,7 @@
 #include "engine/di/Inject.h"
 #include "engine/di/MonoInstaller.h"
 #include "engine/perworld/PerWorld.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <functional>
 #include <memory>

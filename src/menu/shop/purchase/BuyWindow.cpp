@@ -9,6 +9,7 @@
 #include "data/meta/StoreBundleDataContainer.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shop/purchase/BuyItemViews.h"

@@ -16,6 +16,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/home/MenuUnits.h"

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/cards/currency/NewCardsWindow.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/ItemBinders.h"

@@ -1,3 +1,4 @@
+#include "engine/ui/RectTransform.h"
 #include "platform/client/ClientPlatform.h"
 
 #include "app/ApplicationStageTransitionBase.h"

@@ -8,6 +8,7 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"

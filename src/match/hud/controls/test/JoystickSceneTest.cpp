@@ -1,5 +1,6 @@
 // The card joysticks as the battle scene wires them on a client: a dedicated server and a client, each in its
 // own world on the manual clock, over the loopback.
+#include "engine/ui/Text.h"
 #include "match/hud/controls/ControlsHud.h"
 
 #include "testing/match/scene/DeckBackend.h"

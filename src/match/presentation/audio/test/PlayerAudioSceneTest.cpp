@@ -1,5 +1,6 @@
 // The avatar's audio in the battle scene as the executables build it: a dedicated server and two human
 // clients, each in its own world on the manual clock, over the loopback.
+#include "engine/core/Transform.h"
 #include "match/presentation/audio/GameplaySounds.h"
 #include "match/presentation/audio/PlayerAudio.h"
 

@@ -1,6 +1,7 @@
 // The single-mesh model controllers at 10 frames a second: the visibility look approaches its target at two
 // per second and writes nothing once there, a dead model switches itself off at its corpse alpha, and each
 // kind writes the parts it owns.
+#include "engine/core/Transform.h"
 #include "match/presentation/avatar/PlayerModelControllers.h"
 
 #include "engine/core/GameObject.h"

@@ -5,11 +5,13 @@
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
 #include "engine/transport/BroadcastDiscovery.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,47 @@ TEST_F(DiscoveryTest, TheDefaultMessageTravelsAsTenBytesOfTextAndZerosAndDecodes
     }
     EXPECT_EQ(received.Payload, expected);
     EXPECT_EQ(DecodeBroadcastMessage(received.Payload), "HELLO");
+}
+
+// The operator's destination is taken as the component wakes; broadcasts go where it says, and one that is no
+// address starts nothing.
+TEST_F(DiscoveryTest, TheDestinationSettingDecidesWhereBroadcastsGo) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        std::string destination;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt, Discovery::DefaultDestination},
+        {"empty", "", Discovery::DefaultDestination},
+        {"one host", "127.0.0.1", "127.0.0.1"},
+        {"no address", "localhost", "localhost"},
+    };
+    for (const Case& c : cases) {
+        const Engine::Testing::ScopedEnv setting(Discovery::DestinationSetting, c.setting);
+        Engine::GameObject& object = Engine::GameObject::Create(c.name);
+        EXPECT_EQ(object.AddComponent<Discovery>()->BroadcastingDestination(), c.destination) << c.name;
+    }
+
+    Engine::BroadcastListener listener;
+    ASSERT_EQ(listener.Start(0, {Discovery::DefaultKey, 1, 1}, 1024), Engine::NetworkError::Ok);
+    Engine::BroadcastReceived received;
+    {
+        const Engine::Testing::ScopedEnv setting(Discovery::DestinationSetting, "localhost");
+        Discovery& unaddressed = *Engine::GameObject::Create("unaddressed").AddComponent<Discovery>();
+        unaddressed.BroadcastingPort(listener.Port());
+        Engine::LogCapture log;
+        unaddressed.Broadcast();
+        EXPECT_EQ(unaddressed.State(), DiscoveryState::Stopped);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Unable to start broadcast due \"InvalidAddress\" error."));
+    }
+    EXPECT_FALSE(listener.Poll(received));
+    const Engine::Testing::ScopedEnv setting(Discovery::DestinationSetting, "127.0.0.1");
+    Discovery& local = *Engine::GameObject::Create("local").AddComponent<Discovery>();
+    local.BroadcastingPort(listener.Port());
+    local.Broadcast();
+    ASSERT_TRUE(listener.Poll(received));
+    EXPECT_EQ(received.Address, "127.0.0.1");
 }
 
 TEST(DecodeBroadcastMessage, AnyLengthAndMissingPaddingDecode) {

@@ -1,3 +1,4 @@
+#include "engine/ui/UiChild.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/collection/CollectionsWindow.h"
