@@ -49,32 +49,25 @@ void ProfileUnbindSyncIdView::HideWindow() {
 }
 
 void ProfileUnbindSyncIdView::SetStateToConfirmation() {
-    if (Engine::GameObject* group = _confirmationStateGroup.Get()) {
-        group->SetActive(true);
-    }
-    if (Engine::GameObject* group = _processingStateGroup.Get()) {
-        group->SetActive(false);
-    }
-    if (Shell::LoadingAnimation* loading = _loadingAnimation.Get()) {
-        loading->Play(false);
-    }
-    if (Engine::Button* close = _closeButton.Get()) {
-        close->setInteractable(true);
-    }
+    ShowState(false);
 }
 
 void ProfileUnbindSyncIdView::SetStateToProcessing() {
+    ShowState(true);
+}
+
+void ProfileUnbindSyncIdView::ShowState(bool processing) {
     if (Engine::GameObject* group = _confirmationStateGroup.Get()) {
-        group->SetActive(false);
+        group->SetActive(!processing);
     }
     if (Engine::GameObject* group = _processingStateGroup.Get()) {
-        group->SetActive(true);
+        group->SetActive(processing);
     }
     if (Shell::LoadingAnimation* loading = _loadingAnimation.Get()) {
-        loading->Play(true);
+        loading->Play(processing);
     }
     if (Engine::Button* close = _closeButton.Get()) {
-        close->setInteractable(false);
+        close->setInteractable(!processing);
     }
 }
 

@@ -60,6 +60,8 @@ protected:
     void Awake() override;
 
 private:
+    void ShowState(bool processing);
+
     Shell::IWindowAnimator* _animator = nullptr;
 };
 
