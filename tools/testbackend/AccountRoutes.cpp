@@ -178,8 +178,20 @@ struct AccountRoutes::State {
         if (key.empty()) {
             return {400, {}, "not a token"};
         }
+        // The backend's refusals: the session's profile is gone (1001), another account holds the token (1010),
+        // the profile already holds another token of the type (1011).
+        if (Json::parse(Profiles->Document(), nullptr, false).empty()) {
+            return JsonAnswer(409, {{"code", 1001}, {"message", "profile not found"}});
+        }
         if (OtherAccounts.contains(key)) {
             return JsonAnswer(409, {{"code", 1010}, {"message", "token occupied"}});
+        }
+        const std::string type = key.substr(0, key.find(':') + 1);
+        const bool otherOfType = std::any_of(Known.begin(), Known.end(), [&](const std::string& known) {
+            return known != key && known.starts_with(type);
+        });
+        if (otherOfType) {
+            return JsonAnswer(409, {{"code", 1011}, {"message", "profile occupied"}});
         }
         AddKnown(key);
         return {200, {}, ""};

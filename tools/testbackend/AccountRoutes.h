@@ -45,7 +45,8 @@ public:
 
     // Makes the token (type, credential) the player's: a returning device or a linked account.
     void AddKnownToken(const std::string& type, const std::string& credential);
-    // A token another account holds: linking it is a conflict (code 1010).
+    // A token another account holds: linking it is a conflict (code 1010). A link is refused too when the
+    // player's profile is gone (1001) or already holds another token of the type (1011).
     void AddOtherAccountToken(const std::string& type, const std::string& credential);
     std::vector<std::string> KnownTokenTypes() const;
     // The session token the last sign-in or registration set (the player's push socket token); empty before.

@@ -4,6 +4,7 @@
 #include "core/util/KLogger.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/text/Base64.h"
 
 #include <openssl/evp.h>
 
@@ -99,7 +100,7 @@ std::optional<std::string> RijndaelStringEncrypt::EncryptString(std::string_view
         KLogger::LogError("[RijndaelStringEncrypt] Enciphering failed");
         return std::nullopt;
     }
-    return ToBase64(*cipherText);
+    return Engine::ToBase64(*cipherText);
 }
 
 std::optional<std::string> RijndaelStringEncrypt::DecryptString(std::string_view text) {
@@ -107,7 +108,7 @@ std::optional<std::string> RijndaelStringEncrypt::DecryptString(std::string_view
     if (!provider) {
         return std::nullopt;
     }
-    auto bytes = FromBase64(text);
+    auto bytes = Engine::FromBase64(text);
     if (!bytes || bytes->empty() || bytes->size() % 16 != 0) {
         return std::nullopt;
     }

@@ -47,6 +47,7 @@
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
@@ -79,6 +80,10 @@
 #include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/social/FacebookSync.h"
+#include "platform/social/HelpshiftInit.h"
+#include "platform/social/ProfileUnbindSyncIdWindow.h"
+#include "platform/social/SignInChooser.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialBattleScene.h"
@@ -278,6 +283,10 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
+        root.AddComponent<HelpshiftInit>();
+        // Binds a Facebook identity the player signs in with to a profile, with its dialogs.
+        root.AddComponent<Social::FacebookSyncModel>();
+        root.AddComponent<Social::FacebookSyncView>();
         // The stand-in device store sells what the shop's data sells on the platform.
         Model::ListStoreDataProducts(Sdk::ScriptedAppStore::Device());
         root.AddComponent<Model::APData>();
@@ -433,6 +442,10 @@ ClientLayers AssembleClientLayers() {
         if (auto* hub = menuCanvas.GetComponentInChildren<Shell::HomeScreenView>(true); hub && hub->GetQuestButton()) {
             MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
         }
+        // The settings window behind the hub's settings button, with the social sign-in row.
+        Social::AddSignInChooser(MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas));
+        // The unlinking of the Facebook identity that the backend may order for the profile.
+        AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
     };

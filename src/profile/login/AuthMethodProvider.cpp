@@ -4,9 +4,15 @@
 #include "data/messages/VendorToken.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/text/Base64.h"
 #include "sdk/signin/SignIn.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace VT {
 
@@ -71,14 +77,63 @@ bool GooglePlayAuthMethodProvider::Ready() const {
     return _platform && _platform->LocalUserAuthenticated() && !_authCode->empty();
 }
 
+namespace {
+
+// An auth code is a credential: the log masks it from now on.
+void HoldAuthCode(std::string& held, const std::string& code) {
+    if (!code.empty()) {
+        Engine::Log::AddSecret(code);
+    }
+    held = code;
+}
+
+// Asks the platform for a fresh code, which replaces the held one when it arrives.
+void RequestAuthCode(Sdk::PlayGamesPlatform& platform, std::shared_ptr<std::string> held,
+                     std::function<void(bool success)> callback) {
+    platform.RequestServerAuthCode(
+        [held = std::move(held), callback = std::move(callback)](bool success, const std::string& code) {
+            if (success && !code.empty()) {
+                HoldAuthCode(*held, code);
+            }
+            callback(success && !code.empty());
+        });
+}
+
+} // namespace
+
 std::string GooglePlayAuthMethodProvider::GetPlayerId() const {
-    return _platform ? _platform->PlayerId() : std::string();
+    return _platform ? ParseIdToken(_platform->IdToken()) : std::string();
+}
+
+std::string GooglePlayAuthMethodProvider::ParseIdToken(const std::string& idToken) {
+    const std::size_t first = idToken.find('.');
+    if (idToken.empty() || first == std::string::npos) {
+        return {};
+    }
+    const std::size_t second = idToken.find('.', first + 1);
+    std::string payload =
+        idToken.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    std::ranges::replace(payload, '-', '+');
+    std::ranges::replace(payload, '_', '/');
+    payload.append((4 - payload.size() % 4) % 4, '=');
+    const std::optional<std::vector<unsigned char>> bytes = Engine::FromBase64(payload);
+    if (!bytes) {
+        return {};
+    }
+    const nlohmann::json claims = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (!claims.is_object()) {
+        return {};
+    }
+    const auto sub = claims.find("sub");
+    return sub != claims.end() && sub->is_string() ? sub->get<std::string>() : std::string();
 }
 
 std::shared_ptr<DataContainers::GooglePlayVendorToken> GooglePlayAuthMethodProvider::GetAuthToken() {
     auto token = std::make_shared<DataContainers::GooglePlayVendorToken>();
     token->authCode = *_authCode;
-    CollectAuthData([](bool) {});
+    if (_platform) {
+        RequestAuthCode(*_platform, _authCode, [](bool) {});
+    }
     return token;
 }
 
@@ -87,15 +142,13 @@ void GooglePlayAuthMethodProvider::CollectAuthData(std::function<void(bool succe
         callback(false);
         return;
     }
-    _platform->RequestServerAuthCode(
-        [code = _authCode, callback = std::move(callback)](bool success, const std::string& text) {
-            if (success && !text.empty()) {
-                // An auth code is a credential: the log masks it from now on.
-                Engine::Log::AddSecret(text);
-                *code = text;
-            }
-            callback(success && !text.empty());
-        });
+    if (!UseAnotherServerAuthCode) {
+        HoldAuthCode(*_authCode, _platform->ServerAuthCode());
+        UseAnotherServerAuthCode = true;
+        callback(!_authCode->empty());
+        return;
+    }
+    RequestAuthCode(*_platform, _authCode, std::move(callback));
 }
 
 void GooglePlayAuthMethodProvider::Authenticate(std::function<void(bool success, const std::string& error)> callback) {

@@ -49,6 +49,12 @@ public:
     void Authenticate(std::function<void(bool success, const std::string& error)> callback) override;
     bool IsCancelled() const override { return false; }
 
+    // The "sub" claim of an id token's payload; empty for an empty token or one that does not read.
+    static std::string ParseIdToken(const std::string& idToken);
+
+    // The first server auth code has been taken; every later one is asked for.
+    bool UseAnotherServerAuthCode = false;
+
 private:
     std::shared_ptr<Sdk::PlayGamesPlatform> _platform;
     // Shared with answers still to come, which may outlive the provider.

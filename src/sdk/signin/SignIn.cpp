@@ -4,7 +4,11 @@
 #include "engine/math/Uuid.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "engine/text/Base64.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -45,7 +49,7 @@ void Facebook::Initialize(std::function<void(bool success)> callback) {
             return;
         }
         _initialized = true;
-        SetLoggedIn(_script.Outcome == SignInOutcome::SignedIn);
+        SetLoggedIn(_script.Outcome == SignInOutcome::SignedIn && !_script.SignInNeeded);
         callback(true);
     });
 }
@@ -65,6 +69,27 @@ void Facebook::SetLoggedIn(bool loggedIn) {
     if (std::exchange(_loggedIn, loggedIn) != loggedIn) {
         OnLoggedInChanged.Invoke(loggedIn);
     }
+}
+
+void Facebook::LogInWithReadPermissions(std::vector<std::string> permissions,
+                                        std::function<void(LoginResult)> callback) {
+    _askedPermissions = std::move(permissions);
+    AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
+        switch (_script.Outcome) {
+        case SignInOutcome::SignedIn:
+            _initialized = true;
+            SetLoggedIn(true);
+            callback(LoginResult::SignedIn);
+            return;
+        case SignInOutcome::Cancelled:
+            callback(LoginResult::Cancelled);
+            return;
+        case SignInOutcome::NotSignedIn:
+        case SignInOutcome::Failed:
+            break;
+        }
+        callback(LoginResult::Error);
+    });
 }
 
 void Facebook::GetFriendList(std::function<void(bool success, const std::vector<UserData>& users)> callback) {
@@ -122,6 +147,29 @@ void PlayGamesPlatform::RequestServerAuthCode(std::function<void(bool success, c
         }
         callback(true, "play-auth-code-" + std::to_string(number));
     });
+}
+
+std::string PlayGamesPlatform::ServerAuthCode() const {
+    if (!_authenticated || _script.Outcome == SignInOutcome::Failed) {
+        return {};
+    }
+    return "play-auth-code-0";
+}
+
+std::string PlayGamesPlatform::IdToken() const {
+    if (!_authenticated) {
+        return {};
+    }
+    if (!_script.IdToken.empty()) {
+        return _script.IdToken;
+    }
+    const std::string payload = nlohmann::json{{"sub", _script.PlayerId}}.dump();
+    std::string encoded = Engine::ToBase64(std::vector<unsigned char>(payload.begin(), payload.end()));
+    // The token's segments are base64url without padding.
+    std::erase(encoded, '=');
+    std::ranges::replace(encoded, '+', '-');
+    std::ranges::replace(encoded, '/', '_');
+    return "eyJhbGciOiJSUzI1NiJ9." + encoded + ".c2lnbmF0dXJl";
 }
 
 std::string DeviceIdentifier::DeviceUniqueIdentifier() {

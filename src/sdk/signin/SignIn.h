@@ -45,6 +45,8 @@ public:
         double DelaySeconds = 0;
         // The SDK is already initialised and holds the session when the game starts (signed in only).
         bool SessionAtStart = false;
+        // Initialising finds no session: only the player's sign-in makes one (signed in only).
+        bool SignInNeeded = false;
         bool UserDataFails = false;
         std::string AccessToken = "facebook-access-token";
         std::string UserId = "facebook-user";
@@ -69,6 +71,12 @@ public:
     bool MustLogoutOnStartup() const;
     void SetMustLogoutOnStartup(bool value);
     void Logout() { SetLoggedIn(false); }
+    enum class LoginResult : std::uint8_t { SignedIn, Cancelled, Error };
+    // The player's sign-in with the read permissions asked: signed in as the script says, else cancelled by the
+    // player or failed.
+    void LogInWithReadPermissions(std::vector<std::string> permissions, std::function<void(LoginResult)> callback);
+    // The read permissions of the last sign-in asked for.
+    const std::vector<std::string>& AskedPermissions() const { return _askedPermissions; }
     // Raised with the new value each time the session starts or ends.
     Engine::Event<void(bool loggedIn)> OnLoggedInChanged;
     // The player's friends on the network; on success they are kept as Friends(). Fails without a session.
@@ -85,6 +93,7 @@ private:
     bool _loggedIn = false;
     bool _autoLogAppEvents = false;
     std::vector<UserData> _friends;
+    std::vector<std::string> _askedPermissions;
 
     void SetLoggedIn(bool loggedIn);
 };
@@ -110,6 +119,8 @@ public:
         // The platform signed the player in silently before the game asked.
         bool SignedInAtStart = false;
         std::string PlayerId = "play-player";
+        // The id token's text; empty: a token whose payload holds {"sub": PlayerId}.
+        std::string IdToken;
     };
 
     explicit PlayGamesPlatform(Script script);
@@ -118,6 +129,10 @@ public:
     void Authenticate(std::function<void(bool success, const std::string& error)> callback);
     // A new one-time server auth code; none on failure.
     void RequestServerAuthCode(std::function<void(bool success, const std::string& code)> callback);
+    // The server auth code the sign-in handed out; empty while signed out or when none is handed out.
+    std::string ServerAuthCode() const;
+    // The signed-in player's id token (a JWT); empty while signed out.
+    std::string IdToken() const;
     // The platform social API's local user.
     bool LocalUserAuthenticated() const { return _authenticated; }
     std::string PlayerId() const { return _authenticated ? _script.PlayerId : std::string(); }

@@ -69,7 +69,9 @@ void HomeScreenView::OpenCommunityWindow() {
 }
 
 void HomeScreenView::OpenSettingWindow() {
-    if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
+    if (ISettingsWindow* window = ISettingsWindow::Current()) {
+        window->Open();
+    } else if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
         windows->OpenSettings();
     }
 }

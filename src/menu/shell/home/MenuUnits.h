@@ -178,6 +178,20 @@ private:
     static inline Engine::PerWorld<IDailyQuestWindowView*> _current;
 };
 
+// The settings window the hub's settings button opens.
+class ISettingsWindow {
+public:
+    virtual ~ISettingsWindow() = default;
+    virtual void Open() = 0;
+
+    // The settings window while it lives, else null.
+    static ISettingsWindow* Current() { return *_current; }
+    static void Current(ISettingsWindow* window) { *_current = window; }
+
+private:
+    static inline Engine::PerWorld<ISettingsWindow*> _current;
+};
+
 using StoreBundles = std::vector<std::shared_ptr<DataContainers::IStoreBundleData>>;
 
 // The daily offers: raised with the new bundles (never empty) and the slot they start at.

@@ -314,14 +314,14 @@ TEST_F(LoginTest, ALateSignInUnderStepByStepPausesBeforeTheBackend) {
     EXPECT_THAT(SentTypes(), ElementsAre("GooglePlay", "Device"));
 }
 
-// A platform that never hands out auth data is asked a few times with pauses, then counts as not signed in;
-// the device token still goes.
+// A platform that never hands out auth data is asked a few times with pauses (the first time for the code the
+// sign-in handed out, which needs no request), then counts as not signed in; the device token still goes.
 TEST_F(LoginTest, APlatformWithoutAuthDataIsAskedAFewTimesThenLeftOut) {
     Script({}, {.Outcome = SignInOutcome::Failed});
     ASSERT_TRUE(Run());
     EXPECT_EQ(login->IsSuccess, std::optional<bool>(true));
     EXPECT_EQ(login->IsPlatformAuthorized, std::optional<bool>(false));
-    EXPECT_EQ(playGames->AuthCodeRequests(), LoginRequest::MaxCollectAuthDataAttempts);
+    EXPECT_EQ(playGames->AuthCodeRequests(), LoginRequest::MaxCollectAuthDataAttempts - 1);
     EXPECT_THAT(SentTypes(), ElementsAre("Device"));
 }
 

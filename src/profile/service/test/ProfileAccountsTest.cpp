@@ -201,6 +201,32 @@ TEST_F(ProfileAccountsTest, TokensAndSyncIdsAreLinkedListedAndChecked) {
     EXPECT_EQ(types->Data(), (std::optional<std::vector<std::string>>({"Device", "Facebook"})))
         << "empty parts dropped";
 
+    // The account routes refuse as the backend does: another account's token, another token of a type the
+    // profile holds, and a profile that is gone.
+    struct Refusal {
+        const char* name;
+        std::function<void()> arrange;
+        std::string credential;
+        Link code;
+    };
+    const std::vector<Refusal> refusals = {
+        {"the same token again", [] {}, "facebook-token", Link::NONE},
+        {"another account's", [&] { accounts->AddOtherAccountToken("Facebook", "taken"); }, "taken",
+         Link::TokenOccupied},
+        {"another of the type", [] {}, "facebook-token-2", Link::ProfileOccupied},
+        {"profile gone", [&] { profiles->SetDocument("{}", 7); }, "facebook-token", Link::ProfileNotFound},
+    };
+    for (const Refusal& refusal : refusals) {
+        refusal.arrange();
+        auto token = std::make_shared<DataContainers::FacebookVendorToken>();
+        token->inputToken = refusal.credential;
+        std::optional<Link> code;
+        ASSERT_TRUE(Done(service->LinkVendorToken(
+            token, [&](bool, bool, const ProfileService::Token&, Link answered) { code = answered; })));
+        EXPECT_EQ(code, std::optional<Link>(refusal.code)) << refusal.name;
+    }
+    profiles->SetDocument(R"({"UserId": "player-1", "Monet": 5})", 7);
+
     auto linked = service->LinkSyncIds({{"playGamesId", "p 1"}, {"facebookId", "f1"}}, {});
     ASSERT_TRUE(Done(linked));
     EXPECT_TRUE(linked->Data());

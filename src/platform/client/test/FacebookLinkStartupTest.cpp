@@ -1,0 +1,220 @@
+#include "app/AnalyticsHub.h"
+#include "app/ApplicationStageController.h"
+#include "app/DialogWindowSystem.h"
+#include "data/localization/Localization.h"
+#include "engine/core/Application.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/scene/MatchScene.h"
+#include "platform/social/FacebookSync.h"
+#include "platform/social/SignInChooser.h"
+#include "platform/social/SocialNetworks.h"
+#include "profile/login/AuthMethodProvider.h"
+#include "sdk/signin/SignIn.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The "authentication" events as "result synch_id".
+struct AuthenticationEvents final : IAnalyticsHub {
+    std::vector<std::string> Results;
+    void LogEvent(int service, std::string_view eventName, const AnalyticsProperties& properties) override {
+        if (service == KSTATS && eventName == Social::FacebookSyncModel::EventName) {
+            Results.push_back(properties.at("result") + " " + properties.at("synch_id"));
+        }
+    }
+};
+
+// The client as its executable starts it; the player signs in to Facebook in the main menu, as the sign-in
+// button does.
+struct FacebookLinkStartupTest : Testing::ClientStartupFixture {
+    FacebookLinkStartupTest() : ClientStartupFixture("player-1") {}
+
+    std::shared_ptr<Sdk::Facebook> facebook;
+    AuthenticationEvents events;
+
+    void Start() {
+        // Past the tutorial's first battle, whose local host would hold a reset off.
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
+        Install(MatchScene::AddApplicationComponents);
+        Consent();
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+        // The device holds no session until the player signs in.
+        facebook = std::make_shared<Sdk::Facebook>(
+            Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn, .SignInNeeded = true});
+        SignInServices::Install(facebook, nullptr, nullptr);
+        AnalyticsHub::Install(events);
+    }
+    void TearDown() override {
+        AnalyticsHub::Uninstall(events);
+        ClientStartupFixture::TearDown();
+    }
+    // Through the hub's settings button and the settings window's Facebook button.
+    void SignIn() {
+        ASSERT_TRUE(Testing::Tap("SettingsButton"));
+        Play(0.5);
+        auto* chooser = Engine::Object::FindObjectOfType<Social::SignInChooser>();
+        ASSERT_NE(chooser, nullptr) << "the settings window shows the sign-in row";
+        ASSERT_NE(chooser->FacebookButton(), nullptr);
+        chooser->FacebookButton()->onClick().Invoke();
+        Play(0.5);
+    }
+    static DialogWindow* SyncDialog() {
+        DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+        for (DialogWindow* dialog : dialogs ? dialogs->Dialogs() : std::vector<DialogWindow*>()) {
+            if (dialog->Type == Social::FacebookSyncView::DialogType && dialog->Opened()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    static bool LeftTheMenu() {
+        auto* stages = ApplicationStageController::Current();
+        return !stages || stages->Stage() != ApplicationStage::MainMenu;
+    }
+    std::size_t Links() const {
+        std::size_t count = 0;
+        for (const BackendRequest& request : backend.Requests()) {
+            count += request.Method == "POST" && request.Path == "/profile/v2/sync" ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(FacebookLinkStartupTest, TheOwnAccountIsBoundAgainWithoutADialog) {
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    Play(1);
+    EXPECT_EQ(SyncDialog(), nullptr);
+    EXPECT_THAT(accounts->KnownTokenTypes(), ::testing::Contains("Facebook"));
+    EXPECT_EQ(facebook->AskedPermissions(), std::vector<std::string>{"user_friends"});
+    EXPECT_TRUE(facebook->IsLoggedInEnvironment());
+    EXPECT_THAT(events.Results, ElementsAre("signin_start unknown", "signin_success player-1"));
+    EXPECT_FALSE(Social::FacebookSyncModel::ConflictInProgress);
+}
+
+TEST_F(FacebookLinkStartupTest, AnotherProfilesAccountOffersTheSwitchAndCancelSignsOut) {
+    accounts->AddFacebookFriend({.FacebookId = "facebook-user", .Id = "player-2", .Nickname = "Other"});
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
+    EXPECT_TRUE(Social::FacebookSyncModel::ConflictInProgress);
+    EXPECT_EQ(Links(), 0U);
+    SyncDialog()->Press(0);
+    Play(0.5);
+    EXPECT_FALSE(facebook->IsLoggedInEnvironment());
+    EXPECT_FALSE(Social::FacebookSyncModel::ConflictInProgress);
+    EXPECT_THAT(events.Results,
+                ElementsAre("signin_start unknown", "show player-2", "signin_out unknown", "decline player-2"));
+    EXPECT_TRUE(InTheMainMenu());
+}
+
+TEST_F(FacebookLinkStartupTest, ConfirmingTheSwitchRestartsOnTheOtherProfile) {
+    accounts->AddFacebookFriend({.FacebookId = "facebook-user", .Id = "player-2", .Nickname = "Other"});
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
+    SyncDialog()->Press(1);
+    EXPECT_THAT(events.Results,
+                ElementsAre("signin_start unknown", "show player-2", "accept player-2", "signin_success player-2"));
+    EXPECT_TRUE(Until(LeftTheMenu)) << "the switch restarts the application";
+}
+
+TEST_F(FacebookLinkStartupTest, AProfileHoldingAnotherFacebookAccountOffersANewProfile) {
+    accounts->AddKnownToken("Facebook", "an-older-account");
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
+    EXPECT_EQ(Links(), 1U);
+    SyncDialog()->Press(0);
+    Play(0.5);
+    EXPECT_FALSE(facebook->IsLoggedInEnvironment()) << "a cancelled creation signs out";
+    EXPECT_THAT(events.Results, ElementsAre("signin_start unknown", "signin_out unknown", "signin_failed unknown"));
+}
+
+TEST_F(FacebookLinkStartupTest, ANewProfileIsRegisteredBeforeTheRestart) {
+    accounts->AddKnownToken("Facebook", "an-older-account");
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
+    SyncDialog()->Press(1);
+    ASSERT_TRUE(Until(LeftTheMenu)) << "the creation restarts the application";
+    ASSERT_EQ(accounts->Registrations().size(), 1U);
+    EXPECT_NE(accounts->Registrations()[0].find("facebook-access-token"), std::string::npos);
+}
+
+// A dialog pending when the game goes to the background signs Facebook out at the next start, should the
+// game be killed there; coming back clears that.
+TEST_F(FacebookLinkStartupTest, ADialogPendingAtAKillSignsOutAtTheNextStart) {
+    accounts->AddFacebookFriend({.FacebookId = "facebook-user", .Id = "player-2", .Nickname = "Other"});
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
+    Engine::Application::NotifyPause(true);
+    EXPECT_TRUE(facebook->MustLogoutOnStartup());
+    Engine::Application::NotifyPause(false);
+    EXPECT_FALSE(facebook->MustLogoutOnStartup());
+    Engine::Application::NotifyPause(true);
+    End();
+
+    Install(MatchScene::AddApplicationComponents);
+    // The SDK restores the session when it starts.
+    facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn});
+    SignInServices::Install(facebook, nullptr, nullptr);
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
+    EXPECT_FALSE(facebook->IsLoggedInEnvironment());
+    EXPECT_FALSE(facebook->MustLogoutOnStartup());
+}
+
+// The button follows the session: signed in it offers the sign-out, whose dialog signs out and restarts.
+TEST_F(FacebookLinkStartupTest, TheButtonFollowsTheSessionAndItsSignOutRestarts) {
+    Start();
+    SignIn();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    auto* chooser = Engine::Object::FindObjectOfType<Social::SignInChooser>();
+    const Engine::Text* label = chooser->FacebookButton()->gameObject().GetComponentInChildren<Engine::Text>(true);
+    EXPECT_EQ(label->text(), chooser->_textFormat + Localization::GetText(chooser->_fbSignOutText));
+    chooser->FacebookButton()->onClick().Invoke();
+    DialogWindow* dialog = nullptr;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (DialogWindow* each : DialogWindowSystem::Instance()->Dialogs()) {
+                dialog = each->Type == Social::SignInChooser::SignOutDialogType && each->Opened() ? each : dialog;
+            }
+            return dialog != nullptr;
+        },
+        20));
+    dialog->Press(1);
+    EXPECT_FALSE(facebook->IsLoggedInEnvironment());
+    EXPECT_TRUE(Until(LeftTheMenu)) << "the sign-out restarts the application";
+}
+
+TEST_F(FacebookLinkStartupTest, ACancelledSignInFailsAndLinksNothing) {
+    Start();
+    facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::Cancelled});
+    SignInServices::Install(facebook, nullptr, nullptr);
+    bool answered = true;
+    Social::Facebook::Instance().Login([&](bool success) { answered = success; });
+    Play(1);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(Social::Facebook::Instance().SendLoggedFromUIAnalytic);
+    EXPECT_EQ(Links(), 0U);
+    EXPECT_THAT(events.Results, ElementsAre("signin_start unknown", "signin_failed unknown"));
+}
+
+} // namespace
+} // namespace VT

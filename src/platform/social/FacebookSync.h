@@ -1,0 +1,95 @@
+#pragma once
+
+// Binds a Facebook identity the player signs in with to a game profile: the own profile's identity is bound
+// again; another profile's opens the choice of switching to it (a restart) or signing out; a profile that
+// already holds another identity of the kind offers a new profile for it. Every step is an "authentication"
+// analytics event.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace VT {
+class ProfileModel;
+}
+
+namespace VT::Social {
+
+class Facebook;
+
+class FacebookSyncModel : public Engine::MonoBehaviour {
+public:
+    // The own Facebook id is waited for this long, then the sign-in counts as failed.
+    static constexpr double UserDataTimeoutSeconds = 30.0;
+    static constexpr std::string_view EventName = "authentication";
+
+    // True while a conflict or create dialog of this network is pending.
+    static bool ConflictInProgress;
+
+    Engine::Event<void(std::shared_ptr<ProfileModel> syncedProgress, bool quickLogin)> OnSyncConflict;
+    Engine::Event<void()> OnProfileOccupied;
+
+    // Signs out; the player's own cancel of a found profile reports "decline", any other "signin_failed".
+    void CancelSync(const std::shared_ptr<ProfileModel>& profile, bool canceledByPlayer);
+    // Switches to the found profile: the next start signs in with the identity it holds.
+    void ConfirmSync(const std::shared_ptr<ProfileModel>& profile);
+    // A new profile for the identity; the application restarts once the backend answered.
+    void ConfirmCreate();
+    void CancelCreate();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void OnLogin(Facebook* sender, bool oldValue, bool newValue);
+    Engine::Task<> Check(std::string token);
+    void Link(const std::string& token);
+    void Send(std::string_view result, const std::string& syncId) const;
+    void Reset() const;
+
+    bool _subscribed = false;
+    Engine::Delegate<void()> _onStarted{this, &FacebookSyncModel::SendStarted};
+    Engine::Delegate<void()> _onError{this, &FacebookSyncModel::SendFailed};
+    Engine::Delegate<void()> _onLogout{this, &FacebookSyncModel::SendOut};
+    Engine::Delegate<void(Facebook*, bool, bool)> _onLogin{this, &FacebookSyncModel::OnLogin};
+    void SendStarted() { Send("signin_start", "unknown"); }
+    void SendFailed() { Send("signin_failed", "unknown"); }
+    void SendOut() { Send("signin_out", "unknown"); }
+};
+
+// The conflict and create dialogs of the model on the same object.
+class FacebookSyncView : public Engine::MonoBehaviour {
+public:
+    std::string _conflictWindowHeaderTextKey = "ID_TECHWIN_SOCIALCONFLICT_HEADER";
+    std::string _conflictWindowTextkey = "ID_TECHWIN_SOCIALCONFLICT_INFO";
+    std::string _createWindowHeaderTextKey = "ID_TECHWIN_SOCIALCREATE_HEADER";
+    std::string _createWindowTextKey = "ID_TECHWIN_SOCIALCREATE_INFO";
+    std::string _windowConfirmTextKey = "ID_TECHWIN_SOCIAL_BTN_CONFIRM";
+    std::string _windowCancelTextKey = "ID_TECHWIN_SOCIAL_BTN_CANCEL";
+    std::string _facebookTextKey = "ID_TECHWIN_FACEBOOK";
+    std::string _pptosNoteTextKey = "ID_TECHWIN_SOCIAL_PPTOS_NOTE";
+
+    static constexpr std::string_view DialogType = "FacebookSyncConflict";
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ShowConflict(std::shared_ptr<ProfileModel> profile, bool quickLogin);
+    void ShowCreate();
+
+    Engine::Ref<FacebookSyncModel> _model;
+    Engine::Delegate<void(std::shared_ptr<ProfileModel>, bool)> _onConflict{this, &FacebookSyncView::ShowConflict};
+    Engine::Delegate<void()> _onOccupied{this, &FacebookSyncView::ShowCreate};
+};
+
+} // namespace VT::Social

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Sdk {
+
+// A stand-in for the customer-support desk's SDK: installed once with the service's key, domain and app id,
+// told the player's identity and the device's push token, so that support replies can arrive as push
+// messages. The key and the token are secrets: the stand-in never logs them. Each world has its own. Main
+// thread only.
+class SupportDesk {
+public:
+    struct User {
+        std::string Identifier;
+        std::optional<std::string> Email;
+    };
+
+    static void Install(const std::string& apiKey, const std::string& domain, const std::string& appId);
+    static void Login(User user);
+    static void RegisterDeviceToken(const std::string& token);
+
+    // What the desk was told, for the scripts that check it.
+    static int InstallCount();
+    static bool InstalledWith(const std::string& apiKey, const std::string& domain, const std::string& appId);
+    static std::optional<User> LoggedInUser();
+    static std::optional<std::string> DeviceToken();
+    static void Reset();
+};
+
+} // namespace Sdk
