@@ -1,6 +1,5 @@
 #include "core/util/RijndaelStringEncrypt.h"
 
-#include "core/util/Base64.h"
 #include "core/util/KLogger.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeBuilder.h"

@@ -45,6 +45,10 @@ std::string ToBase64(const std::vector<unsigned char>& bytes) {
     return text;
 }
 
+std::string ToBase64(std::string_view bytes) {
+    return ToBase64(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+}
+
 std::optional<std::vector<unsigned char>> FromBase64(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;

@@ -2,13 +2,13 @@
 
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
-#include "core/util/Base64.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/IRegistryDataAdapter.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/text/Base64.h"
 #include "menu/services/GiftOperations.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/Profile.h"
@@ -292,7 +292,7 @@ void GiftsManagerModel::OnDestroy() {
 }
 
 std::string GiftsManagerModel::DeviceData() {
-    return ToBase64(Engine::PlayerPrefs::GetString(VT::Profile::KEY_USER_ID));
+    return Engine::ToBase64(Engine::PlayerPrefs::GetString(VT::Profile::KEY_USER_ID));
 }
 
 void GiftsManagerModel::CheckGlobalGifts() {

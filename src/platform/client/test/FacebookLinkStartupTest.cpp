@@ -31,7 +31,7 @@ struct AuthenticationEvents final : IAnalyticsHub {
     std::vector<std::string> Results;
     void LogEvent(int service, std::string_view eventName, const AnalyticsProperties& properties) override {
         if (service == KSTATS && eventName == Social::FacebookSyncModel::EventName) {
-            Results.push_back(properties.at("result") + " " + properties.at("synch_id"));
+            Results.push_back(properties.Text("result") + " " + properties.Text("synch_id"));
         }
     }
 };
