@@ -283,7 +283,9 @@ void World::QueueStart(MonoBehaviour& behaviour) {
 
 void World::RunStarts() {
     for (int round = 0; round < MaxRounds && !_startQueue.empty(); ++round) {
-        std::vector<Ref<MonoBehaviour>> batch;
+        // The two lists trade rooms, so that a behaviour first enabled in the middle of a match (a pooled
+        // projectile's parts at its launch) is queued without allocating.
+        std::vector<Ref<MonoBehaviour>> batch = std::move(_startBatch);
         batch.swap(_startQueue);
         for (const Ref<MonoBehaviour>& entry : batch) {
             MonoBehaviour* behaviour = entry.Get();
@@ -299,6 +301,8 @@ void World::RunStarts() {
             ListForPasses(*behaviour);
             Guard(*behaviour, "Start", [&] { behaviour->Start(); });
         }
+        batch.clear();
+        _startBatch = std::move(batch);
     }
 }
 

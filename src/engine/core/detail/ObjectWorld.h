@@ -347,6 +347,7 @@ private:
     std::uint64_t _lastPassOrder = 0;
     bool _inheritedCall = false; // set by the call a pass makes when it reached the base's body
     std::vector<Ref<MonoBehaviour>> _startQueue;
+    std::vector<Ref<MonoBehaviour>> _startBatch; // the room of the queue's last batch, kept for the next
     std::vector<Ref<Object>> _destroyQueue;
     std::vector<Ref<Object>> _spareDestroyQueue; // the room of the batch the end of the frame destroyed last
     // A min-heap by due time, then sequence: the order invokes are called in.

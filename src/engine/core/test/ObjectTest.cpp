@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -233,6 +234,53 @@ TEST_F(DestroyTest, DestroyingATreeAsBeforeAllocatesNothing) {
             EXPECT_EQ(allocations, 0U);
         }
     }
+}
+
+// Started at its first enabling, not at its creation: a pooled part held disabled until its object is used.
+class StartsLate : public MonoBehaviour {
+public:
+    int starts = 0;
+
+protected:
+    void Start() override { ++starts; }
+    void Update() override {}
+};
+
+using StartQueueTest = CoreFixture;
+
+TEST_F(StartQueueTest, ABehaviourFirstEnabledLateIsStartedOnceAndQueuedWithoutAllocating) {
+    // Enabled ones first: the frame passes' lists get room for every behaviour the rounds enable.
+    for (int i = 0; i < 8; ++i) {
+        Object::Destroy(&GameObject::Create("earlier").AddComponent<StartsLate>()->gameObject());
+    }
+    Frames(2);
+    std::vector<StartsLate*> parked;
+    for (int i = 0; i < 3; ++i) {
+        StartsLate* behaviour = GameObject::Create("parked").AddComponent<StartsLate>();
+        behaviour->setEnabled(false);
+        parked.push_back(behaviour);
+    }
+    Frames(1);
+    // The queue and its batch take turns with their rooms: the third round finds both with room.
+    for (std::size_t round = 0; round < parked.size(); ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(parked[round]->starts, 0);
+        std::uint64_t allocations = 0;
+        {
+            AllocationProbe probe;
+            parked[round]->setEnabled(true);
+            Frames(1);
+            allocations = probe.Count();
+        }
+        EXPECT_EQ(parked[round]->starts, 1);
+        if (round == 2) {
+            EXPECT_EQ(allocations, 0U);
+        }
+    }
+    parked[0]->setEnabled(false);
+    parked[0]->setEnabled(true);
+    Frames(1);
+    EXPECT_EQ(parked[0]->starts, 1) << "started once";
 }
 
 } // namespace
