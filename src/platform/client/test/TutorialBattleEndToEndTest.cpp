@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/time/Time.h"
