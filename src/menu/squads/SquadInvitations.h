@@ -76,6 +76,9 @@ public:
     // The device clock the countdown compares with.
     std::function<DateTime()> UtcNow = [] { return DateTime::UtcNow(); };
 
+    // A profile answer that comes after the pop-up is gone finds it gone.
+    ~SquadInviteMessagePopupPresenter() override { *_alive = false; }
+
     void Init(InvitePtr invite);
     void Open();
     void Close();
