@@ -376,7 +376,8 @@ bool GameplayActionLogger::FillHand(const Player& player, std::array<std::int32_
     }
     const std::uint32_t next = abilities->NextAbilityId();
     const auto* nextSpell = SyncListExtensions::FromNetId<Abilities::AbilityModel>(next);
-    if (!nextSpell) {
+    // Id 0 is a hand without a next card (a short deck), not a wrong id: only a wrong one is logged.
+    if (!nextSpell && next != 0) {
         Log("[GameplayActionLogger] Incorrect NextAbilityId: " + std::to_string(next));
     }
     hand[3] = nextSpell ? Number(nextSpell->DataId.Get()) : 0;

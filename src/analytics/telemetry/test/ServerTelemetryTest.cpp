@@ -10,14 +10,20 @@
 #include "testbackend/CollectorRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/TempDir.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/SessionServices.h"
+#include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,8 +93,10 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     const int port = SceneMatch::FreeUdpPort();
     ScenePeer& server = match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
     ASSERT_TRUE(server.Started);
-    // A match whose draw always sends its actions.
+    // A match whose draw always sends its actions, the players' decks holding four cards.
     server.World->Run([] {
+        MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
+            std::vector<std::string>{"200002", "200003", "200005", "200007"});
         for (auto& entry : *BalanceRegistryData::AnalyticParams()->_floatList) {
             if (entry.Key == "GameplayEventChance") {
                 entry.Value = 1.0F;
@@ -104,6 +112,25 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         },
         600));
     ASSERT_TRUE(match->StartWithBots(server, 3));
+    // Each player's cards, as the server dealt them once the fight runs.
+    match->StepUntil(
+        [&] {
+            return server.World->Run([] {
+                const Player* avatar = SceneMatchTest::AvatarOf("u1");
+                const auto* deck = avatar ? avatar->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>()
+                                          : nullptr;
+                return deck && deck->CardsIds.Count() >= 4;
+            });
+        },
+        400);
+    const std::map<std::string, std::size_t> cards = server.World->Run([] {
+        std::map<std::string, std::size_t> dealt;
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            const auto* deck = player->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+            dealt[player->UserId()] = deck ? deck->CardsIds.Count() : 0;
+        }
+        return dealt;
+    });
     ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::Ended; }, 12000));
     ASSERT_TRUE(UntilCollected([&] {
         return !collector->EventsOfType("match_info").empty() && collector->EventsOfType("match_report").size() >= 5;
@@ -124,11 +151,16 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     ASSERT_EQ(reports.size(), 5U) << "one per player of the session, bots included";
     std::set<std::string> users;
     int winners = 0;
+    ASSERT_EQ(cards.at("u1"), 4U);
     for (const CollectorRoutes::Event& report : reports) {
         EXPECT_EQ(FirstKeys(report, MatchReportKeys.size()), MatchReportKeys);
-        ASSERT_GT(report.Data.size(), MatchReportKeys.size());
-        EXPECT_EQ(report.Data[MatchReportKeys.size()].first, "spell_1") << "the hand's cards follow";
-        users.insert(report.Value("user_id").value_or(""));
+        const std::string user = report.Value("user_id").value_or("");
+        users.insert(user);
+        ASSERT_TRUE(cards.contains(user)) << user;
+        ASSERT_EQ(report.Data.size(), MatchReportKeys.size() + cards.at(user)) << "one key per card of " << user;
+        for (std::size_t i = MatchReportKeys.size(); i < report.Data.size(); ++i) {
+            EXPECT_EQ(report.Data[i].first, "spell_" + std::to_string(i - MatchReportKeys.size() + 1));
+        }
         const std::string change = report.Value("mmr_change").value_or("");
         EXPECT_TRUE(change == "incr" || change == "decr" || change == "state") << change;
         winners += report.Value("result") == "1" ? 1 : 0;
