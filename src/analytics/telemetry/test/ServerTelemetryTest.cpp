@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -56,6 +57,44 @@ const std::vector<std::string> MatchReportKeys = {
     "dmg_zone_full", "dmg_blocked",   "heal",             "rune_heal",       "spell_heal",      "mana_spent",
     "solo_rating",  "group_rating",   "balance_version",  "team",            "lives",           "hitpoint",
     "movement_speed", "user_level",   "players_count",    "ai_rating",       "forced_bot_match"};
+
+const std::vector<std::string> GameplayKeys = {
+    "match_id", "timestamp", "local_timestamp", "start_timestamp", "action_type", "user_id", "target_id", "spell",
+    "value_full", "active_modifiers1", "active_modifiers2", "hp1", "hp2", "mp1", "mp2", "x1", "z1", "x2", "z2",
+    "spell_1", "spell_2", "spell_3", "next_spell", "value", "version"};
+
+std::vector<std::string> PointsKeys() {
+    std::vector<std::string> keys = {"match_id", "version", "balance_version", "timestamp", "match_type", "map_id",
+                                     "match_timer"};
+    for (const char* field : {"hp", "mp"}) {
+        for (int n = 1; n <= 6; ++n) {
+            keys.push_back(field + std::to_string(n));
+        }
+    }
+    for (int n = 1; n <= 6; ++n) {
+        keys.push_back("x" + std::to_string(n));
+        keys.push_back("z" + std::to_string(n));
+    }
+    return keys;
+}
+
+// What the hub and the collector sink add to a timed event of a server without a profile: the session's keys,
+// the clock's, the data's versions and the device's identifiers.
+const std::set<std::string> HubKeys = {"session_id",      "event_num",        "event_id",          "local_timestamp",
+                                       "timezone",        "bundle_version",   "p_balance_version", "g_balance_version",
+                                       "client_timestamp", "client_version",  "start_version",     "device_id_vendor",
+                                       "device_id_ad"};
+
+// The keys of the event outside its table and what the hub adds.
+std::vector<std::string> Unlisted(const CollectorRoutes::Event& event, const std::vector<std::string>& table) {
+    std::vector<std::string> unlisted;
+    for (const auto& [key, value] : event.Data) {
+        if (std::find(table.begin(), table.end(), key) == table.end() && !HubKeys.contains(key)) {
+            unlisted.push_back(key);
+        }
+    }
+    return unlisted;
+}
 
 // The dedicated server with the program's battle content, two clients and bots, against the test backend's
 // collector on loopback.
@@ -141,6 +180,7 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     ASSERT_EQ(infos.size(), 1U);
     const CollectorRoutes::Event& info = infos.front();
     EXPECT_EQ(FirstKeys(info, MatchInfoKeys.size()), MatchInfoKeys);
+    EXPECT_EQ(Unlisted(info, MatchInfoKeys), std::vector<std::string>{});
     const std::string matchId = info.Value("match_id").value_or("");
     EXPECT_FALSE(matchId.empty());
     EXPECT_EQ(info.Value("players_count"), "5");
@@ -173,15 +213,23 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         return !collector->EventsOfType("gameplay").empty() && !collector->EventsOfType("gameplay_points").empty();
     }));
     for (const CollectorRoutes::Event& action : collector->EventsOfType("gameplay")) {
+        EXPECT_EQ(FirstKeys(action, GameplayKeys.size()), GameplayKeys);
+        EXPECT_EQ(Unlisted(action, GameplayKeys), std::vector<std::string>{});
         EXPECT_EQ(action.Value("match_id"), matchId) << "the actions name the match the info names";
         EXPECT_FALSE(action.Value("action_type").value_or("").empty());
     }
     const std::vector<CollectorRoutes::Event> points = collector->EventsOfType("gameplay_points");
     std::int64_t last = -1;
     for (const CollectorRoutes::Event& point : points) {
+        EXPECT_EQ(FirstKeys(point, PointsKeys().size()), PointsKeys());
+        EXPECT_EQ(Unlisted(point, PointsKeys()), std::vector<std::string>{});
         EXPECT_EQ(point.Value("match_id"), matchId);
         const std::int64_t timer = std::stoll(point.Value("match_timer").value_or("0"));
-        EXPECT_GT(timer, last) << "one every 5 s of the fight, in order";
+        if (last >= 0) {
+            // Every 5 s of the fight, give or take the frame (0.1 s) that crosses it.
+            EXPECT_GE(timer - last, 5000 - 100);
+            EXPECT_LE(timer - last, 5000 + 100);
+        }
         last = timer;
         EXPECT_EQ(point.Value("hp6"), "-1") << "five players leave the sixth's fields at -1";
     }
