@@ -4,7 +4,6 @@
 #include "analytics/hub/AnalyticsServices.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
-#include "engine/math/Random.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "match/session/GameSession.h"
@@ -13,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 namespace VT::Gameplay::Model {
@@ -40,7 +40,9 @@ bool AnalyticsPlayerReportSender::RandomEnable(float chance, std::int32_t draw) 
 bool AnalyticsPlayerReportSender::RandomEnable() {
     const std::shared_ptr<DataContainers::AnalyticParamsData> parameters = BalanceRegistryData::AnalyticParams();
     const float chance = parameters ? parameters->GetFloat("GameplayEventChance") : 0.0F;
-    return RandomEnable(chance, Engine::Random::Range(0, 100));
+    // A draw of its own: the match's seeded random source stays the match's, so telemetry never changes a fight.
+    static std::random_device device;
+    return RandomEnable(chance, std::uniform_int_distribution<std::int32_t>(0, 99)(device));
 }
 
 const char* AnalyticsPlayerReportSender::MmrChange(std::int32_t ratingDelta) {

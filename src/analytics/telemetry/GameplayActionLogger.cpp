@@ -505,7 +505,7 @@ void GameplayActionLogger::OnAbilityCastHandler(std::uint32_t casterId, std::str
     Record(Action::SpellCast, 0, casterId, caster ? NominalValue(*caster, spellId) : 0, spellId, 0);
 }
 
-void GameplayActionLogger::ReportDamage(AttackData attack) {
+void GameplayActionLogger::ReportDamage(const AttackData& attack) {
     std::uint32_t target = attack.TargetId;
     std::uint32_t attacker = attack.AttackerId;
     std::int32_t full = attack.DamageAttempted;
@@ -592,7 +592,7 @@ void GameplayActionLogger::OnModifierRemoveHandler(std::uint32_t senderId, std::
         attack.Reason = DamageReason::Weapon;
         attack.AbilityName = sourceId;
         attack.AbilityId = id;
-        ReportDamage(std::move(attack));
+        ReportDamage(attack);
     }
     if (const std::optional<float> healed = stat(IdHelper::ModifierStats::HEAL_DEALED)) {
         const auto amount = static_cast<std::int32_t>(*healed);

@@ -204,7 +204,8 @@ private:
     bool FillHand(const Player& player, std::array<std::int32_t, 4>& hand) const;
     std::int16_t TargetName(std::uint32_t targetId, const Player* target) const;
     std::int32_t NominalValue(const Player& caster, const std::string& spellId) const;
-    void ReportDamage(AttackData attack);
+    // By reference: a copy of the record copies its texts, in the server's tick.
+    void ReportDamage(const AttackData& attack);
     std::string NameOf(std::int16_t who) const;
     static std::string ModifiersText(const Modifiers& modifiers);
     static std::string_view ActionText(Action kind);

@@ -24,6 +24,9 @@ namespace {
 // Room made with each row: a deck's spells and super spells, a target per slot, a row per heal source.
 constexpr std::size_t SpellRoom = 16;
 constexpr std::size_t HealRoom = 5;
+// Spell rows made before the fight for spells first cast in it (melee, a super spell): a row made mid-fight would
+// allocate its room for targets in the server's tick.
+constexpr std::size_t SpareSpellRoom = 4 * Telemetry::MaxSlots;
 
 Reports::SpellInfo* FindSpell(Reports::PlayerInfo& row, std::string_view id) {
     for (Reports::SpellInfo& spell : row.SpellsInfo) {
@@ -46,6 +49,10 @@ Reports::SpellInfo NewSpell(std::string id, std::int32_t level) {
 
 void PlayersInfoLogger::Start() {
     _playersInfoReport.reserve(Telemetry::MaxSlots + 3);
+    _spareSpells.reserve(SpareSpellRoom);
+    for (std::size_t i = 0; i < SpareSpellRoom; ++i) {
+        _spareSpells.push_back(NewSpell(std::string(), 0));
+    }
     SessionAvatar::OnPlayerCreated() += {this, &PlayersInfoLogger::BindPlayer};
     for (const auto& [netId, avatar] : SessionAvatar::PlayersByNetIds()) {
         if (SessionAvatar* live = avatar.Get()) {
@@ -163,6 +170,16 @@ void PlayersInfoLogger::OnManaSpentOnServer(std::uint32_t playerId, std::int32_t
     }
 }
 
+Reports::SpellInfo PlayersInfoLogger::TakeSpell(const std::string& id) {
+    if (_spareSpells.empty()) {
+        return NewSpell(id, 0);
+    }
+    Reports::SpellInfo spell = std::move(_spareSpells.back());
+    _spareSpells.pop_back();
+    spell.Id = id;
+    return spell;
+}
+
 void PlayersInfoLogger::OnPlayerCast(std::uint32_t casterId, std::string spellId, bool autoAimed) {
     Reports::PlayerInfo* row = RowOf(casterId);
     if (!row) {
@@ -178,7 +195,7 @@ void PlayersInfoLogger::OnPlayerCast(std::uint32_t casterId, std::string spellId
     if (!card) {
         return;
     }
-    Reports::SpellInfo spell = NewSpell(card->Id, 0);
+    Reports::SpellInfo spell = TakeSpell(card->Id);
     spell.UseCount = 1;
     spell.AutoAimCount = autoAimed ? 1 : 0;
     if (const Player* caster = Telemetry::PlayerOf(casterId)) {

@@ -54,9 +54,12 @@ protected:
 
 private:
     void CollectLastData(const Player& player);
+    // A new spell row for the id, from the spare rows while any are left.
+    Reports::SpellInfo TakeSpell(const std::string& id);
     void Unbind(Player& player, bool all);
 
     std::vector<Reports::PlayerInfo> _playersInfoReport;
+    std::vector<Reports::SpellInfo> _spareSpells;
     // The row of each slot, -1 for none.
     std::array<std::int32_t, Telemetry::MaxSlots> _rowOfSlot{-1, -1, -1, -1, -1, -1, -1};
     bool _firstBlood = false;
