@@ -94,7 +94,7 @@ float GameplayStats::ManaCostOf(float manaSum, std::size_t cardCount) {
 }
 
 bool GameplayStats::IsAssist(std::int32_t damage, float fullHealth) {
-    return fullHealth > 0 && static_cast<float>(damage) / fullHealth >= AssistShare;
+    return Telemetry::IsAssist(damage, fullHealth);
 }
 
 double GameplayStats::Now() {

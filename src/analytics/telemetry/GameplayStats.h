@@ -37,8 +37,6 @@ class GameplayStats : public Engine::MonoBehaviour {
 
 public:
     static constexpr int STATS_SIZE = Telemetry::MaxSlots;
-    // Damage of at least this share of the victim's full health assists its kill.
-    static constexpr float AssistShare = 0.2F;
     static constexpr std::string_view BushModifier = "300037";
     static constexpr std::string_view HealAuraModifier = "300016";
     static constexpr std::string_view MeleeAbility = "200045";

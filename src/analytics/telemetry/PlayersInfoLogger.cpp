@@ -246,7 +246,7 @@ void PlayersInfoLogger::OnPlayerDied(Player* target, Player* attacker, DamageRea
                     }
                 }
             }
-            if (static_cast<double>(dealt) / fullHealth >= AssistShare) {
+            if (Telemetry::IsAssist(dealt, fullHealth)) {
                 ++row.Assists;
             }
         }

@@ -22,9 +22,6 @@ struct HealData;
 
 class PlayersInfoLogger : public Engine::MonoBehaviour {
 public:
-    // A player who dealt at least this share of the victim's full health, over the whole match, assists.
-    static constexpr double AssistShare = 0.2;
-
     void FillSpells(const Player& player, Reports::PlayerInfo& row);
     void OnManaSpentOnServer(std::uint32_t playerId, std::int32_t amount);
     void OnPlayerCast(std::uint32_t casterId, std::string spellId, bool autoAimed);

@@ -63,4 +63,8 @@ std::int32_t RoundedSeconds(double seconds) {
     return static_cast<std::int32_t>(std::nearbyint(seconds));
 }
 
+bool IsAssist(std::int64_t damage, double fullHealth) {
+    return fullHealth > 0 && static_cast<double>(damage) / fullHealth >= AssistShare;
+}
+
 } // namespace VT::Gameplay::Model::Telemetry

@@ -40,5 +40,8 @@ Engine::Vector3 PositionOf(const Player& player);
 float ElapsedMatchSeconds(const GameSession& session);
 // Halves to even.
 std::int32_t RoundedSeconds(double seconds);
+// A share of the victim's full health that makes an assist: at least a fifth, of a full health above 0.
+inline constexpr double AssistShare = 0.2;
+bool IsAssist(std::int64_t damage, double fullHealth);
 
 } // namespace VT::Gameplay::Model::Telemetry
