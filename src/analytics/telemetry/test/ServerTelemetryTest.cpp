@@ -191,6 +191,8 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     ASSERT_EQ(reports.size(), 5U) << "one per player of the session, bots included";
     std::set<std::string> users;
     int winners = 0;
+    int kills = 0;
+    int firstBloods = 0;
     ASSERT_EQ(cards.at("u1"), 4U);
     for (const CollectorRoutes::Event& report : reports) {
         EXPECT_EQ(FirstKeys(report, MatchReportKeys.size()), MatchReportKeys);
@@ -203,8 +205,14 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         }
         const std::string change = report.Value("mmr_change").value_or("");
         EXPECT_TRUE(change == "incr" || change == "decr" || change == "state") << change;
+        kills += std::stoi(report.Value("kills").value_or("0"));
+        firstBloods += report.Value("firstblood") == "True" ? 1 : 0;
         winners += report.Value("result") == "1" ? 1 : 0;
+        // Nobody lives longer than the fight, as the match info counts it (one rounds, one cuts).
+        EXPECT_LE(std::stoi(report.Value("lifetime").value_or("0")),
+                  std::stoi(info.Value("match_duration").value_or("0")) + 1);
     }
+    EXPECT_EQ(firstBloods, kills > 0 ? 1 : 0) << "only the first kill of the match is first blood";
     EXPECT_EQ(users.size(), 5U);
     EXPECT_TRUE(users.contains("u1") && users.contains("u2"));
     EXPECT_EQ(winners, 1);
