@@ -1,5 +1,7 @@
 #include "analytics/telemetry/AnalyticsPlayerReportSender.h"
+#include "analytics/telemetry/GameplayActionLogger.h"
 #include "analytics/telemetry/GameplayStats.h"
+#include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/MatchInfoReport.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +133,32 @@ TEST(TelemetryRulesTest, QuickChatKeysAndModifierNumbersOutsideTheirRangeAreEmpt
     EXPECT_EQ(properties.Text("match_id"), "") << "a member never set goes with its first value";
     EXPECT_EQ(properties.Text("players_count"), "0");
     EXPECT_EQ(properties.size(), 12U);
+}
+
+TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {
+    EXPECT_EQ(MatchInfoLogger::GetMatchTimer(2.5F), 2);
+    EXPECT_EQ(MatchInfoLogger::GetMatchTimer(3.5F), 4);
+    EXPECT_EQ(MatchInfoLogger::GetMatchTimer(3.49F), 3);
+    EXPECT_EQ(GameplayActionLogger::PositionValue(12.3456F, 2.0F), 10346) << "10345.6 rounded";
+    EXPECT_EQ(GameplayActionLogger::PositionValue(-1.0F, 0.5F), -1500);
+    // A modifier's time in milliseconds of its tenths: 2.349 s, with the 0.01 the end adds, is 2.4 s.
+    EXPECT_EQ(GameplayActionLogger::TenthsMilliseconds(2.349 + 0.01), 2400);
+    EXPECT_EQ(GameplayActionLogger::TenthsMilliseconds(0.25), 200) << "a half tenth goes to the even one";
+    EXPECT_EQ(GameplayActionLogger::TenthsMilliseconds(1.0), 1000);
+}
+
+TEST(TelemetryRulesTest, TheActionFiltersDropTheirListedIdsOnly) {
+    for (const char* id : {"200006", "200017", "200019", "200033", "200040", "200043", "300017"}) {
+        EXPECT_FALSE(GameplayActionLogger::CheckAbilityFilter(id)) << id;
+    }
+    for (const char* id : {"200045", "200064", "300037", ""}) {
+        EXPECT_TRUE(GameplayActionLogger::CheckAbilityFilter(id)) << id;
+    }
+    EXPECT_FALSE(GameplayActionLogger::CheckModifierFilter("300037"));
+    EXPECT_TRUE(GameplayActionLogger::CheckModifierFilter("300016"));
+    for (const std::int32_t mode : {7, 8, 9, 10, 11}) {
+        EXPECT_EQ(MatchInfoLogger::IsPVE(mode), mode >= 8 && mode <= 10) << mode;
+    }
 }
 
 } // namespace
