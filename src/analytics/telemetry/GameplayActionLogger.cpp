@@ -141,8 +141,8 @@ std::int32_t GameplayActionLogger::PositionValue(float coordinate, float offset)
 }
 
 std::int32_t GameplayActionLogger::TenthsMilliseconds(double seconds) {
-    const double tenths = std::nearbyint(seconds * 10.0) / 10.0;
-    return static_cast<std::int32_t>(tenths * 1000.0 + (tenths >= 0 ? 1e-6 : -1e-6));
+    // Whole tenths times 100: exact, where tenths as a fraction times 1000 can fall just short (2399.999...).
+    return static_cast<std::int32_t>(std::nearbyint(seconds * 10.0)) * 100;
 }
 
 std::int64_t GameplayActionLogger::GetLocalTimestampInMilliSeconds() {
