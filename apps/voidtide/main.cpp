@@ -1,3 +1,4 @@
+#include "analytics/telemetry/ServerTelemetry.h"
 #include "app/DedicatedServer.h"
 #include "app/SoftResetWiring.h"
 #include "match/scene/MatchScene.h"
@@ -8,5 +9,5 @@
 int main(int argc, char** argv) {
     VT::InstallSoftResetRegistry();
     return VT::RunServerCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                    VT::MatchScene::AddApplicationComponents, VT::MatchScene::BuildBattleScene);
+                                    VT::MatchScene::AddApplicationComponents, VT::MatchTelemetry::BuildBattleScene);
 }

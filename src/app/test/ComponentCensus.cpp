@@ -3,6 +3,7 @@
 
 #include "testing/match/scene/SceneMatch.h"
 
+#include "analytics/telemetry/ServerTelemetry.h"
 #include "app/Application.h"
 #include "app/NetworkManager.h"
 #include "data/profile/ProfileData.h"
@@ -540,6 +541,9 @@ std::string MakersOf(const std::string& name) {
 
 struct CensusMatch : SceneMatchTest::SceneMatch {
     std::set<std::string> seen;
+
+    // The dedicated server's battle scene as its program builds it, with the match's telemetry.
+    CensusMatch() { SetServerContent(MatchTelemetry::BuildBattleScene); }
 
     void Collect() {
         for (const auto& peer : Peers()) {

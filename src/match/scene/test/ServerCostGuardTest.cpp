@@ -7,6 +7,8 @@
 // made. The same seed replays the same bytes, packet for packet.
 #include "testing/match/scene/SceneMatch.h"
 
+#include "analytics/telemetry/ServerTelemetry.h"
+
 #include "engine/core/Object.h"
 #include "engine/transport/CountingTransport.h"
 #include "engine/transport/Transport.h"
@@ -206,6 +208,8 @@ struct GuardFigures {
 class GuardMatch : public SceneMatch {
 public:
     GuardMatch() : SceneMatch(GuardFrameSeconds) {
+        // The server's battle content as the executable gives it, its telemetry included.
+        SetServerContent(MatchTelemetry::BuildBattleScene);
         SetSeed(GuardSeed);
         SetSimulation({}, GuardSeed);
         CountAllocations(GuardAllocationCounter());

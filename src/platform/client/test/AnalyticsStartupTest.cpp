@@ -1,12 +1,16 @@
 #include "analytics/hub/Analytics.h"
+#include "engine/resources/Paths.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/CollectorRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -49,6 +53,22 @@ TEST_F(AnalyticsStartupTest, TheStartedClientsHubSendsTheLaunchAndTheSessionsSta
         EXPECT_EQ(body.find(credential), std::string::npos);
     }
     EXPECT_FALSE(launch.Value("device_id_vendor").value_or("").empty());
+    // Nor any credential of the run (the session cookie, the authorisations, the push socket's token), in the
+    // uploads or in the events the hub keeps on disk for later.
+    std::string cached;
+    if (std::ifstream file(Engine::Paths::PersistentDataPath() + "/" +
+                           std::string(AnalyticsClasses::Analytics::PropertiesCacheFile));
+        file) {
+        cached.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    const std::vector<std::string> credentials = backend.Credentials();
+    EXPECT_FALSE(credentials.empty()) << "the player signed in";
+    for (const std::string& secret : credentials) {
+        for (const std::string& body : collector->Bodies()) {
+            EXPECT_EQ(body.find(secret), std::string::npos) << "an upload carries a credential";
+        }
+        EXPECT_EQ(cached.find(secret), std::string::npos) << "the event cache keeps a credential";
+    }
 }
 
 } // namespace

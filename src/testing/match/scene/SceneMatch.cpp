@@ -159,8 +159,11 @@ ScenePeer& SceneMatch::MakeWorld(const std::string& name) {
     auto peer = std::make_unique<ScenePeer>();
     peer->Name = name;
     peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name, _seed);
-    peer->World->Run(
-        [] { DedicatedServer::RegisterContent(MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene); });
+    DedicatedServer::BattleContent content = MatchScene::BuildBattleScene;
+    if (name == ServerName && _serverContent) {
+        content = _serverContent;
+    }
+    peer->World->Run([&] { DedicatedServer::RegisterContent(MatchScene::AddApplicationComponents, content); });
     _peers.push_back(std::move(peer));
     return *_peers.back();
 }

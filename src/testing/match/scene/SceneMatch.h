@@ -8,6 +8,7 @@
 // tells of a fault in the scene's own assembly or built-in data (RefusedLines), logged while the match lives,
 // fails the running test.
 
+#include "app/DedicatedServer.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 #include "engine/net/NetworkManager.h"
@@ -27,6 +28,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -105,6 +107,9 @@ public:
     // server the test starts itself), it is someone's device (a client, or a local host the test starts itself):
     // the client's start-up has entered its mixing groups.
     ScenePeer& Make(const std::string& name);
+    // The battle content the dedicated server's world registers from now on (the match's own unless set): the
+    // program's, where it adds more than the match.
+    void SetServerContent(DedicatedServer::BattleContent content) { _serverContent = std::move(content); }
     // The dedicated server, started from its command line.
     ScenePeer& Server(const std::vector<std::string>& args, Network network = Network::Loopback);
     // A client with a profile of this user id and the built-in networking settings, connecting to the port.
@@ -173,6 +178,7 @@ private:
     // The factory of a peer's transport on the network.
     Engine::NetworkManager::TransportFactory Factory(ScenePeer& peer, Network network);
 
+    DedicatedServer::BattleContent _serverContent;
     Engine::LoopbackNetwork _network;
     // The simulated network and its clock, made with its first transport; the clock moves with every Step frame.
     std::shared_ptr<Engine::ManualClock> _simulationClock = std::make_shared<Engine::ManualClock>();

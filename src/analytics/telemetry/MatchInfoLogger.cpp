@@ -1,0 +1,492 @@
+#include "analytics/telemetry/MatchInfoLogger.h"
+
+#include "analytics/hub/AnalyticsVersions.h"
+#include "analytics/telemetry/PlayersInfoLogger.h"
+#include "analytics/telemetry/TelemetryPlayers.h"
+#include "core/lifetime/ResetUtility.h"
+#include "core/util/IdHelper.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Uuid.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/arena/Airdrop.h"
+#include "match/arena/HealthPackManager.h"
+#include "match/arena/ManaSphereDropManager.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/arena/Rune.h"
+#include "match/arena/objectives/ObjectiveCrystals.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/flow/chat/TauntsManager.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/SessionAvatar.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace VT::Gameplay::Model {
+
+namespace {
+
+// Room for the lists of a long fight, made before it starts: past it a list grows as usual.
+constexpr std::size_t ChatRoom = 256;
+constexpr std::size_t ConnectionRoom = 64;
+constexpr std::size_t ModifierRoom = 8192;
+constexpr std::size_t ObjectiveRoom = 512;
+
+std::int32_t MatchTime() {
+    const MatchInfoLogger* logger = MatchInfoLogger::Instance();
+    return logger ? logger->GetMatchTimer() : 0;
+}
+
+// Every avatar this peer has and every one to come, each once.
+template <class Logger> void BindAvatars(Logger& logger) {
+    SessionAvatar::OnPlayerCreated() += {&logger, &Logger::BindPlayer};
+    for (const auto& [netId, avatar] : SessionAvatar::PlayersByNetIds()) {
+        if (SessionAvatar* live = avatar.Get()) {
+            logger.BindPlayer(live);
+        }
+    }
+}
+
+} // namespace
+
+// ---- bound avatars ----
+
+bool BoundPlayers::Contains(const Player& player) const {
+    return std::any_of(Players.begin(), Players.end(),
+                       [&](const Engine::Ref<Player>& bound) { return bound.Get() == &player; });
+}
+
+void BoundPlayers::Add(Player& player) {
+    if (!Contains(player)) {
+        Players.emplace_back(&player);
+    }
+}
+
+void BoundPlayers::Remove(const Player& player) {
+    Players.erase(std::remove_if(Players.begin(), Players.end(),
+                                 [&](const Engine::Ref<Player>& bound) { return bound.Get() == &player; }),
+                  Players.end());
+}
+
+// ---- quick chat and pings ----
+
+void ChatInfoLogger::Awake() {
+    _chatInfoReport.reserve(ChatRoom);
+    _pingInfoReport.reserve(ChatRoom);
+}
+
+void ChatInfoLogger::Start() {
+    if (TauntsManager* taunts = TauntsManager::Instance()) {
+        taunts->OnChatMessageServer += {this, &ChatInfoLogger::OnChatMessage};
+        taunts->OnPingMessageServer += {this, &ChatInfoLogger::OnPingMessage};
+        _bound = true;
+    }
+}
+
+void ChatInfoLogger::OnDestroy() {
+    if (TauntsManager* taunts = TauntsManager::Instance(); taunts && _bound) {
+        taunts->OnChatMessageServer -= {this, &ChatInfoLogger::OnChatMessage};
+        taunts->OnPingMessageServer -= {this, &ChatInfoLogger::OnPingMessage};
+    }
+}
+
+void ChatInfoLogger::OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId) {
+    const Player* player = Telemetry::PlayerOf(playerId);
+    if (!player) {
+        return;
+    }
+    _chatInfoReport.push_back(
+        {MatchTime(), player->Nickname(), Telemetry::SlotOf(*player), std::string(Reports::QuoteKey(quoteId))});
+}
+
+void ChatInfoLogger::OnPingMessage(Engine::Vector3 position, std::uint32_t playerId) {
+    const Player* player = Telemetry::PlayerOf(playerId);
+    if (!player) {
+        return;
+    }
+    _pingInfoReport.push_back({MatchTime(), player->Nickname(), Telemetry::SlotOf(*player), position.x, position.z});
+}
+
+// ---- connections ----
+
+void ConnectionInfoLogger::Awake() {
+    _connectionReport.reserve(ConnectionRoom);
+}
+
+void ConnectionInfoLogger::Start() {
+    BindAvatars(*this);
+}
+
+void ConnectionInfoLogger::BindPlayer(SessionAvatar* avatar) {
+    Player* player = avatar ? avatar->AsPlayer() : nullptr;
+    if (!player || _players.Contains(*player)) {
+        return;
+    }
+    _players.Add(*player);
+    player->OnPlayerConnectedChanged += {this, &ConnectionInfoLogger::OnPlayerConnectionChanged};
+}
+
+void ConnectionInfoLogger::OnDestroy() {
+    SessionAvatar::OnPlayerCreated() -= {this, &ConnectionInfoLogger::BindPlayer};
+    for (const Engine::Ref<Player>& bound : _players.Players) {
+        if (Player* player = bound.Get()) {
+            player->OnPlayerConnectedChanged -= {this, &ConnectionInfoLogger::OnPlayerConnectionChanged};
+        }
+    }
+    _players.Players.clear();
+}
+
+void ConnectionInfoLogger::OnPlayerConnectionChanged(Player* player) {
+    if (!player) {
+        return;
+    }
+    using Event = Reports::ConnectionInfo::ConnectEventEnum;
+    _connectionReport.push_back(
+        {MatchTime(), player->IsConnected() ? Event::reconnect : Event::disconnect, Telemetry::SlotOf(*player)});
+}
+
+// ---- status modifiers ----
+
+void ModifierInfoLogger::Awake() {
+    _modifiersReport.reserve(ModifierRoom);
+}
+
+void ModifierInfoLogger::Start() {
+    BindAvatars(*this);
+    Player::OnPlayerDied() += {this, &ModifierInfoLogger::UnBindPlayer};
+}
+
+void ModifierInfoLogger::BindPlayer(SessionAvatar* avatar) {
+    Player* player = avatar ? avatar->AsPlayer() : nullptr;
+    ModifiersBehaviour* modifiers = player ? Telemetry::ModifiersOf(*player) : nullptr;
+    if (!modifiers || _players.Contains(*player)) {
+        return;
+    }
+    _players.Add(*player);
+    modifiers->OnModifierActivate += {this, &ModifierInfoLogger::OnModifierAddHandler};
+    modifiers->OnModifierDeactivate += {this, &ModifierInfoLogger::OnModifierRemoveHandler};
+}
+
+void ModifierInfoLogger::Unbind(Player& player) {
+    if (ModifiersBehaviour* modifiers = Telemetry::ModifiersOf(player)) {
+        modifiers->OnModifierActivate -= {this, &ModifierInfoLogger::OnModifierAddHandler};
+        modifiers->OnModifierDeactivate -= {this, &ModifierInfoLogger::OnModifierRemoveHandler};
+    }
+    _players.Remove(player);
+}
+
+void ModifierInfoLogger::UnBindPlayer(Player* player, Player*, DamageReason) {
+    if (player && _players.Contains(*player)) {
+        Unbind(*player);
+    }
+}
+
+void ModifierInfoLogger::OnDestroy() {
+    SessionAvatar::OnPlayerCreated() -= {this, &ModifierInfoLogger::BindPlayer};
+    Player::OnPlayerDied() -= {this, &ModifierInfoLogger::UnBindPlayer};
+    const std::vector<Engine::Ref<Player>> bound = _players.Players;
+    for (const Engine::Ref<Player>& entry : bound) {
+        if (Player* player = entry.Get()) {
+            Unbind(*player);
+        }
+    }
+    _players.Players.clear();
+}
+
+void ModifierInfoLogger::Record(const std::string& id, std::uint32_t senderId, std::uint32_t recieverId,
+                                Reports::ModifiersInfo::ModifierStatus status) {
+    if (id == IdHelper::Modifier::BUSHES) {
+        return;
+    }
+    const Player* receiver = Telemetry::PlayerOf(recieverId);
+    if (!receiver) {
+        return;
+    }
+    const std::int32_t target = Telemetry::SlotOf(*receiver);
+    std::int32_t applier = target;
+    if (!IdHelper::Rune::IsRune(id)) {
+        const Player* sender = Telemetry::PlayerOf(senderId);
+        applier = sender ? Telemetry::SlotOf(*sender) : 0;
+    }
+    _modifiersReport.push_back({MatchTime(), Reports::ModifierIdNumber(id), applier, target, status});
+}
+
+void ModifierInfoLogger::OnModifierAddHandler(Modifiers::Experimental::ModifierActivateArgs args) {
+    Record(args.Id, args.SenderId, args.RecieverId, Reports::ModifiersInfo::ModifierStatus::start);
+}
+
+void ModifierInfoLogger::OnModifierRemoveHandler(std::uint32_t senderId, std::uint32_t recieverId, std::string id,
+                                                 std::string, bool, const std::map<std::string, float>&) {
+    Record(id, senderId, recieverId, Reports::ModifiersInfo::ModifierStatus::finish);
+}
+
+// ---- objectives ----
+
+void ObjectivesInfoLogger::Awake() {
+    _objectivesReport.reserve(ObjectiveRoom);
+}
+
+void ObjectivesInfoLogger::Start() {
+    Rune::OnRuneAppear() += {this, &ObjectivesInfoLogger::OnRuneAppear};
+    Rune::OnRuneTaken() += {this, &ObjectivesInfoLogger::OnRuneTaken};
+    Player::OnPlayerDied() += {this, &ObjectivesInfoLogger::UnBindPlayer};
+    if (HealthPackManager* packs = HealthPackManager::Instance()) {
+        packs->OnAppeared += {this, &ObjectivesInfoLogger::OnAppearedHealthPack};
+    }
+    if (AirdropSpawner* airdrops = AirdropSpawner::Instance()) {
+        airdrops->OnAirdropSpawned += {this, &ObjectivesInfoLogger::OnAirdropAppear};
+    }
+    if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
+        rings->OnGroundFall += {this, &ObjectivesInfoLogger::OnGroundFall};
+        rings->OnStopZoneFall += {this, &ObjectivesInfoLogger::OnZoneFallStopped};
+    }
+    if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance()) {
+        drops->OnPickManaRegenPoint += {this, &ObjectivesInfoLogger::OnPickManaRegenPoint};
+    }
+    _bound = true;
+    BindAvatars(*this);
+}
+
+void ObjectivesInfoLogger::OnDestroy() {
+    if (_bound) {
+        Rune::OnRuneAppear() -= {this, &ObjectivesInfoLogger::OnRuneAppear};
+        Rune::OnRuneTaken() -= {this, &ObjectivesInfoLogger::OnRuneTaken};
+        Player::OnPlayerDied() -= {this, &ObjectivesInfoLogger::UnBindPlayer};
+        if (HealthPackManager* packs = HealthPackManager::Instance()) {
+            packs->OnAppeared -= {this, &ObjectivesInfoLogger::OnAppearedHealthPack};
+        }
+        if (AirdropSpawner* airdrops = AirdropSpawner::Instance()) {
+            airdrops->OnAirdropSpawned -= {this, &ObjectivesInfoLogger::OnAirdropAppear};
+        }
+        if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
+            rings->OnGroundFall -= {this, &ObjectivesInfoLogger::OnGroundFall};
+            rings->OnStopZoneFall -= {this, &ObjectivesInfoLogger::OnZoneFallStopped};
+        }
+        if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance()) {
+            drops->OnPickManaRegenPoint -= {this, &ObjectivesInfoLogger::OnPickManaRegenPoint};
+        }
+    }
+    SessionAvatar::OnPlayerCreated() -= {this, &ObjectivesInfoLogger::BindPlayer};
+    const std::vector<Engine::Ref<Player>> bound = _players.Players;
+    for (const Engine::Ref<Player>& entry : bound) {
+        if (Player* player = entry.Get()) {
+            Unbind(*player);
+        }
+    }
+}
+
+void ObjectivesInfoLogger::BindPlayer(SessionAvatar* avatar) {
+    Player* player = avatar ? avatar->AsPlayer() : nullptr;
+    if (!player || _players.Contains(*player)) {
+        return;
+    }
+    if (auto* crystals = player->gameObject().GetComponent<ObjectiveCrystals>()) {
+        _players.Add(*player);
+        crystals->OnGotExtraAbility += {this, &ObjectivesInfoLogger::OnSuperAbilityPickedHandler};
+    }
+}
+
+void ObjectivesInfoLogger::Unbind(Player& player) {
+    if (auto* crystals = player.gameObject().GetComponent<ObjectiveCrystals>()) {
+        crystals->OnGotExtraAbility -= {this, &ObjectivesInfoLogger::OnSuperAbilityPickedHandler};
+    }
+    _players.Remove(player);
+}
+
+void ObjectivesInfoLogger::Append(Reports::ObjectivesInfo::ObjectivesType type, std::optional<std::string> key,
+                                  std::int32_t slot, Engine::Vector3 position) {
+    _objectivesReport.push_back({MatchTime(), type, std::move(key), slot, position.x, position.z});
+}
+
+void ObjectivesInfoLogger::OnRuneAppear(std::string guid, Engine::Vector3 position) {
+    Append(Reports::ObjectivesInfo::ObjectivesType::rune_appeared, std::move(guid), 0, position);
+}
+
+void ObjectivesInfoLogger::OnRuneTaken(std::uint32_t, std::string, std::string runeGuid, Engine::Vector3 position) {
+    Append(Reports::ObjectivesInfo::ObjectivesType::rune_captured, std::move(runeGuid), 0, position);
+}
+
+void ObjectivesInfoLogger::OnAppearedHealthPack() {
+    Append(Reports::ObjectivesInfo::ObjectivesType::health_pack_appeared, std::nullopt, 0, {});
+}
+
+void ObjectivesInfoLogger::OnManasphereReadyToAppear() {
+    StartCoroutine(RecordManasphere());
+}
+
+Engine::Task<> ObjectivesInfoLogger::RecordManasphere() {
+    Engine::WaitForSeconds load(ManasphereLoadTime);
+    co_await load;
+    Append(Reports::ObjectivesInfo::ObjectivesType::manasphere_appeared, std::nullopt, 0, {});
+}
+
+void ObjectivesInfoLogger::OnAirdropAppear(Airdrop* airdrop) {
+    Append(Reports::ObjectivesInfo::ObjectivesType::superspell_appeared, std::string(), 0,
+           airdrop ? airdrop->transform().position() : Engine::Vector3{});
+}
+
+void ObjectivesInfoLogger::OnSuperAbilityPickedHandler(std::uint32_t playerId, std::string spellId) {
+    const Player* player = Telemetry::PlayerOf(playerId);
+    Append(Reports::ObjectivesInfo::ObjectivesType::superspell_captured, std::move(spellId), 0,
+           player ? Telemetry::PositionOf(*player) : Engine::Vector3{});
+}
+
+void ObjectivesInfoLogger::UnBindPlayer(Player* player, Player* killer, DamageReason) {
+    if (!player) {
+        return;
+    }
+    if (_players.Contains(*player)) {
+        Unbind(*player);
+    }
+    Append(Reports::ObjectivesInfo::ObjectivesType::player_death, std::to_string(Telemetry::SlotOf(*player)),
+           killer ? Telemetry::SlotOf(*killer) : 0, Telemetry::PositionOf(*player));
+}
+
+void ObjectivesInfoLogger::OnGroundFall(std::int32_t hexIndex, std::int32_t hexCount) {
+    _fallingRing = hexIndex;
+    _ringCount = hexCount;
+    Append(Reports::ObjectivesInfo::ObjectivesType::zone_decrease_start, std::to_string(hexIndex), 0, {});
+}
+
+void ObjectivesInfoLogger::OnZoneFallStopped() {
+    OnFroundFallStop(_fallingRing, _ringCount);
+}
+
+void ObjectivesInfoLogger::OnFroundFallStop(std::int32_t hexIndex, std::int32_t) {
+    Append(Reports::ObjectivesInfo::ObjectivesType::zone_decrease_end, std::to_string(hexIndex), 0, {});
+}
+
+void ObjectivesInfoLogger::OnPickManaRegenPoint(std::uint32_t playerId) {
+    const Player* player = Telemetry::PlayerOf(playerId);
+    Append(Reports::ObjectivesInfo::ObjectivesType::manaregen_sphere_pickup, std::string(), 0,
+           player ? Telemetry::PositionOf(*player) : Engine::Vector3{});
+}
+
+// ---- the match info logger ----
+
+Engine::PerWorld<Engine::Ref<MatchInfoLogger>> MatchInfoLogger::_instance = ResetUtility::Register<
+    MatchInfoLogger, Engine::Ref<MatchInfoLogger>>("_instance", [] { return Engine::Ref<MatchInfoLogger>(); });
+
+VT_DESCRIBE(MatchInfoLogger) {
+    VT_BASE(Engine::MonoBehaviour);
+    VT_FIELD(_instance).Private();
+}
+
+std::int32_t MatchInfoLogger::GetMatchTimer(float matchTimer) {
+    return Telemetry::RoundedSeconds(matchTimer);
+}
+
+bool MatchInfoLogger::IsPVE(std::int32_t gamemode) {
+    return gamemode == 8 || gamemode == 9 || gamemode == 10;
+}
+
+std::int64_t MatchInfoLogger::GetLocalTimestamp() {
+    return GetLocalTimestampInMilliSeconds();
+}
+
+std::int64_t MatchInfoLogger::GetLocalTimestampInMilliSeconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t MatchInfoLogger::GetLocalTimestampInSeconds() {
+    return GetLocalTimestampInMilliSeconds() / 1000;
+}
+
+void MatchInfoLogger::Awake() {
+    _instance = this;
+}
+
+void MatchInfoLogger::Start() {
+    StartCoroutine(Initialize());
+}
+
+Engine::Task<> MatchInfoLogger::Initialize() {
+    Engine::WaitUntil session([] { return GameSession::Instance() != nullptr; });
+    co_await session;
+    _session = GameSession::Instance();
+    _mainReport = Reports::MatchInfoReport{};
+    // Made with the report, so that every logger of the match can name it from the fight's start.
+    _mainReport.MatchId = Engine::Uuid::NewV4().ToString();
+    _hasReport = true;
+    _session->OnGameStartedOnServer += {this, &MatchInfoLogger::OnGameStartedOnServer};
+    _session->OnGameFinishedOnServer += {this, &MatchInfoLogger::OnGameFinishedOnServer};
+    Player::OnPlayerDied() += {this, &MatchInfoLogger::OnPlayerDied};
+    _firstDeathBound = true;
+}
+
+void MatchInfoLogger::Update() {
+    if (const GameSession* session = _session.Get(); session && session->State.Get() == GameSessionState::InProgress) {
+        _matchTimer = Telemetry::ElapsedMatchSeconds(*session);
+    }
+}
+
+void MatchInfoLogger::OnPlayerDied(Player*, Player*, DamageReason) {
+    Player::OnPlayerDied() -= {this, &MatchInfoLogger::OnPlayerDied};
+    _firstDeathBound = false;
+    _mainReport.FirstBloodTime = GetMatchTimer();
+}
+
+void MatchInfoLogger::OnGameStartedOnServer() {
+    const GameSession* session = _session.Get();
+    _mainReport.Version = AnalyticsClasses::ApplicationVersion();
+    _mainReport.MatchType = session && session->LocalGameModeType.Get() == 1 ? "teambattle" : "ffa";
+    _mainReport.MapId = Engine::SceneManager::GetActiveScene().name();
+    _mainReport.StartTime = GetLocalTimestampInSeconds();
+}
+
+void MatchInfoLogger::OnGameFinishedOnServer() {
+    if (_reported) {
+        return;
+    }
+    _reported = true;
+    GameSession* session = _session.Get();
+    _mainReport.MatchDuration = GetMatchTimer();
+    if (session) {
+        _mainReport.AvgSoloRating = session->GetAverageRating();
+        _mainReport.PlayersCount = static_cast<std::int32_t>(session->SessionPlayers().AllPlayers().size());
+    }
+    if (ChatInfoLogger* chat = _chatInfoLogger.Get()) {
+        _mainReport.ChatInfo = &chat->GetChatInfoReport();
+        _mainReport.PingSystemInfo = &chat->GetPingInfoReport();
+    }
+    if (ConnectionInfoLogger* connections = _connectionInfoLogger.Get()) {
+        _mainReport.ConnectionInfo = &connections->GetConnetionReport();
+    }
+    if (ModifierInfoLogger* modifiers = _modifierInfoLogger.Get()) {
+        _mainReport.ModifiersInfo = &modifiers->GetModifiersReport();
+    }
+    if (ObjectivesInfoLogger* objectives = _objectivesInfoLogger.Get()) {
+        _mainReport.ObjectivesInfo = &objectives->GetObjectivesInfoReport();
+    }
+    if (PlayersInfoLogger* players = _playersInfoLogger.Get()) {
+        _mainReport.PlayersInfo = &players->GetPlayerInfoReport();
+    }
+    OnMatchInfoReportReceived.Invoke(_mainReport);
+}
+
+void MatchInfoLogger::UnbindSession() {
+    if (GameSession* session = _session.Get()) {
+        session->OnGameStartedOnServer -= {this, &MatchInfoLogger::OnGameStartedOnServer};
+        session->OnGameFinishedOnServer -= {this, &MatchInfoLogger::OnGameFinishedOnServer};
+    }
+    if (_firstDeathBound) {
+        Player::OnPlayerDied() -= {this, &MatchInfoLogger::OnPlayerDied};
+        _firstDeathBound = false;
+    }
+}
+
+void MatchInfoLogger::OnDestroy() {
+    UnbindSession();
+    if (_instance->Get() == this) {
+        _instance = nullptr;
+    }
+}
+
+} // namespace VT::Gameplay::Model

@@ -1,0 +1,190 @@
+#pragma once
+
+// The match server's info loggers: MatchInfoLogger owns the match info report and its match timer, records the
+// first death and hands the finished report to its listeners; the event loggers keep the report's lists of
+// quick-chat phrases and pings, connection changes, status modifiers and objective events. They bind their
+// handlers as the fight's avatars and objects come (every handler before the first match event), keep their
+// lists in room made at the start so that the fight's ticks allocate nothing, and unbind when they go.
+
+#include "analytics/telemetry/MatchInfoReport.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/tasks/Task.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VT {
+class Airdrop;
+class GameSession;
+class Player;
+class SessionAvatar;
+enum class DamageReason : std::int32_t;
+namespace Gameplay::Model::Modifiers::Experimental {
+struct ModifierActivateArgs;
+}
+} // namespace VT
+
+namespace VT::Gameplay::Model {
+
+class PlayersInfoLogger;
+
+// Keeps the avatars a logger has bound, so that it unbinds each once, alive or gone.
+struct BoundPlayers {
+    std::vector<Engine::Ref<Player>> Players;
+    bool Contains(const Player& player) const;
+    void Add(Player& player);
+    void Remove(const Player& player);
+};
+
+class ChatInfoLogger : public Engine::MonoBehaviour {
+public:
+    void OnChatMessage(std::uint32_t quoteId, std::uint32_t playerId);
+    void OnPingMessage(Engine::Vector3 position, std::uint32_t playerId);
+    const std::vector<Reports::ChatInfo>& GetChatInfoReport() const { return _chatInfoReport; }
+    const std::vector<Reports::PingSystemInfo>& GetPingInfoReport() const { return _pingInfoReport; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<Reports::ChatInfo> _chatInfoReport;
+    std::vector<Reports::PingSystemInfo> _pingInfoReport;
+    bool _bound = false;
+};
+
+class ConnectionInfoLogger : public Engine::MonoBehaviour {
+public:
+    void OnPlayerConnectionChanged(Player* player);
+    void BindPlayer(SessionAvatar* avatar);
+    const std::vector<Reports::ConnectionInfo>& GetConnetionReport() const { return _connectionReport; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<Reports::ConnectionInfo> _connectionReport;
+    BoundPlayers _players;
+};
+
+class ModifierInfoLogger : public Engine::MonoBehaviour {
+public:
+    void BindPlayer(SessionAvatar* avatar);
+    void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
+    void OnModifierAddHandler(Modifiers::Experimental::ModifierActivateArgs args);
+    void OnModifierRemoveHandler(std::uint32_t senderId, std::uint32_t recieverId, std::string id, std::string sourceId,
+                                 bool isInterrupted, const std::map<std::string, float>& stats);
+    const std::vector<Reports::ModifiersInfo>& GetModifiersReport() const { return _modifiersReport; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Record(const std::string& id, std::uint32_t senderId, std::uint32_t recieverId,
+                Reports::ModifiersInfo::ModifierStatus status);
+    void Unbind(Player& player);
+
+    std::vector<Reports::ModifiersInfo> _modifiersReport;
+    BoundPlayers _players;
+};
+
+class ObjectivesInfoLogger : public Engine::MonoBehaviour {
+public:
+    // The mana-sphere timing's delay between an announcement and the sphere.
+    float ManasphereLoadTime = 0;
+
+    void OnRuneAppear(std::string guid, Engine::Vector3 position);
+    void OnRuneTaken(std::uint32_t playerId, std::string runeId, std::string runeGuid, Engine::Vector3 position);
+    void OnAppearedHealthPack();
+    void OnManasphereReadyToAppear();
+    void OnAirdropAppear(Airdrop* airdrop);
+    void OnSuperAbilityPickedHandler(std::uint32_t playerId, std::string spellId);
+    void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
+    void OnGroundFall(std::int32_t hexIndex, std::int32_t hexCount);
+    void OnFroundFallStop(std::int32_t hexIndex, std::int32_t hexCount);
+    void OnPickManaRegenPoint(std::uint32_t playerId);
+    void BindPlayer(SessionAvatar* avatar);
+    const std::vector<Reports::ObjectivesInfo>& GetObjectivesInfoReport() const { return _objectivesReport; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Append(Reports::ObjectivesInfo::ObjectivesType type, std::optional<std::string> key, std::int32_t slot,
+                Engine::Vector3 position);
+    void OnZoneFallStopped();
+    Engine::Task<> RecordManasphere();
+    void Unbind(Player& player);
+
+    std::vector<Reports::ObjectivesInfo> _objectivesReport;
+    BoundPlayers _players;
+    std::int32_t _fallingRing = 0;
+    std::int32_t _ringCount = 0;
+    bool _bound = false;
+};
+
+class MatchInfoLogger : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(MatchInfoLogger);
+
+public:
+    using MatchInfoReportDelegate = Engine::Event<void(const Reports::MatchInfoReport& report)>;
+
+    static MatchInfoLogger* Instance() { return _instance->Get(); }
+    // The match timer in whole seconds, halves to even (2.5 gives 2, 3.5 gives 4).
+    static std::int32_t GetMatchTimer(float matchTimer);
+    static bool IsPVE(std::int32_t gamemode);
+    static std::int64_t GetLocalTimestamp();
+    static std::int64_t GetLocalTimestampInMilliSeconds();
+    static std::int64_t GetLocalTimestampInSeconds();
+
+    Engine::Ref<ChatInfoLogger> _chatInfoLogger;
+    Engine::Ref<ConnectionInfoLogger> _connectionInfoLogger;
+    Engine::Ref<ModifierInfoLogger> _modifierInfoLogger;
+    Engine::Ref<ObjectivesInfoLogger> _objectivesInfoLogger;
+    Engine::Ref<PlayersInfoLogger> _playersInfoLogger;
+
+    MatchInfoReportDelegate OnMatchInfoReportReceived;
+
+    std::int32_t GetMatchTimer() const { return GetMatchTimer(_matchTimer); }
+    float MatchTimerSeconds() const { return _matchTimer; }
+    void SetMatchTimer(float seconds) { _matchTimer = seconds; }
+    const Reports::MatchInfoReport* MainReport() const { return _hasReport ? &_mainReport : nullptr; }
+    void OnPlayerDied(Player* player, Player* killer, DamageReason reason);
+    void OnGameStartedOnServer();
+    void OnGameFinishedOnServer();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> Initialize();
+    void UnbindSession();
+
+    static Engine::PerWorld<Engine::Ref<MatchInfoLogger>> _instance;
+    Reports::MatchInfoReport _mainReport;
+    bool _hasReport = false;
+    bool _firstDeathBound = false;
+    bool _reported = false;
+    float _matchTimer = 0;
+    Engine::Ref<GameSession> _session;
+};
+
+} // namespace VT::Gameplay::Model

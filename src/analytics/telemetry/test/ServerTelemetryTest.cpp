@@ -1,0 +1,247 @@
+#include "analytics/telemetry/ServerTelemetry.h"
+
+#include "analytics/hub/Analytics.h"
+#include "analytics/hub/KStatsClient.h"
+#include "analytics/telemetry/AnalyticsPlayerReportSender.h"
+#include "backend/client/RootCertificatesLoader.h"
+#include "data/balance/BalanceRecords.h"
+#include "data/balance/BalanceRegistryData.h"
+#include "engine/resources/Paths.h"
+#include "testbackend/CollectorRoutes.h"
+#include "testbackend/TestBackend.h"
+#include "testing/TempDir.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/SessionServices.h"
+#include "testing/match/scene/DeckBackend.h"
+#include "testing/match/scene/SceneMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using SceneMatchTest::SceneMatch;
+using SceneMatchTest::ScenePeer;
+
+// The keys the event's caller gives, in their order; the hub's own follow them.
+std::vector<std::string> FirstKeys(const CollectorRoutes::Event& event, std::size_t count) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < count && i < event.Data.size(); ++i) {
+        keys.push_back(event.Data[i].first);
+    }
+    return keys;
+}
+
+const std::vector<std::string> MatchInfoKeys = {
+    "match_id",      "version",        "region",          "ip_address", "match_type",   "forced_bot_match",
+    "map_id",        "start_time",     "match_duration",  "firstblood_time", "avg_rating", "players_count"};
+
+const std::vector<std::string> MatchReportKeys = {
+    "result",       "mmr_change",     "mmr_value",        "lifetime",        "active_time",     "user_id",
+    "kills",        "assists",        "firstblood",       "rune",            "manasphere",      "manaregen_sphere",
+    "used_mana",    "dmg_dealt",      "dmg_dealt_full",   "dmg_received",    "dmg_received_full", "dmg_zone",
+    "dmg_zone_full", "dmg_blocked",   "heal",             "rune_heal",       "spell_heal",      "mana_spent",
+    "solo_rating",  "group_rating",   "balance_version",  "team",            "lives",           "hitpoint",
+    "movement_speed", "user_level",   "players_count",    "ai_rating",       "forced_bot_match"};
+
+const std::vector<std::string> GameplayKeys = {
+    "match_id", "timestamp", "local_timestamp", "start_timestamp", "action_type", "user_id", "target_id", "spell",
+    "value_full", "active_modifiers1", "active_modifiers2", "hp1", "hp2", "mp1", "mp2", "x1", "z1", "x2", "z2",
+    "spell_1", "spell_2", "spell_3", "next_spell", "value", "version"};
+
+std::vector<std::string> PointsKeys() {
+    std::vector<std::string> keys = {"match_id", "version", "balance_version", "timestamp", "match_type", "map_id",
+                                     "match_timer"};
+    for (const char* field : {"hp", "mp"}) {
+        for (int n = 1; n <= 6; ++n) {
+            keys.push_back(field + std::to_string(n));
+        }
+    }
+    for (int n = 1; n <= 6; ++n) {
+        keys.push_back("x" + std::to_string(n));
+        keys.push_back("z" + std::to_string(n));
+    }
+    return keys;
+}
+
+// What the hub and the collector sink add to a timed event of a server without a profile: the session's keys,
+// the clock's, the data's versions and the device's identifiers.
+const std::set<std::string> HubKeys = {"session_id",      "event_num",        "event_id",          "local_timestamp",
+                                       "timezone",        "bundle_version",   "p_balance_version", "g_balance_version",
+                                       "client_timestamp", "client_version",  "start_version",     "device_id_vendor",
+                                       "device_id_ad"};
+
+// The keys of the event outside its table and what the hub adds.
+std::vector<std::string> Unlisted(const CollectorRoutes::Event& event, const std::vector<std::string>& table) {
+    std::vector<std::string> unlisted;
+    for (const auto& [key, value] : event.Data) {
+        if (std::find(table.begin(), table.end(), key) == table.end() && !HubKeys.contains(key)) {
+            unlisted.push_back(key);
+        }
+    }
+    return unlisted;
+}
+
+// The dedicated server with the program's battle content, two clients and bots, against the test backend's
+// collector on loopback.
+struct ServerTelemetryTest : ::testing::Test {
+    Engine::Testing::TempDir data;
+    TestBackend backend;
+    std::unique_ptr<CollectorRoutes> collector;
+    std::unique_ptr<SceneMatch> match = std::make_unique<SceneMatch>();
+
+    void SetUp() override {
+        Engine::Paths::SetPersistentDataPath(data.Path().string());
+        ASSERT_TRUE(backend.Start());
+        collector = std::make_unique<CollectorRoutes>(backend);
+        DefaultRootStore()->LoadFromFile(backend.CaStore());
+        setenv(kstats::KStats::HostSetting, backend.Host().c_str(), 1);
+        match->SetServerContent(MatchTelemetry::BuildBattleScene);
+    }
+    void TearDown() override {
+        match.reset();
+        unsetenv(kstats::KStats::HostSetting);
+        Engine::Paths::SetPersistentDataPath({});
+    }
+
+    // Frames until done() holds while the collector answers on its own thread.
+    bool UntilCollected(const std::function<bool()>& done, int frames = 4000) {
+        for (int i = 0; i < frames && !done(); ++i) {
+            match->Step(1);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+};
+
+TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersReportsAndItsGameplay) {
+    const int port = SceneMatch::FreeUdpPort();
+    ScenePeer& server = match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
+    ASSERT_TRUE(server.Started);
+    // A match whose draw always sends its actions, the players' decks holding four cards.
+    server.World->Run([] {
+        MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
+            std::vector<std::string>{"200002", "200003", "200005", "200007"});
+        for (auto& entry : *BalanceRegistryData::AnalyticParams()->_floatList) {
+            if (entry.Key == "GameplayEventChance") {
+                entry.Value = 1.0F;
+            }
+        }
+    });
+    ScenePeer& first = match->Client("u1", port);
+    ScenePeer& second = match->Client("u2", port);
+    ASSERT_TRUE(match->StepUntil(
+        [&] {
+            return first.World->Run([] { return Player::My() != nullptr; }) &&
+                   second.World->Run([] { return Player::My() != nullptr; });
+        },
+        600));
+    ASSERT_TRUE(match->StartWithBots(server, 3));
+    // Each player's cards, as the server dealt them once the fight runs.
+    match->StepUntil(
+        [&] {
+            return server.World->Run([] {
+                const Player* avatar = SceneMatchTest::AvatarOf("u1");
+                const auto* deck = avatar ? avatar->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>()
+                                          : nullptr;
+                return deck && deck->CardsIds.Count() >= 4;
+            });
+        },
+        400);
+    const std::map<std::string, std::size_t> cards = server.World->Run([] {
+        std::map<std::string, std::size_t> dealt;
+        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+            const auto* deck = player->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>();
+            dealt[player->UserId()] = deck ? deck->CardsIds.Count() : 0;
+        }
+        return dealt;
+    });
+    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::Ended; }, 12000));
+    ASSERT_TRUE(UntilCollected([&] {
+        return !collector->EventsOfType("match_info").empty() && collector->EventsOfType("match_report").size() >= 5;
+    }));
+    EXPECT_EQ(collector->Refused(), 0U);
+
+    const std::vector<CollectorRoutes::Event> infos = collector->EventsOfType("match_info");
+    ASSERT_EQ(infos.size(), 1U);
+    const CollectorRoutes::Event& info = infos.front();
+    EXPECT_EQ(FirstKeys(info, MatchInfoKeys.size()), MatchInfoKeys);
+    EXPECT_EQ(Unlisted(info, MatchInfoKeys), std::vector<std::string>{});
+    const std::string matchId = info.Value("match_id").value_or("");
+    EXPECT_FALSE(matchId.empty());
+    EXPECT_EQ(info.Value("players_count"), "5");
+    EXPECT_EQ(info.Value("match_type"), "ffa");
+    EXPECT_NE(info.Value("match_duration"), "0");
+
+    const std::vector<CollectorRoutes::Event> reports = collector->EventsOfType("match_report");
+    ASSERT_EQ(reports.size(), 5U) << "one per player of the session, bots included";
+    std::set<std::string> users;
+    int winners = 0;
+    int kills = 0;
+    int firstBloods = 0;
+    ASSERT_EQ(cards.at("u1"), 4U);
+    for (const CollectorRoutes::Event& report : reports) {
+        EXPECT_EQ(FirstKeys(report, MatchReportKeys.size()), MatchReportKeys);
+        const std::string user = report.Value("user_id").value_or("");
+        users.insert(user);
+        ASSERT_TRUE(cards.contains(user)) << user;
+        ASSERT_EQ(report.Data.size(), MatchReportKeys.size() + cards.at(user)) << "one key per card of " << user;
+        for (std::size_t i = MatchReportKeys.size(); i < report.Data.size(); ++i) {
+            EXPECT_EQ(report.Data[i].first, "spell_" + std::to_string(i - MatchReportKeys.size() + 1));
+        }
+        const std::string change = report.Value("mmr_change").value_or("");
+        EXPECT_TRUE(change == "incr" || change == "decr" || change == "state") << change;
+        kills += std::stoi(report.Value("kills").value_or("0"));
+        firstBloods += report.Value("firstblood") == "True" ? 1 : 0;
+        winners += report.Value("result") == "1" ? 1 : 0;
+        // Nobody lives longer than the fight, as the match info counts it (one rounds, one cuts).
+        EXPECT_LE(std::stoi(report.Value("lifetime").value_or("0")),
+                  std::stoi(info.Value("match_duration").value_or("0")) + 1);
+    }
+    EXPECT_EQ(firstBloods, kills > 0 ? 1 : 0) << "only the first kill of the match is first blood";
+    EXPECT_EQ(users.size(), 5U);
+    EXPECT_TRUE(users.contains("u1") && users.contains("u2"));
+    EXPECT_EQ(winners, 1);
+
+    ASSERT_TRUE(UntilCollected([&] {
+        return !collector->EventsOfType("gameplay").empty() && !collector->EventsOfType("gameplay_points").empty();
+    }));
+    for (const CollectorRoutes::Event& action : collector->EventsOfType("gameplay")) {
+        EXPECT_EQ(FirstKeys(action, GameplayKeys.size()), GameplayKeys);
+        EXPECT_EQ(Unlisted(action, GameplayKeys), std::vector<std::string>{});
+        EXPECT_EQ(action.Value("match_id"), matchId) << "the actions name the match the info names";
+        EXPECT_FALSE(action.Value("action_type").value_or("").empty());
+    }
+    const std::vector<CollectorRoutes::Event> points = collector->EventsOfType("gameplay_points");
+    std::int64_t last = -1;
+    for (const CollectorRoutes::Event& point : points) {
+        EXPECT_EQ(FirstKeys(point, PointsKeys().size()), PointsKeys());
+        EXPECT_EQ(Unlisted(point, PointsKeys()), std::vector<std::string>{});
+        EXPECT_EQ(point.Value("match_id"), matchId);
+        const std::int64_t timer = std::stoll(point.Value("match_timer").value_or("0"));
+        if (last >= 0) {
+            // Every 5 s of the fight, give or take the frame (0.1 s) that crosses it.
+            EXPECT_GE(timer - last, 5000 - 100);
+            EXPECT_LE(timer - last, 5000 + 100);
+        }
+        last = timer;
+        EXPECT_EQ(point.Value("hp6"), "-1") << "five players leave the sixth's fields at -1";
+    }
+}
+
+} // namespace
+} // namespace VT

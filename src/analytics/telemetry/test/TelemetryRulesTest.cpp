@@ -1,0 +1,165 @@
+#include "analytics/telemetry/AnalyticsPlayerReportSender.h"
+#include "analytics/telemetry/GameplayActionLogger.h"
+#include "analytics/telemetry/GameplayStats.h"
+#include "analytics/telemetry/MatchInfoLogger.h"
+#include "analytics/telemetry/MatchInfoReport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace VT::Gameplay::Model {
+namespace {
+
+using Sender = AnalyticsPlayerReportSender;
+
+std::vector<std::string> Keys(const AnalyticsProperties& properties) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : properties) {
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+TEST(TelemetryRulesTest, TheSamplingDrawEnablesTheActionsUpToTheChanceTimesAHundred) {
+    struct Case {
+        float Chance;
+        std::int32_t Draw;
+        bool Enabled;
+    };
+    for (const Case c : {Case{1.0F, 99, true}, Case{0.5F, 49, true}, Case{0.5F, 50, true}, Case{0.5F, 51, false},
+                         Case{0.0F, 0, true}, Case{0.0F, 1, false}, Case{0.2F, 20, true}, Case{0.2F, 21, false}}) {
+        EXPECT_EQ(Sender::RandomEnable(c.Chance, c.Draw), c.Enabled) << c.Chance << " against " << c.Draw;
+    }
+}
+
+TEST(TelemetryRulesTest, ThePlayersReportCarriesTheRatingChangeTheManaAndOneKeyPerCard) {
+    struct Case {
+        const char* Name;
+        std::int32_t Delta;
+        float ManaCost;
+        std::vector<std::int32_t> Cards;
+        const char* Change;
+        const char* Value;
+        const char* ManaSpent;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {"a loss", -12, 17.9F, {20001101, 20004503}, "decr", "12", "17"},
+        {"no change, a player gone", 0, 0.0F, {}, "state", "0", "0"},
+        {"a win", 1, 30.0F, {1, 2, 3, 4, 5}, "incr", "1", "30"},
+        {"no cards: no average", 0, nan, {}, "state", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        GameplayStats::Report report;
+        report.ManaCost = c.ManaCost;
+        report.Cards = c.Cards;
+        report.PlayerId = "p";
+        const AnalyticsProperties properties = Sender::PlayerReportProperties(report, c.Delta, {});
+        EXPECT_EQ(properties.Text("mmr_change"), c.Change) << c.Name;
+        EXPECT_EQ(properties.Text("mmr_value"), c.Value) << c.Name;
+        EXPECT_EQ(properties.Text("mana_spent"), c.ManaSpent) << c.Name;
+        const std::vector<std::string> keys = Keys(properties);
+        ASSERT_EQ(keys.size(), 35 + c.Cards.size()) << c.Name;
+        for (std::size_t i = 0; i < c.Cards.size(); ++i) {
+            EXPECT_EQ(keys[35 + i], "spell_" + std::to_string(i + 1)) << c.Name;
+            EXPECT_EQ(properties.Text(keys[35 + i]), std::to_string(c.Cards[i])) << c.Name;
+        }
+    }
+}
+
+TEST(TelemetryRulesTest, TheMatchDataReplacesTheReportsOwnKeysInPlaceAndAddsTheRest) {
+    GameplayStats::Report report;
+    report.Kills = 3;
+    const AnalyticsProperties properties =
+        Sender::PlayerReportProperties(report, 0, AnalyticsProperties{{"kills", std::int32_t{9}}, {"region", std::string("eu")}});
+    EXPECT_EQ(properties.Text("kills"), "9");
+    const std::vector<std::string> keys = Keys(properties);
+    EXPECT_EQ(keys[6], "kills") << "a replaced key keeps its place";
+    EXPECT_EQ(keys.back(), "region");
+}
+
+TEST(TelemetryRulesTest, AnAssistNeedsAFifthOfTheVictimsFullHealth) {
+    struct Case {
+        std::int32_t Damage;
+        float FullHealth;
+        bool Assist;
+    };
+    for (const Case c : {Case{20, 100.0F, true}, Case{19, 100.0F, false}, Case{21, 100.0F, true},
+                         Case{199, 1000.0F, false}, Case{200, 1000.0F, true}, Case{5, 0.0F, false}}) {
+        EXPECT_EQ(GameplayStats::IsAssist(c.Damage, c.FullHealth), c.Assist) << c.Damage << " of " << c.FullHealth;
+    }
+}
+
+TEST(TelemetryRulesTest, HowAPlayerLeftFollowsTheChecksInTheirOrder) {
+    struct Case {
+        bool Abandoned, Connected;
+        std::int32_t Place;
+        bool Controller, LastDied;
+        std::int32_t Status;
+    };
+    for (const Case c : {Case{true, false, 0, false, true, 1}, Case{false, false, 2, true, true, 2},
+                         Case{false, true, 0, true, true, 3}, Case{false, true, 1, false, true, 4},
+                         Case{false, true, 1, false, false, 5}, Case{false, true, 1, true, false, 6}}) {
+        EXPECT_EQ(GameplayStats::LeftStatusOf(c.Abandoned, c.Connected, c.Place, c.Controller, c.LastDied), c.Status);
+    }
+}
+
+TEST(TelemetryRulesTest, RemainingLivesAndTheHandsAverageCost) {
+    EXPECT_EQ(GameplayStats::RemainingLivesOf(false, 3, false), 0);
+    EXPECT_EQ(GameplayStats::RemainingLivesOf(true, 0, false), 1) << "deathmatch";
+    EXPECT_EQ(GameplayStats::RemainingLivesOf(true, 1, false), 1) << "team";
+    EXPECT_EQ(GameplayStats::RemainingLivesOf(true, 2, false), 2);
+    EXPECT_EQ(GameplayStats::RemainingLivesOf(true, 2, true), 1) << "the last chance used";
+    EXPECT_FLOAT_EQ(GameplayStats::ManaCostOf(9.0F, 3), 30.0F);
+    EXPECT_FLOAT_EQ(GameplayStats::ManaCostOf(0.0F, 0), 0.0F);
+}
+
+TEST(TelemetryRulesTest, QuickChatKeysAndModifierNumbersOutsideTheirRangeAreEmptyAndZero) {
+    EXPECT_EQ(Reports::QuoteKey(0), "Hello");
+    EXPECT_EQ(Reports::QuoteKey(28), "HitTheHoofstomp");
+    for (const std::int64_t id : {29, 40, -1}) {
+        EXPECT_EQ(Reports::QuoteKey(id), "") << id;
+    }
+    EXPECT_EQ(Reports::ModifierIdNumber("300017"), 300017);
+    for (const char* id : {"30a017", "", "300017x"}) {
+        EXPECT_EQ(Reports::ModifierIdNumber(id), 0) << id;
+    }
+    const Reports::MatchInfoReport unset;
+    const AnalyticsProperties properties = Reports::MatchInfoProperties(unset);
+    EXPECT_EQ(properties.Text("match_id"), "") << "a member never set goes with its first value";
+    EXPECT_EQ(properties.Text("players_count"), "0");
+    EXPECT_EQ(properties.size(), 12U);
+}
+
+TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {
+    EXPECT_EQ(MatchInfoLogger::GetMatchTimer(2.5F), 2);
+    EXPECT_EQ(MatchInfoLogger::GetMatchTimer(3.5F), 4);
+    EXPECT_EQ(MatchInfoLogger::GetMatchTimer(3.49F), 3);
+    EXPECT_EQ(GameplayActionLogger::PositionValue(12.3456F, 2.0F), 10346) << "10345.6 rounded";
+    EXPECT_EQ(GameplayActionLogger::PositionValue(-1.0F, 0.5F), -1500);
+    // A modifier's time in milliseconds of its tenths: 2.349 s, with the 0.01 the end adds, is 2.4 s.
+    EXPECT_EQ(GameplayActionLogger::TenthsMilliseconds(2.349 + 0.01), 2400);
+    EXPECT_EQ(GameplayActionLogger::TenthsMilliseconds(0.25), 200) << "a half tenth goes to the even one";
+    EXPECT_EQ(GameplayActionLogger::TenthsMilliseconds(1.0), 1000);
+}
+
+TEST(TelemetryRulesTest, TheActionFiltersDropTheirListedIdsOnly) {
+    for (const char* id : {"200006", "200017", "200019", "200033", "200040", "200043", "300017"}) {
+        EXPECT_FALSE(GameplayActionLogger::CheckAbilityFilter(id)) << id;
+    }
+    for (const char* id : {"200045", "200064", "300037", ""}) {
+        EXPECT_TRUE(GameplayActionLogger::CheckAbilityFilter(id)) << id;
+    }
+    EXPECT_FALSE(GameplayActionLogger::CheckModifierFilter("300037"));
+    EXPECT_TRUE(GameplayActionLogger::CheckModifierFilter("300016"));
+    for (const std::int32_t mode : {7, 8, 9, 10, 11}) {
+        EXPECT_EQ(MatchInfoLogger::IsPVE(mode), mode >= 8 && mode <= 10) << mode;
+    }
+}
+
+} // namespace
+} // namespace VT::Gameplay::Model
