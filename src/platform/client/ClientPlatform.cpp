@@ -3,6 +3,7 @@
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
+#include "analytics/observers/UserPreferenceObserver.h"
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
@@ -280,6 +281,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::AdjustAnalytics>();
         root.AddComponent<AnalyticsClasses::FirebaseCrashlytics>();
         root.AddComponent<AnalyticsClasses::AnalyticsDisabler>();
+    } else if (templatePath == "Prefabs/Model/AnalyticObservers") {
+        root.AddComponent<AnalyticsClasses::UserPreferenceObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
