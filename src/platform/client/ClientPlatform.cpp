@@ -48,6 +48,7 @@
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
@@ -447,6 +448,8 @@ ClientLayers AssembleClientLayers() {
         }
         // The settings window behind the hub's settings button, with the social sign-in row.
         Social::AddSignInChooser(MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas));
+        // The nickname change window, which opens by force when the stored nickname breaks the rules.
+        MainMenuClasses::View::ChangeNameWindowClasses::AddChangeNameWindow(menuCanvas);
         // The unlinking of the Facebook identity that the backend may order for the profile.
         AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
