@@ -40,6 +40,7 @@
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeaguesUnit.h"
+#include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/GameOverWindowBlocker.h"
@@ -48,6 +49,7 @@
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
@@ -229,6 +231,25 @@ void AddTutorialBattle() {
             changer->OnBattleEntered(level->SoundData->BattleMusic);
         }
     });
+}
+
+} // namespace
+
+namespace {
+
+void AddAvatarWindow(Engine::GameObject& menuCanvas) {
+    using MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow;
+    ChangeAvatarWindow& window = MainMenuClasses::Controller::ChangeAvatarWindowClasses::AddChangeAvatarWindow(menuCanvas);
+    auto* claim = menuCanvas.GetComponentInChildren<MainMenu::AvatarTrophyClaimWindowPresenter>(true);
+    if (!claim) {
+        return;
+    }
+    claim->_openChangeAvatarWindow = [opened = Engine::Ref<ChangeAvatarWindow>(&window)](const std::string& avatarId) {
+        if (ChangeAvatarWindow* live = opened.Get()) {
+            live->OpenWindow(avatarId);
+        }
+    };
+    window.OnFullyClosed += {claim, &MainMenu::AvatarTrophyClaimWindowPresenter::CloseHandler};
 }
 
 } // namespace
@@ -450,6 +471,8 @@ ClientLayers AssembleClientLayers() {
         Social::AddSignInChooser(MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas));
         // The nickname change window, which opens by force when the stored nickname breaks the rules.
         MainMenuClasses::View::ChangeNameWindowClasses::AddChangeNameWindow(menuCanvas);
+        // The avatar change window, opened by the trophy road's avatar reward with the won avatar first.
+        AddAvatarWindow(menuCanvas);
         // The unlinking of the Facebook identity that the backend may order for the profile.
         AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
