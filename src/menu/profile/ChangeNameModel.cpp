@@ -116,7 +116,7 @@ std::string ChangeNameModel::GetRandomNickname() {
     }
     const int count = static_cast<int>(_nicknamesHodler->Nicknames.size());
     ++_counter;
-    if (_counter >= count || _counter < 0) {
+    if (_counter >= count) {
         _counter = 0;
     }
     return _nicknamesHodler->Nicknames[static_cast<std::size_t>(_counter)];
