@@ -369,8 +369,7 @@ const std::map<std::string, std::string>& WithoutAUser() {
          "writes the same axes, and no other built scene reads a virtual axis"},
         {"OnOffButton",
          "button behaviours: no built control flips between on and off by clicks (the built on/off controls "
-         "are engine toggles), and the switches of the settings window, not built yet, are its own "
-         "CustomToggle"},
+         "are engine toggles), and the switches of the settings window are its own CustomToggle"},
         {"OnToggleTrue",
          "button behaviours: no built button takes this press feel and no screen to come names one yet"},
         {"ParticleColorSetter", "the built effects colour their particles in their own views (the tome's sparkles, the "

@@ -1,6 +1,7 @@
 #pragma once
 
-// The settings window behind the hub's settings button. Its main panel holds the social sign-in row.
+// The settings window behind the hub's settings button: a row of tabs, each selecting one panel, exactly one
+// panel visible while open. Its main panel holds the social sign-in row.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -8,15 +9,44 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/MenuUnits.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 namespace Engine {
+class CanvasGroup;
 class GameObject;
-}
+} // namespace Engine
 
 namespace VT::Shell {
 class IWindowAnimator;
 }
 
 namespace VT::MainMenuClasses::View::SettingsWindowClasses {
+
+class ReactiveSettings;
+class SettingTab;
+
+enum class SettingPanelType : std::int32_t {
+    Main = 0,
+    Graphics = 1,
+    Interface = 2,
+    Control = 3,
+    Sound = 4,
+    Aim = 5,
+    Camera = 6,
+    Privacy = 7
+};
+
+struct SettingPanel {
+    Engine::Ref<SettingTab> Tab;
+    SettingPanelType Type = SettingPanelType::Main;
+    Engine::Ref<Engine::CanvasGroup> CanvasGroup;
+    Engine::Ref<SettingsWindowClasses::ReactiveSettings> ReactiveSettings;
+
+    void Select();
+    void Deselect();
+};
 
 class SettingsWindow : public Engine::MonoBehaviour, public Shell::IRegisteringWindow, public Shell::ISettingsWindow {
 public:
@@ -26,21 +56,32 @@ public:
     // The visible part, active while open.
     Engine::Ref<Engine::GameObject> _window;
     Engine::Ref<Engine::GameObject> _mainPanel;
+    // The first one opens first.
+    std::vector<SettingPanel> _panels;
 
     void Open() override;
     bool IsOpen() const;
     bool CanBeHided() const override { return true; }
     void HideWindow() override;
+    // A tab's click: hides the visible panel and shows the tapped one; nothing for the visible one.
+    void OnSelectedPanelChangedHandler(const SettingPanel* panel);
+    // The visible panel's type; none while hidden.
+    std::optional<SettingPanelType> SelectedType() const;
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
     Shell::IWindowAnimator* Animator();
+    void ConnectTabs(bool connect);
 
     static inline Engine::PerWorld<Engine::Ref<SettingsWindow>> _instance;
     Shell::IWindowAnimator* _animator = nullptr;
+    // Index into _panels.
+    std::optional<std::size_t> _selectedPanel;
+    bool _tabsConnected = false;
 };
 
 // The window under the menu's canvas, hidden until opened; gives its main panel.

@@ -3,6 +3,7 @@
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
+#include "analytics/observers/UserPreferenceObserver.h"
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
@@ -39,6 +40,7 @@
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeaguesUnit.h"
+#include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/match/GameOverWindowBlocker.h"
@@ -47,6 +49,8 @@
 #include "menu/match/MatchReportWindow.h"
 #include "menu/match/MatchResultsHooks.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/ChangeAvatarWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
@@ -231,6 +235,25 @@ void AddTutorialBattle() {
 
 } // namespace
 
+namespace {
+
+void AddAvatarWindow(Engine::GameObject& menuCanvas) {
+    using MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow;
+    ChangeAvatarWindow& window = MainMenuClasses::Controller::ChangeAvatarWindowClasses::AddChangeAvatarWindow(menuCanvas);
+    auto* claim = menuCanvas.GetComponentInChildren<MainMenu::AvatarTrophyClaimWindowPresenter>(true);
+    if (!claim) {
+        return;
+    }
+    claim->_openChangeAvatarWindow = [opened = Engine::Ref<ChangeAvatarWindow>(&window)](const std::string& avatarId) {
+        if (ChangeAvatarWindow* live = opened.Get()) {
+            live->OpenWindow(avatarId);
+        }
+    };
+    window.OnFullyClosed += {claim, &MainMenu::AvatarTrophyClaimWindowPresenter::CloseHandler};
+}
+
+} // namespace
+
 void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
     if (templatePath == "Prefabs/Model/MusicSystem") {
         // The sound project comes with the music system; the table is filled before the player starts.
@@ -280,6 +303,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::AdjustAnalytics>();
         root.AddComponent<AnalyticsClasses::FirebaseCrashlytics>();
         root.AddComponent<AnalyticsClasses::AnalyticsDisabler>();
+    } else if (templatePath == "Prefabs/Model/AnalyticObservers") {
+        root.AddComponent<AnalyticsClasses::UserPreferenceObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
@@ -444,6 +469,10 @@ ClientLayers AssembleClientLayers() {
         }
         // The settings window behind the hub's settings button, with the social sign-in row.
         Social::AddSignInChooser(MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas));
+        // The nickname change window, which opens by force when the stored nickname breaks the rules.
+        MainMenuClasses::View::ChangeNameWindowClasses::AddChangeNameWindow(menuCanvas);
+        // The avatar change window, opened by the trophy road's avatar reward with the won avatar first.
+        AddAvatarWindow(menuCanvas);
         // The unlinking of the Facebook identity that the backend may order for the profile.
         AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.

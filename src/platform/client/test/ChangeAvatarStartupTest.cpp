@@ -1,0 +1,140 @@
+#include "app/AnalyticsHub.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "match/scene/MatchScene.h"
+#include "menu/league/trophyroad/TrophyClaim.h"
+#include "menu/profile/ChangeAvatarWindow.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenuClasses::Controller::ChangeAvatarWindowClasses::AvatarItem;
+using MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow;
+
+struct AvatarEvents final : IAnalyticsHub {
+    std::vector<std::string> Lines;
+    void LogEvent(int service, std::string_view eventName, const AnalyticsProperties& properties) override {
+        if (service == KSTATS && eventName == "user_preference" && properties.Text("preference_type") == "user_avatar") {
+            Lines.push_back(properties.Text("source") + " -> " + properties.Text("target"));
+        }
+    }
+};
+
+// The client as its executable starts it, with five avatars: two for everyone, three not, of which the player
+// owns the first; the player shows the second.
+struct ChangeAvatarStartupTest : Testing::ClientStartupFixture {
+    ChangeAvatarStartupTest() : ClientStartupFixture("player-1") {}
+
+    AvatarEvents events;
+
+    void Start() {
+        std::string list;
+        for (const auto& [id, isDefault] : std::vector<std::pair<std::string, bool>>{
+                 {"avatar_a", true}, {"avatar_b", true}, {"avatar_c", false}, {"avatar_d", false}, {"avatar_e", false}}) {
+            WriteAsset("DataContainers/Application/Avatars/Items/" + id, "AvatarServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "IsDefault": )" + (isDefault ? "true" : "false"));
+            list += std::string(list.empty() ? "" : ", ") + R"({"$ref": "DataContainers/Application/Avatars/Items/)" +
+                    id + R"("})";
+        }
+        WriteAsset("DataContainers/Application/Avatars/AvatarData", "AvatarList", R"("Avatars": [)" + list + "]");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "AvatarId": 1,
+                                  "OwnedAvatarsId": ["avatar_c"]})",
+                              3);
+        Install(MatchScene::AddApplicationComponents);
+        Consent();
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+        AnalyticsHub::Install(events);
+        Play(0.5);
+    }
+    void TearDown() override {
+        AnalyticsHub::Uninstall(events);
+        ClientStartupFixture::TearDown();
+    }
+    static ChangeAvatarWindow& Window() { return *ChangeAvatarWindow::Instance(); }
+    // The cards' avatar indexes in the grid's order.
+    static std::vector<int> Cards() {
+        std::vector<int> ids;
+        const Engine::GameObject* content = Engine::GameObject::Find("ChangeAvatarWindow/Window/Avatars/Content");
+        for (int i = 0; content && i < content->transform().childCount(); ++i) {
+            if (const auto* item = content->transform().GetChild(i)->gameObject().GetComponent<AvatarItem>()) {
+                ids.push_back(item->Id);
+            }
+        }
+        return ids;
+    }
+    static AvatarItem* Card(int id) {
+        for (const auto& item : Window()._avatarSelectingController->Items()) {
+            if (item && item->Id == id) {
+                return item.Get();
+            }
+        }
+        return nullptr;
+    }
+    static bool Marked(int id) { return Card(id)->_selectedImageObject->activeSelf(); }
+    static bool New(int id) { return Card(id)->_newLabel->activeSelf(); }
+    int SavedAvatar() const {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return saved.is_object() ? saved.value("AvatarId", -1) : -1;
+    }
+};
+
+TEST_F(ChangeAvatarStartupTest, TheGridOffersTheOwnedAndDefaultAvatarsWithTheCurrentOneMarked) {
+    Start();
+    Window().OpenWindow();
+    EXPECT_TRUE(Window().IsOpen());
+    EXPECT_EQ(Cards(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(Marked(1));
+    EXPECT_FALSE(Marked(0));
+    Card(2)->Button()->onClick().Invoke();
+    EXPECT_TRUE(Marked(2));
+    EXPECT_FALSE(Marked(1)) << "one card is marked";
+    Card(2)->Button()->onClick().Invoke();
+    EXPECT_TRUE(Marked(2)) << "tapping the current card changes nothing";
+    Window().HideWindow();
+    Window().OpenWindow();
+    EXPECT_TRUE(Marked(1)) << "each opening marks the profile's avatar again";
+    EXPECT_FALSE(Marked(2));
+    EXPECT_EQ(SavedAvatar(), 1) << "selecting saves nothing";
+}
+
+TEST_F(ChangeAvatarStartupTest, AWonAvatarComesFirstAsNewAndConfirmingSavesIt) {
+    Start();
+    Window().OpenWindow("avatar_e");
+    EXPECT_EQ(Cards(), (std::vector<int>{4, 0, 1, 2}));
+    EXPECT_TRUE(New(4));
+    Window().HideWindow();
+    Window().OpenWindow("avatar_e");
+    EXPECT_EQ(Cards(), (std::vector<int>{4, 0, 1, 2})) << "no second card";
+    Card(4)->Button()->onClick().Invoke();
+    EXPECT_FALSE(New(4)) << "selecting takes the new marker off";
+    Engine::GameObject::Find("ChangeAvatarWindow/Window/ConfirmButton")->GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_FALSE(Window().IsOpen());
+    ASSERT_TRUE(Until([this] { return SavedAvatar() == 4; }, 20));
+    EXPECT_EQ(events.Lines, std::vector<std::string>{"avatar_b -> avatar_e"});
+}
+
+TEST_F(ChangeAvatarStartupTest, TheTrophyRoadsAvatarRewardOpensTheWindowAndHearsItClose) {
+    Start();
+    auto* claim = Engine::Object::FindObjectOfType<MainMenu::AvatarTrophyClaimWindowPresenter>(true);
+    ASSERT_NE(claim, nullptr);
+    int closed = 0;
+    claim->OnClosed().Subscribe([&closed] { ++closed; });
+    claim->Show();
+    EXPECT_TRUE(Window().IsOpen());
+    Window().HideWindow();
+    EXPECT_EQ(closed, 1);
+}
+
+} // namespace
+} // namespace VT
