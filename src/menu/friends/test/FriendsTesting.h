@@ -24,7 +24,10 @@
 #include "menu/friends/FriendsUnit.h"
 #include "menu/services/ActivityService.h"
 #include "menu/services/MenuServices.h"
+#include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/home/HomeScreenTips.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
@@ -146,6 +149,34 @@ public:
         }
         callback(answer);
     }
+};
+
+// The menu's game mode, profile window and home tips, as the friends window's rows and tips reach them.
+struct FakeGameMode final : IGameModePopupPresenter {
+    std::int32_t Mode = GameModes::Deathmatch;
+    Engine::Event<void(std::int32_t)> Changed;
+    Engine::Event<void()> ForceExit;
+    std::int32_t CurrentGameMode() override { return Mode; }
+    Engine::Event<void(std::int32_t)>& OnGameModeChanged() override { return Changed; }
+    Engine::Event<void()>& OnForceExitFromSquad() override { return ForceExit; }
+    void ChangeGameModeToTeam() override { Mode = GameModes::TeamBattle; }
+    void OpenWindow() override {}
+    void Select(std::int32_t mode) {
+        Mode = mode;
+        Changed.Invoke(mode);
+    }
+};
+
+struct FakeProfileWindows final : Shell::IProfileWindowManager {
+    std::vector<std::string> Opened;
+    void Open(const std::string& profileId) override { Opened.push_back(profileId); }
+};
+
+struct FakeHomeTips final : Shell::IHomeScreenTipPresenter {
+    int TeamPlayTips = 0;
+    void ShowPlayTip() override {}
+    void ShowTeamPlayTip() override { ++TeamPlayTips; }
+    void ShowTomeTip() override {}
 };
 
 class FakeActivityService final : public IActivityService {
@@ -315,6 +346,9 @@ struct FriendsFixture : ::testing::Test {
     FakeInboxService inbox;
     FakeGlobalGiftService globalGifts;
     FakeProfileService profiles;
+    FakeGameMode gameMode;
+    FakeProfileWindows profileWindows;
+    FakeHomeTips homeTips;
     OperationQueue queue;
     VT::Testing::FakeInternetConnectionProbe internet;
     VT::Testing::FakeServicesConnectionListener servicesConnection;
@@ -353,6 +387,9 @@ struct FriendsFixture : ::testing::Test {
             installer->_activityService = &activities;
             installer->_globalGiftService = &globalGifts;
             installer->_profileService = &profiles;
+            installer->_gameModePopupPresenter = &gameMode;
+            installer->_profileWindowManager = &profileWindows;
+            installer->_homeScreenTipPresenter = &homeTips;
             Overrides(*installer);
             SceneExtras();
             auto* holder = Engine::GameObject::Create("Profile").AddComponent<VT::Profile>();
@@ -387,6 +424,26 @@ struct FriendsFixture : ::testing::Test {
     void Load() {
         Engine::SceneManager::LoadScene("FriendsMenu");
         Frames(1);
+        SettleWindowStart();
+    }
+    // The friends window fetches its list and its feed as it starts: both end here, the list's fetch failed and
+    // the feed's first page empty, so a test starts from a unit that waits for nothing.
+    void SettleWindowStart() {
+        for (auto& answer : std::exchange(friends.FriendsCalls, {})) {
+            answer(false, -1, -1, nullptr);
+        }
+        // The gifts the collect-all button listed as it started stay open for the test.
+        const std::size_t listed = inbox.QuickGiftCalls.size();
+        while (!activities.Calls.empty()) {
+            activities.Answer(std::vector<ActivityModelPtr>{});
+            Frames(2);
+            while (inbox.QuickGiftCalls.size() > listed) {
+                auto answer = std::move(inbox.QuickGiftCalls.back());
+                inbox.QuickGiftCalls.pop_back();
+                answer(true, IInboxService::GiftMessages{});
+                Frames(2);
+            }
+        }
     }
     template <class T> T* Part() const { return unit ? unit->GetComponentInChildren<T>(true) : nullptr; }
     void SentGiftsTo(std::vector<std::string> ids) {
