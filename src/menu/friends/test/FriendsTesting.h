@@ -4,6 +4,7 @@
 // the friends controller, the backend services and the top ranks whose answers the test gives when it likes,
 // and a profile edited by the operations the test settles.
 
+#include "app/Squad.h"
 #include "app/Telemetry.h"
 #include "app/test/TelemetryDoubles.h"
 #include "backend/client/ServiceManager.h"
@@ -24,6 +25,7 @@
 #include "menu/friends/FriendsUnit.h"
 #include "menu/services/ActivityService.h"
 #include "menu/services/MenuServices.h"
+#include "menu/services/SquadService.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -177,6 +179,41 @@ struct FakeHomeTips final : Shell::IHomeScreenTipPresenter {
     void ShowPlayTip() override {}
     void ShowTeamPlayTip() override { ++TeamPlayTips; }
     void ShowTomeTip() override {}
+};
+
+// The squad rules as the test sets them.
+struct FakeSquadService final : Transport::ISquadService {
+    bool Leader = true;
+    bool Space = true;
+    bool Allowed = true;
+    bool CanInvite = false;
+    bool CanRecommend = false;
+    std::vector<std::string> Invited;
+    std::vector<SquadParamActionDelegate> Answers;
+    void AddOnInviteAccepting(InviteAcceptingHandler) override {}
+    void RemoveOnInviteAccepting(const InviteAcceptingHandler&) override {}
+    std::shared_ptr<AsyncOperation<bool>> InvitePlayer(const std::string& playerId,
+                                                       SquadParamActionDelegate callback) override {
+        Invited.push_back(playerId);
+        Answers.push_back(std::move(callback));
+        return nullptr;
+    }
+    bool CanInvitePlayer(const std::string&) const override { return CanInvite; }
+    bool CanRecommendPlayer(const std::string&) const override { return CanRecommend; }
+    std::shared_ptr<AsyncOperation<bool>> ChangeReadiness(bool, std::int32_t, std::function<void(bool)>) override {
+        return nullptr;
+    }
+    bool LeaderOfSquad() const override { return Leader; }
+    bool CurrentSquadHasSpace() const override { return Space; }
+    bool Is3x3AllowedForPlayer(const std::string&) const override { return Allowed; }
+};
+
+struct FakeSquad final : ISquad {
+    const SquadModel* Current = nullptr;
+    Engine::Event<void(const SquadModel*, const SquadModel*)> Changed;
+    const SquadModel* CurrentSquad() const override { return Current; }
+    void AddOnCurrentSquadChanged(SquadChangedHandler handler) override { Changed.Subscribe(std::move(handler)); }
+    void RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) override { Changed.Unsubscribe(handler); }
 };
 
 class FakeActivityService final : public IActivityService {
@@ -349,6 +386,8 @@ struct FriendsFixture : ::testing::Test {
     FakeGameMode gameMode;
     FakeProfileWindows profileWindows;
     FakeHomeTips homeTips;
+    FakeSquadService squadService;
+    FakeSquad squad;
     OperationQueue queue;
     VT::Testing::FakeInternetConnectionProbe internet;
     VT::Testing::FakeServicesConnectionListener servicesConnection;
