@@ -282,6 +282,10 @@ void FriendItemLastSeenView::OnDestroy() {
 }
 
 void FriendItemLastSeenView::Unsubscribe() {
+    // A recycled row that turns to a friend online shows no stale last-seen line.
+    if (Engine::Text* text = _timeText.Get()) {
+        text->setText({});
+    }
     if (!_subscribed) {
         return;
     }

@@ -243,7 +243,7 @@ void BuildFriendRow(Engine::GameObject& row) {
     status->_statusText = AddText(row, "Status");
     status->_friendItemViewData = viewData;
     auto* lastSeen = row.AddComponent<FriendItemLastSeenView>();
-    lastSeen->_timeText = status->_statusText;
+    lastSeen->_timeText = AddText(row, "LastSeen");
     lastSeen->_friendItemViewData = viewData;
     auto* facebook = row.AddComponent<FriendItemFacebookView>();
     Engine::GameObject& icon = Engine::CreateUIChild(row, "FacebookIcon");

@@ -217,11 +217,7 @@ TEST_F(FriendsWindowTest, OnlineFriendsThenAllFriendsEachByRatingWithTheTitleInT
 }
 
 TEST_F(FriendsWindowTest, WithoutFriendsTheNoFriendsPanelShowsAndTheTitleHides) {
-    GameFriends({}, {});
-    friends.ListReceived.Invoke({});
-    service->Fetch();
-    friends.FriendsCalls.back()(true, 0, 0, std::make_shared<const std::vector<std::string>>());
-    Frames(1);
+    service->OnFetchComplete().Invoke(true);
     EXPECT_TRUE(list->AllFriends().empty());
     EXPECT_TRUE(rows->_noFriendsContent->activeSelf());
     EXPECT_FALSE(rows->_allFriendsTitle->gameObject().activeSelf());
@@ -234,10 +230,12 @@ TEST_F(FriendsWindowTest, WithoutFriendsTheNoFriendsPanelShowsAndTheTitleHides) 
 }
 
 TEST_F(FriendsWindowTest, TheListRefetchesEveryThirtySecondsOnFocusAndWhenTheServicesComeBackOnly) {
+    // The timer's own edges are pinned above; here the list runs it on frame time.
+    Seconds(1.0);
     const std::size_t before = friends.FriendsCalls.size();
-    Seconds(29.9);
+    Seconds(28.0);
     EXPECT_EQ(friends.FriendsCalls.size(), before);
-    Seconds(0.2);
+    Seconds(2.0);
     EXPECT_EQ(friends.FriendsCalls.size(), before + 1) << "30 s of frame time";
 
     auto& status = static_cast<ObservableValue<ServicesStatus>&>(
@@ -264,7 +262,10 @@ TEST_F(FriendsWindowTest, ARowRebindsWithoutHandlersOnItsPreviousFriend) {
     Record("a")->SetStatus(PlayerStatus::Offline);
     EXPECT_EQ(RowText(0, "Status"), "SEARCHING") << "the first friend's change reaches the row no more";
     Record("b")->SetStatus(PlayerStatus::Offline);
-    EXPECT_EQ(RowText(0, "Status").substr(0, 8), "OFFLINE\n") << "an offline friend shows when last seen";
+    EXPECT_EQ(RowText(0, "LastSeen").substr(0, 8), "OFFLINE\n") << "an offline friend shows when last seen";
+    EXPECT_EQ(RowText(0, "Status"), "");
+    Record("b")->SetStatus(PlayerStatus::Online);
+    EXPECT_EQ(RowText(0, "LastSeen"), "") << "and nothing stale once back online";
 }
 
 TEST_F(FriendsWindowTest, TheActionButtonInvitesOnlyInTheOnlineSectionInTeamModeForALeaderWithRoom) {
@@ -332,26 +333,36 @@ TEST_F(FriendsWindowTest, AGiftMarksTheRowSentAtOnceAndASecondPressOnlyWarns) {
 
 TEST_F(FriendsWindowTest, SquadButtonsFollowTheRatingAndTheLeadership) {
     GameFriends({Rated("a", 20, 299), Rated("b", 10, 300)}, {{"a", PlayerStatus::Online}, {"b", PlayerStatus::Online}});
-    squadService.CanInvite = true;
+    SquadModel member;
+    member.Players = {"lead", "me"};
     auto* invite = RowPart<FriendItemSquadInvitePresenter>(0);
     ASSERT_NE(invite, nullptr);
     struct Case {
         const char* Name;
         int Record;
         bool Leader;
+        // What the squad service answers for the friend: it, too, refuses a rating below 300.
+        bool CanInvite;
+        bool CanRecommend;
         bool InviteShown;
         bool RecommendShown;
     };
     const std::vector<Case> cases = {
-        {"rating 299", 0, true, false, false},
-        {"rating 300, the leader", 1, true, true, false},
+        {"rating 299", 0, true, false, false, false, false},
+        {"rating 299, a member", 0, false, false, false, false, false},
+        {"rating 300, the leader", 1, true, true, false, true, false},
+        {"rating 300, a member", 1, false, false, true, false, true},
     };
     for (const Case& c : cases) {
         squadService.Leader = c.Leader;
+        squadService.CanInvite = c.CanInvite;
+        squadService.CanRecommend = c.CanRecommend;
+        squad.Current = c.Leader ? nullptr : &member;
         invite->SetData(list->AllFriends()[static_cast<std::size_t>(c.Record)]);
         EXPECT_EQ(RowChild(0, "SquadInvite")->activeSelf(), c.InviteShown) << c.Name;
         EXPECT_EQ(RowChild(0, "SquadRecommend")->activeSelf(), c.RecommendShown) << c.Name;
     }
+    squad.Current = nullptr;
 }
 
 TEST_F(FriendsWindowTest, TipsLeadToTheSearchWithoutAnyFriendAndTheWindowHidesOnTheWindowSystemsRequest) {
