@@ -13,8 +13,11 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "app/Squad.h"
+#include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/home/ItemPresenter.h"
 
 #include <cstdint>
@@ -38,17 +41,9 @@ class FriendItemViewData;
 namespace Transport {
 class ChatService;
 } // namespace Transport
-namespace Shell {
-class IProfileWindowManager;
-}
-namespace MainMenu {
-class IGameModePopupPresenter;
-}
 } // namespace VT
 
 namespace VT::MainMenu::Friend {
-
-class IFriendGiftSender;
 
 enum class FriendOnlineItemCategory : std::int32_t { Online = 0, AllFriends = 1 };
 

@@ -62,14 +62,16 @@ public:
     void Show() override { KLogger::LogWarning("The friend search window is not built"); }
 };
 
-// A row's top-league place: shown for a ranked friend only.
+// A row's top-league place: the place badge, shown for a ranked friend only.
 class FriendItemTopRankView : public Engine::MonoBehaviour, public IProfileItemLeagueView {
 public:
-    Engine::Ref<Engine::Text> _placeText;
+    Engine::Ref<FriendOnlinePlaceView> _place;
     void SetTopRank(std::int32_t rank) override {
-        if (Engine::Text* text = _placeText.Get()) {
-            text->gameObject().SetActive(rank >= 0);
-            text->setText(rank >= 0 ? std::to_string(rank + 1) : std::string());
+        if (FriendOnlinePlaceView* place = _place.Get()) {
+            place->gameObject().SetActive(rank >= 0);
+            if (rank >= 0) {
+                place->SetPlace(rank);
+            }
         }
     }
 };
@@ -237,8 +239,13 @@ void BuildFriendRow(Engine::GameObject& row) {
     Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
     const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
     row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
-    auto* rank = row.AddComponent<FriendItemTopRankView>();
-    rank->_placeText = AddText(row, "TopRank");
+    Engine::GameObject& placeObject = Engine::CreateUIChild(row, "TopRank");
+    auto* place = placeObject.AddComponent<FriendOnlinePlaceView>();
+    place->_placeIcon = Engine::CreateUIChild(placeObject, "Icon").AddComponent<Engine::Image>();
+    place->_placeText = AddText(placeObject, "Place");
+    place->_friendItemDataView = viewData;
+    placeObject.SetActive(false);
+    row.AddComponent<FriendItemTopRankView>()->_place = place;
     auto* status = row.AddComponent<FriendItemStatusView>();
     status->_statusText = AddText(row, "Status");
     status->_friendItemViewData = viewData;

@@ -6,19 +6,18 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/friends/ActivityFeed.h"
+#include "menu/friends/FriendRequests.h"
+#include "menu/friends/FriendServices.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
 
 namespace VT::Shell {
-class IHomeScreenTipPresenter;
 class IWindowAnimator;
-} // namespace VT::Shell
+}
 
 namespace VT::MainMenu::Friend {
-
-class IActivityFeedPresenter;
-class IFriends;
-class IShareHelper;
 
 // The friend search window as the friends window and the tips open it.
 class IFriendSearchWindowPresenter {

@@ -206,6 +206,10 @@ TEST_F(FriendsWindowTest, OnlineFriendsThenAllFriendsEachByRatingWithTheTitleInT
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"mid", "low", "top", "gone", "mid", "low", "unk"}));
     EXPECT_EQ(RowText(0, "Status"), "SEARCHING") << "no localization loaded: the key";
+    EXPECT_FALSE(RowChild(0, "TopRank")->activeSelf()) << "no top rank, no place";
+    Record("mid")->SetTopRank(1);
+    EXPECT_TRUE(RowChild(0, "TopRank")->activeSelf());
+    EXPECT_EQ(RowText(0, "TopRank/Place"), "2");
 
     // A friend coming online moves into the online section at the next rebuild.
     Record("top")->SetStatus(PlayerStatus::Online);
