@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -184,6 +185,30 @@ void BuildActivityRow(Engine::GameObject& row) {
     view->_loadingAnimation = animation;
 }
 
+// A vertical recycled list over a scroll rect on the object, its rows made from the template.
+template <class Rows>
+Rows& AddRecycledRows(Engine::GameObject& list, const char* rowTemplate, int pool, float rowSize) {
+    auto* scroll = list.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
+    scroll->setContent(&Engine::RectOf(content));
+    auto* rows = list.AddComponent<Rows>();
+    rows->_rowTemplate = rowTemplate;
+    rows->setPoolSize(pool);
+    rows->setRowSize(rowSize);
+    return *rows;
+}
+
+Shell::LoadingAnimation& AddSpinner(Engine::GameObject& parent) {
+    Engine::GameObject& spinner = Engine::CreateUIChild(parent, "Loading");
+    spinner.AddComponent<Engine::Image>();
+    auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
+    animation->_loadingImage = &Engine::RectOf(spinner);
+    return *animation;
+}
+
 // The feed: its sources, the presenter that merges them, its view with the spinner, and the recycled list.
 QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     Engine::GameObject& feed = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ActivityFeed"));
@@ -198,22 +223,9 @@ QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     feed.AddComponent<ActivityFeedPresenter>();
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(feed, "Activities"));
     view->_activitiesCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
-    auto* scroll = list.AddComponent<ScrollRectEx>();
-    scroll->setHorizontal(false);
-    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
-    scroll->setViewport(&Engine::RectOf(viewport));
-    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
-    scroll->setContent(&Engine::RectOf(content));
-    auto* rows = list.AddComponent<ActivityScrollView>();
-    rows->_rowTemplate = FriendTemplates::ActivityRow;
-    rows->setPoolSize(RowPool);
-    rows->setRowSize(RowHeight);
+    AddRecycledRows<ActivityScrollView>(list, FriendTemplates::ActivityRow, RowPool, RowHeight);
     list.AddComponent<ActivityScrollPresenter>();
-    Engine::GameObject& spinner = Engine::CreateUIChild(feed, "Loading");
-    spinner.AddComponent<Engine::Image>();
-    auto* loading = spinner.AddComponent<Shell::LoadingAnimation>();
-    loading->_loadingImage = &Engine::RectOf(spinner);
-    view->_loadingAnimation = loading;
+    view->_loadingAnimation = &AddSpinner(feed);
     return *gifts;
 }
 
@@ -291,24 +303,14 @@ void BuildFriendRow(Engine::GameObject& row) {
 // section, the spinner and the no-friends panel.
 void AddFriendsList(Engine::GameObject& window, FriendOnlineCountView& counter) {
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(window, "FriendsList"));
-    auto* scroll = list.AddComponent<ScrollRectEx>();
-    scroll->setHorizontal(false);
-    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
-    scroll->setViewport(&Engine::RectOf(viewport));
-    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
-    scroll->setContent(&Engine::RectOf(content));
-    auto* rows = list.AddComponent<FriendOnlineScrollView>();
-    rows->_rowTemplate = FriendTemplates::FriendRow;
-    rows->setPoolSize(FriendRowPool);
-    rows->setRowSize(FriendRowHeight);
+    auto* rows =
+        &AddRecycledRows<FriendOnlineScrollView>(list, FriendTemplates::FriendRow, FriendRowPool, FriendRowHeight);
+    Engine::GameObject& content = rows->scrollRect()->content()->gameObject();
     Engine::Text* title = AddText(content, "AllFriendsTitle");
     title->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
     title->gameObject().SetActive(false);
     rows->_allFriendsTitle = &Engine::RectOf(title->gameObject());
-    Engine::GameObject& spinner = Engine::CreateUIChild(list, "Loading");
-    spinner.AddComponent<Engine::Image>();
-    auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
-    animation->_loadingImage = &Engine::RectOf(spinner);
+    Engine::GameObject& spinner = AddSpinner(list).gameObject();
     spinner.SetActive(false);
     rows->_loadingSpinner = &spinner;
     Engine::GameObject& none = Engine::CreateUIChild(list, "NoFriends");

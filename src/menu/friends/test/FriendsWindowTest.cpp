@@ -1,5 +1,7 @@
 #include "data/meta/FriendGiftBalanceData.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiChild.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -169,6 +171,30 @@ TEST(FriendItemStatusTest, EachStatusHasItsTextAndColourAndTheRestShowNothing) {
         const FriendStatusLook look = FriendStatusLook::Of(c.Status, data);
         EXPECT_EQ(look.Color, c.Color) << static_cast<int>(c.Status);
         EXPECT_EQ(look.TextKey, c.Key) << static_cast<int>(c.Status);
+    }
+}
+
+TEST_F(FriendsWindowTest, APlaceBadgeShowsItsIconForTheWinningPlacesOnly) {
+    auto sprites = std::make_shared<DataContainers::FriendItemViewData>();
+    for (int place = 0; place < 4; ++place) {
+        sprites->PlaceIcons.push_back(Engine::Sprite::Create("place", {8.0F, 8.0F}));
+    }
+    Engine::GameObject& object = Engine::CreateUIChild(*canvas, "Badge");
+    auto* badge = object.AddComponent<FriendOnlinePlaceView>();
+    badge->_placeIcon = object.AddComponent<Engine::Image>();
+    badge->_placeText = Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>();
+    badge->_friendItemDataView = sprites;
+    struct Case {
+        std::int32_t Place;
+        bool Icon;
+        std::string Text;
+    };
+    for (const Case& c : std::vector<Case>{{0, true, "1"}, {2, true, "3"}, {3, false, "4"}, {4, false, "5"}}) {
+        badge->_placeIcon->setSprite(nullptr);
+        badge->SetPlace(c.Place);
+        EXPECT_EQ(badge->_placeIcon->enabled(), c.Icon) << c.Place;
+        EXPECT_EQ(badge->_placeIcon->sprite() != nullptr, c.Icon) << c.Place;
+        EXPECT_EQ(badge->_placeText->text(), c.Text) << c.Place;
     }
 }
 
