@@ -390,8 +390,7 @@ void FriendItemSquadInvitePresenter::Construct(IFriendItemSquadInviteView& frien
     _squadService = &squadService;
     _squad = &squad;
     _friendItemSquadInviteView->OnInviteButtonClicked() += {this, &FriendItemSquadInvitePresenter::InvitePressed};
-    _friendItemSquadInviteView->OnRecommendButtonClicked() +=
-        {this, &FriendItemSquadInvitePresenter::RecommendPressed};
+    _friendItemSquadInviteView->OnRecommendButtonClicked() += {this, &FriendItemSquadInvitePresenter::RecommendPressed};
 }
 
 void FriendItemSquadInvitePresenter::Leave() {
@@ -467,14 +466,13 @@ void FriendItemSquadInvitePresenter::RecommendPressed() {
     IPlayerClientDataAdapter& me = PlayerClientDataAdapter::Instance();
     const ShortProfileModel& friendProfile = *_data->Profile();
     chat->SendAddFriendMessage(Models::ChatType::Squad, friendProfile.Nickname, friendProfile.UserId,
-                                       friendProfile.RealRating, me.Nickname().Value(), me.UserId(), nullptr);
+                               friendProfile.RealRating, me.Nickname().Value(), me.UserId(), nullptr);
 }
 
 void FriendItemSquadInvitePresenter::OnDestroy() {
     _alive.reset();
     _friendItemSquadInviteView->OnInviteButtonClicked() -= {this, &FriendItemSquadInvitePresenter::InvitePressed};
-    _friendItemSquadInviteView->OnRecommendButtonClicked() -=
-        {this, &FriendItemSquadInvitePresenter::RecommendPressed};
+    _friendItemSquadInviteView->OnRecommendButtonClicked() -= {this, &FriendItemSquadInvitePresenter::RecommendPressed};
     Leave();
 }
 

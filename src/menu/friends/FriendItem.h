@@ -4,6 +4,7 @@
 // squad invite and recommend buttons, and the action button that gifts the friend or invites them into the
 // squad. Rows are recycled, so every part leaves its previous record before it binds the next.
 
+#include "app/Squad.h"
 #include "core/observables/ReadOnlyObservable.h"
 #include "core/util/DateTime.h"
 #include "engine/core/MonoBehaviour.h"
@@ -11,14 +12,13 @@
 #include "engine/di/Inject.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/HandlerList.h"
-#include "menu/friends/FriendOnlineService.h"
-#include "app/Squad.h"
 #include "menu/friends/FriendGifts.h"
+#include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
-#include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/home/ItemPresenter.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <cstdint>
 #include <functional>
@@ -275,9 +275,7 @@ public:
     void MoveItems(bool hasFacebook) override;
 };
 
-class FriendItemFacebookPresenter : public Engine::MonoBehaviour,
-                                    public FriendItemHandler,
-                                    public Engine::IInjectable {
+class FriendItemFacebookPresenter : public Engine::MonoBehaviour, public FriendItemHandler, public Engine::IInjectable {
     VT_INJECTABLE(FriendItemFacebookPresenter);
 
 public:

@@ -195,7 +195,8 @@ void FriendOnlineListPresenter::StatusUpdated(const std::string&, PlayerStatus, 
 }
 
 void FriendOnlineListPresenter::UpdateView() {
-    std::ranges::sort(_allFriends, [](const auto& a, const auto& b) { return a->Profile()->Rating > b->Profile()->Rating; });
+    std::ranges::sort(_allFriends,
+                      [](const auto& a, const auto& b) { return a->Profile()->Rating > b->Profile()->Rating; });
     _onlineFriends.clear();
     for (const auto& record : _allFriends) {
         if (DataContainers::PlayerStatusHelper::IsOneOfMenuStatuses(record->Status().Value())) {

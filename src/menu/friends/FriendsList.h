@@ -142,8 +142,7 @@ class FriendOnlineListPresenter : public Engine::MonoBehaviour,
 public:
     float _refreshRate = 30.0F;
 
-    void Construct(IFriendOnlineListView& view, IFriendOnlineListModel& model,
-                   IFriendOnlineCountView& onlineCountView);
+    void Construct(IFriendOnlineListView& view, IFriendOnlineListModel& model, IFriendOnlineCountView& onlineCountView);
 
     void Fetch() override;
     const std::vector<FriendFetched::value_type>& AllFriends() const { return _allFriends; }

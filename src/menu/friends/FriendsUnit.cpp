@@ -4,12 +4,12 @@
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/FriendGiftBalanceData.h"
-#include "engine/resources/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -25,16 +25,16 @@
 #include "menu/friends/CollectAllButton.h"
 #include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
-#include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendItem.h"
+#include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/QuickGifts.h"
-#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
@@ -77,8 +77,8 @@ public:
     }
 };
 
-template <class View> Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, View& view,
-                                               void (View::*clicked)()) {
+template <class View>
+Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, View& view, void (View::*clicked)()) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, name);
     object.AddComponent<Engine::Image>();
     auto* button = object.AddComponent<Engine::Button>();
@@ -272,8 +272,7 @@ void BuildFriendRow(Engine::GameObject& row) {
     facebook->_nameText = AddText(row, "FacebookName");
     auto* invite = row.AddComponent<FriendItemSquadInviteView>();
     invite->_inviteButton = &AddButton(row, "SquadInvite", *invite, &FriendItemSquadInviteView::InviteClicked);
-    invite->_recommendButton =
-        &AddButton(row, "SquadRecommend", *invite, &FriendItemSquadInviteView::RecommendClicked);
+    invite->_recommendButton = &AddButton(row, "SquadRecommend", *invite, &FriendItemSquadInviteView::RecommendClicked);
     auto* button = row.AddComponent<FriendItemButtonView>();
     button->_button = &AddButton(row, "Action", *button, &FriendItemButtonView::ButtonClicked);
     Engine::GameObject& action = button->_button->gameObject();

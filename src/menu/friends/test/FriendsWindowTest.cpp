@@ -1,16 +1,16 @@
+#include "menu/friends/FriendsWindow.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiChild.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendsList.h"
-#include "menu/friends/FriendsWindow.h"
 #include "menu/friends/test/FriendsTesting.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,9 @@ struct FriendsWindowTest : FriendsFixture {
     }
     void SceneExtras() override { AddEnvironment(); }
     void SetUp() override {
-        Asset("DataContainers/Application/Friends/FriendItemViewData", "FriendItemViewData",
-              R"("OnlineTextColor": {"r": 1, "g": 0, "b": 0, "a": 255}, "OfflineTextColor": {"r": 9, "g": 0, "b": 0, "a": 255},
+        Asset(
+            "DataContainers/Application/Friends/FriendItemViewData", "FriendItemViewData",
+            R"("OnlineTextColor": {"r": 1, "g": 0, "b": 0, "a": 255}, "OfflineTextColor": {"r": 9, "g": 0, "b": 0, "a": 255},
                  "OnlineText": "ONLINE", "OfflineText": "OFFLINE", "SearchingText": "SEARCHING")");
         Load();
         service = Part<FriendOnlineService>();
@@ -273,6 +274,7 @@ TEST_F(FriendsWindowTest, TheListRefetchesEveryThirtySecondsOnFocusAndWhenTheSer
     status.Value(ServicesStatus::Broken);
     EXPECT_EQ(friends.FriendsCalls.size(), before + 1) << "going down fetches nothing";
     status.Value(ServicesStatus::Maintenance);
+    EXPECT_EQ(friends.FriendsCalls.size(), before + 1) << "nor does a change between two troubles";
     status.Value(ServicesStatus::Online);
     EXPECT_EQ(friends.FriendsCalls.size(), before + 2) << "coming back fetches once";
 
