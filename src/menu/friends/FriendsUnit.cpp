@@ -1,14 +1,19 @@
 #include "menu/friends/FriendsUnit.h"
 
+#include "app/Squad.h"
+#include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -20,12 +25,21 @@
 #include "menu/friends/CollectAllButton.h"
 #include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
+#include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendsWindow.h"
 #include "menu/friends/QuickGifts.h"
+#include "menu/league/play/PlayInterfaces.h"
+#include "menu/services/SquadService.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/ItemPresenter.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/widgets/TimeViews.h"
@@ -39,6 +53,42 @@ namespace Items = MainMenuClasses::View::BaseItemClasses;
 
 constexpr float RowHeight = 160.0F;
 constexpr int RowPool = 8;
+constexpr float FriendRowHeight = 180.0F;
+constexpr int FriendRowPool = 9;
+constexpr std::string_view FriendItemViewDataPath = "DataContainers/Application/Friends/FriendItemViewData";
+
+// Answers for the friend search until its window is set on the installer.
+class UnbuiltFriendSearchWindow final : public IFriendSearchWindowPresenter {
+public:
+    void Show() override { KLogger::LogWarning("The friend search window is not built"); }
+};
+
+// A row's top-league place: the place badge, shown for a ranked friend only.
+class FriendItemTopRankView : public Engine::MonoBehaviour, public IProfileItemLeagueView {
+public:
+    Engine::Ref<FriendOnlinePlaceView> _place;
+    void SetTopRank(std::int32_t rank) override {
+        if (FriendOnlinePlaceView* place = _place.Get()) {
+            place->gameObject().SetActive(rank >= 0);
+            if (rank >= 0) {
+                place->SetPlace(rank);
+            }
+        }
+    }
+};
+
+template <class View>
+Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name, View& view, void (View::*clicked)()) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    button->onClick().AddListener([live = Engine::Ref<View>(&view), clicked] {
+        if (View* target = live.Get()) {
+            (target->*clicked)();
+        }
+    });
+    return *button;
+}
 
 Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -135,6 +185,30 @@ void BuildActivityRow(Engine::GameObject& row) {
     view->_loadingAnimation = animation;
 }
 
+// A vertical recycled list over a scroll rect on the object, its rows made from the template.
+template <class Rows>
+Rows& AddRecycledRows(Engine::GameObject& list, const char* rowTemplate, int pool, float rowSize) {
+    auto* scroll = list.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
+    scroll->setContent(&Engine::RectOf(content));
+    auto* rows = list.AddComponent<Rows>();
+    rows->_rowTemplate = rowTemplate;
+    rows->setPoolSize(pool);
+    rows->setRowSize(rowSize);
+    return *rows;
+}
+
+Shell::LoadingAnimation& AddSpinner(Engine::GameObject& parent) {
+    Engine::GameObject& spinner = Engine::CreateUIChild(parent, "Loading");
+    spinner.AddComponent<Engine::Image>();
+    auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
+    animation->_loadingImage = &Engine::RectOf(spinner);
+    return *animation;
+}
+
 // The feed: its sources, the presenter that merges them, its view with the spinner, and the recycled list.
 QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     Engine::GameObject& feed = Engine::StretchOverParent(Engine::CreateUIChild(unit, "ActivityFeed"));
@@ -149,22 +223,9 @@ QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     feed.AddComponent<ActivityFeedPresenter>();
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(feed, "Activities"));
     view->_activitiesCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
-    auto* scroll = list.AddComponent<ScrollRectEx>();
-    scroll->setHorizontal(false);
-    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
-    scroll->setViewport(&Engine::RectOf(viewport));
-    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
-    scroll->setContent(&Engine::RectOf(content));
-    auto* rows = list.AddComponent<ActivityScrollView>();
-    rows->_rowTemplate = FriendTemplates::ActivityRow;
-    rows->setPoolSize(RowPool);
-    rows->setRowSize(RowHeight);
+    AddRecycledRows<ActivityScrollView>(list, FriendTemplates::ActivityRow, RowPool, RowHeight);
     list.AddComponent<ActivityScrollPresenter>();
-    Engine::GameObject& spinner = Engine::CreateUIChild(feed, "Loading");
-    spinner.AddComponent<Engine::Image>();
-    auto* loading = spinner.AddComponent<Shell::LoadingAnimation>();
-    loading->_loadingImage = &Engine::RectOf(spinner);
-    view->_loadingAnimation = loading;
+    view->_loadingAnimation = &AddSpinner(feed);
     return *gifts;
 }
 
@@ -184,9 +245,114 @@ void AddCollectAllButton(Engine::GameObject& unit) {
     object.AddComponent<CollectAllButtonPresenter>();
 }
 
+// A friends-list row: the friend's widgets, the status or last-seen line, the Facebook name, the squad invite and
+// recommend buttons and the action button, each part on the row's object so the row's container finds it.
+void BuildFriendRow(Engine::GameObject& row) {
+    Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
+    const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    Engine::GameObject& placeObject = Engine::CreateUIChild(row, "TopRank");
+    auto* place = placeObject.AddComponent<FriendOnlinePlaceView>();
+    place->_placeIcon = Engine::CreateUIChild(placeObject, "Icon").AddComponent<Engine::Image>();
+    place->_placeText = AddText(placeObject, "Place");
+    place->_friendItemDataView = viewData;
+    placeObject.SetActive(false);
+    row.AddComponent<FriendItemTopRankView>()->_place = place;
+    auto* status = row.AddComponent<FriendItemStatusView>();
+    status->_statusText = AddText(row, "Status");
+    status->_friendItemViewData = viewData;
+    auto* lastSeen = row.AddComponent<FriendItemLastSeenView>();
+    lastSeen->_timeText = AddText(row, "LastSeen");
+    lastSeen->_friendItemViewData = viewData;
+    auto* facebook = row.AddComponent<FriendItemFacebookView>();
+    Engine::GameObject& icon = Engine::CreateUIChild(row, "FacebookIcon");
+    icon.AddComponent<Engine::Image>();
+    icon.SetActive(false);
+    facebook->_icon = &icon;
+    facebook->_nameText = AddText(row, "FacebookName");
+    auto* invite = row.AddComponent<FriendItemSquadInviteView>();
+    invite->_inviteButton = &AddButton(row, "SquadInvite", *invite, &FriendItemSquadInviteView::InviteClicked);
+    invite->_recommendButton = &AddButton(row, "SquadRecommend", *invite, &FriendItemSquadInviteView::RecommendClicked);
+    auto* button = row.AddComponent<FriendItemButtonView>();
+    button->_button = &AddButton(row, "Action", *button, &FriendItemButtonView::ButtonClicked);
+    Engine::GameObject& action = button->_button->gameObject();
+    Engine::GameObject& inviteGroup = Engine::CreateUIChild(action, "Invite");
+    button->_inviteGroup = &inviteGroup;
+    button->_inviteToSquadImage = inviteGroup.AddComponent<Engine::Image>();
+    Engine::GameObject& giftGroup = Engine::CreateUIChild(action, "Gift");
+    button->_giftGroup = &giftGroup;
+    button->_giftBgImage = giftGroup.AddComponent<Engine::Image>();
+    button->_giftIconImage = Engine::CreateUIChild(giftGroup, "Icon").AddComponent<Engine::Image>();
+    Engine::GameObject& checkmark = Engine::CreateUIChild(giftGroup, "Checkmark");
+    checkmark.AddComponent<Engine::Image>();
+    checkmark.SetActive(false);
+    button->_checkmark = &checkmark;
+    button->_disabledColor = Engine::Color32{128, 128, 128, 255};
+    AddButton(row, "Avatar", *button, &FriendItemButtonView::AvatarClicked);
+    // The record handlers, in the order the row's item presenter hands them the record.
+    row.AddComponent<FriendItemStatusPresenter>();
+    row.AddComponent<FriendItemFacebookPresenter>();
+    row.AddComponent<FriendItemSquadInvitePresenter>();
+    row.AddComponent<Shell::ItemPresenter<FriendData>>();
+    row.AddComponent<FriendItemButtonPresenter>();
+    row.AddComponent<FriendOnlineItemPresenter>();
+}
+
+// The friends list: the recycled rows under a scroll rect, the all-friends title in the gap after the online
+// section, the spinner and the no-friends panel.
+void AddFriendsList(Engine::GameObject& window, FriendOnlineCountView& counter) {
+    Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(window, "FriendsList"));
+    auto* rows =
+        &AddRecycledRows<FriendOnlineScrollView>(list, FriendTemplates::FriendRow, FriendRowPool, FriendRowHeight);
+    Engine::GameObject& content = rows->scrollRect()->content()->gameObject();
+    Engine::Text* title = AddText(content, "AllFriendsTitle");
+    title->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    title->gameObject().SetActive(false);
+    rows->_allFriendsTitle = &Engine::RectOf(title->gameObject());
+    Engine::GameObject& spinner = AddSpinner(list).gameObject();
+    spinner.SetActive(false);
+    rows->_loadingSpinner = &spinner;
+    Engine::GameObject& none = Engine::CreateUIChild(list, "NoFriends");
+    AddText(none, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    none.SetActive(false);
+    rows->_noFriendsContent = &none;
+    rows->OnScrollViewUpdated += [live = Engine::Ref<FriendOnlineCountView>(&counter)] {
+        if (FriendOnlineCountView* view = live.Get()) {
+            view->ScrollViewUpdatedHandler();
+        }
+    };
+}
+
+// The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
+FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, "FriendsWindow"));
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setInteractable(false);
+    group->setBlocksRaycasts(false);
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    auto* view = window.AddComponent<FriendsWindowView>();
+    auto* presenter = window.AddComponent<FriendsWindowPresenter>();
+    window.AddComponent<FriendOnlineListModel>();
+    auto* counter = window.AddComponent<FriendOnlineCountView>();
+    counter->_text = AddText(window, "FriendsTab");
+    window.AddComponent<FriendOnlineListPresenter>();
+    AddButton(window, "Close", *view, &FriendsWindowView::CloseClicked);
+    AddButton(window, "Search", *view, &FriendsWindowView::FriendSearchClicked);
+    AddButton(window, "InviteFriends", *view, &FriendsWindowView::InviteFriendsClicked);
+    AddFriendsList(window, *counter);
+    return *presenter;
+}
+
 } // namespace
 
 void RegisterFriendTemplates() {
+    Engine::ObjectTemplates::Register(FriendTemplates::FriendRow, [](Engine::GameObject& root) {
+        if (!root.GetComponent<Engine::RectTransform>()) {
+            root.AddComponent<Engine::RectTransform>();
+        }
+        BuildFriendRow(root);
+    });
     Engine::ObjectTemplates::Register(FriendTemplates::ActivityRow, [](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
             root.AddComponent<Engine::RectTransform>();
@@ -249,6 +415,7 @@ void FriendsUnitInstaller::InstallBindings() {
         c.Bind<IFriendGiftSender>().FromInstance(*sender);
     }
     c.Bind<IFakeFriendSystem>().FromMethod([] { return FakeFriendSystem::Instance(); });
+    BindWindow(c);
     // The feed's parts find each other on their objects; the rows' parts on theirs.
     c.Bind<IActivityFetchModel>().To<ActivityFetchModel>().FromComponentOnAsker();
     c.Bind<IActivityFeedView>().To<ActivityFeedView>().FromComponentOnAsker();
@@ -269,15 +436,63 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<ShortProfileModel>().FromInstance(_nobody);
 }
 
+void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
+    _unitContainer = &c;
+    if (FriendsWindowPresenter* window = _friendsWindow.Get()) {
+        c.Bind<Shell::IFriendsWindowPresenter>().FromInstance(*window);
+    }
+    c.Bind<IFriendsWindowView>().To<FriendsWindowView>().FromComponentOnAsker();
+    if (_friendSearchOwner.Get()) {
+        c.Bind<IFriendSearchWindowPresenter>().FromInstance(*_friendSearchWindow);
+    } else {
+        c.Bind<IFriendSearchWindowPresenter>().To<UnbuiltFriendSearchWindow>().AsSingle();
+    }
+    c.Bind<IActivityFeedPresenter>().To<ActivityFeedPresenter>().FromComponentInChildren();
+    c.Bind<IFriendOnlineListPresenter>().To<FriendOnlineListPresenter>().FromComponentOnAsker();
+    c.Bind<IFriendOnlineListModel>().To<FriendOnlineListModel>().FromComponentOnAsker();
+    c.Bind<IFriendOnlineListView>().To<FriendOnlineScrollView>().FromComponentInChildren();
+    c.Bind<IFriendOnlineCountView>().To<FriendOnlineCountView>().FromComponentOnAsker();
+    c.Bind<Shell::IFriendTipPresenter>().To<FriendTipPresenter>().AsSingle();
+    // A row's parts find each other on the row.
+    c.Bind<IFriendItemStatusView>().To<FriendItemStatusView>().FromComponentOnAsker();
+    c.Bind<IFriendItemSquadInviteView>().To<FriendItemSquadInviteView>().FromComponentOnAsker();
+    c.Bind<IFriendItemFacebookView>().To<FriendItemFacebookView>().FromComponentOnAsker();
+    c.Bind<IFriendItemLastSeenView>().To<FriendItemLastSeenView>().FromComponentOnAsker();
+    c.Bind<IFriendItemButtonView>().To<FriendItemButtonView>().FromComponentOnAsker();
+    c.Bind<IProfileItemLeagueView>().To<FriendItemTopRankView>().FromComponentOnAsker();
+    c.Bind<FriendItemPresenter>().To<Shell::ItemPresenter<FriendData>>().FromComponentOnAsker();
+    c.Bind<IFriendItemButtonPresenter>().To<FriendItemButtonPresenter>().FromComponentOnAsker();
+    c.Bind<FriendData>().FromInstance(_noFriend);
+    if (_squad) {
+        c.Bind<ISquad>().FromInstance(*_squad);
+    } else {
+        c.Bind<ISquad>().To<SquadAccess>().AsSingle();
+    }
+    if (_squadService) {
+        c.Bind<Transport::ISquadService>().FromInstance(*_squadService);
+    } else {
+        c.Bind<Transport::ISquadService>().To<SquadServiceAccess>().AsSingle();
+    }
+    // The menu's own, unless a stand-in is given.
+    if (_gameModePopupPresenter) {
+        c.Bind<IGameModePopupPresenter>().FromInstance(*_gameModePopupPresenter);
+    }
+    if (_profileWindowManager) {
+        c.Bind<Shell::IProfileWindowManager>().FromInstance(*_profileWindowManager);
+    }
+    if (_homeScreenTipPresenter) {
+        c.Bind<Shell::IHomeScreenTipPresenter>().FromInstance(*_homeScreenTipPresenter);
+    }
+}
+
+Shell::IFriendTipPresenter* FriendsUnitInstaller::FriendTips() const {
+    return _unitContainer && !_unitContainer->IsDisposed() ? _unitContainer->Resolve<Shell::IFriendTipPresenter>()
+                                                           : nullptr;
+}
+
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     RegisterFriendTemplates();
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
-    // The feed and the collect-all button run before any window shows them: unseen, they let touches through to
-    // the menu beneath.
-    auto* unseen = unit.AddComponent<Engine::CanvasGroup>();
-    unseen->setAlpha(0.0F);
-    unseen->setInteractable(false);
-    unseen->setBlocksRaycasts(false);
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
     installer->_friendOnlineService = unit.AddComponent<FriendOnlineService>();
     // The menu's friend gifts: sending with the daily cooldown, claiming pushed ones, and the server gifts.
@@ -285,13 +500,32 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     unit.AddComponent<FriendGiftSenderCheat>();
     unit.AddComponent<FriendGiftReciever>();
     unit.AddComponent<GiftsManagerModel>();
-    installer->_quickGiftManagerModel = &AddActivityFeed(unit);
-    AddCollectAllButton(unit);
+    // The window with the friends list, and beside it the feed and the collect-all button, which run before the
+    // window first shows them.
+    FriendsWindowPresenter& window = AddFriendsWindow(unit);
+    installer->_friendsWindow = &window;
+    installer->_quickGiftManagerModel = &AddActivityFeed(window.gameObject());
+    AddCollectAllButton(window.gameObject());
+    auto* access = unit.AddComponent<FriendsAccess>();
     // Friend requests to the bots of a match, remembered on the device.
     unit.AddComponent<FakeFriendSystem>();
     // The friends window's invite-link sharing.
     installer->_shareHelper = unit.AddComponent<ShareHelper>();
     unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    // The hub's friends button and the menu's other units reach the window through the shell's installers, which
+    // bind before the unit wakes; the quests' tips look the friend tips up in the menu's container.
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetFriendsWindow(window, window);
+    }
+    if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
+        menu->SetFriendsAccess(*access, *access);
+        menu->Publish(*installer, [live = Engine::Ref<FriendsUnitInstaller>(installer)](Engine::DiContainer& c) {
+            c.Bind<Shell::IFriendTipPresenter>().FromMethod([live]() -> Shell::IFriendTipPresenter* {
+                const FriendsUnitInstaller* unitInstaller = live.Get();
+                return unitInstaller ? unitInstaller->FriendTips() : nullptr;
+            });
+        });
+    }
     return unit;
 }
 

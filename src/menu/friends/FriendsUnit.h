@@ -1,31 +1,51 @@
 #pragma once
 
-// The friend unit's parts that run without its windows: the friend list with statuses, the friend gifts and
-// the server gifts, and the activity feed with its requests and quick gifts. Built under the menu's canvas with
-// a container of its own below the scene's.
+// The friend unit: the friend list with statuses, the friend gifts and the server gifts, and the friends window
+// with the friends list and the activity feed with its requests and quick gifts. Built under the menu's canvas
+// with a container of its own below the scene's; the home screen, the menu and the quests' tips reach it through
+// the shell's installers.
 
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 #include "profile/model/ShortProfileModel.h"
 
+#include <memory>
+
 namespace Engine {
 class GameObject;
+}
+
+namespace Engine {
+class DiContainer;
 }
 
 namespace VT {
 class IPlayerService;
 class IProfileService;
+class ISquad;
+namespace Transport {
+class ISquadService;
+}
+namespace Shell {
+class IFriendTipPresenter;
+class IHomeScreenTipPresenter;
+class IProfileWindowManager;
+} // namespace Shell
 } // namespace VT
 
 namespace VT::MainMenu {
+class IGameModePopupPresenter;
 class ITopSystemAccess;
-}
+} // namespace VT::MainMenu
 
 namespace VT::MainMenu::Friend {
 
 class FriendGiftReciever;
 class FriendGiftSender;
 class FriendOnlineService;
+class FriendsWindowPresenter;
+class IFriendItemData;
+class IFriendSearchWindowPresenter;
 class GiftsManagerModel;
 class QuickGiftManagerModel;
 class ShareHelper;
@@ -44,24 +64,48 @@ public:
     IPlayerService* _playerService = nullptr;
     IProfileService* _profileService = nullptr;
     ITopSystemAccess* _topSystemAccess = nullptr;
+    // In place of the squad state and service, and of the menu's game mode, profile window and home tips.
+    ISquad* _squad = nullptr;
+    Transport::ISquadService* _squadService = nullptr;
+    IGameModePopupPresenter* _gameModePopupPresenter = nullptr;
+    Shell::IProfileWindowManager* _profileWindowManager = nullptr;
+    Shell::IHomeScreenTipPresenter* _homeScreenTipPresenter = nullptr;
     Engine::Ref<FriendOnlineService> _friendOnlineService;
+    Engine::Ref<FriendsWindowPresenter> _friendsWindow;
     Engine::Ref<FriendGiftSender> _friendGiftSender;
     Engine::Ref<ShareHelper> _shareHelper;
     Engine::Ref<QuickGiftManagerModel> _quickGiftManagerModel;
 
+    // The friend search window the friends window's search button and the tips open, kept with its component;
+    // without it a search request is only logged.
+    void SetFriendSearchWindow(Engine::MonoBehaviour& owner, IFriendSearchWindowPresenter& presenter) {
+        _friendSearchOwner = &owner;
+        _friendSearchWindow = &presenter;
+    }
+
     void InstallBindings() override;
+    // The unit's friend tips, once the unit's container is installed.
+    Shell::IFriendTipPresenter* FriendTips() const;
 
 private:
+    void BindWindow(Engine::DiContainer& c);
+
     ShortProfileModel _nobody;
+    std::shared_ptr<IFriendItemData> _noFriend;
+    Engine::Ref<Engine::MonoBehaviour> _friendSearchOwner;
+    IFriendSearchWindowPresenter* _friendSearchWindow = nullptr;
+    Engine::DiContainer* _unitContainer = nullptr;
 };
 
 struct FriendTemplates {
     static constexpr const char* ActivityRow = "Prefabs/UI/Friends/ActivityRow";
+    static constexpr const char* FriendRow = "Prefabs/UI/Friends/FriendRow";
 };
 
 void RegisterFriendTemplates();
 
-// Builds the unit under the menu's canvas. Returns its root ("Friends").
+// Builds the unit under the menu's canvas and hands its window, its access point and its tips to the shell's
+// installers found there. Returns its root ("Friends"); the window is its child "FriendsWindow".
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu::Friend

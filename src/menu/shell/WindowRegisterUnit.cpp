@@ -78,13 +78,18 @@ void MainMenuInstaller::InstallBindings() {
         c.Bind<IHomeScreenAccess>().FromInstance(*access);
     }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
-        c.Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
+        if (!_friendsAccessOwner.Get()) {
+            c.Bind<IFriendsAccess>().FromInstance(windows->FriendsAccess);
+        }
         if (!_storeAccessOwner.Get()) {
             c.Bind<IStoreAccess>().FromInstance(windows->StoreAccess);
         }
     }
     if (_storeAccessOwner.Get()) {
         c.Bind<IStoreAccess>().FromInstance(*_storeAccess);
+    }
+    if (_friendsAccessOwner.Get()) {
+        c.Bind<IFriendsAccess>().FromInstance(*_friendsAccess);
     }
     if (MainMenu::ITopSystemAccess* access = TopSystemAccess()) {
         c.Bind<MainMenu::ITopSystemAccess>().FromInstance(*access);

@@ -105,6 +105,7 @@ class GameplayWindowControllerAccess;
 class HomeScreenAccess;
 class UnbuiltMenuWindows;
 class IStoreAccess;
+class IFriendsAccess;
 
 // Binds the menu's access components to the main-menu module's interfaces, through which the menu's units
 // reach each other's screens.
@@ -129,6 +130,12 @@ public:
         return _topSystemAccess.Get() ? _topSystemAccessInterface : nullptr;
     }
 
+    // The friend unit's access point, kept with the component that owns it; without it the stand-in answers.
+    void SetFriendsAccess(Engine::MonoBehaviour& owner, IFriendsAccess& access) {
+        _friendsAccessOwner = &owner;
+        _friendsAccess = &access;
+    }
+
     // The store unit's access point, kept with the component that owns it; without it the stand-in answers.
     void SetStoreAccess(Engine::MonoBehaviour& owner, IStoreAccess& access) {
         _storeAccessOwner = &owner;
@@ -151,6 +158,8 @@ private:
     std::vector<Published> _published;
     Engine::Ref<Engine::MonoBehaviour> _storeAccessOwner;
     IStoreAccess* _storeAccess = nullptr;
+    Engine::Ref<Engine::MonoBehaviour> _friendsAccessOwner;
+    IFriendsAccess* _friendsAccess = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _topSystemAccess;
     MainMenu::ITopSystemAccess* _topSystemAccessInterface = nullptr;
 };

@@ -4,6 +4,7 @@
 // the friends controller, the backend services and the top ranks whose answers the test gives when it likes,
 // and a profile edited by the operations the test settles.
 
+#include "app/Squad.h"
 #include "app/Telemetry.h"
 #include "app/test/TelemetryDoubles.h"
 #include "backend/client/ServiceManager.h"
@@ -22,9 +23,13 @@
 #include "engine/ui/RectTransform.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsUnit.h"
+#include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/ActivityService.h"
 #include "menu/services/MenuServices.h"
+#include "menu/services/SquadService.h"
 #include "menu/shell/ITopSystemAccess.h"
+#include "menu/shell/home/HomeScreenTips.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/AUpdateProfileOperation.h"
@@ -146,6 +151,69 @@ public:
         }
         callback(answer);
     }
+};
+
+// The menu's game mode, profile window and home tips, as the friends window's rows and tips reach them.
+struct FakeGameMode final : IGameModePopupPresenter {
+    std::int32_t Mode = GameModes::Deathmatch;
+    Engine::Event<void(std::int32_t)> Changed;
+    Engine::Event<void()> ForceExit;
+    std::int32_t CurrentGameMode() override { return Mode; }
+    Engine::Event<void(std::int32_t)>& OnGameModeChanged() override { return Changed; }
+    Engine::Event<void()>& OnForceExitFromSquad() override { return ForceExit; }
+    void ChangeGameModeToTeam() override { Mode = GameModes::TeamBattle; }
+    void OpenWindow() override {}
+    void Select(std::int32_t mode) {
+        Mode = mode;
+        Changed.Invoke(mode);
+    }
+};
+
+struct FakeProfileWindows final : Shell::IProfileWindowManager {
+    std::vector<std::string> Opened;
+    void Open(const std::string& profileId) override { Opened.push_back(profileId); }
+};
+
+struct FakeHomeTips final : Shell::IHomeScreenTipPresenter {
+    int TeamPlayTips = 0;
+    void ShowPlayTip() override {}
+    void ShowTeamPlayTip() override { ++TeamPlayTips; }
+    void ShowTomeTip() override {}
+};
+
+// The squad rules as the test sets them.
+struct FakeSquadService final : Transport::ISquadService {
+    bool Leader = true;
+    bool Space = true;
+    bool Allowed = true;
+    bool CanInvite = false;
+    bool CanRecommend = false;
+    std::vector<std::string> Invited;
+    std::vector<SquadParamActionDelegate> Answers;
+    void AddOnInviteAccepting(InviteAcceptingHandler) override {}
+    void RemoveOnInviteAccepting(const InviteAcceptingHandler&) override {}
+    std::shared_ptr<AsyncOperation<bool>> InvitePlayer(const std::string& playerId,
+                                                       SquadParamActionDelegate callback) override {
+        Invited.push_back(playerId);
+        Answers.push_back(std::move(callback));
+        return nullptr;
+    }
+    bool CanInvitePlayer(const std::string&) const override { return CanInvite; }
+    bool CanRecommendPlayer(const std::string&) const override { return CanRecommend; }
+    std::shared_ptr<AsyncOperation<bool>> ChangeReadiness(bool, std::int32_t, std::function<void(bool)>) override {
+        return nullptr;
+    }
+    bool LeaderOfSquad() const override { return Leader; }
+    bool CurrentSquadHasSpace() const override { return Space; }
+    bool Is3x3AllowedForPlayer(const std::string&) const override { return Allowed; }
+};
+
+struct FakeSquad final : ISquad {
+    const SquadModel* Current = nullptr;
+    Engine::Event<void(const SquadModel*, const SquadModel*)> Changed;
+    const SquadModel* CurrentSquad() const override { return Current; }
+    void AddOnCurrentSquadChanged(SquadChangedHandler handler) override { Changed.Subscribe(std::move(handler)); }
+    void RemoveOnCurrentSquadChanged(const SquadChangedHandler& handler) override { Changed.Unsubscribe(handler); }
 };
 
 class FakeActivityService final : public IActivityService {
@@ -315,6 +383,11 @@ struct FriendsFixture : ::testing::Test {
     FakeInboxService inbox;
     FakeGlobalGiftService globalGifts;
     FakeProfileService profiles;
+    FakeGameMode gameMode;
+    FakeProfileWindows profileWindows;
+    FakeHomeTips homeTips;
+    FakeSquadService squadService;
+    FakeSquad squad;
     OperationQueue queue;
     VT::Testing::FakeInternetConnectionProbe internet;
     VT::Testing::FakeServicesConnectionListener servicesConnection;
@@ -353,6 +426,9 @@ struct FriendsFixture : ::testing::Test {
             installer->_activityService = &activities;
             installer->_globalGiftService = &globalGifts;
             installer->_profileService = &profiles;
+            installer->_gameModePopupPresenter = &gameMode;
+            installer->_profileWindowManager = &profileWindows;
+            installer->_homeScreenTipPresenter = &homeTips;
             Overrides(*installer);
             SceneExtras();
             auto* holder = Engine::GameObject::Create("Profile").AddComponent<VT::Profile>();
@@ -387,6 +463,26 @@ struct FriendsFixture : ::testing::Test {
     void Load() {
         Engine::SceneManager::LoadScene("FriendsMenu");
         Frames(1);
+        SettleWindowStart();
+    }
+    // The friends window fetches its list and its feed as it starts: both end here, the list's fetch failed and
+    // the feed's first page empty, so a test starts from a unit that waits for nothing.
+    void SettleWindowStart() {
+        for (auto& answer : std::exchange(friends.FriendsCalls, {})) {
+            answer(false, -1, -1, nullptr);
+        }
+        // The gifts the collect-all button listed as it started stay open for the test.
+        const std::size_t listed = inbox.QuickGiftCalls.size();
+        while (!activities.Calls.empty()) {
+            activities.Answer(std::vector<ActivityModelPtr>{});
+            Frames(2);
+            while (inbox.QuickGiftCalls.size() > listed) {
+                auto answer = std::move(inbox.QuickGiftCalls.back());
+                inbox.QuickGiftCalls.pop_back();
+                answer(true, IInboxService::GiftMessages{});
+                Frames(2);
+            }
+        }
     }
     template <class T> T* Part() const { return unit ? unit->GetComponentInChildren<T>(true) : nullptr; }
     void SentGiftsTo(std::vector<std::string> ids) {

@@ -8,6 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "menu/shell/home/MenuUnits.h"
 
 namespace VT::Shop {
 class IStoreTipPresenter;
@@ -18,15 +19,6 @@ class ICollectionsTipPresenter;
 class IHomeScreenTipPresenter;
 class IQuestTipWindowPresenter;
 class IRegisteringWindow;
-
-// The friends unit's tips: the friend search, the friends window, a team play with a friend.
-class IFriendTipPresenter {
-public:
-    virtual ~IFriendTipPresenter() = default;
-    virtual void ShowSearch() = 0;
-    virtual void ShowFriends() = 0;
-    virtual void ShowPlayWithFriend() = 0;
-};
 
 // The profile screens' tip: the avatar change once the home screen has appeared.
 class IProfileTipPresenter {

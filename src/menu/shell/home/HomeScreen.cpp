@@ -217,7 +217,9 @@ void HomeScreenInstaller::InstallBindings() {
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
         Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
-        Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
+        if (!_friendsWindowOwner.Get()) {
+            Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
+        }
         if (!_squadsWindowOwner.Get()) {
             Container().Bind<ISquadsWindowPresenter>().FromInstance(windows->SquadsWindow);
         }
@@ -244,6 +246,9 @@ void HomeScreenInstaller::InstallBindings() {
     }
     if (_squadsWindowOwner.Get()) {
         Container().Bind<ISquadsWindowPresenter>().FromInstance(*_squadsWindowPresenter);
+    }
+    if (_friendsWindowOwner.Get()) {
+        Container().Bind<IFriendsWindowPresenter>().FromInstance(*_friendsWindowPresenter);
     }
     if (_specialOffersOwner.Get()) {
         Container().Bind<ISpecialOfferManagerView>().FromInstance(*_specialOfferManagerView);

@@ -198,6 +198,7 @@ private:
 
 class HomeScreenPresenter;
 class ISquadsWindowPresenter;
+class IFriendsWindowPresenter;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
 class GuildWindowPresenter;
@@ -243,9 +244,16 @@ public:
         _squadsWindowOwner = &owner;
         _squadsWindowPresenter = &presenter;
     }
+    // The friend unit's window presenter, kept with its component; without it the stand-in answers.
+    void SetFriendsWindow(Engine::MonoBehaviour& owner, IFriendsWindowPresenter& presenter) {
+        _friendsWindowOwner = &owner;
+        _friendsWindowPresenter = &presenter;
+    }
     void InstallBindings() override;
 
 private:
+    Engine::Ref<Engine::MonoBehaviour> _friendsWindowOwner;
+    IFriendsWindowPresenter* _friendsWindowPresenter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _dailyQuestsOwner;
     Engine::Ref<Engine::MonoBehaviour> _squadsWindowOwner;
     ISquadsWindowPresenter* _squadsWindowPresenter = nullptr;

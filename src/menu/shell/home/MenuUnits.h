@@ -91,6 +91,7 @@ class IFriendsWindowPresenter {
 public:
     virtual ~IFriendsWindowPresenter() = default;
     virtual void Show() = 0;
+    virtual void Hide() = 0;
 };
 
 class ISquadsWindowPresenter {
@@ -99,6 +100,15 @@ public:
     virtual void Open(bool playSound) = 0;
     // The player became ready from the window.
     virtual Engine::Event<void()>& OnReadyButtonPressed() = 0;
+};
+
+// The friends unit's tips: the friend search, the friends window, a team play with a friend.
+class IFriendTipPresenter {
+public:
+    virtual ~IFriendTipPresenter() = default;
+    virtual void ShowSearch() = 0;
+    virtual void ShowFriends() = 0;
+    virtual void ShowPlayWithFriend() = 0;
 };
 
 // The friends window as the menu's other units reach it.
@@ -295,6 +305,7 @@ public:
         explicit Friends(UnbuiltMenuWindows* owner) : Owner(owner) {}
         UnbuiltMenuWindows* Owner;
         void Show() override { Owner->Record("Friends.Show"); }
+        void Hide() override { Owner->Record("Friends.Hide"); }
     } FriendsWindow{this};
     struct Squads final : ISquadsWindowPresenter {
         explicit Squads(UnbuiltMenuWindows* owner) : Owner(owner) {}

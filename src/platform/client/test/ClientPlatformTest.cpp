@@ -39,6 +39,8 @@
 #include "match/session/MatchSceneSettings.h"
 #include "match/session/PlayerController.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendsWindow.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/match/SpectateWindow.h"
@@ -49,6 +51,7 @@
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "platform/device/Logging.h"
@@ -294,6 +297,32 @@ TEST_F(ClientPlatformTest, TheRunningMenusInstallerResolvesAllSevenAccessPoints)
     for (const auto& [name, resolved] : bound) {
         EXPECT_TRUE(resolved) << name;
     }
+}
+
+// The friend unit's window, access point and tips replace the shell's stand-ins in the running menu: the hub's
+// friends button opens the real window, and the quests' tip window finds the friend tips in the menu's container.
+TEST_F(ClientPlatformTest, TheRunningMenuReachesTheFriendUnitsWindowAccessPointAndTips) {
+    LoadPersistentObjects();
+    Engine::SceneManager::LoadScene(std::string(ApplicationStageTransitionBase::MainMenuScene));
+    runtime.RunFrames(2, 0.02);
+    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(installer, nullptr);
+    Engine::DiContainer& c = *installer->GetComponent<Engine::SceneContext>()->Container();
+    auto* window = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsWindowPresenter>(true);
+    auto* access = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsAccess>(true);
+    ASSERT_TRUE(window && access);
+    EXPECT_EQ(c.Resolve<Shell::IFriendsWindowPresenter>(), window);
+    EXPECT_EQ(c.Resolve<Shell::IFriendsAccess>(), access);
+    EXPECT_NE(c.Resolve<Shell::IFriendTipPresenter>(), nullptr);
+
+    auto* group = window->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->blocksRaycasts());
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    ASSERT_NE(hub, nullptr);
+    hub->FriendsButtonPress();
+    EXPECT_TRUE(group->blocksRaycasts()) << "the hub's friends button shows the friends window";
+    EXPECT_NE(Engine::Object::FindObjectOfType<MainMenu::Friend::FriendOnlineScrollView>(true), nullptr);
 }
 
 } // namespace

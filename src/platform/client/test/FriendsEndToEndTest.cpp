@@ -6,15 +6,22 @@
 #include "app/ApplicationStageController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/http/HttpClient.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "menu/chests/GiftWindow.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/FriendOnlineService.h"
+#include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendsWindow.h"
 #include "menu/friends/QuickGifts.h"
 #include "menu/shell/ServicesOrderController.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreenHub.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/FriendRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
@@ -236,6 +243,57 @@ TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAG
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->Windows().empty());
     EXPECT_EQ(Monet(), 160);
+}
+
+// The friends window as the running client builds it: opened from the hub, listing the backend's friends with
+// their statuses, following the pushed friendship and status changes, and reached again by a quests' tip.
+TEST_F(FriendsEndToEndTest, TheHubsFriendsButtonOpensTheWindowListingFriendsWithTheirStatusesAndPushedChanges) {
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    const OtherPlayer three = SignIn("player-3", "device-3");
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=ONLINE").StatusCode, 200);
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until([] { return Order() && Order()->Step() == 12; })) << "the start-up order stopped";
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+
+    auto* window = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsWindowView>(true);
+    auto* list = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendOnlineListPresenter>(true);
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    ASSERT_TRUE(window && list && hub);
+    auto* group = window->GetComponent<Engine::CanvasGroup>();
+    EXPECT_FALSE(group->blocksRaycasts());
+    hub->FriendsButtonPress();
+    EXPECT_TRUE(group->blocksRaycasts()) << "the hub's friends button opens the friends window";
+    const auto listed = [list] {
+        std::string text;
+        for (const auto& record : list->AllFriends()) {
+            text += (text.empty() ? "" : ", ") + record->Profile()->UserId + " " +
+                    std::string(DataContainers::PlayerStatusHelper::ToString(record->Status().Value()));
+        }
+        return text + " | " + std::to_string(list->OnlineFriends().size()) + " online";
+    };
+    ASSERT_TRUE(Until([&] { return listed() == "player-2 ONLINE | 1 online"; }, 30)) << listed();
+
+    // Another player befriends the player through an invite link: the pushed change lists them.
+    ASSERT_EQ(Send(three, "POST", "/friends/v1/force/player-3/player-1").Body, R"("OK")");
+    ASSERT_TRUE(Until([&] { return listed().find("player-3") != std::string::npos; }, 30)) << listed();
+    // The friend's status changes: pushed, it moves the friend out of the online section.
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=OFFLINE").StatusCode, 200);
+    ASSERT_TRUE(Until([&] { return list->OnlineFriends().empty(); }, 30)) << listed();
+    // The friendship ends: pushed, the friend leaves the list.
+    ASSERT_EQ(Send(two, "DELETE", "/friends/v1/player-2/player-1").StatusCode, 200);
+    ASSERT_TRUE(Until([&] { return listed().find("player-2") == std::string::npos; }, 30)) << listed();
+
+    // The window system's hide closes it; a quests' tip finds the friend tips in the menu and opens it again.
+    window->HideWindow();
+    EXPECT_FALSE(group->blocksRaycasts());
+    auto* menu = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(menu, nullptr);
+    auto* tips = menu->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IFriendTipPresenter>();
+    ASSERT_NE(tips, nullptr);
+    tips->ShowFriends();
+    EXPECT_TRUE(group->blocksRaycasts()) << "with a friend, the friends tip leads to the window";
 }
 
 } // namespace
