@@ -941,12 +941,17 @@ TEST_F(StartupTest, AManifestAnswering404FailsThePreLoginChecksAfterTenSecondsAn
         ServiceRef<TelemetryService> telemetry = ServiceManager::GetService<TelemetryService>();
         return Step() == "HandlePptosAcceptance" && telemetry && telemetry->HasEnvironment();
     }));
-    backend.InjectFault("GET", EnvironmentRoutes::BuildsPath(backend.Host()), BackendFault{0, 404, {}, false, 0});
+    const std::string builds = EnvironmentRoutes::BuildsPath(backend.Host());
+    const std::size_t buildsBefore = Count("GET", builds);
+    backend.InjectFault("GET", builds, BackendFault{0, 404, {}, false, 0});
     Engine::PlayerPrefs::SetInt(InitializationToReady::PPToSAcceptedKey, 1);
+    // Only the first attempt's manifest is refused: the fault goes as soon as it was, since a kept connection may
+    // answer the retry's request before this thread looks again.
+    ASSERT_TRUE(Until([&] { return Count("GET", builds) > buildsBefore; })) << Step();
+    backend.ClearFaults();
     ASSERT_TRUE(Until([&] { return StartTimes("ProcessRequestsBeforeLogin").size() == 2; })) << Step();
     const std::vector<double> attempts = StartTimes("ProcessRequestsBeforeLogin");
     EXPECT_GE(attempts[1] - attempts[0], InitializationToReady::PreLoginTimeout - 0.05);
-    backend.ClearFaults();
     ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
     EXPECT_EQ(Steps(), ResumedAt("ProcessRequestsBeforeLogin"));
     EXPECT_EQ(Count("GET", StartupRoutes::GeoPath), 2u) << "the retry asks the geo-location again";
