@@ -65,6 +65,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
+        {"TutorialAvatarsController",
+         {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
         {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Runner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},

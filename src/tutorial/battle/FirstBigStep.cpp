@@ -12,7 +12,6 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
@@ -21,6 +20,7 @@
 #include "match/spells/AbilityModel.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/TutorialAvatarsController.h"
 
 #include <limits>
 #include <memory>
@@ -119,10 +119,7 @@ void FirstBigStep::SpawnBot() {
         SessionAvatar::OnPlayerCreated().Subscribe({this, &FirstBigStep::OnBotCreated});
         _waitingForBot = true;
     }
-    GameModeTutorial::HP() = 300;
-    GameModeTutorial::Nickname() = "Bot 1";
-    GameModeTutorial::RegenActive() = true;
-    GameModeTutorial::Active() = false;
+    TutorialAvatarsController::SetupBot(300, "Bot 1", true, false, false, 2, 1.0F);
     Player* my = Player::My();
     const Engine::Vector3 position = Gameplay::Model::DamageServices::Current().LevelOffset + _botSpawner;
     Engine::Quaternion rotation = Engine::Quaternion::identity;

@@ -15,6 +15,7 @@
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
@@ -22,6 +23,7 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialAvatarsController.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/WaitAttack.h"
 
@@ -161,6 +163,8 @@ bool IsTutorialBattle() {
 }
 
 void AddTutorialBattleParts() {
+    // The session comes after the device's parts: its avatars are created the tutorial's way.
+    MatchScene::SetNextSessionAvatars(AddTutorialAvatarsController);
     auto asset = Engine::Resources::Load<Engine::TextAsset>(BattleScriptData);
     if (!asset) {
         KLogger::LogError("[Tutorial] The battle script \"" + std::string(BattleScriptData) + "\" is missing");

@@ -9,13 +9,13 @@
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/InitializationToReady.h"
+#include "core/lifetime/SyncListExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -25,6 +25,7 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
 #include "sdk/signin/SignIn.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
@@ -36,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,10 +120,7 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
     }
 };
 
-// Held out of the suite until its first-cast wait is made steady: run alone it passes, but in a full run about one
-// in four times the player's cast never reaches the script within the minute (the device then runs its frames
-// between pending requests of the menu's services, which the fixture's backend does not serve).
-TEST_F(TutorialBattleEndToEndTest, DISABLED_ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
+TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
     profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1})", 1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] {
@@ -184,16 +183,26 @@ TEST_F(TutorialBattleEndToEndTest, DISABLED_ANewPlayersFirstStartWinsTheFirstBat
     const nlohmann::json customization = Stored("Customization");
     EXPECT_NE(customization.dump().find("weapon_000"), std::string::npos) << customization.dump();
 
-    // The player's first cast, as its ability button casts: the script goes on at its end. A try every 20
-    // frames at most: the device runs a varying number of frames between two looks while its requests are out.
-    std::int64_t lastTry = -20;
-    ASSERT_TRUE(UntilOnDevice([&lastTry] {
+    // The player's first cast of the tutorial's hand, as its ability button casts: the script goes on at its end.
+    // The hand is the tutorial's fixed deck, in the order the script's reorder expects.
+    On([] {
         auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        ASSERT_NE(hand, nullptr);
+        std::multiset<std::string> cards;
+        for (const std::uint32_t netId : hand->Abilities.Items()) {
+            const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
+            cards.insert(ability ? ability->DataId.Get() : std::string());
+        }
+        EXPECT_EQ(cards, (std::multiset<std::string>{"200002", "200003", "200013", "200017"}));
+        EXPECT_NE(Engine::GameObject::Find("FirstCast"), nullptr) << "the step waits for the cast";
+    });
+    ASSERT_TRUE(UntilOnDevice([] {
         if (Engine::GameObject::Find("FirstCastDONE")) {
             return true;
         }
-        if (hand && Engine::Time::frameCount() - lastTry >= 20) {
-            lastTry = Engine::Time::frameCount();
+        // Another cast only once the last has ended (a cast the mana refused, say): never one on top of another.
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        if (hand && !hand->IsCasting.Get()) {
             hand->Attack(Bot()->transform().position(), 0, true);
         }
         return false;
