@@ -64,6 +64,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"GameplayTutorialHelperNew", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialAvatarsController",
          {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},

@@ -6,6 +6,7 @@
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
 #include <map>
@@ -91,6 +92,7 @@ const Table& Operations() {
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)()>(&Leave::LeaveGame)),
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
         Bind("Leave.PlayWin", &Leave::PlayWin),
+        Bind("LifeAttention.Attach", &LifeAttention::Attach),
         Bind("Leave.SetGodlike", &Leave::SetGodlike),
     };
     return table;

@@ -22,6 +22,7 @@
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
 #include "tutorial/battle/TutorialTapChecker.h"
@@ -195,6 +196,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<Leave>();
     root.AddComponent<HelperHelper>();
     root.AddComponent<WaitAttack>();
+    root.AddComponent<LifeAttention>();
     AddTapChecker(root);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();

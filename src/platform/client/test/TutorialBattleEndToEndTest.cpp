@@ -208,6 +208,18 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         return false;
     })) << On(Where);
 
+    // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
+    for (const auto& [fraction, immune] : {std::pair{0.1F, true}, std::pair{1.0F, false}}) {
+        On([fraction = fraction] {
+            auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+            mine->RemainHealth = static_cast<std::int32_t>(static_cast<float>(mine->FullHealth.Get()) * fraction);
+        });
+        ASSERT_TRUE(UntilOnDevice([immune = immune] {
+            auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+            return mine->IsGodlike.Get() == immune;
+        })) << "at " << fraction << " of the health; " << On(Where);
+    }
+
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
         auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
