@@ -71,6 +71,7 @@ const Table& Operations() {
         Bind("FirstBigStep.FreezeManaRegeneration", &FirstBigStep::FreezeManaRegeneration),
         Bind("FirstBigStep.ActivateCastListener", &FirstBigStep::ActivateCastListener),
         Bind("FirstBigStep.OnWin", &FirstBigStep::OnWin),
+        Bind("FirstBigStep.ActivateExplosionActivatingManekens", &FirstBigStep::ActivateExplosionActivatingManekens),
         Bind("GameplayTutorialHelperNew.UpTutorialStep", &GameplayTutorialHelperNew::UpTutorialStep),
         Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),
         Bind("GameplayTutorialHelperNew.SaveBigStep", &GameplayTutorialHelperNew::SaveBigStep),

@@ -13,7 +13,8 @@ namespace VT::Tutorial {
 VT_DESCRIBE(LifeAttention) {}
 
 bool LifeAttention::IsInDanger(std::int32_t remain, std::int32_t full) {
-    return full > 0 && static_cast<float>(remain) / static_cast<float>(full) < 0.2F;
+    // 0 of 0 is no number and compares false: no immunity without a health.
+    return static_cast<float>(remain) / static_cast<float>(full) < 0.2F;
 }
 
 void LifeAttention::Attach() {

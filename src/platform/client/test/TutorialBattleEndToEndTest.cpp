@@ -18,6 +18,7 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "match/arena/ManaBehaviour.h"
+#include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/MeleeButton.h"
@@ -30,6 +31,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
@@ -42,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace VT::TutorialTest {
 namespace {
@@ -154,7 +157,10 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
     })) << On(Where);
-    On([] {
+    const std::int32_t before = On([] {
+        return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth.Get();
+    });
+    On([before] {
         auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(Player::My()->SkinId.Get(), first->_skinId);
@@ -209,6 +215,10 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
     })) << On(Where);
 
     // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
+        return protection && protection->_active;
+    })) << On(Where);
     for (const auto& [fraction, immune] : {std::pair{0.1F, true}, std::pair{1.0F, false}}) {
         On([fraction = fraction] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
@@ -219,6 +229,33 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
             return mine->IsGodlike.Get() == immune;
         })) << "at " << fraction << " of the health; " << On(Where);
     }
+
+    // The heal lesson's dummies: the third break explodes at that dummy, hurting the player by 120 and pushing
+    // it away.
+    const std::int32_t unhurt = On([] {
+        return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth.Get();
+    });
+    const float startX = On([] { return Player::My()->transform().position().x; });
+    On([unhurt] {
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        first->ActivateExplosionActivatingManekens();
+        const std::vector<Maneken*> dummies = Engine::Object::FindObjectsOfType<Maneken>(true);
+        ASSERT_GE(dummies.size(), 3U) << "the arena's training places";
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        const Engine::Vector3 at = Player::My()->transform().position() + Engine::Vector3(1, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            dummies[static_cast<std::size_t>(i)]->OnBreakAction.Invoke(at);
+        }
+        EXPECT_EQ(mine->RemainHealth.Get(), unhurt) << "two breaks only count";
+        dummies[2]->OnBreakAction.Invoke(at);
+    });
+    // The damage lands through the match's damage path, which regeneration follows: at least most of it shows.
+    ASSERT_TRUE(UntilOnDevice([unhurt] {
+        const auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        return mine->RemainHealth.Get() <= unhurt - Tutorial::FirstBigStep::ExplosionDamage + 10;
+    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice([startX] { return Player::My()->transform().position().x < startX - 0.5F; }))
+        << "pushed away from the dummy; " << On(Where);
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
