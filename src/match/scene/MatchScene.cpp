@@ -303,6 +303,9 @@ std::vector<ModeEntry> ModesOf(const nlohmann::json& data) {
     return modes;
 }
 
+// Set by the device's scene parts for the session of the scene being built.
+Engine::PerWorld<std::function<AvatarsController*(Engine::GameObject&)>> s_nextSessionAvatars;
+
 void BuildSession() {
     Engine::GameObject& root = Engine::GameObject::Create("GameSession");
     root.SetActive(false);
@@ -311,7 +314,9 @@ void BuildSession() {
     if (!HasPlayerAtDevice()) {
         DeveloperServerMatch::ApplyMatchSeconds(modes);
     }
-    AddSessionParts(root, modes);
+    SessionVariant variant;
+    variant.Avatars = std::exchange(*s_nextSessionAvatars, nullptr);
+    AddSessionParts(root, modes, variant);
     // Activated by the server's spawn on the server, by the spawn message on a client.
 }
 
@@ -662,6 +667,10 @@ void SetClientSceneParts(std::function<void()> addParts) {
     *s_clientSceneParts = std::move(addParts);
 }
 
+void SetNextSessionAvatars(std::function<AvatarsController*(Engine::GameObject&)> make) {
+    *s_nextSessionAvatars = std::move(make);
+}
+
 std::vector<ModeEntry> SceneModes() {
     return ModesOf(LoadSceneData());
 }
@@ -685,7 +694,8 @@ GameSession& AddSessionParts(Engine::GameObject& root, const std::vector<ModeEnt
         session->_gameModeList.push_back(mode);
     }
     if (variant.Keeps("AvatarsController")) {
-        auto* avatars = root.AddComponent<AvatarsController>();
+        AvatarsController* avatars =
+            variant.Avatars ? variant.Avatars(root) : root.AddComponent<AvatarsController>();
         avatars->AvatarTemplate = PlayerTemplate;
         avatars->TeamTemplate = TeamTemplate;
     }

@@ -21,6 +21,7 @@ class AAbilitiesBehaviour;
 class ADamageAgent;
 class AManaBehaviour;
 class AModifiersBehaviour;
+class AvatarsController;
 class ARendererManager;
 class ASyncTransform;
 class GameMode;
@@ -88,6 +89,8 @@ struct ModeEntry {
 // "ActivityObserver", "MatchZone"), and a double in place of each type's real mode when set.
 struct SessionVariant {
     std::function<GameMode*(Engine::GameObject&, std::int32_t type)> Mode;
+    // The avatar creation in place of the base controller (a scripted battle's own); unset: the base.
+    std::function<AvatarsController*(Engine::GameObject&)> Avatars;
     std::set<std::string, std::less<>> Without;
 
     bool Keeps(std::string_view part) const { return !Without.contains(part); }
@@ -111,6 +114,9 @@ void RegisterContent();
 // battle music), after the scene's own parts for that player; set in the client's world by its start-up. Empty
 // (the default, and always on a dedicated server): nothing more.
 void SetClientSceneParts(std::function<void()> addParts);
+// The avatar creation of the session the scene now being built makes, set by the device's scene parts (which
+// come before the session); taken by that session, so the next scene starts with the base again.
+void SetNextSessionAvatars(std::function<AvatarsController*(Engine::GameObject&)> make);
 
 // Whether someone plays at this device: a host and a client do, a dedicated server does not. What only a
 // player sees (the HUD, views, sounds) is built where this holds.

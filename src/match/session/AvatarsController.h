@@ -84,7 +84,8 @@ public:
     Engine::Task<> SetupProfile(std::shared_ptr<KnownPlayer> sender, std::shared_ptr<ProfileModel> newValue);
     void SetupBotConnection(Player& botPlayer);
     std::vector<std::string> SetupCards(const KnownPlayer& sender, const ProfileModel& newValue, Player& player);
-    std::vector<std::int32_t> GetCardsLevels(const std::vector<std::string>& cardsIds, const ProfileModel& newValue);
+    virtual std::vector<std::int32_t> GetCardsLevels(const std::vector<std::string>& cardsIds,
+                                                     const ProfileModel& newValue);
     bool CheckAllHumanPlayersInitialized() const;
     bool CheckAllHumanPlayersIsReady() const;
 

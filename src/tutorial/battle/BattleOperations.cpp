@@ -6,6 +6,7 @@
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
 #include <map>
@@ -70,6 +71,7 @@ const Table& Operations() {
         Bind("FirstBigStep.FreezeManaRegeneration", &FirstBigStep::FreezeManaRegeneration),
         Bind("FirstBigStep.ActivateCastListener", &FirstBigStep::ActivateCastListener),
         Bind("FirstBigStep.OnWin", &FirstBigStep::OnWin),
+        Bind("FirstBigStep.ActivateExplosionActivatingManekens", &FirstBigStep::ActivateExplosionActivatingManekens),
         Bind("GameplayTutorialHelperNew.UpTutorialStep", &GameplayTutorialHelperNew::UpTutorialStep),
         Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),
         Bind("GameplayTutorialHelperNew.SaveBigStep", &GameplayTutorialHelperNew::SaveBigStep),
@@ -91,6 +93,7 @@ const Table& Operations() {
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)()>(&Leave::LeaveGame)),
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
         Bind("Leave.PlayWin", &Leave::PlayWin),
+        Bind("LifeAttention.Attach", &LifeAttention::Attach),
         Bind("Leave.SetGodlike", &Leave::SetGodlike),
     };
     return table;

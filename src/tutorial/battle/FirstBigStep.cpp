@@ -12,8 +12,9 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
+#include "match/arena/Maneken.h"
+#include "match/arena/PlayerForceController.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
@@ -21,6 +22,8 @@
 #include "match/spells/AbilityModel.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialAvatarsController.h"
 
 #include <limits>
 #include <memory>
@@ -92,6 +95,11 @@ void FirstBigStep::OnDestroy() {
     if (_waitingForBot) {
         SessionAvatar::OnPlayerCreated().Unsubscribe({this, &FirstBigStep::OnBotCreated});
     }
+    for (const Engine::Ref<Maneken>& maneken : _explosionActivatingManekens) {
+        if (_explosionArmed && maneken) {
+            maneken->OnBreakAction.Unsubscribe({this, &FirstBigStep::OnManekenBroken});
+        }
+    }
     if (_listeningCast) {
         if (Player* my = Player::My(); my && my->AbilitiesBehaviour) {
             my->AbilitiesBehaviour->OnAbilityUse.Unsubscribe({this, &FirstBigStep::OnPlayerCasted});
@@ -119,10 +127,7 @@ void FirstBigStep::SpawnBot() {
         SessionAvatar::OnPlayerCreated().Subscribe({this, &FirstBigStep::OnBotCreated});
         _waitingForBot = true;
     }
-    GameModeTutorial::HP() = 300;
-    GameModeTutorial::Nickname() = "Bot 1";
-    GameModeTutorial::RegenActive() = true;
-    GameModeTutorial::Active() = false;
+    TutorialAvatarsController::SetupBot(300, "Bot 1", true, false, false, 2, 1.0F);
     Player* my = Player::My();
     const Engine::Vector3 position = Gameplay::Model::DamageServices::Current().LevelOffset + _botSpawner;
     Engine::Quaternion rotation = Engine::Quaternion::identity;
@@ -211,6 +216,53 @@ void FirstBigStep::ChangeOrder() {
         return;
     }
     hand->ReorderAbilities(*table);
+}
+
+void FirstBigStep::ActivateExplosionActivatingManekens() {
+    if (_explosionArmed || !StepsRunner::StepIsActive("HealTutorial")) {
+        return;
+    }
+    _explosionArmed = true;
+    // The scene's dummies come after the script: unless the scene named some, all of them count.
+    if (_explosionActivatingManekens.empty()) {
+        for (Maneken* maneken : Engine::Object::FindObjectsOfType<Maneken>(true)) {
+            _explosionActivatingManekens.emplace_back(maneken);
+        }
+    }
+    for (const Engine::Ref<Maneken>& maneken : _explosionActivatingManekens) {
+        if (maneken) {
+            maneken->OnBreakAction.Subscribe({this, &FirstBigStep::OnManekenBroken});
+        }
+    }
+}
+
+void FirstBigStep::OnManekenBroken(Engine::Vector3 position) {
+    if (_explosionPoints <= 0) {
+        return;
+    }
+    if (--_explosionPoints == 0) {
+        Explode(position);
+    }
+}
+
+void FirstBigStep::Explode(Engine::Vector3 position) {
+    if (Engine::GameObject* effect = _explosion.Get()) {
+        effect->transform().setPosition(position);
+        effect->SetActive(true);
+    }
+    Player* my = Player::My();
+    if (!my) {
+        return;
+    }
+    Engine::Vector3 away = my->transform().position() - position;
+    away.y = 0;
+    if (auto* force = my->GetComponent<PlayerForceController>(); force && away.sqrMagnitude() > 0) {
+        force->AddImpulseOnServer(away.normalized() * ExplosionImpulse, "");
+    }
+    if (auto* agent = AgentOf(*my)) {
+        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide",
+                           transform().position(), 0, {}, true, false);
+    }
 }
 
 void FirstBigStep::SetMana(std::int32_t count) {

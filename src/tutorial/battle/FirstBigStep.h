@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace VT {
+class Maneken;
 class Player;
 class SessionAvatar;
 } // namespace VT
@@ -36,6 +41,13 @@ public:
     std::vector<std::string> _skinOptions{"skin_01_01_01", "skin_04_01_01", "skin_03_01_01",
                                           "skin_05_01_01", "skin_06_01_01", "skin_02_01_01"};
     Engine::Ref<Player> _bot;
+    // The dummies whose breaking counts toward the explosion, and the breaks left before it.
+    std::vector<Engine::Ref<Maneken>> _explosionActivatingManekens;
+    std::int32_t _explosionPoints = 3;
+    static constexpr std::int32_t ExplosionDamage = 120;
+    static constexpr float ExplosionImpulse = 25000;
+    // The explosion's effect, moved to the dummy that sets it off; may be unset.
+    Engine::Ref<Engine::GameObject> _explosion;
 
     void Appear();
     void SpawnBot();
@@ -46,6 +58,8 @@ public:
     void FreezeManaRegeneration(bool value);
     void ActivateCastListener();
     void OnWin();
+    // While the heal lesson is on, arms the dummies: the break that uses up the points explodes where it was.
+    void ActivateExplosionActivatingManekens();
 
 protected:
     void Awake() override;
@@ -54,12 +68,15 @@ protected:
 private:
     void OnBotCreated(SessionAvatar* avatar);
     void OnKillBot();
+    void OnManekenBroken(Engine::Vector3 position);
+    void Explode(Engine::Vector3 position);
     void OnPlayerCasted(std::uint32_t casterId, std::string abilityId, bool isAutoAimed);
     Engine::Task<> BotEntrance(Engine::Ref<Player> bot);
 
     bool _waitingForBot = false;
     bool _listeningCast = false;
     bool _listeningKills = false;
+    bool _explosionArmed = false;
 };
 
 } // namespace VT::Tutorial

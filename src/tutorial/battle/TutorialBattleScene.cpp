@@ -15,13 +15,16 @@
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroup.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialAvatarsController.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/WaitAttack.h"
 
@@ -161,6 +164,8 @@ bool IsTutorialBattle() {
 }
 
 void AddTutorialBattleParts() {
+    // The session comes after the device's parts: its avatars are created the tutorial's way.
+    MatchScene::SetNextSessionAvatars(AddTutorialAvatarsController);
     auto asset = Engine::Resources::Load<Engine::TextAsset>(BattleScriptData);
     if (!asset) {
         KLogger::LogError("[Tutorial] The battle script \"" + std::string(BattleScriptData) + "\" is missing");
@@ -191,6 +196,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<Leave>();
     root.AddComponent<HelperHelper>();
     root.AddComponent<WaitAttack>();
+    root.AddComponent<LifeAttention>();
     AddTapChecker(root);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();

@@ -130,6 +130,9 @@ VT_DESCRIBE(IsNeedToMoveToAirdrop) {
     VT_FIELD(_distanceMul);
 }
 VT_DESCRIBE(IsSpirit) {}
+VT_DESCRIBE(IsNeedToMoveToCenterTutorial) {}
+VT_DESCRIBE(IsNeedToMoveToPositionTutorial) {}
+VT_DESCRIBE(IsNeedToMoveToRingTutorial) {}
 
 void RegisterBotDecisions(Engine::AITypeRegistry& types) {
     types.RegisterScorer<HasAttackTargetInRange>("HasAttackTargetInRange");
@@ -157,6 +160,9 @@ void RegisterBotDecisions(Engine::AITypeRegistry& types) {
     types.RegisterScorer<IsNeedToGoToHealthPack>("IsNeedToGoToHealthPack");
     types.RegisterScorer<IsNeedToMoveToAirdrop>("IsNeedToMoveToAirdrop");
     types.RegisterScorer<IsSpirit>("IsSpirit");
+    types.RegisterScorer<IsNeedToMoveToCenterTutorial>("IsNeedToMoveToCenterTutorial");
+    types.RegisterScorer<IsNeedToMoveToPositionTutorial>("IsNeedToMoveToPositionTutorial");
+    types.RegisterScorer<IsNeedToMoveToRingTutorial>("IsNeedToMoveToRingTutorial");
     RegisterMoveTargetActions(types);
     RegisterCreatureDecisions(types);
 }
@@ -628,6 +634,18 @@ float IsSpirit::Score(Engine::IAIContext& context) {
     const BotContext& bot = Bot(context);
     const auto* spirit = bot.Player ? bot.Player->GetComponent<Gameplay::Model::RecoverSpiritBehaviour>() : nullptr;
     return When(spirit && spirit->IsSpirit(), score);
+}
+
+float IsNeedToMoveToCenterTutorial::Score(Engine::IAIContext& /*context*/) {
+    return static_cast<float>(WorldReferences::SpecialBotToCenter());
+}
+
+float IsNeedToMoveToPositionTutorial::Score(Engine::IAIContext& /*context*/) {
+    return static_cast<float>(WorldReferences::SpecialBotToPosition());
+}
+
+float IsNeedToMoveToRingTutorial::Score(Engine::IAIContext& /*context*/) {
+    return static_cast<float>(WorldReferences::BotsToRing());
 }
 
 } // namespace VT

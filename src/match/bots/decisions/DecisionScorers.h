@@ -223,6 +223,28 @@ public:
     float _healthPercentMul = 20.0F;
 };
 
+// The tutorial battles' movement switches, which their script sets on WorldReferences (20000 on, 0 off).
+class IsNeedToMoveToCenterTutorial final : public Engine::ContextualScorer {
+    VT_REFLECTABLE(IsNeedToMoveToCenterTutorial);
+
+public:
+    float Score(Engine::IAIContext& context) override;
+};
+
+class IsNeedToMoveToPositionTutorial final : public Engine::ContextualScorer {
+    VT_REFLECTABLE(IsNeedToMoveToPositionTutorial);
+
+public:
+    float Score(Engine::IAIContext& context) override;
+};
+
+class IsNeedToMoveToRingTutorial final : public Engine::ContextualScorer {
+    VT_REFLECTABLE(IsNeedToMoveToRingTutorial);
+
+public:
+    float Score(Engine::IAIContext& context) override;
+};
+
 class IsNeedToMoveToAirdrop final : public Engine::ContextualScorer {
     VT_REFLECTABLE(IsNeedToMoveToAirdrop);
 

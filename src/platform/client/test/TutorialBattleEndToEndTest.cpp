@@ -9,15 +9,16 @@
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/InitializationToReady.h"
+#include "core/lifetime/SyncListExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "match/arena/ManaBehaviour.h"
+#include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/MeleeButton.h"
@@ -25,10 +26,12 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
 #include "sdk/signin/SignIn.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
@@ -36,10 +39,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <set>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace VT::TutorialTest {
 namespace {
@@ -118,10 +123,7 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
     }
 };
 
-// Held out of the suite until its first-cast wait is made steady: run alone it passes, but in a full run about one
-// in four times the player's cast never reaches the script within the minute (the device then runs its frames
-// between pending requests of the menu's services, which the fixture's backend does not serve).
-TEST_F(TutorialBattleEndToEndTest, DISABLED_ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
+TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesItsStageAndReturnsToTheMenu) {
     profiles->SetDocument(R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 0, "Level": 1})", 1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] {
@@ -155,7 +157,10 @@ TEST_F(TutorialBattleEndToEndTest, DISABLED_ANewPlayersFirstStartWinsTheFirstBat
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
     })) << On(Where);
-    On([] {
+    const std::int32_t before = On([] {
+        return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth.Get();
+    });
+    On([before] {
         auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(Player::My()->SkinId.Get(), first->_skinId);
@@ -184,20 +189,73 @@ TEST_F(TutorialBattleEndToEndTest, DISABLED_ANewPlayersFirstStartWinsTheFirstBat
     const nlohmann::json customization = Stored("Customization");
     EXPECT_NE(customization.dump().find("weapon_000"), std::string::npos) << customization.dump();
 
-    // The player's first cast, as its ability button casts: the script goes on at its end. A try every 20
-    // frames at most: the device runs a varying number of frames between two looks while its requests are out.
-    std::int64_t lastTry = -20;
-    ASSERT_TRUE(UntilOnDevice([&lastTry] {
+    // The player's first cast of the tutorial's hand, as its ability button casts: the script goes on at its end.
+    // The hand is the tutorial's fixed deck, in the order the script's reorder expects.
+    On([] {
         auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        ASSERT_NE(hand, nullptr);
+        std::multiset<std::string> cards;
+        for (const std::uint32_t netId : hand->Abilities.Items()) {
+            const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
+            cards.insert(ability ? ability->DataId.Get() : std::string());
+        }
+        EXPECT_EQ(cards, (std::multiset<std::string>{"200002", "200003", "200013", "200017"}));
+        EXPECT_NE(Engine::GameObject::Find("FirstCast"), nullptr) << "the step waits for the cast";
+    });
+    ASSERT_TRUE(UntilOnDevice([] {
         if (Engine::GameObject::Find("FirstCastDONE")) {
             return true;
         }
-        if (hand && Engine::Time::frameCount() - lastTry >= 20) {
-            lastTry = Engine::Time::frameCount();
+        // Another cast only once the last has ended (a cast the mana refused, say): never one on top of another.
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        if (hand && !hand->IsCasting.Get()) {
             hand->Attack(Bot()->transform().position(), 0, true);
         }
         return false;
     })) << On(Where);
+
+    // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* protection = Engine::Object::FindObjectOfType<Tutorial::LifeAttention>();
+        return protection && protection->_active;
+    })) << On(Where);
+    for (const auto& [fraction, immune] : {std::pair{0.1F, true}, std::pair{1.0F, false}}) {
+        On([fraction = fraction] {
+            auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+            mine->RemainHealth = static_cast<std::int32_t>(static_cast<float>(mine->FullHealth.Get()) * fraction);
+        });
+        ASSERT_TRUE(UntilOnDevice([immune = immune] {
+            auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+            return mine->IsGodlike.Get() == immune;
+        })) << "at " << fraction << " of the health; " << On(Where);
+    }
+
+    // The heal lesson's dummies: the third break explodes at that dummy, hurting the player by 120 and pushing
+    // it away.
+    const std::int32_t unhurt = On([] {
+        return dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get())->RemainHealth.Get();
+    });
+    const float startX = On([] { return Player::My()->transform().position().x; });
+    On([unhurt] {
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        first->ActivateExplosionActivatingManekens();
+        const std::vector<Maneken*> dummies = Engine::Object::FindObjectsOfType<Maneken>(true);
+        ASSERT_GE(dummies.size(), 3U) << "the arena's training places";
+        auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        const Engine::Vector3 at = Player::My()->transform().position() + Engine::Vector3(1, 0, 0);
+        for (int i = 0; i < 2; ++i) {
+            dummies[static_cast<std::size_t>(i)]->OnBreakAction.Invoke(at);
+        }
+        EXPECT_EQ(mine->RemainHealth.Get(), unhurt) << "two breaks only count";
+        dummies[2]->OnBreakAction.Invoke(at);
+    });
+    // The damage lands through the match's damage path, which regeneration follows: at least most of it shows.
+    ASSERT_TRUE(UntilOnDevice([unhurt] {
+        const auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+        return mine->RemainHealth.Get() <= unhurt - Tutorial::FirstBigStep::ExplosionDamage + 10;
+    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice([startX] { return Player::My()->transform().position().x < startX - 0.5F; }))
+        << "pushed away from the dummy; " << On(Where);
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
