@@ -11,6 +11,7 @@
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
@@ -390,6 +391,92 @@ TEST_F(SquadChatTest, NoticesShowLoadingUntilTheNamesComeAndEachKickNamesItsPlay
     ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return RequestsTo("/profile/v1") > lookups; }));
     runtime.RunFrames(30, Dt);
     EXPECT_EQ(chat->GetMessageView("unknown kicker")._nicknames, (std::vector<std::string>{"Loading", "Loading"}));
+}
+
+TEST_F(SquadChatTest, AtTheEndOfADragNearTheTopAnOlderPageLoadsWhileViewsAreHeldBelowTheMaximum) {
+    Join();
+    ASSERT_TRUE(Settle());
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& viewport = *scroll.viewport();
+    viewport.setSizeDelta({100, 100});
+    scroll.content()->setSizeDelta({100, viewport.rect().height * 2});
+    chat->_chatLoadThreshold = 0.25F;
+    chat->_chatMessagesMaxCount = 3;
+    int scrolled = 0;
+    chat->OnScrolled.Subscribe({[&] { ++scrolled; }});
+    struct Case {
+        int Views;
+        float Position;
+        bool Loads;
+    };
+    for (const Case& c : {Case{0, 1.0F, false}, Case{1, 1.0F, true}, Case{2, 1.0F, true}, Case{3, 1.0F, false},
+                          Case{1, 0.75F, false}, Case{1, 0.875F, true}, Case{1, 0.5F, false}}) {
+        chat->Dispose();
+        for (int i = 0; i < c.Views; ++i) {
+            chat->HandleMessage(*Text("v" + std::to_string(i), i, "a", "x"));
+        }
+        scroll.setVerticalNormalizedPosition(c.Position);
+        ASSERT_FLOAT_EQ(scroll.verticalNormalizedPosition(), c.Position);
+        scrolled = 0;
+        chat->ScrolledHandler();
+        EXPECT_EQ(chat->AwaitingMessages(), c.Loads) << c.Views << " views at " << c.Position;
+        EXPECT_EQ(scrolled, 1) << "every drag's end is told";
+        ASSERT_TRUE(Settle());
+    }
+}
+
+TEST_F(SquadChatTest, TheBottomAndInsideTestsMeasureTheContentAndViewsAgainstTheViewport) {
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& viewport = *scroll.viewport();
+    Engine::RectTransform& content = *scroll.content();
+    chat->_newMessageThreshold = 10;
+    // Places the content's bottom edge `offset` above the viewport's position (negative: below).
+    const auto place = [&](float offset) {
+        const float bottom = content.GetWorldCorners()[0].y;
+        Engine::Vector3 at = content.position();
+        at.y += viewport.position().y + offset - bottom;
+        content.setPosition(at);
+    };
+    struct Case {
+        float Offset;
+        bool Bottom;
+    };
+    for (const Case& c : {Case{0.0F, true}, Case{0.04F, true}, Case{0.0625F, false}, Case{5.0F, false},
+                          Case{-9.5F, true}, Case{-10.5F, false}}) {
+        place(c.Offset);
+        EXPECT_EQ(chat->IsBottomViewport(), c.Bottom) << "content bottom " << c.Offset << " above the viewport";
+    }
+    Engine::GameObject& probe = Engine::CreateUIChild(content.gameObject(), "Probe");
+    Engine::RectTransform& rect = Engine::RectOf(probe);
+    for (const auto& [offset, inside] : std::vector<std::pair<float, bool>>{{1, true}, {0, false}, {-1, false}}) {
+        Engine::Vector3 at = rect.position();
+        at.y = viewport.position().y + offset;
+        rect.setPosition(at);
+        EXPECT_EQ(chat->IsInsideViewport(rect), inside) << offset;
+    }
+}
+
+TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {
+    Join();
+    ASSERT_TRUE(Settle());
+    const DateTime now = DateTime::UtcNow();
+    for (const auto& [id, index, minutes] : std::vector<std::tuple<std::string, int, int>>{
+             {"late 2", 2, 0}, {"early 2", 2, -5}, {"1", 1, 0}, {"3", 3, -10}}) {
+        auto model = Text(id, index, "a", id);
+        model->CreatedAt = now.AddMinutes(minutes);
+        chat->HandleMessage(*model);
+    }
+    // Shuffle what registration placed, then sort.
+    chat->GetMessageView("3").transform().SetAsFirstSibling();
+    chat->SortMessages();
+    std::vector<std::string> order;
+    Engine::Transform& holder = *chat->_messagesHolder.Get();
+    for (int i = 0; i < holder.childCount(); ++i) {
+        if (auto* view = holder.GetChild(i)->gameObject().GetComponent<ChatMessage>()) {
+            order.push_back(view->_messageText.Get()->text());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "late 2", "early 2", "3"}));
 }
 
 TEST(ChatTimeLabel, TheTimeOfDayWithinADayThenDaysAgo) {
