@@ -526,6 +526,21 @@ TEST_F(SquadChatTest, MessagesCameWhileClosedAreUnreadAndSixOfThemShowTheButton)
         chat->Close();
         EXPECT_NE(unread->UnreadMessagePanel(), nullptr);
     }
+    // Open but scrolled up: another's message is unread; the player's own only moves the last read index.
+    chat->Dispose();
+    chat->Open();
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& content = *scroll.content();
+    Engine::Vector3 at = content.position();
+    at.y += scroll.viewport()->position().y + 50 - content.GetWorldCorners()[0].y;
+    content.setPosition(at);
+    ASSERT_FALSE(chat->IsBottomViewport());
+    chat->HandleMessage(*Text("o1", 1, "a", "x"));
+    chat->HandleMessage(*Text("o2", 2, "me", "x"));
+    EXPECT_EQ(unread->UnreadMessages().size(), 1u);
+    EXPECT_EQ(unread->GetLastReadedMessage(), 2);
+    chat->Close();
+
     // A message not above the last read index is never marked.
     chat->Dispose();
     unread->SetLastReadedMessage(4);
