@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -32,8 +33,43 @@ std::optional<std::int32_t> ParseNumber(const std::string& text) {
 
 } // namespace
 
+// The players' states on one backend, so that a lookup of several players answers all of them at once, as
+// the real backend does, whichever player's routes take the request.
+struct ProfileRoutes::Directory {
+    std::mutex Mutex;
+    std::vector<std::weak_ptr<State>> States;
+
+    static std::shared_ptr<Directory> Of(const TestBackend& backend) {
+        static std::mutex mutex;
+        static std::map<const TestBackend*, std::weak_ptr<Directory>> all;
+        std::lock_guard lock(mutex);
+        std::shared_ptr<Directory> directory = all[&backend].lock();
+        if (!directory) {
+            directory = std::make_shared<Directory>();
+            all[&backend] = directory;
+        }
+        return directory;
+    }
+    void Add(const std::shared_ptr<State>& state) {
+        std::lock_guard lock(Mutex);
+        std::erase_if(States, [](const std::weak_ptr<State>& each) { return each.expired(); });
+        States.push_back(state);
+    }
+    std::vector<std::shared_ptr<State>> Live() {
+        std::lock_guard lock(Mutex);
+        std::vector<std::shared_ptr<State>> live;
+        for (const auto& each : States) {
+            if (auto state = each.lock()) {
+                live.push_back(std::move(state));
+            }
+        }
+        return live;
+    }
+};
+
 struct ProfileRoutes::State {
     mutable std::mutex Mutex;
+    std::shared_ptr<Directory> Players;
     std::string UserId;
     Json Document = Json::object();
     std::int32_t Version = 0;
@@ -109,6 +145,8 @@ struct ProfileRoutes::State {
 
 ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(std::make_shared<State>()) {
     _state->UserId = std::move(userId);
+    _state->Players = Directory::Of(backend);
+    _state->Players->Add(_state);
     auto route = [&backend, weak = std::weak_ptr<State>(_state)](
                      std::string method, std::string path,
                      std::function<BackendResponse(State&, const BackendRequest&)> handler) {
@@ -142,14 +180,20 @@ ProfileRoutes::ProfileRoutes(TestBackend& backend, std::string userId) : _state(
         return PassOn({404, {}, "no such profile"});
     });
     route("GET", "/profile/v1", [](State& state, const BackendRequest& request) {
-        std::lock_guard lock(state.Mutex);
-        Json list = Json::array();
         const std::string ids = request.QueryParameter("ids").value_or("");
+        std::vector<std::shared_ptr<State>> players = state.Players->Live();
+        Json list = Json::array();
         std::string_view rest = ids;
         while (!rest.empty()) {
             const std::size_t comma = std::min(rest.find(','), rest.size());
-            if (rest.substr(0, comma) == state.UserId) {
-                list.push_back({{"compatibleProfile", true}, {"profile", state.Envelope()}});
+            const std::string_view id = rest.substr(0, comma);
+            // One player's lock at a time: two lookups at once must not wait on each other.
+            for (const auto& player : players) {
+                std::lock_guard lock(player->Mutex);
+                if (id == player->UserId) {
+                    list.push_back({{"compatibleProfile", true}, {"profile", player->Envelope()}});
+                    break;
+                }
             }
             rest.remove_prefix(std::min(comma + 1, rest.size()));
         }

@@ -14,8 +14,9 @@ namespace VT {
 // is the stored number is taken (a partial one member by member, top level) and numbered one higher; any
 // other number gets "CHOICE" with the stored number. Requests that name another player in "X-Profile-Id" are
 // passed on to the routes of the players added before, and refused with 403 when none is theirs. A DELETE of
-// "/profile/v1" empties the document and the commands. The state is shared with the routes, so it may be read
-// while the backend serves.
+// "/profile/v1" empties the document and the commands. A lookup of several players (GET "/profile/v1?ids=a,b")
+// answers every listed player that has routes on the backend, whichever player's routes take it. The state is shared
+// with the routes, so it may be read while the backend serves.
 class ProfileRoutes {
 public:
     struct Save {
@@ -55,6 +56,7 @@ public:
 
 private:
     struct State;
+    struct Directory;
     std::shared_ptr<State> _state;
 };
 

@@ -65,6 +65,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "match/flow/spectator/ObserverControl.h"
 #include "match/flow/spectator/ObserverPanels.h"
 #include "match/flow/spectator/SpectatorGameOver.h"
@@ -105,6 +106,9 @@
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
+#include "menu/squads/SquadInvitations.h"
+#include "menu/squads/SquadsWindow.h"
+#include "menu/squads/chat/ChatView.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -1612,6 +1616,170 @@ TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
     gift->Execute();
     ASSERT_TRUE(Until([&] { return gifted.has_value(); }));
     EXPECT_TRUE(*gifted);
+}
+
+std::vector<DialogWindow*> OpenedDialogs();
+
+// The squad chat's message views of this client's squad window, as "text format|arguments" for notices and
+// "sender: text" for players' lines, in their order on screen.
+std::vector<std::string> SquadChatLines() {
+    std::vector<std::string> lines;
+    auto* window = MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance();
+    auto* chat = window ? window->GetComponent<MainMenuClasses::View::ChatClasses::ChatView>() : nullptr;
+    Engine::RectTransform* holder = chat ? chat->_messagesHolder.Get() : nullptr;
+    for (int i = 0; holder && i < holder->childCount(); ++i) {
+        auto* view = holder->GetChild(i)->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatMessage>();
+        if (!view) {
+            continue;
+        }
+        std::string line = view->_textFormat.empty() ? view->SenderId + ": " : view->_textFormat + "|";
+        if (view->_textFormat.empty()) {
+            line += view->_messageText.Get() ? view->_messageText.Get()->text() : "";
+        } else {
+            for (const std::string& argument : view->_nicknames) {
+                line += argument + ";";
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Two clients through their squad windows on one backend, the mate in a process of its own (the case below): the
+// player opens the squad window from the hub's squad button and invites the mate, who accepts from the
+// invitation's pop-up; both get ready and the squad's team search starts. The player's line, typed into the
+// window's chat, is shown by each client only once the backend pushes it. The player then kicks the mate from
+// the member's slot: the mate leaves the squad and its chat, and the player's chat shows the kick notice with
+// both names.
+TEST_F(StartupTest, TwoClientsTalkThroughTheSquadWindowsChatAndTheLeaderKicksTheMate) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squadRoutes(backend, matchmaker, chats.get());
+    ProfileRoutes mateProfile(backend, Mate);
+    AccountRoutes mateAccount(backend, mateProfile);
+    // Both may play team battles.
+    mateProfile.SetDocument(
+        R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3, "TeamBattleUnlocked": true})", 3);
+    const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
+    mateAccount.AddKnownToken("Device", mateDevice);
+    Returning(3, R"(, "TeamBattleUnlocked": true)");
+    const std::filesystem::path caStore = data / "mate-CAStore";
+    ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
+    TestProcess mate("StartupTest.DISABLED_TheSquadMateWhoChatsAndIsKicked",
+                     {std::string(MateBackendVariable) + "=" + backend.Host(),
+                      std::string(MateCaStoreVariable) + "=" + caStore.string(),
+                      std::string(MateDeviceVariable) + "=" + mateDevice},
+                     data / "mate.log");
+    ASSERT_TRUE(mate.Started());
+    const auto mateRuns = [&] { return !mate.Status().has_value(); };
+    const auto withTheMate = [&](const std::function<bool()>& done) {
+        return UntilTheOther([&] { return done() || !mateRuns(); });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(squads, nullptr);
+    Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
+    ASSERT_NE(matchmaking, nullptr);
+
+    auto created = squads->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
+    Engine::GameObject* hubButton = Engine::GameObject::Find("SquadButton");
+    ASSERT_NE(hubButton, nullptr);
+    ASSERT_TRUE(Until([&] { return hubButton->GetComponent<Engine::Button>()->interactable(); }));
+    hubButton->GetComponent<Engine::Button>()->onClick().Invoke();
+    auto* window = MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Opened()) << "the hub's squad button opens the squad window";
+    squads->InvitePlayer(Mate, nullptr);
+    ASSERT_TRUE(withTheMate([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; })) << mate.Output();
+    ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
+
+    MainMenu::MatchmakingSystem* playArea = nullptr;
+    ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
+    playArea->SetReady(true);
+    ASSERT_TRUE(withTheMate([&] { return matchmaking->State() == MatchmakingState::Searching; })) << mate.Output();
+    ASSERT_EQ(matchmaking->State(), MatchmakingState::Searching) << mate.Output();
+    EXPECT_EQ(squadRoutes.TeamTickets().size(), 1u) << "one search for the squad";
+
+    // The line goes from the chat's input; the chat shows it only when the backend pushes it back.
+    window->SelectChat();
+    Engine::Transform* chatTab = window->transform().Find("ChatTab");
+    ASSERT_NE(chatTab, nullptr);
+    auto* input = chatTab->Find("Input")->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::InputFieldEx>();
+    ASSERT_NE(input, nullptr);
+    const std::vector<std::string> before = SquadChatLines();
+    input->setText("<b>ready</b>");
+    chatTab->Find("Send")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_EQ(input->text(), "") << "the input is cleared at once";
+    EXPECT_EQ(SquadChatLines(), before) << "nothing is shown before the push";
+    const std::string line = std::string(PlayerId) + ": " + Engine::TextMarkup::Escape("<b>ready</b>");
+    ASSERT_TRUE(withTheMate([&] {
+        const auto lines = SquadChatLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    })) << mate.Output();
+    ASSERT_TRUE(withTheMate([&] { return mate.Output().find("shown " + line) != std::string::npos; })) << mate.Output();
+
+    // Out of the search, the leader kicks the mate from its slot and confirms.
+    playArea->SetReady(false);
+    ASSERT_TRUE(Until([&] { return matchmaking->State() != MatchmakingState::Searching; }));
+    Engine::Button* kick = nullptr;
+    for (const auto& slot : window->_squadPlayers) {
+        if (slot.Get() && slot.Get()->AwaitingProfileId() == Mate) {
+            kick = slot.Get()->transform().Find("Player/Kick")->gameObject().GetComponent<Engine::Button>();
+        }
+    }
+    ASSERT_NE(kick, nullptr) << "the mate has a slot";
+    kick->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return OpenedDialogs().size() == 1; }));
+    OpenedDialogs().front()->Press(0);
+    ASSERT_TRUE(withTheMate([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 1; })) << mate.Output();
+    const std::string notice = "UI_BATTLE_TEAM_TXT_PLAYERKICKED|Back;Mate;";
+    EXPECT_TRUE(Until([&] {
+        const auto lines = SquadChatLines();
+        return std::find(lines.begin(), lines.end(), notice) != lines.end();
+    })) << testing::PrintToString(SquadChatLines());
+    ASSERT_TRUE(withTheMate([] { return false; })) << mate.Output();
+    EXPECT_EQ(mate.Status(), 0) << mate.Output();
+    EXPECT_NE(mate.Output().find("out of the squad"), std::string::npos) << mate.Output();
+}
+
+// The mate of the case above, player-2: accepts the invitation from its pop-up, gets ready from its play area,
+// prints the player's line once its own squad chat shows it, then waits for the kick, which empties its chat.
+TEST_F(StartupTest, DISABLED_TheSquadMateWhoChatsAndIsKicked) {
+    const char* device = std::getenv(MateDeviceVariable);
+    ASSERT_NE(device, nullptr) << "the two-client case starts this one";
+    Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
+
+    MainMenuClasses::SquadsWindow::SquadInviteMessagePopupPresenter* popup = nullptr;
+    ASSERT_TRUE(UntilTheOther([&] {
+        popup = Engine::Object::FindObjectOfType<MainMenuClasses::SquadsWindow::SquadInviteMessagePopupPresenter>();
+        return popup && popup->IsOpen();
+    })) << "no invitation came";
+    popup->_acceptButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(Until(
+        [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    MainMenu::MatchmakingSystem* playArea = nullptr;
+    ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
+    playArea->SetReady(true);
+
+    const std::string line = std::string(PlayerId) + ": " + Engine::TextMarkup::Escape("<b>ready</b>");
+    ASSERT_TRUE(UntilTheOther([&] {
+        const auto lines = SquadChatLines();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    })) << "the player's line did not show";
+    std::printf("shown %s\n", line.c_str());
+    std::fflush(stdout);
+
+    ASSERT_TRUE(UntilTheOther([] { return !Squad::Instance()->CurrentSquad(); })) << "not kicked";
+    // The chat of the squad that ended is emptied.
+    ASSERT_TRUE(Until([] { return SquadChatLines().empty(); }));
+    std::printf("out of the squad\n");
+    std::fflush(stdout);
 }
 
 // The team a squad member entered the match server in, as the server printed it (below); empty before it entered.

@@ -1,0 +1,553 @@
+#include "menu/squads/chat/ChatHandlers.h"
+#include "menu/squads/chat/ChatView.h"
+
+#include "core/observables/ObservableCollection.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
+#include "engine/ui/UiChild.h"
+#include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
+#include "menu/squads/SquadUnit.h"
+#include "menu/squads/SquadsWindow.h"
+#include "menu/squads/test/SquadsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
+using MainMenuClasses::View::ChatClasses::ChatMessage;
+using MainMenuClasses::View::ChatClasses::ChatView;
+using MainMenuClasses::View::ChatClasses::CreatedTimeTextView;
+using MainMenuClasses::View::ChatClasses::NewMessageHandler;
+using MainMenuClasses::View::ChatClasses::PostDeckMessageHandler;
+using MainMenuClasses::View::ChatClasses::PostMessage;
+using Models::ChatType;
+using SystemMessageType = DataContainers::SystemMessageType;
+using Testing::Dt;
+
+constexpr const char* SquadId = "sq-7";
+
+template <class M>
+std::shared_ptr<M> Item(std::string id, std::int32_t index, ChatType type = ChatType::Squad,
+                        std::string chatId = SquadId) {
+    auto model = std::make_shared<M>();
+    model->Id = std::move(id);
+    model->Index = index;
+    model->ChatType = type;
+    model->ChatId = std::move(chatId);
+    model->CreatedAt = DateTime::UtcNow();
+    return model;
+}
+
+std::shared_ptr<Models::PlayerChatMessageModel> Text(std::string id, std::int32_t index, std::string sender,
+                                                     std::string text) {
+    auto model = Item<Models::PlayerChatMessageModel>(std::move(id), index);
+    model->SenderId = std::move(sender);
+    model->SenderName = model->SenderId;
+    model->Text = std::move(text);
+    return model;
+}
+
+// The squad window's chat as the client's menu assembles it, the player "me" with "a" and "b" in the squad
+// "sq-7" on the test backend's chat routes.
+struct SquadChatTest : Testing::SquadsFixture {
+    Engine::GameObject* canvas = nullptr;
+    ChatView* chat = nullptr;
+    NewMessageHandler* unread = nullptr;
+
+    void SetUp() override {
+        SquadsFixture::SetUp();
+        Engine::PlayerPrefs::DeleteAll();
+        canvas = &Engine::GameObject::Create("MenuCanvas");
+        Engine::CreateUIChild(*canvas, "PlayArea").AddComponent<Testing::ModeChooserComponent>();
+        Engine::GameObject::Create("Badges").AddComponent<Shell::MenuNotificationSystem>();
+        MainMenu::AddSquadUnit(*canvas);
+        SquadsWindowPresenter* presenter = SquadsWindowPresenter::Instance();
+        ASSERT_NE(presenter, nullptr);
+        chat = presenter->GetComponent<ChatView>();
+        unread = presenter->GetComponent<NewMessageHandler>();
+        ASSERT_NE(chat, nullptr) << "the squad window hosts the squad chat";
+        ASSERT_NE(unread, nullptr);
+        runtime.RunFrames(3, Dt);
+    }
+    void TearDown() override {
+        Engine::Object::DestroyImmediate(canvas);
+        Engine::PlayerPrefs::DeleteAll();
+        SquadsFixture::TearDown();
+    }
+    void Join(std::vector<std::string> players = {"me", "a", "b"}) {
+        chats->SetMembers("squad", SquadId, players);
+        auto model = Testing::MakeSquad(std::move(players));
+        model->Id = SquadId;
+        squad->SetCurrentSquad(model, "me");
+    }
+    bool Settle() {
+        return Testing::RunFramesUntil(runtime, [this] { return !chat->AwaitingMessages(); });
+    }
+    // The registered views' indexes in their order on screen.
+    std::vector<std::int32_t> Shown() const {
+        std::vector<std::int32_t> indexes;
+        Engine::Transform& holder = *chat->_messagesHolder.Get();
+        for (int i = 0; i < holder.childCount(); ++i) {
+            if (auto* view = holder.GetChild(i)->gameObject().GetComponent<ChatMessage>()) {
+                indexes.push_back(view->Index);
+            }
+        }
+        return indexes;
+    }
+    std::string MessageText(const std::string& id) const { return chat->GetMessageView(id)._messageText.Get()->text(); }
+};
+
+TEST_F(SquadChatTest, PagesLoadNewestFirstAndOlderPagesGoAboveInIndexOrder) {
+    chats->SetMembers("squad", SquadId, {"me", "a", "b"});
+    for (int i = 1; i <= 5; ++i) {
+        chats->Say("squad", SquadId, "a", "A", "line " + std::to_string(i));
+    }
+    chat->_chatLoadCount = 2;
+    // Joining makes the window begin the chat: the newest page comes.
+    Join();
+    ASSERT_TRUE(chat->AwaitingMessages());
+    ASSERT_TRUE(Settle());
+    // The backend numbers a chat's items from 0.
+    EXPECT_EQ(Shown(), (std::vector<std::int32_t>{3, 4}));
+    // The next page starts after the views held and goes above them.
+    chat->GetMessages(Transport::ChatMessageSorting::NewestToOldest,
+                      static_cast<std::int32_t>(chat->MessageViewCount()));
+    const std::size_t asked = RequestsTo("/chat/v1/group/");
+    chat->GetMessages(Transport::ChatMessageSorting::NewestToOldest, 0);
+    EXPECT_EQ(RequestsTo("/chat/v1/group/"), asked) << "a page while one is outstanding is not asked";
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Shown(), (std::vector<std::int32_t>{1, 2, 3, 4}));
+
+    // A message with the newest index goes to the bottom; an older one to the top.
+    chat->HandleMessage(*Text("same", 4, "a", "again"));
+    chat->HandleMessage(*Text("old", 0, "a", "first"));
+    EXPECT_EQ(Shown(), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 4}));
+    EXPECT_EQ(MessageText("same"), "again");
+    chat->HandleMessage(*Text("old", 0, "a", "first"));
+    EXPECT_EQ(chat->MessageViewCount(), 6u) << "one view per message id";
+}
+
+TEST_F(SquadChatTest, AFailedPageOrAChangeOfSquadLetsPagesLoadAgain) {
+    // The backend refuses a non-member's read: no page event comes.
+    chats->SetMembers("squad", SquadId, {"a", "b"});
+    auto model = Testing::MakeSquad({"me", "a", "b"});
+    model->Id = SquadId;
+    squad->SetCurrentSquad(model, "me");
+    ASSERT_TRUE(chat->AwaitingMessages());
+    ASSERT_TRUE(Settle()) << "a refused page clears the outstanding flag";
+
+    chats->SetMembers("squad", SquadId, {"me", "a", "b"});
+    chats->Say("squad", SquadId, "a", "A", "hello");
+    chat->Initialize();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(chat->MessageViewCount(), 1u);
+
+    // A page asked for a chat that ended is ignored when it comes; the reset lets the next chat load.
+    chat->Initialize();
+    chat->Dispose();
+    EXPECT_FALSE(chat->AwaitingMessages());
+    EXPECT_EQ(chat->MessageViewCount(), 0u);
+}
+
+TEST_F(SquadChatTest, OnlyPagesAndPushesOfThePanelsOwnChatAreTaken) {
+    Join();
+    ASSERT_TRUE(Settle());
+    Transport::ChatService* service = MainMenuClasses::View::ChatClasses::Chats();
+    ASSERT_NE(service, nullptr);
+    struct Case {
+        const char* Name;
+        ChatType Type;
+        std::string ChatId;
+        std::size_t Views;
+    };
+    const std::vector<Case> pages = {
+        {"the clan's page", ChatType::Clan, SquadId, 0},
+        {"another squad's page", ChatType::Squad, "sq-8", 0},
+        {"this squad's page, its id in other letters", ChatType::Squad, "SQ-7", 1},
+    };
+    for (const Case& c : pages) {
+        chat->Dispose();
+        Transport::ChatService::ChatList list{Text(std::string("m-") + c.Name, 3, "a", "x")};
+        service->OnChatMessagesReceived.Invoke(c.Type, c.ChatId, Transport::ChatMessageSorting::NewestToOldest, 0, 20,
+                                               list);
+        EXPECT_EQ(chat->MessageViewCount(), c.Views) << c.Name;
+    }
+    // A push of the squad while the chat is closed badges the squad button.
+    chat->Dispose();
+    auto* badges = Shell::MenuNotificationSystem::Instance();
+    std::vector<Shell::MenuNotificationKey> added;
+    badges->OnElementAdded().Subscribe(
+        {[&](std::shared_ptr<const Shell::MenuNotification> badge) { added.push_back(badge->Key); }});
+    service->OnDynamicChatReceived.Invoke(*Text("psst", 9, "a", "psst"));
+    EXPECT_EQ(chat->MessageViewCount(), 1u);
+    EXPECT_EQ(added, (std::vector<Shell::MenuNotificationKey>{Shell::MenuNotificationKey::BATTLE_TEAMBATTLE}));
+    // Opened, the chat takes the badges away and a push adds none.
+    chat->Open();
+    added.clear();
+    service->OnDynamicChatReceived.Invoke(*Text("psst 2", 10, "a", "psst"));
+    service->OnDynamicChatReceived.Invoke(*Item<Models::PlayerChatMessageModel>("other", 11, ChatType::Squad, "sq-8"));
+    EXPECT_EQ(chat->MessageViewCount(), 2u);
+    EXPECT_TRUE(added.empty());
+}
+
+TEST_F(SquadChatTest, EachKindOfItemGetsItsOwnViewAndNamesAndTextsAreNotMarkup) {
+    Join();
+    ASSERT_TRUE(Settle());
+    auto text = Text("t", 1, "a", "<b>hi</b>");
+    text->SenderName = "<i>A</i>";
+    auto ref = Item<Models::MessageRefMessageModel>("ref", 2);
+    auto latency = Item<Models::ProhibitedLatencyMessageModel>("lat", 3);
+    latency->SenderName = "<b>B</b>";
+    auto recommended = Item<Models::AddFriendMessageModel>("add", 4);
+    recommended->SenderName = "A";
+    recommended->AddUserName = "<u>C</u>";
+    recommended->AddUserRating = 1200;
+    auto help = Item<Models::HelpNotificationModel>("help", 5);
+    help->Type = SystemMessageType::ClanHelpRequest;
+    auto join = Item<Models::JoinRequestNotificationModel>("join", 6);
+    join->Type = SystemMessageType::ClanJoinRequest;
+    // A kick notice that lacks the kick's ids.
+    auto plainKick = Item<Models::PlayerChatNotificationModel>("kick", 7);
+    plainKick->Type = SystemMessageType::PlayerKickedSquad;
+    for (const auto& model :
+         std::vector<std::shared_ptr<Models::ChatModel>>{text, ref, latency, recommended, help, join, plainKick}) {
+        chat->HandleMessage(*model);
+    }
+    EXPECT_EQ(Shown(), (std::vector<std::int32_t>{1, 3, 4}));
+    EXPECT_EQ(MessageText("t"), Engine::TextMarkup::Escape("<b>hi</b>"));
+    EXPECT_EQ(chat->GetMessageView("t")._senderNameText.Get()->text(), Engine::TextMarkup::Escape("<i>A</i>"));
+    EXPECT_EQ(chat->GetMessageView("lat")._textFormat, "UI_BATTLE_TEAM_TXT_LATENCY");
+    EXPECT_EQ(chat->GetMessageView("lat")._nicknames,
+              (std::vector<std::string>{Engine::TextMarkup::Escape("<b>B</b>")}));
+    EXPECT_EQ(
+        chat->GetMessageView("add")._nicknames,
+        (std::vector<std::string>{"A", Engine::TextMarkup::Escape("<u>C</u>") + " <color=#F5FBB7> <sprite=0>1200"}));
+    EXPECT_EQ(chat->GetMessageView("add").AddUserId, recommended->AddUserId);
+}
+
+TEST_F(SquadChatTest, OwnMessagesUseTheOwnLookWithTheSenderIdInAnyCaseButDecksOnlyExactly) {
+    Join();
+    ASSERT_TRUE(Settle());
+    struct Case {
+        const char* Name;
+        std::shared_ptr<Models::ChatModel> Model;
+        const char* Row;
+    };
+    auto deck = [](std::string id, std::string sender) {
+        auto model = Item<Models::DeckChatMessageModel>(std::move(id), 1);
+        model->SenderId = std::move(sender);
+        model->Deck = {"c1", "c2"};
+        return model;
+    };
+    const std::vector<Case> cases = {
+        {"own text", Text("t1", 1, "me", "x"), "OwnMessage"},
+        {"own text, id in capitals", Text("t2", 2, "ME", "x"), "OwnMessage"},
+        {"another's text", Text("t3", 3, "a", "x"), "Message"},
+        {"own deck", deck("d1", "me"), "OwnDeck"},
+        {"own deck, id in capitals", deck("d2", "ME"), "Deck"},
+    };
+    for (const Case& c : cases) {
+        chat->HandleMessage(*c.Model);
+        EXPECT_EQ(chat->GetMessageView(c.Model->Id).gameObject().name(), c.Row) << c.Name;
+    }
+    // A deck post is shown with avatar 1 and the title naming the poster.
+    auto* post = dynamic_cast<PostMessage*>(&chat->GetMessageView("d1"));
+    ASSERT_NE(post, nullptr);
+    EXPECT_EQ(post->MessageId, "d1");
+}
+
+TEST_F(SquadChatTest, AFullSquadsMessagesCarryTheirSendersPlace) {
+    struct Place final : Engine::MonoBehaviour, MainMenuClasses::View::ChatClasses::IFullSquadPlayerView {
+        std::vector<std::int32_t> Frames, Colors;
+        void UpdateAvatarFrame(std::int32_t position) override { Frames.push_back(position); }
+        void UpdateNicknameColor(std::int32_t position) override { Colors.push_back(position); }
+    };
+    auto* handler = chat->GetComponent<MainMenuClasses::View::ChatClasses::TextMessageHandler>();
+    std::vector<Place*> places;
+    auto make = handler->_othersTemplate;
+    handler->_othersTemplate = [&] {
+        ChatMessage* view = make();
+        places.push_back(view->gameObject().AddComponent<Place>());
+        return view;
+    };
+    for (const auto& [players, sender, expected] :
+         std::vector<std::tuple<std::vector<std::string>, std::string, std::vector<std::int32_t>>>{
+             {{"me", "a", "b"}, "b", {2}}, {{"me", "a"}, "a", {}}, {{"me", "a", "b"}, "B", {}}}) {
+        Join(players);
+        chat->Dispose();
+        places.clear();
+        chat->HandleMessage(*Text("x", 1, sender, "hi"));
+        ASSERT_EQ(places.size(), 1u);
+        EXPECT_EQ(places[0]->Frames, expected) << sender << " of " << players.size();
+        EXPECT_EQ(places[0]->Colors, expected) << sender << " of " << players.size();
+    }
+}
+
+TEST_F(SquadChatTest, ADeckOfSixOrMoreCardsIsSharedToTheSquadChat) {
+    Join();
+    ASSERT_TRUE(Settle());
+    auto* decks = chat->GetComponent<PostDeckMessageHandler>();
+    for (const auto& [cards, sent] : std::vector<std::pair<std::vector<std::string>, bool>>{
+             {{"c1", "c2", "c3", "c4", "c5"}, false}, {{"c1", "c2", "c3", "c4", "c5", "c6"}, true}}) {
+        static_cast<ObservableCollection<std::string>&>(me->ActiveCardsIds()).SetData(cards);
+        const std::string path = std::string("/chat/v1/group/squad/") + SquadId + "/message";
+        const std::size_t before = RequestsTo(path);
+        decks->SendDecks();
+        if (sent) {
+            ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return chats->Items("squad", SquadId).size() == 1; }));
+            EXPECT_EQ(RequestsTo(path), before + 1);
+            EXPECT_NE(chats->Items("squad", SquadId)[0].find("c6"), std::string::npos) << "the six ids are sent";
+        } else {
+            runtime.RunFrames(10, Dt);
+            EXPECT_EQ(RequestsTo(path), before) << cards.size() << " cards";
+        }
+    }
+}
+
+TEST_F(SquadChatTest, NoticesShowLoadingUntilTheNamesComeAndEachKickNamesItsPlayersInItsOrder) {
+    AddPlayer("a", "Alice");
+    AddPlayer("b", "Bob");
+    Join();
+    ASSERT_TRUE(Settle());
+    auto kicked = [](std::string id, SystemMessageType type) {
+        auto model = Item<Models::KickedChatNotificationModel>(std::move(id), 1);
+        model->Type = type;
+        model->KickerId = "a";
+        model->KickedId = "b";
+        return model;
+    };
+    auto role = [](std::string id, DataContainers::ClanMemberRole from, DataContainers::ClanMemberRole to) {
+        auto model = Item<Models::RoleChangedChatNotificationModel>(std::move(id), 2);
+        model->Type = SystemMessageType::ClanRoleChange;
+        model->PlayerId = "b";
+        model->ActorId = "a";
+        model->PreviousRole = from;
+        model->NewRole = to;
+        return model;
+    };
+    auto joined = Item<Models::PlayerChatNotificationModel>("joined", 3);
+    joined->Type = SystemMessageType::PlayerJoinedSquad;
+    joined->PlayerId = "b";
+    using Role = DataContainers::ClanMemberRole;
+    struct Case {
+        std::shared_ptr<Models::ChatModel> Model;
+        const char* Key;
+        std::vector<std::string> Loading;
+        std::vector<std::string> Named;
+    };
+    const std::vector<Case> cases = {
+        {kicked("squad kick", SystemMessageType::PlayerKickedSquad),
+         "UI_BATTLE_TEAM_TXT_PLAYERKICKED",
+         {"Loading", "Loading"},
+         {"Alice", "Bob"}},
+        {kicked("clan kick", SystemMessageType::PlayerKickedClan),
+         "UI_SOCIAL_GUILD_CHAT_KICK",
+         {"Loading", "Loading"},
+         {"Bob", "Alice"}},
+        {role("demoted", Role::Moderator, Role::Elder),
+         "UI_SOCIAL_GUILD_CHAT_DEMOTION",
+         {"Loading", "UI_SOCIAL_GUILD_RANG_ELDER", "Loading"},
+         {"Bob", "UI_SOCIAL_GUILD_RANG_ELDER", "Alice"}},
+        {role("same role", Role::Elder, Role::Elder),
+         "UI_SOCIAL_GUILD_CHAT_DEMOTION",
+         {"Loading", "UI_SOCIAL_GUILD_RANG_ELDER", "Loading"},
+         {"Bob", "UI_SOCIAL_GUILD_RANG_ELDER", "Alice"}},
+        {role("promoted", Role::Elder, Role::Administrator),
+         "UI_SOCIAL_GUILD_CHAT_PROMOTION",
+         {"Loading", "UI_SOCIAL_GUILD_RANG_ADMIN", "Loading"},
+         {"Bob", "UI_SOCIAL_GUILD_RANG_ADMIN", "Alice"}},
+        {joined, "UI_BATTLE_TEAM_TXT_ENTERED_LOBBY", {"Loading"}, {"Bob"}},
+    };
+    for (const Case& c : cases) {
+        chat->HandleMessage(*c.Model);
+        ASSERT_TRUE(chat->HasMessageView(c.Model->Id)) << c.Model->Id;
+        ChatMessage& view = chat->GetMessageView(c.Model->Id);
+        EXPECT_EQ(view._textFormat, c.Key) << c.Model->Id;
+        EXPECT_EQ(view._nicknames, c.Loading) << c.Model->Id;
+    }
+    for (const Case& c : cases) {
+        ChatMessage& view = chat->GetMessageView(c.Model->Id);
+        EXPECT_TRUE(Testing::RunFramesUntil(runtime, [&] { return view._nicknames == c.Named; })) << c.Model->Id;
+    }
+    // A kick whose kicker the backend does not know keeps both placeholders.
+    auto unknown = kicked("unknown kicker", SystemMessageType::PlayerKickedSquad);
+    unknown->KickerId = "nobody";
+    chat->HandleMessage(*unknown);
+    const std::size_t lookups = RequestsTo("/profile/v1");
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return RequestsTo("/profile/v1") > lookups; }));
+    runtime.RunFrames(30, Dt);
+    EXPECT_EQ(chat->GetMessageView("unknown kicker")._nicknames, (std::vector<std::string>{"Loading", "Loading"}));
+}
+
+TEST_F(SquadChatTest, AtTheEndOfADragNearTheTopAnOlderPageLoadsWhileViewsAreHeldBelowTheMaximum) {
+    Join();
+    ASSERT_TRUE(Settle());
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& viewport = *scroll.viewport();
+    viewport.setSizeDelta({100, 100});
+    scroll.content()->setSizeDelta({100, viewport.rect().height * 2});
+    chat->_chatLoadThreshold = 0.25F;
+    chat->_chatMessagesMaxCount = 3;
+    int scrolled = 0;
+    chat->OnScrolled.Subscribe({[&] { ++scrolled; }});
+    struct Case {
+        int Views;
+        float Position;
+        bool Loads;
+    };
+    for (const Case& c : {Case{0, 1.0F, false}, Case{1, 1.0F, true}, Case{2, 1.0F, true}, Case{3, 1.0F, false},
+                          Case{1, 0.75F, false}, Case{1, 0.875F, true}, Case{1, 0.5F, false}}) {
+        chat->Dispose();
+        for (int i = 0; i < c.Views; ++i) {
+            chat->HandleMessage(*Text("v" + std::to_string(i), i, "a", "x"));
+        }
+        scroll.setVerticalNormalizedPosition(c.Position);
+        ASSERT_FLOAT_EQ(scroll.verticalNormalizedPosition(), c.Position);
+        scrolled = 0;
+        chat->ScrolledHandler();
+        EXPECT_EQ(chat->AwaitingMessages(), c.Loads) << c.Views << " views at " << c.Position;
+        EXPECT_EQ(scrolled, 1) << "every drag's end is told";
+        ASSERT_TRUE(Settle());
+    }
+}
+
+TEST_F(SquadChatTest, TheBottomAndInsideTestsMeasureTheContentAndViewsAgainstTheViewport) {
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& viewport = *scroll.viewport();
+    Engine::RectTransform& content = *scroll.content();
+    chat->_newMessageThreshold = 10;
+    // Places the content's bottom edge `offset` above the viewport's position (negative: below).
+    const auto place = [&](float offset) {
+        const float bottom = content.GetWorldCorners()[0].y;
+        Engine::Vector3 at = content.position();
+        at.y += viewport.position().y + offset - bottom;
+        content.setPosition(at);
+    };
+    struct Case {
+        float Offset;
+        bool Bottom;
+    };
+    for (const Case& c : {Case{0.0F, true}, Case{0.04F, true}, Case{0.0625F, false}, Case{5.0F, false},
+                          Case{-9.5F, true}, Case{-10.5F, false}}) {
+        place(c.Offset);
+        EXPECT_EQ(chat->IsBottomViewport(), c.Bottom) << "content bottom " << c.Offset << " above the viewport";
+    }
+    Engine::GameObject& probe = Engine::CreateUIChild(content.gameObject(), "Probe");
+    Engine::RectTransform& rect = Engine::RectOf(probe);
+    for (const auto& [offset, inside] : std::vector<std::pair<float, bool>>{{1, true}, {0, false}, {-1, false}}) {
+        Engine::Vector3 at = rect.position();
+        at.y = viewport.position().y + offset;
+        rect.setPosition(at);
+        EXPECT_EQ(chat->IsInsideViewport(rect), inside) << offset;
+    }
+}
+
+TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {
+    Join();
+    ASSERT_TRUE(Settle());
+    const DateTime now = DateTime::UtcNow();
+    for (const auto& [id, index, minutes] : std::vector<std::tuple<std::string, int, int>>{
+             {"late 2", 2, 0}, {"early 2", 2, -5}, {"1", 1, 0}, {"3", 3, -10}}) {
+        auto model = Text(id, index, "a", id);
+        model->CreatedAt = now.AddMinutes(minutes);
+        chat->HandleMessage(*model);
+    }
+    // Shuffle what registration placed, then sort.
+    chat->GetMessageView("3").transform().SetAsFirstSibling();
+    chat->SortMessages();
+    std::vector<std::string> order;
+    Engine::Transform& holder = *chat->_messagesHolder.Get();
+    for (int i = 0; i < holder.childCount(); ++i) {
+        if (auto* view = holder.GetChild(i)->gameObject().GetComponent<ChatMessage>()) {
+            order.push_back(view->_messageText.Get()->text());
+        }
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "late 2", "early 2", "3"}));
+}
+
+TEST(ChatTimeLabel, TheTimeOfDayWithinADayThenDaysAgo) {
+    const char* zone = std::getenv("TZ");
+    const std::string kept = zone ? zone : "";
+    ::setenv("TZ", "UTC", 1);
+    const DateTime now(2027, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc);
+    struct Case {
+        TimeSpan Ago;
+        const char* Shown;
+    };
+    for (const Case& c : {Case{TimeSpan(20, 0, 0), "16:00"}, Case{TimeSpan(0, 23, 59, 59), "12:00"},
+                          Case{TimeSpan(1, 0, 0, 0), "a day ago"}, Case{TimeSpan(30, 0, 0), "a day ago"},
+                          Case{TimeSpan(1, 23, 59, 59), "a day ago"}, Case{TimeSpan(2, 0, 0, 0), "2 days ago"},
+                          Case{TimeSpan(50, 0, 0), "2 days ago"}, Case{-TimeSpan(3, 0, 0), "15:00"}}) {
+        const DateTime created = now - c.Ago;
+        const std::int64_t ms = (created.Ticks() - DateTime::UnixEpochTicks) / TimeSpan::TicksPerMillisecond;
+        EXPECT_EQ(CreatedTimeTextView::Label(ms, now), c.Shown) << c.Ago.TotalHours() << " h ago";
+    }
+    if (zone) {
+        ::setenv("TZ", kept.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+}
+
+TEST_F(SquadChatTest, MessagesCameWhileClosedAreUnreadAndSixOfThemShowTheButton) {
+    Join();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(unread->LastReadKey(), "LAST_READED_MESSAGE_ID_Squad_me");
+    for (const auto& [count, shown] : std::vector<std::pair<int, bool>>{{5, false}, {6, true}}) {
+        chat->Dispose();
+        chat->Close();
+        for (int i = 1; i <= count; ++i) {
+            // Whoever sent it.
+            chat->HandleMessage(*Text("u" + std::to_string(i), i, i == 1 ? "me" : "a", "x"));
+        }
+        EXPECT_EQ(unread->UnreadMessages().size(), static_cast<std::size_t>(count));
+        ASSERT_NE(unread->UnreadMessagePanel(), nullptr) << "the divider marks the first unread message";
+        chat->Open();
+        ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return chat->_canvasGroup.Get()->interactable(); }));
+        EXPECT_EQ(unread->_newMessagesBtn.Get()->gameObject().activeSelf(), shown) << count << " unread";
+        if (shown) {
+            EXPECT_EQ(unread->_newMessagesCountText.Get()->text(), "6");
+        }
+        // Closing with unread views keeps the divider.
+        chat->Close();
+        EXPECT_NE(unread->UnreadMessagePanel(), nullptr);
+    }
+    // Open but scrolled up: another's message is unread; the player's own only moves the last read index.
+    chat->Dispose();
+    chat->Open();
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& content = *scroll.content();
+    Engine::Vector3 at = content.position();
+    at.y += scroll.viewport()->position().y + 50 - content.GetWorldCorners()[0].y;
+    content.setPosition(at);
+    ASSERT_FALSE(chat->IsBottomViewport());
+    chat->HandleMessage(*Text("o1", 1, "a", "x"));
+    chat->HandleMessage(*Text("o2", 2, "me", "x"));
+    EXPECT_EQ(unread->UnreadMessages().size(), 1u);
+    EXPECT_EQ(unread->GetLastReadedMessage(), 2);
+    chat->Close();
+
+    // A message not above the last read index is never marked.
+    chat->Dispose();
+    unread->SetLastReadedMessage(4);
+    chat->HandleMessage(*Text("r4", 4, "a", "x"));
+    chat->HandleMessage(*Text("r5", 5, "a", "x"));
+    EXPECT_EQ(unread->UnreadMessages().size(), 1u);
+}
+
+} // namespace
+} // namespace VT
