@@ -2,6 +2,7 @@
 #include "analytics/hub/Adjust.h"
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/observers/HTTPAnalyticObserver.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 
 #include "app/audio/UISound.h"
@@ -280,6 +281,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::AdjustAnalytics>();
         root.AddComponent<AnalyticsClasses::FirebaseCrashlytics>();
         root.AddComponent<AnalyticsClasses::AnalyticsDisabler>();
+    } else if (templatePath == "Prefabs/Model/AnalyticObservers") {
+        // The feature observers: each waits for the hub and then for what it hears.
+        root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
