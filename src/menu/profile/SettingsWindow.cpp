@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 
 namespace VT::MainMenuClasses::View::SettingsWindowClasses {
@@ -63,6 +64,7 @@ Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas) {
     auto* settings = holder.AddComponent<SettingsWindow>();
     settings->_window = &window;
     settings->_mainPanel = &mainPanel;
+    Shell::AddWindowAnalytics(window);
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     return mainPanel;
