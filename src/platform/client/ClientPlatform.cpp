@@ -4,6 +4,7 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/TroublesAnalyticsObserver.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
 
 #include "app/audio/UISound.h"
@@ -293,6 +294,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // The feature observers: each waits for the hub and then for what it hears.
         root.AddComponent<AnalyticsClasses::UsersFlowAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
