@@ -4,6 +4,7 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
 
@@ -295,6 +296,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::UsersFlowAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
+        root.AddComponent<AnalyticsClasses::PurchaseObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,6 +216,20 @@ TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollec
     EXPECT_EQ(line, "{\"type\":\"purchase\",\"time\":1234,\"data\":{\"spent_dollars\":\".00\",\"price_last\":"
                     "\"12.00\",\"last_bank\":\"\",\"last_offer_real\":\"17\",\"count_bank\":\"0\",\"name\":"
                     "\"a \\\"b\\\"\\nc\\\\\"}}\n");
+}
+
+TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatchStatistics) {
+    const std::filesystem::path root = data.Path();
+    for (const char* file : {"MatchMakingSession/session.json", "MatchData/m-1.json", "MatchData/m-2.json",
+                             "Other/kept.json"}) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "{}";
+    }
+    hub->CleanUp(Analytics::Service::KSTATS);
+    EXPECT_FALSE(std::filesystem::exists(root / "MatchMakingSession/session.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-1.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-2.json"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Other/kept.json"));
 }
 
 } // namespace
