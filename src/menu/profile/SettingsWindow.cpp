@@ -1,6 +1,7 @@
 #include "menu/profile/SettingsWindow.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/IWindowAnimator.h"

@@ -77,13 +77,13 @@ protected:
 void AddWindowAnalytics(Engine::GameObject& window);
 
 // The home screen's timer and counter: the users-flow observer starts and stops them as windows cover and
-// uncover the home screen.
-class HomeScreenAnalyticTimerPresenter : public AnalyticTimer {
+// uncover the home screen. Each is found through its class while it lives.
+template <class Self, class Base> class HomeScreenMeasure : public Base {
 public:
-    static HomeScreenAnalyticTimerPresenter* Instance() { return _instance->Get(); }
+    static Self* Instance() { return _instance->Get(); }
 
 protected:
-    void Awake() override { _instance = this; }
+    void Awake() override { _instance = static_cast<Self*>(this); }
     void OnDestroy() override {
         if (_instance->Get() == this) {
             _instance = nullptr;
@@ -91,24 +91,11 @@ protected:
     }
 
 private:
-    static inline Engine::PerWorld<Engine::Ref<HomeScreenAnalyticTimerPresenter>> _instance;
+    static inline Engine::PerWorld<Engine::Ref<Self>> _instance;
 };
 
-class HomeScreenTouchCounterPresenter : public TouchCounter {
-public:
-    static HomeScreenTouchCounterPresenter* Instance() { return _instance->Get(); }
-
-protected:
-    void Awake() override { _instance = this; }
-    void OnDestroy() override {
-        if (_instance->Get() == this) {
-            _instance = nullptr;
-        }
-    }
-
-private:
-    static inline Engine::PerWorld<Engine::Ref<HomeScreenTouchCounterPresenter>> _instance;
-};
+class HomeScreenAnalyticTimerPresenter : public HomeScreenMeasure<HomeScreenAnalyticTimerPresenter, AnalyticTimer> {};
+class HomeScreenTouchCounterPresenter : public HomeScreenMeasure<HomeScreenTouchCounterPresenter, TouchCounter> {};
 
 // A switchable panel of a panelled window: tells its holder when it is switched on or off.
 class RegisteringPanel : public Engine::MonoBehaviour {

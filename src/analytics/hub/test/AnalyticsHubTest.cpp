@@ -3,6 +3,7 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/EventLine.h"
 #include "analytics/hub/TimeMaster.h"
+#include "analytics/hub/test/RecordingService.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
 #include "core/util/TimeUtils.h"
@@ -11,7 +12,6 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/attribution/RecordingSink.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
@@ -27,20 +27,7 @@
 namespace VT::AnalyticsClasses {
 namespace {
 
-// A sink that keeps what it was handed, with every value as text.
-class RecordingService final : public AAnalyticsService {
-public:
-    Sdk::RecordingSink Recorded;
-    void SubscribeToIAP() override {}
-    void LogRevenue(std::string_view, std::int32_t, double) override {}
-    void LogRevenue(std::string_view, std::int32_t, double, std::string_view, std::string_view) override {}
-
-protected:
-    void LogAnalyticEvent(std::string_view eventId) override { Recorded.Record({std::string(eventId), {}}); }
-    void LogAnalyticEvent(std::string_view eventId, const AnalyticsProperties& properties) override {
-        Recorded.Record({std::string(eventId), properties.Texts()});
-    }
-};
+using Testing::RecordingService;
 
 // The match server's hub (ready once its one sink logs) on a device clock the test sets.
 struct AnalyticsHubTest : ::testing::Test {

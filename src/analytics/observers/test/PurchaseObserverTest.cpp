@@ -2,6 +2,7 @@
 
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/TimeMaster.h"
+#include "analytics/hub/test/RecordingService.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
@@ -26,21 +27,6 @@
 namespace VT::AnalyticsClasses {
 namespace {
 
-// A sink of the hub that keeps the purchase events, with every value as text.
-class PurchaseSink final : public AAnalyticsService {
-public:
-    Sdk::RecordingSink Recorded;
-    void SubscribeToIAP() override {}
-    void LogRevenue(std::string_view, std::int32_t, double) override {}
-    void LogRevenue(std::string_view, std::int32_t, double, std::string_view, std::string_view) override {}
-
-protected:
-    void LogAnalyticEvent(std::string_view eventId) override { Recorded.Record({std::string(eventId), {}}); }
-    void LogAnalyticEvent(std::string_view eventId, const AnalyticsProperties& properties) override {
-        Recorded.Record({std::string(eventId), properties.Texts()});
-    }
-};
-
 // Keeps the profile operations, running none.
 struct KeptOperations final : Requests::IProfileOperationQueue {
     std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
@@ -55,7 +41,7 @@ struct KeptOperations final : Requests::IProfileOperationQueue {
 struct PurchaseObserverTest : ::testing::Test {
     Engine::Testing::TempDir data;
     std::unique_ptr<VT::Testing::ManualRuntime> world;
-    std::shared_ptr<PurchaseSink> sink = std::make_shared<PurchaseSink>();
+    std::shared_ptr<Testing::RecordingService> sink = std::make_shared<Testing::RecordingService>();
     KeptOperations queue;
     std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace VT::AnalyticsClasses::Testing {
+namespace VT::Testing {
 
 // A hub installed for the test's life that keeps each event as the collector would be handed it: its id and
 // its properties' texts in order.
@@ -28,4 +28,4 @@ public:
     const std::vector<Sdk::RecordedEvent>& Events() const { return Recorded.Events(); }
 };
 
-} // namespace VT::AnalyticsClasses::Testing
+} // namespace VT::Testing
