@@ -13,6 +13,10 @@
 #include "match/session/GameSession.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnalytics.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/ProfileFlagOperations.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
@@ -206,6 +210,53 @@ TEST_F(UsersFlowAnalyticObserverTest, ARemoteMatchLoadingIsOneStepWhoseLeavingCa
     now = now + TimeSpan::FromMilliseconds(4321);
     observer->LogEvent("match", std::string("ffa"), 99.0F, 0);
     EXPECT_EQ(hub->Events().back().Property("source_time"), "4321");
+}
+
+TEST_F(UsersFlowAnalyticObserverTest, OnlyAnIndexInsideTheListHasAWindowBelowIt) {
+    Engine::GameObject& first = MatchWindow("First");
+    Engine::GameObject& second = MatchWindow("Second");
+    first.SetActive(true);
+    second.SetActive(true);
+    EXPECT_EQ(observer->GetUnderlyingWindow(0), nullptr);
+    EXPECT_EQ(observer->GetUnderlyingWindow(1), &first);
+    EXPECT_EQ(observer->GetUnderlyingWindow(2), nullptr) << "the list's length";
+}
+
+TEST_F(UsersFlowAnalyticObserverTest, AMatchStartWithTheCurrentWindowGoneSendsNothing) {
+    Engine::GameObject& lobby = MatchWindow("Lobby");
+    lobby.SetActive(true);
+    lobby.SetActive(false);
+    const std::size_t sent = hub->Events().size();
+    Engine::Object::DestroyImmediate(&lobby);
+    EXPECT_EQ(observer->GetCurrentWindowId(), "HomeScreen") << "the gone lobby is no longer tracked";
+    observer->OnMatchStarted(1);
+    EXPECT_EQ(hub->Events().size(), sent);
+}
+
+TEST_F(UsersFlowAnalyticObserverTest, TheFirstStoreOpeningIsRecordedOnceInTheProfile) {
+    struct KeptOperations final : Requests::IProfileOperationQueue {
+        std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
+        void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                                Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
+            operations.push_back(std::move(operation));
+        }
+    } queue;
+    Requests::ProfileOperationQueue::Install(queue);
+    Engine::GameObject& store = MenuWindow("StoreWindow");
+    store.SetActive(true); // no profile yet: nothing to record
+    store.SetActive(false);
+    auto profile = std::make_shared<ProfileModel>();
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+    for (bool opened : {false, true}) {
+        DataContainers::ProfileData record;
+        record.AnalyticsData.BankOpened = opened;
+        profile->UpdateFrom(record);
+        store.SetActive(true);
+        store.SetActive(false);
+    }
+    Requests::ProfileOperationQueue::Uninstall(queue);
+    ASSERT_EQ(queue.operations.size(), 1U);
+    EXPECT_NE(dynamic_cast<Requests::PlayerFirstBankOpenRequest*>(queue.operations[0].get()), nullptr);
 }
 
 } // namespace
