@@ -148,6 +148,7 @@ TEST_F(PurchaseObserverTest, WhatACompletedPurchaseChangesDependsOnItsPriceAndOf
          {"spent_dollars", "price_last", "price_first", "spent_offer_real", "count_offer_real", "last_offer_real"},
          std::nullopt, 1, std::nullopt},
         {"paid with gems", 50.0F, "Gem", "server", 0.0F, {}, std::nullopt, std::nullopt, 1},
+        {"gems at no price", 0.0F, "Gem", "server", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
         {"paid with gold", 50.0F, "Gold", "chest", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
         {"free", 0.0F, "FREE", "chest", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
         {"real money at no price", 0.0F, "USD", "ruby", 0.0F, {}, std::nullopt, std::nullopt, std::nullopt},
