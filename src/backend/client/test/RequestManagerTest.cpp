@@ -244,7 +244,9 @@ TEST_F(RequestManagerTest, FailuresAreLoggedWithoutSecrets) {
     }
 
     log.Clear();
-    backend.InjectFault("GET", "/ok", BackendFault{.DropConnection = true});
+    // A GET that a kept connection loses unanswered is sent once more on a new connection: dropped there too, it
+    // fails.
+    backend.InjectFault("GET", "/ok", BackendFault{.DropConnection = true, .Times = 2});
     auto request = Manager().CreateRequest("GET", "/ok");
     const HTTPRequest& dropped = Run(request);
     EXPECT_EQ(dropped.Response(), nullptr);
