@@ -19,6 +19,7 @@
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/balance/ServicesData.h"
+#include "data/files/IOUtils.h"
 #include "data/json/Envelopes.h"
 #include "data/localization/Localization.h"
 #include "engine/core/QualitySettings.h"
@@ -313,10 +314,13 @@ void Analytics::CleanUp(int serviceId) {
             collector->Cleanup();
         }
     }
-    // The events waiting for readiness are the player's too.
+    // The events waiting for readiness are the player's too, and so are the running search's record and the
+    // per-match statistics.
     if (_cache) {
         _cache->Delete();
     }
+    IOUtils::Provider::Delete(MatchmakingSessionFile);
+    IOUtils::Provider::ClearFolder(IOUtils::Provider::MatchDataFolder);
 }
 
 bool Analytics::CanObtainServerTime() const {

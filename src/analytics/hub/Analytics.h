@@ -51,6 +51,8 @@ public:
     static constexpr double SESSION_UPDATE_RATE = 600.0;
     static constexpr std::string_view PropertiesCacheFile = "properties_cache.dat";
     static constexpr std::string_view TemplatePath = "Prefabs/Model/Analytics";
+    // The matchmaking search's record, kept from a found match to its start (the file store adds ".json").
+    static constexpr std::string_view MatchmakingSessionFile = "MatchMakingSession/session";
 
     struct Events {
         static constexpr std::string_view TUTORIAL = "tutorial";

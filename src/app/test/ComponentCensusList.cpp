@@ -302,11 +302,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"InfinityShortProfileScrollView", {"FriendsTabView", "the social list tab's recycled list of players"}},
         {"LoadingSpinnerController", {"ClanMessageWindow", "the clan message window's spinner around sending"}},
         {"Mover", {"TutorialArrowView", "the wobble of the menu tutorial's arrow"}},
-        {"RegisteringPanel",
-         {"UsersFlowAnalyticObserver", "a panel whose switching on is a users-flow step that the observer logs"}},
-        {"RegisteringPanelsHolder",
-         {"UsersFlowAnalyticObserver", "a window switched between panels, each switch a users-flow step the observer "
-                                       "logs"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
@@ -315,8 +310,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
-        {"WindowAnalyticsTimer", {"UsersFlowAnalyticObserver", "a window's screen time for the users flow events"}},
-        {"WindowTouchCounter", {"UsersFlowAnalyticObserver", "a window's touches for the users flow events"}},
         {"ZoomGestureHandler", {"PodiumViewer", "the hero podium's pinch zoom"}},
     };
     return list;
@@ -382,6 +375,10 @@ const std::map<std::string, std::string>& WithoutAUser() {
                                 "card pages by rarity), and no built event picks a colour by index"},
         {"ParticleSystemSimulate", "an editor-bound run of an effect ahead in one go: no built effect starts part-way "
                                    "through, and no built button or animation event binds one"},
+        {"RegisteringPanel", "a switchable panel of a panelled window: no built window switches between panels by "
+                             "enabling them (the card information tabs fade), so no window carries a panel holder"},
+        {"RegisteringPanelsHolder", "a window made of switchable panels: no built window switches between panels by "
+                                    "enabling them (the card information tabs fade)"},
         {"RegisteredWindow", "a window tracked but never closed from outside: every built window lets the back key "
                              "close it, and no window to come is named as one yet"},
         {"Sample", "small shared view behaviours: an example of the tween controller's sequences, whose ids no screen "

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 
 namespace VT::MainMenuClasses::View::SettingsWindowClasses {
@@ -258,6 +259,7 @@ Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas) {
     privacy->_allowFriendsSeeActivityToggle = AddToggle(privacyPanel, "Activity", "UI_SETTINGS_PRIVACY_TXT_ACTIVITY");
     settings->_panels.back().ReactiveSettings = privacy;
 
+    Shell::AddWindowAnalytics(window);
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
     return mainPanel;

@@ -42,16 +42,16 @@ void GlobalTouchCounter::Update() {
 
 // ---- Window timer and touch counter ----
 
-void WindowAnalyticsTimer::StartTimer() {
+void AnalyticTimer::StartTimer() {
     Seconds = 0.0F;
     _start = Engine::Time::time();
 }
 
-void WindowAnalyticsTimer::StopTimer() {
+void AnalyticTimer::StopTimer() {
     Seconds = Engine::Time::time() - _start;
 }
 
-void WindowTouchCounter::SetActive(bool active) {
+void TouchCounter::SetActive(bool active) {
     const GlobalTouchCounter* counter = GlobalTouchCounter::Instance();
     if (!counter) {
         return;
@@ -61,6 +61,11 @@ void WindowTouchCounter::SetActive(bool active) {
     } else {
         TouchCount = counter->TouchSumm() - _startSumm;
     }
+}
+
+void AddWindowAnalytics(Engine::GameObject& window) {
+    window.AddComponent<WindowAnalyticsTimer>();
+    window.AddComponent<WindowTouchCounter>();
 }
 
 // ---- Panels ----

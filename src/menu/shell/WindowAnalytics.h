@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace VT::Shell {
 
 // Counts the touches begun since the app started: a touch after a frame without fingers counts once,
@@ -33,34 +37,65 @@ private:
     static inline Engine::PerWorld<Engine::Ref<GlobalTouchCounter>> _instance;
 };
 
-// How long a window stayed open: restarts when its object is enabled, stops when disabled.
-class WindowAnalyticsTimer : public Engine::MonoBehaviour {
+// A screen time on the frame clock: from StartTimer to StopTimer, in game seconds.
+class AnalyticTimer : public Engine::MonoBehaviour {
 public:
     float Seconds = 0.0F;
+    void ActivateTimer(bool active) { active ? StartTimer() : StopTimer(); }
     void StartTimer();
     void StopTimer();
-
-protected:
-    void OnEnable() override { StartTimer(); }
-    void OnDisable() override { StopTimer(); }
 
 private:
     float _start = 0.0F;
 };
 
-// How many touches were made while a window was open.
-class WindowTouchCounter : public Engine::MonoBehaviour {
+// The touches made from SetActive(true) to SetActive(false); both do nothing without the global counter.
+class TouchCounter : public Engine::MonoBehaviour {
 public:
     int TouchCount = 0;
     void SetActive(bool active);
 
-protected:
-    void OnEnable() override { SetActive(true); }
-    void OnDisable() override { SetActive(false); }
-
 private:
     int _startSumm = 0;
 };
+
+// How long a window stayed open: restarts when its object is enabled, stops when disabled.
+class WindowAnalyticsTimer : public AnalyticTimer {
+protected:
+    void OnEnable() override { StartTimer(); }
+    void OnDisable() override { StopTimer(); }
+};
+
+// How many touches were made while a window was open.
+class WindowTouchCounter : public TouchCounter {
+protected:
+    void OnEnable() override { SetActive(true); }
+    void OnDisable() override { SetActive(false); }
+};
+
+// Puts a window's timer and touch counter on its object.
+void AddWindowAnalytics(Engine::GameObject& window);
+
+// The home screen's timer and counter: the users-flow observer starts and stops them as windows cover and
+// uncover the home screen. Each is found through its class while it lives.
+template <class Self, class Base> class HomeScreenMeasure : public Base {
+public:
+    static Self* Instance() { return _instance->Get(); }
+
+protected:
+    void Awake() override { _instance = static_cast<Self*>(this); }
+    void OnDestroy() override {
+        if (_instance->Get() == this) {
+            _instance = nullptr;
+        }
+    }
+
+private:
+    static inline Engine::PerWorld<Engine::Ref<Self>> _instance;
+};
+
+class HomeScreenAnalyticTimerPresenter : public HomeScreenMeasure<HomeScreenAnalyticTimerPresenter, AnalyticTimer> {};
+class HomeScreenTouchCounterPresenter : public HomeScreenMeasure<HomeScreenTouchCounterPresenter, TouchCounter> {};
 
 // A switchable panel of a panelled window: tells its holder when it is switched on or off.
 class RegisteringPanel : public Engine::MonoBehaviour {

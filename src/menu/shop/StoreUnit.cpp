@@ -22,6 +22,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/StateEventDispatcher.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
@@ -360,6 +361,7 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     unit->_gold = Engine::CreateUIChild(content, "GoldSection").AddComponent<StoreSectionPresenter>();
     window.SetActive(false);
     // Registered once hidden, with its view there to register.
+    Shell::AddWindowAnalytics(window);
     window.AddComponent<Shell::RegisteringWindow>();
     AddPurchaseBlocking(unitObject);
 

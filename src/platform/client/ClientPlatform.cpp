@@ -4,9 +4,14 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
+#include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/PurchaseObserver.h"
+#include "analytics/observers/TroublesAnalyticsObserver.h"
+#include "analytics/observers/UsersFlowAnalyticObserver.h"
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
+#include "core/scene/RegisteringWindowGameplay.h"
 #include "data/records/MapRecords.h"
 #include "devtools/chests/ChestCheats.h"
 #include "devtools/league/LeagueCheat.h"
@@ -67,6 +72,7 @@
 #include "menu/services/MenuServices.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenInstaller.h"
@@ -295,6 +301,11 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
             if (Tutorial::IsTutorialBattle()) {
                 AddTutorialBattle();
             }
+            // The lobby is an in-match window of the users flow: its closing is the match start.
+            if (Engine::GameObject* lobby = Engine::GameObject::Find("Lobby")) {
+                Shell::AddWindowAnalytics(*lobby);
+                lobby->AddComponent<RegisteringWindowGameplay>();
+            }
         });
     } else if (templatePath == AnalyticsClasses::Analytics::TemplatePath) {
         // The hub creates its sinks when the start-up's analytics step names them; the others hear the
@@ -304,7 +315,12 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::FirebaseCrashlytics>();
         root.AddComponent<AnalyticsClasses::AnalyticsDisabler>();
     } else if (templatePath == "Prefabs/Model/AnalyticObservers") {
+        // The feature observers: each waits for the hub and then for what it hears.
         root.AddComponent<AnalyticsClasses::UserPreferenceObserver>();
+        root.AddComponent<AnalyticsClasses::UsersFlowAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
+        root.AddComponent<AnalyticsClasses::PurchaseObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();

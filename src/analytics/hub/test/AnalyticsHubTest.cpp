@@ -3,6 +3,7 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/EventLine.h"
 #include "analytics/hub/TimeMaster.h"
+#include "analytics/hub/test/RecordingService.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
 #include "core/util/TimeUtils.h"
@@ -11,13 +12,14 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "sdk/attribution/RecordingSink.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,20 +27,7 @@
 namespace VT::AnalyticsClasses {
 namespace {
 
-// A sink that keeps what it was handed, with every value as text.
-class RecordingService final : public AAnalyticsService {
-public:
-    Sdk::RecordingSink Recorded;
-    void SubscribeToIAP() override {}
-    void LogRevenue(std::string_view, std::int32_t, double) override {}
-    void LogRevenue(std::string_view, std::int32_t, double, std::string_view, std::string_view) override {}
-
-protected:
-    void LogAnalyticEvent(std::string_view eventId) override { Recorded.Record({std::string(eventId), {}}); }
-    void LogAnalyticEvent(std::string_view eventId, const AnalyticsProperties& properties) override {
-        Recorded.Record({std::string(eventId), properties.Texts()});
-    }
-};
+using Testing::RecordingService;
 
 // The match server's hub (ready once its one sink logs) on a device clock the test sets.
 struct AnalyticsHubTest : ::testing::Test {
@@ -214,6 +203,20 @@ TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollec
     EXPECT_EQ(line, "{\"type\":\"purchase\",\"time\":1234,\"data\":{\"spent_dollars\":\".00\",\"price_last\":"
                     "\"12.00\",\"last_bank\":\"\",\"last_offer_real\":\"17\",\"count_bank\":\"0\",\"name\":"
                     "\"a \\\"b\\\"\\nc\\\\\"}}\n");
+}
+
+TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatchStatistics) {
+    const std::filesystem::path root = data.Path();
+    for (const char* file : {"MatchMakingSession/session.json", "MatchData/m-1.json", "MatchData/m-2.json",
+                             "Other/kept.json"}) {
+        std::filesystem::create_directories((root / file).parent_path());
+        std::ofstream(root / file) << "{}";
+    }
+    hub->CleanUp(Analytics::Service::KSTATS);
+    EXPECT_FALSE(std::filesystem::exists(root / "MatchMakingSession/session.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-1.json"));
+    EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-2.json"));
+    EXPECT_TRUE(std::filesystem::exists(root / "Other/kept.json"));
 }
 
 } // namespace

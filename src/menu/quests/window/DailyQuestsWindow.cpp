@@ -47,6 +47,7 @@
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -808,6 +809,7 @@ void AddRerollWindow(Engine::GameObject& menuCanvas) {
     // The dialog's content is on while it shows: switching it on and off registers the dialog with the menu's
     // window registry, so the back key closes it like any pop-up.
     Engine::GameObject& content = Engine::CreateUIChild(object, "Content");
+    Shell::AddWindowAnalytics(content);
     auto* registration = content.AddComponent<Shell::RegisteringWindow>();
     registration->_registerParent = true;
     registration->_isPopupWindow = true;

@@ -20,6 +20,7 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/SmallViewBehaviours.h"
+#include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/CoinPanel.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
@@ -145,6 +146,9 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
     Engine::GameObject& content = Engine::CreateUIChild(home, "Content");
     view->_mainMenuCanvasGroup = content.AddComponent<Engine::CanvasGroup>();
     auto* unbuilt = home.AddComponent<UnbuiltMenuWindows>();
+    // The home screen's time and touches between two windows, for the users-flow steps.
+    home.AddComponent<HomeScreenAnalyticTimerPresenter>();
+    home.AddComponent<HomeScreenTouchCounterPresenter>();
     Engine::GameObject& chests = Engine::CreateUIChild(content, "Chests");
     Engine::RectOf(chests).setSizeDelta(LayoutSize);
     for (int i = 0; i < ChestSlots; ++i) {
