@@ -1,5 +1,6 @@
 #include "menu/friends/ProfileItems.h"
 #include "menu/friends/test/FriendsTesting.h"
+#include "menu/friends/test/ProfileItemsTesting.h"
 #include "data/localization/Localization.h"
 #include "profile/operations/test/FakeServerClock.h"
 
@@ -14,57 +15,6 @@ namespace {
 
 using Sent = FriendInviteSentStatus;
 using Accepted = FriendInviteAcceptedStatus;
-using State = FriendInviteViewState;
-
-// Requests the test answers when it likes; every call is logged.
-class FakeRequests final : public IFriendRequestActions {
-public:
-    std::vector<std::string>& Log;
-    std::vector<std::string> TheirRequests;
-    std::deque<SentCallback> Sends;
-    std::deque<AcceptedCallback> Accepts;
-    std::deque<DeclinedCallback> Declines;
-    Engine::Event<void(const std::string&)> Declined;
-
-    explicit FakeRequests(std::vector<std::string>& log) : Log(log) {}
-    Engine::Event<void(const std::string&)>& OnMyRequestDeclined() override { return Declined; }
-    bool ThisPlayerHasAlreadySentRequest(const std::string& userId) const override {
-        return std::find(TheirRequests.begin(), TheirRequests.end(), userId) != TheirRequests.end();
-    }
-    void SendInvite(const std::string& userId, const std::string& source, SentCallback callback) override {
-        Log.push_back("send " + userId + " from " + source);
-        Sends.push_back(std::move(callback));
-    }
-    void AcceptFriendship(const std::string& userId, AcceptedCallback callback) override {
-        Log.push_back("accept " + userId);
-        Accepts.push_back(std::move(callback));
-    }
-    void DeclineFriendship(const std::string& userId, DeclinedCallback callback) override {
-        Log.push_back("decline " + userId);
-        Declines.push_back(std::move(callback));
-    }
-    void DeleteTheirInvitation(const std::string& userId) override { Log.push_back("delete request " + userId); }
-    void AddAcceptedFriend(const ShortProfile& profile) override { Log.push_back("add friend " + profile->UserId); }
-};
-
-class FakeInviteView final : public Engine::MonoBehaviour, public IProfileItemFriendInviteView {
-public:
-    std::vector<std::string>* Log = nullptr;
-    bool Shown = false;
-    bool Blocked = false;
-    State Current = State::CannotInvite;
-    Engine::Event<void()> Clicked;
-
-    Engine::Event<void()>& OnInviteButtonClicked() override { return Clicked; }
-    void ShowInviteButton(bool show) override { Shown = show; }
-    void BlockInviteButton(bool block) override { Blocked = block; }
-    void SetState(State state) override { Current = state; }
-    void ShowAlreadyInvitedMessage(const std::string& source) override { Log->push_back("already invited " + source); }
-    void ShowInviteExistsMessage(const std::string& source) override { Log->push_back("request exists " + source); }
-    void ShowMessage(Sent status, const std::string& source) override {
-        Log->push_back("message " + std::to_string(static_cast<int>(status)) + " " + source);
-    }
-};
 
 class FakeAnswerView final : public Engine::MonoBehaviour, public IProfileItemInviteView {
 public:
