@@ -280,7 +280,7 @@ void ProfileItemInviteHandler::Decline() {
 
 // ---- ProfileItemOpenPresenter ----
 
-void ProfileItemOpenPresenter::Construct(IProfileItemOpenView& view, IProfileWindowManager& windows) {
+void ProfileItemOpenPresenter::Construct(IProfileItemOpenView& view, Shell::IProfileWindowManager& windows) {
     _view = &view;
     _windows = &windows;
     _view->OnOpenButtonClicked() += {this, &ProfileItemOpenPresenter::OpenClicked};

@@ -12,6 +12,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/shell/home/ItemPresenter.h"
+#include "menu/shell/home/MenuUnits.h"
 
 #include <cstdint>
 #include <functional>
@@ -108,15 +109,7 @@ public:
 class IProfileItemLeagueView {
 public:
     virtual ~IProfileItemLeagueView() = default;
-    virtual void SetTopRank(int rank) = 0;
-};
-
-class IProfileWindowManager {
-public:
-    virtual ~IProfileWindowManager() = default;
-    // The player whose profile window is open; empty when none is.
-    virtual const std::string& OpenedProfileId() const = 0;
-    virtual void Open(const std::string& userId) = 0;
+    virtual void SetTopRank(std::int32_t rank) = 0;
 };
 
 using ProfileItemHandler = Shell::IItemHandler<ShortProfileModel>;
@@ -248,7 +241,7 @@ class ProfileItemOpenPresenter : public Engine::MonoBehaviour, public ProfileIte
     VT_INJECTABLE(ProfileItemOpenPresenter);
 
 public:
-    void Construct(IProfileItemOpenView& view, IProfileWindowManager& windows);
+    void Construct(IProfileItemOpenView& view, Shell::IProfileWindowManager& windows);
     void SetData(const ShortProfileModel& item) override { _data = item; }
 
 protected:
@@ -258,7 +251,7 @@ private:
     void OpenClicked();
 
     IProfileItemOpenView* _view = nullptr;
-    IProfileWindowManager* _windows = nullptr;
+    Shell::IProfileWindowManager* _windows = nullptr;
     ShortProfileModel _data;
 };
 

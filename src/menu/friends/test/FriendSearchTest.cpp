@@ -94,7 +94,7 @@ public:
     void SetLoadingView() override { Log.push_back("loading"); }
     void PlayLoadingAnimation() override { Log.push_back("spin"); }
     void StopLoadingAnimation() override { Log.push_back("stop"); }
-    void SetTopRank(int rank) override { Rank = rank; }
+    void SetTopRank(std::int32_t rank) override { Rank = rank; }
 };
 
 ShortProfile Found(const std::string& id, std::int32_t version = 1, std::int32_t tutorial = 3) {

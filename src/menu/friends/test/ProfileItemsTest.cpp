@@ -35,11 +35,11 @@ public:
     Engine::Event<void()>& OnOpenButtonClicked() override { return Clicked; }
 };
 
-class FakeWindows final : public IProfileWindowManager {
+class FakeWindows final : public Shell::IProfileWindowManager {
 public:
     std::string Opened;
     std::vector<std::string> Opens;
-    const std::string& OpenedProfileId() const override { return Opened; }
+    std::string OpenedProfileId() const override { return Opened; }
     void Open(const std::string& userId) override { Opens.push_back(userId); }
 };
 
