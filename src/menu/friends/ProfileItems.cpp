@@ -310,10 +310,7 @@ void ProfileItemGiftAmountPresenter::OnDestroy() {
 
 int ProfileItemGiftAmountPresenter::GiftsOfTheWeek(const std::vector<std::int32_t>& perDay, int daysSinceLastSeen) {
     // A last-seen day after the server's today moves nothing.
-    const std::size_t shift = static_cast<std::size_t>(std::max(daysSinceLastSeen, 0));
-    if (shift >= perDay.size()) {
-        return 0;
-    }
+    const std::size_t shift = std::min(static_cast<std::size_t>(std::max(daysSinceLastSeen, 0)), perDay.size());
     // Moved on by the shift, the last entries fall off the end: what stays is the head of the list.
     return std::accumulate(perDay.begin(), perDay.end() - static_cast<std::ptrdiff_t>(shift), 0);
 }
