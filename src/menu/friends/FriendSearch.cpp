@@ -42,10 +42,11 @@ void FriendSearchWindowModel::RemoveCurrentPlayer(ShortProfiles& players) const 
 }
 
 bool FriendSearchWindowModel::InTutorial(const ShortProfileModel& player) {
-    if (player.SerializationVersion == 0) {
-        return player.TutorialBigState < 10;
+    if (player.SerializationVersion < 0) {
+        return false;
     }
-    return player.SerializationVersion > 0 && player.TutorialBigState < 2;
+    // Version 0 counted the tutorial's steps on a finer scale.
+    return player.TutorialBigState < (player.SerializationVersion == 0 ? 10 : 2);
 }
 
 void FriendSearchWindowModel::RemoveTutorialPlayers(ShortProfiles& players) const {

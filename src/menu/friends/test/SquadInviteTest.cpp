@@ -371,14 +371,30 @@ TEST_F(SquadInviteTest, TheSuggestionIsTheOnlineNonMemberClosestInRatingTiesToTh
     players.Pushes.Invoke(PS::Online, "off");
     EXPECT_EQ(buttonModel->GetTopOnlineFriend()->UserId, "off");
 
-    friends.Friends = {Rated("a", 1100, "Anna"), Rated("b", 1300, "Bert")};
-    friends.ListReceived.Invoke(friends.Friends);
-    Statuses({{"a", PS::Online}, {"b", PS::Online}});
-    Statuses({{"a", PS::Online}, {"b", PS::Online}});
-    EXPECT_EQ(buttonModel->GetTopOnlineFriend()->UserId, "b") << "equal distance: the later nickname";
+    // Equal distances: the later nickname, in either list order; an equal nickname keeps the first.
+    struct Tie {
+        ShortProfiles list;
+        const char* suggested;
+    };
+    const Tie ties[] = {
+        {{Rated("a", 1100, "Anna"), Rated("b", 1300, "Bert")}, "b"},
+        {{Rated("b", 1300, "Bert"), Rated("a", 1100, "Anna")}, "b"},
+        {{Rated("b", 1300, "Bert"), Rated("b2", 1100, "Bert")}, "b"},
+    };
+    for (const Tie& tie : ties) {
+        friends.Friends = tie.list;
+        IPlayerService::StatusMap online;
+        for (const ShortProfile& entry : tie.list) {
+            online[entry->UserId] = PS::Online;
+        }
+        friends.ListReceived.Invoke(friends.Friends);
+        Statuses(online); // the window's
+        Statuses(online); // the button's
+        EXPECT_EQ(buttonModel->GetTopOnlineFriend()->UserId, tie.suggested) << tie.list.front()->Nickname;
+    }
 
-    players.Pushes.Invoke(PS::Offline, "a");
     players.Pushes.Invoke(PS::Offline, "b");
+    players.Pushes.Invoke(PS::Offline, "b2");
     EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr);
     EXPECT_EQ(out.Take().back(), "no tooltip");
 }
