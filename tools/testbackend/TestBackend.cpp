@@ -103,6 +103,8 @@ public:
     virtual const std::shared_ptr<Detail::SocketHub>& Sockets() const = 0;
     // Keeps the release of an answer held part-way; ReleaseHeldBodies runs it on the I/O thread.
     virtual void AddHeld(std::function<void()> release) = 0;
+    // Numbers a completed TLS handshake (from 1) and counts it.
+    virtual std::uint64_t CountHandshake(bool resumed) = 0;
 
 protected:
     ~RequestDecider() = default;
@@ -125,6 +127,7 @@ struct TestBackend::Impl final : RequestDecider {
     std::set<std::string> Credentials;
     std::map<std::string, std::string> Sessions; // token, user id
     std::uint64_t NextSequence = 1;
+    TestBackend::TlsHandshakeCount Handshakes;
     std::vector<std::function<void()>> Held;
     std::shared_ptr<Detail::SocketHub> Hub = std::make_shared<Detail::SocketHub>();
 
@@ -204,6 +207,12 @@ struct TestBackend::Impl final : RequestDecider {
     void AddHeld(std::function<void()> release) override {
         std::lock_guard lock(Mutex);
         Held.push_back(std::move(release));
+    }
+
+    std::uint64_t CountHandshake(bool resumed) override {
+        std::lock_guard lock(Mutex);
+        Handshakes.Resumed += resumed ? 1 : 0;
+        return ++Handshakes.All;
     }
 
     // The session cookies a request carries: the players whose open sessions they are, and whether there was any.
@@ -319,6 +328,8 @@ private:
         if (const char* name = SSL_get_servername(_stream.native_handle(), TLSEXT_NAMETYPE_host_name)) {
             _serverName = name;
         }
+        _resumed = SSL_session_reused(_stream.native_handle()) == 1;
+        _connection = _backend.CountHandshake(_resumed);
         Read();
     }
 
@@ -352,6 +363,8 @@ private:
         }
         recorded.Body = std::move(request.body());
         recorded.ServerName = _serverName;
+        recorded.Connection = _connection;
+        recorded.ResumedSession = _resumed;
 
         bool upgrade = request.method() == http::verb::get &&
                        beast::iequals(request[http::field::upgrade], "websocket") &&
@@ -485,6 +498,8 @@ private:
     std::string _wire;
     bool _released = false;
     std::string _serverName;
+    std::uint64_t _connection = 0;
+    bool _resumed = false;
     http::request<http::string_body> _upgrade;
     BackendRequest _upgradeRecord;
     std::string _token;
@@ -759,6 +774,11 @@ std::vector<std::string> TestBackend::LogLinesRevealing(const std::vector<Engine
 std::size_t TestBackend::RequestCount() const {
     std::lock_guard lock(_impl->Mutex);
     return _impl->Log.size();
+}
+
+TestBackend::TlsHandshakeCount TestBackend::TlsHandshakes() const {
+    std::lock_guard lock(_impl->Mutex);
+    return _impl->Handshakes;
 }
 
 void TestBackend::ClearRequests() {

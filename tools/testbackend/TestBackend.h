@@ -33,6 +33,8 @@ struct BackendRequest {
     std::vector<BackendHeader> Headers; // in wire order, names as sent
     std::string Body;
     std::string ServerName; // the TLS server name the client indicated; empty when none
+    std::uint64_t Connection = 0; // the TLS connection it came on, numbered from 1 in the order of their handshakes
+    bool ResumedSession = false;  // that connection resumed an earlier TLS session (no certificate was sent)
 
     // First value of a header, the name compared without letter case.
     std::optional<std::string> Header(std::string_view name) const;
@@ -181,6 +183,12 @@ public:
 
     std::vector<BackendRequest> Requests() const;
     std::size_t RequestCount() const;
+    // The TLS handshakes completed so far: in all, and of those, the ones that resumed an earlier session.
+    struct TlsHandshakeCount {
+        std::uint64_t All = 0;
+        std::uint64_t Resumed = 0;
+    };
+    TlsHandshakeCount TlsHandshakes() const;
     void ClearRequests();
     // Waits (real time, bounded) until at least count requests were recorded.
     bool WaitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;

@@ -5,7 +5,8 @@
 // ("player-2" on) past it too; a new device registers as a player of its own (the first as the demo player
 // when no device was given); with --match-server, every search is placed, a moment after it starts, on the
 // dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by default). It pings every
-// push socket every 5 s. On stopping it prints each player's stored rating, gold, keys and last processed report.
+// push socket every 5 s. On stopping it prints the TLS handshakes (connections) and requests it took, and each
+// player's stored rating, gold, keys and last processed report.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/BanRoutes.h"
 #include "testbackend/ChatRoutes.h"
@@ -249,6 +250,10 @@ int main(int argc, char** argv) {
     placer.reset();
     echo.Stop();
     backend.Stop();
+    const auto handshakes = backend.TlsHandshakes();
+    std::printf("testbackend: TLS handshakes %llu (resumed %llu), requests %zu\n",
+                static_cast<unsigned long long>(handshakes.All), static_cast<unsigned long long>(handshakes.Resumed),
+                backend.RequestCount());
     const auto printStored = [](const VT::ProfileRoutes& player) {
         std::printf("testbackend: %s stored: rating %s, gold %s, keys %s, last processed report %s\n",
                     player.UserId().c_str(), player.Member("RealRating").c_str(), player.Member("Monet").c_str(),

@@ -215,6 +215,17 @@ std::string RequestManager::GetSignature(std::string_view body) const {
     return Engine::Md5Hex(Engine::Md5Hex(body) + _settings.SigningText);
 }
 
+void RequestManager::ReadCookies(const Engine::HttpResponse& response) {
+    if (!IsSuccessfulResponse(&response) || response.Cookies.empty()) {
+        return;
+    }
+    _cookies = response.Cookies;
+    // The session token must never reach a log, whoever prints it (the log keeps each secret once).
+    if (auto token = JWT()) {
+        Engine::Log::AddSecret(*token);
+    }
+}
+
 std::optional<std::string> RequestManager::JWT() const {
     for (auto cookie = _cookies.rbegin(); cookie != _cookies.rend(); ++cookie) {
         if (cookie->Name == SessionCookieName) {
@@ -301,12 +312,17 @@ Engine::Task<> RequestManager::SendTask(std::shared_ptr<HTTPRequest> request, bo
                                         std::optional<std::string> senderType) {
     auto done = std::make_shared<bool>(false);
     std::weak_ptr<bool> alive = _alive;
-    _settings.Client->Send(request->Http(), [request, done, alive](const Engine::HttpResponse& response) {
+    _settings.Client->Send(request->Http(), [this, request, done, alive, readCookies](const Engine::HttpResponse& response) {
         *done = true;
         if (alive.expired()) {
             return;
         }
         if (response.HasResponse()) {
+            // The session an answer sets is stored before its listeners run: what they send next in this frame
+            // (the sign-in's answer sets the profile, whose listeners fetch at once) goes with it.
+            if (readCookies) {
+                ReadCookies(response);
+            }
             request->Finish(&response, {});
         } else {
             request->Finish(nullptr, response.ErrorText.empty() ? std::string(Engine::ToString(response.Error))
@@ -322,13 +338,6 @@ Engine::Task<> RequestManager::SendTask(std::shared_ptr<HTTPRequest> request, bo
     }
     const Engine::HttpResponse* response = request->Response();
     RaiseGuarded(OnHasResponse, response != nullptr);
-    if (readCookies && IsSuccessfulResponse(response) && !response->Cookies.empty()) {
-        _cookies = response->Cookies;
-        // The session token must never reach a log, whoever prints it (the log keeps each secret once).
-        if (auto token = JWT()) {
-            Engine::Log::AddSecret(*token);
-        }
-    }
     if (response && IsProfileOrChatRoute(request->Uri())) {
         if (response->StatusCode == 403) {
             KLogger::LogError("[Request Manager] received 403 " + ResponseJson(*response));

@@ -117,6 +117,8 @@ private:
                             std::optional<std::string> senderType);
     Engine::Task<> RefuseTask(std::shared_ptr<HTTPRequest> request);
     bool IsProfileBanned() const;
+    // A successful answer's cookies, when it set any, replace the stored ones.
+    void ReadCookies(const Engine::HttpResponse& response);
     void LogAfter(const HTTPRequest& request, const std::optional<std::string>& senderType) const;
 
     ServiceManager& _registry;

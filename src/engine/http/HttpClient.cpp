@@ -180,6 +180,29 @@ struct ProgressRelay : std::enable_shared_from_this<ProgressRelay> {
     }
 };
 
+// Connections kept alive and TLS sessions kept for resumption, for the client's own store as it was at one
+// generation. A reload of the store retires the pool: no transfer after it takes a connection or a session from
+// the old one, and its idle connections close once the last transfer that holds it has ended. Worker thread only.
+struct ConnectionPool {
+    CURLSH* Share = nullptr;
+    std::uint64_t Generation = 0;
+
+    explicit ConnectionPool(std::uint64_t generation) : Share(curl_share_init()), Generation(generation) {
+        if (Share != nullptr && (curl_share_setopt(Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT) != CURLSHE_OK ||
+                                 curl_share_setopt(Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK)) {
+            curl_share_cleanup(Share);
+            Share = nullptr;
+        }
+    }
+    ~ConnectionPool() {
+        if (Share != nullptr) {
+            curl_share_cleanup(Share);
+        }
+    }
+    ConnectionPool(const ConnectionPool&) = delete;
+    ConnectionPool& operator=(const ConnectionPool&) = delete;
+};
+
 struct Transfer {
     HttpRequest Request;
     HttpClient::Callback Callback;
@@ -189,6 +212,9 @@ struct Transfer {
     curl_slist* HeaderList = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     HttpResponse Response;
+    // Released after the transfer's handle is cleaned up (members go after the destructor's body), so a retired
+    // pool is cleaned up with nothing attached to it.
+    std::shared_ptr<ConnectionPool> Pool;
 
     ~Transfer() {
         if (Progress) {
@@ -258,6 +284,11 @@ CURLcode OnSslContext(CURL* easy, void* sslContext, void* user) {
     return CURLE_OK;
 }
 
+// Requests that a connection's loss before the answer lets curl send again without harm (safe methods).
+bool MayRepeat(std::string_view method) {
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
 // The reason a request cannot be sent as given, or empty.
 std::string Validate(const HttpRequest& request) {
     if (!IsToken(request.Method)) {
@@ -310,6 +341,9 @@ struct HttpClient::Impl {
 
     mutable std::mutex JarMutex;
 
+    std::shared_ptr<ConnectionPool> CurrentPool; // worker thread
+    CertificateStore::ListenerId StoreListener = 0;
+
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Impl*>(user)->ShareLocks[data].lock();
     }
@@ -351,9 +385,20 @@ struct HttpClient::Impl {
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_PROXY, ""); // no proxy from the environment
         set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-        set(CURLOPT_FRESH_CONNECT, 1L);
-        set(CURLOPT_FORBID_REUSE, 1L);
-        set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        if (t.Pool) {
+            set(CURLOPT_SHARE, t.Pool->Share);
+            // curl sends a request again, on a new connection, when a reused one closes before any answer: only a
+            // request that may be repeated takes a kept connection. The others connect afresh (resuming the TLS
+            // session) and close after.
+            if (!MayRepeat(r.Method)) {
+                set(CURLOPT_FRESH_CONNECT, 1L);
+                set(CURLOPT_FORBID_REUSE, 1L);
+            }
+        } else {
+            set(CURLOPT_FRESH_CONNECT, 1L);
+            set(CURLOPT_FORBID_REUSE, 1L);
+            set(CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        }
         set(CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(r.ConnectTimeout.value_or(Config.ConnectTimeout)));
         set(CURLOPT_TIMEOUT_MS, Milliseconds(r.Timeout.value_or(Config.Timeout)));
         set(CURLOPT_FOLLOWLOCATION, r.FollowRedirects ? 1L : 0L);
@@ -421,7 +466,33 @@ struct HttpClient::Impl {
         return ok;
     }
 
+    // The pool for a transfer on the client's own store; none for a request with a store of its own or on the
+    // cookie jar (whose share holds the cookies), which connect afresh as before.
+    std::shared_ptr<ConnectionPool> PoolFor(const Transfer& transfer) {
+        if (transfer.Store != Store || transfer.Request.UseCookieJar) {
+            return nullptr;
+        }
+        RetireStalePool();
+        if (!CurrentPool) {
+            auto pool = std::make_shared<ConnectionPool>(Store->Generation());
+            if (pool->Share == nullptr) {
+                return nullptr;
+            }
+            CurrentPool = std::move(pool);
+        }
+        return CurrentPool;
+    }
+
+    // Drops the pool set up under roots the store no longer holds; its idle connections close now when no
+    // transfer holds it, else when the last one ends.
+    void RetireStalePool() {
+        if (CurrentPool && CurrentPool->Generation != Store->Generation()) {
+            CurrentPool.reset();
+        }
+    }
+
     void Start(CURLM* multi, std::unique_ptr<Transfer> transfer, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+        transfer->Pool = PoolFor(*transfer);
         transfer->Easy = curl_easy_init();
         if (transfer->Easy == nullptr) {
             Fail(std::move(transfer), HttpErrorKind::Other, "cannot create a transfer");
@@ -480,6 +551,7 @@ struct HttpClient::Impl {
                 }
                 incoming.swap(Incoming);
             }
+            RetireStalePool();
             for (auto& transfer : incoming) {
                 Start(Multi, std::move(transfer), active);
             }
@@ -511,6 +583,7 @@ struct HttpClient::Impl {
             curl_multi_remove_handle(Multi, easy);
         }
         active.clear();
+        CurrentPool.reset();
     }
 };
 
@@ -545,9 +618,14 @@ HttpClient::HttpClient(std::shared_ptr<MainThreadQueue> mainThread, std::shared_
         return;
     }
     _impl->Worker = std::thread([impl = _impl.get()] { impl->Run(); });
+    // A reload wakes the worker, which retires the connections and sessions set up under the old roots at once.
+    _impl->StoreListener = _impl->Store->AddChangeListener([multi = _impl->Multi] { curl_multi_wakeup(multi); });
 }
 
 HttpClient::~HttpClient() {
+    if (_impl->StoreListener != 0) {
+        _impl->Store->RemoveChangeListener(_impl->StoreListener);
+    }
     if (_impl->Worker.joinable()) {
         {
             std::lock_guard lock(_impl->Mutex);

@@ -17,9 +17,13 @@ namespace Engine {
 // runs on the main thread, never inside Send. TLS trusts only the roots of the root store (the client's,
 // or a request's own), checked by DefaultCertificateVerifyer at every connection set-up.
 //
-// No automatic retry: every request opens a connection of its own (no keep-alive reuse, no TLS session
-// resumption), so a request is never resent behind the caller's back and every connection is verified
-// against the store as it is then. Redirects are followed only when the request asks. HTTP/1.1 only.
+// Connections to a host are kept alive and TLS sessions resumed, for requests on the client's own store: a GET,
+// HEAD or OPTIONS takes a kept connection (curl may send such a request again on a new connection when the kept
+// one closes before the answer, which they allow); any other request connects afresh, resuming a kept session,
+// and closes after, so it is never resent behind the caller's back. A reload of the store retires every kept
+// connection and session, so each connection is verified against the store as it is then. A request with a
+// store of its own, or on the cookie jar, connects afresh with a full handshake. Redirects are followed only
+// when the request asks. HTTP/1.1 only.
 // Nothing is logged: requests and answers carry cookies and tokens.
 //
 // The worker sleeps while no request runs, waking for nothing but a request or the client's end.

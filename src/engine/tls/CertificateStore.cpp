@@ -130,8 +130,32 @@ void CertificateStore::LoadFromFile(std::span<const std::uint8_t> asset) {
         }
         loaded.push_back(std::move(certificate));
     }
+    {
+        std::lock_guard lock(_mutex);
+        _certificates = std::move(loaded);
+        ++_generation;
+    }
+    std::lock_guard lock(_listenersMutex);
+    for (const auto& [id, listener] : _listeners) {
+        listener();
+    }
+}
+
+std::uint64_t CertificateStore::Generation() const {
     std::lock_guard lock(_mutex);
-    _certificates = std::move(loaded);
+    return _generation;
+}
+
+CertificateStore::ListenerId CertificateStore::AddChangeListener(std::function<void()> listener) {
+    std::lock_guard lock(_listenersMutex);
+    ListenerId id = _nextListener++;
+    _listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void CertificateStore::RemoveChangeListener(ListenerId id) {
+    std::lock_guard lock(_listenersMutex);
+    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 bool CertificateStore::LoadFromPath(const std::string& path) {

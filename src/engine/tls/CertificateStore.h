@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct x509_st; // OpenSSL's X509, kept out of this header
@@ -38,12 +40,26 @@ public:
     std::size_t Count() const;
     bool Empty() const { return Count() == 0; }
 
+    // Counts the loads that replaced the roots, so that whoever keeps connections or TLS sessions set up
+    // under earlier roots can tell them from those set up now.
+    std::uint64_t Generation() const;
+    // Called after each replacement, on the loading thread and outside the store's lock. The listener may run
+    // on any thread and must only signal (wake a worker); it is removed with the id returned.
+    using ListenerId = std::uint64_t;
+    ListenerId AddChangeListener(std::function<void()> listener);
+    void RemoveChangeListener(ListenerId id);
+
     // The store file for the given DER certificates (for tools and tests that make their own roots).
     static std::vector<std::uint8_t> Serialize(const std::vector<std::vector<std::uint8_t>>& derCertificates);
 
 private:
     mutable std::mutex _mutex;
     std::vector<Certificate> _certificates;
+    std::uint64_t _generation = 0;
+    // Held while listeners run, so that a removed listener is never called after RemoveChangeListener returns.
+    mutable std::mutex _listenersMutex;
+    std::vector<std::pair<ListenerId, std::function<void()>>> _listeners;
+    ListenerId _nextListener = 1;
 };
 
 // Parses one DER certificate; on failure returns null and sets error to the parser's text.

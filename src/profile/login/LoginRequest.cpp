@@ -160,9 +160,7 @@ Engine::Task<> LoginRequest::Execute(bool /*isPartial*/) {
         Engine::WaitUntil applied([seeds] { return seeds->IsComplete(); });
         co_await applied;
     }
-    // The request layer stores an answer's cookies after the answer's callbacks ran, when its send task
-    // resumes in this frame after this task: read the session cookie a frame later.
-    co_await Engine::NextFrame();
+    // The request layer stored the answer's session cookie before its callbacks ran.
     RequestManager* requests = ServiceManager::GetRequestManager();
     std::optional<std::string> jwt = requests ? requests->JWT() : std::nullopt;
     if (WebSocketHandler* push = WebSocketHandler::Instance(); push && jwt) {

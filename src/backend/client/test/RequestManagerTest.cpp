@@ -70,6 +70,23 @@ TEST_F(RequestManagerTest, SignedObjectBodyGoesOnTheWireExactly) {
     EXPECT_TRUE(HeaderValues(sent, "Cookie").empty());
 }
 
+TEST_F(RequestManagerTest, WhatAnAnswersListenerSendsAtOnceCarriesTheSessionTheAnswerSet) {
+    backend.Route("POST", "/profile/v3/tokens", Answer(200, "{}", {{"Set-Cookie", "orvanta=signed-in; Path=/"}}));
+    backend.Route("GET", "/friends/v1/user-1", Answer(200, "[]"));
+    auto signIn = Manager().CreateRequest("POST", "/profile/v3/tokens", "{}");
+    std::shared_ptr<HTTPRequest> followUp;
+    signIn->SetFinishCallback([&](const HTTPRequest&) {
+        // As the sign-in's listeners do: the profile it sets has them fetch in the same callback.
+        followUp = Manager().CreateRequest("GET", "/friends/v1/user-1", nullptr, "", true);
+        Manager().SendRequest(followUp, false, true, true, std::string("Test"));
+    });
+    Manager().SendRequest(signIn, false, true, true, std::string("Test"));
+    ASSERT_TRUE(PumpUntil([&] { return followUp && followUp->IsFinished(); }));
+    auto recorded = backend.Requests();
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[1].Header("Cookie"), "orvanta=signed-in");
+}
+
 TEST_F(RequestManagerTest, HeadersFollowTheCallersChoices) {
     backend.Route("*", "/*", Answer(200));
     struct Case {
@@ -244,7 +261,9 @@ TEST_F(RequestManagerTest, FailuresAreLoggedWithoutSecrets) {
     }
 
     log.Clear();
-    backend.InjectFault("GET", "/ok", BackendFault{.DropConnection = true});
+    // A GET that a kept connection loses unanswered is sent once more on a new connection: dropped there too, it
+    // fails.
+    backend.InjectFault("GET", "/ok", BackendFault{.DropConnection = true, .Times = 2});
     auto request = Manager().CreateRequest("GET", "/ok");
     const HTTPRequest& dropped = Run(request);
     EXPECT_EQ(dropped.Response(), nullptr);

@@ -336,6 +336,50 @@ TEST_F(HttpClientTest, StoreReloadAppliesToTheNextConnection) {
     EXPECT_EQ(backend.RequestCount(), 2u);
 }
 
+TEST_F(HttpClientTest, RepeatableRequestsKeepTheirConnectionAndTheOthersResumeItsSession) {
+    for (const char* method : {"GET", "HEAD", "GET", "POST", "PUT", "GET"}) {
+        ASSERT_TRUE(Run(Request(method, "/echo")).HasResponse()) << method;
+    }
+    auto requests = backend.Requests();
+    ASSERT_EQ(requests.size(), 6u);
+    // The GETs and the HEAD share the first connection; each request that must not be sent twice gets a
+    // connection of its own, set up by resuming the first one's session, and closed after it.
+    std::vector<std::uint64_t> connections;
+    std::vector<bool> resumed;
+    for (const auto& request : requests) {
+        connections.push_back(request.Connection);
+        resumed.push_back(request.ResumedSession);
+    }
+    EXPECT_THAT(connections, ElementsAre(1u, 1u, 1u, 2u, 3u, 1u));
+    EXPECT_THAT(resumed, ElementsAre(false, false, false, true, true, false));
+    EXPECT_EQ(backend.TlsHandshakes().All, 3u);
+}
+
+TEST_F(HttpClientTest, StoreReloadRetiresTheKeptConnectionsAndSessions) {
+    ASSERT_TRUE(Run(Request("GET", "/echo")).HasResponse());
+    // The same roots again: still a new generation, so nothing set up before is taken again, and the next
+    // connection is a full handshake verified against the store as it is now.
+    store->LoadFromFile(backend.CaStore());
+    ASSERT_TRUE(Run(Request("GET", "/echo")).HasResponse());
+    ASSERT_TRUE(Run(Request("POST", "/echo")).HasResponse());
+    auto requests = backend.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].Connection, 1u);
+    EXPECT_EQ(requests[1].Connection, 2u);
+    EXPECT_FALSE(requests[1].ResumedSession);
+    EXPECT_TRUE(requests[2].ResumedSession) << "a session of the new generation is resumed";
+    // A request with a store of its own neither takes nor leaves a kept connection or session.
+    HttpRequest own = Request("GET", "/echo");
+    own.RootStore = std::make_shared<CertificateStore>(backend.CaStore());
+    ASSERT_TRUE(Run(own).HasResponse());
+    ASSERT_TRUE(Run(Request("GET", "/echo")).HasResponse());
+    requests = backend.Requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[3].Connection, 4u);
+    EXPECT_FALSE(requests[3].ResumedSession);
+    EXPECT_EQ(requests[4].Connection, 2u);
+}
+
 TEST_F(HttpClientTest, HostNameIsIndicatedToTheServer) {
     HttpRequest request;
     request.Url = "https://localhost:" + std::to_string(backend.Port()) + "/echo";
