@@ -2,6 +2,7 @@
 
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/ProfileRoutes.h"
 #include "testbackend/StateRoutes.h"
 #include "testbackend/TestBackend.h"
 
@@ -80,6 +81,7 @@ struct SquadRoutes::State {
 
     MatchmakerRoutes& Matchmaker;
     ChatRoutes* Chats;
+    SquadRoutes::TeamBattleLookup TeamBattleUnlocked;
     std::mutex Lock;
     std::vector<Squad> Squads;
     std::vector<std::string> TeamTickets;
@@ -247,6 +249,12 @@ SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, Cha
             if (squad->Players.size() >= 3) {
                 return Status(403, "full");
             }
+            if (squad->Players.front() != User(request)) {
+                return Status(403, "not the leader");
+            }
+            if (state.TeamBattleUnlocked && !state.TeamBattleUnlocked(friendId)) {
+                return Status(403, "team battles locked");
+            }
             if (!State::Has(squad->Invites, friendId)) {
                 squad->Invites.push_back(friendId);
             }
@@ -289,6 +297,16 @@ SquadRoutes::SquadRoutes(TestBackend& backend, MatchmakerRoutes& matchmaker, Cha
 }
 
 SquadRoutes::~SquadRoutes() = default;
+
+bool SquadRoutes::TeamBattleUnlocked(const ProfileRoutes& profile) {
+    const nlohmann::json unlocked = nlohmann::json::parse(profile.Member("TeamBattleUnlocked"), nullptr, false);
+    return unlocked.is_boolean() && unlocked.get<bool>();
+}
+
+void SquadRoutes::SetTeamBattleUnlocked(TeamBattleLookup lookup) {
+    std::lock_guard lock(_state->Lock);
+    _state->TeamBattleUnlocked = std::move(lookup);
+}
 
 std::string SquadRoutes::SquadOf(const std::string& userId) const {
     std::lock_guard lock(_state->Lock);

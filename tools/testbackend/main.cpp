@@ -213,6 +213,13 @@ int main(int argc, char** argv) {
         placer.emplace(matchmaker, *matchServer);
     }
     VT::SquadRoutes squads(backend, matchmaker, &chats);
+    squads.SetTeamBattleUnlocked([&profiles, &players](const std::string& userId) {
+        if (userId == profiles.UserId()) {
+            return VT::SquadRoutes::TeamBattleUnlocked(profiles);
+        }
+        const VT::ProfileRoutes* player = players.Profiles(userId);
+        return player && VT::SquadRoutes::TeamBattleUnlocked(*player);
+    });
     VT::FeedRoutes feed(backend);
     // Each returning player holds its rating (0) on the global board, as one who has played before: the rewards
     // window asks for the player's place there after every match, and a player without a score there has none.

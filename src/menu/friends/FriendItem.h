@@ -15,6 +15,7 @@
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/ProfileItems.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/home/ItemPresenter.h"
@@ -50,13 +51,6 @@ enum class FriendOnlineItemCategory : std::int32_t { Online = 0, AllFriends = 1 
 using FriendData = std::shared_ptr<IFriendItemData>;
 using FriendItemHandler = Shell::IItemHandler<FriendData>;
 using FriendItemPresenter = Shell::IItemPresenter<FriendData>;
-
-// The place a row shows in the top league; -1 for none.
-class IProfileItemLeagueView {
-public:
-    virtual ~IProfileItemLeagueView() = default;
-    virtual void SetTopRank(std::int32_t rank) = 0;
-};
 
 class IFriendOnlineItemPresenter {
 public:

@@ -10,19 +10,6 @@ namespace VT::MainMenu::Friend {
 
 namespace {
 
-// The registry's service of that class, looked up without the registry's missing-service log.
-template <class T> T* RegistryService() {
-    if (!ServiceManager::IsReady()) {
-        return nullptr;
-    }
-    for (const auto& candidate : ServiceManager::Instance()->Services()) {
-        if (auto* found = dynamic_cast<T*>(candidate.get())) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 const ShortProfiles& NoProfiles() {
     static const ShortProfiles none;
     return none;

@@ -6,6 +6,7 @@
 // and fails a call cleanly (its callback told so) while there is none. So the unit's parts hold no pointer
 // into the registry, which a soft reset replaces.
 
+#include "backend/client/ServiceManager.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/services/ActivityService.h"
 #include "menu/services/FriendService.h"
@@ -27,6 +28,19 @@ namespace VT::MainMenu::Friend {
 using ShortProfile = std::shared_ptr<ShortProfileModel>;
 using ShortProfiles = std::vector<ShortProfile>;
 using FacebookFriendMap = std::map<Sdk::UserData, ShortProfile>;
+
+// The registry's service of that class, looked up without the registry's missing-service log.
+template <class T> T* RegistryService() {
+    if (!ServiceManager::IsReady()) {
+        return nullptr;
+    }
+    for (const auto& candidate : ServiceManager::Instance()->Services()) {
+        if (auto* found = dynamic_cast<T*>(candidate.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
 
 // The friends controller (Friends) as the unit reads it.
 class IFriends {

@@ -61,6 +61,7 @@ constexpr std::string_view FriendItemViewDataPath = "DataContainers/Application/
 class UnbuiltFriendSearchWindow final : public IFriendSearchWindowPresenter {
 public:
     void Show() override { KLogger::LogWarning("The friend search window is not built"); }
+    void Hide() override {}
 };
 
 // A row's top-league place: the place badge, shown for a ranked friend only.

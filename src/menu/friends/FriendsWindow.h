@@ -8,6 +8,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/FriendRequests.h"
+#include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -18,13 +19,6 @@ class IWindowAnimator;
 }
 
 namespace VT::MainMenu::Friend {
-
-// The friend search window as the friends window and the tips open it.
-class IFriendSearchWindowPresenter {
-public:
-    virtual ~IFriendSearchWindowPresenter() = default;
-    virtual void Show() = 0;
-};
 
 class IFriendsWindowView {
 public:

@@ -364,6 +364,17 @@ void Friends::OnFriendAddedInvoker(const Profile& profile) {
     }
 }
 
+void Friends::AddAcceptedFriend(const Profile& profile) {
+    if (!profile) {
+        return;
+    }
+    if (std::none_of(_friends.begin(), _friends.end(),
+                     [&](const Profile& entry) { return StringExtensions::strcmpic(entry->UserId, profile->UserId); })) {
+        _friends.push_back(profile);
+    }
+    OnFriendAddedInvoker(profile);
+}
+
 void Friends::OnFriendRemovedInvoker(const Profile& profile, WhoBrokeFriendship who) {
     OnFriendRemoved.Invoke(profile, who);
     if (Subscriptions* subscriptions = gameObject().GetComponent<Subscriptions>()) {

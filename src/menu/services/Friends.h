@@ -88,6 +88,9 @@ public:
     bool ThisPlayerHasAlreadySentRequest(const std::string& userId) const;
     ShortProfileModel* GetFriend(const std::string& userId) const;
     void OnFriendAddedInvoker(const Profile& profile);
+    // A request the player accepted: the profile listed (once by user id, letter case ignored), then
+    // OnFriendAddedInvoker.
+    void AddAcceptedFriend(const Profile& profile);
     void OnFriendRemovedInvoker(const Profile& profile, WhoBrokeFriendship who);
     // Removes every friend and declines every request on the backend; the local lists stay.
     void ResetFriends();

@@ -26,6 +26,7 @@ using DataContainers::PlayerStatus;
 struct FakeSearch final : Engine::MonoBehaviour, IFriendSearchWindowPresenter {
     int Shown = 0;
     void Show() override { ++Shown; }
+    void Hide() override {}
 };
 
 struct FriendsWindowTest : FriendsFixture {

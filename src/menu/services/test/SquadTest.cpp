@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/Telemetry.h"
+#include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/util/TimeUtils.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -244,6 +246,43 @@ TEST_F(SquadTest, LeadershipAndSpaceDecideWhoMayBeInvited) {
     EXPECT_TRUE(service->AmILeader()) << "the leader's id compared without letter case";
     EXPECT_TRUE(service->IsPlayerInMySquad("a"));
     EXPECT_FALSE(service->IsPlayerInMySquad("A"));
+}
+
+// The backend takes a squad invitation only from the squad's leader, for a friend who has team battles, while
+// the squad has room; only a taken one reaches the friend.
+TEST_F(SquadTest, TheBackendTakesInvitationsFromTheLeaderForPlayersWithTeamBattlesOnly) {
+    squads->SetTeamBattleUnlocked([](const std::string& userId) { return userId != "locked"; });
+    auto send = [&](const std::string& user, const std::string& method, const std::string& path,
+                    const std::string& body) {
+        RequestManager* requests = ServiceManager::GetRequestManager();
+        auto request = requests->CreateRequest(method, path, RequestData(body), user, false, false);
+        bool done = false;
+        request->SetFinishCallback([&done](const HTTPRequest&) { done = true; });
+        requests->SendRequest(request, false, false, false);
+        EXPECT_TRUE(Testing::RunFramesUntil(runtime, [&] { return done; }));
+        return request->Response() ? request->Response()->StatusCode : 0;
+    };
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Wait(created));
+    const std::string record = squads->SquadOf("me");
+    const std::size_t idAt = record.find(R"("_id":")") + 7;
+    const std::string squadId = record.substr(idAt, record.find('"', idAt) - idAt);
+    ASSERT_EQ(send("mate", "PUT", "/squad/v1/" + squadId + "/player", ""), 200);
+
+    struct Case {
+        const char* caller;
+        const char* friendId;
+        int status;
+    };
+    for (const Case& c : {Case{"mate", "f1", 403}, Case{"me", "locked", 403}, Case{"me", "f2", 200}}) {
+        SCOPED_TRACE(std::string(c.caller) + " invites " + c.friendId);
+        EXPECT_EQ(send(c.caller, "POST", "/squad/v1/invite", std::string(R"({"friendId":")") + c.friendId + "\"}"),
+                  c.status);
+        const std::vector<std::string> pushes = matchmaker->PushTypes(c.friendId);
+        EXPECT_EQ(std::count(pushes.begin(), pushes.end(), "squadInvite"), c.status == 200 ? 1 : 0);
+    }
+    ASSERT_EQ(send("third", "PUT", "/squad/v1/" + squadId + "/player", ""), 200);
+    EXPECT_EQ(send("me", "POST", "/squad/v1/invite", R"({"friendId":"f3"})"), 403) << "full";
 }
 
 } // namespace

@@ -85,6 +85,8 @@ class IProfileWindowManager {
 public:
     virtual ~IProfileWindowManager() = default;
     virtual void Open(const std::string& profileId) = 0;
+    // The player whose profile window is open; empty while none is.
+    virtual std::string OpenedProfileId() const { return {}; }
 };
 
 class IFriendsWindowPresenter {
