@@ -3,6 +3,7 @@
 #include "app/Matchmaking.h"
 #include "backend/client/HTTPRequest.h"
 #include "backend/client/RequestManager.h"
+#include "backend/client/ServiceManager.h"
 #include "backend/push/WebSocketHandler.h"
 #include "core/util/KLogger.h"
 #include "core/util/ParameterizedUrlBuilder.h"
@@ -201,6 +202,13 @@ bool ChatModelFactory::CanParseMessage(std::string_view frame) {
 }
 
 std::function<std::string()> ChatService::_currentClanId;
+
+ChatService* ChatService::Live() {
+    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
+        return nullptr;
+    }
+    return dynamic_cast<ChatService*>(ServiceManager::GetService<VT::ChatService>().Get());
+}
 
 ChatService::ChatService() {
     if (WebSocketHandler* handler = WebSocketHandler::Instance()) {

@@ -166,6 +166,9 @@ public:
     ChatService();
     ~ChatService() override;
 
+    // The live registry's chat service; none before the registry is ready, once it is gone, or when it holds none.
+    static ChatService* Live();
+
     Engine::Event<void(Models::ChatType type, const std::string& chatId, ChatMessageSorting sort,
                        std::optional<std::int32_t> offset, std::optional<std::int32_t> limit, const ChatList& messages)>
         OnChatMessagesReceived;

@@ -63,7 +63,7 @@ const SquadModel* CurrentSquad() {
 
 // The registry is replaced by a soft reset, so each call takes the live one's services.
 Transport::ChatService* SquadsWindowModel::Chat() const {
-    return dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<VT::ChatService>().Get());
+    return Transport::ChatService::Live();
 }
 
 Transport::SquadService* SquadsWindowModel::Squads() const {

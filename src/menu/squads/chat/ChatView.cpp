@@ -40,7 +40,7 @@ void Write(const Engine::Ref<Engine::Text>& label, std::string text) {
 } // namespace
 
 Transport::ChatService* Chats() {
-    return dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<VT::ChatService>().Get());
+    return Transport::ChatService::Live();
 }
 
 std::string PlayerUserId() {
