@@ -283,5 +283,32 @@ TEST_F(StartQueueTest, ABehaviourFirstEnabledLateIsStartedOnceAndQueuedWithoutAl
     EXPECT_EQ(parked[0]->starts, 1) << "started once";
 }
 
+// Each start making the next behaviour: the starts before the fixed step and before the update run a hundred
+// rounds each and leave the rest queued, so a chain that never ends cannot hold a frame.
+class StartsAnother : public MonoBehaviour {
+public:
+    static inline int started = 0;
+    static inline int chain = 0;
+
+protected:
+    void Start() override {
+        if (++started < chain) {
+            GameObject::Create("next").AddComponent<StartsAnother>();
+        }
+    }
+};
+
+TEST_F(StartQueueTest, AChainOfStartsRunsAHundredRoundsAtEachOfTheFramesStartPoints) {
+    StartsAnother::started = 0;
+    StartsAnother::chain = 450;
+    GameObject::Create("first").AddComponent<StartsAnother>();
+    std::vector<int> perFrame;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        perFrame.push_back(StartsAnother::started);
+    }
+    EXPECT_EQ(perFrame, (std::vector<int>{200, 400, 450}));
+}
+
 } // namespace
 } // namespace Engine::Testing

@@ -11,6 +11,7 @@
 #include "match/bots/behaviours/BotMovement.h"
 #include "match/bots/behaviours/BotsDataHolder.h"
 #include "match/bots/behaviours/Memory.h"
+#include "match/bots/decisions/BotAttacking.h"
 #include "match/bots/decisions/BotAvoidance.h"
 #include "match/bots/decisions/BotTargetSelection.h"
 #include "match/bots/decisions/DecisionScorers.h"
@@ -322,6 +323,82 @@ TEST_F(DecisionScorerTest, EachScorerGivesItsFormula) {
     full._percent = 1;
     EXPECT_EQ(Score(full), 0) << "full health is never below 100 %";
     EXPECT_FLOAT_EQ(Score(IsNeedToFlee{}), 4) << "no low-health term";
+}
+
+// The thresholds at their edges: the value itself and a step to each side.
+TEST_F(DecisionScorerTest, EachThresholdHoldsAtItsEdge) {
+    Place("b3", {0, 0, -25});
+    Mana("b1", 3);
+    Mana("b2", 3);
+    HasLowHP lowHp;
+    lowHp.score = 3;
+    IsHealthBelowPercent belowHalf;
+    belowHalf.score = 4;
+    // b2 at 30 m: the flee score is its low-health term (5) less the bot's own side (5).
+    struct Own {
+        std::int32_t Full;
+        std::int32_t Remain;
+        float LowHp;
+        float BelowHalf;
+        float Flee;
+    };
+    for (const Own& c : std::vector<Own>{{1000, 299, 3, 4, -5},
+                                         {1000, 300, 0, 4, -5},
+                                         {1000, 301, 0, 4, -5},
+                                         {1000, 499, 0, 4, -5},
+                                         {1000, 500, 0, 0, -5},
+                                         {1000, 501, 0, 0, -5},
+                                         {1000, 149, 3, 4, 0},
+                                         {1000, 150, 3, 4, 0},
+                                         {1000, 151, 3, 4, -5},
+                                         {0, 0, 3, 4, 0}}) {
+        server->Run([&] {
+            AgentOn(*server, "b1")->FullHealth = c.Full;
+            AgentOn(*server, "b1")->RemainHealth = c.Remain;
+        });
+        EXPECT_FLOAT_EQ(Score(lowHp), c.LowHp) << c.Remain << " of " << c.Full;
+        EXPECT_FLOAT_EQ(Score(belowHalf), c.BelowHalf) << c.Remain << " of " << c.Full;
+        EXPECT_FLOAT_EQ(Score(IsNeedToFlee{}), c.Flee) << c.Remain << " of " << c.Full;
+    }
+
+    // An enemy counts for fleeing up to 10 m and is in range strictly within the cast radius; the bots stand
+    // still between the placing and the scoring.
+    Health("b1", 1000);
+    BotContext* bot = Context("b1");
+    const float radius = server->Run([&] { return bot->BotAttacking->CastRadius(); });
+    server->Run([&] { bot->Memory->ClosestAttackableEnemy = AgentOn(*server, "b2"); });
+    auto at = [&](float d, auto scorer) {
+        return server->Run([&] {
+            AvatarOn(*server, "b1")->transform().setPosition({0, 0, 0});
+            AvatarOn(*server, "b2")->transform().setPosition({0, 0, d});
+            return scorer.Score(*bot);
+        });
+    };
+    HasEnemyInRange inRange;
+    inRange.score = 2;
+    for (const float d : {9.99F, 10.0F, 10.01F}) {
+        EXPECT_FLOAT_EQ(at(d, IsNeedToFlee{}), d <= 10.0F ? 0.0F : -5.0F) << d << " m";
+    }
+    for (const float d : {radius - 0.01F, radius, radius + 0.01F}) {
+        EXPECT_FLOAT_EQ(at(d, inRange), d < radius ? 2.0F : 0.0F) << d << " m, radius " << radius;
+    }
+
+    // The target's low-health term below 15 %, and none for a target without an agent.
+    server->Run([&] {
+        bot->TargetSelection->Target = &AvatarOn(*server, "b2")->gameObject();
+        bot->BotAggression->BotAggressionData = AggressionData();
+        bot->BotAggression->_initialAgression = 0.5F;
+    });
+    auto attack = [&](std::int32_t remain) {
+        Health("b2", remain);
+        return Score(IsNeedToAttackTarget{});
+    };
+    const float healthy = attack(151);
+    EXPECT_FLOAT_EQ(attack(150), healthy);
+    EXPECT_FLOAT_EQ(attack(149), healthy + 4);
+    server->Run([&] { bot->TargetSelection->Target = &Engine::GameObject::Create("Crate"); });
+    EXPECT_FLOAT_EQ(Score(IsNeedToAttackTarget{}), healthy);
+    EXPECT_EQ(Score(IsNeedToGoToAlly{}), 0) << "no ally remembered";
 }
 
 TEST_F(DecisionScorerTest, IsNeedToAvoidKeepsTheAvoidingFlagOfTheLatestEvaluation) {
