@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -96,6 +97,15 @@ struct HeldPacket {
 };
 
 struct PeerRecord {
+    PeerRecord() { enet_list_clear(&HeldAcks); }
+    ~PeerRecord() {
+        while (!enet_list_empty(&HeldAcks)) {
+            enet_free(enet_list_remove(enet_list_begin(&HeldAcks)));
+        }
+    }
+    PeerRecord(const PeerRecord&) = delete;
+    PeerRecord& operator=(const PeerRecord&) = delete;
+
     UdpTransport::Impl* Owner = nullptr;
     TransportConnectionId Id = 0;
     ENetPeer* Peer = nullptr;
@@ -112,10 +122,13 @@ struct PeerRecord {
     std::size_t HeldCount = 0;
     // The clock's time when its packets last went to ENet.
     double LastRelease = -std::numeric_limits<double>::infinity();
+    // ENet's acknowledgements of the peer's datagrams read in this round, taken out of ENet's queue so that they
+    // leave with the caller's next send rather than in a datagram of their own at once.
+    ENetList HeldAcks;
 };
 
-// ENet marks the datagrams that carry reliable commands with their send time: it acknowledges those, in a
-// datagram of its own right after it has read them.
+// ENet marks the datagrams that carry reliable commands with their send time: it acknowledges those, left to
+// itself in a datagram of its own right after it has read them.
 bool CarriesReliable(const ENetHost& host) {
     return host.receivedDataLength >= sizeof(enet_uint16) &&
            (HeaderWord(host) & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) != 0;
@@ -165,6 +178,8 @@ struct UdpTransport::Impl {
     bool FlushedSinceRound = false;
     // Events of this side's own making, reported before ENet's.
     std::deque<TransportEvent> Pending;
+    // The peer whose datagram, read in the current service of ENet, ENet acknowledges: Poll holds them.
+    PeerRecord* AcksOf = nullptr;
     // Datagrams the current service of ENet read; the end of this round's reading time.
     std::size_t ServiceDatagrams = 0;
     std::chrono::steady_clock::time_point ReadUntil;
@@ -207,6 +222,13 @@ struct UdpTransport::Impl {
             self->BudgetSpent = std::chrono::steady_clock::now() >= self->ReadUntil;
         }
         if (self->Screen(*host)) {
+            // ENet ends its service once it has read this datagram, before it sends the acknowledgements; an
+            // event of no peer is ENet's only way out there, and Poll takes it for what it is.
+            if (self->AcksOf != nullptr && event != nullptr && event->type == ENET_EVENT_TYPE_NONE) {
+                event->type = ENET_EVENT_TYPE_RECEIVE;
+                event->peer = nullptr;
+                event->packet = nullptr;
+            }
             return 0;
         }
         if (self->BudgetSpent && event != nullptr) {
@@ -220,9 +242,8 @@ struct UdpTransport::Impl {
     // Whether ENet is to read the datagram. What ENet would ignore (too short for a header, for a slot that
     // holds no peer or another peer, of an old session) is dropped on its header alone, before ENet
     // decompresses or parses it: a flood of garbage costs one look each. Connection requests pass as
-    // AdmitConnect says. A peer's datagram is counted, ENet's own acknowledgements and pings included; one that
-    // ENet will acknowledge takes the peer's held packets along with the acknowledgements: that datagram goes
-    // out anyway, so they cost no datagram of their own.
+    // AdmitConnect says. A peer's datagram is counted, ENet's own acknowledgements and pings included; the
+    // acknowledgements of one from a connected peer are held (see AcksOf).
     bool Screen(ENetHost& host) {
         if (host.receivedDataLength < sizeof(enet_uint16)) {
             return false;
@@ -249,9 +270,9 @@ struct UdpTransport::Impl {
         if (auto* record = static_cast<PeerRecord*>(peer.data)) {
             ++record->PacketsReceived;
             record->LastHeard = host.serviceTime;
-            if (record->HeldCount > 0 && record->Connected && !record->Closing &&
-                peer.state == ENET_PEER_STATE_CONNECTED && CarriesReliable(host)) {
-                Release(*record);
+            if (record->Connected && !record->Closing && peer.state == ENET_PEER_STATE_CONNECTED &&
+                CarriesReliable(host)) {
+                AcksOf = record;
             }
         }
         return true;
@@ -511,6 +532,38 @@ struct UdpTransport::Impl {
         record.LastRelease = Clock->Now();
     }
 
+    // Takes ENet's queued acknowledgements of the peer aside, behind those held already.
+    static void HoldAcks(PeerRecord& record) {
+        ENetList& queued = record.Peer->acknowledgements;
+        if (record.Peer->data == &record && !enet_list_empty(&queued)) {
+            enet_list_move(enet_list_end(&record.HeldAcks), enet_list_begin(&queued),
+                           enet_list_previous(enet_list_end(&queued)));
+        }
+    }
+
+    // Puts every peer's held acknowledgements back in front of ENet's queue, with the peer's held packets: they
+    // share the datagram the acknowledgements send anyway. A peer ENet has let go of meanwhile drops them.
+    void SendHeldAcks() {
+        for (const auto& [id, record] : Records) {
+            ENetList& held = record->HeldAcks;
+            if (enet_list_empty(&held)) {
+                continue;
+            }
+            ENetPeer& peer = *record->Peer;
+            if (peer.data == record.get() && peer.state != ENET_PEER_STATE_DISCONNECTED &&
+                peer.state != ENET_PEER_STATE_ZOMBIE) {
+                enet_list_move(enet_list_begin(&peer.acknowledgements), enet_list_begin(&held),
+                               enet_list_previous(enet_list_end(&held)));
+                if (record->HeldCount > 0 && !record->Closing) {
+                    Release(*record);
+                }
+            }
+            while (!enet_list_empty(&held)) {
+                enet_free(enet_list_remove(enet_list_begin(&held)));
+            }
+        }
+    }
+
     // Each peer whose packets last left SendDelay or more ago sends what it holds.
     void ReleaseDue() {
         const double now = Clock->Now();
@@ -602,6 +655,7 @@ UdpTransport::~UdpTransport() {
         return;
     }
     // Sends what is queued once, then tells every peer goodbye without waiting for answers.
+    _impl->SendHeldAcks();
     for (auto& [id, record] : _impl->Records) {
         _impl->Release(*record);
     }
@@ -717,12 +771,14 @@ void UdpTransport::DisconnectWithReason(TransportConnectionId connection, Networ
         // the goodbye that says why goes once, unacknowledged, so a peer that never answers cannot keep holding the
         // slot. Only a normal end waits for the peer to acknowledge.
         ENetPeer* peer = record->Peer;
+        _impl->SendHeldAcks();
         _impl->Release(*record);
         enet_host_flush(_impl->Host);
         _impl->Erase(*record);
         enet_peer_disconnect_now(peer, DisconnectData(reason));
         return;
     }
+    _impl->SendHeldAcks();
     record->Closing = true;
     _impl->Release(*record);
     // Waits for queued packets to go out, then ENet's reliable goodbye; its completion is not reported.
@@ -737,8 +793,10 @@ bool UdpTransport::Poll(TransportEvent& event) {
         return false;
     }
     if (!_impl->RoundOpen) {
-        // A caller that does not flush still sends: its held packets leave with the round's first service.
+        // A caller that does not flush still sends: its held packets and acknowledgements leave with the round's
+        // first service.
         if (!_impl->FlushedSinceRound) {
+            _impl->SendHeldAcks();
             _impl->ReleaseDue();
         }
         _impl->FlushedSinceRound = false;
@@ -761,6 +819,16 @@ bool UdpTransport::Poll(TransportEvent& event) {
         Servicing = _impl.get();
         int result = enet_host_service(_impl->Host, &enetEvent, 0);
         Servicing = nullptr;
+        // ENet stopped right after the acknowledged datagram (Intercept): its acknowledgements wait for the
+        // caller's next send, and reading goes on.
+        const bool stoppedForAcks =
+            result > 0 && enetEvent.type == ENET_EVENT_TYPE_RECEIVE && enetEvent.peer == nullptr;
+        if (PeerRecord* acked = std::exchange(_impl->AcksOf, nullptr)) {
+            Impl::HoldAcks(*acked);
+        }
+        if (stoppedForAcks) {
+            continue;
+        }
         if (result < 0) {
             // The datagram that failed is consumed; the ones queued behind it are read on while the round's time
             // lasts, which also bounds a socket that fails without end.
@@ -853,6 +921,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
 void UdpTransport::Flush() {
     if (_impl->Host != nullptr) {
         _impl->FlushedSinceRound = true;
+        _impl->SendHeldAcks();
         _impl->ReleaseDue();
         enet_host_flush(_impl->Host);
     }

@@ -29,10 +29,12 @@ namespace Engine {
 // at Flush, at most once every ConnectionConfig::SendDelay milliseconds per peer (the packets of several frames
 // then leave together), or at the next Poll when the transport was not flushed since the last one. Frames
 // (SendFrames) join the packet queued just before them on the same channel, up to what one datagram carries
-// unfragmented: one ENet command instead of one per message. A peer's held packets also leave early, with the
-// acknowledgements of a datagram of reliable data from it: those go out in a datagram of their own at once. On a
-// reliable channel only packets of at most MaxCombinedReliableMessageSize bytes join, at most
-// MaxCombinedReliableMessageCount into one. A disconnect sends what the peer holds first.
+// unfragmented: one ENet command instead of one per message. On a reliable channel only packets of at most
+// MaxCombinedReliableMessageSize bytes join, at most MaxCombinedReliableMessageCount into one. ENet's
+// acknowledgements of what Poll read from a peer wait for the next Flush (or the next round of Poll when the
+// transport was not flushed) and leave in the same datagram as the peer's held packets, which then go whatever
+// SendDelay says: a frame that reads reliable data and answers it costs the peer one datagram, not two. A
+// disconnect sends what the peer holds first.
 //
 // Datagrams are compressed with ENet's range coder where that makes them smaller; both ends must use it (a
 // peer without it drops compressed datagrams).

@@ -800,9 +800,10 @@ TEST_F(UdpHoldTest, APeerIsSentToAtMostOncePerSendDelay) {
     EXPECT_EQ(received[0].back(), Bytes(4, 5));
 }
 
-// ENet acknowledges a datagram of reliable data in a datagram of its own right away: what the receiver holds leaves
-// in it, whatever the send interval says. Unreliable data is not acknowledged and releases nothing.
-TEST_F(UdpHoldTest, HeldPacketsLeaveWithTheAcknowledgementOfReliableData) {
+// ENet's acknowledgements of reliable data read in a round wait for the receiver's flush and leave in one datagram
+// with what it holds and what it answered meanwhile, whatever the send interval says; a receiver that does not
+// flush sends them with its next round. Unreliable data is not acknowledged and releases nothing.
+TEST_F(UdpHoldTest, AcknowledgementsWaitForTheFlushAndShareItsDatagram) {
     ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 1)), NetworkError::Ok);
     clock->Advance(1.0);
     client->Flush();
@@ -811,25 +812,42 @@ TEST_F(UdpHoldTest, HeldPacketsLeaveWithTheAcknowledgementOfReliableData) {
     client->Flush();
     const std::uint64_t held = ClientDatagrams();
 
+    // Polls the client until it has the server's packet, in rounds that each read all there is; none after it.
     const auto clientReceives = [&](std::uint8_t channel) {
         EXPECT_EQ(server->Send(toClient, channel, Bytes(6, 7)), NetworkError::Ok);
         serverClock->Advance(1.0);
         server->Flush();
         bool got = false;
-        return PollUntil([&] {
+        for (int tries = 0; tries < 3000 && !got; ++tries) {
             TransportEvent event;
             while (client->Poll(event)) {
                 got |= event.Type == TransportEventType::Data;
             }
-            return got;
-        });
+            if (!got) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        return got;
     };
     ASSERT_TRUE(clientReceives(1));
+    client->Flush();
     EXPECT_EQ(ClientDatagrams(), held) << "unreliable data: nothing to acknowledge, the packet stays held";
+
     ASSERT_TRUE(clientReceives(0));
-    EXPECT_EQ(ClientDatagrams(), held + 1) << "the acknowledgement and the held packet share a datagram";
-    ASSERT_TRUE(Receive(2));
+    EXPECT_EQ(ClientDatagrams(), held) << "the acknowledgement waits for the flush";
+    ASSERT_EQ(client->SendFrames(toServer, 0, Bytes(5, 3)), NetworkError::Ok);
+    client->Flush();
+    EXPECT_EQ(ClientDatagrams(), held + 1) << "the acknowledgement, the held packet and the answer share a datagram";
+    ASSERT_TRUE(Receive(3));
     EXPECT_EQ(received[1].back(), Bytes(4, 2));
+    EXPECT_EQ(received[0].back(), Bytes(5, 3));
+
+    ASSERT_TRUE(clientReceives(0));
+    EXPECT_EQ(ClientDatagrams(), held + 1);
+    TransportEvent event;
+    while (client->Poll(event)) {
+    }
+    EXPECT_EQ(ClientDatagrams(), held + 2) << "not flushed since the last round: the round sends";
 }
 
 // Datagrams for the client's slot from another address, in every session, are not the client's: they neither count
