@@ -176,6 +176,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PostMessage", {"menu/squads/SquadUnit.cpp: AddSquadChat"}},
         {"PowerStompAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: BuildPowerStomp"}},
         {"PowerStompAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildPowerStomp"}},
+        {"PresenterItemView", {"menu/squads/clans/CardHelpUnit.cpp: GiverRow"}},
         {"PrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PrisonModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
