@@ -189,6 +189,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"QuestSpellLocker", {"menu/quests/GameplayQuests.cpp: AddGameplayQuestParts"}},
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
+        {"RegionSelectionItem", {"menu/squads/clans/RegionSelectionWindow.cpp: RegionItem"}},
         {"RemainTimeView", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"RequestQueue", {"backend/client/RequestQueue.cpp: RequestQueue::Instance"}},
         {"ResultCardItem", {"menu/chests/ChestsUnit.cpp: BuildResultCard", true}},

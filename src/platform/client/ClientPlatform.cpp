@@ -81,6 +81,7 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/DnsResolver.h"
@@ -429,6 +430,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddSquadUnit(menuCanvas);
         // The cards clan members give: granted as they arrive, shown as toasts and in a queued pop-up.
         MainMenu::Clans::AddCardHelp(menuCanvas);
+        // The one region picker the clan windows hand their region to.
+        MainMenu::Clans::AddRegionSelectionWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
         // The daily offers add the slots of a league the player reaches for the first time.
