@@ -1,5 +1,4 @@
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -12,8 +11,8 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemDataView.h"
-#include "menu/shell/RegisteringPanelController.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/ClanWindowParts.h"
 
 #include <memory>
 #include <string>
@@ -58,16 +57,9 @@ void AddToast(Engine::GameObject& root, HelpRequestNotificationModel& model) {
 void AddWindow(Engine::GameObject& root, HelpRequestNotificationModel& model) {
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(root, "HelpNotificationWindow"));
     auto* view = window.AddComponent<HelpRequestNotificationWindow>();
-    // The triggers only: the scene's show and hide steps below stand for the states behind them.
-    auto* animator = window.AddComponent<Engine::Animator>();
-    auto controller = std::make_shared<Engine::AnimatorController>();
-    controller->AddParameter("ShowWindow", Engine::AnimatorControllerParameterType::Trigger);
-    controller->AddParameter("HideWindow", Engine::AnimatorControllerParameterType::Trigger);
-    animator->setRuntimeAnimatorController(std::move(controller));
-    view->_animator = animator;
+    view->_animator = &AddWindowTriggers(window);
     // What the window shows comes with its turn in the pop-up queue.
-    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
-    content.AddComponent<Engine::Image>();
+    Engine::GameObject& content = AddPopupContent(window);
     Label(content, "Title").setText("UI_CLAN_HELP_RECEIVED_TITLE");
     Engine::GameObject& card = Engine::CreateUIChild(content, "Card");
     view->_itemDataView = card.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
@@ -84,11 +76,6 @@ void AddWindow(Engine::GameObject& root, HelpRequestNotificationModel& model) {
                 shown->HideWindow();
             }
         });
-    content.SetActive(false);
-    // In the menu's window stack while it shows: Back hides it.
-    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
-    registration->_parent = &window;
-    registration->_isPopupWindow = true;
 
     const Engine::Ref<Engine::GameObject> shown(&content);
     view->_onShown = [shown] {

@@ -4,7 +4,6 @@
 #include "core/observables/NextObservableField.h"
 #include "core/util/KLogger.h"
 #include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/reflect/TypeBuilder.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/squads/clans/ClanWindowParts.h"
 
 #include <cctype>
 #include <utility>
@@ -221,15 +221,9 @@ RegionSelectionItem* RegionItem(Engine::RectTransform& root) {
 RegionSelectionWindow& AddRegionSelectionWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "RegionSelectionWindow"));
     auto* view = window.AddComponent<RegionSelectionWindow>();
-    auto* animator = window.AddComponent<Engine::Animator>();
-    auto controller = std::make_shared<Engine::AnimatorController>();
-    controller->AddParameter("ShowWindow", Engine::AnimatorControllerParameterType::Trigger);
-    controller->AddParameter("HideWindow", Engine::AnimatorControllerParameterType::Trigger);
-    animator->setRuntimeAnimatorController(std::move(controller));
-    view->_animator = animator;
+    view->_animator = &AddWindowTriggers(window);
 
-    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
-    content.AddComponent<Engine::Image>();
+    Engine::GameObject& content = AddPopupContent(window);
     Engine::GameObject& list = Engine::CreateUIChild(content, "Regions");
     list.AddComponent<Engine::VerticalLayoutGroup>();
     view->_regionItemsListRoot = &Engine::RectOf(list);
@@ -249,11 +243,6 @@ RegionSelectionWindow& AddRegionSelectionWindow(Engine::GameObject& menuCanvas) 
             shown->HideWindow();
         }
     });
-    content.SetActive(false);
-    // In the menu's window stack while it shows: Back hides it.
-    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
-    registration->_parent = &window;
-    registration->_isPopupWindow = true;
 
     const Engine::Ref<Engine::GameObject> shownContent(&content);
     view->_onShown = [live, shownContent] {

@@ -64,19 +64,6 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
         }
         return -1;
     }
-    bool BindSocket() {
-        return Until(
-            [this] {
-                for (const SocketConnection& connection : backend.SocketConnections()) {
-                    if (connection.Open && connection.Token == accounts->Session()) {
-                        sockets->Bind(Me, connection.Token);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            30);
-    }
     int PostAsGiver(const std::string& type) {
         http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
                                                     std::make_shared<Engine::CertificateStore>(backend.CaStore()));

@@ -8,7 +8,6 @@
 #include "engine/time/Clock.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiChild.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/squads/clans/CardHelp.h"
 #include "profile/model/ShortProfileModel.h"
