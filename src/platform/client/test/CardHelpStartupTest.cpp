@@ -3,6 +3,8 @@
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Text.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/ClanRoutes.h"
 #include "testbackend/InboxRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -31,6 +33,8 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
     CardHelpStartupTest() : ClientStartupFixture(Me) {}
 
     std::unique_ptr<NewPlayerRoutes> players;
+    std::unique_ptr<ChatRoutes> chats;
+    std::unique_ptr<ClanRoutes> clans;
     std::shared_ptr<Engine::HttpClient> http;
 
     void SetUp() override {
@@ -40,6 +44,9 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
         WriteAsset("DataContainers/Server/Cards/200002", "CardServerData",
                    R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
         players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
+        chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
+        clans->LeaveHelpIn(*inbox);
         players->AddReturningDevice("device-2")
             .SetDocument(R"({"UserId": "player-2", "Nickname": "Two", "Level": 6, "Tutorial_Big_State": 3})", 1);
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Monet": 100,)"
@@ -49,6 +56,8 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
     void TearDown() override {
         http.reset();
         ClientStartupFixture::TearDown();
+        clans.reset();
+        chats.reset();
     }
 
     // The backend's record of a gift: one message per giving.
@@ -64,21 +73,29 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
         }
         return -1;
     }
-    int PostAsGiver(const std::string& type) {
-        http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
-                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+    Engine::HttpResponse Send(const std::string& as, const std::string& method, const std::string& path,
+                              const std::string& body = {}) {
+        if (!http) {
+            http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
+                                                        std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        }
         Engine::HttpRequest request;
-        request.Method = "POST";
-        request.Url = backend.Url("/chat/v1/inbox/message/");
-        request.Body = R"({".ClientMessage$InboxMessage": {"recipients": ["player-1"], "text": "", "attachment": )"
-                       R"({"type": ")" +
-                       type + R"(", "grant": "50", "helpType": "200002"}}})";
+        request.Method = method;
+        request.Url = backend.Url(path);
+        request.Body = body;
         request.Headers.push_back({"Content-Type", "application/json"});
-        request.Headers.push_back({"X-Profile-Id", Giver});
+        request.Headers.push_back({"X-Profile-Id", as});
         std::optional<Engine::HttpResponse> answer;
         http->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
         WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
-        return answer ? answer->StatusCode : -1;
+        return answer.value_or(Engine::HttpResponse{});
+    }
+    int PostAsGiver(const std::string& type) {
+        return Send(Giver, "POST", "/chat/v1/inbox/message/",
+                    R"({".ClientMessage$InboxMessage": {"recipients": ["player-1"], "text": "", "attachment": )"
+                    R"({"type": ")" +
+                        type + R"(", "grant": "50", "helpType": "200002"}}})")
+            .StatusCode;
     }
     static HelpRequestNotificationWindow* Window() {
         return Engine::Object::FindObjectOfType<HelpRequestNotificationWindow>(true);
@@ -110,6 +127,27 @@ TEST_F(CardHelpStartupTest, GiftsAreGrantedDeletedAndShownAtStartUpAndWhenPushed
     ASSERT_TRUE(Until([toast] { return toast->Active(); })) << "the pushed gift's toast did not show";
     EXPECT_EQ(toast->_text.Get()->text(), "Two gave you 1 of Frost");
     EXPECT_TRUE(Until([this] { return inbox->Messages().empty() && SavedCopies() == 7; }))
+        << "copies saved: " << SavedCopies();
+}
+
+TEST_F(CardHelpStartupTest, AClanMatesGiftToTheAskersRequestReachesTheAsker) {
+    Launch();
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+    const Engine::HttpResponse founded =
+        Send(Giver, "POST", "/clan/v2", R"({"name": "Frost", "country": "albania", "owner": "player-2"})");
+    ASSERT_EQ(founded.StatusCode, 200);
+    const std::string clan = nlohmann::json::parse(founded.Body).value("_id", "");
+    ASSERT_TRUE(clans->Join(clan, Me));
+    const Engine::HttpResponse asked = Send(Me, "POST", "/clan/v1/" + clan + "/help/request?type=200002&grant=5");
+    ASSERT_EQ(asked.StatusCode, 200);
+    const std::string help = nlohmann::json::parse(asked.Body).get<std::string>();
+
+    ASSERT_EQ(Send(Giver, "POST", "/clan/v1/" + clan + "/help/" + help + "?grant=1").StatusCode, 200);
+    auto* toast = Engine::Object::FindObjectOfType<HelpRequestNotificationMini>(true);
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(Until([toast] { return toast->Active(); })) << "the gift's toast did not show";
+    EXPECT_EQ(toast->_text.Get()->text(), "Two gave you 1 of Frost");
+    EXPECT_TRUE(Until([this] { return inbox->Messages().empty() && SavedCopies() == 2; }))
         << "copies saved: " << SavedCopies();
 }
 
