@@ -1,6 +1,7 @@
 #include "testbackend/ClanRoutes.h"
 
 #include "testbackend/ChatRoutes.h"
+#include "testbackend/InboxRoutes.h"
 #include "testbackend/PlayerSockets.h"
 #include "testbackend/StateRoutes.h"
 #include "testbackend/TestBackend.h"
@@ -43,6 +44,8 @@ struct ClanRoutes::State {
 
     PlayerSockets& Sockets;
     ChatRoutes& Chats;
+    // Where each gift of cards leaves its message to the asker; none keeps no record of gifts.
+    InboxRoutes* Inbox = nullptr;
     mutable std::mutex Lock;
     std::map<std::string, Clan> Clans;
     std::vector<std::string> Order;
@@ -345,6 +348,13 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             help["Contributions"][donor] = help["Contributions"].value(donor, std::int64_t{0}) + *grant;
             help["ContributorsAmount"] = help["Contributions"].size();
             help["IsClosed"] = given >= help["Grant"].get<std::int64_t>();
+            if (state.Inbox) {
+                state.Inbox->Deliver(help["PlayerId"].get<std::string>(), donor,
+                                     Json{{"type", "help"},
+                                          {"grant", std::to_string(*grant)},
+                                          {"helpType", help["Type"].get<std::string>()}}
+                                         .dump());
+            }
             return JsonReply(200);
         }
         return JsonReply(404);
@@ -388,6 +398,11 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
 }
 
 ClanRoutes::~ClanRoutes() = default;
+
+void ClanRoutes::LeaveHelpIn(InboxRoutes& inbox) {
+    std::lock_guard lock(_state->Lock);
+    _state->Inbox = &inbox;
+}
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {
     std::lock_guard lock(_state->Lock);

@@ -7,6 +7,7 @@
 namespace VT {
 
 class ChatRoutes;
+class InboxRoutes;
 class PlayerSockets;
 class TestBackend;
 
@@ -25,7 +26,9 @@ class TestBackend;
 //                                    another body (join requests never wait here, so none can be answered)
 //   POST   /clan/v1/<id>/member      a visit: 200
 //   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the "X-Profile-Id" player asks; the help's id
-//   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given
+//   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given;
+//                                    each gift leaves the asker an inbox message {"type":"help","grant","helpType"}
+//                                    from the giver (LeaveHelpIn)
 class ClanRoutes {
 public:
     ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes& chats);
@@ -33,6 +36,8 @@ public:
     ClanRoutes(const ClanRoutes&) = delete;
     ClanRoutes& operator=(const ClanRoutes&) = delete;
 
+    // The inbox the gifts of cards are left in; the inbox must outlive the routes.
+    void LeaveHelpIn(InboxRoutes& inbox);
     // Another client's join, as its PUT would do it.
     bool Join(const std::string& clanId, const std::string& player);
     std::vector<std::string> ClanIds() const;

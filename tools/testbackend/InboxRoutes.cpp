@@ -146,6 +146,10 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
               if (SameWord(type, "supportGift") && !state.SupportSenders.contains(player)) {
                   return JsonReply(403);
               }
+              // Gifts of cards are left by the clan service as help is given, never posted by a player.
+              if (SameWord(type, "help")) {
+                  return JsonReply(403);
+              }
               const std::string text = message->contains("text") && (*message)["text"].is_string()
                                            ? (*message)["text"].get<std::string>()
                                            : "";

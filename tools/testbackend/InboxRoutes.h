@@ -16,7 +16,8 @@ class TestBackend;
 //   POST   /chat/v1/inbox/message/            {".ClientMessage$InboxMessage":{text, recipients, attachment}}:
 //                                             one message per recipient, pushed as
 //                                             {".ServerMessage$InboxMessage":{...}} to a recipient's socket;
-//                                             a support gift from a player not allowed to send one is 403
+//                                             a support gift from a player not allowed to send one is 403,
+//                                             and so is every card-help message ("help")
 //   GET    /chat/v1/inbox/messages/?type=<kind>  the player's messages of that attachment type (letter case
 //                                             ignored), wrapped as in the push, in posting order
 //   POST   /chat/v1/inbox/message/<id>/read   marks the player's message read (404 when not the player's)

@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
         return player ? VT::ChatRoutes::FromProfile(*player) : VT::ChatRoutes::Sender{};
     });
     VT::ClanRoutes clans(backend, sockets, chats);
+    clans.LeaveHelpIn(inbox);
     // Searches and squads, each squad with its chat; searches wait, since nothing places them here.
     VT::MatchmakerRoutes matchmaker(backend);
     // Match servers started with the same key hand in their results here.

@@ -80,6 +80,8 @@
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/squads/SquadUnit.h"
+#include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/DnsResolver.h"
@@ -426,6 +428,10 @@ ClientLayers AssembleClientLayers() {
         // The squad manager and the squad window behind the hub's squad button, over the play area's mode
         // chooser and the leagues' ranks.
         MainMenu::AddSquadUnit(menuCanvas);
+        // The cards clan members give: granted as they arrive, shown as toasts and in a queued pop-up.
+        MainMenu::Clans::AddCardHelp(menuCanvas);
+        // The one region picker the clan windows hand their region to.
+        MainMenu::Clans::AddRegionSelectionWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
         // The daily offers add the slots of a league the player reaches for the first time.

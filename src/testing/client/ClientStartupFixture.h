@@ -244,6 +244,20 @@ protected:
 
     // A member of the stored profile document.
     nlohmann::json Stored(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)); }
+    // The player's push socket, bound so that the backend's routes push to the player; false when none opened.
+    bool BindSocket() {
+        return Until(
+            [this] {
+                for (const SocketConnection& connection : backend.SocketConnections()) {
+                    if (connection.Open && connection.Token == accounts->Session()) {
+                        sockets->Bind(_player, connection.Token);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            30);
+    }
 
     Engine::Testing::TempDir data;
     Engine::Testing::TempDir resources;

@@ -130,20 +130,6 @@ struct FriendsEndToEndTest : Testing::ClientStartupFixture {
         const nlohmann::json monet = Stored("Monet");
         return monet.is_number() ? monet.get<int>() : -1;
     }
-    // The player's push socket, so the backend's routes push to it.
-    bool BindSocket() {
-        return Until(
-            [this] {
-                for (const SocketConnection& connection : backend.SocketConnections()) {
-                    if (connection.Open && connection.Token == accounts->Session()) {
-                        sockets->Bind(Me, connection.Token);
-                        return true;
-                    }
-                }
-                return false;
-            },
-            30);
-    }
     static Shell::ServicesOrderController* Order() {
         return Engine::Object::FindObjectOfType<Shell::ServicesOrderController>();
     }

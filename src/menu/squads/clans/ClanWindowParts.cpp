@@ -1,0 +1,35 @@
+#include "menu/squads/clans/ClanWindowParts.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/shell/RegisteringPanelController.h"
+
+#include <memory>
+#include <utility>
+
+namespace VT::MainMenu::Clans {
+
+Engine::Animator& AddWindowTriggers(Engine::GameObject& window) {
+    auto* animator = window.AddComponent<Engine::Animator>();
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->AddParameter("ShowWindow", Engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter("HideWindow", Engine::AnimatorControllerParameterType::Trigger);
+    animator->setRuntimeAnimatorController(std::move(controller));
+    return *animator;
+}
+
+Engine::GameObject& AddPopupContent(Engine::GameObject& window) {
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
+    content.AddComponent<Engine::Image>();
+    content.SetActive(false);
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &window;
+    registration->_isPopupWindow = true;
+    return content;
+}
+
+} // namespace VT::MainMenu::Clans

@@ -1,0 +1,20 @@
+#pragma once
+
+// Scene parts the clan windows share.
+
+namespace Engine {
+class Animator;
+class GameObject;
+} // namespace Engine
+
+namespace VT::MainMenu::Clans {
+
+// An animator that knows the triggers "ShowWindow" and "HideWindow" only: the window's own show and hide steps
+// stand for the states behind them.
+Engine::Animator& AddWindowTriggers(Engine::GameObject& window);
+
+// The window's content, stretched over it and hidden until shown; in the menu's window stack while it shows,
+// so that Back hides the window.
+Engine::GameObject& AddPopupContent(Engine::GameObject& window);
+
+} // namespace VT::MainMenu::Clans

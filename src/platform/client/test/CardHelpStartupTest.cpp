@@ -1,0 +1,163 @@
+#include "engine/core/Object.h"
+#include "engine/http/HttpClient.h"
+#include "engine/tls/CertificateStore.h"
+#include "engine/ui/Text.h"
+#include "menu/squads/clans/CardHelp.h"
+#include "testbackend/ChatRoutes.h"
+#include "testbackend/ClanRoutes.h"
+#include "testbackend/InboxRoutes.h"
+#include "testbackend/NewPlayerRoutes.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace VT {
+namespace {
+
+using MainMenu::Clans::HelpRequestNotificationMini;
+using MainMenu::Clans::HelpRequestNotificationWindow;
+using MainMenu::Clans::PresenterItemView;
+
+constexpr const char* Me = "player-1";
+constexpr const char* Giver = "player-2";
+
+// The client as its executable starts it, against the test backend, with clan members' gifts of the rare card
+// "200002" in the player's inbox.
+struct CardHelpStartupTest : Testing::ClientStartupFixture {
+    CardHelpStartupTest() : ClientStartupFixture(Me) {}
+
+    std::unique_ptr<NewPlayerRoutes> players;
+    std::unique_ptr<ChatRoutes> chats;
+    std::unique_ptr<ClanRoutes> clans;
+    std::shared_ptr<Engine::HttpClient> http;
+
+    void SetUp() override {
+        ClientStartupFixture::SetUp();
+        resources.Write("Localization/English.json",
+                        R"({"Culture": "en-US", "UI_CLAN_HELP_RECEIVED": "{2} gave you {0} of {1}", "CARD": "Frost"})");
+        WriteAsset("DataContainers/Server/Cards/200002", "CardServerData",
+                   R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
+        players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
+        chats = std::make_unique<ChatRoutes>(backend, *sockets);
+        clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
+        clans->LeaveHelpIn(*inbox);
+        players->AddReturningDevice("device-2")
+            .SetDocument(R"({"UserId": "player-2", "Nickname": "Two", "Level": 6, "Tutorial_Big_State": 3})", 1);
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Monet": 100,)"
+                              R"( "CardsIds": [{"Id": "200002", "Level": 0, "Count": 1}]})",
+                              3);
+    }
+    void TearDown() override {
+        http.reset();
+        ClientStartupFixture::TearDown();
+        clans.reset();
+        chats.reset();
+    }
+
+    // The backend's record of a gift: one message per giving.
+    void Gift(int copies) {
+        inbox->Deliver(Me, Giver,
+                       R"({"type": "help", "grant": ")" + std::to_string(copies) + R"(", "helpType": "200002"})");
+    }
+    int SavedCopies() const {
+        for (const auto& card : Stored("CardsIds")) {
+            if (card.value("Id", card.value("id", "")) == "200002") {
+                return card.value("Count", card.value("count", -1));
+            }
+        }
+        return -1;
+    }
+    Engine::HttpResponse Send(const std::string& as, const std::string& method, const std::string& path,
+                              const std::string& body = {}) {
+        if (!http) {
+            http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
+                                                        std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        }
+        Engine::HttpRequest request;
+        request.Method = method;
+        request.Url = backend.Url(path);
+        request.Body = body;
+        request.Headers.push_back({"Content-Type", "application/json"});
+        request.Headers.push_back({"X-Profile-Id", as});
+        std::optional<Engine::HttpResponse> answer;
+        http->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
+        WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        return answer.value_or(Engine::HttpResponse{});
+    }
+    int PostAsGiver(const std::string& type) {
+        return Send(Giver, "POST", "/chat/v1/inbox/message/",
+                    R"({".ClientMessage$InboxMessage": {"recipients": ["player-1"], "text": "", "attachment": )"
+                    R"({"type": ")" +
+                        type + R"(", "grant": "50", "helpType": "200002"}}})")
+            .StatusCode;
+    }
+    static HelpRequestNotificationWindow* Window() {
+        return Engine::Object::FindObjectOfType<HelpRequestNotificationWindow>(true);
+    }
+};
+
+TEST_F(CardHelpStartupTest, GiftsAreGrantedDeletedAndShownAtStartUpAndWhenPushed) {
+    Gift(2);
+    Gift(3);
+    Launch();
+
+    ASSERT_TRUE(Until([this] { return inbox->Messages().empty() && SavedCopies() == 6; }))
+        << "the stored gifts are granted and deleted; copies saved: " << SavedCopies();
+    // Folded per giver and card, shown through the pop-up queue with the giver's short profile.
+    ASSERT_TRUE(Until([] { return Window() && Window()->Opened(); })) << "the gifts' pop-up did not open";
+    EXPECT_EQ(Window()->_cardAmountText.Get()->text(), "5 <sprite=1>");
+    auto rows = Window()->gameObject().GetComponentsInChildren<PresenterItemView>();
+    ASSERT_EQ(rows.size(), 1U);
+    EXPECT_EQ(rows.front()->_messageText_0.Get()->text(), "Two");
+    EXPECT_EQ(rows.front()->_levelText.Get()->text(), "7");
+    Window()->HideWindow();
+    EXPECT_FALSE(Window()->Opened());
+
+    // A gift pushed while the menu runs: a toast naming the giver, and the copy granted.
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+    Gift(1);
+    auto* toast = Engine::Object::FindObjectOfType<HelpRequestNotificationMini>(true);
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(Until([toast] { return toast->Active(); })) << "the pushed gift's toast did not show";
+    EXPECT_EQ(toast->_text.Get()->text(), "Two gave you 1 of Frost");
+    EXPECT_TRUE(Until([this] { return inbox->Messages().empty() && SavedCopies() == 7; }))
+        << "copies saved: " << SavedCopies();
+}
+
+TEST_F(CardHelpStartupTest, AClanMatesGiftToTheAskersRequestReachesTheAsker) {
+    Launch();
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+    const Engine::HttpResponse founded =
+        Send(Giver, "POST", "/clan/v2", R"({"name": "Frost", "country": "albania", "owner": "player-2"})");
+    ASSERT_EQ(founded.StatusCode, 200);
+    const std::string clan = nlohmann::json::parse(founded.Body).value("_id", "");
+    ASSERT_TRUE(clans->Join(clan, Me));
+    const Engine::HttpResponse asked = Send(Me, "POST", "/clan/v1/" + clan + "/help/request?type=200002&grant=5");
+    ASSERT_EQ(asked.StatusCode, 200);
+    const std::string help = nlohmann::json::parse(asked.Body).get<std::string>();
+
+    ASSERT_EQ(Send(Giver, "POST", "/clan/v1/" + clan + "/help/" + help + "?grant=1").StatusCode, 200);
+    auto* toast = Engine::Object::FindObjectOfType<HelpRequestNotificationMini>(true);
+    ASSERT_NE(toast, nullptr);
+    ASSERT_TRUE(Until([toast] { return toast->Active(); })) << "the gift's toast did not show";
+    EXPECT_EQ(toast->_text.Get()->text(), "Two gave you 1 of Frost");
+    EXPECT_TRUE(Until([this] { return inbox->Messages().empty() && SavedCopies() == 2; }))
+        << "copies saved: " << SavedCopies();
+}
+
+TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {
+    Launch();
+    EXPECT_EQ(PostAsGiver("help"), 403) << "gifts of cards are the backend's own messages";
+    EXPECT_EQ(PostAsGiver("Help"), 403);
+    EXPECT_TRUE(inbox->Messages().empty());
+    EXPECT_EQ(SavedCopies(), 1);
+}
+
+} // namespace
+} // namespace VT
