@@ -41,7 +41,9 @@
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendsUnit.h"
+#include "menu/friends/PlayerActivitySender.h"
 #include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeaguesUnit.h"
@@ -448,6 +450,11 @@ ClientLayers AssembleClientLayers() {
         // the activity feed with its friend requests and quick gifts.
         Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
         *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
+        // The achievements' sender follows the leaderboard window's posted scores.
+        *MainMenu::Friend::PlayerActivitySender::ScoresPostedSource = []() -> Engine::Event<void()>* {
+            MainMenu::LeadersWindowPresenter* leaders = MainMenu::LeadersWindowPresenter::Instance();
+            return leaders ? &leaders->OnNewScoresPosted : nullptr;
+        };
         // The server gifts' windows, which the start-up order's gift check fills, and the bought chests' opening.
         if (auto* gifts = friends.GetComponent<MainMenu::Friend::GiftsManagerModel>()) {
             MainMenu::Lootbox::AddGiftWindows(menuCanvas, *gifts);
