@@ -84,12 +84,11 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
         const Engine::HttpResponse answer = Send("GET", "/activity/v1/player-2");
         std::vector<std::string> lines;
         const nlohmann::json feed = nlohmann::json::parse(answer.Body, nullptr, false);
-        const nlohmann::json* list = feed.is_array() ? &feed : (feed.is_object() && feed.contains("activities") ? &feed["activities"] : nullptr);
-        if (!list) {
+        if (!feed.is_array()) {
             ADD_FAILURE() << "the feed does not read: " << answer.StatusCode << " " << answer.Body;
             return lines;
         }
-        for (const nlohmann::json& activity : *list) {
+        for (const nlohmann::json& activity : feed) {
             if (activity.value("playerId", "") == Me) {
                 lines.push_back(std::to_string(activity.value("activityType", -1)) + " " +
                                 activity.value("data", nlohmann::json::object()).dump());
@@ -129,7 +128,8 @@ TEST_F(PlayerActivityEndToEndTest, AnUpgradeToTheMaximumAndAPromotionReachAFrien
         feed = FriendsFeed();
         return feed.size() >= 2;
     })) << "the friend's feed holds " << feed.size();
-    EXPECT_EQ(feed, (std::vector<std::string>{R"(2 {"cardId":"sword"})", R"(8 {"leagueId":4,"leagueStageId":0})"}));
+    // The feed lists the newest first.
+    EXPECT_EQ(feed, (std::vector<std::string>{R"(8 {"leagueId":4,"leagueStageId":0})", R"(2 {"cardId":"sword"})"}));
 }
 
 } // namespace
