@@ -42,6 +42,7 @@
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendsUnit.h"
 #include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/PlayerAddFriendHandler.h"
 #include "menu/league/leagues/BattleWindowRating.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeaguePanel.h"
@@ -394,6 +395,7 @@ ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     MainMenu::InstallMatchResultsHooks();
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
+    MainMenu::Friend::InstallResultAddFriendHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
     results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) {

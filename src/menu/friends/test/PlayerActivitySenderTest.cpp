@@ -109,6 +109,10 @@ TEST_F(PlayerActivitySenderTest, APromotionPostsTheNewLeagueAtStageZeroAndADemot
     EXPECT_THAT(TakePosts(), IsEmpty());
     League(4);
     EXPECT_THAT(TakePosts(), ElementsAre("ReachedNewLeague 4 0"));
+    // The profile reports no unchanged value; a handler told one posts nothing either.
+    sender->LeagueChanged(4, 4);
+    sender->LeagueChanged(4, 5);
+    EXPECT_THAT(TakePosts(), ElementsAre("ReachedNewLeague 5 0"));
 }
 
 TEST_F(PlayerActivitySenderTest, OnlyANewLegendaryCardPosts) {
