@@ -196,7 +196,8 @@ void RegistryServicesAccess::PostActivityLegendaryCardOpen(const std::string& ca
 }
 
 void RegistryServicesAccess::PostActivityReachedNewLeague(int leagueId, int leagueStageId) {
-    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityReachedNewLeague(leagueId, leagueStageId); });
+    PostThroughRegistry(
+        [&](Transport::ActivityService& s) { s.PostActivityReachedNewLeague(leagueId, leagueStageId); });
 }
 
 void RegistryServicesAccess::PostActivityEnteredGlobalTop100(int place) {

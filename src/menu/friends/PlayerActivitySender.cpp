@@ -86,7 +86,7 @@ Engine::Task<> PlayerActivitySender::Begin() {
     }
     _activityService = _poster;
     const CardInfoWindow::InstanceField::ChangedDelegate windowChanged{this,
-                                                                        &PlayerActivitySender::CardInfoWindowChanged};
+                                                                       &PlayerActivitySender::CardInfoWindowChanged};
     CardInfoWindow::InstanceObservation().Subscribe(windowChanged).Flush(windowChanged);
     *ScoresPosted() += {this, &PlayerActivitySender::OnGlobalTopUpdated};
     _profile = VT::Profile::Current();
@@ -222,17 +222,17 @@ void PlayerActivitySender::ProfileVendorTokenLinked(bool success, bool isConflic
     if (!facebook) {
         return;
     }
-    facebook->GetUserData(std::nullopt, [this, alive = _alive](bool answered, const std::string&,
-                                                               const std::string& name) {
-        // A failed answer has no name to show: the next link of the device tries again.
-        if (!*alive || !answered || !_activityService) {
-            return;
-        }
-        Engine::PlayerPrefs::SetInt(ConnectedFBBefore, 1);
-        Engine::PlayerPrefs::Save();
-        const std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
-        _activityService->PostActivityFacebookLinked(name, profile ? profile->AvatarId().Value() : 0);
-    });
+    facebook->GetUserData(
+        std::nullopt, [this, alive = _alive](bool answered, const std::string&, const std::string& name) {
+            // A failed answer has no name to show: the next link of the device tries again.
+            if (!*alive || !answered || !_activityService) {
+                return;
+            }
+            Engine::PlayerPrefs::SetInt(ConnectedFBBefore, 1);
+            Engine::PlayerPrefs::Save();
+            const std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
+            _activityService->PostActivityFacebookLinked(name, profile ? profile->AvatarId().Value() : 0);
+        });
 }
 
 } // namespace VT::MainMenu::Friend

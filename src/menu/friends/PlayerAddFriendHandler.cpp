@@ -244,12 +244,11 @@ void InstallResultAddFriendHook() {
             const bool active = object.activeSelf();
             object.SetActive(false);
             handler = object.AddComponent<PlayerAddFriendHandler>();
-            handler->_addFriendRequestButton =
-                object.GetComponent<ExtendedButton>() ? object.GetComponent<ExtendedButton>()
-                                                      : object.AddComponent<ExtendedButton>();
-            handler->_addFriendImage =
-                object.GetComponent<Engine::Image>() ? object.GetComponent<Engine::Image>()
-                                                     : object.AddComponent<Engine::Image>();
+            handler->_addFriendRequestButton = object.GetComponent<ExtendedButton>()
+                                                   ? object.GetComponent<ExtendedButton>()
+                                                   : object.AddComponent<ExtendedButton>();
+            handler->_addFriendImage = object.GetComponent<Engine::Image>() ? object.GetComponent<Engine::Image>()
+                                                                            : object.AddComponent<Engine::Image>();
             handler->_source = "GameOverResultWindow";
             object.SetActive(active);
         }

@@ -1,11 +1,11 @@
 // The player's own achievements as the friend unit posts them: the last level, a card upgraded to its maximum in
 // the card window (followed across window changes), a new legendary card, a promotion, a better global place
 // with the place stored after each answer, and the device's first Facebook link.
+#include "menu/friends/PlayerActivitySender.h"
 #include "data/messages/VendorToken.h"
 #include "engine/core/Object.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "menu/cards/info/CardInfoWindow.h"
-#include "menu/friends/PlayerActivitySender.h"
 #include "menu/friends/test/FriendsTesting.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "profile/operations/SimpleProfileOperations.h"
@@ -28,7 +28,8 @@ struct PlayerActivitySenderTest : FriendsFixture {
     PlayerActivitySenderTest() {
         Engine::PlayerPrefs::DeleteAll();
         // Five levels: the last is 4. Common cards end at level 2, legendary ones at 3.
-        Asset("DataContainers/Server/PlayerServerBalance", "PlayerServerData", R"("LevelupExperience": [0, 50, 60, 70, 80])");
+        Asset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+              R"("LevelupExperience": [0, 50, 60, 70, 80])");
         Asset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
               R"("CommonCount": [0, 2, 4], "LegendaryCount": [0, 1, 2, 3])");
         Asset("DataContainers/Server/Cards/common", "WeaponCardServerData", R"("Id": "common", "Rarity": 0)");
@@ -131,10 +132,8 @@ TEST_F(PlayerActivitySenderTest, AnUpgradeToTheRaritysMaximumPostsOnlyFromTheCur
         std::vector<std::string> posted;
     };
     const Case cases[] = {
-        {"common", 1, {}},
-        {"common", 2, {"CardMaxUpgrade common"}},
-        {"legend", 2, {}},
-        {"legend", 3, {"CardMaxUpgrade legend"}},
+        {"common", 1, {}},  {"common", 2, {"CardMaxUpgrade common"}},
+        {"legend", 2, {}},  {"legend", 3, {"CardMaxUpgrade legend"}},
         {"unknown", 2, {}},
     };
     for (const Case& c : cases) {

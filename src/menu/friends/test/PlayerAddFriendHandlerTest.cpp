@@ -1,6 +1,7 @@
 // The add-friend button as the match results' player bars get it from the menu: its icon by friendship, invites
 // and the player's setting, the friends controller's events, the request's answers, and the bots' requests kept by
 // the fake-friend system.
+#include "menu/friends/PlayerAddFriendHandler.h"
 #include "core/scene/ExtendedButton.h"
 #include "engine/core/Object.h"
 #include "engine/render/Sprite.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/UiChild.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "match/results/views/GameOverResultWindow.h"
-#include "menu/friends/PlayerAddFriendHandler.h"
 #include "menu/friends/test/FriendsTesting.h"
 #include "menu/friends/test/ProfileItemsTesting.h"
 #include "menu/shell/WarningWindow.h"
@@ -161,8 +161,9 @@ TEST_F(PlayerAddFriendHandlerTest, TheRequestsAnswerSetsTheIconAndShowsItsMessag
         EXPECT_EQ(Look(), c.look);
         EXPECT_EQ(Toast(), c.toast);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"send p0 from GameOverResultWindow", "send p7 from GameOverResultWindow",
-                                             "send p8 from GameOverResultWindow", "send p5 from GameOverResultWindow"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"send p0 from GameOverResultWindow", "send p7 from GameOverResultWindow",
+                                        "send p8 from GameOverResultWindow", "send p5 from GameOverResultWindow"}));
 
     // A real player's sent request is not remembered as a bot's: a second tap asks the server again.
     log.clear();

@@ -1,11 +1,20 @@
-// The player's own achievements in the client as its executable starts it, against the test backend: an upgrade
-// to a card's maximum level reported by the menu's card window and a promotion reach a friend's activity feed,
-// read by the friend through its own sign-in.
+// The player's social reach in the client as its executable starts it, against the test backend, the other
+// players reading through their own sign-ins: an upgrade to a card's maximum level reported by the menu's card
+// window and a promotion reach a friend's activity feed, and a match results bar's add-friend button sends a
+// stranger a friend request.
+#include "core/scene/ExtendedButton.h"
+#include "data/records/GameModeType.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/tls/CertificateStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiChild.h"
+#include "match/results/GameOverWindows.h"
+#include "match/results/views/GameOverResultWindow.h"
+#include "match/session/MatchResultDataModel.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/PlayerAddFriendHandler.h"
 #include "profile/operations/ProgressionOperations.h"
 #include "testbackend/FriendRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
@@ -15,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +41,8 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
     std::unique_ptr<NewPlayerRoutes> players;
     std::unique_ptr<FriendRoutes> friendRoutes;
     std::shared_ptr<Engine::HttpClient> http;
-    std::string friendSession;
+    // Each other player's session, by id.
+    std::map<std::string, std::string> sessions;
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
@@ -42,6 +53,10 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
         players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
         players->AddReturningDevice("device-2")
             .SetDocument(R"({"UserId": "player-2", "Nickname": "Two", "Tutorial_Big_State": 3})", 1);
+        players->AddReturningDevice("device-3")
+            .SetDocument(
+                R"({"UserId": "player-3", "Nickname": "Three", "Tutorial_Big_State": 3, "AllowsAddThroughProfile": true})",
+                1);
         friendRoutes = std::make_unique<FriendRoutes>(backend, sockets.get());
         friendRoutes->Befriend(Me, "player-2");
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3,)"
@@ -53,35 +68,46 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
         ClientStartupFixture::TearDown();
     }
 
-    Engine::HttpResponse Send(const std::string& method, const std::string& path, const std::string& body = {}) {
+    Engine::HttpResponse Send(const std::string& as, const std::string& method, const std::string& path,
+                              const std::string& body = {}) {
         Engine::HttpRequest request;
         request.Method = method;
         request.Url = backend.Url(path);
         request.Body = body;
         request.Headers.push_back({"Content-Type", "application/json"});
-        request.Headers.push_back({"X-Profile-Id", "player-2"});
-        if (!friendSession.empty()) {
-            request.Cookies.push_back({.Name = std::string(TestBackend::SessionCookie), .Value = friendSession});
+        request.Headers.push_back({"X-Profile-Id", as});
+        if (const auto session = sessions.find(as); session != sessions.end()) {
+            request.Cookies.push_back({.Name = std::string(TestBackend::SessionCookie), .Value = session->second});
         }
         std::optional<Engine::HttpResponse> answer;
         http->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
         WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
         return answer.value_or(Engine::HttpResponse{});
     }
-    // The friend signs in with its device, as its client does.
-    void FriendSignsIn() {
+    // The other player signs in with its device, as its client does.
+    void SignIn(const std::string& userId, const std::string& device) {
         const Engine::HttpResponse answer =
-            Send("POST", "/profile/v3/tokens", R"([{"type": "Device", "vendorId": "device-2"}])");
+            Send(userId, "POST", "/profile/v3/tokens", R"([{"type": "Device", "vendorId": ")" + device + R"("}])");
         for (const Engine::HttpCookie& cookie : answer.Cookies) {
             if (cookie.Name == TestBackend::SessionCookie) {
-                friendSession = cookie.Value;
+                sessions[userId] = cookie.Value;
             }
         }
-        ASSERT_FALSE(friendSession.empty());
+        ASSERT_TRUE(sessions.contains(userId)) << "no session for " << userId;
+    }
+    void Start() {
+        Install();
+        Consent();
+        http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
+                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        SignIn("player-2", "device-2");
+        SignIn("player-3", "device-3");
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
     }
     // The player's activities in the friend's feed, as "type data" lines.
     std::vector<std::string> FriendsFeed() {
-        const Engine::HttpResponse answer = Send("GET", "/activity/v1/player-2");
+        const Engine::HttpResponse answer = Send("player-2", "GET", "/activity/v1/player-2");
         std::vector<std::string> lines;
         const nlohmann::json feed = nlohmann::json::parse(answer.Body, nullptr, false);
         if (!feed.is_array()) {
@@ -99,13 +125,7 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
 };
 
 TEST_F(PlayerActivityEndToEndTest, AnUpgradeToTheMaximumAndAPromotionReachAFriendsFeed) {
-    Install();
-    Consent();
-    http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
-                                                std::make_shared<Engine::CertificateStore>(backend.CaStore()));
-    FriendSignsIn();
-    CreateClientFirstScene();
-    ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_TRUE(Until([] {
         const auto* sender = MainMenu::Friend::PlayerActivitySender::Instance();
         return sender && sender->Started();
@@ -127,9 +147,53 @@ TEST_F(PlayerActivityEndToEndTest, AnUpgradeToTheMaximumAndAPromotionReachAFrien
     ASSERT_TRUE(Until([&] {
         feed = FriendsFeed();
         return feed.size() >= 2;
-    })) << "the friend's feed holds " << feed.size();
+    })) << "the friend's feed holds "
+        << feed.size();
     // The feed lists the newest first.
     EXPECT_EQ(feed, (std::vector<std::string>{R"(8 {"leagueId":4,"leagueStageId":0})", R"(2 {"cardId":"sword"})"}));
+}
+
+TEST_F(PlayerActivityEndToEndTest, AResultsBarsAddFriendButtonSendsAStrangerARequest) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // The results windows as the match's end builds them, filled with the match: the bar of the other player gets
+    // that player's profile from the backend.
+    Engine::GameObject& holder = Engine::CreateUIObject("ResultsHolder");
+    const GameOverWindows::Windows windows = GameOverWindows::Build(holder);
+    ASSERT_NE(windows.Results, nullptr);
+    auto match = std::make_shared<MatchResultDataModel>();
+    match->Mode = GameModeType::Deathmatch;
+    match->MatchId = "match-1";
+    for (const char* id : {Me, "player-3"}) {
+        PlayerResultDataModel& line = match->PlayerResults.emplace_back();
+        line.UserId = id;
+        line.Nickname = id;
+        line.MatchId = "match-1";
+        line.Me = id == std::string(Me);
+        line.Order = line.Me ? 0 : 1;
+    }
+    windows.Results->Init(match, windows.Rewards);
+    ASSERT_GE(windows.Results->PlayerBars().size(), 2U);
+    GameOverPlayerBar& bar = *windows.Results->PlayerBars()[1];
+    ASSERT_TRUE(Until([&] { return bar.ShortProfile() != nullptr; })) << "the other player's profile did not come";
+
+    ResultAddFriendButton* button = bar._playerAddFriendHandler.Get();
+    ASSERT_NE(button, nullptr);
+    auto* handler = button->gameObject().GetComponent<MainMenu::Friend::PlayerAddFriendHandler>();
+    ASSERT_NE(handler, nullptr) << "the bar's button has no menu handler";
+    ExtendedButton* tap = handler->_addFriendRequestButton.Get();
+    ASSERT_TRUE(tap && tap->gameObject().activeSelf()) << "a stranger is offered the button";
+    // The window shows, as the match's end opens it.
+    windows.Results->Show();
+    ASSERT_TRUE(Until([&] { return tap->gameObject().activeInHierarchy(); })) << "the results window did not show";
+    tap->Press();
+
+    ASSERT_TRUE(Until([&] {
+        const Engine::HttpResponse invites = Send("player-3", "GET", "/friends/v1/invites/player-3");
+        return invites.Body.find("player-1") != std::string::npos;
+    })) << "player-3 has no request from the player";
+    EXPECT_TRUE(Until([&] {
+        return tap->interactable() && handler->_addFriendImage->sprite() == handler->_addFriendSentSprite;
+    })) << "the answer did not show the request as sent";
 }
 
 } // namespace
