@@ -5,10 +5,12 @@
 // of the device. Shows nothing and waits for no answer.
 
 #include "core/lifetime/ResettableMonoSingleton.h"
+#include "data/adapter/IRegistryDataAdapter.h"
 #include "engine/di/Inject.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/friends/FriendServices.h"
 #include "profile/service/ProfileService.h"
 
 #include <cstdint>
@@ -17,7 +19,6 @@
 #include <string>
 
 namespace VT {
-class IRegistryDataAdapter;
 class LeagueModel;
 class ProfileModel;
 namespace Models {
@@ -30,8 +31,6 @@ class CardInfoWindow;
 }
 
 namespace VT::MainMenu::Friend {
-
-class IActivityPoster;
 
 class PlayerActivitySender : public ResettableMonoSingleton<PlayerActivitySender>, public Engine::IInjectable {
     VT_INJECTABLE(PlayerActivitySender);
