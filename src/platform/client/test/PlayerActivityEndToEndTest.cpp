@@ -6,7 +6,6 @@
 #include "data/records/GameModeType.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiChild.h"
 #include "match/results/GameOverWindows.h"
@@ -24,7 +23,6 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +38,8 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
 
     std::unique_ptr<NewPlayerRoutes> players;
     std::unique_ptr<FriendRoutes> friendRoutes;
-    std::shared_ptr<Engine::HttpClient> http;
-    // Each other player's session, by id.
-    std::map<std::string, std::string> sessions;
+    OtherPlayer two;
+    OtherPlayer three;
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
@@ -63,51 +60,18 @@ struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
                               R"( "LeagueData": {"Number": 3, "MaxLeagueNumber": 3}, "MaxAchievedLeagueId": 3})",
                               3);
     }
-    void TearDown() override {
-        http.reset();
-        ClientStartupFixture::TearDown();
-    }
 
-    Engine::HttpResponse Send(const std::string& as, const std::string& method, const std::string& path,
-                              const std::string& body = {}) {
-        Engine::HttpRequest request;
-        request.Method = method;
-        request.Url = backend.Url(path);
-        request.Body = body;
-        request.Headers.push_back({"Content-Type", "application/json"});
-        request.Headers.push_back({"X-Profile-Id", as});
-        if (const auto session = sessions.find(as); session != sessions.end()) {
-            request.Cookies.push_back({.Name = std::string(TestBackend::SessionCookie), .Value = session->second});
-        }
-        std::optional<Engine::HttpResponse> answer;
-        http->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
-        WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
-        return answer.value_or(Engine::HttpResponse{});
-    }
-    // The other player signs in with its device, as its client does.
-    void SignIn(const std::string& userId, const std::string& device) {
-        const Engine::HttpResponse answer =
-            Send(userId, "POST", "/profile/v3/tokens", R"([{"type": "Device", "vendorId": ")" + device + R"("}])");
-        for (const Engine::HttpCookie& cookie : answer.Cookies) {
-            if (cookie.Name == TestBackend::SessionCookie) {
-                sessions[userId] = cookie.Value;
-            }
-        }
-        ASSERT_TRUE(sessions.contains(userId)) << "no session for " << userId;
-    }
     void Start() {
         Install();
         Consent();
-        http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
-                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
-        SignIn("player-2", "device-2");
-        SignIn("player-3", "device-3");
+        two = SignIn("player-2", "device-2");
+        three = SignIn("player-3", "device-3");
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
     }
     // The player's activities in the friend's feed, as "type data" lines.
     std::vector<std::string> FriendsFeed() {
-        const Engine::HttpResponse answer = Send("player-2", "GET", "/activity/v1/player-2");
+        const Engine::HttpResponse answer = Send(two, "GET", "/activity/v1/player-2");
         std::vector<std::string> lines;
         const nlohmann::json feed = nlohmann::json::parse(answer.Body, nullptr, false);
         if (!feed.is_array()) {
@@ -188,7 +152,7 @@ TEST_F(PlayerActivityEndToEndTest, AResultsBarsAddFriendButtonSendsAStrangerAReq
     tap->Press();
 
     ASSERT_TRUE(Until([&] {
-        const Engine::HttpResponse invites = Send("player-3", "GET", "/friends/v1/invites/player-3");
+        const Engine::HttpResponse invites = Send(three, "GET", "/friends/v1/invites/player-3");
         return invites.Body.find("player-1") != std::string::npos;
     })) << "player-3 has no request from the player";
     EXPECT_TRUE(Until([&] {
