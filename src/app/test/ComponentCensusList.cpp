@@ -173,6 +173,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"OverpowerAbilityView", {"match/spells/ModifierSpellTemplates.cpp: RegisterModifierSpellTemplates"}},
         {"ParticlesAttract", {"match/spells/area/BeamSpellTemplates.cpp: BuildStarBeam"}},
         {"PlaceProgressView", {"menu/league/leagues/LeaguesUnit.cpp: AddLeaderRow"}},
+        {"PlayerAddFriendHandler", {"menu/friends/PlayerAddFriendHandler.cpp: InstallResultAddFriendHook"}},
         {"PostMessage", {"menu/squads/SquadUnit.cpp: AddSquadChat"}},
         {"PowerStompAbilityModel", {"match/spells/area/BeamSpellTemplates.cpp: BuildPowerStomp"}},
         {"PowerStompAbilityView", {"match/spells/area/BeamSpellTemplates.cpp: BuildPowerStomp"}},

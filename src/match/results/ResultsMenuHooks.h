@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ class GameObject;
 }
 
 namespace VT {
+
+class ShortProfileModel;
 
 struct ResultsMenuHooks {
     // The kinds of toast the screens ask for (the menu's warning types).
@@ -70,6 +73,16 @@ struct ResultsMenuHooks {
     // The music player: to its menu state (nothing when it is there already), and the battle-end jingle.
     std::function<void()> MenuMusic;
     std::function<void(BattleEndJingleState state)> BattleEndJingle;
+
+    // The menu's add-friend button on a bar's button object, which sends the requests: the looks the bar is
+    // given are handed on to it.
+    struct AddFriendButton {
+        std::function<void()> SetEmptyProfile;
+        std::function<void(const std::string& nickname, const std::string& matchId)> SetFakeProfile;
+        std::function<void(const std::shared_ptr<ShortProfileModel>& profile)> SetProfile;
+        std::function<void()> SetInvited;
+    };
+    std::function<AddFriendButton(Engine::GameObject& button)> MakeAddFriendButton;
 
     static ResultsMenuHooks& Current() { return *_current; }
 

@@ -168,6 +168,62 @@ Engine::Event<void(const Models::FriendActivityModel&)>& RegistryServicesAccess:
     return _activityReceived;
 }
 
+namespace {
+
+// Without the activity service a post is dropped, as a failed one would be.
+template <class Post> void PostThroughRegistry(Post post) {
+    if (auto* service = RegistryService<Transport::ActivityService>()) {
+        post(*service);
+    }
+}
+
+} // namespace
+
+void RegistryServicesAccess::PostActivityFacebookLinked(const std::string& playerName, int avatarId) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityFacebookLinked(playerName, avatarId); });
+}
+
+void RegistryServicesAccess::PostActivityCardMaxUpgrade(const std::string& cardId) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityCardMaxUpgrade(cardId); });
+}
+
+void RegistryServicesAccess::PostActivityReachedMaxLevel() {
+    PostThroughRegistry([](Transport::ActivityService& s) { s.PostActivityReachedMaxLevel(); });
+}
+
+void RegistryServicesAccess::PostActivityLegendaryCardOpen(const std::string& cardId) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityLegendaryCardOpen(cardId); });
+}
+
+void RegistryServicesAccess::PostActivityReachedNewLeague(int leagueId, int leagueStageId) {
+    PostThroughRegistry(
+        [&](Transport::ActivityService& s) { s.PostActivityReachedNewLeague(leagueId, leagueStageId); });
+}
+
+void RegistryServicesAccess::PostActivityEnteredGlobalTop100(int place) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityEnteredGlobalTop100(place); });
+}
+
+void RegistryServicesAccess::PostActivityEnteredGlobalTop50(int place) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityEnteredGlobalTop50(place); });
+}
+
+void RegistryServicesAccess::PostActivityEnteredGlobalTop10(int place) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityEnteredGlobalTop10(place); });
+}
+
+void RegistryServicesAccess::PostActivityEnteredGlobalTop1(int place) {
+    PostThroughRegistry([&](Transport::ActivityService& s) { s.PostActivityEnteredGlobalTop1(place); });
+}
+
+void RegistryServicesAccess::GetPlayerRankInTop(RankReceived callback) {
+    if (auto* service = RegistryService<Transport::TopService>()) {
+        service->GetPlayerRankInTop(std::move(callback));
+    } else if (callback) {
+        callback(false, -1);
+    }
+}
+
 void RegistryServicesAccess::GetQuickGifts(GiftsReceived callback) {
     if (auto* service = RegistryService<Transport::InboxService>()) {
         service->GetQuickGifts(std::move(callback));

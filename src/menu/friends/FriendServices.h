@@ -75,6 +75,25 @@ public:
     virtual Engine::Event<void(const Models::FriendActivityModel&)>& OnDynamicActivityReceived() = 0;
 };
 
+// The player's own activities as the friends' feeds receive them, and the player's place in the global top.
+// Posts are not awaited.
+class IActivityPoster {
+public:
+    using RankReceived = std::function<void(bool success, std::int32_t rank)>;
+    virtual ~IActivityPoster() = default;
+    virtual void PostActivityFacebookLinked(const std::string& playerName, int avatarId) = 0;
+    virtual void PostActivityCardMaxUpgrade(const std::string& cardId) = 0;
+    virtual void PostActivityReachedMaxLevel() = 0;
+    virtual void PostActivityLegendaryCardOpen(const std::string& cardId) = 0;
+    virtual void PostActivityReachedNewLeague(int leagueId, int leagueStageId) = 0;
+    virtual void PostActivityEnteredGlobalTop100(int place) = 0;
+    virtual void PostActivityEnteredGlobalTop50(int place) = 0;
+    virtual void PostActivityEnteredGlobalTop10(int place) = 0;
+    virtual void PostActivityEnteredGlobalTop1(int place) = 0;
+    // The 0-based rank in the global free-for-all top.
+    virtual void GetPlayerRankInTop(RankReceived callback) = 0;
+};
+
 class IInboxService {
 public:
     using GiftMessages = Transport::InboxService::MessageList<Models::GiftMessageModel>;
@@ -138,6 +157,7 @@ private:
 
 // The registry's services, each looked up when asked; events relayed from every service met.
 class RegistryServicesAccess final : public IActivityService,
+                                     public IActivityPoster,
                                      public IInboxService,
                                      public IGlobalGiftService,
                                      public IPlayerService,
@@ -149,6 +169,17 @@ public:
     void FetchFriendActivity(std::optional<int> count, std::optional<int> skip, FriendActivityReceived callback,
                              const std::string& specificPlayer) override;
     Engine::Event<void(const Models::FriendActivityModel&)>& OnDynamicActivityReceived() override;
+
+    void PostActivityFacebookLinked(const std::string& playerName, int avatarId) override;
+    void PostActivityCardMaxUpgrade(const std::string& cardId) override;
+    void PostActivityReachedMaxLevel() override;
+    void PostActivityLegendaryCardOpen(const std::string& cardId) override;
+    void PostActivityReachedNewLeague(int leagueId, int leagueStageId) override;
+    void PostActivityEnteredGlobalTop100(int place) override;
+    void PostActivityEnteredGlobalTop50(int place) override;
+    void PostActivityEnteredGlobalTop10(int place) override;
+    void PostActivityEnteredGlobalTop1(int place) override;
+    void GetPlayerRankInTop(RankReceived callback) override;
 
     void GetQuickGifts(GiftsReceived callback) override;
     void GetSupportGifts(GiftsReceived callback) override;

@@ -31,6 +31,7 @@
 #include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
+#include "menu/friends/PlayerActivitySender.h"
 #include "menu/friends/QuickGifts.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
@@ -373,7 +374,7 @@ void FriendsUnitInstaller::InstallBindings() {
     }
     // The registry's services through one access object, unless a stand-in is given for one.
     const bool everyService =
-        !_activityService || !_inboxService || !_globalGiftService || !_playerService || !_profileService;
+        !_activityService || !_activityPoster || !_inboxService || !_globalGiftService || !_playerService || !_profileService;
     if (everyService) {
         c.Bind<RegistryServicesAccess>().AsSingle();
     }
@@ -382,6 +383,11 @@ void FriendsUnitInstaller::InstallBindings() {
         c.Bind<IActivityService>().FromInstance(*_activityService);
     } else {
         c.Bind<IActivityService>().FromMethod([registry] { return registry(); });
+    }
+    if (_activityPoster) {
+        c.Bind<IActivityPoster>().FromInstance(*_activityPoster);
+    } else {
+        c.Bind<IActivityPoster>().FromMethod([registry] { return registry(); });
     }
     if (_inboxService) {
         c.Bind<IInboxService>().FromInstance(*_inboxService);
@@ -508,6 +514,8 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     installer->_quickGiftManagerModel = &AddActivityFeed(window.gameObject());
     AddCollectAllButton(window.gameObject());
     auto* access = unit.AddComponent<FriendsAccess>();
+    // The player's own achievements, posted to the friends' feeds.
+    unit.AddComponent<PlayerActivitySender>();
     // Friend requests to the bots of a match, remembered on the device.
     unit.AddComponent<FakeFriendSystem>();
     // The friends window's invite-link sharing.

@@ -50,6 +50,7 @@ class GiftsManagerModel;
 class QuickGiftManagerModel;
 class ShareHelper;
 class IActivityService;
+class IActivityPoster;
 class IFriends;
 class IGlobalGiftService;
 class IInboxService;
@@ -59,6 +60,7 @@ public:
     // In place of the friends controller, the registry's services and the menu's top ranks, when set.
     IFriends* _friends = nullptr;
     IActivityService* _activityService = nullptr;
+    IActivityPoster* _activityPoster = nullptr;
     IInboxService* _inboxService = nullptr;
     IGlobalGiftService* _globalGiftService = nullptr;
     IPlayerService* _playerService = nullptr;

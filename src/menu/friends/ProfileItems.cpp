@@ -20,6 +20,11 @@ FriendRequestActionsAccess::FriendRequestActionsAccess() {
                 _declined.Invoke(userId);
             }
         };
+        friends->OnInvitationSent += [this, alive = _alive](const std::string& userId, const std::string& source) {
+            if (*alive) {
+                _sent.Invoke(userId, source);
+            }
+        };
     }
 }
 

@@ -36,6 +36,8 @@ public:
     using SentInvitesCallback = std::function<void(bool success, const std::vector<std::string>& userIds)>;
     virtual ~IFriendRequestActions() = default;
     virtual Engine::Event<void(const std::string& userId)>& OnMyRequestDeclined() = 0;
+    // A request the player sent has gone out, before its answer.
+    virtual Engine::Event<void(const std::string& userId, const std::string& source)>& OnInvitationSent() = 0;
     // The player has sent the local player a request still open.
     virtual bool ThisPlayerHasAlreadySentRequest(const std::string& userId) const = 0;
     virtual void SendInvite(const std::string& userId, const std::string& source, SentCallback callback) = 0;
@@ -55,6 +57,7 @@ public:
     FriendRequestActionsAccess();
     ~FriendRequestActionsAccess() override;
     Engine::Event<void(const std::string&)>& OnMyRequestDeclined() override { return _declined; }
+    Engine::Event<void(const std::string&, const std::string&)>& OnInvitationSent() override { return _sent; }
     bool ThisPlayerHasAlreadySentRequest(const std::string& userId) const override;
     void SendInvite(const std::string& userId, const std::string& source, SentCallback callback) override;
     void AcceptFriendship(const std::string& userId, AcceptedCallback callback) override;
@@ -66,6 +69,7 @@ public:
 private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     Engine::Event<void(const std::string&)> _declined;
+    Engine::Event<void(const std::string&, const std::string&)> _sent;
 };
 
 // ---- the views (the profile screens build them) ----

@@ -41,7 +41,10 @@
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendsUnit.h"
+#include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/PlayerAddFriendHandler.h"
 #include "menu/league/leagues/BattleWindowRating.h"
+#include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/leagues/LeaguePanel.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/leagues/LeaguesUnit.h"
@@ -394,6 +397,7 @@ ClientLayers AssembleClientLayers() {
     InstallMenuServices();
     MainMenu::InstallMatchResultsHooks();
     MainMenuClasses::View::CardViewClasses::InstallResultCardHook();
+    MainMenu::Friend::InstallResultAddFriendHook();
     ResultsMenuHooks& results = ResultsMenuHooks::Current();
     results.MenuMusic = [] { AdaptiveMusicSystem::SetState(MusicPlayerState::Menu); };
     results.GoldWon = [](Engine::GameObject& from, std::int32_t gold) {
@@ -454,6 +458,11 @@ ClientLayers AssembleClientLayers() {
         // the activity feed with its friend requests and quick gifts.
         Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
         *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
+        // The achievements' sender follows the leaderboard window's posted scores.
+        *MainMenu::Friend::PlayerActivitySender::ScoresPostedSource = []() -> Engine::Event<void()>* {
+            MainMenu::LeadersWindowPresenter* leaders = MainMenu::LeadersWindowPresenter::Instance();
+            return leaders ? &leaders->OnNewScoresPosted : nullptr;
+        };
         // The server gifts' windows, which the start-up order's gift check fills, and the bought chests' opening.
         if (auto* gifts = friends.GetComponent<MainMenu::Friend::GiftsManagerModel>()) {
             MainMenu::Lootbox::AddGiftWindows(menuCanvas, *gifts);

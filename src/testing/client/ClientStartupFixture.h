@@ -105,6 +105,7 @@ protected:
         setenv("VT_CONNECTIVITY_CHECK_URL", backend.Url("/generate_204").c_str(), 1);
     }
     void TearDown() override {
+        otherPlayersHttp.reset();
         End();
         unsetenv(DefaultEndpoint::HostSetting);
         unsetenv("VT_CONTENT_HOST");
@@ -242,6 +243,47 @@ protected:
         return true;
     }
 
+    // Another player of the backend acting through its own client: its id and the session its sign-in gave it.
+    struct OtherPlayer {
+        std::string Id;
+        std::string Session;
+    };
+    // A request as that player, as its client sends it; the other players' client is made once the fixture is
+    // installed.
+    Engine::HttpResponse Send(const OtherPlayer& as, const std::string& method, const std::string& path,
+                              const std::string& body = {}) {
+        if (!otherPlayersHttp) {
+            otherPlayersHttp = std::make_shared<Engine::HttpClient>(
+                runtime->MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        }
+        Engine::HttpRequest request;
+        request.Method = method;
+        request.Url = backend.Url(path);
+        request.Body = body;
+        request.Headers.push_back({"Content-Type", "application/json"});
+        request.Headers.push_back({"X-Profile-Id", as.Id});
+        if (!as.Session.empty()) {
+            request.Cookies.push_back({.Name = std::string(TestBackend::SessionCookie), .Value = as.Session});
+        }
+        std::optional<Engine::HttpResponse> answer;
+        otherPlayersHttp->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
+        WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        return answer.value_or(Engine::HttpResponse{});
+    }
+    // The other player signs in with its device, as its client does.
+    OtherPlayer SignIn(const std::string& userId, const std::string& device) {
+        OtherPlayer player{userId, {}};
+        const Engine::HttpResponse answer =
+            Send(player, "POST", "/profile/v3/tokens", R"([{"type": "Device", "vendorId": ")" + device + R"("}])");
+        for (const Engine::HttpCookie& cookie : answer.Cookies) {
+            if (cookie.Name == TestBackend::SessionCookie) {
+                player.Session = cookie.Value;
+            }
+        }
+        EXPECT_FALSE(player.Session.empty()) << "no session for " << userId;
+        return player;
+    }
+
     // A member of the stored profile document.
     nlohmann::json Stored(const std::string& member) const { return nlohmann::json::parse(profiles->Member(member)); }
     // The player's push socket, bound so that the backend's routes push to the player; false when none opened.
@@ -272,6 +314,7 @@ protected:
     std::unique_ptr<InboxRoutes> inbox;
     std::shared_ptr<Engine::ManualClock> clock;
     std::unique_ptr<Engine::Runtime> runtime;
+    std::shared_ptr<Engine::HttpClient> otherPlayersHttp;
 
 private:
     std::string _player;

@@ -24,14 +24,42 @@
 
 namespace VT {
 
+ResultsMenuHooks::AddFriendButton& ResultAddFriendButton::Menu() {
+    if (!_menu) {
+        const auto& make = ResultsMenuHooks::Current().MakeAddFriendButton;
+        _menu = make ? make(gameObject()) : ResultsMenuHooks::AddFriendButton{};
+    }
+    return *_menu;
+}
+
+void ResultAddFriendButton::SetEmptyProfile() {
+    _look = Look::Empty;
+    if (const auto& set = Menu().SetEmptyProfile) {
+        set();
+    }
+}
+
 void ResultAddFriendButton::SetFakeProfile(const std::string& nickname, const std::string& matchId) {
     _look = Look::Fake;
     _userId = nickname + "@" + matchId;
+    if (const auto& set = Menu().SetFakeProfile) {
+        set(nickname, matchId);
+    }
 }
 
 void ResultAddFriendButton::SetProfile(const std::shared_ptr<ShortProfileModel>& profile) {
     _look = Look::Profile;
     _userId = profile ? profile->UserId : std::string();
+    if (const auto& set = Menu().SetProfile) {
+        set(profile);
+    }
+}
+
+void ResultAddFriendButton::SetInvited() {
+    _look = Look::Invited;
+    if (const auto& set = Menu().SetInvited) {
+        set();
+    }
 }
 
 bool GameOverPlayerBar::HasData() const {

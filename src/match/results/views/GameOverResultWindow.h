@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
+#include "match/results/ResultsMenuHooks.h"
 #include "match/results/gameover/IGameOverWindow.h"
 #include "match/results/views/ResultDataViews.h"
 
@@ -35,16 +36,20 @@ class ResultAddFriendButton : public Engine::MonoBehaviour {
 public:
     enum class Look : std::uint8_t { Unset, Empty, Fake, Profile, Invited };
 
-    void SetEmptyProfile() { _look = Look::Empty; }
+    void SetEmptyProfile();
     void SetFakeProfile(const std::string& nickname, const std::string& matchId);
     void SetProfile(const std::shared_ptr<ShortProfileModel>& profile);
-    void SetInvited() { _look = Look::Invited; }
+    void SetInvited();
     Look Shown() const { return _look; }
     const std::string& UserId() const { return _userId; }
 
 private:
+    // The menu's button on this object, made on the first look; none without the menu.
+    ResultsMenuHooks::AddFriendButton& Menu();
+
     Look _look = Look::Unset;
     std::string _userId;
+    std::optional<ResultsMenuHooks::AddFriendButton> _menu;
 };
 
 class GameOverPlayerBar : public Engine::MonoBehaviour {

@@ -240,6 +240,39 @@ public:
     }
 };
 
+// The player's posts as "Type arguments" lines, and rank requests the test answers when it likes.
+class FakeActivityPoster final : public IActivityPoster {
+public:
+    std::vector<std::string> Posts;
+    std::deque<RankReceived> RankCalls;
+
+    void PostActivityFacebookLinked(const std::string& playerName, int avatarId) override {
+        Posts.push_back("FacebookLinked " + playerName + " " + std::to_string(avatarId));
+    }
+    void PostActivityCardMaxUpgrade(const std::string& cardId) override { Posts.push_back("CardMaxUpgrade " + cardId); }
+    void PostActivityReachedMaxLevel() override { Posts.push_back("ReachedMaxLevel"); }
+    void PostActivityLegendaryCardOpen(const std::string& cardId) override {
+        Posts.push_back("LegendaryCardOpen " + cardId);
+    }
+    void PostActivityReachedNewLeague(int leagueId, int leagueStageId) override {
+        Posts.push_back("ReachedNewLeague " + std::to_string(leagueId) + " " + std::to_string(leagueStageId));
+    }
+    void PostActivityEnteredGlobalTop100(int place) override { Place("EnteredGlobalTop100", place); }
+    void PostActivityEnteredGlobalTop50(int place) override { Place("EnteredGlobalTop50", place); }
+    void PostActivityEnteredGlobalTop10(int place) override { Place("EnteredGlobalTop10", place); }
+    void PostActivityEnteredGlobalTop1(int place) override { Place("EnteredGlobalTop1", place); }
+    void GetPlayerRankInTop(RankReceived callback) override { RankCalls.push_back(std::move(callback)); }
+    void AnswerRank(bool success, std::int32_t rank) {
+        ASSERT_FALSE(RankCalls.empty()) << "no rank request is open";
+        RankReceived call = std::move(RankCalls.front());
+        RankCalls.pop_front();
+        call(success, rank);
+    }
+
+private:
+    void Place(const char* type, int place) { Posts.push_back(std::string(type) + " " + std::to_string(place)); }
+};
+
 // An activity with its data entries, each a key and its value as JSON text.
 inline ActivityModelPtr Activity(const std::string& playerId, Models::FriendActivityType type, DateTime createdAt,
                                  const std::vector<std::pair<std::string, std::string>>& entries = {}) {
@@ -380,6 +413,7 @@ struct FriendsFixture : ::testing::Test {
     FakePlayerService players;
     FakeTopSystem top;
     FakeActivityService activities;
+    FakeActivityPoster posts;
     FakeInboxService inbox;
     FakeGlobalGiftService globalGifts;
     FakeProfileService profiles;
@@ -424,6 +458,7 @@ struct FriendsFixture : ::testing::Test {
             installer->_topSystemAccess = &top;
             installer->_inboxService = &inbox;
             installer->_activityService = &activities;
+            installer->_activityPoster = &posts;
             installer->_globalGiftService = &globalGifts;
             installer->_profileService = &profiles;
             installer->_gameModePopupPresenter = &gameMode;

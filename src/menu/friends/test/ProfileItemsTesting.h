@@ -24,9 +24,11 @@ public:
     std::deque<AcceptedCallback> Accepts;
     std::deque<DeclinedCallback> Declines;
     Engine::Event<void(const std::string&)> Declined;
+    Engine::Event<void(const std::string&, const std::string&)> Sent;
 
     explicit FakeRequests(std::vector<std::string>& log) : Log(log) {}
     Engine::Event<void(const std::string&)>& OnMyRequestDeclined() override { return Declined; }
+    Engine::Event<void(const std::string&, const std::string&)>& OnInvitationSent() override { return Sent; }
     bool ThisPlayerHasAlreadySentRequest(const std::string& userId) const override {
         return std::find(TheirRequests.begin(), TheirRequests.end(), userId) != TheirRequests.end();
     }

@@ -9,7 +9,6 @@
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/http/HttpClient.h"
-#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "menu/chests/GiftWindow.h"
@@ -46,19 +45,12 @@ using MainMenu::Friend::QuickGiftView;
 
 constexpr const char* Me = "player-1";
 
-// Another player of the backend: its id and the session its own sign-in gave it.
-struct OtherPlayer {
-    std::string Id;
-    std::string Session;
-};
-
 struct FriendsEndToEndTest : Testing::ClientStartupFixture {
     FriendsEndToEndTest() : ClientStartupFixture(Me) {}
 
     std::unique_ptr<NewPlayerRoutes> players;
     std::unique_ptr<FriendRoutes> friendRoutes;
     std::unique_ptr<FeedRoutes> feed;
-    std::shared_ptr<Engine::HttpClient> http;
 
     void SetUp() override {
         ClientStartupFixture::SetUp();
@@ -79,47 +71,12 @@ struct FriendsEndToEndTest : Testing::ClientStartupFixture {
         feed->SetGlobalGifts(R"([{"id": "g-1", "name": "Welcome", "enabled": true,)"
                              R"( "content": [{"id": "gold", "count": 50}]}])");
     }
-    void TearDown() override {
-        http.reset();
-        ClientStartupFixture::TearDown();
-    }
-    // A run of the client, its other players' client beside it.
+    // A run of the client.
     void Run() {
         Install();
         Consent();
-        http = std::make_shared<Engine::HttpClient>(runtime->MainThread(),
-                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
     }
 
-    Engine::HttpResponse Send(const OtherPlayer& as, const std::string& method, const std::string& path,
-                              const std::string& body = {}) {
-        Engine::HttpRequest request;
-        request.Method = method;
-        request.Url = backend.Url(path);
-        request.Body = body;
-        request.Headers.push_back({"Content-Type", "application/json"});
-        request.Headers.push_back({"X-Profile-Id", as.Id});
-        if (!as.Session.empty()) {
-            request.Cookies.push_back({.Name = std::string(TestBackend::SessionCookie), .Value = as.Session});
-        }
-        std::optional<Engine::HttpResponse> answer;
-        http->Send(request, [&](const Engine::HttpResponse& response) { answer = response; });
-        WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
-        return answer.value_or(Engine::HttpResponse{});
-    }
-    // The other player signs in with its device, as its client does.
-    OtherPlayer SignIn(const std::string& userId, const std::string& device) {
-        OtherPlayer player{userId, {}};
-        const Engine::HttpResponse answer =
-            Send(player, "POST", "/profile/v3/tokens", R"([{"type": "Device", "vendorId": ")" + device + R"("}])");
-        for (const Engine::HttpCookie& cookie : answer.Cookies) {
-            if (cookie.Name == TestBackend::SessionCookie) {
-                player.Session = cookie.Value;
-            }
-        }
-        EXPECT_FALSE(player.Session.empty()) << "no session for " << userId;
-        return player;
-    }
     int QuickGift(const OtherPlayer& from, const std::string& to) {
         return Send(from, "POST", "/chat/v1/inbox/message/",
                     R"({".ClientMessage$InboxMessage": {"recipients": [")" + to +
