@@ -185,7 +185,8 @@ void AimSettings::SpellAimAlphaChanged(float value) {
 }
 
 void AimSettings::SetColor() {
-    _colorIndex = _colorIndex == GlobalAimSettings::ColorCount() - 1 ? 0 : _colorIndex + 1;
+    // At or past the last colour (a list that shrank, or none at all): back to the first.
+    _colorIndex = _colorIndex >= GlobalAimSettings::ColorCount() - 1 ? 0 : _colorIndex + 1;
     _currentColor = GlobalAimSettings::GetAimColor(_colorIndex);
     if (Engine::Image* picker = _colorPickerImage.Get()) {
         picker->setColor(_currentColor);

@@ -22,6 +22,7 @@
 #include "data/localization/LocalizedText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
@@ -334,8 +335,8 @@ void AddAimPanel(SettingsWindow& window, Engine::GameObject& tabs, Engine::GameO
 }
 
 void AddCameraPanel(SettingsWindow& window, Engine::GameObject& tabs, Engine::GameObject& panels) {
-    Engine::GameObject& content =
-        AddPanel(window, tabs, panels, SettingPanelType::Camera, "CameraSettings", "UI_SETTINGS_TAB_CAMERA");
+    Engine::GameObject& content = Engine::StretchOverParent(
+        AddPanel(window, tabs, panels, SettingPanelType::Camera, "CameraSettings", "UI_SETTINGS_TAB_CAMERA"));
     auto* camera = content.AddComponent<CameraSetting>();
     camera->_preview = Engine::CreateUIChild(content, "Preview").AddComponent<Engine::Image>();
     Engine::Button* view = AddCaptionedButton(content, "View", camera->_setCameraViewButtonText);
@@ -425,14 +426,15 @@ void AddMainPanel(SettingsWindow& window, Engine::GameObject& content, const Set
 } // namespace
 
 Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas, const SettingsPlatform& platform) {
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "SettingsWindow");
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    // The window covers the screen: the camera panel reads the screen's shape from its own rect.
+    Engine::GameObject& holder = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SettingsWindow"));
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     window.SetActive(false);
     auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &window.transform();
     animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& tabs = Engine::CreateUIChild(window, "Tabs");
-    Engine::GameObject& panels = Engine::CreateUIChild(window, "Panels");
+    Engine::GameObject& panels = Engine::StretchOverParent(Engine::CreateUIChild(window, "Panels"));
     Engine::GameObject& mainPanel = Engine::CreateUIChild(panels, "MainSettings");
     auto* settings = holder.AddComponent<SettingsWindow>();
     settings->_window = &window;

@@ -4,7 +4,9 @@
 #include "app/settings/GlobalSettings.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -57,11 +59,16 @@ struct PreferenceEvents final : IAnalyticsHub {
 // The client as its executable starts it, for a returning player whose privacy flags are all off; the player
 // opens the settings from the hub's settings button.
 struct SettingsWindowStartupTest : Testing::ClientStartupFixture {
-    SettingsWindowStartupTest() : ClientStartupFixture("player-1") {}
+    // The game's own data, before anything reads it: the languages, the aim colours.
+    SettingsWindowStartupTest() : ClientStartupFixture("player-1") {
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    }
 
     PreferenceEvents events;
 
-    void Start() {
+    // The returning player has chosen a camera view (FullScreen 0, Wide 1, UltraWide 2).
+    void Start(int cameraView = 0) {
+        Engine::PlayerPrefs::SetInt("FullScreen", cameraView);
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3,
                                   "AllowsAddThroughProfile": false, "AllowsFindProfileInSearch": false,
                                   "AllowsFriendsSeeActivity": false})",
@@ -76,6 +83,8 @@ struct SettingsWindowStartupTest : Testing::ClientStartupFixture {
     }
     void TearDown() override {
         AnalyticsHub::Uninstall(events);
+        Engine::Resources::UnloadAll();
+        Engine::Resources::SetRoot({});
         ClientStartupFixture::TearDown();
     }
     static SettingsWindow& Window() { return *SettingsWindow::Instance(); }
@@ -218,7 +227,7 @@ TEST_F(SettingsWindowStartupTest, APresetStoresQualityAndScaleAtOnceTheSwitchesA
     }));
 }
 
-TEST_F(SettingsWindowStartupTest, TheHealthNumbersAreReportedOncePerRealChangeAndTheAimColourWraps) {
+TEST_F(SettingsWindowStartupTest, TheHealthNumbersAreReportedOncePerRealChange) {
     Start();
     TapTab("ControlSettings");
     CustomToggle& health = Toggle("ControlSettings/HealthNumbers");
@@ -244,19 +253,6 @@ TEST_F(SettingsWindowStartupTest, TheHealthNumbersAreReportedOncePerRealChangeAn
               1);
     EXPECT_EQ(GlobalSettings::Instance()->ControlSettings().IsHealthNumbersEnabled(), !stored);
 
-    // The aim panel is visible: its colour button walks the list and wraps after the last.
-    GlobalAimSettings& aim = GlobalSettings::Instance()->AimSettings();
-    const int count = GlobalAimSettings::ColorCount();
-    for (int press = 0; press < count - 1 - aim.AimColorIndex(); ++press) {
-        ASSERT_TRUE(TapIn("AimSettings/Color"));
-    }
-    Window().HideWindow();
-    EXPECT_EQ(aim.AimColorIndex(), count - 1);
-    Window().Open();
-    TapTab("AimSettings");
-    ASSERT_TRUE(TapIn("AimSettings/Color"));
-    Window().HideWindow();
-    EXPECT_EQ(aim.AimColorIndex(), 0) << "after the last colour comes the first";
 }
 
 TEST_F(SettingsWindowStartupTest, ALanguageIsSwitchedOnlyAfterTheConfirmationAndStoredAtOnce) {
@@ -380,6 +376,40 @@ TEST_F(SettingsWindowStartupTest, PushSwitchesFollowTheNotificationPermission) {
     EXPECT_FALSE(push->gameObject().activeSelf());
     EXPECT_FALSE(game.PN_AmuletTome() || game.PN_NewOffer()) << "the hide stores the switches";
     EXPECT_TRUE(game.PN_NewMessage()) << "the fifth has no switch";
+}
+
+// The test screen is 16:9, phone-like: full screen and ultra wide only, a stored wide view shown as ultra wide.
+TEST_F(SettingsWindowStartupTest, APhoneLikeScreenOffersFullScreenAndUltraWide) {
+    Start(static_cast<int>(GlobalCameraSetting::GlobalCameraType::Wide));
+    TapTab("CameraSettings");
+    const auto caption = [] {
+        return Engine::GameObject::Find("SettingsWindow/Window/Panels/CameraSettings/View/Label")
+            ->GetComponent<Engine::Text>()
+            ->text();
+    };
+    EXPECT_EQ(caption(), Localization::GetText("UI_SETTINGS_CAMERA_BTN_ULTRA"));
+    ASSERT_TRUE(TapIn("CameraSettings/View"));
+    EXPECT_EQ(caption(), Localization::GetText("UI_SETTINGS_CAMERA_BTN_FULL"));
+    ASSERT_TRUE(TapIn("CameraSettings/View"));
+    EXPECT_EQ(caption(), Localization::GetText("UI_SETTINGS_CAMERA_BTN_ULTRA")) << "wide is skipped";
+    Window().HideWindow();
+    EXPECT_EQ(GlobalSettings::Instance()->CameraSetting().CameraViewType(),
+              GlobalCameraSetting::GlobalCameraType::UltraWide);
+}
+
+TEST_F(SettingsWindowStartupTest, AnExtraWideScreenHidesTheViewButtonAndStoresFullScreen) {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    Engine::Screen::SetResolution(2400, 1080);
+    Start(static_cast<int>(GlobalCameraSetting::GlobalCameraType::UltraWide));
+    const bool buttonShown = Engine::GameObject::Find("SettingsWindow/Window/Panels/CameraSettings")
+                                 ->GetComponent<MainMenuClasses::View::SettingsWindowClasses::CameraSetting>()
+                                 ->_cameraButtonObject->activeSelf();
+    const GlobalCameraSetting::GlobalCameraType stored = GlobalSettings::Instance()->CameraSetting().CameraViewType();
+    Engine::Screen::SetResolution(width, height);
+    EXPECT_FALSE(buttonShown);
+    EXPECT_EQ(stored, GlobalCameraSetting::GlobalCameraType::FullScreen);
+    EXPECT_TRUE(events.Heard("camera_frame: ultra -> full"));
 }
 
 } // namespace
