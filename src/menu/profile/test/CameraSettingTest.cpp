@@ -25,6 +25,7 @@ TEST(CameraSettingTest, TheTruncatedRatioChoosesTabletPhoneOrExtraWide) {
         {216, 100, Device::Unknown},    // 2.16 exactly: extra wide
         {2161, 1000, Device::Unknown},
         {2400, 1080, Device::Unknown},
+        {100, 0, Device::Ipad},         // no height yet: nothing forced
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CameraSetting::DeviceOf(CameraSetting::TruncatedRatio(c.Width, c.Height)), c.Expected)
