@@ -3,6 +3,7 @@
 #include "app/DialogWindowSystem.h"
 #include "app/settings/GlobalSettings.h"
 #include "data/localization/Localization.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -410,6 +411,43 @@ TEST_F(SettingsWindowStartupTest, AnExtraWideScreenHidesTheViewButtonAndStoresFu
     EXPECT_FALSE(buttonShown);
     EXPECT_EQ(stored, GlobalCameraSetting::GlobalCameraType::FullScreen);
     EXPECT_TRUE(events.Heard("camera_frame: ultra -> full"));
+}
+
+// One press of the frame-rate button flips the caption at once and the stored rate at the hide, reported under
+// the shadows' setup type; a preset index outside the list applies nothing, both list ends apply.
+TEST_F(SettingsWindowStartupTest, TheFrameRateWaitsForTheHideAndOnlyListedPresetsApply) {
+    Start();
+    // A pause before the graphics panel was ever shown stores its controls but reports nothing.
+    Engine::Application::NotifyPause(true);
+    Engine::Application::NotifyPause(false);
+    EXPECT_FALSE(events.HeardAny("graphic_presets") || events.HeardAny("vsync") || events.HeardAny("screen_scale"));
+
+    TapTab("GraphicsSettings");
+    const auto caption = [] {
+        return Engine::GameObject::Find("SettingsWindow/Window/Panels/GraphicsSettings/FrameRate/Label")
+            ->GetComponent<Engine::Text>()
+            ->text();
+    };
+    const bool everyFrame = Graphics().VerticalSynchronization() == 0;
+    EXPECT_EQ(caption(), Localization::GetText(everyFrame ? "UI_SETTINGS_BTN_60FPS" : "UI_SETTINGS_BTN_30FPS"));
+    ASSERT_TRUE(TapIn("GraphicsSettings/FrameRate"));
+    EXPECT_EQ(caption(), Localization::GetText(everyFrame ? "UI_SETTINGS_BTN_30FPS" : "UI_SETTINGS_BTN_60FPS"));
+    EXPECT_EQ(Graphics().VerticalSynchronization() == 0, everyFrame) << "stored only at the hide";
+    Window().HideWindow();
+    EXPECT_EQ(Graphics().VerticalSynchronization() == 0, !everyFrame);
+    EXPECT_TRUE(events.HeardSetup(std::string("vsync: ") + (everyFrame ? "on -> off" : "off -> on") + " by manual"));
+
+    GraphicsSettings* graphics = Window()._graphicsSettings.Get();
+    const int last = static_cast<int>(graphics->_presets.size()) - 1;
+    struct Case {
+        int Index;
+        int Stored;
+    };
+    const int before = Graphics().CurrentPreset();
+    for (const Case& c : {Case{-1, before}, Case{last + 1, before}, Case{0, 0}, Case{last, last}}) {
+        graphics->SetPresets(c.Index);
+        EXPECT_EQ(Graphics().CurrentPreset(), c.Stored) << "preset " << c.Index;
+    }
 }
 
 } // namespace
