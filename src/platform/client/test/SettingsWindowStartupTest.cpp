@@ -373,9 +373,13 @@ TEST_F(SettingsWindowStartupTest, PushSwitchesFollowTheNotificationPermission) {
     EXPECT_TRUE(offer->isOn()) << "one off: the button turns all on";
     ASSERT_TRUE(Testing::Tap("SettingsWindow/Window/Panels/MainSettings/PushNotifications/Window/All"));
     EXPECT_FALSE(push->_amuletTomeToggle->isOn()) << "all on: the button turns all off";
-    push->HideWindow();
-    EXPECT_FALSE(push->gameObject().activeSelf());
-    EXPECT_FALSE(game.PN_AmuletTome() || game.PN_NewOffer()) << "the hide stores the switches";
+    Engine::Application::NotifyPause(false);
+    EXPECT_TRUE(push->gameObject().activeSelf()) << "a resume closes nothing";
+    EXPECT_TRUE(game.PN_AmuletTome()) << "switches alone store nothing";
+    Engine::Application::NotifyPause(true);
+    Engine::Application::NotifyPause(false);
+    EXPECT_FALSE(push->gameObject().activeSelf()) << "a pause closes it";
+    EXPECT_FALSE(game.PN_AmuletTome() || game.PN_NewOffer()) << "and stores the switches";
     EXPECT_TRUE(game.PN_NewMessage()) << "the fifth has no switch";
 }
 
