@@ -1,6 +1,5 @@
 #include "menu/profile/SettingsWindow.h"
 
-#include "app/AnalyticsHub.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +11,7 @@
 #include "menu/profile/CustomToggle.h"
 #include "menu/profile/GraphicsSettings.h"
 #include "menu/profile/MainSettings.h"
+#include "menu/profile/PreferenceEvent.h"
 #include "menu/profile/PushNotificationsSettingsWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -28,7 +28,6 @@
 #include "menu/shell/WindowAnimators.h"
 
 #include <cctype>
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -176,18 +175,10 @@ void SettingsWindow::HelpAndSupport() {
 }
 
 void SettingsWindow::LogUserPreference(std::string_view preferenceType, const std::string& preferenceValue) {
-    IAnalyticsHub* hub = AnalyticsHub::Instance();
-    if (!hub) {
-        return;
-    }
-    try {
-        AnalyticsProperties properties;
-        properties.Set("preference_type", std::string(preferenceType));
-        properties.Set("preference_value", preferenceValue);
-        hub->LogEvent(IAnalyticsHub::KSTATS, "user_preference", properties);
-    } catch (const std::exception& exception) {
-        KLogger::LogError(std::string(exception.what()) + "\n");
-    }
+    AnalyticsProperties properties;
+    properties.Set("preference_type", std::string(preferenceType));
+    properties.Set("preference_value", preferenceValue);
+    LogUserPreferenceEvent(properties);
 }
 
 bool SettingsWindow::IsOpen() const {
