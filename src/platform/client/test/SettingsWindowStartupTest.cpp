@@ -402,6 +402,26 @@ TEST_F(SettingsWindowStartupTest, APhoneLikeScreenOffersFullScreenAndUltraWide) 
               GlobalCameraSetting::GlobalCameraType::UltraWide);
 }
 
+// A 4:3 screen is tablet-like: the view button walks all three views and wraps after ultra wide.
+TEST_F(SettingsWindowStartupTest, ATabletLikeScreenOffersAllThreeViews) {
+    const int width = Engine::Screen::width();
+    const int height = Engine::Screen::height();
+    Engine::Screen::SetResolution(1600, 1200);
+    Start(static_cast<int>(GlobalCameraSetting::GlobalCameraType::FullScreen));
+    TapTab("CameraSettings");
+    std::vector<std::string> captions;
+    for (int press = 0; press < 3; ++press) {
+        Testing::Tap("SettingsWindow/Window/Panels/CameraSettings/View");
+        captions.push_back(Engine::GameObject::Find("SettingsWindow/Window/Panels/CameraSettings/View/Label")
+                               ->GetComponent<Engine::Text>()
+                               ->text());
+    }
+    Engine::Screen::SetResolution(width, height);
+    EXPECT_EQ(captions, (std::vector<std::string>{Localization::GetText("UI_SETTINGS_CAMERA_BTN_WIDE"),
+                                                  Localization::GetText("UI_SETTINGS_CAMERA_BTN_ULTRA"),
+                                                  Localization::GetText("UI_SETTINGS_CAMERA_BTN_FULL")}));
+}
+
 TEST_F(SettingsWindowStartupTest, AnExtraWideScreenHidesTheViewButtonAndStoresFullScreen) {
     const int width = Engine::Screen::width();
     const int height = Engine::Screen::height();
