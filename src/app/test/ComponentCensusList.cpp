@@ -58,6 +58,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"CurseProjectile", {"match/spells/catalogue/Curse.cpp: CurseProjectile::BuildTemplate"}},
         {"CurseProjectileView", {"match/spells/catalogue/CurseViews.cpp: CurseProjectileView::BuildOn"}},
         {"CurseSpiritController", {"match/spells/catalogue/CurseViews.cpp: CurseProjectileView::BuildOn"}},
+        {"CustomDropDownItem", {"menu/profile/MainSettings.cpp: RegisterLanguageItemTemplate"}},
         {"DarkTrap", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: RegisterTrapAndTurretSpellTemplates"}},
         {"DeveloperServerMatch", {"match/scene/DeveloperServerMatch.cpp: DeveloperServerMatch::Install"}},
         {"EventFireer", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},

@@ -1,6 +1,7 @@
 #include "menu/profile/SettingsWindow.h"
 
 #include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -8,15 +9,27 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/profile/CustomToggle.h"
+#include "menu/profile/GraphicsSettings.h"
+#include "menu/profile/MainSettings.h"
+#include "menu/profile/PreferenceEvent.h"
+#include "menu/profile/PushNotificationsSettingsWindow.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "sdk/support/SupportDesk.h"
 #include "menu/profile/PrivacySettings.h"
 #include "menu/profile/ReactiveSettings.h"
 #include "menu/profile/SettingTab.h"
 #include "data/localization/LocalizedText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
+
+#include <cctype>
+#include <memory>
+#include <utility>
 
 namespace VT::MainMenuClasses::View::SettingsWindowClasses {
 
@@ -133,6 +146,9 @@ void SettingsWindow::OnSelectedPanelChangedHandler(const SettingPanel* panel) {
     if (!_selectedPanel) {
         return;
     }
+    if (GraphicsSettings* graphics = _graphicsSettings.Get(); graphics && panel->Type == SettingPanelType::Graphics) {
+        graphics->UpdateScalingValue();
+    }
     _panels[*_selectedPanel].Select();
 }
 
@@ -141,6 +157,28 @@ std::optional<SettingPanelType> SettingsWindow::SelectedType() const {
         return std::nullopt;
     }
     return _panels[*_selectedPanel].Type;
+}
+
+void SettingsWindow::HelpAndSupport() {
+    std::string language = Localization::SelectedLanguage().substr(0, 2);
+    for (char& letter : language) {
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    }
+    Sdk::SupportDesk::SetLanguage(language);
+    std::optional<Sdk::SupportDesk::Config> config;
+    if (const std::shared_ptr<ProfileModel> profile = Profile::Current()) {
+        const float payer = profile->Analytics().SpentDollars;
+        config = Sdk::SupportDesk::Config{{"hs-custom-metadata", {{"payer", payer}, {"support_id", profile->UserId}}}};
+    }
+    Sdk::SupportDesk::ShowFAQs(std::move(config));
+    LogUserPreference("support", "tap");
+}
+
+void SettingsWindow::LogUserPreference(std::string_view preferenceType, const std::string& preferenceValue) {
+    AnalyticsProperties properties;
+    properties.Set("preference_type", std::string(preferenceType));
+    properties.Set("preference_value", preferenceValue);
+    LogUserPreferenceEvent(properties);
 }
 
 bool SettingsWindow::IsOpen() const {
@@ -210,23 +248,192 @@ Engine::GameObject& AddPanel(SettingsWindow& window, Engine::GameObject& tabs, E
     return panel;
 }
 
+Engine::Button* AddButton(Engine::GameObject& panel, const char* name, const char* key) {
+    Engine::GameObject& object = AddLabelled(panel, name, key);
+    object.AddComponent<Engine::Image>();
+    return object.AddComponent<Engine::Button>();
+}
+
+template <class Panel> void AddDefaultsButton(Engine::GameObject& content, Panel& settings) {
+    AddButton(content, "Defaults", "UI_SETTINGS_BTN_DEFAULT")->onClick().AddListener({&settings, &Panel::SetDefaultValues});
+}
+
+// A button whose caption the panel writes itself.
+Engine::Button* AddCaptionedButton(Engine::GameObject& panel, const char* name, Engine::Ref<Engine::Text>& caption) {
+    Engine::GameObject& object = Engine::CreateUIChild(panel, name);
+    caption = Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>();
+    object.AddComponent<Engine::Image>();
+    return object.AddComponent<Engine::Button>();
+}
+
+void AddGraphicsPanel(SettingsWindow& window, Engine::GameObject& tabs, Engine::GameObject& panels,
+                      const SettingsPlatform& platform) {
+    Engine::GameObject& content = AddPanel(window, tabs, panels, SettingPanelType::Graphics, "GraphicsSettings",
+                                           "UI_SETTINGS_TAB_GRAPHICS");
+    auto* graphics = content.AddComponent<GraphicsSettings>();
+    graphics->_presets = GraphicsSettings::BuiltInPresets();
+    graphics->_changeScale = platform.ChangeScale;
+    Engine::Slider* preset = AddSlider(content, "Preset", "UI_SETTINGS_GRAPHICS_TXT_PRESET");
+    preset->setWholeNumbers(true);
+    preset->setMaxValue(static_cast<float>(graphics->_presets.size() - 1));
+    graphics->_presetSlider = preset;
+    Engine::Button* fps = AddCaptionedButton(content, "FrameRate", graphics->_fpsText);
+    fps->onClick().AddListener({graphics, &GraphicsSettings::ChangeFPS});
+    graphics->_screenScaleSlider = AddSlider(content, "ScreenScale", "UI_SETTINGS_GRAPHICS_TXT_SCALE");
+    AddButton(content, "ApplyScale", "UI_SETTINGS_BTN_APPLY")
+        ->onClick()
+        .AddListener({graphics, &GraphicsSettings::OnScreenScaleApplyClicked});
+    graphics->_shadowToggle = AddToggle(content, "Shadows", "UI_SETTINGS_GRAPHICS_TXT_SHADOWS");
+    graphics->_dynamicPropsToggle = AddToggle(content, "DynamicProps", "UI_SETTINGS_GRAPHICS_TXT_DYNAMIC_PROPS");
+    graphics->_animalsAndCritterToggle = AddToggle(content, "Animals", "UI_SETTINGS_GRAPHICS_TXT_ANIMALS");
+    graphics->_interfaceAnimationsToggle =
+        AddToggle(content, "InterfaceAnimations", "UI_SETTINGS_GRAPHICS_TXT_INTERFACE_ANIMATIONS");
+    graphics->_enhancedEffectsToggle = AddToggle(content, "EnhancedEffects", "UI_SETTINGS_GRAPHICS_TXT_ENHANCED_EFFECTS");
+    graphics->_miscEffectsToggle = AddToggle(content, "MiscEffects", "UI_SETTINGS_GRAPHICS_TXT_MISC_EFFECTS");
+    graphics->_improvedAimingToggle = AddToggle(content, "ImprovedAiming", "UI_SETTINGS_GRAPHICS_TXT_IMPROVED_AIMING");
+    AddDefaultsButton(content, *graphics);
+    window._panels.back().ReactiveSettings = graphics;
+    window._graphicsSettings = graphics;
+}
+
+void AddControlPanel(SettingsWindow& window, Engine::GameObject& tabs, Engine::GameObject& panels) {
+    Engine::GameObject& content = AddPanel(window, tabs, panels, SettingPanelType::Control, "ControlSettings",
+                                           "UI_SETTINGS_TAB_CONTROL");
+    auto* control = content.AddComponent<ControlSettings>();
+    control->_sensitivitySlider = AddSlider(content, "Sensitivity", "UI_SETTINGS_CONTROL_TXT_SENSITIVITY");
+    control->_staticStickPositionToggle = AddToggle(content, "FixedStick", "UI_SETTINGS_CONTROL_TXT_FIXED_STICK");
+    control->_stickAlphaToggle = AddToggle(content, "StickAlpha", "UI_SETTINGS_CONTROL_TXT_STICK_ALPHA");
+    control->_isAimAssistToggle = AddToggle(content, "AimAssist", "UI_SETTINGS_CONTROL_TXT_AIM_ASSIST");
+    control->_healthNumbersToggle = AddToggle(content, "HealthNumbers", "UI_SETTINGS_CONTROL_TXT_HEALTH_NUMBERS");
+    AddDefaultsButton(content, *control);
+    window._panels.back().ReactiveSettings = control;
+}
+
+void AddAimPanel(SettingsWindow& window, Engine::GameObject& tabs, Engine::GameObject& panels) {
+    Engine::GameObject& content =
+        AddPanel(window, tabs, panels, SettingPanelType::Aim, "AimSettings", "UI_SETTINGS_TAB_AIM");
+    auto* aim = content.AddComponent<AimSettings>();
+    aim->_spellsAimAlphaSlider = AddSlider(content, "Opacity", "UI_SETTINGS_AIM_TXT_ALPHA");
+    Engine::Button* color = AddButton(content, "Color", "UI_SETTINGS_AIM_TXT_COLOR");
+    aim->_colorPickerImage = color->gameObject().GetComponent<Engine::Image>();
+    color->onClick().AddListener({aim, &AimSettings::SetColor});
+    Engine::GameObject& samples = Engine::CreateUIChild(content, "Samples");
+    for (const char* name : {"Circle", "Line", "Cone"}) {
+        aim->_aimImages.emplace_back(Engine::CreateUIChild(samples, name).AddComponent<Engine::Image>());
+    }
+    AddDefaultsButton(content, *aim);
+    window._panels.back().ReactiveSettings = aim;
+}
+
+void AddCameraPanel(SettingsWindow& window, Engine::GameObject& tabs, Engine::GameObject& panels) {
+    Engine::GameObject& content = Engine::StretchOverParent(
+        AddPanel(window, tabs, panels, SettingPanelType::Camera, "CameraSettings", "UI_SETTINGS_TAB_CAMERA"));
+    auto* camera = content.AddComponent<CameraSetting>();
+    camera->_preview = Engine::CreateUIChild(content, "Preview").AddComponent<Engine::Image>();
+    Engine::Button* view = AddCaptionedButton(content, "View", camera->_setCameraViewButtonText);
+    camera->_cameraButtonObject = &view->gameObject();
+    view->onClick().AddListener({camera, static_cast<void (CameraSetting::*)()>(&CameraSetting::SetCameraView)});
+    camera->_setCameraViewButtonTexts = {"UI_SETTINGS_CAMERA_BTN_FULL", "UI_SETTINGS_CAMERA_BTN_WIDE",
+                                         "UI_SETTINGS_CAMERA_BTN_ULTRA"};
+    camera->_tabsHolder = &Engine::RectOf(tabs);
+    AddDefaultsButton(content, *camera);
+    window._panels.back().ReactiveSettings = camera;
+}
+
+
+Engine::Toggle* AddEngineToggle(Engine::GameObject& panel, const char* name, const char* key) {
+    Engine::GameObject& row = AddLabelled(panel, name, key);
+    Engine::GameObject& box = Engine::CreateUIChild(row, "Toggle");
+    box.AddComponent<Engine::Image>();
+    return box.AddComponent<Engine::Toggle>();
+}
+
+PushNotificationsSettingsWindow& AddPushNotificationsWindow(Engine::GameObject& parent,
+                                                            const SettingsPlatform& platform) {
+    Engine::GameObject& holder = Engine::CreateUIChild(parent, "PushNotifications");
+    holder.SetActive(false);
+    Engine::GameObject& content = Engine::CreateUIChild(holder, "Window");
+    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &content.transform();
+    animator->_canvasGroup = holder.AddComponent<Engine::CanvasGroup>();
+    auto* push = holder.AddComponent<PushNotificationsSettingsWindow>();
+    push->_window = &content;
+    push->_notificationsPermission = platform.NotificationsPermission;
+    AddLabelled(content, "Header", "UI_SETTINGS_PUSH_TXT_HEADER");
+    push->_amuletTomeToggle = AddEngineToggle(content, "AmuletTome", "UI_SETTINGS_PUSH_TXT_AMULET_TOME");
+    push->_freeTomeToggle = AddEngineToggle(content, "FreeTome", "UI_SETTINGS_PUSH_TXT_FREE_TOME");
+    push->_tomeReadyToggle = AddEngineToggle(content, "TomeReady", "UI_SETTINGS_PUSH_TXT_TOME_READY");
+    push->_newOfferlToggle = AddEngineToggle(content, "NewOffer", "UI_SETTINGS_PUSH_TXT_NEW_OFFER");
+    for (const Engine::Ref<Engine::Toggle>* toggle :
+         {&push->_amuletTomeToggle, &push->_freeTomeToggle, &push->_tomeReadyToggle, &push->_newOfferlToggle}) {
+        toggle->Get()->onValueChanged().AddListener([self = Engine::Ref<PushNotificationsSettingsWindow>(push)](bool) {
+            if (PushNotificationsSettingsWindow* window = self.Get()) {
+                window->PlayClickToggleSound();
+            }
+        });
+    }
+    push->_allNotificationsBtn = AddButton(content, "All", "UI_SETTINGS_PUSH_BTN_ALL");
+    AddButton(content, "Close", "UI_SETTINGS_BTN_CLOSE")
+        ->onClick()
+        .AddListener({push, &PushNotificationsSettingsWindow::HideWindow});
+    auto* registration = content.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    return *push;
+}
+
+void AddMainPanel(SettingsWindow& window, Engine::GameObject& content, const SettingsPlatform& platform) {
+    auto* main = content.AddComponent<MainSettings>();
+    Engine::GameObject& language = AddLabelled(content, "Language", "UI_SETTINGS_MAIN_TXT_LANGUAGE");
+    Engine::GameObject& head = Engine::CreateUIChild(language, "DropDown");
+    head.AddComponent<Engine::Image>();
+    head.AddComponent<Engine::Button>();
+    Engine::GameObject& items = Engine::CreateUIChild(head, "Items");
+    auto* itemsGroup = items.AddComponent<Engine::CanvasGroup>();
+    itemsGroup->setAlpha(0);
+    itemsGroup->setBlocksRaycasts(false);
+    RegisterLanguageItemTemplate();
+    auto* dropdown = head.AddComponent<LanguageDropDown>();
+    dropdown->_itemTemplate = std::string(LanguageItemTemplate);
+    dropdown->_itemsHolder = &items.transform();
+    dropdown->_itemsCanvasGroup = itemsGroup;
+    dropdown->_selectedOptionText = Engine::CreateUIChild(head, "Selected").AddComponent<Engine::Text>();
+    main->_languageDropdown = dropdown;
+    main->_languageDataList = {{.Id = "English", .LocText = "UI_SETTINGS_LANGUAGE_ENGLISH"},
+                               {.Id = "Russian", .LocText = "UI_SETTINGS_LANGUAGE_RUSSIAN"},
+                               {.Id = "Thai", .LocText = "UI_SETTINGS_LANGUAGE_THAI"}};
+    main->_teamInviteToggle = AddToggle(content, "TeamInvites", "UI_SETTINGS_MAIN_TXT_TEAM_INVITES");
+    main->_cameraShuflToggle = AddToggle(content, "CameraShake", "UI_SETTINGS_MAIN_TXT_CAMERA_SHAKE");
+    main->_notificationsVibroToggle = AddToggle(content, "Vibration", "UI_SETTINGS_MAIN_TXT_VIBRATION");
+    AddButton(content, "PushNotificationsButton", "UI_SETTINGS_MAIN_BTN_NOTIFICATIONS")
+        ->onClick()
+        .AddListener({main, &MainSettings::OnPushNotificationsButtonClicked});
+    AddButton(content, "HelpAndSupport", "UI_SETTINGS_MAIN_BTN_SUPPORT")
+        ->onClick()
+        .AddListener({&window, &SettingsWindow::HelpAndSupport});
+    AddDefaultsButton(content, *main);
+    main->_pushNotificationsSettings = &AddPushNotificationsWindow(content, platform);
+    window._panels.front().ReactiveSettings = main;
+}
 } // namespace
 
-Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas) {
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "SettingsWindow");
-    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas, const SettingsPlatform& platform) {
+    // The window covers the screen: the camera panel reads the screen's shape from its own rect.
+    Engine::GameObject& holder = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "SettingsWindow"));
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(holder, "Window"));
     window.SetActive(false);
     auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &window.transform();
     animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& tabs = Engine::CreateUIChild(window, "Tabs");
-    Engine::GameObject& panels = Engine::CreateUIChild(window, "Panels");
+    Engine::GameObject& panels = Engine::StretchOverParent(Engine::CreateUIChild(window, "Panels"));
     Engine::GameObject& mainPanel = Engine::CreateUIChild(panels, "MainSettings");
     auto* settings = holder.AddComponent<SettingsWindow>();
     settings->_window = &window;
     settings->_mainPanel = &mainPanel;
 
     AddPanel(*settings, tabs, panels, SettingPanelType::Main, "MainTab", "UI_SETTINGS_TAB_MAIN", &mainPanel);
+    AddMainPanel(*settings, mainPanel, platform);
+    AddGraphicsPanel(*settings, tabs, panels, platform);
 
     Engine::GameObject& sound =
         AddPanel(*settings, tabs, panels, SettingPanelType::Sound, "SoundSettings", "UI_SETTINGS_TAB_SOUND");
@@ -250,6 +457,9 @@ Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas) {
     interface->_showPlayersName = AddToggle(ui, "PlayersName", "UI_SETTINGS_INTERFACE_TXT_NAMES");
     interface->_showPlayersHealth = AddToggle(ui, "PlayersHealth", "UI_SETTINGS_INTERFACE_TXT_HEALTH");
     settings->_panels.back().ReactiveSettings = interface;
+    AddControlPanel(*settings, tabs, panels);
+    AddAimPanel(*settings, tabs, panels);
+    AddCameraPanel(*settings, tabs, panels);
 
     Engine::GameObject& privacyPanel =
         AddPanel(*settings, tabs, panels, SettingPanelType::Privacy, "PrivacySettings", "UI_SETTINGS_TAB_PRIVACY");

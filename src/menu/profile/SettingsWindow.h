@@ -10,7 +10,10 @@
 #include "menu/shell/home/MenuUnits.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -24,6 +27,7 @@ class IWindowAnimator;
 
 namespace VT::MainMenuClasses::View::SettingsWindowClasses {
 
+class GraphicsSettings;
 class ReactiveSettings;
 class SettingTab;
 
@@ -58,6 +62,8 @@ public:
     Engine::Ref<Engine::GameObject> _mainPanel;
     // The first one opens first.
     std::vector<SettingPanel> _panels;
+    // Told the stored scale each time its panel is selected, before that panel shows.
+    Engine::Ref<GraphicsSettings> _graphicsSettings;
 
     void Open() override;
     bool IsOpen() const;
@@ -65,6 +71,9 @@ public:
     void HideWindow() override;
     // A tab's click: hides the visible panel and shows the tapped one; nothing for the visible one.
     void OnSelectedPanelChangedHandler(const SettingPanel* panel);
+    // The support desk's questions in the player's language, with the player's metadata once a profile is held.
+    void HelpAndSupport();
+    static void LogUserPreference(std::string_view preferenceType, const std::string& preferenceValue);
     // The visible panel's type; none while hidden.
     std::optional<SettingPanelType> SelectedType() const;
 
@@ -84,7 +93,15 @@ private:
     bool _tabsConnected = false;
 };
 
+// What the panels need of the platform under the menu.
+struct SettingsPlatform {
+    // The screen-scale controller's next scale.
+    std::function<void(float)> ChangeScale;
+    // The system's notification permission.
+    std::function<bool()> NotificationsPermission;
+};
+
 // The window under the menu's canvas, hidden until opened; gives its main panel.
-Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas);
+Engine::GameObject& AddSettingsWindow(Engine::GameObject& menuCanvas, const SettingsPlatform& platform = {});
 
 } // namespace VT::MainMenuClasses::View::SettingsWindowClasses

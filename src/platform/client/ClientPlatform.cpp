@@ -499,7 +499,16 @@ ClientLayers AssembleClientLayers() {
             MainMenu::AddDailyQuestsButtonGroups(hub->GetQuestButton()->gameObject());
         }
         // The settings window behind the hub's settings button, with the social sign-in row.
-        Social::AddSignInChooser(MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas));
+        const MainMenuClasses::View::SettingsWindowClasses::SettingsPlatform settingsPlatform{
+            .ChangeScale =
+                [](float coefficient) {
+                    if (ScreenScaleController* scale = ScreenScaleController::Instance()) {
+                        scale->ChangeScale(coefficient);
+                    }
+                },
+            .NotificationsPermission = [] { return NotificationSystem::IsNotificationsEnabled(); }};
+        Social::AddSignInChooser(
+            MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas, settingsPlatform));
         // The nickname change window, which opens by force when the stored nickname breaks the rules.
         MainMenuClasses::View::ChangeNameWindowClasses::AddChangeNameWindow(menuCanvas);
         // The avatar change window, opened by the trophy road's avatar reward with the won avatar first.

@@ -16,6 +16,9 @@ struct DeskState {
     std::string AppId;
     std::optional<SupportDesk::User> User;
     std::optional<std::string> DeviceToken;
+    std::optional<std::string> Language;
+    std::vector<std::optional<SupportDesk::Config>> FAQs;
+    std::vector<std::string> Articles;
 };
 
 Engine::PerWorld<DeskState> s_desk;
@@ -42,6 +45,30 @@ void SupportDesk::RegisterDeviceToken(const std::string& token) {
         Engine::Log::AddSecret(token);
     }
     s_desk->DeviceToken = token;
+}
+
+void SupportDesk::SetLanguage(const std::string& language) {
+    s_desk->Language = language;
+}
+
+void SupportDesk::ShowFAQs(std::optional<Config> config) {
+    s_desk->FAQs.push_back(std::move(config));
+}
+
+void SupportDesk::ShowSingleFAQ(const std::string& publishId) {
+    s_desk->Articles.push_back(publishId);
+}
+
+std::optional<std::string> SupportDesk::Language() {
+    return s_desk->Language;
+}
+
+const std::vector<std::optional<SupportDesk::Config>>& SupportDesk::ShownFAQs() {
+    return s_desk->FAQs;
+}
+
+const std::vector<std::string>& SupportDesk::ShownArticles() {
+    return s_desk->Articles;
 }
 
 int SupportDesk::InstallCount() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace Sdk {
 
@@ -16,15 +19,26 @@ public:
         std::optional<std::string> Email;
     };
 
+    // The configuration map of a question list: section name to its entries.
+    using Config = std::map<std::string, std::map<std::string, std::variant<float, std::string>>>;
+
     static void Install(const std::string& apiKey, const std::string& domain, const std::string& appId);
     static void Login(User user);
     static void RegisterDeviceToken(const std::string& token);
+    // A two-letter code.
+    static void SetLanguage(const std::string& language);
+    static void ShowFAQs(std::optional<Config> config);
+    static void ShowSingleFAQ(const std::string& publishId);
 
     // What the desk was told, for the scripts that check it.
     static int InstallCount();
     static bool InstalledWith(const std::string& apiKey, const std::string& domain, const std::string& appId);
     static std::optional<User> LoggedInUser();
     static std::optional<std::string> DeviceToken();
+    static std::optional<std::string> Language();
+    // Each opening of the question list, with its map.
+    static const std::vector<std::optional<Config>>& ShownFAQs();
+    static const std::vector<std::string>& ShownArticles();
     static void Reset();
 };
 
