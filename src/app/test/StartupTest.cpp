@@ -414,7 +414,8 @@ struct StartupTest : Testing::AppFixture {
 
     // Frames until done() holds, bounded in real time. The clock stands still while a request or the
     // socket's opening is on the wire, so the backend answers within a frame of game time however slow the
-    // machine is.
+    // machine is. done() is asked after every frame, those of no time too: a case that acts at a step must
+    // not find the start-up gone past it because other answers were still on the wire.
     // `inFlightAllowed` requests may stay on the wire while the clock runs (one held back by the backend).
     bool Until(const std::function<bool()>& done, double seconds = 60, std::size_t inFlightAllowed = 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -426,6 +427,9 @@ struct StartupTest : Testing::AppFixture {
                 }
                 runtime.RunFrames(1, 0.0);
                 Testing::AwaitPosted(runtime);
+                if (done()) {
+                    return true;
+                }
             }
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
