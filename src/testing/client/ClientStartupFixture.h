@@ -53,6 +53,9 @@
 
 namespace VT::Testing {
 
+// The player a returning device of these cases signs in as.
+inline constexpr const char* Me = "player-1";
+
 // A server clock the test moves by hand, read by the profile and the menu's offers.
 struct ManualServerClock final : IServerTimeInformer {
     DateTime now = DateTime(2026, 3, 10, 12, 0, 0, 0, DateTimeKind::Utc);

@@ -24,7 +24,7 @@ using MainMenu::Clans::HelpRequestNotificationMini;
 using MainMenu::Clans::HelpRequestNotificationWindow;
 using MainMenu::Clans::PresenterItemView;
 
-constexpr const char* Me = "player-1";
+using Testing::Me;
 constexpr const char* Giver = "player-2";
 
 // The client as its executable starts it, against the test backend, with clan members' gifts of the rare card

@@ -43,7 +43,7 @@ using MainMenu::Friend::ActivityItemType;
 using MainMenu::Friend::ActivityScrollView;
 using MainMenu::Friend::QuickGiftView;
 
-constexpr const char* Me = "player-1";
+using Testing::Me;
 
 struct FriendsEndToEndTest : Testing::ClientStartupFixture {
     FriendsEndToEndTest() : ClientStartupFixture(Me) {}

@@ -31,7 +31,7 @@
 namespace VT {
 namespace {
 
-constexpr const char* Me = "player-1";
+using Testing::Me;
 
 struct PlayerActivityEndToEndTest : Testing::ClientStartupFixture {
     PlayerActivityEndToEndTest() : ClientStartupFixture(Me) {}
