@@ -291,7 +291,67 @@ void SquadPlayerPresenter::Clear() {
     View().SetState(SquadPlayerState::Empty);
 }
 
-void SquadPlayerPresenter::SetPosition(std::int32_t, bool) {}
+void SquadPlayerPresenter::SetPosition(std::int32_t place, bool squadIsFull) {
+    if (!_fullSquadView) {
+        _fullSquadView = GetComponent<IFullSquadPlayerView>();
+    }
+    if (!_fullSquadView) {
+        return;
+    }
+    if (squadIsFull) {
+        _fullSquadView->UpdateAvatarFrame(place);
+        _fullSquadView->UpdateLevelFrame(place);
+        _fullSquadView->UpdateNicknameColor(place);
+    } else {
+        _fullSquadView->ResetAvatarFrame();
+        _fullSquadView->ResetLevelFrame();
+        _fullSquadView->ResetNicknameColor();
+    }
+}
+
+namespace {
+
+const Engine::Color* ColorOfPlace(const std::vector<Engine::Color>& colors, std::int32_t place) {
+    return place >= 0 && static_cast<std::size_t>(place) < colors.size() ? &colors[static_cast<std::size_t>(place)]
+                                                                          : nullptr;
+}
+
+template <class Graphic> void Paint(const Engine::Ref<Graphic>& graphic, const Engine::Color* color) {
+    Graphic* live = graphic.Get();
+    if (live && color) {
+        live->setColor(*color);
+    }
+}
+
+} // namespace
+
+void FullSquadPlayerView::UpdateAvatarFrame(std::int32_t place) {
+    for (const auto& frame : _frameImages) {
+        Paint(frame, ColorOfPlace(_frameColors, place));
+    }
+}
+
+void FullSquadPlayerView::UpdateLevelFrame(std::int32_t place) {
+    Paint(_levelButtonImage, ColorOfPlace(_frameColors, place));
+}
+
+void FullSquadPlayerView::UpdateNicknameColor(std::int32_t place) {
+    Paint(_nicknameText, ColorOfPlace(_nicknameColors, place));
+}
+
+void FullSquadPlayerView::ResetAvatarFrame() {
+    for (const auto& frame : _frameImages) {
+        Paint(frame, &_defaultFrameColor);
+    }
+}
+
+void FullSquadPlayerView::ResetLevelFrame() {
+    Paint(_levelButtonImage, &_defaultFrameColor);
+}
+
+void FullSquadPlayerView::ResetNicknameColor() {
+    Paint(_nicknameText, &_defaultNicknameColor);
+}
 
 void FriendView::Start() {
     Listen(_avatarButton, this, _onAvatarPressed);

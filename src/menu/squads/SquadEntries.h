@@ -4,6 +4,7 @@
 #include "data/messages/ChatTypeHelper.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/UIEvent.h"
 #include "menu/squads/SquadsWindowModel.h"
@@ -124,6 +125,38 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
+// The look of a place in a full squad: the frame and nickname colours of the squad's first, second … member.
+class IFullSquadPlayerView {
+public:
+    virtual ~IFullSquadPlayerView() = default;
+    virtual void UpdateAvatarFrame(std::int32_t place) = 0;
+    virtual void UpdateLevelFrame(std::int32_t place) = 0;
+    virtual void UpdateNicknameColor(std::int32_t place) = 0;
+    virtual void ResetAvatarFrame() = 0;
+    virtual void ResetLevelFrame() = 0;
+    virtual void ResetNicknameColor() = 0;
+};
+
+// Colours by place for a member card or a chat message; a place with no colour of its own leaves the colour as
+// it is.
+class FullSquadPlayerView : public Engine::MonoBehaviour, public IFullSquadPlayerView {
+public:
+    std::vector<Engine::Ref<Engine::Image>> _frameImages;
+    Engine::Ref<Engine::Image> _levelButtonImage;
+    std::vector<Engine::Color> _frameColors;
+    Engine::Color _defaultFrameColor = Engine::Color::white;
+    Engine::Ref<Engine::Text> _nicknameText;
+    std::vector<Engine::Color> _nicknameColors;
+    Engine::Color _defaultNicknameColor = Engine::Color::white;
+
+    void UpdateAvatarFrame(std::int32_t place) override;
+    void UpdateLevelFrame(std::int32_t place) override;
+    void UpdateNicknameColor(std::int32_t place) override;
+    void ResetAvatarFrame() override;
+    void ResetLevelFrame() override;
+    void ResetNicknameColor() override;
+};
+
 // A member card's host side: what the squad window and the invitation pop-up give it, passed to its view, and
 // its buttons raised with the member's profile.
 class SquadPlayerPresenter : public Engine::MonoBehaviour {
@@ -159,6 +192,7 @@ private:
     void AvatarPressed();
 
     ISquadPlayerView* _view = nullptr;
+    IFullSquadPlayerView* _fullSquadView = nullptr;
     Model::SquadsWindowClasses::ISquadPlayerModel* _model = nullptr;
     std::string _awaitingProfileId;
 };

@@ -61,6 +61,7 @@ void ChatMessage::Awake() {
             }
         });
     }
+    _fullSquadPlayerView = GetComponent<IFullSquadPlayerView>();
 }
 
 void ChatMessage::Start() {
@@ -120,12 +121,11 @@ void ChatMessage::SetBackgroundColor(const Engine::Color& color) {
 }
 
 void ChatMessage::SetFullSquadView(std::int32_t position) {
-    IFullSquadPlayerView* look = position < 0 ? nullptr : GetComponent<IFullSquadPlayerView>();
-    if (!look) {
+    if (position < 0 || !_fullSquadPlayerView) {
         return;
     }
-    look->UpdateAvatarFrame(position);
-    look->UpdateNicknameColor(position);
+    _fullSquadPlayerView->UpdateAvatarFrame(position);
+    _fullSquadPlayerView->UpdateNicknameColor(position);
 }
 
 void ChatMessage::SetActiveButton(bool value) {

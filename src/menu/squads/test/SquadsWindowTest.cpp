@@ -1,12 +1,15 @@
 #include "menu/squads/SquadsWindow.h"
 
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
+#include "menu/squads/SquadEntries.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/test/SquadsFixture.h"
@@ -21,6 +24,7 @@
 namespace VT {
 namespace {
 
+using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using PlayerStatus = DataContainers::PlayerStatus;
@@ -121,6 +125,31 @@ TEST_F(SquadsWindowTest, AMiddleMemberLeavingMovesTheNextOneUp) {
     EXPECT_EQ(Slot(1).Model().GetData()->UserId, "b") << "moved up until b's own profile comes";
     EXPECT_EQ(Slot(2).AwaitingProfileId(), "");
     EXPECT_TRUE(Child("Members/Member2/Empty").activeSelf());
+}
+
+TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
+    const auto colours = [&](int i) {
+        auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
+        return std::vector<Engine::Color>{Child("Members/Member" + std::to_string(i) + "/Player/Nickname")
+                                              .GetComponent<Engine::Text>()
+                                              ->color(),
+                                          look->_frameImages[0]->color(), look->_levelButtonImage->color()};
+    };
+    const auto byPlace = [&](int i) {
+        auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
+        const auto at = static_cast<std::size_t>(i);
+        return std::vector<Engine::Color>{look->_nicknameColors.at(at), look->_frameColors.at(at),
+                                          look->_frameColors.at(at)};
+    };
+    const std::vector<Engine::Color> plain(3, Engine::Color::white);
+    squad->SetCurrentSquad(MakeSquad({"me", "a", "b"}), "me");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(colours(i), byPlace(i)) << "place " << i;
+    }
+    squad->SetCurrentSquad(MakeSquad({"me", "b"}), "me");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(colours(i), plain) << "place " << i << " of two";
+    }
 }
 
 TEST_F(SquadsWindowTest, TheChatHearsANewChatOnlyForAnotherSquadThanTheStoredOne) {
