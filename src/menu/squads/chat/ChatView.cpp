@@ -62,6 +62,7 @@ void ChatMessage::Awake() {
         });
     }
     _fullSquadPlayerView = GetComponent<IFullSquadPlayerView>();
+    Localization::OnLanguageChange() += {this, &ChatMessage::LanguageChanged};
 }
 
 void ChatMessage::Start() {
@@ -71,6 +72,14 @@ void ChatMessage::Start() {
 
 void ChatMessage::OnDestroy() {
     *_alive = false;
+    Localization::OnLanguageChange() -= {this, &ChatMessage::LanguageChanged};
+}
+
+void ChatMessage::LanguageChanged() {
+    // A player's own words have no key and stay as written.
+    if (!_textFormat.empty()) {
+        OnLanguageChanged();
+    }
 }
 
 void ChatMessage::SetLocMessage(std::string key, std::vector<std::string> arguments) {

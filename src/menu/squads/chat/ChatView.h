@@ -78,6 +78,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void LanguageChanged();
+
     Engine::Ref<Engine::RectTransform> _rectTransform;
     IFullSquadPlayerView* _fullSquadPlayerView = nullptr;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
