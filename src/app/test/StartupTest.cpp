@@ -252,8 +252,7 @@ public:
     SquadMate(TestBackend& backend, const std::string& members = "")
         : Profile(backend, Mate), Account(backend, Profile), _backend(backend),
           _device("mate-device-" + std::to_string(::getpid())) {
-        Profile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3)" + members + "}",
-                            3);
+        Profile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3)" + members + "}", 3);
         Account.AddKnownToken("Device", _device);
     }
     // `variables`: more of its environment, "NAME=value".

@@ -313,7 +313,7 @@ namespace {
 
 const Engine::Color* ColorOfPlace(const std::vector<Engine::Color>& colors, std::int32_t place) {
     return place >= 0 && static_cast<std::size_t>(place) < colors.size() ? &colors[static_cast<std::size_t>(place)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 template <class Graphic> void Paint(const Engine::Ref<Graphic>& graphic, const Engine::Color* color) {

@@ -5,10 +5,10 @@
 #include "data/localization/Localization.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
-#include "engine/ui/Image.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -280,9 +280,9 @@ TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
     // Place -1: the look stays as made.
     for (const auto& [players, sender, place] :
          std::vector<std::tuple<std::vector<std::string>, std::string, std::int32_t>>{{{"me", "a", "b"}, "b", 2},
-                                                                                     {{"me", "a", "b"}, "me", 0},
-                                                                                     {{"me", "a"}, "a", -1},
-                                                                                     {{"me", "a", "b"}, "B", -1}}) {
+                                                                                      {{"me", "a", "b"}, "me", 0},
+                                                                                      {{"me", "a"}, "a", -1},
+                                                                                      {{"me", "a", "b"}, "B", -1}}) {
         Join(players);
         chat->Dispose();
         chat->HandleMessage(*Text("x", 1, sender, "hi"));

@@ -130,10 +130,9 @@ TEST_F(SquadsWindowTest, AMiddleMemberLeavingMovesTheNextOneUp) {
 TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
     const auto colours = [&](int i) {
         auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
-        return std::vector<Engine::Color>{Child("Members/Member" + std::to_string(i) + "/Player/Nickname")
-                                              .GetComponent<Engine::Text>()
-                                              ->color(),
-                                          look->_frameImages[0]->color(), look->_levelButtonImage->color()};
+        return std::vector<Engine::Color>{
+            Child("Members/Member" + std::to_string(i) + "/Player/Nickname").GetComponent<Engine::Text>()->color(),
+            look->_frameImages[0]->color(), look->_levelButtonImage->color()};
     };
     const auto byPlace = [&](int i) {
         auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
