@@ -8,6 +8,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "menu/cards/views/CompactCardViews.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -148,6 +151,9 @@ void SquadPlayerView::SetLoadingAnimation(bool running) {
     _loadingContent.Invoke(running);
     _playerViewContent.Invoke(!running);
     _loadingAnimationRuns = running;
+    if (Shell::LoadingAnimation* spinner = _loadingAnim.Get()) {
+        spinner->Play(running);
+    }
 }
 
 void SquadPlayerView::SetNickname(const std::string& nickname) {
@@ -169,14 +175,37 @@ void SquadPlayerView::SetRating(std::int64_t rating) {
     SetLabel(_playerRatingText, std::to_string(rating));
 }
 
-void SquadPlayerView::SetLeague(std::int32_t, std::int32_t) {}
+void SquadPlayerView::SetLeague(std::int32_t leagueNumber, std::int32_t stageId) {
+    if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->Init(leagueNumber, stageId);
+    }
+}
+
+void SquadPlayerView::SetTopRank(std::int32_t rank) {
+    _topRank = rank;
+    if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->SetRank(rank);
+    }
+}
 
 void SquadPlayerView::SetCardsData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+    if (SquadPlayerCardsView* cards = _playerCards.Get()) {
+        cards->SetData(cardIds, deckName);
+    }
+}
+
+void SquadPlayerCardsView::SetData(const std::vector<std::string>& cardIds, const std::string& deckName) {
     std::int32_t manaSum = 0;
-    for (const std::string& id : cardIds) {
-        if (const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id)) {
-            manaSum += card->ManaCost();
+    for (std::size_t i = 0; i < cardIds.size(); ++i) {
+        const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardIds[i]);
+        if (!card) {
+            continue;
         }
+        if (ProfileCardView* view = i < _cards.size() ? _cards[i].Get() : nullptr) {
+            view->Show();
+            view->SetData(card);
+        }
+        manaSum += card->ManaCost();
     }
     SetLabel(_avgManaCount, AverageManaText(manaSum, cardIds.size()));
     SetLabel(_deckNameText, Engine::TextMarkup::Escape(deckName));

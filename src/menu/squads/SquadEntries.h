@@ -23,6 +23,15 @@ class Image;
 class Text;
 } // namespace Engine
 
+class ProfileCardView;
+
+namespace VT::Shell {
+class LoadingAnimation;
+}
+namespace VT::MainMenu {
+class UILeagueIcon;
+}
+
 namespace VT::MainMenuClasses {
 
 // A piece of content switched on (true) or off (false); its listeners are bound where the content is built.
@@ -46,6 +55,17 @@ enum class SquadPlayerState : std::int32_t { Empty = 0, NotReady = 1, Ready = 2 
 // count), to one decimal with halves to even, written without a leading zero or a trailing ".0" ("3.2", "4",
 // ".5"); an empty deck has no average and shows nothing.
 std::string AverageManaText(std::int32_t manaSum, std::size_t idCount);
+
+// A member's deck: one small card per deck place, its name and its average mana cost.
+class SquadPlayerCardsView : public Engine::MonoBehaviour {
+public:
+    std::vector<Engine::Ref<ProfileCardView>> _cards;
+    Engine::Ref<Engine::Text> _deckNameText;
+    Engine::Ref<Engine::Text> _avgManaCount;
+
+    // A card the data lacks leaves its place as it was, though it counts in the average.
+    void SetData(const std::vector<std::string>& cardIds, const std::string& deckName);
+};
 
 class ISquadPlayerView {
 public:
@@ -82,8 +102,9 @@ public:
     Engine::Ref<Engine::GameObject> _playerView;
     Engine::Ref<Engine::Text> _readyText;
     Engine::Ref<Engine::Text> _notReadyText;
-    Engine::Ref<Engine::Text> _deckNameText;
-    Engine::Ref<Engine::Text> _avgManaCount;
+    Engine::Ref<SquadPlayerCardsView> _playerCards;
+    Engine::Ref<MainMenu::UILeagueIcon> _leagueIcon;
+    Engine::Ref<Shell::LoadingAnimation> _loadingAnim;
     BoolEvent _loadingContent, _playerViewContent, _leaderContent, _emptyContent, _playerContent, _readyContent,
         _notReadyContent, _disconnectedContent;
 
@@ -102,7 +123,7 @@ public:
     void SetActiveKickBtn(bool active) override;
     void SetActiveDeck(bool showDeck) override;
     void SetLoadingAnimation(bool running) override;
-    void SetTopRank(std::int32_t rank) override { _topRank = rank; }
+    void SetTopRank(std::int32_t rank) override;
 
     bool NicknameIsPlayer() const { return _nicknameIsPlayer; }
     bool LoadingAnimationRuns() const { return _loadingAnimationRuns; }

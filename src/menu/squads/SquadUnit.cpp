@@ -12,7 +12,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
@@ -87,6 +92,9 @@ FullSquadPlayerView& AddPlaceLook(Engine::GameObject& object, Engine::Image& fra
     return *look;
 }
 
+// The places of a member's deck on its card.
+constexpr int DeckPlaces = 8;
+
 SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     Engine::GameObject& slot = Engine::CreateUIChild(parent, "Member" + std::to_string(place));
     auto* view = slot.AddComponent<SquadPlayerView>();
@@ -102,10 +110,19 @@ SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     view->_kickPlayerButton = &NewButton(player, "Kick");
     view->_readyText = &Label(player, "Ready");
     view->_notReadyText = &Label(player, "NotReady");
-    view->_deckNameText = &Label(*view->_deckView, "DeckName");
-    view->_avgManaCount = &Label(*view->_deckView, "AverageMana");
+    auto* deck = view->_deckView->AddComponent<MainMenuClasses::SquadsWindow::SquadPlayerCardsView>();
+    deck->_deckNameText = &Label(*view->_deckView, "DeckName");
+    deck->_avgManaCount = &Label(*view->_deckView, "AverageMana");
+    for (int i = 0; i < DeckPlaces; ++i) {
+        deck->_cards.emplace_back(AddProfileCard(*view->_deckView, "Card" + std::to_string(i)));
+    }
+    view->_playerCards = deck;
+    view->_leagueIcon = AddLeagueIcon(Engine::CreateUIChild(player, "League"));
     Engine::GameObject& empty = Engine::CreateUIChild(slot, "Empty");
     Engine::GameObject& loading = Engine::CreateUIChild(slot, "Loading");
+    auto* spinner = loading.AddComponent<Shell::LoadingAnimation>();
+    spinner->_loadingImage = &Engine::RectOf(Engine::CreateUIChild(loading, "Spinner"));
+    view->_loadingAnim = spinner;
     Engine::GameObject& leader = Engine::CreateUIChild(player, "Leader");
     Engine::GameObject& disconnected = Engine::CreateUIChild(player, "Disconnected");
     Switch(view->_emptyContent, empty);

@@ -1,11 +1,16 @@
 #include "menu/squads/SquadsWindow.h"
 
+#include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
@@ -14,6 +19,8 @@
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/test/SquadsFixture.h"
 #include "profile/model/ShortProfileModel.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +156,40 @@ TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(colours(i), plain) << "place " << i << " of two";
     }
+}
+
+TEST_F(SquadsWindowTest, AMembersDeckShowsTheCardsTheDataHoldsAndAveragesOverEveryId) {
+    Engine::Testing::TempDir root;
+    for (auto [id, mana] : {std::pair{"c1", 3}, std::pair{"c2", 4}}) {
+        root.Write(std::string("DataContainers/Server/Cards/") + id + ".json",
+                   std::string(R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": ")") +
+                       id + R"(", "ManaCost": )" + std::to_string(mana) + "}");
+    }
+    const std::string before = Engine::Resources::Root();
+    Engine::Resources::SetRoot(root.Path().string());
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    auto* deck = Child("Members/Member1/Deck").GetComponent<MainMenuClasses::SquadsWindow::SquadPlayerCardsView>();
+    ASSERT_NE(deck, nullptr) << "the client's member card has a deck view";
+    std::vector<std::string> shown;
+    for (const auto& card : deck->_cards) {
+        card->Hide();
+    }
+    deck->SetData({"c1", "gone", "c2"}, "<b>Mine</b>");
+    for (const auto& card : deck->_cards) {
+        shown.push_back(card->gameObject().activeSelf() && card->ShownCard() ? card->ShownCard()->Id : "");
+    }
+    const std::string average = deck->_avgManaCount->text();
+    const std::string name = deck->_deckNameText->text();
+    Engine::Resources::SetRoot(before);
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "c1");
+    EXPECT_EQ(shown[1], "") << "a card the data lacks leaves its place as it was";
+    EXPECT_EQ(shown[2], "c2");
+    EXPECT_EQ(average, "2.3") << "7 over the three ids";
+    EXPECT_EQ(name, Engine::TextMarkup::Escape("<b>Mine</b>"));
 }
 
 TEST_F(SquadsWindowTest, TheChatHearsANewChatOnlyForAnotherSquadThanTheStoredOne) {
