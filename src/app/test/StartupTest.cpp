@@ -1555,6 +1555,32 @@ TEST_F(StartupTest, TwoSquadMembersChat) {
     EXPECT_EQ(chats->Items("squad", "sq-1").size(), 2u);
 }
 
+// The squad window's buttons take input only while the push socket is open: held closed they block nothing
+// and take no input; reopened they take input again.
+TEST_F(StartupTest, TheSquadWindowsButtonsTakeInputOnlyWhileThePushSocketIsOpen) {
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    auto* window = MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance();
+    ASSERT_NE(window, nullptr);
+    Engine::Transform* buttons = window->transform().Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    auto* panel = buttons->gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(panel, nullptr);
+    WebSocketClient& client = *ClientsSingleton::Instance()->WebSocketClient();
+    const auto takesInput = [&] { return panel->interactable() && panel->blocksRaycasts(); };
+    ASSERT_TRUE(Until([&] { return client.State().Value() == WebSocketClientState::Open; }));
+    EXPECT_TRUE(takesInput());
+
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    ASSERT_TRUE(backend.DropSocket());
+    ASSERT_TRUE(Until([&] { return client.State().Value() == WebSocketClientState::Closed; }));
+    EXPECT_FALSE(panel->interactable());
+    EXPECT_FALSE(panel->blocksRaycasts());
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return client.State().Value() == WebSocketClientState::Open; }));
+    EXPECT_TRUE(takesInput()) << "the reopened socket";
+}
+
 // Two clients, each assembled as the client's executable assembles it, on one backend: the player here and
 // its squad mate in a process of its own (the case below). The player makes a squad and invites the mate, who
 // accepts by push; they trade a line in the squad chat; the mate's friend gift reaches the player's inbox by

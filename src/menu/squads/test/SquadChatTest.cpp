@@ -2,11 +2,9 @@
 #include "menu/squads/chat/ChatView.h"
 
 #include "core/observables/ObservableCollection.h"
-#include "data/localization/Localization.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -19,7 +17,6 @@
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -327,20 +324,16 @@ TEST_F(SquadChatTest, ANoticeIsRewrittenInANewLanguageAndAPlayersLineIsNot) {
     chat->HandleMessage(*latency);
     chat->HandleMessage(*Text("t", 2, "a", "hi"));
     ASSERT_EQ(MessageText("lat"), "UI_BATTLE_TEAM_TXT_LATENCY");
-    // The language's texts come to hold the notice's key.
-    Engine::Testing::TempDir root;
-    root.Write("Localization/English.json", R"({"Culture": "en-US", "UI_BATTLE_TEAM_TXT_LATENCY": "{0} lags"})");
-    Engine::Resources::SetRoot(root.Path().string());
-    Engine::Resources::UnloadAll();
-    (void)Localization::SetDynamic(nullptr);
-    const std::string notice = MessageText("lat");
-    const std::string line = MessageText("t");
-    // Views gone with the chat hear the language no more.
-    chat->Dispose();
-    runtime.RunFrames(1, Dt);
-    Engine::Resources::SetRoot({});
-    Engine::Resources::UnloadAll();
-    (void)Localization::SetDynamic(nullptr);
+    std::string notice;
+    std::string line;
+    {
+        const Testing::LanguageTexts texts(R"(, "UI_BATTLE_TEAM_TXT_LATENCY": "{0} lags")");
+        notice = MessageText("lat");
+        line = MessageText("t");
+        // Views gone with the chat hear the language no more.
+        chat->Dispose();
+        runtime.RunFrames(1, Dt);
+    }
     EXPECT_EQ(notice, "B lags");
     EXPECT_EQ(line, "hi");
 }

@@ -18,7 +18,9 @@
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
+#include "profile/model/SquadPlayerProfileModel.h"
 #include "testing/SoftReset.h"
 #include "testing/TempDir.h"
 
@@ -32,6 +34,7 @@ namespace VT {
 namespace {
 
 using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
+using MainMenuClasses::SquadsWindow::ShortProfilePtr;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using PlayerStatus = DataContainers::PlayerStatus;
@@ -261,6 +264,15 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "amy");
     EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (5)"))
         << "everyone but the offline friend";
+}
+
+TEST_F(SquadsWindowTest, TheOnlineCountIsRewrittenInANewLanguage) {
+    std::string shown;
+    {
+        const Testing::LanguageTexts texts(R"(, "UI_BATTLE_TEAM_TXT_FRIENDS_ONLINE": "Friends online")");
+        shown = Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text();
+    }
+    EXPECT_EQ(shown, "Friends online (0)");
 }
 
 TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
