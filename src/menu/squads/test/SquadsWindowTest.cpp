@@ -266,6 +266,38 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
         << "everyone but the offline friend";
 }
 
+TEST_F(SquadsWindowTest, ANewFriendListKeepsOneEntryPerListedFriendAndClosingEmptiesTheList) {
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    presenter->Open(false);
+    auto* friends = VT::Friends::Instance();
+    ASSERT_NE(friends, nullptr);
+    const auto listed = [&] {
+        std::vector<std::string> ids;
+        for (const auto& entry : presenter->Friends()) {
+            ids.push_back(entry->ProfileId());
+        }
+        return ids;
+    };
+    // Equal in status, last seen and nickname: the list's order stands.
+    for (const auto& list : {std::vector<std::string>{"s1", "s2", "y"}, std::vector<std::string>{"s1", "s2", "y"}}) {
+        std::vector<ShortProfilePtr> profiles;
+        for (const std::string& id : list) {
+            profiles.push_back(Short(id, id == "y" ? "Yan" : "Sam"));
+        }
+        friends->OnFriendListReceived.Invoke(profiles);
+    }
+    for (const char* id : {"s1", "s2", "y"}) {
+        manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, id);
+    }
+    EXPECT_EQ(listed(), (std::vector<std::string>{"s1", "s2", "y"})) << "the same list again adds nobody";
+    friends->OnFriendListReceived.Invoke({Short("s2", "Sam")});
+    EXPECT_EQ(listed(), std::vector<std::string>{"s2"}) << "who left the list goes";
+
+    presenter->Close();
+    runtime.RunFrames(1, Dt);
+    EXPECT_EQ(Child("FriendsTab/Friends").transform().childCount(), 0);
+}
+
 TEST_F(SquadsWindowTest, TheOnlineCountIsRewrittenInANewLanguage) {
     std::string shown;
     {
@@ -273,6 +305,29 @@ TEST_F(SquadsWindowTest, TheOnlineCountIsRewrittenInANewLanguage) {
         shown = Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text();
     }
     EXPECT_EQ(shown, "Friends online (0)");
+}
+
+TEST_F(SquadsWindowTest, AFoundMatchWithdrawsOnlyAReadyPlayersReadiness) {
+    for (const auto& [ready, withdrawn] :
+         {std::pair{std::vector<std::string>{"a"}, 0u}, std::pair{std::vector<std::string>{"me", "a"}, 1u}}) {
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, ready), "me");
+        matchmaking->State(MatchmakingState::Searching);
+        backend.ClearRequests();
+        matchmaking->State(MatchmakingState::Placing);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(RequestsTo("/squad/v1/readiness"), withdrawn) << ready.size() << " ready";
+        matchmaking->State(MatchmakingState::None);
+    }
+}
+
+TEST_F(SquadsWindowTest, AMembersSquadProfileGoesToItsOwnSlotOnly) {
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    auto profile = SquadPlayerProfileModel::FromProfileModel(std::make_shared<ProfileModel>());
+    profile->UserId = "a";
+    profile->Nickname = "Ann";
+    manager->OnPlayersProfileReceivedEvent().Invoke({profile});
+    EXPECT_EQ(Slot(1).Model().GetCardsData(), profile);
+    EXPECT_EQ(Slot(0).Model().GetCardsData(), nullptr);
 }
 
 TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
