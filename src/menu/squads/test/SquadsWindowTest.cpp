@@ -286,7 +286,8 @@ TEST_F(SquadsWindowTest, ANewFriendListKeepsOneEntryPerListedFriendAndClosingEmp
         }
         friends->OnFriendListReceived.Invoke(profiles);
     }
-    for (const char* id : {"s1", "s2", "y"}) {
+    // Each status sorts the list once.
+    for (const char* id : {"s1", "s2"}) {
         manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, id);
     }
     EXPECT_EQ(listed(), (std::vector<std::string>{"s1", "s2", "y"})) << "the same list again adds nobody";
@@ -311,6 +312,7 @@ TEST_F(SquadsWindowTest, AFoundMatchWithdrawsOnlyAReadyPlayersReadiness) {
     for (const auto& [ready, withdrawn] :
          {std::pair{std::vector<std::string>{"a"}, 0u}, std::pair{std::vector<std::string>{"me", "a"}, 1u}}) {
         squad->SetCurrentSquad(MakeSquad({"me", "a"}, ready), "me");
+        matchmaking->GameMode = 1;
         matchmaking->State(MatchmakingState::Searching);
         backend.ClearRequests();
         matchmaking->State(MatchmakingState::Placing);
