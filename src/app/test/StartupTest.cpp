@@ -244,6 +244,44 @@ private:
     std::optional<int> _status;
 };
 
+// The squad mate of a two-client case on this case's backend: its stored profile (`members`: more members of
+// the document, each with a leading comma), its account known by its own device and, once started, its own case
+// in a process of its own aimed at this backend, its output in "mate.log" of `dataDir`.
+class SquadMate {
+public:
+    SquadMate(TestBackend& backend, const std::string& members = "")
+        : Profile(backend, Mate), Account(backend, Profile), _backend(backend),
+          _device("mate-device-" + std::to_string(::getpid())) {
+        Profile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3)" + members + "}", 3);
+        Account.AddKnownToken("Device", _device);
+    }
+    // `variables`: more of its environment, "NAME=value".
+    bool Start(const std::string& testCase, const std::filesystem::path& dataDir,
+               const std::vector<std::string>& variables = {}) {
+        const std::filesystem::path caStore = dataDir / "mate-CAStore";
+        if (!_backend.WriteCaStore(caStore.string())) {
+            return false;
+        }
+        std::vector<std::string> environment = {std::string(MateBackendVariable) + "=" + _backend.Host(),
+                                                std::string(MateCaStoreVariable) + "=" + caStore.string(),
+                                                std::string(MateDeviceVariable) + "=" + _device};
+        environment.insert(environment.end(), variables.begin(), variables.end());
+        _process = std::make_unique<TestProcess>(testCase, environment, dataDir / "mate.log");
+        return _process->Started();
+    }
+    bool Runs() { return _process && !_process->Status().has_value(); }
+    std::optional<int> Status() { return _process ? _process->Status() : std::nullopt; }
+    std::string Output() const { return _process ? _process->Output() : std::string(); }
+
+    ProfileRoutes Profile;
+    AccountRoutes Account;
+
+private:
+    TestBackend& _backend;
+    std::string _device;
+    std::unique_ptr<TestProcess> _process;
+};
+
 // The client as its executable starts it, against the test backend serving every start-up route: a
 // manual clock, a fresh data directory and built-in data holding only the default profile.
 // What a client's search hands its battle when it completes: the match, where it runs and the player's session.
@@ -462,6 +500,14 @@ struct StartupTest : Testing::AppFixture {
         Start();
         ASSERT_TRUE(Until([&] { return RouteChosen(); })) << "stopped in " << Step();
         ASSERT_TRUE(Until([&] { return Application::Instance() && Application::Instance()->IsLoaded(); }));
+    }
+    // A squad mate's case, started by its two-client case: the mate's client on its own device to the loaded menu.
+    void ToTheMatesLoadedMenu() {
+        const char* device = std::getenv(MateDeviceVariable);
+        ASSERT_NE(device, nullptr) << "the two-client case starts this one";
+        Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
+        ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+        ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
     }
     // The open push socket that the session opened, once the client has opened it.
     std::optional<std::uint64_t> OpenSocketOf(const std::string& session) const {
@@ -1513,6 +1559,32 @@ TEST_F(StartupTest, TwoSquadMembersChat) {
     EXPECT_EQ(chats->Items("squad", "sq-1").size(), 2u);
 }
 
+// The squad window's buttons take input only while the push socket is open: held closed they block nothing
+// and take no input; reopened they take input again.
+TEST_F(StartupTest, TheSquadWindowsButtonsTakeInputOnlyWhileThePushSocketIsOpen) {
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    auto* window = MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance();
+    ASSERT_NE(window, nullptr);
+    Engine::Transform* buttons = window->transform().Find("Buttons");
+    ASSERT_NE(buttons, nullptr);
+    auto* panel = buttons->gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(panel, nullptr);
+    WebSocketClient& client = *ClientsSingleton::Instance()->WebSocketClient();
+    const auto takesInput = [&] { return panel->interactable() && panel->blocksRaycasts(); };
+    ASSERT_TRUE(Until([&] { return client.State().Value() == WebSocketClientState::Open; }));
+    EXPECT_TRUE(takesInput());
+
+    backend.InjectFault("GET", std::string(TestBackend::SocketPath), BackendFault{0, 503, {}, false, 0});
+    ASSERT_TRUE(backend.DropSocket());
+    ASSERT_TRUE(Until([&] { return client.State().Value() == WebSocketClientState::Closed; }));
+    EXPECT_FALSE(panel->interactable());
+    EXPECT_FALSE(panel->blocksRaycasts());
+    backend.ClearFaults();
+    ASSERT_TRUE(Until([&] { return client.State().Value() == WebSocketClientState::Open; }));
+    EXPECT_TRUE(takesInput()) << "the reopened socket";
+}
+
 // Two clients, each assembled as the client's executable assembles it, on one backend: the player here and
 // its squad mate in a process of its own (the case below). The player makes a squad and invites the mate, who
 // accepts by push; they trade a line in the squad chat; the mate's friend gift reaches the player's inbox by
@@ -1520,26 +1592,13 @@ TEST_F(StartupTest, TwoSquadMembersChat) {
 TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGold) {
     MatchmakerRoutes matchmaker(backend);
     SquadRoutes squadRoutes(backend, matchmaker, chats.get());
-    ProfileRoutes mateProfile(backend, Mate);
-    AccountRoutes mateAccount(backend, mateProfile);
-    mateProfile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3})", 3);
-    const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
-    mateAccount.AddKnownToken("Device", mateDevice);
+    SquadMate mate(backend);
     Returning(3, R"(, "Monet": 100)");
-    const std::filesystem::path caStore = data / "mate-CAStore";
-    ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
-    TestProcess mate("StartupTest.DISABLED_TheSquadMateOfTwoClients",
-                     {std::string(MateBackendVariable) + "=" + backend.Host(),
-                      std::string(MateCaStoreVariable) + "=" + caStore.string(),
-                      std::string(MateDeviceVariable) + "=" + mateDevice},
-                     data / "mate.log");
-    ASSERT_TRUE(mate.Started());
-    // While the mate runs, or with its output once it has ended.
-    const auto mateRuns = [&] { return !mate.Status().has_value(); };
+    ASSERT_TRUE(mate.Start("StartupTest.DISABLED_TheSquadMateOfTwoClients", data.Path()));
 
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker)) << mate.Output();
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mate.Account, &matchmaker)) << mate.Output();
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
     auto* inbox = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<InboxService>().Get());
@@ -1565,32 +1624,28 @@ TEST_F(StartupTest, TwoClientsInASquadTalkAndAGiftFromOneCreditsTheOthersSavedGo
     ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
     const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
     squads->InvitePlayer(Mate, nullptr);
-    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2 || !mateRuns(); }, 120))
+    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2 || !mate.Runs(); }, 120))
         << mate.Output();
     ASSERT_EQ(Squad::Instance()->CurrentSquad()->Players.size(), 2u) << mate.Output();
     chat->SendChatMessage(Models::ChatType::Squad, "ready?", nullptr);
-    ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mateRuns(); }, 120)) << mate.Output();
+    ASSERT_TRUE(Until([&] { return heard.size() == 2 || !mate.Runs(); }, 120)) << mate.Output();
     EXPECT_EQ(heard, (std::vector<std::string>{"player-1: ready?", "player-2: go"}));
     EXPECT_EQ(chats->Items("squad", squadId).size(), 3u)
         << "the squad's chat, open to its members: the mate's joining and both messages";
 
     // The gift's push may come after the mate has ended: only a failed mate ends the wait.
-    ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mateRuns() && mate.Status() != 0); }, 120)) << mate.Output();
+    ASSERT_TRUE(Until([&] { return !accepted.empty() || (!mate.Runs() && mate.Status() != 0); }, 120)) << mate.Output();
     EXPECT_EQ(accepted, (std::vector<std::string>{Mate}));
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "125"; })) << profiles->Member("Monet");
-    ASSERT_TRUE(Until([&] { return !mateRuns(); }, 120));
+    ASSERT_TRUE(Until([&] { return !mate.Runs(); }, 120));
     EXPECT_EQ(mate.Status(), 0) << mate.Output();
-    EXPECT_EQ(mateProfile.Member("SentGiftToFriends"), R"(["player-1"])") << "the mate's own count of its gifts";
+    EXPECT_EQ(mate.Profile.Member("SentGiftToFriends"), R"(["player-1"])") << "the mate's own count of its gifts";
 }
 
 // The mate of the case above, player-2: accepts the player's invitation, answers the player's line in the squad
 // chat and sends the player a friend gift.
 TEST_F(StartupTest, DISABLED_TheSquadMateOfTwoClients) {
-    const char* device = std::getenv(MateDeviceVariable);
-    ASSERT_NE(device, nullptr) << "the two-client case starts this one";
-    Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
-    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
+    ASSERT_NO_FATAL_FAILURE(ToTheMatesLoadedMenu());
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     auto* chat = dynamic_cast<Transport::ChatService*>(ServiceManager::GetService<ChatService>().Get());
     ASSERT_TRUE(squads && chat);
@@ -1653,35 +1708,22 @@ std::vector<std::string> SquadChatLines() {
 // player opens the squad window from the hub's squad button and invites the mate, who accepts from the
 // invitation's pop-up; both get ready and the squad's team search starts. The player's line, typed into the
 // window's chat, is shown by each client only once the backend pushes it. The player then kicks the mate from
-// the member's slot: the mate leaves the squad and its chat, and the player's chat shows the kick notice with
-// both names.
+// the member's slot: the mate leaves the squad and its chat with a dialog naming the player, and the player's
+// chat shows the kick notice with both names.
 TEST_F(StartupTest, TwoClientsTalkThroughTheSquadWindowsChatAndTheLeaderKicksTheMate) {
     MatchmakerRoutes matchmaker(backend);
     SquadRoutes squadRoutes(backend, matchmaker, chats.get());
-    ProfileRoutes mateProfile(backend, Mate);
-    AccountRoutes mateAccount(backend, mateProfile);
     // Both may play team battles.
-    mateProfile.SetDocument(
-        R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3, "TeamBattleUnlocked": true})", 3);
-    const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
-    mateAccount.AddKnownToken("Device", mateDevice);
+    SquadMate mate(backend, R"(, "TeamBattleUnlocked": true)");
     Returning(3, R"(, "TeamBattleUnlocked": true)");
-    const std::filesystem::path caStore = data / "mate-CAStore";
-    ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
-    TestProcess mate("StartupTest.DISABLED_TheSquadMateWhoChatsAndIsKicked",
-                     {std::string(MateBackendVariable) + "=" + backend.Host(),
-                      std::string(MateCaStoreVariable) + "=" + caStore.string(),
-                      std::string(MateDeviceVariable) + "=" + mateDevice},
-                     data / "mate.log");
-    ASSERT_TRUE(mate.Started());
-    const auto mateRuns = [&] { return !mate.Status().has_value(); };
+    ASSERT_TRUE(mate.Start("StartupTest.DISABLED_TheSquadMateWhoChatsAndIsKicked", data.Path()));
     const auto withTheMate = [&](const std::function<bool()>& done) {
-        return UntilTheOther([&] { return done() || !mateRuns(); });
+        return UntilTheOther([&] { return done() || !mate.Runs(); });
     };
 
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker)) << mate.Output();
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mate.Account, &matchmaker)) << mate.Output();
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     ASSERT_NE(squads, nullptr);
     Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
@@ -1750,14 +1792,17 @@ TEST_F(StartupTest, TwoClientsTalkThroughTheSquadWindowsChatAndTheLeaderKicksThe
     EXPECT_NE(mate.Output().find("out of the squad"), std::string::npos) << mate.Output();
 }
 
-// The mate of the case above, player-2: accepts the invitation from its pop-up, gets ready from its play area,
-// prints the player's line once its own squad chat shows it, then waits for the kick, which empties its chat.
+// The mate of the case above, player-2: accepts the invitation from its pop-up, which takes it into the team
+// battle, gets ready from its play area, prints the player's line once its own squad chat shows it, then waits
+// for the kick, which tells it who kicked and empties its chat.
 TEST_F(StartupTest, DISABLED_TheSquadMateWhoChatsAndIsKicked) {
-    const char* device = std::getenv(MateDeviceVariable);
-    ASSERT_NE(device, nullptr) << "the two-client case starts this one";
-    Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
-    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
+    // The kick's dialog says who kicked.
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_BATTLE_TEAM_TXT_YOUKICKED": "{0} removed you from the squad"})");
+    ASSERT_NO_FATAL_FAILURE(ToTheMatesLoadedMenu());
+    auto* chooser = Engine::Object::FindObjectOfType<MainMenu::GameModePopupPresenter>();
+    ASSERT_NE(chooser, nullptr);
+    ASSERT_NE(chooser->CurrentGameMode(), MainMenu::GameModes::TeamBattle) << "the mate starts outside the team battle";
 
     MainMenuClasses::SquadsWindow::SquadInviteMessagePopupPresenter* popup = nullptr;
     ASSERT_TRUE(UntilTheOther([&] {
@@ -1767,6 +1812,7 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoChatsAndIsKicked) {
     popup->_acceptButton.Get()->onClick().Invoke();
     ASSERT_TRUE(Until(
         [&] { return Squad::Instance()->CurrentSquad() && Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    EXPECT_EQ(chooser->CurrentGameMode(), MainMenu::GameModes::TeamBattle) << "joining a squad switches to it";
     MainMenu::MatchmakingSystem* playArea = nullptr;
     ASSERT_TRUE(Until([&] { return (playArea = Engine::Object::FindObjectOfType<MainMenu::MatchmakingSystem>()); }));
     playArea->SetReady(true);
@@ -1780,6 +1826,9 @@ TEST_F(StartupTest, DISABLED_TheSquadMateWhoChatsAndIsKicked) {
     std::fflush(stdout);
 
     ASSERT_TRUE(UntilTheOther([] { return !Squad::Instance()->CurrentSquad(); })) << "not kicked";
+    ASSERT_TRUE(Until([] { return OpenedDialogs().size() == 1; })) << "no dialog tells of the kick";
+    EXPECT_EQ(OpenedDialogs().front()->Type, "YouKicked");
+    EXPECT_EQ(OpenedDialogs().front()->Text(), "Back removed you from the squad");
     // The chat of the squad that ended is emptied.
     ASSERT_TRUE(Until([] { return SquadChatLines().empty(); }));
     std::printf("out of the squad\n");
@@ -1805,41 +1854,29 @@ std::string EnteredTeam(const std::string& serverOutput, const std::string& user
 TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
     MatchmakerRoutes matchmaker(backend);
     SquadRoutes squadRoutes(backend, matchmaker);
-    ProfileRoutes mateProfile(backend, Mate);
-    AccountRoutes mateAccount(backend, mateProfile);
-    mateProfile.SetDocument(R"({"UserId": "player-2", "Nickname": "Mate", "Tutorial_Big_State": 3})", 3);
-    const std::string mateDevice = "mate-device-" + std::to_string(::getpid());
-    mateAccount.AddKnownToken("Device", mateDevice);
+    SquadMate mate(backend);
     Returning();
     // The battle the match server names is built from the game's own resources.
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     const int port = SceneMatchTest::SceneMatch::FreeUdpPort();
     ASSERT_NE(port, 0);
     const std::string place = "127.0.0.1:" + std::to_string(port);
-    const std::filesystem::path caStore = data / "mate-CAStore";
-    ASSERT_TRUE(backend.WriteCaStore(caStore.string()));
-    TestProcess mate("StartupTest.DISABLED_TheSquadMateWhoGetsReady",
-                     {std::string(MateBackendVariable) + "=" + backend.Host(),
-                      std::string(MateCaStoreVariable) + "=" + caStore.string(),
-                      std::string(MateDeviceVariable) + "=" + mateDevice,
-                      std::string(MatchPortVariable) + "=" + std::to_string(port)},
-                     data / "mate.log");
-    ASSERT_TRUE(mate.Started());
-    const auto mateRuns = [&] { return !mate.Status().has_value(); };
+    ASSERT_TRUE(mate.Start("StartupTest.DISABLED_TheSquadMateWhoGetsReady", data.Path(),
+                           {std::string(MatchPortVariable) + "=" + std::to_string(port)}));
     // Waits on the mate pace the clock to real time: a clock racing ahead would time the push socket's pings
     // and the search's waits out while the mate is busy.
     const auto withTheMate = [&](const std::function<bool()>& done) {
         return Until(
             [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                return done() || !mateRuns();
+                return done() || !mate.Runs();
             },
             120);
     };
 
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker)) << mate.Output();
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mate.Account, &matchmaker)) << mate.Output();
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     ASSERT_NE(squads, nullptr);
     Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();
@@ -1874,7 +1911,7 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
         << server.Output();
     ASSERT_NE(server.Output().find("serving\n"), std::string::npos) << server.Output();
     ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker));
-    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mateAccount, &matchmaker)) << mate.Output();
+    ASSERT_NO_FATAL_FAILURE(BindSockets(Mate, mate.Account, &matchmaker)) << mate.Output();
     const std::string matchId = matchmaker.Place({"127.0.0.1", port, "hex_castle_3x3_ready", 1});
     ASSERT_FALSE(matchId.empty());
     const std::string placed = matchId + " " + place + " psess-" + std::string(PlayerId);
@@ -1915,13 +1952,10 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
 // waits for its search to complete, then prints the match it was placed in and goes on into it, until the case
 // above ends it. Paced to real time as the mate above.
 TEST_F(StartupTest, DISABLED_TheSquadMateWhoGetsReady) {
-    const char* device = std::getenv(MateDeviceVariable);
     const char* port = std::getenv(MatchPortVariable);
-    ASSERT_TRUE(device && port) << "the two-client case starts this one";
-    Engine::PlayerPrefs::SetString(std::string(Sdk::DeviceIdentifier::PrefsKey), device);
+    ASSERT_NE(port, nullptr) << "the two-client case starts this one";
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    ASSERT_EQ(Profile::Instance()->CurrentProfile()->UserId, Mate);
+    ASSERT_NO_FATAL_FAILURE(ToTheMatesLoadedMenu());
     auto* squads = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
     ASSERT_NE(squads, nullptr);
     Matchmaking* matchmaking = ApplicationSingleton::Instance()->Matchmaking();

@@ -90,6 +90,24 @@ std::size_t ShortProfileUserIdComparer::operator()(const ShortProfile& profile) 
     return std::hash<std::string>{}(profile ? profile->UserId : std::string());
 }
 
+void FriendListFollower::Follow(IFriends& friends) {
+    Unfollow();
+    _followed = &friends;
+    friends.OnFriendListReceived() += {this, &FriendListFollower::FriendListReceived};
+    friends.OnFriendAdded() += {this, &FriendListFollower::FriendAdded};
+    friends.OnFriendRemoved() += {this, &FriendListFollower::FriendRemoved};
+    friends.OnFacebookFriendsReceived() += {this, &FriendListFollower::FacebookFriendsReceived};
+}
+
+void FriendListFollower::Unfollow() {
+    if (IFriends* friends = std::exchange(_followed, nullptr)) {
+        friends->OnFriendListReceived() -= {this, &FriendListFollower::FriendListReceived};
+        friends->OnFriendAdded() -= {this, &FriendListFollower::FriendAdded};
+        friends->OnFriendRemoved() -= {this, &FriendListFollower::FriendRemoved};
+        friends->OnFacebookFriendsReceived() -= {this, &FriendListFollower::FacebookFriendsReceived};
+    }
+}
+
 void FriendOnlineService::Construct(ITopSystemAccess& topSystemAccess, IFriends& friends,
                                     IPlayerService& playerService) {
     _topSystemAccess = &topSystemAccess;
@@ -102,10 +120,7 @@ void FriendOnlineService::Start() {
         return;
     }
     _subscribed = true;
-    _friends->OnFriendAdded() += {this, &FriendOnlineService::FriendAdded};
-    _friends->OnFriendRemoved() += {this, &FriendOnlineService::FriendRemoved};
-    _friends->OnFacebookFriendsReceived() += {this, &FriendOnlineService::FacebookFriendsReceived};
-    _friends->OnFriendListReceived() += {this, &FriendOnlineService::FriendListReceived};
+    Follow(*_friends);
     _playerService->AddOnPlayerStatusReceived({this, &FriendOnlineService::PlayerStatusReceived});
 }
 
@@ -114,10 +129,7 @@ void FriendOnlineService::OnDestroy() {
     if (!_subscribed) {
         return;
     }
-    _friends->OnFriendAdded() -= {this, &FriendOnlineService::FriendAdded};
-    _friends->OnFriendRemoved() -= {this, &FriendOnlineService::FriendRemoved};
-    _friends->OnFacebookFriendsReceived() -= {this, &FriendOnlineService::FacebookFriendsReceived};
-    _friends->OnFriendListReceived() -= {this, &FriendOnlineService::FriendListReceived};
+    Unfollow();
     _playerService->RemoveOnPlayerStatusReceived({this, &FriendOnlineService::PlayerStatusReceived});
 }
 

@@ -79,6 +79,23 @@ using FriendRecords = std::vector<FriendRecord>;
 // A read-only copy handed to the handlers.
 using FriendFetched = std::vector<std::shared_ptr<IFriendItemData>>;
 
+// Hears the four changes of the friend list with its own handlers, from Follow until Unfollow.
+class FriendListFollower {
+public:
+    virtual ~FriendListFollower() = default;
+
+protected:
+    void Follow(IFriends& friends);
+    void Unfollow();
+    virtual void FriendListReceived(const ShortProfiles& list) = 0;
+    virtual void FacebookFriendsReceived() = 0;
+    virtual void FriendAdded(const ShortProfile& profile) = 0;
+    virtual void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who) = 0;
+
+private:
+    IFriends* _followed = nullptr;
+};
+
 class IFriendOnlineService {
 public:
     virtual ~IFriendOnlineService() = default;
@@ -91,7 +108,10 @@ public:
     virtual void Fetch() = 0;
 };
 
-class FriendOnlineService : public Engine::MonoBehaviour, public IFriendOnlineService, public Engine::IInjectable {
+class FriendOnlineService : public Engine::MonoBehaviour,
+                            public IFriendOnlineService,
+                            public FriendListFollower,
+                            public Engine::IInjectable {
     VT_INJECTABLE(FriendOnlineService);
 
 public:
@@ -114,10 +134,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void FriendListReceived(const ShortProfiles& list);
-    void FacebookFriendsReceived();
-    void FriendAdded(const ShortProfile& profile);
-    void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who);
+    void FriendListReceived(const ShortProfiles& list) override;
+    void FacebookFriendsReceived() override;
+    void FriendAdded(const ShortProfile& profile) override;
+    void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who) override;
     void PlayerStatusReceived(PlayerStatus status, const std::string& playerId);
 
     // The records of P then F, by user id, reusing the records already listed.

@@ -91,10 +91,7 @@ ShortProfiles SquadFriendList::Profiles() const {
 void FriendInviteWindowModel::Run() {
     if (!_running) {
         _running = true;
-        _friends->OnFriendListReceived() += {this, &FriendInviteWindowModel::FriendListReceived};
-        _friends->OnFriendAdded() += {this, &FriendInviteWindowModel::FriendAdded};
-        _friends->OnFriendRemoved() += {this, &FriendInviteWindowModel::FriendRemoved};
-        _friends->OnFacebookFriendsReceived() += {this, &FriendInviteWindowModel::FacebookFriendsReceived};
+        Follow(*_friends);
         _players->AddOnPlayerStatusReceived({this, &FriendInviteWindowModel::StatusReceived});
         _squads->AddOnInviteAccepting({this, &FriendInviteWindowModel::InviteAccepting});
     }
@@ -106,10 +103,7 @@ void FriendInviteWindowModel::OnDestroy() {
     if (!_running) {
         return;
     }
-    _friends->OnFriendListReceived() -= {this, &FriendInviteWindowModel::FriendListReceived};
-    _friends->OnFriendAdded() -= {this, &FriendInviteWindowModel::FriendAdded};
-    _friends->OnFriendRemoved() -= {this, &FriendInviteWindowModel::FriendRemoved};
-    _friends->OnFacebookFriendsReceived() -= {this, &FriendInviteWindowModel::FacebookFriendsReceived};
+    Unfollow();
     _players->RemoveOnPlayerStatusReceived({this, &FriendInviteWindowModel::StatusReceived});
     _squads->RemoveOnInviteAccepting({this, &FriendInviteWindowModel::InviteAccepting});
 }
@@ -339,10 +333,7 @@ void FriendInviteButtonModel::Run() {
         return;
     }
     _run = std::make_shared<bool>(true);
-    _friends->OnFriendListReceived() += {this, &FriendInviteButtonModel::FriendListReceived};
-    _friends->OnFriendAdded() += {this, &FriendInviteButtonModel::FriendAdded};
-    _friends->OnFriendRemoved() += {this, &FriendInviteButtonModel::FriendRemoved};
-    _friends->OnFacebookFriendsReceived() += {this, &FriendInviteButtonModel::FacebookFriendsReceived};
+    Follow(*_friends);
     _players->AddOnPlayerStatusReceived({this, &FriendInviteButtonModel::StatusReceived});
     _squad->AddOnCurrentSquadChanged({this, &FriendInviteButtonModel::SquadChanged});
     FriendListReceived(_friends->FriendsList());
@@ -355,10 +346,7 @@ void FriendInviteButtonModel::Stop() {
     }
     *_run = false;
     _run.reset();
-    _friends->OnFriendListReceived() -= {this, &FriendInviteButtonModel::FriendListReceived};
-    _friends->OnFriendAdded() -= {this, &FriendInviteButtonModel::FriendAdded};
-    _friends->OnFriendRemoved() -= {this, &FriendInviteButtonModel::FriendRemoved};
-    _friends->OnFacebookFriendsReceived() -= {this, &FriendInviteButtonModel::FacebookFriendsReceived};
+    Unfollow();
     _players->RemoveOnPlayerStatusReceived({this, &FriendInviteButtonModel::StatusReceived});
     _squad->RemoveOnCurrentSquadChanged({this, &FriendInviteButtonModel::SquadChanged});
 }

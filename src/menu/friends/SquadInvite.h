@@ -72,7 +72,10 @@ public:
     virtual void SortFriendsByRating(FriendRecords& friends) const = 0;
 };
 
-class FriendInviteWindowModel : public Engine::MonoBehaviour, public IFriendInviteWindowModel, public Engine::IInjectable {
+class FriendInviteWindowModel : public Engine::MonoBehaviour,
+                                public IFriendInviteWindowModel,
+                                public FriendListFollower,
+                                public Engine::IInjectable {
     VT_INJECTABLE(FriendInviteWindowModel);
 
 public:
@@ -96,10 +99,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void FriendListReceived(const ShortProfiles& list);
-    void FacebookFriendsReceived();
-    void FriendAdded(const ShortProfile& profile);
-    void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who);
+    void FriendListReceived(const ShortProfiles& list) override;
+    void FacebookFriendsReceived() override;
+    void FriendAdded(const ShortProfile& profile) override;
+    void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who) override;
     void StatusReceived(PlayerStatus status, const std::string& userId);
     void InviteAccepting(const std::string& squadId);
     // Ranks for every entry, then the statuses of all, then the change raised.
@@ -272,7 +275,10 @@ public:
     virtual const ShortProfile& GetTopOnlineFriend() const = 0;
 };
 
-class FriendInviteButtonModel : public Engine::MonoBehaviour, public IFriendInviteButtonModel, public Engine::IInjectable {
+class FriendInviteButtonModel : public Engine::MonoBehaviour,
+                                public IFriendInviteButtonModel,
+                                public FriendListFollower,
+                                public Engine::IInjectable {
     VT_INJECTABLE(FriendInviteButtonModel);
 
 public:
@@ -296,10 +302,10 @@ protected:
     void OnDestroy() override { Stop(); }
 
 private:
-    void FriendListReceived(const ShortProfiles& list);
-    void FacebookFriendsReceived();
-    void FriendAdded(const ShortProfile& profile);
-    void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who);
+    void FriendListReceived(const ShortProfiles& list) override;
+    void FacebookFriendsReceived() override;
+    void FriendAdded(const ShortProfile& profile) override;
+    void FriendRemoved(const ShortProfile& profile, WhoBrokeFriendship who) override;
     void StatusReceived(PlayerStatus status, const std::string& userId);
     void SquadChanged(const SquadModel* oldSquad, const SquadModel* newSquad);
     void RefreshStatuses(const std::vector<std::string>& userIds);

@@ -8,6 +8,9 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "menu/cards/views/CompactCardViews.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -148,6 +151,9 @@ void SquadPlayerView::SetLoadingAnimation(bool running) {
     _loadingContent.Invoke(running);
     _playerViewContent.Invoke(!running);
     _loadingAnimationRuns = running;
+    if (Shell::LoadingAnimation* spinner = _loadingAnim.Get()) {
+        spinner->Play(running);
+    }
 }
 
 void SquadPlayerView::SetNickname(const std::string& nickname) {
@@ -169,14 +175,37 @@ void SquadPlayerView::SetRating(std::int64_t rating) {
     SetLabel(_playerRatingText, std::to_string(rating));
 }
 
-void SquadPlayerView::SetLeague(std::int32_t, std::int32_t) {}
+void SquadPlayerView::SetLeague(std::int32_t leagueNumber, std::int32_t stageId) {
+    if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->Init(leagueNumber, stageId);
+    }
+}
+
+void SquadPlayerView::SetTopRank(std::int32_t rank) {
+    _topRank = rank;
+    if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->SetRank(rank);
+    }
+}
 
 void SquadPlayerView::SetCardsData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+    if (SquadPlayerCardsView* cards = _playerCards.Get()) {
+        cards->SetData(cardIds, deckName);
+    }
+}
+
+void SquadPlayerCardsView::SetData(const std::vector<std::string>& cardIds, const std::string& deckName) {
     std::int32_t manaSum = 0;
-    for (const std::string& id : cardIds) {
-        if (const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(id)) {
-            manaSum += card->ManaCost();
+    for (std::size_t i = 0; i < cardIds.size(); ++i) {
+        const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardIds[i]);
+        if (!card) {
+            continue;
         }
+        if (ProfileCardView* view = i < _cards.size() ? _cards[i].Get() : nullptr) {
+            view->Show();
+            view->SetData(card);
+        }
+        manaSum += card->ManaCost();
     }
     SetLabel(_avgManaCount, AverageManaText(manaSum, cardIds.size()));
     SetLabel(_deckNameText, Engine::TextMarkup::Escape(deckName));
@@ -291,7 +320,67 @@ void SquadPlayerPresenter::Clear() {
     View().SetState(SquadPlayerState::Empty);
 }
 
-void SquadPlayerPresenter::SetPosition(std::int32_t, bool) {}
+void SquadPlayerPresenter::SetPosition(std::int32_t place, bool squadIsFull) {
+    if (!_fullSquadView) {
+        _fullSquadView = GetComponent<IFullSquadPlayerView>();
+    }
+    if (!_fullSquadView) {
+        return;
+    }
+    if (squadIsFull) {
+        _fullSquadView->UpdateAvatarFrame(place);
+        _fullSquadView->UpdateLevelFrame(place);
+        _fullSquadView->UpdateNicknameColor(place);
+    } else {
+        _fullSquadView->ResetAvatarFrame();
+        _fullSquadView->ResetLevelFrame();
+        _fullSquadView->ResetNicknameColor();
+    }
+}
+
+namespace {
+
+const Engine::Color* ColorOfPlace(const std::vector<Engine::Color>& colors, std::int32_t place) {
+    return place >= 0 && static_cast<std::size_t>(place) < colors.size() ? &colors[static_cast<std::size_t>(place)]
+                                                                         : nullptr;
+}
+
+template <class Graphic> void Paint(const Engine::Ref<Graphic>& graphic, const Engine::Color* color) {
+    Graphic* live = graphic.Get();
+    if (live && color) {
+        live->setColor(*color);
+    }
+}
+
+} // namespace
+
+void FullSquadPlayerView::UpdateAvatarFrame(std::int32_t place) {
+    for (const auto& frame : _frameImages) {
+        Paint(frame, ColorOfPlace(_frameColors, place));
+    }
+}
+
+void FullSquadPlayerView::UpdateLevelFrame(std::int32_t place) {
+    Paint(_levelButtonImage, ColorOfPlace(_frameColors, place));
+}
+
+void FullSquadPlayerView::UpdateNicknameColor(std::int32_t place) {
+    Paint(_nicknameText, ColorOfPlace(_nicknameColors, place));
+}
+
+void FullSquadPlayerView::ResetAvatarFrame() {
+    for (const auto& frame : _frameImages) {
+        Paint(frame, &_defaultFrameColor);
+    }
+}
+
+void FullSquadPlayerView::ResetLevelFrame() {
+    Paint(_levelButtonImage, &_defaultFrameColor);
+}
+
+void FullSquadPlayerView::ResetNicknameColor() {
+    Paint(_nicknameText, &_defaultNicknameColor);
+}
 
 void FriendView::Start() {
     Listen(_avatarButton, this, _onAvatarPressed);

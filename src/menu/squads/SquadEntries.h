@@ -4,6 +4,7 @@
 #include "data/messages/ChatTypeHelper.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/UIEvent.h"
 #include "menu/squads/SquadsWindowModel.h"
@@ -21,6 +22,15 @@ class GameObject;
 class Image;
 class Text;
 } // namespace Engine
+
+class ProfileCardView;
+
+namespace VT::Shell {
+class LoadingAnimation;
+}
+namespace VT::MainMenu {
+class UILeagueIcon;
+}
 
 namespace VT::MainMenuClasses {
 
@@ -45,6 +55,17 @@ enum class SquadPlayerState : std::int32_t { Empty = 0, NotReady = 1, Ready = 2 
 // count), to one decimal with halves to even, written without a leading zero or a trailing ".0" ("3.2", "4",
 // ".5"); an empty deck has no average and shows nothing.
 std::string AverageManaText(std::int32_t manaSum, std::size_t idCount);
+
+// A member's deck: one small card per deck place, its name and its average mana cost.
+class SquadPlayerCardsView : public Engine::MonoBehaviour {
+public:
+    std::vector<Engine::Ref<ProfileCardView>> _cards;
+    Engine::Ref<Engine::Text> _deckNameText;
+    Engine::Ref<Engine::Text> _avgManaCount;
+
+    // A card the data lacks leaves its place as it was, though it counts in the average.
+    void SetData(const std::vector<std::string>& cardIds, const std::string& deckName);
+};
 
 class ISquadPlayerView {
 public:
@@ -81,8 +102,9 @@ public:
     Engine::Ref<Engine::GameObject> _playerView;
     Engine::Ref<Engine::Text> _readyText;
     Engine::Ref<Engine::Text> _notReadyText;
-    Engine::Ref<Engine::Text> _deckNameText;
-    Engine::Ref<Engine::Text> _avgManaCount;
+    Engine::Ref<SquadPlayerCardsView> _playerCards;
+    Engine::Ref<MainMenu::UILeagueIcon> _leagueIcon;
+    Engine::Ref<Shell::LoadingAnimation> _loadingAnim;
     BoolEvent _loadingContent, _playerViewContent, _leaderContent, _emptyContent, _playerContent, _readyContent,
         _notReadyContent, _disconnectedContent;
 
@@ -101,7 +123,7 @@ public:
     void SetActiveKickBtn(bool active) override;
     void SetActiveDeck(bool showDeck) override;
     void SetLoadingAnimation(bool running) override;
-    void SetTopRank(std::int32_t rank) override { _topRank = rank; }
+    void SetTopRank(std::int32_t rank) override;
 
     bool NicknameIsPlayer() const { return _nicknameIsPlayer; }
     bool LoadingAnimationRuns() const { return _loadingAnimationRuns; }
@@ -122,6 +144,38 @@ private:
     bool _loadingAnimationRuns = false;
     std::int32_t _topRank = -1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+// The look of a place in a full squad: the frame and nickname colours of the squad's first, second … member.
+class IFullSquadPlayerView {
+public:
+    virtual ~IFullSquadPlayerView() = default;
+    virtual void UpdateAvatarFrame(std::int32_t place) = 0;
+    virtual void UpdateLevelFrame(std::int32_t place) = 0;
+    virtual void UpdateNicknameColor(std::int32_t place) = 0;
+    virtual void ResetAvatarFrame() = 0;
+    virtual void ResetLevelFrame() = 0;
+    virtual void ResetNicknameColor() = 0;
+};
+
+// Colours by place for a member card or a chat message; a place with no colour of its own leaves the colour as
+// it is.
+class FullSquadPlayerView : public Engine::MonoBehaviour, public IFullSquadPlayerView {
+public:
+    std::vector<Engine::Ref<Engine::Image>> _frameImages;
+    Engine::Ref<Engine::Image> _levelButtonImage;
+    std::vector<Engine::Color> _frameColors;
+    Engine::Color _defaultFrameColor = Engine::Color::white;
+    Engine::Ref<Engine::Text> _nicknameText;
+    std::vector<Engine::Color> _nicknameColors;
+    Engine::Color _defaultNicknameColor = Engine::Color::white;
+
+    void UpdateAvatarFrame(std::int32_t place) override;
+    void UpdateLevelFrame(std::int32_t place) override;
+    void UpdateNicknameColor(std::int32_t place) override;
+    void ResetAvatarFrame() override;
+    void ResetLevelFrame() override;
+    void ResetNicknameColor() override;
 };
 
 // A member card's host side: what the squad window and the invitation pop-up give it, passed to its view, and
@@ -159,6 +213,7 @@ private:
     void AvatarPressed();
 
     ISquadPlayerView* _view = nullptr;
+    IFullSquadPlayerView* _fullSquadView = nullptr;
     Model::SquadsWindowClasses::ISquadPlayerModel* _model = nullptr;
     std::string _awaitingProfileId;
 };

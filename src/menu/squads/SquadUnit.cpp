@@ -3,6 +3,7 @@
 #include "app/audio/UISound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -11,7 +12,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/play/PlayInterfaces.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
@@ -25,6 +31,7 @@
 #include "profile/model/ShortProfileModel.h"
 
 #include <string>
+#include <vector>
 
 namespace VT::MainMenu {
 
@@ -35,6 +42,7 @@ using MainMenuClasses::Model::SquadsWindowClasses::SquadPlayerModel;
 using MainMenuClasses::Model::SquadsWindowClasses::SquadsWindowModel;
 using MainMenuClasses::SquadsWindow::FriendPresenter;
 using MainMenuClasses::SquadsWindow::FriendView;
+using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadInviteMessagePopupPresenter;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
 using MainMenuClasses::SquadsWindow::SquadPlayerView;
@@ -69,6 +77,24 @@ void Switch(MainMenuClasses::BoolEvent& event, Engine::GameObject& object) {
     });
 }
 
+// The colours of the squad's places in a full squad, the leader's first: the frames and the nicknames.
+const std::vector<Engine::Color> PlaceFrameColors = {
+    {0.98F, 0.78F, 0.25F, 1.0F}, {0.35F, 0.78F, 0.98F, 1.0F}, {0.78F, 0.45F, 0.98F, 1.0F}};
+const std::vector<Engine::Color> PlaceNicknameColors = {
+    {1.0F, 0.86F, 0.45F, 1.0F}, {0.55F, 0.86F, 1.0F, 1.0F}, {0.86F, 0.62F, 1.0F, 1.0F}};
+
+FullSquadPlayerView& AddPlaceLook(Engine::GameObject& object, Engine::Image& frame, Engine::Text& nickname) {
+    auto* look = object.AddComponent<FullSquadPlayerView>();
+    look->_frameImages.emplace_back(&frame);
+    look->_frameColors = PlaceFrameColors;
+    look->_nicknameText = &nickname;
+    look->_nicknameColors = PlaceNicknameColors;
+    return *look;
+}
+
+// The places of a member's deck on its card.
+constexpr int DeckPlaces = 8;
+
 SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     Engine::GameObject& slot = Engine::CreateUIChild(parent, "Member" + std::to_string(place));
     auto* view = slot.AddComponent<SquadPlayerView>();
@@ -84,10 +110,19 @@ SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     view->_kickPlayerButton = &NewButton(player, "Kick");
     view->_readyText = &Label(player, "Ready");
     view->_notReadyText = &Label(player, "NotReady");
-    view->_deckNameText = &Label(*view->_deckView, "DeckName");
-    view->_avgManaCount = &Label(*view->_deckView, "AverageMana");
+    auto* deck = view->_deckView->AddComponent<MainMenuClasses::SquadsWindow::SquadPlayerCardsView>();
+    deck->_deckNameText = &Label(*view->_deckView, "DeckName");
+    deck->_avgManaCount = &Label(*view->_deckView, "AverageMana");
+    for (int i = 0; i < DeckPlaces; ++i) {
+        deck->_cards.emplace_back(AddProfileCard(*view->_deckView, "Card" + std::to_string(i)));
+    }
+    view->_playerCards = deck;
+    view->_leagueIcon = AddLeagueIcon(Engine::CreateUIChild(player, "League"));
     Engine::GameObject& empty = Engine::CreateUIChild(slot, "Empty");
     Engine::GameObject& loading = Engine::CreateUIChild(slot, "Loading");
+    auto* spinner = loading.AddComponent<Shell::LoadingAnimation>();
+    spinner->_loadingImage = &Engine::RectOf(Engine::CreateUIChild(loading, "Spinner"));
+    view->_loadingAnim = spinner;
     Engine::GameObject& leader = Engine::CreateUIChild(player, "Leader");
     Engine::GameObject& disconnected = Engine::CreateUIChild(player, "Disconnected");
     Switch(view->_emptyContent, empty);
@@ -97,6 +132,9 @@ SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     Switch(view->_readyContent, view->_readyText->gameObject());
     Switch(view->_notReadyContent, view->_notReadyText->gameObject());
     Switch(view->_disconnectedContent, disconnected);
+    Engine::Image& frame = *Engine::CreateUIChild(player, "Frame").AddComponent<Engine::Image>();
+    AddPlaceLook(slot, frame, *view->_playerNameText)._levelButtonImage =
+        Engine::CreateUIChild(player, "LevelFrame").AddComponent<Engine::Image>();
     slot.AddComponent<SquadPlayerModel>();
     return *slot.AddComponent<SquadPlayerPresenter>();
 }
@@ -192,6 +230,11 @@ MessageTemplate<View> Template(Engine::GameObject& holder, std::string name,
     };
 }
 
+// A line in a full squad's chat is coloured by its sender's place.
+void WithPlaceLook(ChatMessage& view, Engine::GameObject& row) {
+    AddPlaceLook(row, *Engine::CreateUIChild(row, "Frame").AddComponent<Engine::Image>(), *view._senderNameText.Get());
+}
+
 void WithButton(ChatMessage& view, Engine::GameObject& row) {
     view._button = &NewButton(row, "Invite");
 }
@@ -249,8 +292,8 @@ void AddSquadChat(Engine::GameObject& window, Engine::GameObject& chatTab) {
     // The sound hears each message before the text handler makes its view.
     window.AddComponent<ChatAudioNotifyMessageHandler>()->_soundToPlay = "ui_chat_message";
     auto* text = window.AddComponent<TextMessageHandler>();
-    text->_othersTemplate = Template<ChatMessage>(content, "Message");
-    text->_ownTemplate = Template<ChatMessage>(content, "OwnMessage");
+    text->_othersTemplate = Template<ChatMessage>(content, "Message", WithPlaceLook);
+    text->_ownTemplate = Template<ChatMessage>(content, "OwnMessage", WithPlaceLook);
     text->_messageInputField = field;
     auto* decks = window.AddComponent<PostDeckMessageHandler>();
     decks->_ownTemplate = Template<PostMessage>(content, "OwnDeck", DeckPost);

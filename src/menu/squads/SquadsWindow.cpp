@@ -1,9 +1,12 @@
 #include "menu/squads/SquadsWindow.h"
 
 #include "app/Application.h"
+#include "app/ConnectionListeners.h"
 #include "app/DialogWindowSystem.h"
 #include "app/Telemetry.h"
 #include "app/audio/UISound.h"
+#include "backend/push/WebSocketClient.h"
+#include "core/observables/ObservableValue.h"
 #include "core/util/KLogger.h"
 #include "core/util/StringExtensions.h"
 #include "data/localization/Localization.h"
@@ -442,6 +445,19 @@ void SquadsWindowPresenter::Construct(MainMenu::Squad::Presenter::ISquadManagerP
 
 void SquadsWindowPresenter::Start() {
     UpdateOnlineCount();
+    // The count's text is localized.
+    Localization::OnLanguageChange() += {this, &SquadsWindowPresenter::UpdateOnlineCount};
+    // Squad requests go nowhere while the push channel is down: the buttons follow its state.
+    ClientsSingleton* clients = ClientsSingleton::Instance();
+    if (WebSocketClient* socket = clients ? clients->WebSocketClient() : nullptr) {
+        _socket = socket;
+        ObservableExtensions::Subscribe(socket->State(), ValueChangedDelegate<WebSocketClientState>{
+                                                             this, &SquadsWindowPresenter::SocketStateChanged});
+    }
+}
+
+void SquadsWindowPresenter::SocketStateChanged(WebSocketClientState, WebSocketClientState newState) {
+    _view->SetButtonsPanelInteractable(newState == WebSocketClientState::Open);
 }
 
 void SquadsWindowPresenter::OnDestroy() {
@@ -451,6 +467,11 @@ void SquadsWindowPresenter::OnDestroy() {
     }
     if (_friendsSource && _opened) {
         _friendsSource->Follow({});
+    }
+    Localization::OnLanguageChange() -= {this, &SquadsWindowPresenter::UpdateOnlineCount};
+    if (WebSocketClient* socket = _socket.Get()) {
+        ObservableExtensions::Unsubscribe(socket->State(), ValueChangedDelegate<WebSocketClientState>{
+                                                               this, &SquadsWindowPresenter::SocketStateChanged});
     }
     if (!_wired) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/push/WebSocketConnection.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -29,6 +30,7 @@ class Transform;
 
 namespace VT {
 class DialogWindow;
+class WebSocketClient;
 namespace MainMenu {
 class IGameModePopupPresenter;
 class ITopSystemAccess;
@@ -270,6 +272,7 @@ private:
     void RecommendPressed(const std::string& nickname, const std::string& userId, std::int64_t rating);
     void IntentionallyLeftFromSquad() { _forceExitFromSquad = true; }
     void SquadMemberInvited();
+    void SocketStateChanged(WebSocketClientState oldState, WebSocketClientState newState);
 
     static inline Engine::PerWorld<Engine::Ref<SquadsWindowPresenter>> _instance;
     MainMenu::Squad::Presenter::ISquadManagerPresenter* _manager = nullptr;
@@ -277,6 +280,8 @@ private:
     MainMenu::ITopSystemAccess* _topSystemAccess = nullptr;
     MainMenu::IGameModePopupPresenter* _gameModePopupPresenter = nullptr;
     ISquadFriendsSource* _friendsSource = nullptr;
+    // The push channel whose state the buttons follow, while it lives.
+    Engine::Ref<WebSocketClient> _socket;
     ISquadsWindowView* _view = nullptr;
     ISquadsWindowModel* _model = nullptr;
     std::vector<Engine::Ref<FriendPresenter>> _friends;

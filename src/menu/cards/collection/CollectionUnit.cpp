@@ -105,23 +105,6 @@ Engine::GameObject& AddButton(Engine::GameObject& parent, const std::string& nam
     return object;
 }
 
-// A small card: border, icon, mana, name and level, as the compact views draw one.
-ProfileCardView* AddProfileCard(Engine::GameObject& parent, const std::string& name) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
-    const bool active = object.activeSelf();
-    // The parts are in place before the card wakes.
-    object.SetActive(false);
-    auto* card = object.AddComponent<ProfileCardView>();
-    card->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
-    card->_border = Engine::CreateUIChild(object, "Border").AddComponent<Engine::Image>();
-    card->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
-    card->_manaText = AddLabel(object, "Mana");
-    card->_nameText = AddLabel(object, "Name");
-    card->_levelText = AddLabel(object, "Level");
-    object.SetActive(active);
-    return card;
-}
-
 // A tab's image over the whole tab, letting its presses through to the tab.
 Engine::GameObject& TabPart(Engine::GameObject& tab, const std::string& name, const Engine::Color& color) {
     Engine::GameObject& part = Engine::CreateUIChild(tab, name);
@@ -156,6 +139,22 @@ CardsContainer* AddSection(Engine::GameObject& grid, const std::string& name) {
 }
 
 } // namespace
+
+ProfileCardView* AddProfileCard(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    const bool active = object.activeSelf();
+    // The parts are in place before the card wakes.
+    object.SetActive(false);
+    auto* card = object.AddComponent<ProfileCardView>();
+    card->_resources = MainMenuClasses::View::BaseItemClasses::SharedCardViewResources();
+    card->_border = Engine::CreateUIChild(object, "Border").AddComponent<Engine::Image>();
+    card->_icon = Engine::CreateUIChild(object, "Icon").AddComponent<Engine::Image>();
+    card->_manaText = AddLabel(object, "Mana");
+    card->_nameText = AddLabel(object, "Name");
+    card->_levelText = AddLabel(object, "Level");
+    object.SetActive(active);
+    return card;
+}
 
 CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& object = Engine::CreateUIObject("CollectionsWindow", &menuCanvas.transform());

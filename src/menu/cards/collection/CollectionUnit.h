@@ -7,10 +7,15 @@ namespace Engine {
 class GameObject;
 }
 
+class ProfileCardView;
+
 namespace VT::MainMenu {
 
 class CollectionsWindow;
 class CopyDeckWindow;
+
+// A small card under `parent`: border, icon, mana, name and level, as the compact views draw one.
+ProfileCardView* AddProfileCard(Engine::GameObject& parent, const std::string& name);
 
 // The collection and deck editor on the menu's canvas, behind the collection's registered window: the card
 // grid and its views, the deck slots and tabs, the deck name, the mana gauge and the card selection.

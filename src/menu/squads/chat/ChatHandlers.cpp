@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace VT::MainMenuClasses::View::ChatClasses {
 
@@ -614,38 +615,21 @@ void SystemMessageHandler::HandleMessage(const ChatModel& model) {
         return;
     }
     using Type = DataContainers::SystemMessageType;
-    ChatMessage* view = nullptr;
-    switch (notice->Type) {
-    case Type::PlayerJoinedClan:
-        view = HandlePlayerJoinedOrLeft(model, true);
-        break;
-    case Type::PlayerLeftClan:
-        view = HandlePlayerJoinedOrLeft(model, false);
-        break;
-    case Type::PlayerKickedClan:
-        view = HandlePlayerKickedMessage(model);
-        break;
-    case Type::ClanRoleChange:
-        view = HandleClanRoleChangeMessage(model);
-        break;
-    case Type::PlayerJoinedSquad:
-        view = HandlePlayerJoinedOrLeftSquad(model, true);
-        break;
-    case Type::PlayerLeftSquad:
-        view = HandlePlayerJoinedOrLeftSquad(model, false);
-        break;
-    case Type::PlayerKickedSquad:
-        view = HandlePlayerKickedMessageSquad(model);
-        break;
-    case Type::SquadLeaderChange:
-        view = HandleSquadLeaderChange(model);
-        break;
-    case Type::PlayerDisconnected:
-        view = HandlePlayerDisconnected(model);
-        break;
-    default:
-        return;
-    }
+    using Self = SystemMessageHandler;
+    // The nine kinds shown and what makes each one's view; any other kind is not shown.
+    static const std::map<Type, ChatMessage* (*)(Self&, const ChatModel&)> makers = {
+        {Type::PlayerJoinedClan, [](Self& s, const ChatModel& m) { return s.HandlePlayerJoinedOrLeft(m, true); }},
+        {Type::PlayerLeftClan, [](Self& s, const ChatModel& m) { return s.HandlePlayerJoinedOrLeft(m, false); }},
+        {Type::PlayerKickedClan, [](Self& s, const ChatModel& m) { return s.HandlePlayerKickedMessage(m); }},
+        {Type::ClanRoleChange, [](Self& s, const ChatModel& m) { return s.HandleClanRoleChangeMessage(m); }},
+        {Type::PlayerJoinedSquad, [](Self& s, const ChatModel& m) { return s.HandlePlayerJoinedOrLeftSquad(m, true); }},
+        {Type::PlayerLeftSquad, [](Self& s, const ChatModel& m) { return s.HandlePlayerJoinedOrLeftSquad(m, false); }},
+        {Type::PlayerKickedSquad, [](Self& s, const ChatModel& m) { return s.HandlePlayerKickedMessageSquad(m); }},
+        {Type::SquadLeaderChange, [](Self& s, const ChatModel& m) { return s.HandleSquadLeaderChange(m); }},
+        {Type::PlayerDisconnected, [](Self& s, const ChatModel& m) { return s.HandlePlayerDisconnected(m); }},
+    };
+    const auto maker = makers.find(notice->Type);
+    ChatMessage* view = maker == makers.end() ? nullptr : maker->second(*this, model);
     if (view) {
         _chatView->AddMessageView(model.Id, *view, model.Index, model.CreatedAt);
     }

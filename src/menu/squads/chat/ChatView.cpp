@@ -61,6 +61,8 @@ void ChatMessage::Awake() {
             }
         });
     }
+    _fullSquadPlayerView = GetComponent<IFullSquadPlayerView>();
+    Localization::OnLanguageChange() += {this, &ChatMessage::LanguageChanged};
 }
 
 void ChatMessage::Start() {
@@ -70,6 +72,14 @@ void ChatMessage::Start() {
 
 void ChatMessage::OnDestroy() {
     *_alive = false;
+    Localization::OnLanguageChange() -= {this, &ChatMessage::LanguageChanged};
+}
+
+void ChatMessage::LanguageChanged() {
+    // A player's own words have no key and stay as written.
+    if (!_textFormat.empty()) {
+        OnLanguageChanged();
+    }
 }
 
 void ChatMessage::SetLocMessage(std::string key, std::vector<std::string> arguments) {
@@ -120,12 +130,11 @@ void ChatMessage::SetBackgroundColor(const Engine::Color& color) {
 }
 
 void ChatMessage::SetFullSquadView(std::int32_t position) {
-    IFullSquadPlayerView* look = position < 0 ? nullptr : GetComponent<IFullSquadPlayerView>();
-    if (!look) {
+    if (position < 0 || !_fullSquadPlayerView) {
         return;
     }
-    look->UpdateAvatarFrame(position);
-    look->UpdateNicknameColor(position);
+    _fullSquadPlayerView->UpdateAvatarFrame(position);
+    _fullSquadPlayerView->UpdateNicknameColor(position);
 }
 
 void ChatMessage::SetActiveButton(bool value) {

@@ -7,6 +7,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/InputField.h"
 #include "menu/services/ChatService.h"
+#include "menu/squads/SquadEntries.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,13 +37,7 @@ using Models::ChatModel;
 using Models::ChatType;
 using Transport::ChatMessageSorting;
 
-// The squad-position look of a message: the avatar frame and nickname colour of a place in a full squad.
-class IFullSquadPlayerView {
-public:
-    virtual ~IFullSquadPlayerView() = default;
-    virtual void UpdateAvatarFrame(std::int32_t position) = 0;
-    virtual void UpdateNicknameColor(std::int32_t position) = 0;
-};
+using SquadsWindow::IFullSquadPlayerView;
 
 // The view of one chat message; handlers fill it and register it with the panel.
 class ChatMessage : public Engine::MonoBehaviour {
@@ -83,7 +78,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    void LanguageChanged();
+
     Engine::Ref<Engine::RectTransform> _rectTransform;
+    IFullSquadPlayerView* _fullSquadPlayerView = nullptr;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

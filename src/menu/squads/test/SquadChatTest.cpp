@@ -3,8 +3,10 @@
 
 #include "core/observables/ObservableCollection.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -27,6 +29,7 @@
 namespace VT {
 namespace {
 
+using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using MainMenuClasses::View::ChatClasses::ChatMessage;
 using MainMenuClasses::View::ChatClasses::ChatView;
@@ -270,30 +273,25 @@ TEST_F(SquadChatTest, OwnMessagesUseTheOwnLookWithTheSenderIdInAnyCaseButDecksOn
     EXPECT_EQ(post->MessageId, "d1");
 }
 
-TEST_F(SquadChatTest, AFullSquadsMessagesCarryTheirSendersPlace) {
-    struct Place final : Engine::MonoBehaviour, MainMenuClasses::View::ChatClasses::IFullSquadPlayerView {
-        std::vector<std::int32_t> Frames, Colors;
-        void UpdateAvatarFrame(std::int32_t position) override { Frames.push_back(position); }
-        void UpdateNicknameColor(std::int32_t position) override { Colors.push_back(position); }
-    };
-    auto* handler = chat->GetComponent<MainMenuClasses::View::ChatClasses::TextMessageHandler>();
-    std::vector<Place*> places;
-    auto make = handler->_othersTemplate;
-    handler->_othersTemplate = [&] {
-        ChatMessage* view = make();
-        places.push_back(view->gameObject().AddComponent<Place>());
-        return view;
-    };
-    for (const auto& [players, sender, expected] :
-         std::vector<std::tuple<std::vector<std::string>, std::string, std::vector<std::int32_t>>>{
-             {{"me", "a", "b"}, "b", {2}}, {{"me", "a"}, "a", {}}, {{"me", "a", "b"}, "B", {}}}) {
+TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
+    // Place -1: the look stays as made.
+    for (const auto& [players, sender, place] :
+         std::vector<std::tuple<std::vector<std::string>, std::string, std::int32_t>>{{{"me", "a", "b"}, "b", 2},
+                                                                                      {{"me", "a", "b"}, "me", 0},
+                                                                                      {{"me", "a"}, "a", -1},
+                                                                                      {{"me", "a", "b"}, "B", -1}}) {
         Join(players);
         chat->Dispose();
-        places.clear();
         chat->HandleMessage(*Text("x", 1, sender, "hi"));
-        ASSERT_EQ(places.size(), 1u);
-        EXPECT_EQ(places[0]->Frames, expected) << sender << " of " << players.size();
-        EXPECT_EQ(places[0]->Colors, expected) << sender << " of " << players.size();
+        ChatMessage& view = chat->GetMessageView("x");
+        auto* look = view.GetComponent<FullSquadPlayerView>();
+        ASSERT_NE(look, nullptr) << "the client's message rows have a look by place";
+        ASSERT_EQ(look->_frameImages.size(), 1u);
+        const auto at = static_cast<std::size_t>(place);
+        EXPECT_EQ(view._senderNameText->color(), place < 0 ? Engine::Color::white : look->_nicknameColors.at(at))
+            << sender << " of " << players.size();
+        EXPECT_EQ(look->_frameImages[0]->color(), place < 0 ? Engine::Color::white : look->_frameColors.at(at))
+            << sender << " of " << players.size();
     }
 }
 
@@ -316,6 +314,28 @@ TEST_F(SquadChatTest, ADeckOfSixOrMoreCardsIsSharedToTheSquadChat) {
             EXPECT_EQ(RequestsTo(path), before) << cards.size() << " cards";
         }
     }
+}
+
+TEST_F(SquadChatTest, ANoticeIsRewrittenInANewLanguageAndAPlayersLineIsNot) {
+    Join();
+    ASSERT_TRUE(Settle());
+    auto latency = Item<Models::ProhibitedLatencyMessageModel>("lat", 1);
+    latency->SenderName = "B";
+    chat->HandleMessage(*latency);
+    chat->HandleMessage(*Text("t", 2, "a", "hi"));
+    ASSERT_EQ(MessageText("lat"), "UI_BATTLE_TEAM_TXT_LATENCY");
+    std::string notice;
+    std::string line;
+    {
+        const Testing::LanguageTexts texts(R"(, "UI_BATTLE_TEAM_TXT_LATENCY": "{0} lags")");
+        notice = MessageText("lat");
+        line = MessageText("t");
+        // Views gone with the chat hear the language no more.
+        chat->Dispose();
+        runtime.RunFrames(1, Dt);
+    }
+    EXPECT_EQ(notice, "B lags");
+    EXPECT_EQ(line, "hi");
 }
 
 TEST_F(SquadChatTest, NoticesShowLoadingUntilTheNamesComeAndEachKickNamesItsPlayersInItsOrder) {

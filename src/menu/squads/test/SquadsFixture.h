@@ -4,10 +4,12 @@
 #include "app/Squad.h"
 #include "backend/client/ServiceManager.h"
 #include "core/observables/ReadOnlyObservable.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Matchmaking.h"
@@ -23,6 +25,7 @@
 #include "testbackend/SquadRoutes.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,29 @@ struct ModeChooserComponent final : Engine::MonoBehaviour, MainMenu::IGameModePo
     void OpenWindow() override {}
 };
 
+// While it lives, the English texts are `texts` (a language file's members, each with a leading comma) and
+// the language has changed once; when it goes, the built-in texts are back.
+class LanguageTexts {
+public:
+    explicit LanguageTexts(const std::string& texts) : _before(Engine::Resources::Root()) {
+        _root.Write("Localization/English.json", R"({"Culture": "en-US")" + texts + "}");
+        Reload(_root.Path().string());
+    }
+    ~LanguageTexts() { Reload(_before); }
+    LanguageTexts(const LanguageTexts&) = delete;
+    LanguageTexts& operator=(const LanguageTexts&) = delete;
+
+private:
+    static void Reload(const std::string& root) {
+        Engine::Resources::SetRoot(root);
+        Engine::Resources::UnloadAll();
+        (void)Localization::SetDynamic(nullptr);
+    }
+
+    Engine::Testing::TempDir _root;
+    std::string _before;
+};
+
 // The client's squad state and search on an application object, the registry pointed at the test backend's
 // squad and profile routes, and the player "me" signed in. Derived fixtures add what they test and then call
 // Boot.
@@ -73,6 +99,7 @@ struct SquadsFixture : ::testing::Test {
     std::unique_ptr<SquadRoutes> squads;
     // Whom the client's requests name; a test acts as another player by changing it.
     std::string actingAs = "me";
+    std::shared_ptr<Engine::HttpClient> http;
     std::vector<std::unique_ptr<ProfileRoutes>> profiles;
     Model::Squad* squad = nullptr;
     Model::Matchmaking* matchmaking = nullptr;
@@ -89,8 +116,9 @@ struct SquadsFixture : ::testing::Test {
         InstallMenuServices();
         InstallProfileServiceFactories();
         BackendSettings settings;
-        settings.Client = std::make_shared<Engine::HttpClient>(
-            runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        http = std::make_shared<Engine::HttpClient>(runtime.Loop().MainThread(),
+                                                    std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+        settings.Client = http;
         settings.CurrentUserId = [this] { return actingAs; };
         Engine::GameObject::Create("Services")
             .AddComponent<ServiceManager>(settings)
@@ -113,6 +141,12 @@ struct SquadsFixture : ::testing::Test {
     void AddPlayer(const std::string& id, const std::string& nickname) {
         auto& routes = *profiles.emplace_back(std::make_unique<ProfileRoutes>(backend, id));
         routes.SetDocument(R"({"UserId":")" + id + R"(","Nickname":")" + nickname + R"("})", 1);
+    }
+    // Frames of no time until no request is on its way: what was asked so far has reached the backend.
+    bool Idle() {
+        runtime.RunFrames(1, 0.0);
+        return RunFramesUntil(
+            runtime, [this] { return http->InFlight() == 0; }, 20, 0.0);
     }
     std::size_t RequestsTo(const std::string& prefix) {
         const auto all = backend.Requests();

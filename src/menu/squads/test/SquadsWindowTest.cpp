@@ -1,16 +1,28 @@
 #include "menu/squads/SquadsWindow.h"
 
+#include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
+#include "menu/squads/SquadEntries.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
+#include "profile/model/SquadPlayerProfileModel.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +33,8 @@
 namespace VT {
 namespace {
 
+using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
+using MainMenuClasses::SquadsWindow::ShortProfilePtr;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using PlayerStatus = DataContainers::PlayerStatus;
@@ -123,6 +137,64 @@ TEST_F(SquadsWindowTest, AMiddleMemberLeavingMovesTheNextOneUp) {
     EXPECT_TRUE(Child("Members/Member2/Empty").activeSelf());
 }
 
+TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
+    const auto colours = [&](int i) {
+        auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
+        return std::vector<Engine::Color>{
+            Child("Members/Member" + std::to_string(i) + "/Player/Nickname").GetComponent<Engine::Text>()->color(),
+            look->_frameImages[0]->color(), look->_levelButtonImage->color()};
+    };
+    const auto byPlace = [&](int i) {
+        auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
+        const auto at = static_cast<std::size_t>(i);
+        return std::vector<Engine::Color>{look->_nicknameColors.at(at), look->_frameColors.at(at),
+                                          look->_frameColors.at(at)};
+    };
+    const std::vector<Engine::Color> plain(3, Engine::Color::white);
+    squad->SetCurrentSquad(MakeSquad({"me", "a", "b"}), "me");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(colours(i), byPlace(i)) << "place " << i;
+    }
+    squad->SetCurrentSquad(MakeSquad({"me", "b"}), "me");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(colours(i), plain) << "place " << i << " of two";
+    }
+}
+
+TEST_F(SquadsWindowTest, AMembersDeckShowsTheCardsTheDataHoldsAndAveragesOverEveryId) {
+    Engine::Testing::TempDir root;
+    for (auto [id, mana] : {std::pair{"c1", 3}, std::pair{"c2", 4}}) {
+        root.Write(std::string("DataContainers/Server/Cards/") + id + ".json",
+                   std::string(R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": ")") +
+                       id + R"(", "ManaCost": )" + std::to_string(mana) + "}");
+    }
+    const std::string before = Engine::Resources::Root();
+    Engine::Resources::SetRoot(root.Path().string());
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    auto* deck = Child("Members/Member1/Deck").GetComponent<MainMenuClasses::SquadsWindow::SquadPlayerCardsView>();
+    ASSERT_NE(deck, nullptr) << "the client's member card has a deck view";
+    std::vector<std::string> shown;
+    for (const auto& card : deck->_cards) {
+        card->Hide();
+    }
+    deck->SetData({"c1", "gone", "c2"}, "<b>Mine</b>");
+    for (const auto& card : deck->_cards) {
+        shown.push_back(card->gameObject().activeSelf() && card->ShownCard() ? card->ShownCard()->Id : "");
+    }
+    const std::string average = deck->_avgManaCount->text();
+    const std::string name = deck->_deckNameText->text();
+    Engine::Resources::SetRoot(before);
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown[0], "c1");
+    EXPECT_EQ(shown[1], "") << "a card the data lacks leaves its place as it was";
+    EXPECT_EQ(shown[2], "c2");
+    EXPECT_EQ(average, "2.3") << "7 over the three ids";
+    EXPECT_EQ(name, Engine::TextMarkup::Escape("<b>Mine</b>"));
+}
+
 TEST_F(SquadsWindowTest, TheChatHearsANewChatOnlyForAnotherSquadThanTheStoredOne) {
     squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
     EXPECT_EQ(chat, (std::vector<std::string>{"dispose", "new", "init"}));
@@ -192,6 +264,72 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "amy");
     EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (5)"))
         << "everyone but the offline friend";
+}
+
+TEST_F(SquadsWindowTest, ANewFriendListKeepsOneEntryPerListedFriendAndClosingEmptiesTheList) {
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    presenter->Open(false);
+    auto* friends = VT::Friends::Instance();
+    ASSERT_NE(friends, nullptr);
+    const auto listed = [&] {
+        std::vector<std::string> ids;
+        for (const auto& entry : presenter->Friends()) {
+            ids.push_back(entry->ProfileId());
+        }
+        return ids;
+    };
+    // Equal in status, last seen and nickname: the list's order stands.
+    for (const auto& list : {std::vector<std::string>{"s1", "s2", "y"}, std::vector<std::string>{"s1", "s2", "y"}}) {
+        std::vector<ShortProfilePtr> profiles;
+        for (const std::string& id : list) {
+            profiles.push_back(Short(id, id == "y" ? "Yan" : "Sam"));
+        }
+        friends->OnFriendListReceived.Invoke(profiles);
+    }
+    // Each status sorts the list once.
+    for (const char* id : {"s1", "s2"}) {
+        manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, id);
+    }
+    EXPECT_EQ(listed(), (std::vector<std::string>{"s1", "s2", "y"})) << "the same list again adds nobody";
+    friends->OnFriendListReceived.Invoke({Short("s2", "Sam")});
+    EXPECT_EQ(listed(), std::vector<std::string>{"s2"}) << "who left the list goes";
+
+    presenter->Close();
+    runtime.RunFrames(1, Dt);
+    EXPECT_EQ(Child("FriendsTab/Friends").transform().childCount(), 0);
+}
+
+TEST_F(SquadsWindowTest, TheOnlineCountIsRewrittenInANewLanguage) {
+    std::string shown;
+    {
+        const Testing::LanguageTexts texts(R"(, "UI_BATTLE_TEAM_TXT_FRIENDS_ONLINE": "Friends online")");
+        shown = Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text();
+    }
+    EXPECT_EQ(shown, "Friends online (0)");
+}
+
+TEST_F(SquadsWindowTest, AFoundMatchWithdrawsOnlyAReadyPlayersReadiness) {
+    for (const auto& [ready, withdrawn] :
+         {std::pair{std::vector<std::string>{"a"}, 0u}, std::pair{std::vector<std::string>{"me", "a"}, 1u}}) {
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, ready), "me");
+        matchmaking->GameMode = 1;
+        matchmaking->State(MatchmakingState::Searching);
+        backend.ClearRequests();
+        matchmaking->State(MatchmakingState::Placing);
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(RequestsTo("/squad/v1/readiness"), withdrawn) << ready.size() << " ready";
+        matchmaking->State(MatchmakingState::None);
+    }
+}
+
+TEST_F(SquadsWindowTest, AMembersSquadProfileGoesToItsOwnSlotOnly) {
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    auto profile = SquadPlayerProfileModel::FromProfileModel(std::make_shared<ProfileModel>());
+    profile->UserId = "a";
+    profile->Nickname = "Ann";
+    manager->OnPlayersProfileReceivedEvent().Invoke({profile});
+    EXPECT_EQ(Slot(1).Model().GetCardsData(), profile);
+    EXPECT_EQ(Slot(0).Model().GetCardsData(), nullptr);
 }
 
 TEST_F(SquadsWindowTest, InviteButtonsNeedAnOpenStatusTeamBattlesAndRating300) {
