@@ -85,6 +85,7 @@
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
+#include "menu/customization/CustomizationWindowModel.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -2958,6 +2959,47 @@ TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
             EXPECT_NE(found->second.find(one.Fault), std::string::npos) << found->second;
         }
     }
+}
+
+// The customization window's model on the client's menu: it reads the stored profile's bodies and tints through
+// the trophy road's customization helper, and a body and a tint chosen through it reach the saved profile on the
+// backend, the worn body's change coming back as its event.
+TEST_F(StartupTest, TheCustomizationModelWearsABodyAndRecordsItsTintInTheSavedProfile) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
+                 R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+    // The items are the game's own.
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    auto* model = Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::CustomizationWindowModel>();
+    ASSERT_NE(model, nullptr);
+    model->Initialize();
+    auto ids = [](const std::vector<MainMenuClasses::Customization::Model::ICustomizationWindowModel::Item>& items) {
+        std::vector<std::string> list;
+        for (const auto& item : items) {
+            list.push_back(item ? item->GetId() : "<none>");
+        }
+        return list;
+    };
+    EXPECT_EQ(ids(model->GetBodyChosenRecolors()), std::vector<std::string>{"skin_01_01_01"});
+    EXPECT_EQ(ids(model->GetWeaponsData()), std::vector<std::string>{"weapon_001"});
+    std::vector<std::string> worn;
+    model->SubscribeOnUsedSkinChangedEvent(
+        [&](MainMenuClasses::Customization::Model::ICustomizationWindowModel::Item item) {
+            worn.push_back(item ? item->GetId() : "<none>");
+        });
+
+    const auto tint = model->GetBodiesData().at(1);
+    model->SetUsedBodySkin(tint);
+    model->SetBodyChosenRecolor(tint);
+    ASSERT_TRUE(Until([&] { return !worn.empty(); }));
+    EXPECT_EQ(worn, std::vector<std::string>{"skin_01_01_02"});
+    EXPECT_EQ(ids(model->GetBodyChosenRecolors()), std::vector<std::string>{"skin_01_01_02"});
+    EXPECT_EQ(ids({model->GetUsedBodySkinData()}), std::vector<std::string>{"skin_01_01_02"});
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return saved.is_object() && saved["Customization"].value("SkinId", std::string()) == "skin_01_01_02" &&
+               saved["CustomizationChosenRecolors"].value("skin_01_01_01", std::string()) == "skin_01_01_02";
+    })) << profiles->Document();
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a
