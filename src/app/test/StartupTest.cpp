@@ -86,6 +86,7 @@
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
 #include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -2961,12 +2962,13 @@ TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
     }
 }
 
-// The customization window's model on the client's menu: it reads the stored profile's bodies and tints through
-// the trophy road's customization helper, and a body and a tint chosen through it reach the saved profile on the
-// backend, the worn body's change coming back as its event.
-TEST_F(StartupTest, TheCustomizationModelWearsABodyAndRecordsItsTintInTheSavedProfile) {
+// The customization window's models on the client's menu: they read the stored profile's bodies, tints and emote
+// slots through the trophy road's customization helper, and a body, a tint and an emote slot chosen through them
+// reach the saved profile on the backend, the worn body's change coming back as its event.
+TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSlotInTheSavedProfile) {
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
-                 R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+                 R"( {"ItemId": "weapon_001"}, {"ItemId": "emote_001"}], "Customization": {"SkinId": "skin_01_01_01",)"
+                 R"( "WeaponId": "weapon_001", "EmotesFFA": ["emote_001", "-1", "-1", "-1", "-1", "-1"]})");
     // The items are the game's own.
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
@@ -3000,6 +3002,26 @@ TEST_F(StartupTest, TheCustomizationModelWearsABodyAndRecordsItsTintInTheSavedPr
         return saved.is_object() && saved["Customization"].value("SkinId", std::string()) == "skin_01_01_02" &&
                saved["CustomizationChosenRecolors"].value("skin_01_01_01", std::string()) == "skin_01_01_02";
     })) << profiles->Document();
+
+    // The emote panel's model reads the stored free-for-all row (the start-up fills its empty slots with the
+    // default emotes) and moves the emote from the first slot to the third.
+    auto* emotes = Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::EmoteCardsPanelModel>();
+    ASSERT_NE(emotes, nullptr);
+    emotes->Initialize();
+    std::vector<std::string> row = ids(emotes->GetFFAEmotesIds());
+    ASSERT_EQ(row.size(), 6U);
+    EXPECT_EQ(row[0], "emote_001");
+    emotes->SetFFAEmote("-1", 0);
+    emotes->SetFFAEmote("emote_001", 2);
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        const nlohmann::json stored = saved.is_object() ? saved["Customization"].value("EmotesFFA", nlohmann::json())
+                                                        : nlohmann::json();
+        return stored.is_array() && stored.size() == 6 && stored[0] == "-1" && stored[2] == "emote_001";
+    })) << profiles->Document();
+    row[0] = "<none>";
+    row[2] = "emote_001";
+    EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

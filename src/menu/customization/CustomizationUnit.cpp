@@ -1,6 +1,7 @@
 #include "menu/customization/CustomizationUnit.h"
 
 #include "core/util/KLogger.h"
+#include "menu/customization/EmoteCardsPanelModel.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/UiChild.h"
@@ -16,6 +17,9 @@ void CustomizationWindowInstaller::InstallBindings() {
     c.Bind<Customization::Model::ICustomizationWindowModel>()
         .To<Customization::Model::CustomizationWindowModel>()
         .FromComponentOnAsker();
+    c.Bind<Customization::Model::IEmoteCardsPanelModel>()
+        .To<Customization::Model::EmoteCardsPanelModel>()
+        .FromComponentOnAsker();
 }
 
 } // namespace VT::MainMenuClasses::LevelUpWindow::Installer
@@ -30,6 +34,7 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
         KLogger::LogError("AddCustomizationWindow: the menu canvas has no customization helper");
     }
     window.AddComponent<Model::CustomizationWindowModel>();
+    Engine::CreateUIChild(window, "EmotePanel").AddComponent<Model::EmoteCardsPanelModel>();
     window.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     return window;
 }

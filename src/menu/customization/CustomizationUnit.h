@@ -1,7 +1,7 @@
 #pragma once
 
-// The customization window's unit on the menu canvas: the window's object with its model, bound by the
-// window's installer to the menu's one customization helper.
+// The customization window's unit on the menu canvas: the window's object with its model and its emote panel's
+// model, bound by the window's installer to the menu's one customization helper.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

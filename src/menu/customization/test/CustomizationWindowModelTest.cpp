@@ -1,17 +1,13 @@
 #include "menu/customization/CustomizationWindowModel.h"
 
-#include "core/observables/ObservableCollection.h"
-#include "core/observables/ReadOnlyObservable.h"
-#include "data/adapter/RegistryDataAdapter.h"
+#include "menu/customization/test/CustomizationTesting.h"
+
 #include "data/meta/SkinServerData.h"
-#include "data/profile/ProfileCustomizationData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/time/Clock.h"
 #include "menu/services/CustomizationHelper.h"
-#include "profile/facade/PlayerClientDataAdapter.h"
-#include "profile/model/CustomizationModels.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "profile/operations/CustomizationOperations.h"
 
@@ -28,70 +24,9 @@ namespace VT::MainMenuClasses::Customization::Model {
 namespace {
 
 using DataContainers::Customization::ISkinServerData;
-using DataContainers::Customization::SkinServerData;
 using DataContainers::Customization::SlotType;
-using Item = ICustomizationWindowModel::Item;
 
-class Registry final : public RegistryDataAdapter {
-public:
-    std::vector<Item> Skins;
-    std::vector<Item> GetAllSkinServerData() override { return Skins; }
-    Item GetSkinServerData(std::string_view id) override {
-        for (const Item& skin : Skins) {
-            if (skin->GetId() == id) {
-                return skin;
-            }
-        }
-        return nullptr;
-    }
-};
-
-class Player final : public PlayerClientDataAdapter {
-public:
-    ObservableCollection<std::shared_ptr<Models::ProfileInventoryItemModel>> Items{
-        [](const auto& a, const auto& b) { return a == b; }};
-    ObservedProperty<std::shared_ptr<Models::ProfileCustomizationModel>> Worn{
-        std::make_shared<Models::ProfileCustomizationModel>()};
-    std::map<std::string, std::string> Recolors;
-
-    ModelCollection<Models::ProfileInventoryItemModel>& Inventory() override { return Items; }
-    ModelValue<Models::ProfileCustomizationModel>& Customization() override { return Worn; }
-    const std::map<std::string, std::string>& CustomizationChosenRecolors() override { return Recolors; }
-
-    // Adds entries after those already held (id, is new), keeping the held ones so only the new are announced.
-    void Own(const std::vector<std::pair<std::string, bool>>& items) {
-        std::vector<std::shared_ptr<Models::ProfileInventoryItemModel>> list = Items.Value();
-        for (const auto& [id, isNew] : items) {
-            list.push_back(std::make_shared<Models::ProfileInventoryItemModel>());
-            list.back()->ItemId = id;
-            list.back()->IsNew = isNew;
-        }
-        Items.SetData(std::move(list));
-    }
-    // Brings the worn model to the record, as the profile does once an operation is applied.
-    void Wear(const std::string& skin, const std::string& weapon) {
-        DataContainers::ProfileCustomizationData record;
-        record.SkinId = skin;
-        record.WeaponId = weapon;
-        Worn.Value()->UpdateFrom(record);
-    }
-};
-
-struct Queue final : Requests::IProfileOperationQueue {
-    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> Executed;
-    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
-                            Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
-        Executed.push_back(std::move(operation));
-    }
-};
-
-std::vector<std::string> Ids(const std::vector<Item>& items) {
-    std::vector<std::string> ids;
-    for (const Item& item : items) {
-        ids.push_back(item ? item->GetId() : "<none>");
-    }
-    return ids;
-}
+using namespace Testing;
 
 struct CustomizationWindowModelTest : ::testing::Test {
     // The profile outlives the scene, whose objects go with the runtime.
@@ -118,13 +53,7 @@ struct CustomizationWindowModelTest : ::testing::Test {
     }
     ~CustomizationWindowModelTest() override { Requests::ProfileOperationQueue::Uninstall(queue); }
 
-    void Skin(const std::string& id, SlotType slot, const std::string& base = "") {
-        auto skin = std::make_shared<SkinServerData>();
-        skin->Id = id;
-        skin->Slot = slot;
-        skin->BaseSkinId = base;
-        registry.Skins.push_back(std::move(skin));
-    }
+    void Skin(const std::string& id, SlotType slot, const std::string& base = "") { registry.Add(id, slot, base); }
     // The window's object, made once the player's items are in place (the helper reads them when built).
     void Make() {
         Engine::GameObject& window = Engine::GameObject::Create("CustomizationWindow");
