@@ -1,7 +1,5 @@
 #include "menu/customization/CustomizationWindowModel.h"
 
-#include "profile/model/Profile.h"
-#include "profile/model/ProfileModel.h"
 #include "profile/operations/CustomizationOperations.h"
 
 #include <utility>
@@ -33,10 +31,7 @@ void CustomizationWindowModel::Initialize() {
         return;
     }
     Unsubscribe();
-    // The adapter reads the current profile; holding it keeps the subscribed lists alive until they are left.
-    _profile = Profile::Current();
-    _inventory = &_playerClientDataAdapter->Inventory();
-    _inventory->OnElementAdded() += {this, &CustomizationWindowModel::InventoryItemAdded};
+    _inventory.Follow(*_playerClientDataAdapter, {this, &CustomizationWindowModel::InventoryItemAdded});
     _customization = _playerClientDataAdapter->Customization().Value();
     if (_customization) {
         _customization->OnSkinIdChanged += {this, &CustomizationWindowModel::SkinIdChanged};
@@ -45,16 +40,12 @@ void CustomizationWindowModel::Initialize() {
 }
 
 void CustomizationWindowModel::Unsubscribe() {
-    if (_inventory) {
-        _inventory->OnElementAdded() -= {this, &CustomizationWindowModel::InventoryItemAdded};
-        _inventory = nullptr;
-    }
+    _inventory.Leave();
     if (_customization) {
         _customization->OnSkinIdChanged -= {this, &CustomizationWindowModel::SkinIdChanged};
         _customization->OnWeaponIdChanged -= {this, &CustomizationWindowModel::WeaponIdChanged};
         _customization.reset();
     }
-    _profile.reset();
 }
 
 void CustomizationWindowModel::OnDestroy() {

@@ -9,6 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/customization/InventoryFollower.h"
 #include "menu/services/CustomizationHelper.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CustomizationModels.h"
@@ -18,10 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace VT {
-class ProfileModel;
-}
 
 namespace VT::MainMenuClasses::Customization::Model {
 
@@ -137,9 +134,8 @@ private:
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     VT::Customization::ICustomizationHelper* _helper = nullptr;
-    // What Initialize subscribed to, held so that the same lists are left even once the profile is replaced.
-    std::shared_ptr<ProfileModel> _profile;
-    ReadOnlyObservableCollection<std::shared_ptr<Models::ProfileInventoryItemModel>>* _inventory = nullptr;
+    InventoryFollower _inventory;
+    // The customization model whose id events Initialize subscribed to.
     std::shared_ptr<Models::ProfileCustomizationModel> _customization;
 };
 

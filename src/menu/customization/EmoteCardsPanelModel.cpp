@@ -1,7 +1,5 @@
 #include "menu/customization/EmoteCardsPanelModel.h"
 
-#include "profile/model/Profile.h"
-#include "profile/model/ProfileModel.h"
 #include "profile/operations/CustomizationOperations.h"
 
 #include <utility>
@@ -29,19 +27,11 @@ void EmoteCardsPanelModel::Initialize() {
     if (!_playerClientDataAdapter) {
         return;
     }
-    Release();
-    // The adapter reads the current profile; holding it keeps the subscribed list alive until it is left.
-    _profile = Profile::Current();
-    _inventory = &_playerClientDataAdapter->Inventory();
-    _inventory->OnElementAdded() += {this, &EmoteCardsPanelModel::InventoryItemAdded};
+    _inventory.Follow(*_playerClientDataAdapter, {this, &EmoteCardsPanelModel::InventoryItemAdded});
 }
 
 void EmoteCardsPanelModel::Release() {
-    if (_inventory) {
-        _inventory->OnElementAdded() -= {this, &EmoteCardsPanelModel::InventoryItemAdded};
-        _inventory = nullptr;
-    }
-    _profile.reset();
+    _inventory.Leave();
 }
 
 void EmoteCardsPanelModel::OnDestroy() {

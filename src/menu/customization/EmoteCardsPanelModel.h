@@ -7,6 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/customization/InventoryFollower.h"
 #include "menu/services/CustomizationHelper.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CustomizationModels.h"
@@ -16,10 +17,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace VT {
-class ProfileModel;
-}
 
 namespace VT::MainMenuClasses::Customization::Model {
 
@@ -77,9 +74,7 @@ private:
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     VT::Customization::ICustomizationHelper* _helper = nullptr;
-    // What Initialize subscribed to, held so that the same list is left even once the profile is replaced.
-    std::shared_ptr<ProfileModel> _profile;
-    ReadOnlyObservableCollection<std::shared_ptr<Models::ProfileInventoryItemModel>>* _inventory = nullptr;
+    InventoryFollower _inventory;
 };
 
 } // namespace VT::MainMenuClasses::Customization::Model
