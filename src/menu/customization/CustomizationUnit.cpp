@@ -1,11 +1,11 @@
 #include "menu/customization/CustomizationUnit.h"
 
 #include "core/util/KLogger.h"
-#include "menu/customization/EmoteCardsPanelModel.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/customization/EmoteCardsPanelModel.h"
 
 namespace VT::MainMenuClasses::LevelUpWindow::Installer {
 
