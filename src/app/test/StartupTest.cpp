@@ -85,6 +85,8 @@
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
+#include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -2996,6 +2998,68 @@ TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
             EXPECT_NE(found->second.find(one.Fault), std::string::npos) << found->second;
         }
     }
+}
+
+// The customization window's models on the client's menu: they read the stored profile's bodies, tints and emote
+// slots through the trophy road's customization helper, and a body, a tint and an emote slot chosen through them
+// reach the saved profile on the backend, the worn body's change coming back as its event.
+TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSlotInTheSavedProfile) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
+                 R"( {"ItemId": "weapon_001"}, {"ItemId": "emote_001"}], "Customization": {"SkinId": "skin_01_01_01",)"
+                 R"( "WeaponId": "weapon_001", "EmotesFFA": ["emote_001", "-1", "-1", "-1", "-1", "-1"]})");
+    // The items are the game's own.
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    auto* model = Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::CustomizationWindowModel>();
+    ASSERT_NE(model, nullptr);
+    model->Initialize();
+    auto ids = [](const std::vector<MainMenuClasses::Customization::Model::ICustomizationWindowModel::Item>& items) {
+        std::vector<std::string> list;
+        for (const auto& item : items) {
+            list.push_back(item ? item->GetId() : "<none>");
+        }
+        return list;
+    };
+    EXPECT_EQ(ids(model->GetBodyChosenRecolors()), std::vector<std::string>{"skin_01_01_01"});
+    EXPECT_EQ(ids(model->GetWeaponsData()), std::vector<std::string>{"weapon_001"});
+    std::vector<std::string> worn;
+    model->SubscribeOnUsedSkinChangedEvent(
+        [&](MainMenuClasses::Customization::Model::ICustomizationWindowModel::Item item) {
+            worn.push_back(item ? item->GetId() : "<none>");
+        });
+
+    const auto tint = model->GetBodiesData().at(1);
+    model->SetUsedBodySkin(tint);
+    model->SetBodyChosenRecolor(tint);
+    ASSERT_TRUE(Until([&] { return !worn.empty(); }));
+    EXPECT_EQ(worn, std::vector<std::string>{"skin_01_01_02"});
+    EXPECT_EQ(ids(model->GetBodyChosenRecolors()), std::vector<std::string>{"skin_01_01_02"});
+    EXPECT_EQ(ids({model->GetUsedBodySkinData()}), std::vector<std::string>{"skin_01_01_02"});
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return saved.is_object() && saved["Customization"].value("SkinId", std::string()) == "skin_01_01_02" &&
+               saved["CustomizationChosenRecolors"].value("skin_01_01_01", std::string()) == "skin_01_01_02";
+    })) << profiles->Document();
+
+    // The emote panel's model reads the stored free-for-all row (the start-up fills its empty slots with the
+    // default emotes) and moves the emote from the first slot to the third.
+    auto* emotes = Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Model::EmoteCardsPanelModel>();
+    ASSERT_NE(emotes, nullptr);
+    emotes->Initialize();
+    std::vector<std::string> row = ids(emotes->GetFFAEmotesIds());
+    ASSERT_EQ(row.size(), 6U);
+    EXPECT_EQ(row[0], "emote_001");
+    emotes->SetFFAEmote("-1", 0);
+    emotes->SetFFAEmote("emote_001", 2);
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        const nlohmann::json stored = saved.is_object() ? saved["Customization"].value("EmotesFFA", nlohmann::json())
+                                                        : nlohmann::json();
+        return stored.is_array() && stored.size() == 6 && stored[0] == "-1" && stored[2] == "emote_001";
+    })) << profiles->Document();
+    row[0] = "<none>";
+    row[2] = "emote_001";
+    EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

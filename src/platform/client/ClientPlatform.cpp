@@ -38,6 +38,7 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
+#include "menu/customization/CustomizationUnit.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendsUnit.h"
@@ -438,6 +439,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddRegionSelectionWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
+        // The customization window, asking the trophy road's customization helper.
+        MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
         // The daily offers add the slots of a league the player reaches for the first time.
         *Shop::DailyOffers::OfferUpdateController::PromotionSource = [] {
             MainMenu::LeaguePromotionModel* promotion = MainMenu::LeaguePromotionModel::Instance();

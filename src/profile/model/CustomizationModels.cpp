@@ -2,6 +2,8 @@
 
 #include "engine/reflect/TypeBuilder.h"
 
+#include <utility>
+
 namespace VT::Models {
 
 VT_DESCRIBE(ProfileCustomizationModel) {
@@ -32,9 +34,21 @@ VT_DESCRIBE(IAPTransactionModel) {
     VT_FIELD(VendorResponse);
 }
 
+namespace {
+
+void Store(std::string& member, const std::string& value, const Engine::Event<void(std::string, std::string)>& changed) {
+    if (member == value) {
+        return;
+    }
+    std::string old = std::exchange(member, value);
+    changed.Invoke(std::move(old), member);
+}
+
+} // namespace
+
 void ProfileCustomizationModel::UpdateFrom(const DataContainers::IProfileCustomizationData& data) {
-    SkinId = data.GetSkinId();
-    WeaponId = data.GetWeaponId();
+    Store(SkinId, data.GetSkinId(), OnSkinIdChanged);
+    Store(WeaponId, data.GetWeaponId(), OnWeaponIdChanged);
     GhostId = data.GetGhostId();
     EmotesFFA = data.GetEmotesFFA();
     EmotesTeam = data.GetEmotesTeam();

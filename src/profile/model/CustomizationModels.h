@@ -6,6 +6,7 @@
 
 #include "data/profile/IAPTransactionData.h"
 #include "data/profile/ProfileCustomizationData.h"
+#include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
 #include "profile/model/IModel.h"
 
@@ -28,6 +29,9 @@ public:
     bool RandomSkin = false;
     bool RandomWeapon = false;
     bool RandomGhost = false;
+    // (old, new) as an update stores a different skin or weapon id, before the members after it are stored.
+    Engine::Event<void(std::string, std::string)> OnSkinIdChanged;
+    Engine::Event<void(std::string, std::string)> OnWeaponIdChanged;
 
     void UpdateFrom(const DataContainers::IProfileCustomizationData& data) override;
 };

@@ -229,6 +229,19 @@ std::optional<Engine::Task<>> PlayerSetCustomizationRequest::UpdateProfile(Profi
     return std::nullopt;
 }
 
+std::optional<Engine::Task<>> CustomizationSetRecolorRequest::UpdateProfile(ProfileData& rod,
+                                                                            UpdateComplete onComplete) {
+    const auto item = RegistryData::GetDataById<SkinServerData>(RecolorId);
+    if (!item || item->Slot != SlotType::Body) {
+        KLogger::LogErrorFormat("[CustomizationSetRecolorRequest] {0} is not a body item", RecolorId);
+        return std::nullopt;
+    }
+    const std::string& base = item->BaseSkinId.empty() ? item->Id : item->BaseSkinId;
+    rod.CustomizationChosenRecolors[base] = item->Id;
+    onComplete();
+    return std::nullopt;
+}
+
 std::optional<Engine::Task<>> CustomizationOfferChangePurchasedRequest::UpdateProfile(ProfileData& rod,
                                                                                       UpdateComplete onComplete) {
     for (DataContainers::DailyOfferData& offer : rod.CustomizationOffers) {

@@ -95,6 +95,18 @@ private:
     std::int32_t _gameMode = 0;
 };
 
+// Records a body tint (or a base body itself) as the chosen tint of its base body, adding or replacing the
+// entry. Fails for an id that is not a body item.
+class CustomizationSetRecolorRequest : public AUpdateProfileOperation {
+public:
+    explicit CustomizationSetRecolorRequest(std::string recolorId) : RecolorId(std::move(recolorId)) {}
+
+    std::string RecolorId;
+
+    std::optional<std::vector<std::string>> Fields() const override { return {{"CustomizationChosenRecolors"}}; }
+    std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
 // Marks the customization offer of the item bought; refused when no offer has that item.
 class CustomizationOfferChangePurchasedRequest : public AUpdateProfileOperation {
 public:

@@ -1,4 +1,5 @@
 #include "profile/model/ChestModel.h"
+#include "profile/model/CustomizationModels.h"
 #include "profile/model/LeagueModel.h"
 #include "profile/model/ModelUtils.h"
 #include "profile/model/ObservableModel.h"
@@ -8,6 +9,7 @@
 #include "profile/model/ShortProfileModel.h"
 #include "profile/model/test/ProfileFixture.h"
 
+#include "data/profile/ProfileCustomizationData.h"
 #include "data/profile/ProfileData.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,28 @@ TEST(ObservableModel, AnAbsentPartIsNoneAndAPresentOneIsUpdatedInPlace) {
     holder.UpdateFromData(nullptr);
     EXPECT_EQ(holder.Value(), nullptr);
     EXPECT_EQ(changes, 2);
+}
+
+// A profile update announces a changed skin id, then a changed weapon id, each as it is stored: the members
+// after it still hold their old values.
+TEST(ProfileCustomizationModel, AnnouncesEachChangedWornIdAsItIsStored) {
+    Models::ProfileCustomizationModel model;
+    std::vector<std::string> heard;
+    model.OnSkinIdChanged += [&](std::string old, std::string now) {
+        heard.push_back("skin " + old + ">" + now + " weapon " + model.WeaponId);
+    };
+    model.OnWeaponIdChanged += [&](std::string old, std::string now) {
+        heard.push_back("weapon " + old + ">" + now + (model.RandomWeapon ? " random" : ""));
+    };
+    DataContainers::ProfileCustomizationData record;
+    record.SkinId = "knight";
+    record.WeaponId = "sword";
+    record.RandomWeapon = true;
+    model.UpdateFrom(record);
+    model.UpdateFrom(record);
+    record.WeaponId = "axe";
+    model.UpdateFrom(record);
+    EXPECT_EQ(heard, (std::vector<std::string>{"skin >knight weapon ", "weapon >sword", "weapon sword>axe random"}));
 }
 
 // Models are kept by key: a reordered list updates every model in place and keeps the list's order; an

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,31 @@ TEST_F(CustomizationOperationsTest, SetCustomizationWearsItemsAndEmotes) {
     EXPECT_EQ((*record.Customization.EmotesTeam)[5], "emote_1");
     auto outside = PlayerSetCustomizationRequest::Emote("emote_1", 2, 6);
     EXPECT_FALSE(engine.Run(*outside, record));
+}
+
+TEST_F(CustomizationOperationsTest, ChosenRecolorIsKeptUnderTheBaseBodyAndOnlyForBodies) {
+    Asset("DataContainers/Server/Customization/Skins/sword_01", "VT.DataContainers.Customization.SkinServerData",
+          "\"Id\": \"sword_01\", \"Slot\": 1");
+    const std::map<std::string, std::string> kept{{"body_01", "body_01_a"}, {"other", "other_b"}};
+    record.CustomizationChosenRecolors = {{"body_01", "body_01"}, {"other", "other_b"}};
+    CustomizationSetRecolorRequest tint("body_01_a");
+    ASSERT_TRUE(engine.Run(tint, record));
+    EXPECT_EQ(record.CustomizationChosenRecolors, kept);
+
+    // Choosing the base body maps it to itself; a body without an entry gets one.
+    CustomizationSetRecolorRequest base("body_01");
+    ASSERT_TRUE(engine.Run(base, record));
+    EXPECT_EQ(record.CustomizationChosenRecolors.at("body_01"), "body_01");
+    CustomizationSetRecolorRequest fresh("basic_01");
+    ASSERT_TRUE(engine.Run(fresh, record));
+    EXPECT_EQ(record.CustomizationChosenRecolors.at("basic_01"), "basic_01");
+
+    const auto before = record.CustomizationChosenRecolors;
+    for (const char* refused : {"sword_01", "missing"}) {
+        CustomizationSetRecolorRequest wrong(refused);
+        EXPECT_FALSE(engine.Run(wrong, record)) << refused;
+        EXPECT_EQ(record.CustomizationChosenRecolors, before) << refused;
+    }
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+// The customization window's unit on the menu canvas: the window's object with its model and its emote panel's
+// model, bound by the window's installer to the menu's one customization helper.
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
+#include "menu/customization/CustomizationWindowModel.h"
+#include "menu/services/CustomizationHelper.h"
+
+namespace VT::MainMenuClasses::LevelUpWindow::Installer {
+
+// Binds the window's parts to the components on the asking part's own object.
+class CustomizationWindowInstaller : public Engine::MonoInstaller {
+public:
+    // The helper the trophy road's unit makes; the window asks the same one.
+    Engine::Ref<VT::Customization::CustomizationHelper> _customizationHelper;
+
+    void InstallBindings() override;
+};
+
+} // namespace VT::MainMenuClasses::LevelUpWindow::Installer
+
+namespace VT::MainMenuClasses::Customization {
+
+// Adds the window after the trophy road's unit, whose customization helper it shares; the window's object.
+Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenuClasses::Customization
