@@ -205,6 +205,20 @@ TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollec
                     "\"a \\\"b\\\"\\nc\\\\\"}}\n");
 }
 
+// Money rounds its 15 significant digits to cents with halves away from zero; a float's own error below that
+// (4.99F is 4.98999977...) never shows.
+TEST(CollectorLineTest, MoneyRoundsToCentsWithHalvesAwayFromZero) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case c : {Case{0.125F, ".13"}, Case{0.625F, ".63"}, Case{2.5F, "2.50"}, Case{0.015625F, ".02"},
+                         Case{0.004F, ".00"}, Case{0.0004F, ".00"}, Case{4.99F, "4.99"}, Case{99.995F, "100.00"},
+                         Case{-0.125F, "-.13"}, Case{1234567.0F, "1234567.00"}, Case{0.99F, ".99"}}) {
+        EXPECT_EQ(kstats::CollectorValueText("price", Engine::Any(c.value)), c.text) << c.value;
+    }
+}
+
 TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatchStatistics) {
     const std::filesystem::path root = data.Path();
     for (const char* file : {"MatchMakingSession/session.json", "MatchData/m-1.json", "MatchData/m-2.json",

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kstats {
 namespace {
@@ -117,6 +121,23 @@ TEST_F(CollectorClientTest, AnImmediateEventIsPostedAtMostFiveTimesWithThreeRetr
     EXPECT_EQ(body["events"][0]["data"]["price"], "4.99");
 }
 
+// Each retry waits longer than the one before, so the attempts spread over an outage instead of all falling in it.
+TEST_F(CollectorClientTest, ImmediateRetriesWaitAGrowingDelay) {
+    collector->FailNext(10, 503);
+    client->LogEventImmediately("purchase", VT::AnalyticsProperties{}, 3);
+    std::vector<double> arrivals;
+    ASSERT_TRUE(Until([&] {
+        if (collector->Bodies().size() > arrivals.size()) {
+            arrivals.push_back(world->clock->Now());
+        }
+        return arrivals.size() == 5;
+    }));
+    EXPECT_GE(arrivals[1] - arrivals[0], KStats::ImmediateRetryDelay);
+    for (std::size_t i = 2; i < arrivals.size(); ++i) {
+        EXPECT_GT(arrivals[i] - arrivals[i - 1], arrivals[i - 1] - arrivals[i - 2]) << "retry " << i;
+    }
+}
+
 TEST_F(CollectorClientTest, ARestartQueuesTheLeftoverLinesBehindOlderChunksAndSendsThemInTheFirstRound) {
     Log(23);
     client.reset();
@@ -128,6 +149,25 @@ TEST_F(CollectorClientTest, ARestartQueuesTheLeftoverLinesBehindOlderChunksAndSe
     EXPECT_EQ(events[20].Value("n"), "20") << "the leftover three come last";
     EXPECT_NE(events[20].BatchId, events[19].BatchId);
     EXPECT_EQ(events[20].BatchId, events[22].BatchId) << "as one chunk";
+}
+
+// Leftover chunks go in the order they were created, whatever touched them since.
+TEST_F(CollectorClientTest, LeftoverChunksAreQueuedByCreationNotByLastWrite) {
+    const fs::path directory = client->WorkDirectory();
+    client.reset();
+    for (const char* name : {"a.dat", "z.dat"}) {
+        std::ofstream(directory / name) << "{\"type\":\"quest\",\"time\":1,\"data\":{}}\n";
+    }
+    struct statx info {};
+    if (statx(AT_FDCWD, (directory / "a.dat").c_str(), 0, STATX_BTIME, &info) != 0 ||
+        (info.stx_mask & STATX_BTIME) == 0) {
+        GTEST_SKIP() << "this file system keeps no creation times";
+    }
+    fs::last_write_time(directory / "a.dat", fs::file_time_type::clock::now() + std::chrono::hours(1));
+    client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
+    ASSERT_EQ(client->SendQueue().size(), 2U);
+    EXPECT_EQ(fs::path(client->SendQueue().front()).filename(), "a.dat");
+    EXPECT_EQ(fs::path(client->SendQueue().back()).filename(), "z.dat");
 }
 
 TEST_F(CollectorClientTest, ATornLineOfAChunkIsLeftOutSoTheGoodLinesAreStillTaken) {
