@@ -1,4 +1,6 @@
+#include "analytics/hub/AnalyticsServices.h"
 #include "analytics/hub/KStatsClient.h"
+#include "data/balance/BalanceRecords.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "engine/resources/Paths.h"
 #include "engine/tls/CertificateStore.h"
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +187,45 @@ TEST_F(CollectorClientTest, ATornLineOfAChunkIsLeftOutSoTheGoodLinesAreStillTake
     EXPECT_EQ(collector->Refused(), 0U);
     EXPECT_EQ(collector->Events().size(), 2U);
     EXPECT_EQ(ChunkFiles(), 0U);
+}
+
+// The collector sink: the remote configuration's blocked events (replaced, not added to, by a new one) stop
+// stored and immediate events alike; stored events carry the sink's device identifier over the caller's.
+TEST_F(CollectorClientTest, TheCollectorSinkDropsTheConfiguredEventsAndStampsTheDeviceOnStoredOnes) {
+    client.reset();
+    VT::AnalyticsClasses::KStats sink("dev", "android", 20, 30.0F);
+    const auto configure = [&sink](std::vector<std::string> blocked) {
+        VT::DataContainers::AnalyticsServerData config;
+        config.DisabledEvents = std::move(blocked);
+        sink.ApplyConfig(config);
+    };
+    const VT::AnalyticsProperties own{{"device_id_vendor", std::string("caller")},
+                                      {"client_version", std::string("0.0.1")}};
+    configure({"quest"});
+    sink.LogEvent("quest", own);
+    sink.LogEventImmediately("quest", own);
+    sink.LogEvent("chat", own);
+    configure({"chat"});
+    sink.LogEvent("quest", own);
+    sink.LogEvent("chat", own);
+    sink.LogEventImmediately("match", VT::AnalyticsProperties{{"n", std::int32_t{1}}});
+    sink.Send();
+    ASSERT_TRUE(Until([&] { return collector->Events().size() == 3 && !sink.Client().IsSending(); }));
+    Until([] { return false; }, 20);
+    const auto& events = collector->Events();
+    ASSERT_EQ(events.size(), 3U) << "nothing blocked went out, stored or immediate";
+    std::vector<std::string> types;
+    for (const auto& event : events) {
+        types.push_back(event.Type);
+        if (event.Type == "match") {
+            EXPECT_FALSE(event.Value("device_id_vendor")) << "an immediate event goes as it was given";
+        } else {
+            EXPECT_EQ(event.Value("device_id_vendor"), VT::AnalyticsClasses::AnalyticsDeviceIds::VendorId());
+            EXPECT_EQ(event.Value("client_version"), "0.0.1") << "a caller's version is kept";
+        }
+    }
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<std::string>{"chat", "match", "quest"}));
 }
 
 } // namespace
