@@ -2,6 +2,7 @@
 #include "analytics/hub/Adjust.h"
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
@@ -301,9 +302,11 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
             if (Tutorial::IsTutorialBattle()) {
                 AddTutorialBattle();
             }
-            // The lobby is an in-match window of the users flow: its closing is the match start.
+            // The lobby is an in-match window of the users flow: its closing is the match start. Its controls
+            // and animations report the lobby's analytics actions.
             if (Engine::GameObject* lobby = Engine::GameObject::Find("Lobby")) {
                 Shell::AddWindowAnalytics(*lobby);
+                lobby->AddComponent<AnalyticsClasses::AnalyticsEventReporter>();
                 lobby->AddComponent<RegisteringWindowGameplay>();
             }
         });

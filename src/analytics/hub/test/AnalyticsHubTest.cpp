@@ -1,12 +1,15 @@
 #include "analytics/hub/Adjust.h"
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/EventLine.h"
 #include "analytics/hub/TimeMaster.h"
 #include "analytics/hub/test/RecordingService.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
 #include "core/util/TimeUtils.h"
+#include "data/balance/BalanceRegistryData.h"
+#include "data/balance/ServicesData.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -194,6 +197,34 @@ TEST(AttributionMatchTest, OnlyAChangeOfTheMatchCountToAMultipleOfFiveIsAFifthMa
     }
 }
 
+// An attribution event whose name the services data gives no token is not sent, by any of the ways out.
+TEST(AttributionTokenTest, AnEventWithoutATokenIsNotSentAndOneWithATokenGoesUnderIt) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    Sdk::InstallAttribution::Reset();
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    ASSERT_NE(services, nullptr);
+    const auto entry = [](std::string name, std::string token) {
+        DataContainers::AdjEvent event;
+        event.Name = std::move(name);
+        event.iOSToken = "ios-" + event.Name;
+        event.GPToken = std::move(token);
+        return event;
+    };
+    services->AdjustTokenEvents = std::vector<DataContainers::AdjEvent>{entry("EveryMatch5", "t-5"), entry("InApp", "")};
+    AdjustAnalytics::TrackEvent("ViewBank");
+    AdjustAnalytics::TrackEvent("everymatch5");
+    AdjustAnalytics::AdjustPurchaseEvent("InApp", "tx-1", 4.99, "USD");
+    AdjustAnalytics::AdjustPurchaseEvent("PVFailed", "tx-1", 4.99, "USD");
+    Adjust sink("app", {1, 2, 3, 4, 5});
+    sink.LogEvent("login", AnalyticsProperties{{"screen_name", std::string("start_session")}});
+    EXPECT_TRUE(Sdk::InstallAttribution::TrackedEvents().empty()) << "no token, or one only of another case";
+    AdjustAnalytics::TrackEvent("EveryMatch5");
+    ASSERT_EQ(Sdk::InstallAttribution::TrackedEvents().size(), 1U);
+    EXPECT_EQ(Sdk::InstallAttribution::TrackedEvents()[0].Token, "t-5");
+    Sdk::InstallAttribution::Reset();
+}
+
 TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollectorsForm) {
     const VT::AnalyticsProperties properties{{"spent_dollars", 0.0F},         {"price_last", 12.0F},
                                              {"last_bank", std::int32_t{0}},  {"last_offer_real", std::int32_t{17}},
@@ -231,6 +262,22 @@ TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatch
     EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-1.json"));
     EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-2.json"));
     EXPECT_TRUE(std::filesystem::exists(root / "Other/kept.json"));
+}
+
+// A scene object reports an action by message; every listener hears it, and a soft reset drops the listeners.
+TEST_F(AnalyticsHubTest, AReportedActionReachesTheListenersUntilASoftReset) {
+    Engine::GameObject& lobby = Engine::GameObject::Create("Lobby");
+    lobby.AddComponent<AnalyticsEventReporter>();
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    AnalyticsEventReporter::AnalyticsAction() += [&](const std::string& action) { first.push_back(action); };
+    AnalyticsEventReporter::AnalyticsAction() += [&](const std::string& action) { second.push_back(action); };
+    lobby.SendMessage("ReportEvent", Engine::Any(std::string("PlayerInLobby")));
+    EXPECT_EQ(first, (std::vector<std::string>{"PlayerInLobby"}));
+    EXPECT_EQ(second, first);
+    ResetUtility::Reset();
+    lobby.SendMessage("ReportEvent", Engine::Any(std::string("StartMatch")));
+    EXPECT_EQ(first.size(), 1U) << "a reset leaves no listener";
 }
 
 } // namespace
