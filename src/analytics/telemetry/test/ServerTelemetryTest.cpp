@@ -3,6 +3,7 @@
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/AnalyticsPlayerReportSender.h"
+#include "analytics/telemetry/MatchInfoLogger.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
@@ -171,6 +172,20 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         return dealt;
     });
     ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::Ended; }, 12000));
+    // The arena's objective managers start after the loggers; their events are recorded all the same.
+    const std::set<int> objectives = server.World->Run([] {
+        std::set<int> types;
+        for (const auto* logger : Engine::Object::FindObjectsOfType<Gameplay::Model::ObjectivesInfoLogger>()) {
+            for (const Gameplay::Model::Reports::ObjectivesInfo& entry : logger->GetObjectivesInfoReport()) {
+                types.insert(static_cast<int>(entry.Type));
+            }
+        }
+        return types;
+    });
+    using Objective = Gameplay::Model::Reports::ObjectivesInfo::ObjectivesType;
+    for (const Objective type : {Objective::manasphere_appeared, Objective::zone_decrease_start, Objective::player_death}) {
+        EXPECT_TRUE(objectives.contains(static_cast<int>(type))) << static_cast<int>(type);
+    }
     ASSERT_TRUE(UntilCollected([&] {
         return !collector->EventsOfType("match_info").empty() && collector->EventsOfType("match_report").size() >= 5;
     }));
