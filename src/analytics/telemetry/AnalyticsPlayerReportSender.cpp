@@ -137,8 +137,8 @@ Engine::Task<> AnalyticsPlayerReportSender::StartUp() {
 Engine::Task<> AnalyticsPlayerReportSender::WaitMatchInfoLogger() {
     Engine::WaitUntil logger([] { return MatchInfoLogger::Instance() != nullptr; });
     co_await logger;
-    MatchInfoLogger::Instance()->OnMatchInfoReportReceived +=
-        {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
+    _matchInfo = MatchInfoLogger::Instance();
+    _matchInfo->OnMatchInfoReportReceived += {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
 }
 
 void AnalyticsPlayerReportSender::OnGameplayActionReport(const GameplayActionLogger::GameplayActionReport& report) {
@@ -194,7 +194,9 @@ void AnalyticsPlayerReportSender::OnDestroy() {
         }
         actions->OnGameplayPointsReport -= {this, &AnalyticsPlayerReportSender::OnGameplayPointsReport};
     }
-    // The match info logger goes with the same scene: its subscription goes with it.
+    if (MatchInfoLogger* matchInfo = _matchInfo.Get()) {
+        matchInfo->OnMatchInfoReportReceived -= {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
+    }
 }
 
 } // namespace VT::Gameplay::Model

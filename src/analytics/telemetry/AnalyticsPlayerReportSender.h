@@ -6,6 +6,7 @@
 
 #include "analytics/telemetry/GameplayActionLogger.h"
 #include "analytics/telemetry/GameplayStats.h"
+#include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/MatchInfoReport.h"
 #include "app/AnalyticsHub.h"
 #include "engine/core/MonoBehaviour.h"
@@ -57,6 +58,7 @@ private:
     bool _actionsBound = false;
     Engine::Ref<GameplayStats> _stats;
     Engine::Ref<GameplayActionLogger> _actions;
+    Engine::Ref<MatchInfoLogger> _matchInfo;
 };
 
 } // namespace VT::Gameplay::Model

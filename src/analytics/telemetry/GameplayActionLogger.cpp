@@ -175,7 +175,6 @@ std::int32_t GameplayActionLogger::GetMatchTimer() const {
 void GameplayActionLogger::Awake() {
     _instance = this;
     _actions.resize(ActionRoom);
-    _points.resize(PointsRoom);
 }
 
 void GameplayActionLogger::Start() {
@@ -623,12 +622,15 @@ void GameplayActionLogger::OnSuperAbilityPickedHandler(std::uint32_t playerId, s
 }
 
 void GameplayActionLogger::SendGameplayPointsReport() {
-    if (_pointsCount == _points.size()) {
-        Flush();
-    }
-    Points& points = _points[_pointsCount++];
-    points.Timestamp = GetLocalTimestampInMilliSeconds();
-    points.MatchTimer = GetMatchTimer();
+    RefreshMatchId();
+    GameplayPointsReport& report = _pointsReport;
+    report.MatchId = _matchId;
+    report.Version = _version;
+    report.BalanceVersion = _balanceVersion;
+    report.MatchType = _matchType;
+    report.MapId = _mapId;
+    report.Timestamp = GetLocalTimestampInMilliSeconds();
+    report.MatchTimer = GetMatchTimer();
     GameSession* session = _session.Get();
     const ISessionPlayers::Avatars* players = session ? &session->SessionPlayers().AllPlayers() : nullptr;
     for (int n = 0; n < PointsPlayers; ++n) {
@@ -636,11 +638,14 @@ void GameplayActionLogger::SendGameplayPointsReport() {
         const Player* player =
             players && index < players->size() && (*players)[index] ? (*players)[index]->AsPlayer() : nullptr;
         if (!player) {
-            points.HP[index] = points.MP[index] = points.X[index] = points.Z[index] = -1;
+            report.HP[index] = report.MP[index] = report.X[index] = report.Z[index] = -1;
             continue;
         }
         Modifiers unused;
-        Snapshot(player, points.HP[index], points.MP[index], points.X[index], points.Z[index], unused);
+        Snapshot(player, report.HP[index], report.MP[index], report.X[index], report.Z[index], unused);
+    }
+    if (!OnGameplayPointsReport.Empty()) {
+        OnGameplayPointsReport.Invoke(report);
     }
 }
 
@@ -695,16 +700,19 @@ std::string GameplayActionLogger::ModifiersText(const Modifiers& modifiers) {
     return text;
 }
 
-void GameplayActionLogger::Flush() {
+void GameplayActionLogger::RefreshMatchId() {
     if (const MatchInfoLogger* info = MatchInfoLogger::Instance()) {
-        if (const Reports::MatchInfoReport* report = info->MainReport(); report && !report->MatchId.empty()) {
+        if (const Reports::MatchInfoReport* report = info->MainReport();
+            report && !report->MatchId.empty() && report->MatchId != _matchId) {
             _matchId = report->MatchId;
         }
     }
+}
+
+void GameplayActionLogger::Flush() {
+    RefreshMatchId();
     const std::size_t actions = _actionCount;
-    const std::size_t points = _pointsCount;
     _actionCount = 0;
-    _pointsCount = 0;
     for (std::size_t i = 0; i < actions; ++i) {
         const Sample& sample = _actions[i];
         GameplayActionReport report;
@@ -734,22 +742,6 @@ void GameplayActionLogger::Flush() {
         report.Value = sample.Value;
         report.Version = _version;
         OnGameplayActionReport.Invoke(report);
-    }
-    for (std::size_t i = 0; i < points; ++i) {
-        const Points& sample = _points[i];
-        GameplayPointsReport report;
-        report.MatchId = _matchId;
-        report.Version = _version;
-        report.BalanceVersion = _balanceVersion;
-        report.Timestamp = sample.Timestamp;
-        report.MatchType = _matchType;
-        report.MapId = _mapId;
-        report.MatchTimer = sample.MatchTimer;
-        report.HP = sample.HP;
-        report.MP = sample.MP;
-        report.X = sample.X;
-        report.Z = sample.Z;
-        OnGameplayPointsReport.Invoke(report);
     }
 }
 

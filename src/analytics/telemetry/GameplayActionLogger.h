@@ -40,7 +40,6 @@ public:
     static constexpr float GAMEPLAY_POINTS_SENDRATE = 5.0F;
     // Samples kept before they go out.
     static constexpr std::size_t ActionRoom = 4096;
-    static constexpr std::size_t PointsRoom = 256;
     // Active modifiers a sample keeps of each player.
     static constexpr std::size_t ModifierRoom = 12;
     static constexpr int PointsPlayers = 6;
@@ -122,10 +121,9 @@ public:
     void SendGameplayPointsReport();
     // The match timer in milliseconds, halves to even.
     std::int32_t GetMatchTimer() const;
-    // Raises a report for every sample kept, then forgets them.
+    // Raises a report for every action kept, then forgets them.
     void Flush();
     std::size_t KeptActions() const { return _actionCount; }
-    std::size_t KeptPoints() const { return _pointsCount; }
 
     void BindPlayer(SessionAvatar* avatar);
     void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
@@ -185,17 +183,11 @@ private:
         std::int32_t HP1 = 0, HP2 = 0, MP1 = 0, MP2 = 0, X1 = 0, Z1 = 0, X2 = 0, Z2 = 0;
         std::array<std::int32_t, 4> Hand{};
     };
-    struct Points {
-        std::int64_t Timestamp = 0;
-        std::int32_t MatchTimer = 0;
-        std::array<std::int32_t, PointsPlayers> HP{};
-        std::array<std::int32_t, PointsPlayers> MP{};
-        std::array<std::int32_t, PointsPlayers> X{};
-        std::array<std::int32_t, PointsPlayers> Z{};
-    };
 
     void BindEvents();
     void UnbindEvents();
+    // The match info's id once it has one.
+    void RefreshMatchId();
     void Unbind(Player& player);
     void Record(Action kind, std::uint32_t targetId, std::uint32_t casterId, std::int32_t valueFull,
                 std::string_view reasonId, std::int32_t value, std::int16_t user1Override = 0);
@@ -227,8 +219,8 @@ private:
     std::array<std::string, Telemetry::MaxSlots> _userIds;
     std::vector<Sample> _actions;
     std::size_t _actionCount = 0;
-    std::vector<Points> _points;
-    std::size_t _pointsCount = 0;
+    // One record for every period: its texts keep their room from one report to the next.
+    GameplayPointsReport _pointsReport;
     std::array<std::int32_t, 4> _lastHand{};
     Modifiers _lastModifiers1;
     BoundPlayers _players;

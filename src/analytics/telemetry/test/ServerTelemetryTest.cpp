@@ -3,6 +3,7 @@
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/AnalyticsPlayerReportSender.h"
+#include "analytics/telemetry/GameplayActionLogger.h"
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "data/balance/BalanceRecords.h"
@@ -163,6 +164,15 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
             });
         },
         400);
+    // The points reports go out period by period while the fight runs, not at its end.
+    auto periods = std::make_shared<int>(0);
+    server.World->Run([periods] {
+        ASSERT_NE(Gameplay::Model::GameplayActionLogger::Instance(), nullptr);
+        Gameplay::Model::GameplayActionLogger::Instance()->OnGameplayPointsReport +=
+            [periods](const Gameplay::Model::GameplayActionLogger::GameplayPointsReport&) { ++*periods; };
+    });
+    EXPECT_TRUE(match->StepUntil([&] { return *periods >= 2; }, 120));
+    EXPECT_EQ(match->StateOn(server), GameSessionState::InProgress);
     const std::map<std::string, std::size_t> cards = server.World->Run([] {
         std::map<std::string, std::size_t> dealt;
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
