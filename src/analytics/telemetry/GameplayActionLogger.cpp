@@ -7,8 +7,11 @@
 #include "core/util/IdHelper.h"
 #include "core/util/KLogger.h"
 #include "data/balance/BalanceRegistryData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/records/DamageReason.h"
+#include "data/records/ModifierServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/SpellDataModules.h"
@@ -61,6 +64,58 @@ template <class List> std::optional<std::int32_t> Clamped(const List& list, std:
     }
     const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
     return static_cast<std::int32_t>(list[at]);
+}
+
+// The level a card's per-level lists take: the caster's card level, the league of the match's average rating or the
+// caster's level, as the card levels.
+std::int32_t SpellLevel(const DataContainers::WeaponCardServerData* card, const Player& caster,
+                        std::int32_t cardLevel) {
+    using Mode = DataContainers::WeaponCardServerData::LevelMode;
+    switch (card ? card->LevelingType() : static_cast<Mode>(-1)) {
+    case Mode::CARD_LEVEL:
+        return cardLevel;
+    case Mode::LEAGUE: {
+        const GameSession* session = GameSession::Instance();
+        const auto road = MetaRegistryData::TrophyRoadServerData();
+        return session && road ? road->GetLeagueIndex(session->GetAverageRating()) : 0;
+    }
+    case Mode::PROFILE_LEVEL:
+        return caster.Level();
+    }
+    return 0;
+}
+
+// A shield spell's absorb: in the card's modifier, the first attack-receiver buff, in its list the first damage
+// absorber, its entry at the level. Fails with the step that found nothing.
+std::optional<std::int32_t> AbsorbValue(const DataContainers::WeaponCardServerData* card, std::int32_t level,
+                                        std::string& failure) {
+    const auto* module = card ? card->GetDataModule<DataContainers::ModifierDataModule>() : nullptr;
+    const DataContainers::ModifierServerData* modifier = module ? module->Modifier().get() : nullptr;
+    if (!modifier) {
+        failure = "the card has no modifier";
+        return std::nullopt;
+    }
+    const DataContainers::AttackRecieverBuffData* receiver = nullptr;
+    for (const std::shared_ptr<DataContainers::BuffData>& buff : modifier->Buffs) {
+        if ((receiver = dynamic_cast<const DataContainers::AttackRecieverBuffData*>(buff.get()))) {
+            break;
+        }
+    }
+    if (!receiver) {
+        failure = "the modifier has no attack-receiver buff";
+        return std::nullopt;
+    }
+    const DataContainers::DamageAbsorberBuffData* absorber = nullptr;
+    for (const std::shared_ptr<DataContainers::BuffData>& buff : receiver->BuffList) {
+        if ((absorber = dynamic_cast<const DataContainers::DamageAbsorberBuffData*>(buff.get()))) {
+            break;
+        }
+    }
+    if (!absorber || !absorber->AbsorbDamageList || absorber->AbsorbDamageList->empty()) {
+        failure = "the attack-receiver buff has no damage absorber with an absorb list";
+        return std::nullopt;
+    }
+    return Clamped(*absorber->AbsorbDamageList, level);
 }
 
 bool IsStatNamed(std::string_view name) {
@@ -307,10 +362,11 @@ void GameplayActionLogger::Unbind(Player& player) {
     _players.Remove(player);
 }
 
+// The death itself is still reported: the avatar's death event is raised from a snapshot of its handlers.
 void GameplayActionLogger::UnBindPlayer(Player* player, Player*, DamageReason) {
-    // A dead avatar's own events stay bound: its death and what it does in spirit form are reported too; the
-    // avatar leaves with the session.
-    (void)player;
+    if (player && _players.Contains(*player)) {
+        Unbind(*player);
+    }
 }
 
 void GameplayActionLogger::Update() {
@@ -471,7 +527,10 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
     if (spellId == "200011" || spellId == "200047") {
         value = damage ? Clamped(damage->DamageAmountList(), profileLevel).value_or(value) : value;
     } else if (spellId == "200046") {
-        value = damage ? Clamped(damage->DamageAmountList(), profileLevel).value_or(value / 10) * 10 : value;
+        if (const std::optional<std::int32_t> entry =
+                damage ? Clamped(damage->DamageAmountList(), profileLevel) : std::nullopt) {
+            value = *entry * 10;
+        }
     } else if (spellId == MeleeId) {
         if (const auto player = RecordsRegistryData::PlayerServerData(); player && player->MeleeDamageAmount) {
             value = Clamped(*player->MeleeDamageAmount, profileLevel).value_or(value);
@@ -484,6 +543,14 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
     } else if (spellId == "200058") {
         if (const auto* shield = card ? card->GetDataModule<DataContainers::ShieldDataModule>() : nullptr) {
             value = Clamped(shield->HealthAmountList(), cardLevel).value_or(value);
+        }
+    } else if (spellId == "200012" || spellId == "200022" || spellId == "200048") {
+        std::string failure;
+        if (const std::optional<std::int32_t> absorb =
+                AbsorbValue(card.get(), SpellLevel(card.get(), caster, cardLevel), failure)) {
+            value = *absorb;
+        } else {
+            KLogger::LogError("GameplayActionLogger cast " + spellId + " log error! \n" + failure);
         }
     }
     if (spellId == MeleeId) {

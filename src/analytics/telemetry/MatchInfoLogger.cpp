@@ -466,6 +466,8 @@ void MatchInfoLogger::OnGameStartedOnServer() {
     const GameSession* session = _session.Get();
     _mainReport.Version = AnalyticsClasses::ApplicationVersion();
     _mainReport.MatchType = session && session->LocalGameModeType.Get() == 1 ? "teambattle" : "ffa";
+    // As each player's report tells it.
+    _mainReport.ForcedBotMatch = session && IsPVE(session->LocalGameModeType.Get());
     _mainReport.MapId = Engine::SceneManager::GetActiveScene().name();
     _mainReport.StartTime = GetLocalTimestampInSeconds();
     if (ObjectivesInfoLogger* objectives = _objectivesInfoLogger.Get()) {

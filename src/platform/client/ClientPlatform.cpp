@@ -8,6 +8,7 @@
 #include "analytics/observers/HTTPAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
+#include "analytics/telemetry/GameplayStats.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
 
 #include "app/audio/UISound.h"
@@ -284,6 +285,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // libraries log errors only while a battle lasts.
         MatchScene::SetClientSceneParts([] {
             Engine::GameObject::Create("LogSettings").AddComponent<LogSettings>();
+            // The super spells each player gains, wherever a match runs.
+            Engine::GameObject::Create("GameplayStatsObserver").AddComponent<Gameplay::Model::GameplayStatsObserver>();
             MainMenu::AddBattleCurrencyFlight();
             // The player's own match events advance the daily quests on this client.
             MainMenu::AddGameplayQuestParts();

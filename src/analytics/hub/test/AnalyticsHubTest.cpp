@@ -211,7 +211,8 @@ TEST(AttributionTokenTest, AnEventWithoutATokenIsNotSentAndOneWithATokenGoesUnde
         event.GPToken = std::move(token);
         return event;
     };
-    services->AdjustTokenEvents = std::vector<DataContainers::AdjEvent>{entry("EveryMatch5", "t-5"), entry("InApp", "")};
+    services->AdjustTokenEvents =
+        std::vector<DataContainers::AdjEvent>{entry("EveryMatch5", "t-5"), entry("InApp", "")};
     AdjustAnalytics::TrackEvent("ViewBank");
     AdjustAnalytics::TrackEvent("everymatch5");
     AdjustAnalytics::AdjustPurchaseEvent("InApp", "tx-1", 4.99, "USD");
