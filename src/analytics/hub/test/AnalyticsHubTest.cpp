@@ -244,9 +244,10 @@ TEST(CollectorLineTest, MoneyRoundsToCentsWithHalvesAwayFromZero) {
         float value;
         const char* text;
     };
-    for (const Case c : {Case{0.125F, ".13"}, Case{0.625F, ".63"}, Case{2.5F, "2.50"}, Case{0.015625F, ".02"},
-                         Case{0.004F, ".00"}, Case{0.0004F, ".00"}, Case{4.99F, "4.99"}, Case{99.995F, "100.00"},
-                         Case{-0.125F, "-.13"}, Case{1234567.0F, "1234567.00"}, Case{0.99F, ".99"}}) {
+    for (const Case c :
+         {Case{0.125F, ".13"}, Case{0.625F, ".63"}, Case{2.5F, "2.50"}, Case{0.015625F, ".02"}, Case{0.0078125F, ".01"},
+          Case{0.00390625F, ".00"}, Case{0.004F, ".00"}, Case{0.0004F, ".00"}, Case{4.99F, "4.99"},
+          Case{99.995F, "100.00"}, Case{-0.125F, "-.13"}, Case{1234567.0F, "1234567.00"}, Case{0.99F, ".99"}}) {
         EXPECT_EQ(kstats::CollectorValueText("price", Engine::Any(c.value)), c.text) << c.value;
     }
 }
