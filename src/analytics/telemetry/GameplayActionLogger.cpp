@@ -85,6 +85,15 @@ std::int32_t SpellLevel(const DataContainers::WeaponCardServerData* card, const 
     return 0;
 }
 
+template <class Buff> const Buff* FirstBuff(const std::vector<std::shared_ptr<DataContainers::BuffData>>& buffs) {
+    for (const std::shared_ptr<DataContainers::BuffData>& buff : buffs) {
+        if (const auto* found = dynamic_cast<const Buff*>(buff.get())) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // A shield spell's absorb: in the card's modifier, the first attack-receiver buff, in its list the first damage
 // absorber, its entry at the level. Fails with the step that found nothing.
 std::optional<std::int32_t> AbsorbValue(const DataContainers::WeaponCardServerData* card, std::int32_t level,
@@ -95,22 +104,12 @@ std::optional<std::int32_t> AbsorbValue(const DataContainers::WeaponCardServerDa
         failure = "the card has no modifier";
         return std::nullopt;
     }
-    const DataContainers::AttackRecieverBuffData* receiver = nullptr;
-    for (const std::shared_ptr<DataContainers::BuffData>& buff : modifier->Buffs) {
-        if ((receiver = dynamic_cast<const DataContainers::AttackRecieverBuffData*>(buff.get()))) {
-            break;
-        }
-    }
+    const auto* receiver = FirstBuff<DataContainers::AttackRecieverBuffData>(modifier->Buffs);
     if (!receiver) {
         failure = "the modifier has no attack-receiver buff";
         return std::nullopt;
     }
-    const DataContainers::DamageAbsorberBuffData* absorber = nullptr;
-    for (const std::shared_ptr<DataContainers::BuffData>& buff : receiver->BuffList) {
-        if ((absorber = dynamic_cast<const DataContainers::DamageAbsorberBuffData*>(buff.get()))) {
-            break;
-        }
-    }
+    const auto* absorber = FirstBuff<DataContainers::DamageAbsorberBuffData>(receiver->BuffList);
     if (!absorber || !absorber->AbsorbDamageList || absorber->AbsorbDamageList->empty()) {
         failure = "the attack-receiver buff has no damage absorber with an absorb list";
         return std::nullopt;
