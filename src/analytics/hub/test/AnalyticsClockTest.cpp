@@ -1,4 +1,5 @@
 #include "analytics/hub/TimeMaster.h"
+#include "analytics/hub/test/FixedServerTime.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
@@ -14,36 +15,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace VT::AnalyticsClasses {
 namespace {
 
-constexpr std::int64_t ServerNow = 1'700'000'000;
+constexpr std::int64_t ServerNow = Testing::FixedTimeRequests::Now;
 constexpr std::string_view BackupKey = PreferencesKeys::KSTATS_LAST_TIMESTAMP;
-
-// The server answers at once with one fixed moment.
-struct FixedTimeRequests final : IServerTimeRequests {
-    bool SendServerTimeRequest(std::function<void(bool, std::string)> done) override {
-        done(true, std::to_string(ServerNow));
-        return true;
-    }
-};
-struct ReadyTimeContext final : IServerTimeContext {
-    bool IsReady() const override { return true; }
-    bool HasCurrentProfile() const override { return true; }
-    double DeltaLocalTime() const override { return 0; }
-};
 
 // One world's clock on a device clock far from the server's, so a value shows which of the two it came from.
 struct AnalyticsClockTest : ::testing::Test {
     Engine::Testing::TempDir data;
     std::unique_ptr<Testing::ManualRuntime> world;
     std::int64_t device = 1'900'000'000;
-    FixedTimeRequests requests;
-    ReadyTimeContext context;
+    Testing::FixedTimeRequests requests;
+    Testing::ReadyTimeContext context;
     Push::TimeService service{requests};
     ServerTime serverTime{service, context};
     ServerTimeInformer* informer = nullptr;

@@ -3,13 +3,17 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/EventLine.h"
+#include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
+#include "analytics/hub/test/FixedServerTime.h"
 #include "analytics/hub/test/RecordingService.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
 #include "core/util/TimeUtils.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/balance/ServicesData.h"
+#include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -21,10 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::AnalyticsClasses {
@@ -184,6 +190,64 @@ TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatche
     for (const Case c : {Case{true, 9, 1}, Case{false, 3, 5}, Case{false, 4, 5}, Case{false, 5, 20}}) {
         EXPECT_EQ(Analytics::SendRateFor(c.tutorial, c.matches), c.seconds) << c.matches;
     }
+}
+
+// On the client the collector's interval is set as the hub gets ready and again at each change of the tutorial
+// state, never at a change of the match count alone.
+TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHears) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there: uploads just fail
+    {
+        Testing::ManualRuntime world;
+        Testing::FixedTimeRequests requests;
+        Testing::ReadyTimeContext context;
+        Push::TimeService service{requests};
+        ServerTime serverTime{service, context};
+        Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(
+            serverTime, [] { return TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now); });
+        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
+        object.SetActive(false);
+        Analytics* hub = object.AddComponent<Analytics>();
+        hub->SaveImmediately = false;
+        object.SetActive(true);
+        auto profile = std::make_shared<ProfileModel>();
+        const auto apply = [&profile](std::int32_t tutorialState, std::int32_t matches) {
+            DataContainers::ProfileData state;
+            state.Tutorial_Big_State = tutorialState;
+            state.AnalyticsData.MatchNum = matches;
+            profile->UpdateFrom(state);
+        };
+        apply(0, 9);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        auto collector = std::make_shared<KStats>("dev", "android", 20, 30.0F);
+        auto attribution = std::make_shared<RecordingService>();
+        for (const auto& [id, sink] : {std::pair<int, std::shared_ptr<AAnalyticsService>>{Analytics::Service::KSTATS,
+                                                                                          collector},
+                                       {Analytics::Service::ADJUST, attribution}}) {
+            sink->Logging(true);
+            hub->AddService(id, sink);
+        }
+        // Ready once the keeper has the server's time; the interval starts at the sink's 30 s.
+        for (int i = 0; i < 100 && collector->Client().SendTimerMax() == 30.0F; ++i) {
+            world.runtime.RunFrames(1, 0.05);
+        }
+        struct Case {
+            std::int32_t tutorialState;
+            std::int32_t matches;
+            float seconds;
+        };
+        // The hard tutorial's state at once; the match count alone changes nothing; a new state takes it.
+        for (const Case c : {Case{0, 9, 1}, Case{3, 5, 20}, Case{3, 2, 20}, Case{4, 2, 5}}) {
+            apply(c.tutorialState, c.matches);
+            world.runtime.RunFrames(1, 0.05);
+            EXPECT_EQ(collector->Client().SendTimerMax(), c.seconds) << c.tutorialState << ", " << c.matches;
+        }
+        Profile::Instance()->CurrentProfile(nullptr);
+        ResetUtility::Reset();
+    }
+    unsetenv(kstats::KStats::HostSetting);
+    Engine::Paths::SetPersistentDataPath({});
 }
 
 TEST(AttributionMatchTest, OnlyAChangeOfTheMatchCountToAMultipleOfFiveIsAFifthMatch) {
