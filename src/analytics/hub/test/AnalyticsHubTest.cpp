@@ -195,6 +195,7 @@ TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatche
 // On the client the collector's interval is set as the hub gets ready and again at each change of the tutorial
 // state, never at a change of the match count alone.
 TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHears) {
+    Testing::SourceResources resources;
     Engine::Testing::TempDir data;
     Engine::Paths::SetPersistentDataPath(data.Path().string());
     setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there: uploads just fail
