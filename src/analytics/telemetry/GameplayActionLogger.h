@@ -2,10 +2,10 @@
 
 // The match as a stream of fine-grained records on the match server: an action report for each cast, hit,
 // heal, modifier change, death and pick-up, with the values involved and a snapshot of both players, and a
-// points report of the health, mana and position of up to six players every 5 s of the fight. While the fight
-// runs each record is a fixed-size sample written into room made before it (no allocation in the match's
-// ticks); the samples become reports, raised one by one on the two events, when the fight ends, when the room
-// is full and when the logger goes.
+// points report of the health, mana and position of up to six players every 5 s of the fight, raised as each
+// period ends. While the fight runs each action is a fixed-size sample written into room made before it (no
+// allocation in the match's ticks); the samples become reports, raised one by one, when the fight ends, when
+// the room is full and when the logger goes.
 
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/TelemetryPlayers.h"
