@@ -94,29 +94,6 @@ template <class Buff> const Buff* FirstBuff(const std::vector<std::shared_ptr<Da
     return nullptr;
 }
 
-// A shield spell's absorb: in the card's modifier, the first attack-receiver buff, in its list the first damage
-// absorber, its entry at the level. Fails with the step that found nothing.
-std::optional<std::int32_t> AbsorbValue(const DataContainers::WeaponCardServerData* card, std::int32_t level,
-                                        std::string& failure) {
-    const auto* module = card ? card->GetDataModule<DataContainers::ModifierDataModule>() : nullptr;
-    const DataContainers::ModifierServerData* modifier = module ? module->Modifier().get() : nullptr;
-    if (!modifier) {
-        failure = "the card has no modifier";
-        return std::nullopt;
-    }
-    const auto* receiver = FirstBuff<DataContainers::AttackRecieverBuffData>(modifier->Buffs);
-    if (!receiver) {
-        failure = "the modifier has no attack-receiver buff";
-        return std::nullopt;
-    }
-    const auto* absorber = FirstBuff<DataContainers::DamageAbsorberBuffData>(receiver->BuffList);
-    if (!absorber || !absorber->AbsorbDamageList || absorber->AbsorbDamageList->empty()) {
-        failure = "the attack-receiver buff has no damage absorber with an absorb list";
-        return std::nullopt;
-    }
-    return Clamped(*absorber->AbsorbDamageList, level);
-}
-
 bool IsStatNamed(std::string_view name) {
     return name == "UI_CARDS_INFO_TXT_DAMAGETOTAL" || name == "UI_CARDS_INFO_TXT_HEALTOTAL" ||
            name == "UI_CARDS_INFO_TXT_INVDMGBONUS";
@@ -546,7 +523,7 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
     } else if (spellId == "200012" || spellId == "200022" || spellId == "200048") {
         std::string failure;
         if (const std::optional<std::int32_t> absorb =
-                AbsorbValue(card.get(), SpellLevel(card.get(), caster, cardLevel), failure)) {
+                ShieldAbsorb(card.get(), SpellLevel(card.get(), caster, cardLevel), failure)) {
             value = *absorb;
         } else {
             KLogger::LogError("GameplayActionLogger cast " + spellId + " log error! \n" + failure);
@@ -560,6 +537,27 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
         value = damage ? Clamped(damage->DamageAmountList(), cardLevel).value_or(0) : 0;
     }
     return value;
+}
+
+std::optional<std::int32_t> GameplayActionLogger::ShieldAbsorb(const DataContainers::WeaponCardServerData* card,
+                                                               std::int32_t level, std::string& failure) {
+    const auto* module = card ? card->GetDataModule<DataContainers::ModifierDataModule>() : nullptr;
+    const DataContainers::ModifierServerData* modifier = module ? module->Modifier().get() : nullptr;
+    if (!modifier) {
+        failure = "the card has no modifier";
+        return std::nullopt;
+    }
+    const auto* receiver = FirstBuff<DataContainers::AttackRecieverBuffData>(modifier->Buffs);
+    if (!receiver) {
+        failure = "the modifier has no attack-receiver buff";
+        return std::nullopt;
+    }
+    const auto* absorber = FirstBuff<DataContainers::DamageAbsorberBuffData>(receiver->BuffList);
+    if (!absorber || !absorber->AbsorbDamageList || absorber->AbsorbDamageList->empty()) {
+        failure = "the attack-receiver buff has no damage absorber with an absorb list";
+        return std::nullopt;
+    }
+    return Clamped(*absorber->AbsorbDamageList, level);
 }
 
 void GameplayActionLogger::OnAbilityCastHandler(std::uint32_t casterId, std::string spellId, bool) {

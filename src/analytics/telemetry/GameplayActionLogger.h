@@ -19,13 +19,17 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace VT {
 class ManasphereModel;
+namespace DataContainers {
+class WeaponCardServerData;
 }
+} // namespace VT
 
 namespace VT::Gameplay::Model {
 
@@ -105,6 +109,10 @@ public:
     static std::int32_t PositionValue(float coordinate, float offset);
     // Seconds rounded to one decimal (halves to even), times 1000, the fraction dropped.
     static std::int32_t TenthsMilliseconds(double seconds);
+    // A shield spell's absorb: in the card's modifier, the first attack-receiver buff, in its list the first
+    // damage absorber, its entry at the level (clamped). None, with the step that found nothing, on a failure.
+    static std::optional<std::int32_t> ShieldAbsorb(const DataContainers::WeaponCardServerData* card,
+                                                    std::int32_t level, std::string& failure);
     static std::int64_t GetTimestamp();
     static std::int64_t GetLocalTimestamp();
     static std::int64_t GetLocalTimestampInMilliSeconds();
