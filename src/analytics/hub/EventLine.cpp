@@ -2,9 +2,13 @@
 
 #include "core/util/StringExtensions.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace kstats {
 
@@ -22,17 +26,45 @@ bool IsMoneyKey(std::string_view key) {
     return false;
 }
 
-// "#####.00" in the en-US culture: two decimals, no digit before the point when the whole part is 0.
+// "#####.00" in the en-US culture: the double's 15 significant digits rounded to two decimals, halves away
+// from zero (0.125 gives .13, where printf would round the exact half to even); no digit before the point
+// when the whole part is 0.
 std::string MoneyText(double value) {
     std::array<char, 64> buffer{};
-    const int written = std::snprintf(buffer.data(), buffer.size(), "%.2f", value);
-    std::string text(buffer.data(), written > 0 ? static_cast<std::size_t>(written) : 0);
-    if (text.starts_with("0.")) {
-        text.erase(0, 1);
-    } else if (text.starts_with("-0.")) {
-        text.erase(1, 1);
+    if (!std::isfinite(value)) {
+        const int written = std::snprintf(buffer.data(), buffer.size(), "%.2f", value);
+        return std::string(buffer.data(), written > 0 ? static_cast<std::size_t>(written) : 0);
     }
-    return text;
+    constexpr int Significant = 15;
+    // "d.dddddddddddddde±x": the digits, then the power of ten of the first one.
+    std::snprintf(buffer.data(), buffer.size(), "%.*e", Significant - 1, std::fabs(value));
+    std::string digits(1, buffer[0]);
+    digits.append(buffer.data() + 2, Significant - 1);
+    const int exponent = std::atoi(std::strchr(buffer.data(), 'e') + 1);
+    // The digits down to hundredths, then the one after them that decides the rounding.
+    const int kept = exponent + 3;
+    std::string cents = kept > 0 ? digits.substr(0, static_cast<std::size_t>(std::min(kept, Significant))) : "";
+    if (kept > Significant) {
+        cents.append(static_cast<std::size_t>(kept - Significant), '0');
+    }
+    const bool roundUp = kept >= 0 && kept < Significant && digits[static_cast<std::size_t>(kept)] >= '5';
+    if (roundUp) {
+        std::size_t i = cents.size();
+        while (i > 0 && cents[i - 1] == '9') {
+            cents[--i] = '0';
+        }
+        if (i == 0) {
+            cents.insert(cents.begin(), '1');
+        } else {
+            ++cents[i - 1];
+        }
+    }
+    if (cents.size() < 2) {
+        cents.insert(0, 2 - cents.size(), '0');
+    }
+    std::string whole = cents.substr(0, cents.size() - 2);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    return (std::signbit(value) ? "-" : "") + whole + "." + cents.substr(cents.size() - 2);
 }
 
 } // namespace

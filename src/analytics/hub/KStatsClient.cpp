@@ -16,9 +16,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -32,6 +35,17 @@ namespace kstats {
 namespace fs = std::filesystem;
 
 namespace {
+
+// When the file was created, in nanoseconds: its birth time where the file system keeps one, else its last
+// change (a chunk is written once, so the two only part when something else touched it).
+std::int64_t CreationTime(const fs::path& path) {
+    struct statx info {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0) {
+        return 0;
+    }
+    const struct statx_timestamp& time = (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime : info.stx_mtime;
+    return time.tv_sec * 1'000'000'000LL + time.tv_nsec;
+}
 
 bool AcceptedStatus(int status) {
     return status == 200 || status == 400;
@@ -183,7 +197,7 @@ void KStats::SaveTempFile() {
 
 void KStats::PrepareSendQueue() {
     struct Found {
-        fs::file_time_type Time;
+        std::int64_t Time;
         std::string Name;
         std::string Path;
     };
@@ -194,8 +208,7 @@ void KStats::PrepareSendQueue() {
         if (!it->is_regular_file(ignored) || it->path().filename() == TempFileName) {
             continue;
         }
-        files.push_back(
-            {fs::last_write_time(it->path(), ignored), it->path().filename().string(), it->path().string()});
+        files.push_back({CreationTime(it->path()), it->path().filename().string(), it->path().string()});
     }
     std::sort(files.begin(), files.end(),
               [](const Found& a, const Found& b) { return a.Time != b.Time ? a.Time < b.Time : a.Name < b.Name; });

@@ -106,6 +106,12 @@ AnalyticsProperties AnalyticsPlayerReportSender::GetMatchInfoProperties(const Re
 }
 
 void AnalyticsPlayerReportSender::Start() {
+    _points.resize(PointsRoom);
+    for (GameplayActionLogger::GameplayPointsReport& room : _points) {
+        for (std::string* text : {&room.MatchId, &room.Version, &room.BalanceVersion, &room.MatchType, &room.MapId}) {
+            text->reserve(PointsTextRoom);
+        }
+    }
     StartCoroutine(StartUp());
 }
 
@@ -129,6 +135,7 @@ Engine::Task<> AnalyticsPlayerReportSender::StartUp() {
         return session && session->State.Get() >= GameSessionState::Finished;
     });
     co_await finished;
+    LogKeptPoints();
     if (AnalyticsClasses::KStats* collector = Collector()) {
         collector->Send();
     }
@@ -137,8 +144,8 @@ Engine::Task<> AnalyticsPlayerReportSender::StartUp() {
 Engine::Task<> AnalyticsPlayerReportSender::WaitMatchInfoLogger() {
     Engine::WaitUntil logger([] { return MatchInfoLogger::Instance() != nullptr; });
     co_await logger;
-    MatchInfoLogger::Instance()->OnMatchInfoReportReceived +=
-        {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
+    _matchInfo = MatchInfoLogger::Instance();
+    _matchInfo->OnMatchInfoReportReceived += {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
 }
 
 void AnalyticsPlayerReportSender::OnGameplayActionReport(const GameplayActionLogger::GameplayActionReport& report) {
@@ -148,8 +155,26 @@ void AnalyticsPlayerReportSender::OnGameplayActionReport(const GameplayActionLog
 }
 
 void AnalyticsPlayerReportSender::OnGameplayPointsReport(const GameplayActionLogger::GameplayPointsReport& report) {
-    if (Analytics* hub = Analytics::Instance()) {
-        hub->LogEvent(Analytics::Service::KSTATS, report.GetKey(), report.GetData(), false);
+    if (_pointsCount == _points.size()) {
+        LogKeptPoints();
+    }
+    if (_points.empty()) {
+        // No room was made: the report goes out at once.
+        if (Analytics* hub = Analytics::Instance()) {
+            hub->LogEvent(Analytics::Service::KSTATS, report.GetKey(), report.GetData(), false);
+        }
+        return;
+    }
+    // A copy into texts with room enough allocates nothing.
+    _points[_pointsCount++] = report;
+}
+
+void AnalyticsPlayerReportSender::LogKeptPoints() {
+    const std::size_t kept = _pointsCount;
+    _pointsCount = 0;
+    Analytics* hub = Analytics::Instance();
+    for (std::size_t i = 0; hub && i < kept; ++i) {
+        hub->LogEvent(Analytics::Service::KSTATS, _points[i].GetKey(), _points[i].GetData(), false);
     }
 }
 
@@ -194,7 +219,11 @@ void AnalyticsPlayerReportSender::OnDestroy() {
         }
         actions->OnGameplayPointsReport -= {this, &AnalyticsPlayerReportSender::OnGameplayPointsReport};
     }
-    // The match info logger goes with the same scene: its subscription goes with it.
+    // A scene that goes before its match has finished still hands over its periods.
+    LogKeptPoints();
+    if (MatchInfoLogger* matchInfo = _matchInfo.Get()) {
+        matchInfo->OnMatchInfoReportReceived -= {this, &AnalyticsPlayerReportSender::OnMatchInfoReportReceived};
+    }
 }
 
 } // namespace VT::Gameplay::Model

@@ -2,10 +2,13 @@
 
 // Turns the match server's telemetry into collector events: one "match_report" per player when the per-player
 // statistics come, one "match_info" when the match info report comes, the "gameplay" actions of a sampled share
-// of matches and every "gameplay_points"; once the match has finished it flushes the collector.
+// of matches and every "gameplay_points"; once the match has finished it flushes the collector. The points
+// reports, raised every period of the fight, are kept in room made before it and logged when the match has
+// finished: logging an event costs allocations and a write of the preferences, which the match's ticks never make.
 
 #include "analytics/telemetry/GameplayActionLogger.h"
 #include "analytics/telemetry/GameplayStats.h"
+#include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/MatchInfoReport.h"
 #include "app/AnalyticsHub.h"
 #include "engine/core/MonoBehaviour.h"
@@ -13,6 +16,7 @@
 #include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +29,10 @@ public:
     // The collector's upload interval (s) while the match info and the player reports go out.
     static constexpr std::int32_t MatchInfoSendInterval = 2;
     static constexpr std::int32_t PlayerReportSendInterval = 1;
+    // Points reports kept before they are logged (about 21 min of fight at one a period), and the room each
+    // kept report's texts have.
+    static constexpr std::size_t PointsRoom = 256;
+    static constexpr std::size_t PointsTextRoom = 64;
 
     // Whether a match with this chance (0 to 1) sends its actions, for a draw r of 0 to 99.
     static bool RandomEnable(float chance, std::int32_t draw);
@@ -52,11 +60,16 @@ protected:
 private:
     Engine::Task<> StartUp();
     Engine::Task<> WaitMatchInfoLogger();
+    // Logs the kept points reports in the order they came, then forgets them.
+    void LogKeptPoints();
 
     bool _gameplayEventEnabled = false;
     bool _actionsBound = false;
     Engine::Ref<GameplayStats> _stats;
     Engine::Ref<GameplayActionLogger> _actions;
+    Engine::Ref<MatchInfoLogger> _matchInfo;
+    std::vector<GameplayActionLogger::GameplayPointsReport> _points;
+    std::size_t _pointsCount = 0;
 };
 
 } // namespace VT::Gameplay::Model

@@ -7,8 +7,11 @@
 #include "core/util/IdHelper.h"
 #include "core/util/KLogger.h"
 #include "data/balance/BalanceRegistryData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/meta/TrophyRoadServerData.h"
 #include "data/records/CardServerData.h"
 #include "data/records/DamageReason.h"
+#include "data/records/ModifierServerData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/SpellDataModules.h"
@@ -61,6 +64,34 @@ template <class List> std::optional<std::int32_t> Clamped(const List& list, std:
     }
     const auto at = static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1));
     return static_cast<std::int32_t>(list[at]);
+}
+
+// The level a card's per-level lists take: the caster's card level, the league of the match's average rating or the
+// caster's level, as the card levels.
+std::int32_t SpellLevel(const DataContainers::WeaponCardServerData* card, const Player& caster,
+                        std::int32_t cardLevel) {
+    using Mode = DataContainers::WeaponCardServerData::LevelMode;
+    switch (card ? card->LevelingType() : static_cast<Mode>(-1)) {
+    case Mode::CARD_LEVEL:
+        return cardLevel;
+    case Mode::LEAGUE: {
+        const GameSession* session = GameSession::Instance();
+        const auto road = MetaRegistryData::TrophyRoadServerData();
+        return session && road ? road->GetLeagueIndex(session->GetAverageRating()) : 0;
+    }
+    case Mode::PROFILE_LEVEL:
+        return caster.Level();
+    }
+    return 0;
+}
+
+template <class Buff> const Buff* FirstBuff(const std::vector<std::shared_ptr<DataContainers::BuffData>>& buffs) {
+    for (const std::shared_ptr<DataContainers::BuffData>& buff : buffs) {
+        if (const auto* found = dynamic_cast<const Buff*>(buff.get())) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 bool IsStatNamed(std::string_view name) {
@@ -175,7 +206,6 @@ std::int32_t GameplayActionLogger::GetMatchTimer() const {
 void GameplayActionLogger::Awake() {
     _instance = this;
     _actions.resize(ActionRoom);
-    _points.resize(PointsRoom);
 }
 
 void GameplayActionLogger::Start() {
@@ -308,10 +338,11 @@ void GameplayActionLogger::Unbind(Player& player) {
     _players.Remove(player);
 }
 
+// The death itself is still reported: the avatar's death event is raised from a snapshot of its handlers.
 void GameplayActionLogger::UnBindPlayer(Player* player, Player*, DamageReason) {
-    // A dead avatar's own events stay bound: its death and what it does in spirit form are reported too; the
-    // avatar leaves with the session.
-    (void)player;
+    if (player && _players.Contains(*player)) {
+        Unbind(*player);
+    }
 }
 
 void GameplayActionLogger::Update() {
@@ -472,7 +503,10 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
     if (spellId == "200011" || spellId == "200047") {
         value = damage ? Clamped(damage->DamageAmountList(), profileLevel).value_or(value) : value;
     } else if (spellId == "200046") {
-        value = damage ? Clamped(damage->DamageAmountList(), profileLevel).value_or(value / 10) * 10 : value;
+        if (const std::optional<std::int32_t> entry =
+                damage ? Clamped(damage->DamageAmountList(), profileLevel) : std::nullopt) {
+            value = *entry * 10;
+        }
     } else if (spellId == MeleeId) {
         if (const auto player = RecordsRegistryData::PlayerServerData(); player && player->MeleeDamageAmount) {
             value = Clamped(*player->MeleeDamageAmount, profileLevel).value_or(value);
@@ -486,6 +520,14 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
         if (const auto* shield = card ? card->GetDataModule<DataContainers::ShieldDataModule>() : nullptr) {
             value = Clamped(shield->HealthAmountList(), cardLevel).value_or(value);
         }
+    } else if (spellId == "200012" || spellId == "200022" || spellId == "200048") {
+        std::string failure;
+        if (const std::optional<std::int32_t> absorb =
+                ShieldAbsorb(card.get(), SpellLevel(card.get(), caster, cardLevel), failure)) {
+            value = *absorb;
+        } else {
+            KLogger::LogError("GameplayActionLogger cast " + spellId + " log error! \n" + failure);
+        }
     }
     if (spellId == MeleeId) {
         if (const auto* melee = caster.gameObject().GetComponentInChildren<MeleeBehaviourModel>(true)) {
@@ -495,6 +537,27 @@ std::int32_t GameplayActionLogger::NominalValue(const Player& caster, const std:
         value = damage ? Clamped(damage->DamageAmountList(), cardLevel).value_or(0) : 0;
     }
     return value;
+}
+
+std::optional<std::int32_t> GameplayActionLogger::ShieldAbsorb(const DataContainers::WeaponCardServerData* card,
+                                                               std::int32_t level, std::string& failure) {
+    const auto* module = card ? card->GetDataModule<DataContainers::ModifierDataModule>() : nullptr;
+    const DataContainers::ModifierServerData* modifier = module ? module->Modifier().get() : nullptr;
+    if (!modifier) {
+        failure = "the card has no modifier";
+        return std::nullopt;
+    }
+    const auto* receiver = FirstBuff<DataContainers::AttackRecieverBuffData>(modifier->Buffs);
+    if (!receiver) {
+        failure = "the modifier has no attack-receiver buff";
+        return std::nullopt;
+    }
+    const auto* absorber = FirstBuff<DataContainers::DamageAbsorberBuffData>(receiver->BuffList);
+    if (!absorber || !absorber->AbsorbDamageList || absorber->AbsorbDamageList->empty()) {
+        failure = "the attack-receiver buff has no damage absorber with an absorb list";
+        return std::nullopt;
+    }
+    return Clamped(*absorber->AbsorbDamageList, level);
 }
 
 void GameplayActionLogger::OnAbilityCastHandler(std::uint32_t casterId, std::string spellId, bool) {
@@ -623,12 +686,15 @@ void GameplayActionLogger::OnSuperAbilityPickedHandler(std::uint32_t playerId, s
 }
 
 void GameplayActionLogger::SendGameplayPointsReport() {
-    if (_pointsCount == _points.size()) {
-        Flush();
-    }
-    Points& points = _points[_pointsCount++];
-    points.Timestamp = GetLocalTimestampInMilliSeconds();
-    points.MatchTimer = GetMatchTimer();
+    RefreshMatchId();
+    GameplayPointsReport& report = _pointsReport;
+    report.MatchId = _matchId;
+    report.Version = _version;
+    report.BalanceVersion = _balanceVersion;
+    report.MatchType = _matchType;
+    report.MapId = _mapId;
+    report.Timestamp = GetLocalTimestampInMilliSeconds();
+    report.MatchTimer = GetMatchTimer();
     GameSession* session = _session.Get();
     const ISessionPlayers::Avatars* players = session ? &session->SessionPlayers().AllPlayers() : nullptr;
     for (int n = 0; n < PointsPlayers; ++n) {
@@ -636,11 +702,14 @@ void GameplayActionLogger::SendGameplayPointsReport() {
         const Player* player =
             players && index < players->size() && (*players)[index] ? (*players)[index]->AsPlayer() : nullptr;
         if (!player) {
-            points.HP[index] = points.MP[index] = points.X[index] = points.Z[index] = -1;
+            report.HP[index] = report.MP[index] = report.X[index] = report.Z[index] = -1;
             continue;
         }
         Modifiers unused;
-        Snapshot(player, points.HP[index], points.MP[index], points.X[index], points.Z[index], unused);
+        Snapshot(player, report.HP[index], report.MP[index], report.X[index], report.Z[index], unused);
+    }
+    if (!OnGameplayPointsReport.Empty()) {
+        OnGameplayPointsReport.Invoke(report);
     }
 }
 
@@ -695,16 +764,19 @@ std::string GameplayActionLogger::ModifiersText(const Modifiers& modifiers) {
     return text;
 }
 
-void GameplayActionLogger::Flush() {
+void GameplayActionLogger::RefreshMatchId() {
     if (const MatchInfoLogger* info = MatchInfoLogger::Instance()) {
-        if (const Reports::MatchInfoReport* report = info->MainReport(); report && !report->MatchId.empty()) {
+        if (const Reports::MatchInfoReport* report = info->MainReport();
+            report && !report->MatchId.empty() && report->MatchId != _matchId) {
             _matchId = report->MatchId;
         }
     }
+}
+
+void GameplayActionLogger::Flush() {
+    RefreshMatchId();
     const std::size_t actions = _actionCount;
-    const std::size_t points = _pointsCount;
     _actionCount = 0;
-    _pointsCount = 0;
     for (std::size_t i = 0; i < actions; ++i) {
         const Sample& sample = _actions[i];
         GameplayActionReport report;
@@ -734,22 +806,6 @@ void GameplayActionLogger::Flush() {
         report.Value = sample.Value;
         report.Version = _version;
         OnGameplayActionReport.Invoke(report);
-    }
-    for (std::size_t i = 0; i < points; ++i) {
-        const Points& sample = _points[i];
-        GameplayPointsReport report;
-        report.MatchId = _matchId;
-        report.Version = _version;
-        report.BalanceVersion = _balanceVersion;
-        report.Timestamp = sample.Timestamp;
-        report.MatchType = _matchType;
-        report.MapId = _mapId;
-        report.MatchTimer = sample.MatchTimer;
-        report.HP = sample.HP;
-        report.MP = sample.MP;
-        report.X = sample.X;
-        report.Z = sample.Z;
-        OnGameplayPointsReport.Invoke(report);
     }
 }
 

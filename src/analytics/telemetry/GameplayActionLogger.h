@@ -2,10 +2,10 @@
 
 // The match as a stream of fine-grained records on the match server: an action report for each cast, hit,
 // heal, modifier change, death and pick-up, with the values involved and a snapshot of both players, and a
-// points report of the health, mana and position of up to six players every 5 s of the fight. While the fight
-// runs each record is a fixed-size sample written into room made before it (no allocation in the match's
-// ticks); the samples become reports, raised one by one on the two events, when the fight ends, when the room
-// is full and when the logger goes.
+// points report of the health, mana and position of up to six players every 5 s of the fight, raised as each
+// period ends. While the fight runs each action is a fixed-size sample written into room made before it (no
+// allocation in the match's ticks); the samples become reports, raised one by one, when the fight ends, when
+// the room is full and when the logger goes.
 
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/TelemetryPlayers.h"
@@ -19,13 +19,17 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace VT {
 class ManasphereModel;
+namespace DataContainers {
+class WeaponCardServerData;
 }
+} // namespace VT
 
 namespace VT::Gameplay::Model {
 
@@ -40,7 +44,6 @@ public:
     static constexpr float GAMEPLAY_POINTS_SENDRATE = 5.0F;
     // Samples kept before they go out.
     static constexpr std::size_t ActionRoom = 4096;
-    static constexpr std::size_t PointsRoom = 256;
     // Active modifiers a sample keeps of each player.
     static constexpr std::size_t ModifierRoom = 12;
     static constexpr int PointsPlayers = 6;
@@ -106,6 +109,10 @@ public:
     static std::int32_t PositionValue(float coordinate, float offset);
     // Seconds rounded to one decimal (halves to even), times 1000, the fraction dropped.
     static std::int32_t TenthsMilliseconds(double seconds);
+    // A shield spell's absorb: in the card's modifier, the first attack-receiver buff, in its list the first
+    // damage absorber, its entry at the level (clamped). None, with the step that found nothing, on a failure.
+    static std::optional<std::int32_t> ShieldAbsorb(const DataContainers::WeaponCardServerData* card,
+                                                    std::int32_t level, std::string& failure);
     static std::int64_t GetTimestamp();
     static std::int64_t GetLocalTimestamp();
     static std::int64_t GetLocalTimestampInMilliSeconds();
@@ -122,10 +129,9 @@ public:
     void SendGameplayPointsReport();
     // The match timer in milliseconds, halves to even.
     std::int32_t GetMatchTimer() const;
-    // Raises a report for every sample kept, then forgets them.
+    // Raises a report for every action kept, then forgets them.
     void Flush();
     std::size_t KeptActions() const { return _actionCount; }
-    std::size_t KeptPoints() const { return _pointsCount; }
 
     void BindPlayer(SessionAvatar* avatar);
     void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
@@ -185,17 +191,11 @@ private:
         std::int32_t HP1 = 0, HP2 = 0, MP1 = 0, MP2 = 0, X1 = 0, Z1 = 0, X2 = 0, Z2 = 0;
         std::array<std::int32_t, 4> Hand{};
     };
-    struct Points {
-        std::int64_t Timestamp = 0;
-        std::int32_t MatchTimer = 0;
-        std::array<std::int32_t, PointsPlayers> HP{};
-        std::array<std::int32_t, PointsPlayers> MP{};
-        std::array<std::int32_t, PointsPlayers> X{};
-        std::array<std::int32_t, PointsPlayers> Z{};
-    };
 
     void BindEvents();
     void UnbindEvents();
+    // The match info's id once it has one.
+    void RefreshMatchId();
     void Unbind(Player& player);
     void Record(Action kind, std::uint32_t targetId, std::uint32_t casterId, std::int32_t valueFull,
                 std::string_view reasonId, std::int32_t value, std::int16_t user1Override = 0);
@@ -227,8 +227,8 @@ private:
     std::array<std::string, Telemetry::MaxSlots> _userIds;
     std::vector<Sample> _actions;
     std::size_t _actionCount = 0;
-    std::vector<Points> _points;
-    std::size_t _pointsCount = 0;
+    // One record for every period: its texts keep their room from one report to the next.
+    GameplayPointsReport _pointsReport;
     std::array<std::int32_t, 4> _lastHand{};
     Modifiers _lastModifiers1;
     BoundPlayers _players;

@@ -5,6 +5,7 @@
 #include "analytics/telemetry/TelemetryPlayers.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/IdHelper.h"
+#include "data/records/ArenaRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,7 @@
 #include "match/arena/Airdrop.h"
 #include "match/arena/HealthPackManager.h"
 #include "match/arena/ManaSphereDropManager.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/Rune.h"
 #include "match/arena/objectives/ObjectiveCrystals.h"
@@ -236,21 +238,37 @@ void ObjectivesInfoLogger::Start() {
     Rune::OnRuneAppear() += {this, &ObjectivesInfoLogger::OnRuneAppear};
     Rune::OnRuneTaken() += {this, &ObjectivesInfoLogger::OnRuneTaken};
     Player::OnPlayerDied() += {this, &ObjectivesInfoLogger::UnBindPlayer};
-    if (HealthPackManager* packs = HealthPackManager::Instance()) {
+    _bound = true;
+    BindArena();
+    BindAvatars(*this);
+}
+
+void ObjectivesInfoLogger::BindArena() {
+    if (!_bound) {
+        return;
+    }
+    if (HealthPackManager* packs = HealthPackManager::Instance(); packs && !_healthPacks) {
+        _healthPacks = packs;
         packs->OnAppeared += {this, &ObjectivesInfoLogger::OnAppearedHealthPack};
     }
-    if (AirdropSpawner* airdrops = AirdropSpawner::Instance()) {
+    if (AirdropSpawner* airdrops = AirdropSpawner::Instance(); airdrops && !_airdrops) {
+        _airdrops = airdrops;
         airdrops->OnAirdropSpawned += {this, &ObjectivesInfoLogger::OnAirdropAppear};
     }
-    if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
+    if (RingHexSystemModel* rings = RingHexSystemModel::Instance(); rings && !_rings) {
+        _rings = rings;
         rings->OnGroundFall += {this, &ObjectivesInfoLogger::OnGroundFall};
         rings->OnStopZoneFall += {this, &ObjectivesInfoLogger::OnZoneFallStopped};
     }
-    if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance()) {
+    if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance(); drops && !_manaRegenPoints) {
+        _manaRegenPoints = drops;
         drops->OnPickManaRegenPoint += {this, &ObjectivesInfoLogger::OnPickManaRegenPoint};
     }
-    _bound = true;
-    BindAvatars(*this);
+    // A reset of the spheres announces them: they appear once loaded.
+    if (ManasphereSystem* spheres = ManasphereSystem::Instance(); spheres && !_manaspheres) {
+        _manaspheres = spheres;
+        spheres->OnResetManaspheres += {this, &ObjectivesInfoLogger::OnManasphereReadyToAppear};
+    }
 }
 
 void ObjectivesInfoLogger::OnDestroy() {
@@ -258,19 +276,22 @@ void ObjectivesInfoLogger::OnDestroy() {
         Rune::OnRuneAppear() -= {this, &ObjectivesInfoLogger::OnRuneAppear};
         Rune::OnRuneTaken() -= {this, &ObjectivesInfoLogger::OnRuneTaken};
         Player::OnPlayerDied() -= {this, &ObjectivesInfoLogger::UnBindPlayer};
-        if (HealthPackManager* packs = HealthPackManager::Instance()) {
-            packs->OnAppeared -= {this, &ObjectivesInfoLogger::OnAppearedHealthPack};
-        }
-        if (AirdropSpawner* airdrops = AirdropSpawner::Instance()) {
-            airdrops->OnAirdropSpawned -= {this, &ObjectivesInfoLogger::OnAirdropAppear};
-        }
-        if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
-            rings->OnGroundFall -= {this, &ObjectivesInfoLogger::OnGroundFall};
-            rings->OnStopZoneFall -= {this, &ObjectivesInfoLogger::OnZoneFallStopped};
-        }
-        if (ManaSphereDropManager* drops = ManaSphereDropManager::Instance()) {
-            drops->OnPickManaRegenPoint -= {this, &ObjectivesInfoLogger::OnPickManaRegenPoint};
-        }
+    }
+    if (HealthPackManager* packs = _healthPacks.Get()) {
+        packs->OnAppeared -= {this, &ObjectivesInfoLogger::OnAppearedHealthPack};
+    }
+    if (AirdropSpawner* airdrops = _airdrops.Get()) {
+        airdrops->OnAirdropSpawned -= {this, &ObjectivesInfoLogger::OnAirdropAppear};
+    }
+    if (RingHexSystemModel* rings = _rings.Get()) {
+        rings->OnGroundFall -= {this, &ObjectivesInfoLogger::OnGroundFall};
+        rings->OnStopZoneFall -= {this, &ObjectivesInfoLogger::OnZoneFallStopped};
+    }
+    if (ManaSphereDropManager* drops = _manaRegenPoints.Get()) {
+        drops->OnPickManaRegenPoint -= {this, &ObjectivesInfoLogger::OnPickManaRegenPoint};
+    }
+    if (ManasphereSystem* spheres = _manaspheres.Get()) {
+        spheres->OnResetManaspheres -= {this, &ObjectivesInfoLogger::OnManasphereReadyToAppear};
     }
     SessionAvatar::OnPlayerCreated() -= {this, &ObjectivesInfoLogger::BindPlayer};
     const std::vector<Engine::Ref<Player>> bound = _players.Players;
@@ -321,7 +342,15 @@ void ObjectivesInfoLogger::OnManasphereReadyToAppear() {
 }
 
 Engine::Task<> ObjectivesInfoLogger::RecordManasphere() {
-    Engine::WaitForSeconds load(ManasphereLoadTime);
+    // The scene's sphere timing, as the spheres themselves load by it.
+    float loadTime = ManasphereLoadTime;
+    for (const Engine::Ref<ManasphereModel>& sphere : ManasphereModel::ManaSpheres()) {
+        if (const ManasphereModel* live = sphere.Get(); live && live->_data) {
+            loadTime = live->_data->LoadTime;
+            break;
+        }
+    }
+    Engine::WaitForSeconds load(loadTime);
     co_await load;
     Append(Reports::ObjectivesInfo::ObjectivesType::manasphere_appeared, std::nullopt, 0, {});
 }
@@ -437,8 +466,13 @@ void MatchInfoLogger::OnGameStartedOnServer() {
     const GameSession* session = _session.Get();
     _mainReport.Version = AnalyticsClasses::ApplicationVersion();
     _mainReport.MatchType = session && session->LocalGameModeType.Get() == 1 ? "teambattle" : "ffa";
+    // As each player's report tells it.
+    _mainReport.ForcedBotMatch = session && IsPVE(session->LocalGameModeType.Get());
     _mainReport.MapId = Engine::SceneManager::GetActiveScene().name();
     _mainReport.StartTime = GetLocalTimestampInSeconds();
+    if (ObjectivesInfoLogger* objectives = _objectivesInfoLogger.Get()) {
+        objectives->BindArena();
+    }
 }
 
 void MatchInfoLogger::OnGameFinishedOnServer() {

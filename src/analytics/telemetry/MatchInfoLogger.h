@@ -23,7 +23,12 @@
 
 namespace VT {
 class Airdrop;
+class AirdropSpawner;
 class GameSession;
+class HealthPackManager;
+class ManaSphereDropManager;
+class ManasphereSystem;
+class RingHexSystemModel;
 class Player;
 class SessionAvatar;
 enum class DamageReason : std::int32_t;
@@ -117,6 +122,9 @@ public:
     void OnFroundFallStop(std::int32_t hexIndex, std::int32_t hexCount);
     void OnPickManaRegenPoint(std::uint32_t playerId);
     void BindPlayer(SessionAvatar* avatar);
+    // Binds the handlers to each of the arena's objective managers that exists and is not bound yet: they start
+    // after this logger, so the match logger calls this again when the match starts.
+    void BindArena();
     const std::vector<Reports::ObjectivesInfo>& GetObjectivesInfoReport() const { return _objectivesReport; }
 
 protected:
@@ -136,6 +144,11 @@ private:
     std::int32_t _fallingRing = 0;
     std::int32_t _ringCount = 0;
     bool _bound = false;
+    Engine::Ref<HealthPackManager> _healthPacks;
+    Engine::Ref<AirdropSpawner> _airdrops;
+    Engine::Ref<RingHexSystemModel> _rings;
+    Engine::Ref<ManaSphereDropManager> _manaRegenPoints;
+    Engine::Ref<ManasphereSystem> _manaspheres;
 };
 
 class MatchInfoLogger : public Engine::MonoBehaviour {

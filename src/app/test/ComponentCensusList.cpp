@@ -7,6 +7,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"AOEAvoidance", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ActiveStatusAggressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"AggressiveLeapAbility", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
+        {"AnalyticsEventReporter", {"platform/client/ClientPlatform.cpp: AddClientParts"}},
         {"Arcane", {"match/spells/catalogue/ArcaneMissiles.cpp: Arcane::BuildTemplate"}},
         {"ArcaneBoltAbility", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
         {"ArcaneBoltProjectileView", {"match/scene/SpellViews.cpp: AddSpellViewParts"}},

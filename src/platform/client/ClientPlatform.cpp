@@ -2,11 +2,13 @@
 #include "analytics/hub/Adjust.h"
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
+#include "analytics/telemetry/GameplayStats.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
 
 #include "app/audio/UISound.h"
@@ -289,6 +291,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // libraries log errors only while a battle lasts.
         MatchScene::SetClientSceneParts([] {
             Engine::GameObject::Create("LogSettings").AddComponent<LogSettings>();
+            // The super spells each player gains, wherever a match runs.
+            Engine::GameObject::Create("GameplayStatsObserver").AddComponent<Gameplay::Model::GameplayStatsObserver>();
             MainMenu::AddBattleCurrencyFlight();
             // The player's own match events advance the daily quests on this client.
             MainMenu::AddGameplayQuestParts();
@@ -307,9 +311,11 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
             if (Tutorial::IsTutorialBattle()) {
                 AddTutorialBattle();
             }
-            // The lobby is an in-match window of the users flow: its closing is the match start.
+            // The lobby is an in-match window of the users flow: its closing is the match start. Its controls
+            // and animations report the lobby's analytics actions.
             if (Engine::GameObject* lobby = Engine::GameObject::Find("Lobby")) {
                 Shell::AddWindowAnalytics(*lobby);
+                lobby->AddComponent<AnalyticsClasses::AnalyticsEventReporter>();
                 lobby->AddComponent<RegisteringWindowGameplay>();
             }
         });

@@ -1,12 +1,19 @@
 #include "analytics/hub/Adjust.h"
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/AnalyticsDisabler.h"
+#include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/EventLine.h"
+#include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
+#include "analytics/hub/test/FixedServerTime.h"
 #include "analytics/hub/test/RecordingService.h"
+#include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
 #include "core/util/TimeUtils.h"
+#include "data/balance/BalanceRegistryData.h"
+#include "data/balance/ServicesData.h"
+#include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
@@ -18,10 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::AnalyticsClasses {
@@ -183,6 +192,65 @@ TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatche
     }
 }
 
+// On the client the collector's interval is set as the hub gets ready and again at each change of the tutorial
+// state, never at a change of the match count alone.
+TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHears) {
+    Testing::SourceResources resources;
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there: uploads just fail
+    {
+        Testing::ManualRuntime world;
+        Testing::FixedTimeRequests requests;
+        Testing::ReadyTimeContext context;
+        Push::TimeService service{requests};
+        ServerTime serverTime{service, context};
+        Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(
+            serverTime, [] { return TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now); });
+        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
+        object.SetActive(false);
+        Analytics* hub = object.AddComponent<Analytics>();
+        hub->SaveImmediately = false;
+        object.SetActive(true);
+        auto profile = std::make_shared<ProfileModel>();
+        const auto apply = [&profile](std::int32_t tutorialState, std::int32_t matches) {
+            DataContainers::ProfileData state;
+            state.Tutorial_Big_State = tutorialState;
+            state.AnalyticsData.MatchNum = matches;
+            profile->UpdateFrom(state);
+        };
+        apply(0, 9);
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+        auto collector = std::make_shared<KStats>("dev", "android", 20, 30.0F);
+        auto attribution = std::make_shared<RecordingService>();
+        for (const auto& [id, sink] : {std::pair<int, std::shared_ptr<AAnalyticsService>>{Analytics::Service::KSTATS,
+                                                                                          collector},
+                                       {Analytics::Service::ADJUST, attribution}}) {
+            sink->Logging(true);
+            hub->AddService(id, sink);
+        }
+        // Ready once the keeper has the server's time; the interval starts at the sink's 30 s.
+        for (int i = 0; i < 100 && collector->Client().SendTimerMax() == 30.0F; ++i) {
+            world.runtime.RunFrames(1, 0.05);
+        }
+        struct Case {
+            std::int32_t tutorialState;
+            std::int32_t matches;
+            float seconds;
+        };
+        // The hard tutorial's state at once; the match count alone changes nothing; a new state takes it.
+        for (const Case c : {Case{0, 9, 1}, Case{3, 5, 20}, Case{3, 2, 20}, Case{4, 2, 5}}) {
+            apply(c.tutorialState, c.matches);
+            world.runtime.RunFrames(1, 0.05);
+            EXPECT_EQ(collector->Client().SendTimerMax(), c.seconds) << c.tutorialState << ", " << c.matches;
+        }
+        Profile::Instance()->CurrentProfile(nullptr);
+        ResetUtility::Reset();
+    }
+    unsetenv(kstats::KStats::HostSetting);
+    Engine::Paths::SetPersistentDataPath({});
+}
+
 TEST(AttributionMatchTest, OnlyAChangeOfTheMatchCountToAMultipleOfFiveIsAFifthMatch) {
     struct Case {
         int from;
@@ -194,6 +262,35 @@ TEST(AttributionMatchTest, OnlyAChangeOfTheMatchCountToAMultipleOfFiveIsAFifthMa
     }
 }
 
+// An attribution event whose name the services data gives no token is not sent, by any of the ways out.
+TEST(AttributionTokenTest, AnEventWithoutATokenIsNotSentAndOneWithATokenGoesUnderIt) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    Sdk::InstallAttribution::Reset();
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    ASSERT_NE(services, nullptr);
+    const auto entry = [](std::string name, std::string token) {
+        DataContainers::AdjEvent event;
+        event.Name = std::move(name);
+        event.iOSToken = "ios-" + event.Name;
+        event.GPToken = std::move(token);
+        return event;
+    };
+    services->AdjustTokenEvents =
+        std::vector<DataContainers::AdjEvent>{entry("EveryMatch5", "t-5"), entry("InApp", "")};
+    AdjustAnalytics::TrackEvent("ViewBank");
+    AdjustAnalytics::TrackEvent("everymatch5");
+    AdjustAnalytics::AdjustPurchaseEvent("InApp", "tx-1", 4.99, "USD");
+    AdjustAnalytics::AdjustPurchaseEvent("PVFailed", "tx-1", 4.99, "USD");
+    Adjust sink("app", {1, 2, 3, 4, 5});
+    sink.LogEvent("login", AnalyticsProperties{{"screen_name", std::string("start_session")}});
+    EXPECT_TRUE(Sdk::InstallAttribution::TrackedEvents().empty()) << "no token, or one only of another case";
+    AdjustAnalytics::TrackEvent("EveryMatch5");
+    ASSERT_EQ(Sdk::InstallAttribution::TrackedEvents().size(), 1U);
+    EXPECT_EQ(Sdk::InstallAttribution::TrackedEvents()[0].Token, "t-5");
+    Sdk::InstallAttribution::Reset();
+}
+
 TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollectorsForm) {
     const VT::AnalyticsProperties properties{{"spent_dollars", 0.0F},         {"price_last", 12.0F},
                                              {"last_bank", std::int32_t{0}},  {"last_offer_real", std::int32_t{17}},
@@ -203,6 +300,21 @@ TEST(CollectorLineTest, ValuesAreJsonStringsWithMoneyAndPurchaseTimesInTheCollec
     EXPECT_EQ(line, "{\"type\":\"purchase\",\"time\":1234,\"data\":{\"spent_dollars\":\".00\",\"price_last\":"
                     "\"12.00\",\"last_bank\":\"\",\"last_offer_real\":\"17\",\"count_bank\":\"0\",\"name\":"
                     "\"a \\\"b\\\"\\nc\\\\\"}}\n");
+}
+
+// Money rounds its 15 significant digits to cents with halves away from zero; a float's own error below that
+// (4.99F is 4.98999977...) never shows.
+TEST(CollectorLineTest, MoneyRoundsToCentsWithHalvesAwayFromZero) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case c :
+         {Case{0.125F, ".13"}, Case{0.625F, ".63"}, Case{2.5F, "2.50"}, Case{0.015625F, ".02"}, Case{0.0078125F, ".01"},
+          Case{0.00390625F, ".00"}, Case{0.004F, ".00"}, Case{0.0004F, ".00"}, Case{4.99F, "4.99"},
+          Case{99.995F, "100.00"}, Case{-0.125F, "-.13"}, Case{1234567.0F, "1234567.00"}, Case{0.99F, ".99"}}) {
+        EXPECT_EQ(kstats::CollectorValueText("price", Engine::Any(c.value)), c.text) << c.value;
+    }
 }
 
 TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatchStatistics) {
@@ -217,6 +329,22 @@ TEST_F(AnalyticsHubTest, DroppingThePlayersDataDeletesTheSearchRecordAndTheMatch
     EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-1.json"));
     EXPECT_FALSE(std::filesystem::exists(root / "MatchData/m-2.json"));
     EXPECT_TRUE(std::filesystem::exists(root / "Other/kept.json"));
+}
+
+// A scene object reports an action by message; every listener hears it, and a soft reset drops the listeners.
+TEST_F(AnalyticsHubTest, AReportedActionReachesTheListenersUntilASoftReset) {
+    Engine::GameObject& lobby = Engine::GameObject::Create("Lobby");
+    lobby.AddComponent<AnalyticsEventReporter>();
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    AnalyticsEventReporter::AnalyticsAction() += [&](const std::string& action) { first.push_back(action); };
+    AnalyticsEventReporter::AnalyticsAction() += [&](const std::string& action) { second.push_back(action); };
+    lobby.SendMessage("ReportEvent", Engine::Any(std::string("PlayerInLobby")));
+    EXPECT_EQ(first, (std::vector<std::string>{"PlayerInLobby"}));
+    EXPECT_EQ(second, first);
+    ResetUtility::Reset();
+    lobby.SendMessage("ReportEvent", Engine::Any(std::string("StartMatch")));
+    EXPECT_EQ(first.size(), 1U) << "a reset leaves no listener";
 }
 
 } // namespace

@@ -1,4 +1,6 @@
+#include "analytics/hub/AnalyticsServices.h"
 #include "analytics/hub/KStatsClient.h"
+#include "data/balance/BalanceRecords.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "engine/resources/Paths.h"
 #include "engine/tls/CertificateStore.h"
@@ -10,6 +12,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kstats {
 namespace {
@@ -117,6 +124,23 @@ TEST_F(CollectorClientTest, AnImmediateEventIsPostedAtMostFiveTimesWithThreeRetr
     EXPECT_EQ(body["events"][0]["data"]["price"], "4.99");
 }
 
+// Each retry waits longer than the one before, so the attempts spread over an outage instead of all falling in it.
+TEST_F(CollectorClientTest, ImmediateRetriesWaitAGrowingDelay) {
+    collector->FailNext(10, 503);
+    client->LogEventImmediately("purchase", VT::AnalyticsProperties{}, 3);
+    std::vector<double> arrivals;
+    ASSERT_TRUE(Until([&] {
+        if (collector->Bodies().size() > arrivals.size()) {
+            arrivals.push_back(world->clock->Now());
+        }
+        return arrivals.size() == 5;
+    }));
+    EXPECT_GE(arrivals[1] - arrivals[0], KStats::ImmediateRetryDelay);
+    for (std::size_t i = 2; i < arrivals.size(); ++i) {
+        EXPECT_GT(arrivals[i] - arrivals[i - 1], arrivals[i - 1] - arrivals[i - 2]) << "retry " << i;
+    }
+}
+
 TEST_F(CollectorClientTest, ARestartQueuesTheLeftoverLinesBehindOlderChunksAndSendsThemInTheFirstRound) {
     Log(23);
     client.reset();
@@ -128,6 +152,25 @@ TEST_F(CollectorClientTest, ARestartQueuesTheLeftoverLinesBehindOlderChunksAndSe
     EXPECT_EQ(events[20].Value("n"), "20") << "the leftover three come last";
     EXPECT_NE(events[20].BatchId, events[19].BatchId);
     EXPECT_EQ(events[20].BatchId, events[22].BatchId) << "as one chunk";
+}
+
+// Leftover chunks go in the order they were created, whatever touched them since.
+TEST_F(CollectorClientTest, LeftoverChunksAreQueuedByCreationNotByLastWrite) {
+    const fs::path directory = client->WorkDirectory();
+    client.reset();
+    for (const char* name : {"a.dat", "z.dat"}) {
+        std::ofstream(directory / name) << "{\"type\":\"quest\",\"time\":1,\"data\":{}}\n";
+    }
+    struct statx info {};
+    if (statx(AT_FDCWD, (directory / "a.dat").c_str(), 0, STATX_BTIME, &info) != 0 ||
+        (info.stx_mask & STATX_BTIME) == 0) {
+        GTEST_SKIP() << "this file system keeps no creation times";
+    }
+    fs::last_write_time(directory / "a.dat", fs::file_time_type::clock::now() + std::chrono::hours(1));
+    client = std::make_unique<KStats>("dev", "vtg", "android", 30.0F);
+    ASSERT_EQ(client->SendQueue().size(), 2U);
+    EXPECT_EQ(fs::path(client->SendQueue().front()).filename(), "a.dat");
+    EXPECT_EQ(fs::path(client->SendQueue().back()).filename(), "z.dat");
 }
 
 TEST_F(CollectorClientTest, ATornLineOfAChunkIsLeftOutSoTheGoodLinesAreStillTaken) {
@@ -144,6 +187,45 @@ TEST_F(CollectorClientTest, ATornLineOfAChunkIsLeftOutSoTheGoodLinesAreStillTake
     EXPECT_EQ(collector->Refused(), 0U);
     EXPECT_EQ(collector->Events().size(), 2U);
     EXPECT_EQ(ChunkFiles(), 0U);
+}
+
+// The collector sink: the remote configuration's blocked events (replaced, not added to, by a new one) stop
+// stored and immediate events alike; stored events carry the sink's device identifier over the caller's.
+TEST_F(CollectorClientTest, TheCollectorSinkDropsTheConfiguredEventsAndStampsTheDeviceOnStoredOnes) {
+    client.reset();
+    VT::AnalyticsClasses::KStats sink("dev", "android", 20, 30.0F);
+    const auto configure = [&sink](std::vector<std::string> blocked) {
+        VT::DataContainers::AnalyticsServerData config;
+        config.DisabledEvents = std::move(blocked);
+        sink.ApplyConfig(config);
+    };
+    const VT::AnalyticsProperties own{{"device_id_vendor", std::string("caller")},
+                                      {"client_version", std::string("0.0.1")}};
+    configure({"quest"});
+    sink.LogEvent("quest", own);
+    sink.LogEventImmediately("quest", own);
+    sink.LogEvent("chat", own);
+    configure({"chat"});
+    sink.LogEvent("quest", own);
+    sink.LogEvent("chat", own);
+    sink.LogEventImmediately("match", VT::AnalyticsProperties{{"n", std::int32_t{1}}});
+    sink.Send();
+    ASSERT_TRUE(Until([&] { return collector->Events().size() == 3 && !sink.Client().IsSending(); }));
+    Until([] { return false; }, 20);
+    const auto& events = collector->Events();
+    ASSERT_EQ(events.size(), 3U) << "nothing blocked went out, stored or immediate";
+    std::vector<std::string> types;
+    for (const auto& event : events) {
+        types.push_back(event.Type);
+        if (event.Type == "match") {
+            EXPECT_FALSE(event.Value("device_id_vendor")) << "an immediate event goes as it was given";
+        } else {
+            EXPECT_EQ(event.Value("device_id_vendor"), VT::AnalyticsClasses::AnalyticsDeviceIds::VendorId());
+            EXPECT_EQ(event.Value("client_version"), "0.0.1") << "a caller's version is kept";
+        }
+    }
+    std::sort(types.begin(), types.end());
+    EXPECT_EQ(types, (std::vector<std::string>{"chat", "match", "quest"}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "analytics/hub/Analytics.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/AnalyticsPlayerReportSender.h"
+#include "analytics/telemetry/GameplayActionLogger.h"
+#include "analytics/telemetry/MatchInfoLogger.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
@@ -162,6 +164,15 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
             });
         },
         400);
+    // The points reports go out period by period while the fight runs, not at its end.
+    auto periods = std::make_shared<int>(0);
+    server.World->Run([periods] {
+        ASSERT_NE(Gameplay::Model::GameplayActionLogger::Instance(), nullptr);
+        Gameplay::Model::GameplayActionLogger::Instance()->OnGameplayPointsReport +=
+            [periods](const Gameplay::Model::GameplayActionLogger::GameplayPointsReport&) { ++*periods; };
+    });
+    EXPECT_TRUE(match->StepUntil([&] { return *periods >= 2; }, 120));
+    EXPECT_EQ(match->StateOn(server), GameSessionState::InProgress);
     const std::map<std::string, std::size_t> cards = server.World->Run([] {
         std::map<std::string, std::size_t> dealt;
         for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
@@ -171,6 +182,21 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         return dealt;
     });
     ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::Ended; }, 12000));
+    // The arena's objective managers start after the loggers; their events are recorded all the same.
+    const std::set<int> objectives = server.World->Run([] {
+        std::set<int> types;
+        for (const auto* logger : Engine::Object::FindObjectsOfType<Gameplay::Model::ObjectivesInfoLogger>()) {
+            for (const Gameplay::Model::Reports::ObjectivesInfo& entry : logger->GetObjectivesInfoReport()) {
+                types.insert(static_cast<int>(entry.Type));
+            }
+        }
+        return types;
+    });
+    using Objective = Gameplay::Model::Reports::ObjectivesInfo::ObjectivesType;
+    for (const Objective type :
+         {Objective::manasphere_appeared, Objective::zone_decrease_start, Objective::player_death}) {
+        EXPECT_TRUE(objectives.contains(static_cast<int>(type))) << static_cast<int>(type);
+    }
     ASSERT_TRUE(UntilCollected([&] {
         return !collector->EventsOfType("match_info").empty() && collector->EventsOfType("match_report").size() >= 5;
     }));
@@ -203,6 +229,7 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         for (std::size_t i = MatchReportKeys.size(); i < report.Data.size(); ++i) {
             EXPECT_EQ(report.Data[i].first, "spell_" + std::to_string(i - MatchReportKeys.size() + 1));
         }
+        EXPECT_EQ(report.Value("forced_bot_match"), info.Value("forced_bot_match"));
         const std::string change = report.Value("mmr_change").value_or("");
         EXPECT_TRUE(change == "incr" || change == "decr" || change == "state") << change;
         kills += std::stoi(report.Value("kills").value_or("0"));
@@ -220,6 +247,23 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     ASSERT_TRUE(UntilCollected([&] {
         return !collector->EventsOfType("gameplay").empty() && !collector->EventsOfType("gameplay_points").empty();
     }));
+    // A dead avatar's own events are unbound: its death is its last cast or hit.
+    std::map<std::string, std::int64_t> deaths;
+    for (const CollectorRoutes::Event& action : collector->EventsOfType("gameplay")) {
+        if (action.Value("action_type") == "death") {
+            const std::int64_t at = std::stoll(action.Value("timestamp").value_or("0"));
+            const std::string user = action.Value("user_id").value_or("");
+            deaths.emplace(user, at);
+            deaths[user] = std::min(deaths[user], at);
+        }
+    }
+    EXPECT_TRUE(kills == 0 || !deaths.empty()) << "a kill is a reported death";
+    for (const CollectorRoutes::Event& action : collector->EventsOfType("gameplay")) {
+        const auto death = deaths.find(action.Value("user_id").value_or(""));
+        if (death != deaths.end() && action.Value("action_type") == "spell_cast") {
+            EXPECT_LE(std::stoll(action.Value("timestamp").value_or("0")), death->second) << death->first;
+        }
+    }
     for (const CollectorRoutes::Event& action : collector->EventsOfType("gameplay")) {
         EXPECT_EQ(FirstKeys(action, GameplayKeys.size()), GameplayKeys);
         EXPECT_EQ(Unlisted(action, GameplayKeys), std::vector<std::string>{});

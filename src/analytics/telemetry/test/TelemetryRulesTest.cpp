@@ -3,11 +3,15 @@
 #include "analytics/telemetry/GameplayStats.h"
 #include "analytics/telemetry/MatchInfoLogger.h"
 #include "analytics/telemetry/MatchInfoReport.h"
+#include "data/records/CardServerData.h"
+#include "data/registry/RegistryData.h"
+#include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,29 @@ TEST(TelemetryRulesTest, TheActionFiltersDropTheirListedIdsOnly) {
     for (const std::int32_t mode : {7, 8, 9, 10, 11}) {
         EXPECT_EQ(MatchInfoLogger::IsPVE(mode), mode >= 8 && mode <= 10) << mode;
     }
+}
+
+// The barrier's absorb from the game's own data, clamped at both ends of its list; a card without the buffs fails
+// with the step that found nothing.
+TEST(TelemetryRulesTest, AShieldsNominalValueIsItsAbsorbAtTheSpellsLevel) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    const auto barrier = RegistryData::GetDataById<DataContainers::WeaponCardServerData>("200012");
+    ASSERT_NE(barrier, nullptr);
+    struct Case {
+        std::int32_t level;
+        std::int32_t absorb;
+    };
+    for (const Case c : {Case{-1, 220}, Case{0, 220}, Case{1, 235}, Case{8, 378}, Case{9, 404}, Case{10, 404}}) {
+        std::string failure;
+        EXPECT_EQ(GameplayActionLogger::ShieldAbsorb(barrier.get(), c.level, failure), c.absorb) << c.level;
+        EXPECT_EQ(failure, "");
+    }
+    const auto fireburst = RegistryData::GetDataById<DataContainers::WeaponCardServerData>("200026");
+    std::string failure;
+    EXPECT_EQ(GameplayActionLogger::ShieldAbsorb(fireburst.get(), 0, failure), std::nullopt);
+    EXPECT_FALSE(failure.empty());
+    EXPECT_EQ(GameplayActionLogger::ShieldAbsorb(nullptr, 0, failure), std::nullopt);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/client/ClientPlatform.h"
 
+#include "analytics/telemetry/GameplayStats.h"
 #include "app/ApplicationStageTransitionBase.h"
 #include "app/ClientAudio.h"
 #include "app/ClientStartup.h"
@@ -173,6 +174,7 @@ TEST_F(ClientPlatformTest, ABattleSceneOfTheClientsWorldCarriesTheBattleMusicAnd
     EXPECT_EQ(Engine::AudioSystem::PlayingCount(level->SoundData->AmbientSound), 1);
     EXPECT_NE(Engine::Object::FindObjectOfType<LogSettings>(), nullptr);
     EXPECT_EQ(Engine::AudioSystem::LoggingLevel(), Engine::AudioLoggingLevel::Error);
+    EXPECT_NE(Gameplay::Model::GameplayStatsObserver::Instance(), nullptr) << "the super spells are kept here too";
 }
 
 TEST_F(ClientPlatformTest, TheBattlesGoldFliesOverTheGameOverWindowsIntoItsCounterFromTheBalanceBefore) {
