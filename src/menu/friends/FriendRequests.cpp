@@ -40,6 +40,10 @@ void FriendInviteSentStatusHelper::HandleFriendInviteSentStatus(FriendInviteSent
                                 source);
         return;
     }
+    ShowWarning(key, source);
+}
+
+void FriendInviteSentStatusHelper::ShowWarning(const std::string& key, const std::string& source) {
     if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
         warning->ShowWarning(Engine::Vector3{}, Localization::GetText(key), Shell::WarningWindow::WarningType::MESSAGE,
                              source, nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,

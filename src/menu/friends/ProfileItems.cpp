@@ -2,6 +2,10 @@
 
 #include "core/util/StringExtensions.h"
 #include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "menu/friends/FriendRequests.h"
 #include "menu/services/Friends.h"
 
 #include <algorithm>
@@ -9,6 +13,51 @@
 #include <utility>
 
 namespace VT::MainMenu::Friend {
+
+// ---- ProfileItemFriendInviteView ----
+
+void ProfileItemFriendInviteView::ShowInviteButton(bool show) {
+    if (Engine::Button* button = _inviteButton.Get()) {
+        button->gameObject().SetActive(show);
+    }
+}
+
+void ProfileItemFriendInviteView::BlockInviteButton(bool block) {
+    if (Engine::Button* button = _inviteButton.Get()) {
+        button->setInteractable(!block);
+    }
+}
+
+void ProfileItemFriendInviteView::SetState(FriendInviteViewState state) {
+    _state = state;
+    constexpr Engine::Color32 White{255, 255, 255, 255};
+    constexpr Engine::Color32 Disabled{128, 128, 128, 255};
+    const std::pair<Engine::GameObject*, FriendInviteViewState> pictures[] = {
+        {_cannotInvite.Get(), FriendInviteViewState::CannotInvite},
+        {_canInvite.Get(), FriendInviteViewState::CanInvite},
+        {_inviteSent.Get(), FriendInviteViewState::InviteSent}};
+    for (const auto& [picture, shows] : pictures) {
+        if (!picture) {
+            continue;
+        }
+        picture->SetActive(shows == state);
+        if (auto* image = picture->GetComponent<Engine::Image>()) {
+            image->setColor(state == FriendInviteViewState::CanInvite ? White : Disabled);
+        }
+    }
+}
+
+void ProfileItemFriendInviteView::ShowAlreadyInvitedMessage(const std::string& source) {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT", source);
+}
+
+void ProfileItemFriendInviteView::ShowInviteExistsMessage(const std::string& source) {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_EXISTINGREQUEST", source);
+}
+
+void ProfileItemFriendInviteView::ShowMessage(FriendInviteSentStatus status, const std::string& source) {
+    FriendInviteSentStatusHelper::HandleFriendInviteSentStatus(status, source);
+}
 
 // ---- FriendRequestActionsAccess ----
 

@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Button;
+}
+
 namespace VT::MainMenu::Friend {
 
 using FriendInviteSentStatus = Transport::FriendService::FriendInviteSentStatus;
@@ -114,6 +118,32 @@ public:
 };
 
 using ProfileItemHandler = Shell::IItemHandler<ShortProfileModel>;
+
+// A card's add-friend button: one object per state, the button itself blocked while a request is under way,
+// and the answer's warning shown as the friends screens show it.
+class ProfileItemFriendInviteView : public Engine::MonoBehaviour, public IProfileItemFriendInviteView {
+public:
+    Engine::Ref<Engine::Button> _inviteButton;
+    // By FriendInviteViewState.
+    Engine::Ref<Engine::GameObject> _cannotInvite;
+    Engine::Ref<Engine::GameObject> _canInvite;
+    Engine::Ref<Engine::GameObject> _inviteSent;
+
+    Engine::Event<void()>& OnInviteButtonClicked() override { return _onInviteButtonClicked; }
+    void ShowInviteButton(bool show) override;
+    void BlockInviteButton(bool block) override;
+    void SetState(FriendInviteViewState state) override;
+    void ShowAlreadyInvitedMessage(const std::string& source) override;
+    void ShowInviteExistsMessage(const std::string& source) override;
+    void ShowMessage(FriendInviteSentStatus status, const std::string& source) override;
+
+    void InviteClicked() { _onInviteButtonClicked.Invoke(); }
+    FriendInviteViewState State() const { return _state; }
+
+private:
+    FriendInviteViewState _state = FriendInviteViewState::CannotInvite;
+    Engine::Event<void()> _onInviteButtonClicked;
+};
 
 // ---- friend request from a row ----
 
