@@ -155,18 +155,6 @@ void FriendSearchScrollPresenter::DragEnded(float verticalPosition) {
 
 // ---- the views ----
 
-void FriendSearchWindowView::Awake() {
-    _windowAnimator = GetComponent<Shell::IWindowAnimator>();
-}
-
-void FriendSearchWindowView::Show() {
-    ShowLiveWindow(*this, _windowAnimator, true, true);
-}
-
-void FriendSearchWindowView::Hide() {
-    ShowLiveWindow(*this, _windowAnimator, false, true);
-}
-
 void FriendSearchWindowView::SetRatingText(std::int32_t rating) {
     if (Engine::Text* text = _ratingText.Get()) {
         text->setText(TryFormatValues(_ratingFormat, rating).value_or(std::to_string(rating)));

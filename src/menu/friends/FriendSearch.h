@@ -252,10 +252,10 @@ private:
 
 // The window's face: the rating text, the result count, the spinner over the result list, and the buttons and
 // text field raising its events. The window system's hide request is the close button.
-class FriendSearchWindowView : public Engine::MonoBehaviour,
-                               public IFriendSearchWindowView,
-                               public Shell::IRegisteringWindow {
+class FriendSearchWindowView : public LiveWindowView, public IFriendSearchWindowView {
 public:
+    FriendSearchWindowView() : LiveWindowView(true) {}
+
     static constexpr const char* ResultKey = "UI_SOCIAL_FRIENDS_SEARCH_RESULT";
 
     std::string _ratingFormat = "<sprite=0> {0}";
@@ -269,13 +269,12 @@ public:
     Engine::Event<void()>& OnRatingLeftButtonClicked() override { return _onRatingLeftButtonClicked; }
     Engine::Event<void()>& OnRatingRightButtonClicked() override { return _onRatingRightButtonClicked; }
     Engine::Event<void()>& OnSearchButtonClicked() override { return _onSearchButtonClicked; }
-    void Show() override;
-    void Hide() override;
+    void Show() override { ShowLive(true); }
+    void Hide() override { ShowLive(false); }
     void SetRatingText(std::int32_t rating) override;
     void PlayLoadingAnimation() override;
     void StopLoadingAnimation() override;
     void SetResultCount(std::int32_t count) override;
-    bool CanBeHided() const override { return true; }
     void HideWindow() override { _onCloseButtonClicked.Invoke(); }
 
     void CloseClicked() { _onCloseButtonClicked.Invoke(); }
@@ -284,11 +283,7 @@ public:
     void RatingRightClicked() { _onRatingRightButtonClicked.Invoke(); }
     void SearchClicked() { _onSearchButtonClicked.Invoke(); }
 
-protected:
-    void Awake() override;
-
 private:
-    Shell::IWindowAnimator* _windowAnimator = nullptr;
     Engine::Event<void()> _onCloseButtonClicked;
     Engine::Event<void(const std::string&)> _onTextInput;
     Engine::Event<void()> _onRatingLeftButtonClicked;

@@ -9,6 +9,10 @@
 
 namespace VT::MainMenu::Friend {
 
+void LiveWindowView::Awake() {
+    _windowAnimator = GetComponent<Shell::IWindowAnimator>();
+}
+
 Engine::GameObject& MakeTemplateRow(Engine::DiContainer* container, const std::string& rowTemplate,
                                     Engine::RectTransform& content) {
     Engine::GameObject* row = container ? container->InstantiateTemplate(rowTemplate, &content.transform()) : nullptr;

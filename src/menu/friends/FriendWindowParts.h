@@ -23,6 +23,22 @@ namespace VT::MainMenu::Friend {
 // window stack (once), so the back key closes whichever is on top.
 void ShowLiveWindow(Shell::IRegisteringWindow& window, Shell::IWindowAnimator* animator, bool shown, bool isPopup);
 
+// A live window's face: its animator, found on its object as it wakes, shows and hides it with ShowLiveWindow;
+// the back key may close it.
+class LiveWindowView : public Engine::MonoBehaviour, public Shell::IRegisteringWindow {
+public:
+    bool CanBeHided() const override { return true; }
+
+protected:
+    explicit LiveWindowView(bool isPopup) : _isPopup(isPopup) {}
+    void Awake() override;
+    void ShowLive(bool shown) { ShowLiveWindow(*this, _windowAnimator, shown, _isPopup); }
+
+private:
+    Shell::IWindowAnimator* _windowAnimator = nullptr;
+    bool _isPopup;
+};
+
 // A row of the template, injected by the container; an empty row without a container or template.
 Engine::GameObject& MakeTemplateRow(Engine::DiContainer* container, const std::string& rowTemplate,
                                     Engine::RectTransform& content);

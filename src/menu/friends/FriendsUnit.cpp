@@ -339,13 +339,19 @@ void AddFriendsList(Engine::GameObject& window, FriendOnlineCountView& counter) 
     };
 }
 
-// The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
-FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
-    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, "FriendsWindow"));
+// A window over the unit, unseen and letting touches through until shown, yet live, so its lists keep current.
+std::pair<Engine::GameObject&, Engine::CanvasGroup*> AddLiveWindow(Engine::GameObject& unit, const std::string& name) {
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, name));
     auto* group = window.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setInteractable(false);
     group->setBlocksRaycasts(false);
+    return {window, group};
+}
+
+// The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
+FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
+    auto [window, group] = AddLiveWindow(unit, "FriendsWindow");
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* view = window.AddComponent<FriendsWindowView>();
     auto* presenter = window.AddComponent<FriendsWindowPresenter>();
@@ -399,11 +405,7 @@ void BuildSearchRow(Engine::GameObject& row) {
 // The search window over the friends window: the text field, the rating arrows, the result count and the paged
 // result list with its spinner and empty placeholder.
 FriendSearchWindowPresenter& AddFriendSearchWindow(Engine::GameObject& unit) {
-    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, "FriendSearchWindow"));
-    auto* group = window.AddComponent<Engine::CanvasGroup>();
-    group->setAlpha(0.0F);
-    group->setInteractable(false);
-    group->setBlocksRaycasts(false);
+    auto [window, group] = AddLiveWindow(unit, "FriendSearchWindow");
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* view = window.AddComponent<FriendSearchWindowView>();
     window.AddComponent<FriendSearchWindowModel>()->SetFriendsSearchSettings(
@@ -463,11 +465,7 @@ void BuildInviteRow(Engine::GameObject& row) {
 // The squad invite window: the online friends' list or the empty content, the close button and the button on
 // to the friends window.
 FriendInviteWindowPresenter& AddFriendInviteWindow(Engine::GameObject& unit) {
-    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, "FriendInviteWindow"));
-    auto* group = window.AddComponent<Engine::CanvasGroup>();
-    group->setAlpha(0.0F);
-    group->setInteractable(false);
-    group->setBlocksRaycasts(false);
+    auto [window, group] = AddLiveWindow(unit, "FriendInviteWindow");
     auto* animator = window.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &window.transform();
     animator->_canvasGroup = group;

@@ -10,18 +10,6 @@
 
 namespace VT::MainMenu::Friend {
 
-void FriendsWindowView::Awake() {
-    _windowAnimator = GetComponent<Shell::IWindowAnimator>();
-}
-
-void FriendsWindowView::Show() {
-    ShowLiveWindow(*this, _windowAnimator, true, false);
-}
-
-void FriendsWindowView::Hide() {
-    ShowLiveWindow(*this, _windowAnimator, false, false);
-}
-
 void FriendsWindowPresenter::Construct(IFriendsWindowView& friendsWindowView,
                                        IFriendSearchWindowPresenter& friendSearchWindowPresenter,
                                        IShareHelper& shareHelper, IActivityFeedPresenter& activityFeedPresenter) {

@@ -524,18 +524,6 @@ void FriendInviteButtonPresenter::TopOnlineFriendChanged(const ShortProfile& sug
 
 // ---- the views ----
 
-void FriendInviteWindowView::Awake() {
-    _windowAnimator = GetComponent<Shell::IWindowAnimator>();
-}
-
-void FriendInviteWindowView::Show() {
-    ShowLiveWindow(*this, _windowAnimator, true, true);
-}
-
-void FriendInviteWindowView::Hide() {
-    ShowLiveWindow(*this, _windowAnimator, false, true);
-}
-
 void FriendInviteWindowView::Switch(const Engine::Ref<Engine::GameObject>& content, bool shown) {
     if (Engine::GameObject* object = content.Get()) {
         object->SetActive(shown);

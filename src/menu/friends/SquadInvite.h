@@ -389,34 +389,29 @@ private:
 
 // The window's face: the friends content or, with nobody online, the empty content; the window system's hide
 // request is the close button.
-class FriendInviteWindowView : public Engine::MonoBehaviour,
-                               public IFriendInviteWindowView,
-                               public Shell::IRegisteringWindow {
+class FriendInviteWindowView : public LiveWindowView, public IFriendInviteWindowView {
 public:
+    FriendInviteWindowView() : LiveWindowView(true) {}
+
     Engine::Ref<Engine::GameObject> _emptyContent;
     Engine::Ref<Engine::GameObject> _friendsContent;
 
     Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
     Engine::Event<void()>& OnFriendListButtonClicked() override { return _onFriendListButtonClicked; }
-    void Show() override;
-    void Hide() override;
+    void Show() override { ShowLive(true); }
+    void Hide() override { ShowLive(false); }
     void ShowEmptyContent() override { Switch(_emptyContent, true); }
     void HideEmptyContent() override { Switch(_emptyContent, false); }
     void ShowFriendsContent() override { Switch(_friendsContent, true); }
     void HideFriendsContent() override { Switch(_friendsContent, false); }
-    bool CanBeHided() const override { return true; }
     void HideWindow() override { _onCloseButtonClicked.Invoke(); }
 
     void CloseClicked() { _onCloseButtonClicked.Invoke(); }
     void FriendListClicked() { _onFriendListButtonClicked.Invoke(); }
 
-protected:
-    void Awake() override;
-
 private:
     static void Switch(const Engine::Ref<Engine::GameObject>& content, bool shown);
 
-    Shell::IWindowAnimator* _windowAnimator = nullptr;
     Engine::Event<void()> _onCloseButtonClicked;
     Engine::Event<void()> _onFriendListButtonClicked;
 };

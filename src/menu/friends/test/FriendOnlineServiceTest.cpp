@@ -16,13 +16,6 @@ struct FriendOnlineServiceTest : FriendsFixture {
     // Every event the service raises, in order, with what it carried.
     std::vector<std::string> events;
 
-    // The squad invite window asks the same stand-in for statuses of its own: this suite follows the service's.
-    void SceneExtras() override {
-        if (Engine::Transform* invite = unit->transform().Find("FriendInviteWindow")) {
-            Engine::Object::DestroyImmediate(&invite->gameObject());
-        }
-    }
-
     void SetUp() override {
         Load();
         service = Part<FriendOnlineService>();

@@ -17,6 +17,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "menu/chests/GiftWindow.h"
 #include "menu/friends/ActivityFeed.h"
@@ -447,6 +449,18 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
     EXPECT_EQ(warned(), Localization::GetText("UI_SOCIAL_FRIENDSEARCH_TXT_REQUESTSEND"));
     EXPECT_EQ(add->State(), MainMenu::Friend::FriendInviteViewState::InviteSent);
     EXPECT_TRUE((*search->CurrentSession()->Result)[0]->IsInvited()) << "kept for a recycled row";
+
+    // A request the backend already holds, though the row was listed without it: its answer's warning, and the
+    // row counts as sent.
+    friendRoutes->Invite(Me, "p-2");
+    Play(3);
+    Engine::GameObject* second = list->RowObject(1);
+    ASSERT_EQ(second->GetComponent<Shell::IItemPresenter<ShortProfileModel>>()->GetData().UserId, "p-2");
+    auto* again = second->GetComponent<MainMenu::Friend::ProfileItemFriendInviteView>();
+    ASSERT_TRUE(Press(*again, "AddFriend"));
+    ASSERT_TRUE(Until([&] { return warned() == Localization::GetText("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT"); }, 30))
+        << warned();
+    EXPECT_EQ(again->State(), MainMenu::Friend::FriendInviteViewState::InviteSent);
 }
 
 // The squad invite button beside the play button, in team mode, opens the window of online friends; a row's
