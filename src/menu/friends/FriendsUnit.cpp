@@ -175,6 +175,16 @@ void BuildInviteBlock(Engine::GameObject& items) {
     block.AddComponent<InviteHandler>();
     Engine::GameObject& content = AddBlockContent(block, *view);
     AddText(content, "Caption")->setText("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE");
+    // The requester's card: its gifts of the week, its profile behind the avatar, and the answer buttons.
+    block.AddComponent<ProfileItemGiftAmountView>()->_text = AddText(content, "GiftsOfTheWeek");
+    block.AddComponent<ProfileItemGiftAmountPresenter>();
+    auto* open = block.AddComponent<ProfileItemOpenView>();
+    AddButton(content, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    block.AddComponent<ProfileItemOpenPresenter>();
+    auto* answer = block.AddComponent<ProfileItemInviteView>();
+    answer->_acceptButton = &AddButton(content, "Accept", *answer, &ProfileItemInviteView::AcceptClicked);
+    answer->_declineButton = &AddButton(content, "Decline", *answer, &ProfileItemInviteView::DeclineClicked);
+    block.AddComponent<ProfileItemInviteHandler>();
 }
 
 // A feed row: the blocks of its kinds over one group, the loading block over another.
@@ -397,6 +407,9 @@ void BuildSearchRow(Engine::GameObject& row) {
     view->_loadingAnimation = &AddSpinner(loading);
     AddTopRank(row, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
     AddFriendInviteItem(row, "FriendSearch");
+    auto* open = row.AddComponent<ProfileItemOpenView>();
+    AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    row.AddComponent<ProfileItemOpenPresenter>();
     // After the card's handlers, so it finds them as it wakes.
     row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
     row.AddComponent<FriendSearchItemPresenter>();
@@ -641,6 +654,10 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
         .WithId("FriendSearchItemProfile")
         .To<Shell::ItemPresenter<ShortProfileModel>>()
         .FromComponentOnAsker();
+    c.Bind<IServerTimeInformer>().To<ServerTimeAccess>().AsSingle();
+    c.Bind<IProfileItemGiftAmountView>().To<ProfileItemGiftAmountView>().FromComponentOnAsker();
+    c.Bind<IProfileItemInviteView>().To<ProfileItemInviteView>().FromComponentOnAsker();
+    c.Bind<IProfileItemOpenView>().To<ProfileItemOpenView>().FromComponentOnAsker();
     c.Bind<IProfileItemFriendInviteModel>().To<ProfileItemFriendInviteModel>().FromComponentOnAsker();
     c.Bind<IProfileItemFriendInviteView>().To<ProfileItemFriendInviteView>().FromComponentOnAsker();
     // The squad invite window's and button's parts, likewise.

@@ -1,10 +1,12 @@
 #include "menu/friends/ProfileItems.h"
 
 #include "core/util/StringExtensions.h"
+#include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/services/Friends.h"
 
@@ -13,6 +15,76 @@
 #include <utility>
 
 namespace VT::MainMenu::Friend {
+
+// ---- ServerTimeAccess ----
+
+DateTime ServerTimeAccess::Now() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->Now() : DateTime::Now();
+}
+
+DateTime ServerTimeAccess::Tomorrow() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->Tomorrow() : DateTime::Now().Date().Add(TimeSpan::FromDays(1));
+}
+
+DateTime ServerTimeAccess::UtcNow() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->UtcNow() : DateTime::UtcNow();
+}
+
+bool ServerTimeAccess::IsInitialized() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer && informer->IsInitialized();
+}
+
+Engine::Event<void()>& ServerTimeAccess::OnServerTimeUpdated() {
+    ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->OnServerTimeUpdated() : _never;
+}
+
+void ServerTimeAccess::WaitInitialize(std::function<void()> callback) {
+    if (ServerTimeInformer* informer = ServerTimeInformer::Instance()) {
+        informer->WaitInitialize(std::move(callback));
+    }
+}
+
+// ---- the card's views ----
+
+void ProfileItemGiftAmountView::SetNewbieText() {
+    if (Engine::Text* text = _text.Get()) {
+        text->setText(Localization::GetText(NewbieKey));
+    }
+}
+
+void ProfileItemGiftAmountView::SetGiftAmountText(int amount) {
+    if (Engine::Text* text = _text.Get()) {
+        const std::string format = Localization::GetText(AmountKey);
+        const std::string coins = "<sprite=0> " + std::to_string(amount);
+        text->setText(TryFormatValues(format, coins).value_or(coins));
+    }
+}
+
+void ProfileItemInviteView::BlockButtons(bool block) {
+    for (const auto& button : {_acceptButton, _declineButton}) {
+        if (Engine::Button* live = button.Get()) {
+            live->setInteractable(!block);
+        }
+    }
+    _onButtonsInteractable.Invoke(!block);
+}
+
+void ProfileItemInviteView::ShowSenderLimitReachedMessage() {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_UNABLELIMIT", Source);
+}
+
+void ProfileItemInviteView::ShowRecipientLimitReachedMessage() {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_FRIENDLIMIT", Source);
+}
+
+void ProfileItemInviteView::ShowNotExistsMessage() {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_EXPIRED", Source);
+}
 
 // ---- ProfileItemFriendInviteView ----
 

@@ -278,6 +278,20 @@ TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAG
     ASSERT_EQ(Send(three, "POST", "/friends/v1/invites/player-3/player-1").Body, R"("OK")");
     ASSERT_TRUE(Until([] { return Shows("3 player-3"); }, 30)) << "the pushed request is not in the feed";
     EXPECT_EQ(FeedItems().front(), "3 player-3") << "requests first";
+    // The request's card answers it: accepted, the requester is a friend and the request leaves the feed.
+    Engine::GameObject* requestRow = list->RowObject(0);
+    ASSERT_NE(requestRow, nullptr);
+    Engine::Transform* accept = requestRow->transform().Find("Items/InviteBlock/Content/Accept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->onClick().Invoke();
+    ASSERT_TRUE(Until(
+        [this] {
+            const std::vector<std::string> mine = friendRoutes->FriendsOf(Me);
+            return std::find(mine.begin(), mine.end(), "player-3") != mine.end();
+        },
+        30))
+        << "the card's accept did not answer the request";
+    ASSERT_TRUE(Until([] { return !Shows("3 player-3"); }, 30));
 
     // Back another time: the global gift is gone, the gold granted once.
     End();
