@@ -379,6 +379,16 @@ TEST_F(FriendsEndToEndTest, TheBackKeyClosesTheSearchWindowThenTheFriendsWindow)
     PressBack();
     EXPECT_FALSE(Open(*friendsWindow));
     EXPECT_FALSE(OnTheWindowStack(friendsWindow));
+
+    // A quests' tip to the search opens it.
+    auto* menu = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(menu, nullptr);
+    auto* tips = menu->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IFriendTipPresenter>();
+    ASSERT_NE(tips, nullptr);
+    tips->ShowSearch();
+    EXPECT_TRUE(Open(*searchWindow));
+    PressBack();
+    EXPECT_FALSE(Open(*searchWindow));
 }
 
 // The search window as the running client builds it: a name holding "&", "=" and "#" reaches the backend as one
@@ -404,6 +414,14 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
     hub->FriendsButtonPress();
     ASSERT_TRUE(Press(*friendsWindow, "Search"));
     ASSERT_TRUE(Open(*view));
+
+    // The rating arrows wrap around the settings' range.
+    const auto rating = [view] { return view->_ratingText->text(); };
+    EXPECT_EQ(rating(), "<sprite=0> 0");
+    ASSERT_TRUE(Press(*view, "RatingLeft"));
+    EXPECT_EQ(rating(), "<sprite=0> 6000");
+    ASSERT_TRUE(Press(*view, "RatingRight"));
+    EXPECT_EQ(rating(), "<sprite=0> 0");
 
     auto* field = view->transform().Find("SearchField")->GetComponent<Engine::InputField>();
     ASSERT_NE(field, nullptr);
@@ -432,6 +450,8 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
         << search->CurrentSession().has_value();
     EXPECT_EQ(found(), "p-1 p-2") << "the first page, by rating";
     EXPECT_EQ(list->rowCount(), 2);
+    const std::string counted = Localization::GetText("UI_SOCIAL_FRIENDS_SEARCH_RESULT");
+    EXPECT_EQ(view->_resultCountText->text(), counted + " (2)");
 
     // Pulled past the end of the list: the next page, with a loading row until it comes.
     // A short screen's list, which the two rows overfill.
@@ -445,6 +465,7 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
     EXPECT_EQ(found(), "p-1 p-2 (loading)");
     ASSERT_TRUE(Until([&] { return !search->IsLoading(); }, 30));
     EXPECT_EQ(found(), "p-1 p-2 p-3") << "the tutorial player is left out";
+    EXPECT_EQ(view->_resultCountText->text(), counted + " (3)");
 
     // The first row's add-friend button sends the request; the answer's warning shows.
     Engine::GameObject* row = list->RowObject(0);
