@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -109,18 +109,17 @@ struct AccountRoutes::State {
     }
     // A directory player's stored profile as the backend answers it.
     static Json Envelope(const Player& player) {
-        return {
-            {"_id", player.Id},
-            {"version", 1},
-            {"updatedAt", 1700000000},
-            {"createdAt", 1700000000},
-            {"progress",
-             {{"UserId", player.Id},
-              {"Nickname", player.Nickname},
-              {"RealRating", player.RealRating},
-              {"Tutorial_Big_State", player.TutorialBigState},
-              {"SerializationVersion", player.SerializationVersion},
-              {"AllowsAddThroughProfile", player.AllowsAddThroughProfile}}}};
+        return {{"_id", player.Id},
+                {"version", 1},
+                {"updatedAt", 1700000000},
+                {"createdAt", 1700000000},
+                {"progress",
+                 {{"UserId", player.Id},
+                  {"Nickname", player.Nickname},
+                  {"RealRating", player.RealRating},
+                  {"Tutorial_Big_State", player.TutorialBigState},
+                  {"SerializationVersion", player.SerializationVersion},
+                  {"AllowsAddThroughProfile", player.AllowsAddThroughProfile}}}};
     }
     // GET "/profile/v1/{id}" of a directory player; anything else is the earlier routes'.
     BackendResponse OtherProfile(const BackendRequest& request) const {

@@ -4,11 +4,11 @@
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/text/Ascii.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
-#include "engine/text/Ascii.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>

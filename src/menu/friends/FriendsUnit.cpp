@@ -29,8 +29,8 @@
 #include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
-#include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendSearch.h"
+#include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/ProfileItems.h"
@@ -41,11 +41,11 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
-#include "menu/shell/play/PlayViews.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/ItemPresenter.h"
+#include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -440,8 +440,8 @@ FriendSearchWindowPresenter& AddFriendSearchWindow(Engine::GameObject& unit) {
     view->_resultCountText = AddText(window, "ResultCount");
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(window, "Results"));
     view->_resultList = list.AddComponent<Engine::CanvasGroup>();
-    auto& rows = AddRecycledRows<FriendSearchScrollView>(list, FriendTemplates::SearchRow, SearchRowPool,
-                                                         SearchRowHeight);
+    auto& rows =
+        AddRecycledRows<FriendSearchScrollView>(list, FriendTemplates::SearchRow, SearchRowPool, SearchRowHeight);
     Engine::GameObject& empty = Engine::CreateUIChild(list, "Empty");
     empty.SetActive(false);
     rows._emptyItem = &empty;

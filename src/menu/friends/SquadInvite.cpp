@@ -4,13 +4,13 @@
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/text/Ascii.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "menu/shell/IWindowAnimator.h"
-#include "engine/text/Ascii.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>

@@ -33,8 +33,8 @@
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/RegisteringPanelController.h"
-#include "menu/shell/WarningWindow.h"
 #include "menu/shell/ServicesOrderController.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "profile/model/ShortProfileModel.h"
@@ -431,7 +431,8 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
         std::string ids;
         if (search->CurrentSession()) {
             for (const auto& row : *search->CurrentSession()->Result) {
-                ids += (ids.empty() ? "" : " ") + (row->IsLoadingItem() ? std::string("(loading)") : row->Profile()->UserId);
+                ids += (ids.empty() ? "" : " ") +
+                       (row->IsLoadingItem() ? std::string("(loading)") : row->Profile()->UserId);
             }
         }
         return ids;
@@ -493,7 +494,8 @@ TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSe
     ASSERT_EQ(second->GetComponent<Shell::IItemPresenter<ShortProfileModel>>()->GetData().UserId, "p-2");
     auto* again = second->GetComponent<MainMenu::Friend::ProfileItemFriendInviteView>();
     ASSERT_TRUE(Press(*again, "AddFriend"));
-    ASSERT_TRUE(Until([&] { return warned() == Localization::GetText("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT"); }, 30))
+    ASSERT_TRUE(
+        Until([&] { return warned() == Localization::GetText("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT"); }, 30))
         << warned();
     EXPECT_EQ(again->State(), MainMenu::Friend::FriendInviteViewState::InviteSent);
 }
@@ -534,10 +536,13 @@ TEST_F(FriendsEndToEndTest, TheSquadInviteButtonOpensTheOnlineFriendsAndARowInvi
     Engine::Transform* invite = row->transform().Find("Content/SquadInvite");
     ASSERT_NE(invite, nullptr);
     invite->GetComponent<Engine::Button>()->onClick().Invoke();
-    ASSERT_TRUE(Until([&] {
-        const std::vector<std::string> pushed = matchmaker.PushTypes("player-2");
-        return std::find(pushed.begin(), pushed.end(), "squadInvite") != pushed.end();
-    }, 30)) << "the friend is not invited";
+    ASSERT_TRUE(Until(
+        [&] {
+            const std::vector<std::string> pushed = matchmaker.PushTypes("player-2");
+            return std::find(pushed.begin(), pushed.end(), "squadInvite") != pushed.end();
+        },
+        30))
+        << "the friend is not invited";
 
     PressBack();
     EXPECT_FALSE(Open(*window)) << "the back key closes the window";
