@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/chests/GiftWindow.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
