@@ -510,6 +510,7 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
     view->_rightAnchor = &right.transform();
     view->_controlGroup = control.AddComponent<Engine::CanvasGroup>();
     view->_controlGroup->setAlpha(0.0F);
+    view->TakeTaps(false);
     control.transform().setLocalScale({0.0F, 0.0F, 0.0F});
     Engine::Button& button = AddButton(control, "Button", *view, &FriendInviteButtonView::InviteClicked);
     view->_buttonGroup = button.gameObject().AddComponent<Engine::CanvasGroup>();

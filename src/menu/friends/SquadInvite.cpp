@@ -595,6 +595,12 @@ void FriendInviteButtonView::OnDestroy() {
     }
 }
 
+void FriendInviteButtonView::TakeTaps(bool on) {
+    if (Engine::CanvasGroup* group = _controlGroup.Get()) {
+        group->setBlocksRaycasts(on);
+    }
+}
+
 void FriendInviteButtonView::Replay(const std::shared_ptr<Engine::Sequence>& sequence) {
     if (sequence) {
         sequence->Restart();

@@ -463,10 +463,19 @@ public:
     void Hide() override;
     void ShowTooltip() override;
     void HideTooltip() override;
-    void PlayAppearAnimation() override { Replay(_appear); }
-    void PlayDisappearAnimation() override { Replay(_disappear); }
+    void PlayAppearAnimation() override {
+        TakeTaps(true);
+        Replay(_appear);
+    }
+    void PlayDisappearAnimation() override {
+        TakeTaps(false);
+        Replay(_disappear);
+    }
 
     void InviteClicked() { _onInviteButtonClicked.Invoke(); }
+    // Out of the team mode the control is faded and scaled to nothing over the play button, whose taps it must
+    // let through.
+    void TakeTaps(bool on);
 
 protected:
     void Start() override;
