@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -108,12 +109,17 @@ struct AccountRoutes::State {
     }
     // A directory player's stored profile as the backend answers it.
     static Json Envelope(const Player& player) {
-        return {
-            {"_id", player.Id},
-            {"version", 1},
-            {"updatedAt", 1700000000},
-            {"createdAt", 1700000000},
-            {"progress", {{"UserId", player.Id}, {"Nickname", player.Nickname}, {"RealRating", player.RealRating}}}};
+        return {{"_id", player.Id},
+                {"version", 1},
+                {"updatedAt", 1700000000},
+                {"createdAt", 1700000000},
+                {"progress",
+                 {{"UserId", player.Id},
+                  {"Nickname", player.Nickname},
+                  {"RealRating", player.RealRating},
+                  {"Tutorial_Big_State", player.TutorialBigState},
+                  {"SerializationVersion", player.SerializationVersion},
+                  {"AllowsAddThroughProfile", player.AllowsAddThroughProfile}}}};
     }
     // GET "/profile/v1/{id}" of a directory player; anything else is the earlier routes'.
     BackendResponse OtherProfile(const BackendRequest& request) const {
@@ -207,19 +213,51 @@ struct AccountRoutes::State {
         const std::optional<std::string> high = query("progress.RealRating.lte");
         const std::optional<std::string> listed = query("_id.in");
         const std::vector<std::string> ids = Split(listed.value_or(""));
-        Json list = Json::array();
+        const std::optional<int> lowest = Number(low);
+        const std::optional<int> highest = Number(high);
+        if ((low && !lowest) || (high && !highest)) {
+            return BackendResponse{400, {}, "bad rating"};
+        }
+        std::vector<const Player*> found;
         for (const Player& player : Players) {
             const bool matches = (!prefix || Lower(player.Nickname).starts_with(*prefix)) &&
                                  (!id || player.Id == *id) && (!ignored || player.Id != *ignored) &&
                                  (!listed || std::find(ids.begin(), ids.end(), player.Id) != ids.end()) &&
                                  (!allows || *allows == (player.AllowsFind ? "True" : "False")) &&
-                                 (!low || player.RealRating >= std::stoi(*low)) &&
-                                 (!high || player.RealRating <= std::stoi(*high)) && player.MatchNum >= 1;
+                                 (!lowest || player.RealRating >= *lowest) &&
+                                 (!highest || player.RealRating <= *highest) && player.MatchNum >= 1;
             if (matches) {
-                list.push_back(Envelope(player));
+                found.push_back(&player);
             }
         }
-        return JsonAnswer(200, list);
+        if (query("sort") == "progress.RealRating") {
+            const bool descending = query("orderBy") == "desc";
+            std::stable_sort(found.begin(), found.end(), [descending](const Player* a, const Player* b) {
+                return descending ? a->RealRating > b->RealRating : a->RealRating < b->RealRating;
+            });
+        }
+        // Pages of `count` players, the first page 1; without a count, every match.
+        std::size_t first = 0;
+        std::size_t last = found.size();
+        if (const std::optional<int> count = Number(query("count")); count && *count > 0) {
+            const int page = std::max(1, Number(query("page")).value_or(1));
+            first = std::min(found.size(), static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(*count));
+            last = std::min(found.size(), first + static_cast<std::size_t>(*count));
+        }
+        Json list = Json::array();
+        for (std::size_t index = first; index < last; ++index) {
+            list.push_back(Envelope(*found[index]));
+        }
+        // Another player's accounts, without a directory of their own, leave the search to the one that has it.
+        return Players.empty() ? PassOn(JsonAnswer(200, list)) : JsonAnswer(200, list);
+    }
+    static std::optional<int> Number(const std::optional<std::string>& text) {
+        if (!text) {
+            return std::nullopt;
+        }
+        int value = 0;
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+        return error == std::errc{} && end == text->data() + text->size() ? std::optional<int>(value) : std::nullopt;
     }
 
     BackendResponse FriendsOf(const BackendRequest& request) const {

@@ -28,6 +28,10 @@ public:
         std::int32_t RealRating = 0;
         bool AllowsFind = true;
         std::int32_t MatchNum = 1;
+        // Past the tutorial, taking friend requests through the profile.
+        std::int32_t TutorialBigState = 3;
+        std::int32_t SerializationVersion = 1;
+        bool AllowsAddThroughProfile = true;
     };
     // One friend the Facebook look-up answers for its Facebook id.
     struct FacebookFriend {

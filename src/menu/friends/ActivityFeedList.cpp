@@ -34,47 +34,6 @@ std::string Formatted(const std::string& key, const std::string& argument) {
 
 // ---- the list ----
 
-void ActivityScrollView::Construct(Engine::DiContainer& container) {
-    _container = &container;
-    setRowFactory([this](Engine::RectTransform& content) -> Engine::GameObject& {
-        Engine::GameObject* row =
-            _container ? _container->InstantiateTemplate(_rowTemplate, &content.transform()) : nullptr;
-        return row ? *row : Engine::CreateUIObject("EmptyRow", &content.transform());
-    });
-}
-
-void ActivityScrollView::Awake() {
-    _scrollRectEx = GetComponent<ScrollRectEx>();
-    if (ScrollRectEx* scroll = _scrollRectEx.Get()) {
-        scroll->EndDrag += {this, &ActivityScrollView::EndDrag};
-    }
-}
-
-void ActivityScrollView::OnDestroy() {
-    if (ScrollRectEx* scroll = _scrollRectEx.Get()) {
-        scroll->EndDrag -= {this, &ActivityScrollView::EndDrag};
-    }
-}
-
-void ActivityScrollView::Init() {
-    if (!_initialized && RecycledListView::Init()) {
-        _initialized = true;
-    }
-    SetRowCount(0);
-}
-
-void ActivityScrollView::OnBindRow(Engine::GameObject& row, int index) {
-    RecycledListView::OnBindRow(row, index);
-    if (auto* presenter = row.GetComponent<ActivityItemPresenter>()) {
-        _onItemReloaded.Invoke(*presenter, index);
-    }
-}
-
-void ActivityScrollView::EndDrag(Engine::PointerEventData&) {
-    const ScrollRectEx* scroll = _scrollRectEx.Get();
-    _onDragEnd.Invoke(scroll ? scroll->verticalNormalizedPosition() : 1.0F);
-}
-
 void ActivityScrollPresenter::Construct(IActivityScrollView& activityScrollView) {
     _activityScrollView = &activityScrollView;
     _activityScrollView->OnItemReloaded() += {this, &ActivityScrollPresenter::ItemReloaded};

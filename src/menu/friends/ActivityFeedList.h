@@ -12,6 +12,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/RecycledListView.h"
 #include "menu/friends/ActivityFeed.h"
+#include "menu/friends/FriendWindowParts.h"
 #include "menu/shell/home/ItemPresenter.h"
 
 #include <cstdint>
@@ -66,33 +67,13 @@ public:
 };
 
 // The recycled list: rows made by the container from the row template, so their parts get what they need.
-class ActivityScrollView : public Engine::RecycledListView, public IActivityScrollView, public Engine::IInjectable {
-    VT_INJECTABLE(ActivityScrollView);
-
+class ActivityScrollView : public TemplateRowsView<IActivityItemPresenter>, public IActivityScrollView {
 public:
-    std::string _rowTemplate;
-
-    void Construct(Engine::DiContainer& container);
-
-    Engine::Event<void(IActivityItemPresenter&, int)>& OnItemReloaded() override { return _onItemReloaded; }
-    Engine::Event<void(float)>& OnDragEnd() override { return _onDragEnd; }
-    void Init() override;
+    Engine::Event<void(IActivityItemPresenter&, int)>& OnItemReloaded() override { return RowReloaded(); }
+    Engine::Event<void(float)>& OnDragEnd() override { return DragEnded(); }
+    void Init() override { PrepareRows(); }
     void Setup(int count) override { SetRowCount(count); }
     void Reload() override { RefreshRows(); }
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
-    void OnBindRow(Engine::GameObject& row, int index) override;
-
-private:
-    void EndDrag(Engine::PointerEventData& eventData);
-
-    Engine::DiContainer* _container = nullptr;
-    Engine::Ref<ScrollRectEx> _scrollRectEx;
-    bool _initialized = false;
-    Engine::Event<void(IActivityItemPresenter&, int)> _onItemReloaded;
-    Engine::Event<void(float)> _onDragEnd;
 };
 
 class ActivityScrollPresenter : public Engine::MonoBehaviour,

@@ -33,7 +33,7 @@ public:
     static std::string WarningKey(FriendInviteSentStatus status);
     // Shows the status's warning with the calling screen as its source, or logs the status when it has none.
     static void HandleFriendInviteSentStatus(FriendInviteSentStatus status, const std::string& source);
-    // The localized message warning of that key, without icon, from the source.
+    // The friends screens' message warning with the key's text.
     static void ShowWarning(const std::string& key, const std::string& source);
 };
 

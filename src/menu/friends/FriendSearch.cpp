@@ -1,7 +1,14 @@
 #include "menu/friends/FriendSearch.h"
 
 #include "core/util/StringExtensions.h"
+#include "core/util/TextFormat.h"
+#include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
 #include "engine/text/Ascii.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
@@ -143,6 +150,61 @@ void FriendSearchScrollPresenter::ItemReloaded(IFriendSearchItemPresenter& row, 
 void FriendSearchScrollPresenter::DragEnded(float verticalPosition) {
     if (verticalPosition < 0.0F) {
         _onScrolledToEnd.Invoke();
+    }
+}
+
+// ---- the views ----
+
+void FriendSearchWindowView::SetRatingText(std::int32_t rating) {
+    if (Engine::Text* text = _ratingText.Get()) {
+        text->setText(TryFormatValues(_ratingFormat, rating).value_or(std::to_string(rating)));
+    }
+}
+
+void FriendSearchWindowView::PlayLoadingAnimation() {
+    if (Engine::CanvasGroup* list = _resultList.Get()) {
+        list->setAlpha(0.0F);
+    }
+    if (Shell::LoadingAnimation* spinner = _loadingAnimation.Get()) {
+        spinner->gameObject().SetActive(true);
+        spinner->StartAnimation();
+    }
+}
+
+void FriendSearchWindowView::StopLoadingAnimation() {
+    if (Shell::LoadingAnimation* spinner = _loadingAnimation.Get()) {
+        spinner->StopAnimation();
+        spinner->gameObject().SetActive(false);
+    }
+    if (Engine::CanvasGroup* list = _resultList.Get()) {
+        list->setAlpha(1.0F);
+    }
+}
+
+void FriendSearchWindowView::SetResultCount(std::int32_t count) {
+    if (Engine::Text* text = _resultCountText.Get()) {
+        text->setText(TryFormatValues("{0} ({1})", Localization::GetText(ResultKey), count).value_or(""));
+    }
+}
+
+void FriendSearchScrollView::ShowEmpty(bool shown) {
+    if (Engine::GameObject* empty = _emptyItem.Get()) {
+        empty->SetActive(shown);
+    }
+}
+
+void FriendSearchItemView::ShowGroups(bool profile) {
+    if (Engine::CanvasGroup* group = _profileGroup.Get()) {
+        group->setAlpha(profile ? 1.0F : 0.0F);
+    }
+    if (Engine::CanvasGroup* group = _loadingGroup.Get()) {
+        group->setAlpha(profile ? 0.0F : 1.0F);
+    }
+}
+
+void FriendSearchItemView::Spin(bool on) {
+    if (Shell::LoadingAnimation* spinner = _loadingAnimation.Get()) {
+        spinner->Play(on);
     }
 }
 

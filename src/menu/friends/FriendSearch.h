@@ -10,6 +10,7 @@
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendWindowParts.h"
 #include "menu/friends/ProfileItems.h"
 #include "menu/shell/ITopSystemAccess.h"
 #include "menu/shell/home/ItemPresenter.h"
@@ -25,6 +26,16 @@
 namespace VT {
 class IPlayerClientDataAdapter;
 }
+
+namespace Engine {
+class CanvasGroup;
+class Text;
+} // namespace Engine
+
+namespace VT::Shell {
+class IWindowAnimator;
+class LoadingAnimation;
+} // namespace VT::Shell
 
 namespace VT::MainMenu::Friend {
 
@@ -235,6 +246,82 @@ private:
     IFriendSearchScrollView* _view = nullptr;
     std::shared_ptr<FriendSearchItems> _data;
     Engine::Event<void()> _onScrolledToEnd;
+};
+
+// ---- the views ----
+
+// The window's face: the rating text, the result count, the spinner over the result list, and the buttons and
+// text field raising its events. The window system's hide request is the close button.
+class FriendSearchWindowView : public LiveWindowView, public IFriendSearchWindowView {
+public:
+    FriendSearchWindowView() : LiveWindowView(true) {}
+
+    static constexpr const char* ResultKey = "UI_SOCIAL_FRIENDS_SEARCH_RESULT";
+
+    std::string _ratingFormat = "<sprite=0> {0}";
+    Engine::Ref<Engine::Text> _ratingText;
+    Engine::Ref<Engine::Text> _resultCountText;
+    Engine::Ref<Engine::CanvasGroup> _resultList;
+    Engine::Ref<Shell::LoadingAnimation> _loadingAnimation;
+
+    Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
+    Engine::Event<void(const std::string&)>& OnTextInput() override { return _onTextInput; }
+    Engine::Event<void()>& OnRatingLeftButtonClicked() override { return _onRatingLeftButtonClicked; }
+    Engine::Event<void()>& OnRatingRightButtonClicked() override { return _onRatingRightButtonClicked; }
+    Engine::Event<void()>& OnSearchButtonClicked() override { return _onSearchButtonClicked; }
+    void Show() override { ShowLive(true); }
+    void Hide() override { ShowLive(false); }
+    void SetRatingText(std::int32_t rating) override;
+    void PlayLoadingAnimation() override;
+    void StopLoadingAnimation() override;
+    void SetResultCount(std::int32_t count) override;
+    void HideWindow() override { _onCloseButtonClicked.Invoke(); }
+
+    void CloseClicked() { _onCloseButtonClicked.Invoke(); }
+    void TextChanged(const std::string& text) { _onTextInput.Invoke(text); }
+    void RatingLeftClicked() { _onRatingLeftButtonClicked.Invoke(); }
+    void RatingRightClicked() { _onRatingRightButtonClicked.Invoke(); }
+    void SearchClicked() { _onSearchButtonClicked.Invoke(); }
+
+private:
+    Engine::Event<void()> _onCloseButtonClicked;
+    Engine::Event<void(const std::string&)> _onTextInput;
+    Engine::Event<void()> _onRatingLeftButtonClicked;
+    Engine::Event<void()> _onRatingRightButtonClicked;
+    Engine::Event<void()> _onSearchButtonClicked;
+};
+
+class FriendSearchScrollView : public TemplateRowsView<IFriendSearchItemPresenter>, public IFriendSearchScrollView {
+public:
+    Engine::Ref<Engine::GameObject> _emptyItem;
+
+    Engine::Event<void(IFriendSearchItemPresenter&, int)>& OnItemReloaded() override { return RowReloaded(); }
+    Engine::Event<void(float)>& OnDragEnd() override { return DragEnded(); }
+    void Init() override { PrepareRows(); }
+    void Setup(int rowCount) override { SetRowCount(rowCount); }
+    void Reload() override { RefreshRows(); }
+    void ShowEmptyItem() override { ShowEmpty(true); }
+    void HideEmptyItem() override { ShowEmpty(false); }
+
+private:
+    void ShowEmpty(bool shown);
+};
+
+// A result row: the player's card, or the spinner while a further page loads.
+class FriendSearchItemView : public Engine::MonoBehaviour, public IFriendSearchItemView {
+public:
+    Engine::Ref<Engine::CanvasGroup> _profileGroup;
+    Engine::Ref<Engine::CanvasGroup> _loadingGroup;
+    Engine::Ref<Shell::LoadingAnimation> _loadingAnimation;
+
+    void SetProfileView() override { ShowGroups(true); }
+    void SetLoadingView() override { ShowGroups(false); }
+    void PlayLoadingAnimation() override { Spin(true); }
+    void StopLoadingAnimation() override { Spin(false); }
+
+private:
+    void ShowGroups(bool profile);
+    void Spin(bool on);
 };
 
 // ---- window ----

@@ -12,6 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -28,11 +29,14 @@
 #include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
+#include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/ProfileItems.h"
 #include "menu/friends/QuickGifts.h"
+#include "menu/friends/SquadInvite.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -42,6 +46,7 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/ItemPresenter.h"
+#include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
@@ -57,6 +62,11 @@ constexpr int RowPool = 8;
 constexpr float FriendRowHeight = 180.0F;
 constexpr int FriendRowPool = 9;
 constexpr std::string_view FriendItemViewDataPath = "DataContainers/Application/Friends/FriendItemViewData";
+constexpr std::string_view FriendsSearchSettingsPath = "DataContainers/Application/Friends/FriendsSearchSettings";
+constexpr float SearchRowHeight = 180.0F;
+// The invite window's list always has room for its placeholders.
+constexpr int InviteRowPool = static_cast<int>(FriendInviteScrollPresenter::COUNT_WITH_PLACEHOLDERS) + 2;
+constexpr int SearchRowPool = 9;
 
 // Answers for the friend search until its window is set on the installer.
 class UnbuiltFriendSearchWindow final : public IFriendSearchWindowPresenter {
@@ -166,6 +176,16 @@ void BuildInviteBlock(Engine::GameObject& items) {
     block.AddComponent<InviteHandler>();
     Engine::GameObject& content = AddBlockContent(block, *view);
     AddText(content, "Caption")->setText("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE");
+    // The requester's card: its gifts of the week, its profile behind the avatar, and the answer buttons.
+    block.AddComponent<ProfileItemGiftAmountView>()->_text = AddText(content, "GiftsOfTheWeek");
+    block.AddComponent<ProfileItemGiftAmountPresenter>();
+    auto* open = block.AddComponent<ProfileItemOpenView>();
+    AddButton(content, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    block.AddComponent<ProfileItemOpenPresenter>();
+    auto* answer = block.AddComponent<ProfileItemInviteView>();
+    answer->_acceptButton = &AddButton(content, "Accept", *answer, &ProfileItemInviteView::AcceptClicked);
+    answer->_declineButton = &AddButton(content, "Decline", *answer, &ProfileItemInviteView::DeclineClicked);
+    block.AddComponent<ProfileItemInviteHandler>();
 }
 
 // A feed row: the blocks of its kinds over one group, the loading block over another.
@@ -247,12 +267,8 @@ void AddCollectAllButton(Engine::GameObject& unit) {
     object.AddComponent<CollectAllButtonPresenter>();
 }
 
-// A friends-list row: the friend's widgets, the status or last-seen line, the Facebook name, the squad invite and
-// recommend buttons and the action button, each part on the row's object so the row's container finds it.
-void BuildFriendRow(Engine::GameObject& row) {
-    Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
-    const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
-    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+// A row's top-league place badge, hidden until the row has a ranked player.
+void AddTopRank(Engine::GameObject& row, const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData) {
     Engine::GameObject& placeObject = Engine::CreateUIChild(row, "TopRank");
     auto* place = placeObject.AddComponent<FriendOnlinePlaceView>();
     place->_placeIcon = Engine::CreateUIChild(placeObject, "Icon").AddComponent<Engine::Image>();
@@ -260,6 +276,15 @@ void BuildFriendRow(Engine::GameObject& row) {
     place->_friendItemDataView = viewData;
     placeObject.SetActive(false);
     row.AddComponent<FriendItemTopRankView>()->_place = place;
+}
+
+// A friends-list row: the friend's widgets, the status or last-seen line, the Facebook name, the squad invite and
+// recommend buttons and the action button, each part on the row's object so the row's container finds it.
+void BuildFriendRow(Engine::GameObject& row) {
+    Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
+    const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    AddTopRank(row, viewData);
     auto* status = row.AddComponent<FriendItemStatusView>();
     status->_statusText = AddText(row, "Status");
     status->_friendItemViewData = viewData;
@@ -325,13 +350,19 @@ void AddFriendsList(Engine::GameObject& window, FriendOnlineCountView& counter) 
     };
 }
 
-// The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
-FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
-    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, "FriendsWindow"));
+// A window over the unit, unseen and letting touches through until shown, yet live, so its lists keep current.
+std::pair<Engine::GameObject&, Engine::CanvasGroup*> AddLiveWindow(Engine::GameObject& unit, const std::string& name) {
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(unit, name));
     auto* group = window.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
     group->setInteractable(false);
     group->setBlocksRaycasts(false);
+    return {window, group};
+}
+
+// The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
+FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
+    auto [window, group] = AddLiveWindow(unit, "FriendsWindow");
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* view = window.AddComponent<FriendsWindowView>();
     auto* presenter = window.AddComponent<FriendsWindowPresenter>();
@@ -346,6 +377,159 @@ FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
     return *presenter;
 }
 
+// A card's add-friend button: its pictures by state, the request's model and presenter, all on the card's object
+// so its item presenter hands them the player.
+void AddFriendInviteItem(Engine::GameObject& card, const std::string& source) {
+    auto* view = card.AddComponent<ProfileItemFriendInviteView>();
+    Engine::Button& button = AddButton(card, "AddFriend", *view, &ProfileItemFriendInviteView::InviteClicked);
+    const auto picture = [&button](const char* name) {
+        Engine::GameObject& object = Engine::CreateUIChild(button.gameObject(), name);
+        object.AddComponent<Engine::Image>();
+        object.SetActive(false);
+        return &object;
+    };
+    view->_inviteButton = &button;
+    view->_cannotInvite = picture("CannotInvite");
+    view->_canInvite = picture("CanInvite");
+    view->_inviteSent = picture("InviteSent");
+    card.AddComponent<ProfileItemFriendInviteModel>();
+    card.AddComponent<ProfileItemFriendInvitePresenter>()->_source = source;
+}
+
+// A search result row: the player's card with its place badge and add-friend button over one group, the
+// spinner of a loading row over another.
+void BuildSearchRow(Engine::GameObject& row) {
+    Engine::RectOf(row).setSizeDelta({900.0F, SearchRowHeight});
+    auto* view = row.AddComponent<FriendSearchItemView>();
+    Engine::GameObject& profile = Engine::StretchOverParent(Engine::CreateUIChild(row, "Profile"));
+    view->_profileGroup = profile.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(row, "Loading"));
+    view->_loadingGroup = loading.AddComponent<Engine::CanvasGroup>();
+    view->_loadingAnimation = &AddSpinner(loading);
+    AddTopRank(row, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
+    AddFriendInviteItem(row, "FriendSearch");
+    auto* open = row.AddComponent<ProfileItemOpenView>();
+    AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    row.AddComponent<ProfileItemOpenPresenter>();
+    // After the card's handlers, so it finds them as it wakes.
+    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    row.AddComponent<FriendSearchItemPresenter>();
+}
+
+// The search window over the friends window: the text field, the rating arrows, the result count and the paged
+// result list with its spinner and empty placeholder.
+FriendSearchWindowPresenter& AddFriendSearchWindow(Engine::GameObject& unit) {
+    auto [window, group] = AddLiveWindow(unit, "FriendSearchWindow");
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    auto* view = window.AddComponent<FriendSearchWindowView>();
+    window.AddComponent<FriendSearchWindowModel>()->SetFriendsSearchSettings(
+        Engine::Resources::Load<DataContainers::FriendsSearchSettings>(FriendsSearchSettingsPath));
+    Engine::GameObject& field = Engine::CreateUIChild(window, "SearchField");
+    field.AddComponent<Engine::Image>();
+    auto* input = field.AddComponent<Engine::InputField>();
+    input->setTextComponent(AddText(field, "Text"));
+    input->onValueChanged().AddListener([live = Engine::Ref<FriendSearchWindowView>(view)](const std::string& text) {
+        if (FriendSearchWindowView* target = live.Get()) {
+            target->TextChanged(text);
+        }
+    });
+    AddButton(window, "Close", *view, &FriendSearchWindowView::CloseClicked);
+    AddButton(window, "Search", *view, &FriendSearchWindowView::SearchClicked);
+    AddButton(window, "RatingLeft", *view, &FriendSearchWindowView::RatingLeftClicked);
+    AddButton(window, "RatingRight", *view, &FriendSearchWindowView::RatingRightClicked);
+    view->_ratingText = AddText(window, "Rating");
+    view->_resultCountText = AddText(window, "ResultCount");
+    Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(window, "Results"));
+    view->_resultList = list.AddComponent<Engine::CanvasGroup>();
+    auto& rows =
+        AddRecycledRows<FriendSearchScrollView>(list, FriendTemplates::SearchRow, SearchRowPool, SearchRowHeight);
+    Engine::GameObject& empty = Engine::CreateUIChild(list, "Empty");
+    empty.SetActive(false);
+    rows._emptyItem = &empty;
+    list.AddComponent<FriendSearchScrollPresenter>();
+    Shell::LoadingAnimation& spinner = AddSpinner(window);
+    spinner.gameObject().SetActive(false);
+    view->_loadingAnimation = &spinner;
+    return *window.AddComponent<FriendSearchWindowPresenter>();
+}
+
+// A squad invite row: the friends window's row, whose squad invite button sends the invitation, under one
+// content object, beside the empty placeholder, with the place number and icon.
+void BuildInviteRow(Engine::GameObject& row) {
+    BuildFriendRow(row);
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(row, "Content"));
+    for (int index = row.transform().childCount() - 1; index >= 0; --index) {
+        Engine::Transform* child = row.transform().GetChild(index);
+        if (child && child != &content.transform()) {
+            child->SetParent(&content.transform(), false);
+        }
+    }
+    auto* view = row.AddComponent<FriendInviteItemView>();
+    view->_content = &content;
+    Engine::GameObject& empty = Engine::StretchOverParent(Engine::CreateUIChild(row, "Empty"));
+    empty.AddComponent<Engine::Image>();
+    empty.SetActive(false);
+    view->_emptyContent = &empty;
+    view->_placeText = AddText(content, "InvitePlace");
+    view->_placeImage = Engine::CreateUIChild(content, "InvitePlaceIcon").AddComponent<Engine::Image>();
+    view->_friendItemViewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+    row.AddComponent<FriendInviteItemPresenter>();
+}
+
+// The squad invite window: the online friends' list or the empty content, the close button and the button on
+// to the friends window.
+FriendInviteWindowPresenter& AddFriendInviteWindow(Engine::GameObject& unit) {
+    auto [window, group] = AddLiveWindow(unit, "FriendInviteWindow");
+    auto* animator = window.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = group;
+    auto* view = window.AddComponent<FriendInviteWindowView>();
+    window.AddComponent<FriendInviteWindowModel>();
+    AddButton(window, "Close", *view, &FriendInviteWindowView::CloseClicked);
+    AddButton(window, "FriendList", *view, &FriendInviteWindowView::FriendListClicked);
+    Engine::GameObject& empty = Engine::CreateUIChild(window, "EmptyContent");
+    AddText(empty, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    empty.SetActive(false);
+    view->_emptyContent = &empty;
+    Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(window, "Friends"));
+    view->_friendsContent = &list;
+    AddRecycledRows<FriendInviteScrollView>(list, FriendTemplates::InviteRow, InviteRowPool, FriendRowHeight);
+    list.AddComponent<FriendInviteScrollPresenter>();
+    return *window.AddComponent<FriendInviteWindowPresenter>();
+}
+
+// The squad invite button beside the play button, its two places and the suggested friend's tooltip, with a
+// container of its own: it lives in the play area, away from the unit's objects.
+void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPresenter& window) {
+    Engine::GameObject& left = Engine::CreateUIChild(playArea, "FriendInviteLeft");
+    Engine::RectOf(left).setAnchoredPosition({-300.0F, -300.0F});
+    Engine::GameObject& right = Engine::CreateUIChild(playArea, "FriendInviteRight");
+    Engine::RectOf(right).setAnchoredPosition({300.0F, -300.0F});
+    Engine::GameObject& control = Engine::CreateUIChild(playArea, "FriendInviteButton");
+    auto* view = control.AddComponent<FriendInviteButtonView>();
+    view->_leftAnchor = &left.transform();
+    view->_rightAnchor = &right.transform();
+    view->_controlGroup = control.AddComponent<Engine::CanvasGroup>();
+    view->_controlGroup->setAlpha(0.0F);
+    view->TakeTaps(false);
+    control.transform().setLocalScale({0.0F, 0.0F, 0.0F});
+    Engine::Button& button = AddButton(control, "Button", *view, &FriendInviteButtonView::InviteClicked);
+    view->_buttonGroup = button.gameObject().AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& tooltip = Engine::CreateUIChild(control, "Tooltip");
+    view->_tooltipGroup = tooltip.AddComponent<Engine::CanvasGroup>();
+    view->_tooltipGroup->setAlpha(0.0F);
+    tooltip.transform().setLocalScale({0.0F, 0.0F, 0.0F});
+    AddText(tooltip, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    // The tooltip's card: the suggested friend's place badge.
+    AddTopRank(tooltip, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
+    tooltip.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    control.AddComponent<FriendInviteButtonModel>();
+    control.AddComponent<FriendInviteButtonPresenter>();
+    auto* installer = control.AddComponent<FriendInviteButtonInstaller>();
+    installer->_window = &window;
+    control.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+}
+
 } // namespace
 
 void RegisterFriendTemplates() {
@@ -354,6 +538,18 @@ void RegisterFriendTemplates() {
             root.AddComponent<Engine::RectTransform>();
         }
         BuildFriendRow(root);
+    });
+    Engine::ObjectTemplates::Register(FriendTemplates::InviteRow, [](Engine::GameObject& root) {
+        if (!root.GetComponent<Engine::RectTransform>()) {
+            root.AddComponent<Engine::RectTransform>();
+        }
+        BuildInviteRow(root);
+    });
+    Engine::ObjectTemplates::Register(FriendTemplates::SearchRow, [](Engine::GameObject& root) {
+        if (!root.GetComponent<Engine::RectTransform>()) {
+            root.AddComponent<Engine::RectTransform>();
+        }
+        BuildSearchRow(root);
     });
     Engine::ObjectTemplates::Register(FriendTemplates::ActivityRow, [](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
@@ -454,6 +650,40 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
     } else {
         c.Bind<IFriendSearchWindowPresenter>().To<UnbuiltFriendSearchWindow>().AsSingle();
     }
+    c.Bind<IFriendRequestActions>().To<FriendRequestActionsAccess>().AsSingle();
+    // The search window's parts find each other on its objects; a result row's on the row.
+    c.Bind<IFriendSearchWindowModel>().To<FriendSearchWindowModel>().FromComponentOnAsker();
+    c.Bind<IFriendSearchWindowView>().To<FriendSearchWindowView>().FromComponentOnAsker();
+    c.Bind<IFriendSearchScrollPresenter>().To<FriendSearchScrollPresenter>().FromComponentInChildren();
+    c.Bind<IFriendSearchScrollView>().To<FriendSearchScrollView>().FromComponentOnAsker();
+    c.Bind<IFriendSearchItemView>().To<FriendSearchItemView>().FromComponentOnAsker();
+    c.Bind<Shell::IItemPresenter<ShortProfileModel>>()
+        .WithId("FriendSearchItemProfile")
+        .To<Shell::ItemPresenter<ShortProfileModel>>()
+        .FromComponentOnAsker();
+    c.Bind<IServerTimeInformer>().To<ServerTimeAccess>().AsSingle();
+    c.Bind<IProfileItemGiftAmountView>().To<ProfileItemGiftAmountView>().FromComponentOnAsker();
+    c.Bind<IProfileItemInviteView>().To<ProfileItemInviteView>().FromComponentOnAsker();
+    c.Bind<IProfileItemOpenView>().To<ProfileItemOpenView>().FromComponentOnAsker();
+    c.Bind<IProfileItemFriendInviteModel>().To<ProfileItemFriendInviteModel>().FromComponentOnAsker();
+    c.Bind<IProfileItemFriendInviteView>().To<ProfileItemFriendInviteView>().FromComponentOnAsker();
+    // The squad invite window's and button's parts, likewise.
+    c.Bind<IFriendInviteWindowModel>().To<FriendInviteWindowModel>().FromComponentOnAsker();
+    c.Bind<IFriendInviteWindowView>().To<FriendInviteWindowView>().FromComponentOnAsker();
+    c.Bind<IFriendInviteScrollPresenter>().To<FriendInviteScrollPresenter>().FromComponentInChildren();
+    c.Bind<IFriendInviteScrollView>().To<FriendInviteScrollView>().FromComponentOnAsker();
+    c.Bind<IFriendInviteItemView>().To<FriendInviteItemView>().FromComponentOnAsker();
+    c.Bind<Shell::IItemPresenter<FriendEntry>>()
+        .WithId("FriendInviteItemFriend")
+        .To<Shell::ItemPresenter<FriendData>>()
+        .FromComponentOnAsker();
+    c.Bind<Shell::IItemPresenter<ShortProfileModel>>()
+        .WithId("FriendInviteItemProfile")
+        .To<Shell::ItemPresenter<ShortProfileModel>>()
+        .FromComponentOnAsker();
+    if (FriendInviteWindowPresenter* invite = _friendInviteWindow.Get()) {
+        c.Bind<IFriendInviteWindowPresenter>().FromInstance(*invite);
+    }
     c.Bind<IActivityFeedPresenter>().To<ActivityFeedPresenter>().FromComponentInChildren();
     c.Bind<IFriendOnlineListPresenter>().To<FriendOnlineListPresenter>().FromComponentOnAsker();
     c.Bind<IFriendOnlineListModel>().To<FriendOnlineListModel>().FromComponentOnAsker();
@@ -492,6 +722,26 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
     }
 }
 
+void FriendInviteButtonInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IFriends>().To<FriendsControllerAccess>().AsSingle();
+    c.Bind<RegistryServicesAccess>().AsSingle();
+    c.Bind<IPlayerService>().FromMethod([&c] { return c.Resolve<RegistryServicesAccess>(); });
+    c.Bind<ISquad>().To<SquadAccess>().AsSingle();
+    c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
+    if (FriendInviteWindowPresenter* window = _window.Get()) {
+        c.Bind<IFriendInviteWindowPresenter>().FromInstance(*window);
+    }
+    c.Bind<IFriendInviteButtonModel>().To<FriendInviteButtonModel>().FromComponentOnAsker();
+    c.Bind<IFriendInviteButtonView>().To<FriendInviteButtonView>().FromComponentOnAsker();
+    c.Bind<Shell::IItemPresenter<ShortProfileModel>>()
+        .WithId("InviteButtonProfile")
+        .To<Shell::ItemPresenter<ShortProfileModel>>()
+        .FromComponentInChildren();
+    // The tooltip's card starts with nobody.
+    c.Bind<ShortProfileModel>().FromInstance(_nobody);
+}
+
 Shell::IFriendTipPresenter* FriendsUnitInstaller::FriendTips() const {
     return _unitContainer && !_unitContainer->IsDisposed() ? _unitContainer->Resolve<Shell::IFriendTipPresenter>()
                                                            : nullptr;
@@ -513,6 +763,15 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     installer->_friendsWindow = &window;
     installer->_quickGiftManagerModel = &AddActivityFeed(window.gameObject());
     AddCollectAllButton(window.gameObject());
+    FriendSearchWindowPresenter& search = AddFriendSearchWindow(unit);
+    installer->SetFriendSearchWindow(search, search);
+    // The squad invite window over the menu, and its button beside the play button, which the unit's container
+    // injects too.
+    FriendInviteWindowPresenter& invite = AddFriendInviteWindow(unit);
+    installer->_friendInviteWindow = &invite;
+    if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
+        AddFriendInviteButton(play->gameObject(), invite);
+    }
     auto* access = unit.AddComponent<FriendsAccess>();
     // The player's own achievements, posted to the friends' feeds.
     unit.AddComponent<PlayerActivitySender>();

@@ -44,6 +44,7 @@ class FriendGiftReciever;
 class FriendGiftSender;
 class FriendOnlineService;
 class FriendsWindowPresenter;
+class FriendInviteWindowPresenter;
 class IFriendItemData;
 class IFriendSearchWindowPresenter;
 class GiftsManagerModel;
@@ -74,6 +75,7 @@ public:
     Shell::IHomeScreenTipPresenter* _homeScreenTipPresenter = nullptr;
     Engine::Ref<FriendOnlineService> _friendOnlineService;
     Engine::Ref<FriendsWindowPresenter> _friendsWindow;
+    Engine::Ref<FriendInviteWindowPresenter> _friendInviteWindow;
     Engine::Ref<FriendGiftSender> _friendGiftSender;
     Engine::Ref<ShareHelper> _shareHelper;
     Engine::Ref<QuickGiftManagerModel> _quickGiftManagerModel;
@@ -99,9 +101,23 @@ private:
     Engine::DiContainer* _unitContainer = nullptr;
 };
 
+// The squad invite button's container, beside the play button: the friends, statuses, squad and player it
+// follows, and the invite window it opens.
+class FriendInviteButtonInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<FriendInviteWindowPresenter> _window;
+
+    void InstallBindings() override;
+
+private:
+    ShortProfileModel _nobody;
+};
+
 struct FriendTemplates {
     static constexpr const char* ActivityRow = "Prefabs/UI/Friends/ActivityRow";
     static constexpr const char* FriendRow = "Prefabs/UI/Friends/FriendRow";
+    static constexpr const char* SearchRow = "Prefabs/UI/Friends/FriendSearchRow";
+    static constexpr const char* InviteRow = "Prefabs/UI/Friends/FriendInviteRow";
 };
 
 void RegisterFriendTemplates();

@@ -1,39 +1,14 @@
 #include "menu/friends/FriendsWindow.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendWindowParts.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/home/HomeScreenTips.h"
 
 namespace VT::MainMenu::Friend {
-
-void FriendsWindowView::Awake() {
-    _windowAnimator = GetComponent<Shell::IWindowAnimator>();
-}
-
-void FriendsWindowView::Show() {
-    // The window stays live while hidden, for the list and the feed: only its touches follow it.
-    if (Engine::CanvasGroup* group = GetComponent<Engine::CanvasGroup>()) {
-        group->setBlocksRaycasts(true);
-        group->setInteractable(true);
-    }
-    if (_windowAnimator) {
-        _windowAnimator->ShowWindow();
-    }
-}
-
-void FriendsWindowView::Hide() {
-    if (Engine::CanvasGroup* group = GetComponent<Engine::CanvasGroup>()) {
-        group->setBlocksRaycasts(false);
-        group->setInteractable(false);
-    }
-    if (_windowAnimator) {
-        _windowAnimator->HideWindow();
-    }
-}
 
 void FriendsWindowPresenter::Construct(IFriendsWindowView& friendsWindowView,
                                        IFriendSearchWindowPresenter& friendSearchWindowPresenter,

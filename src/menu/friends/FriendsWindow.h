@@ -10,6 +10,7 @@
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendWindowParts.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/home/HomeScreenTips.h"
 #include "menu/shell/home/MenuUnits.h"
@@ -31,25 +32,22 @@ public:
 };
 
 // The window's face: the animator shows and hides it, and the window system's hide request is the close button.
-class FriendsWindowView : public Engine::MonoBehaviour, public IFriendsWindowView, public Shell::IRegisteringWindow {
+class FriendsWindowView : public LiveWindowView, public IFriendsWindowView {
 public:
+    FriendsWindowView() : LiveWindowView(false) {}
+
     Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
     Engine::Event<void()>& OnFriendSearchButtonClicked() override { return _onFriendSearchButtonClicked; }
     Engine::Event<void()>& OnInviteFriendsButtonClicked() override { return _onInviteFriendsButtonClicked; }
-    void Show() override;
-    void Hide() override;
-    bool CanBeHided() const override { return true; }
+    void Show() override { ShowLive(true); }
+    void Hide() override { ShowLive(false); }
     void HideWindow() override { _onCloseButtonClicked.Invoke(); }
 
     void CloseClicked() { _onCloseButtonClicked.Invoke(); }
     void FriendSearchClicked() { _onFriendSearchButtonClicked.Invoke(); }
     void InviteFriendsClicked() { _onInviteFriendsButtonClicked.Invoke(); }
 
-protected:
-    void Awake() override;
-
 private:
-    Shell::IWindowAnimator* _windowAnimator = nullptr;
     Engine::Event<void()> _onCloseButtonClicked;
     Engine::Event<void()> _onFriendSearchButtonClicked;
     Engine::Event<void()> _onInviteFriendsButtonClicked;

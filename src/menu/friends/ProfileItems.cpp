@@ -1,7 +1,13 @@
 #include "menu/friends/ProfileItems.h"
 
 #include "core/util/StringExtensions.h"
+#include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "menu/friends/FriendRequests.h"
 #include "menu/services/Friends.h"
 
 #include <algorithm>
@@ -9,6 +15,121 @@
 #include <utility>
 
 namespace VT::MainMenu::Friend {
+
+// ---- ServerTimeAccess ----
+
+DateTime ServerTimeAccess::Now() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->Now() : DateTime::Now();
+}
+
+DateTime ServerTimeAccess::Tomorrow() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->Tomorrow() : DateTime::Now().Date().Add(TimeSpan::FromDays(1));
+}
+
+DateTime ServerTimeAccess::UtcNow() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->UtcNow() : DateTime::UtcNow();
+}
+
+bool ServerTimeAccess::IsInitialized() const {
+    const ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer && informer->IsInitialized();
+}
+
+Engine::Event<void()>& ServerTimeAccess::OnServerTimeUpdated() {
+    ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    return informer ? informer->OnServerTimeUpdated() : _never;
+}
+
+void ServerTimeAccess::WaitInitialize(std::function<void()> callback) {
+    if (ServerTimeInformer* informer = ServerTimeInformer::Instance()) {
+        informer->WaitInitialize(std::move(callback));
+    }
+}
+
+// ---- the card's views ----
+
+void ProfileItemGiftAmountView::SetNewbieText() {
+    if (Engine::Text* text = _text.Get()) {
+        text->setText(Localization::GetText(NewbieKey));
+    }
+}
+
+void ProfileItemGiftAmountView::SetGiftAmountText(int amount) {
+    if (Engine::Text* text = _text.Get()) {
+        const std::string format = Localization::GetText(AmountKey);
+        const std::string coins = "<sprite=0> " + std::to_string(amount);
+        text->setText(TryFormatValues(format, coins).value_or(coins));
+    }
+}
+
+void ProfileItemInviteView::BlockButtons(bool block) {
+    for (const auto& button : {_acceptButton, _declineButton}) {
+        if (Engine::Button* live = button.Get()) {
+            live->setInteractable(!block);
+        }
+    }
+    _onButtonsInteractable.Invoke(!block);
+}
+
+void ProfileItemInviteView::ShowSenderLimitReachedMessage() {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_UNABLELIMIT", Source);
+}
+
+void ProfileItemInviteView::ShowRecipientLimitReachedMessage() {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_FRIENDLIMIT", Source);
+}
+
+void ProfileItemInviteView::ShowNotExistsMessage() {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_EXPIRED", Source);
+}
+
+// ---- ProfileItemFriendInviteView ----
+
+void ProfileItemFriendInviteView::ShowInviteButton(bool show) {
+    if (Engine::Button* button = _inviteButton.Get()) {
+        button->gameObject().SetActive(show);
+    }
+}
+
+void ProfileItemFriendInviteView::BlockInviteButton(bool block) {
+    if (Engine::Button* button = _inviteButton.Get()) {
+        button->setInteractable(!block);
+    }
+}
+
+void ProfileItemFriendInviteView::SetState(FriendInviteViewState state) {
+    _state = state;
+    constexpr Engine::Color32 White{255, 255, 255, 255};
+    constexpr Engine::Color32 Disabled{128, 128, 128, 255};
+    const std::pair<Engine::GameObject*, FriendInviteViewState> pictures[] = {
+        {_cannotInvite.Get(), FriendInviteViewState::CannotInvite},
+        {_canInvite.Get(), FriendInviteViewState::CanInvite},
+        {_inviteSent.Get(), FriendInviteViewState::InviteSent}};
+    for (const auto& [picture, shows] : pictures) {
+        if (!picture) {
+            continue;
+        }
+        picture->SetActive(shows == state);
+        if (auto* image = picture->GetComponent<Engine::Image>()) {
+            image->setColor(state == FriendInviteViewState::CanInvite ? White : Disabled);
+        }
+    }
+}
+
+void ProfileItemFriendInviteView::ShowAlreadyInvitedMessage(const std::string& source) {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT", source);
+}
+
+void ProfileItemFriendInviteView::ShowInviteExistsMessage(const std::string& source) {
+    FriendInviteSentStatusHelper::ShowWarning("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_EXISTINGREQUEST", source);
+}
+
+void ProfileItemFriendInviteView::ShowMessage(FriendInviteSentStatus status, const std::string& source) {
+    FriendInviteSentStatusHelper::HandleFriendInviteSentStatus(status, source);
+}
 
 // ---- FriendRequestActionsAccess ----
 

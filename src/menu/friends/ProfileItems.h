@@ -20,6 +20,11 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Button;
+class Text;
+} // namespace Engine
+
 namespace VT::MainMenu::Friend {
 
 using FriendInviteSentStatus = Transport::FriendService::FriendInviteSentStatus;
@@ -118,6 +123,93 @@ public:
 };
 
 using ProfileItemHandler = Shell::IItemHandler<ShortProfileModel>;
+
+// ServerTimeInformer::Instance as it is when asked; without one, the device's clock, not initialised.
+class ServerTimeAccess final : public IServerTimeInformer {
+public:
+    DateTime Now() const override;
+    DateTime Tomorrow() const override;
+    DateTime UtcNow() const override;
+    bool IsInitialized() const override;
+    Engine::Event<void()>& OnServerTimeUpdated() override;
+    void WaitInitialize(std::function<void()> callback) override;
+
+private:
+    Engine::Event<void()> _never;
+};
+
+// A card's gifts of the week, or the newbie line.
+class ProfileItemGiftAmountView : public Engine::MonoBehaviour, public IProfileItemGiftAmountView {
+public:
+    static constexpr const char* NewbieKey = "UI_SOCIAL_FRIENDS_REQUEST_COMPLIMENTNEWBIE";
+    static constexpr const char* AmountKey = "UI_SOCIAL_FRIENDS_REQUEST_COMPLIMENTCOUNT";
+
+    Engine::Ref<Engine::Text> _text;
+
+    void SetNewbieText() override;
+    void SetGiftAmountText(int amount) override;
+};
+
+// A card's accept and decline buttons for the player's request, and the warnings of a refused answer.
+class ProfileItemInviteView : public Engine::MonoBehaviour, public IProfileItemInviteView {
+public:
+    static constexpr const char* Source = "ProfileItemInviteView";
+
+    Engine::Ref<Engine::Button> _acceptButton;
+    Engine::Ref<Engine::Button> _declineButton;
+    // Whether the buttons may be pressed, as they are blocked and given back.
+    Engine::Event<void(bool)> _onButtonsInteractable;
+
+    Engine::Event<void()>& OnDeclineButtonClicked() override { return _onDeclineButtonClicked; }
+    Engine::Event<void()>& OnAcceptButtonClicked() override { return _onAcceptButtonClicked; }
+    void BlockButtons(bool block) override;
+    void ShowSenderLimitReachedMessage() override;
+    void ShowRecipientLimitReachedMessage() override;
+    void ShowNotExistsMessage() override;
+
+    void AcceptClicked() { _onAcceptButtonClicked.Invoke(); }
+    void DeclineClicked() { _onDeclineButtonClicked.Invoke(); }
+
+private:
+    Engine::Event<void()> _onDeclineButtonClicked;
+    Engine::Event<void()> _onAcceptButtonClicked;
+};
+
+// A card's open-profile button.
+class ProfileItemOpenView : public Engine::MonoBehaviour, public IProfileItemOpenView {
+public:
+    Engine::Event<void()>& OnOpenButtonClicked() override { return _onOpenButtonClicked; }
+    void OpenClicked() { _onOpenButtonClicked.Invoke(); }
+
+private:
+    Engine::Event<void()> _onOpenButtonClicked;
+};
+
+// A card's add-friend button: one object per state, the button itself blocked while a request is under way,
+// and the answer's warning shown as the friends screens show it.
+class ProfileItemFriendInviteView : public Engine::MonoBehaviour, public IProfileItemFriendInviteView {
+public:
+    Engine::Ref<Engine::Button> _inviteButton;
+    // By FriendInviteViewState.
+    Engine::Ref<Engine::GameObject> _cannotInvite;
+    Engine::Ref<Engine::GameObject> _canInvite;
+    Engine::Ref<Engine::GameObject> _inviteSent;
+
+    Engine::Event<void()>& OnInviteButtonClicked() override { return _onInviteButtonClicked; }
+    void ShowInviteButton(bool show) override;
+    void BlockInviteButton(bool block) override;
+    void SetState(FriendInviteViewState state) override;
+    void ShowAlreadyInvitedMessage(const std::string& source) override;
+    void ShowInviteExistsMessage(const std::string& source) override;
+    void ShowMessage(FriendInviteSentStatus status, const std::string& source) override;
+
+    void InviteClicked() { _onInviteButtonClicked.Invoke(); }
+    FriendInviteViewState State() const { return _state; }
+
+private:
+    FriendInviteViewState _state = FriendInviteViewState::CannotInvite;
+    Engine::Event<void()> _onInviteButtonClicked;
+};
 
 // ---- friend request from a row ----
 

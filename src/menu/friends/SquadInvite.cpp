@@ -1,7 +1,16 @@
 #include "menu/friends/SquadInvite.h"
 
 #include "core/util/StringExtensions.h"
+#include "data/meta/FriendGiftBalanceData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/text/Ascii.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <algorithm>
@@ -499,6 +508,126 @@ void FriendInviteButtonPresenter::TopOnlineFriendChanged(const ShortProfile& sug
     } else {
         _view->HideTooltip();
     }
+}
+
+// ---- the views ----
+
+void FriendInviteWindowView::Switch(const Engine::Ref<Engine::GameObject>& content, bool shown) {
+    if (Engine::GameObject* object = content.Get()) {
+        object->SetActive(shown);
+    }
+}
+
+void FriendInviteItemView::ShowContent(bool filled) {
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(filled);
+    }
+    if (Engine::GameObject* empty = _emptyContent.Get()) {
+        empty->SetActive(!filled);
+    }
+}
+
+void FriendInviteItemView::SetPlaceText(int place) {
+    if (Engine::Text* text = _placeText.Get()) {
+        text->setText(std::to_string(place));
+    }
+}
+
+void FriendInviteItemView::ShowPlaceImage(int index) {
+    Engine::Image* image = _placeImage.Get();
+    if (!image) {
+        return;
+    }
+    if (_friendItemViewData && index >= 0 && static_cast<std::size_t>(index) < _friendItemViewData->PlaceIcons.size()) {
+        image->setSprite(_friendItemViewData->PlaceIcons[static_cast<std::size_t>(index)]);
+    }
+    image->setEnabled(true);
+}
+
+void FriendInviteItemView::HidePlaceImage() {
+    if (Engine::Image* image = _placeImage.Get()) {
+        image->setEnabled(false);
+    }
+}
+
+std::shared_ptr<Engine::Sequence> FriendInviteButtonView::Prepare(float alpha, float scale) {
+    auto sequence = Engine::Tweens::NewSequence();
+    sequence->Append(Engine::Tweens::ScaleTo(transform(), scale, Duration));
+    if (Engine::CanvasGroup* group = _controlGroup.Get()) {
+        sequence->Join(Engine::Tweens::FadeTo(*group, alpha, Duration));
+    }
+    sequence->SetAutoKill(false);
+    sequence->Pause();
+    return sequence;
+}
+
+void FriendInviteButtonView::Start() {
+    _appear = Prepare(1.0F, 1.0F);
+    _disappear = Prepare(0.0F, 0.0F);
+    // Once gone, the tooltip waits unseen for the next appearance.
+    _disappear->OnComplete([live = Engine::Ref<FriendInviteButtonView>(this)] {
+        if (FriendInviteButtonView* view = live.Get()) {
+            if (Engine::CanvasGroup* tooltip = view->_tooltipGroup.Get()) {
+                tooltip->setAlpha(0.0F);
+                tooltip->transform().setLocalScale({0.0F, 0.0F, 0.0F});
+            }
+        }
+    });
+}
+
+void FriendInviteButtonView::OnDestroy() {
+    for (const auto& sequence : {_appear, _disappear}) {
+        if (sequence) {
+            sequence->Kill();
+        }
+    }
+}
+
+void FriendInviteButtonView::TakeTaps(bool on) {
+    if (Engine::CanvasGroup* group = _controlGroup.Get()) {
+        group->setBlocksRaycasts(on);
+    }
+}
+
+void FriendInviteButtonView::Replay(const std::shared_ptr<Engine::Sequence>& sequence) {
+    if (sequence) {
+        sequence->Restart();
+    }
+}
+
+void FriendInviteButtonView::ShowButton(bool shown) {
+    if (Engine::CanvasGroup* group = _buttonGroup.Get()) {
+        group->setAlpha(shown ? 1.0F : 0.0F);
+        group->setInteractable(shown);
+        group->setBlocksRaycasts(shown);
+    }
+}
+
+void FriendInviteButtonView::ShowAt(const Engine::Ref<Engine::Transform>& anchor) {
+    if (const Engine::Transform* place = anchor.Get()) {
+        transform().setPosition(place->position());
+    }
+    ShowButton(true);
+}
+
+void FriendInviteButtonView::Hide() {
+    ShowButton(false);
+}
+
+void FriendInviteButtonView::ScaleTooltip(float scale) {
+    if (Engine::CanvasGroup* tooltip = _tooltipGroup.Get()) {
+        tooltip->setAlpha(scale);
+        Engine::Tweens::ScaleTo(tooltip->transform(), scale, Duration);
+    }
+}
+
+void FriendInviteButtonView::ShowTooltip() {
+    ScaleTooltip(1.0F);
+    _onTooltipShown.Invoke();
+}
+
+void FriendInviteButtonView::HideTooltip() {
+    ScaleTooltip(0.0F);
 }
 
 } // namespace VT::MainMenu::Friend

@@ -10,6 +10,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendWindowParts.h"
 #include "menu/friends/ProfileItems.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
@@ -24,8 +25,25 @@
 #include <string>
 #include <vector>
 
+namespace Engine {
+class Button;
+class CanvasGroup;
+class Image;
+class Sequence;
+class Text;
+class Transform;
+} // namespace Engine
+
 namespace VT {
 class IPlayerClientDataAdapter;
+}
+
+namespace VT::DataContainers {
+class FriendItemViewData;
+}
+
+namespace VT::Shell {
+class IWindowAnimator;
 }
 
 namespace VT::MainMenu::Friend {
@@ -371,6 +389,114 @@ private:
     IGameModePopupPresenter* _gameMode = nullptr;
     bool _isShown = false;
     bool _started = false;
+};
+
+// ---- the views ----
+
+// The window's face: the friends content or, with nobody online, the empty content; the window system's hide
+// request is the close button.
+class FriendInviteWindowView : public LiveWindowView, public IFriendInviteWindowView {
+public:
+    FriendInviteWindowView() : LiveWindowView(true) {}
+
+    Engine::Ref<Engine::GameObject> _emptyContent;
+    Engine::Ref<Engine::GameObject> _friendsContent;
+
+    Engine::Event<void()>& OnCloseButtonClicked() override { return _onCloseButtonClicked; }
+    Engine::Event<void()>& OnFriendListButtonClicked() override { return _onFriendListButtonClicked; }
+    void Show() override { ShowLive(true); }
+    void Hide() override { ShowLive(false); }
+    void ShowEmptyContent() override { Switch(_emptyContent, true); }
+    void HideEmptyContent() override { Switch(_emptyContent, false); }
+    void ShowFriendsContent() override { Switch(_friendsContent, true); }
+    void HideFriendsContent() override { Switch(_friendsContent, false); }
+    void HideWindow() override { _onCloseButtonClicked.Invoke(); }
+
+    void CloseClicked() { _onCloseButtonClicked.Invoke(); }
+    void FriendListClicked() { _onFriendListButtonClicked.Invoke(); }
+
+private:
+    static void Switch(const Engine::Ref<Engine::GameObject>& content, bool shown);
+
+    Engine::Event<void()> _onCloseButtonClicked;
+    Engine::Event<void()> _onFriendListButtonClicked;
+};
+
+class FriendInviteScrollView : public TemplateRowsView<IFriendInviteItemPresenter>, public IFriendInviteScrollView {
+public:
+    Engine::Event<void(IFriendInviteItemPresenter&, int)>& OnItemReloaded() override { return RowReloaded(); }
+    void Init() override { PrepareRows(); }
+    void Setup(int rowCount) override { SetRowCount(rowCount); }
+    void Reload() override { RefreshRows(); }
+};
+
+// A row of the window: the friend's row or an empty placeholder, with the place number and, for the first
+// places, its icon.
+class FriendInviteItemView : public Engine::MonoBehaviour, public IFriendInviteItemView {
+public:
+    Engine::Ref<Engine::GameObject> _content;
+    Engine::Ref<Engine::GameObject> _emptyContent;
+    Engine::Ref<Engine::Text> _placeText;
+    Engine::Ref<Engine::Image> _placeImage;
+    std::shared_ptr<const DataContainers::FriendItemViewData> _friendItemViewData;
+
+    void ShowEmptyItem() override { ShowContent(false); }
+    void ShowNonEmptyItem() override { ShowContent(true); }
+    void SetPlaceText(int place) override;
+    void ShowPlaceImage(int index) override;
+    void HidePlaceImage() override;
+
+private:
+    void ShowContent(bool filled);
+};
+
+// The button beside the play button, at the left or right anchor, with the suggested friend's tooltip above
+// it; it fades and scales in and out with the team mode.
+class FriendInviteButtonView : public Engine::MonoBehaviour, public IFriendInviteButtonView {
+public:
+    static constexpr float Duration = 0.25F;
+
+    Engine::Ref<Engine::Transform> _leftAnchor;
+    Engine::Ref<Engine::Transform> _rightAnchor;
+    Engine::Ref<Engine::CanvasGroup> _controlGroup;
+    Engine::Ref<Engine::CanvasGroup> _buttonGroup;
+    Engine::Ref<Engine::CanvasGroup> _tooltipGroup;
+    Engine::Event<void()> _onTooltipShown;
+
+    Engine::Event<void()>& OnInviteButtonClicked() override { return _onInviteButtonClicked; }
+    void ShowOnLeft() override { ShowAt(_leftAnchor); }
+    void ShowOnRight() override { ShowAt(_rightAnchor); }
+    void Hide() override;
+    void ShowTooltip() override;
+    void HideTooltip() override;
+    void PlayAppearAnimation() override {
+        TakeTaps(true);
+        Replay(_appear);
+    }
+    void PlayDisappearAnimation() override {
+        TakeTaps(false);
+        Replay(_disappear);
+    }
+
+    void InviteClicked() { _onInviteButtonClicked.Invoke(); }
+    // Out of the team mode the control is faded and scaled to nothing over the play button, whose taps it must
+    // let through.
+    void TakeTaps(bool on);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void ShowAt(const Engine::Ref<Engine::Transform>& anchor);
+    void ShowButton(bool shown);
+    void ScaleTooltip(float scale);
+    std::shared_ptr<Engine::Sequence> Prepare(float alpha, float scale);
+    static void Replay(const std::shared_ptr<Engine::Sequence>& sequence);
+
+    std::shared_ptr<Engine::Sequence> _appear;
+    std::shared_ptr<Engine::Sequence> _disappear;
+    Engine::Event<void()> _onInviteButtonClicked;
 };
 
 } // namespace VT::MainMenu::Friend

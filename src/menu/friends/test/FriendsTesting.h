@@ -465,6 +465,11 @@ struct FriendsFixture : ::testing::Test {
             installer->_profileWindowManager = &profileWindows;
             installer->_homeScreenTipPresenter = &homeTips;
             Overrides(*installer);
+            // The squad invite window asks the same stand-in for statuses of its own (its suite has its own
+            // fixture): these suites follow the friends list's requests.
+            if (Engine::Transform* invite = unit->transform().Find("FriendInviteWindow")) {
+                Engine::Object::DestroyImmediate(&invite->gameObject());
+            }
             SceneExtras();
             auto* holder = Engine::GameObject::Create("Profile").AddComponent<VT::Profile>();
             if (!profileLater) {

@@ -41,7 +41,9 @@
 #include "match/session/PlayerController.h"
 #include "menu/cards/currency/BuyCurrencyAnimation.h"
 #include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendsWindow.h"
+#include "menu/friends/SquadInvite.h"
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/match/SpectateWindow.h"
@@ -325,6 +327,15 @@ TEST_F(ClientPlatformTest, TheRunningMenuReachesTheFriendUnitsWindowAccessPointA
     hub->FriendsButtonPress();
     EXPECT_TRUE(group->blocksRaycasts()) << "the hub's friends button shows the friends window";
     EXPECT_NE(Engine::Object::FindObjectOfType<MainMenu::Friend::FriendOnlineScrollView>(true), nullptr);
+
+    // The search and squad invite windows, their rows and the invite button beside the play button are built,
+    // each part given what it asks for.
+    EXPECT_NE(Engine::Object::FindObjectOfType<MainMenu::Friend::FriendSearchItemPresenter>(true), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteItemPresenter>(true), nullptr);
+    EXPECT_NE(Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteButtonPresenter>(true), nullptr);
+    for (const Engine::LogEntry& entry : log.Entries()) {
+        EXPECT_EQ(entry.Message.find("[DI]"), std::string::npos) << entry.Message;
+    }
 }
 
 } // namespace

@@ -4,26 +4,45 @@
 // reach the open feed by push; the backend's global gift is granted once through its window; and the start-up
 // order passes the gift check to its end. The backend lets a player act only as itself.
 #include "app/ApplicationStageController.h"
+#include "app/Squad.h"
+#include "backend/client/ServiceManager.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/http/HttpClient.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/chests/GiftWindow.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/FriendOnlineService.h"
+#include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
+#include "menu/friends/ProfileItems.h"
 #include "menu/friends/QuickGifts.h"
+#include "menu/friends/SquadInvite.h"
+#include "menu/league/play/PlayInterfaces.h"
+#include "menu/services/SquadService.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/ServicesOrderController.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenHub.h"
+#include "profile/model/ShortProfileModel.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/FriendRoutes.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
+#include "testbackend/SquadRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +123,34 @@ struct FriendsEndToEndTest : Testing::ClientStartupFixture {
         const std::vector<std::string> shown = FeedItems();
         return std::find(shown.begin(), shown.end(), item) != shown.end();
     }
+    // Presses the button of the object named `name` under the component's object.
+    static bool Press(const Engine::Component& under, const std::string& name) {
+        Engine::Transform* found = under.transform().Find(name);
+        auto* button = found ? found->GetComponent<Engine::Button>() : nullptr;
+        if (button) {
+            button->onClick().Invoke();
+        }
+        return button != nullptr;
+    }
+    static bool Open(const Engine::Component& window) {
+        const auto* group = window.GetComponent<Engine::CanvasGroup>();
+        return group && group->blocksRaycasts();
+    }
+    static bool OnTheWindowStack(Shell::IRegisteringWindow* window) {
+        auto* registry = Shell::RegisteringPanelController::Instance();
+        return registry && registry->CurrentWindow() == window;
+    }
+    // The main menu, reached with the player's push socket bound.
+    void ToTheMenu() {
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+        ASSERT_TRUE(Until([] { return Order() && Order()->Step() == 12; })) << "the start-up order stopped";
+        ASSERT_TRUE(BindSocket()) << "no push socket";
+    }
+    void PressBack() {
+        Engine::Input::PressKey(Engine::KeyCode::Escape);
+        Play(0.1);
+    }
 };
 
 TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAGlobalGiftIsGrantedOnce) {
@@ -175,6 +222,20 @@ TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAG
     ASSERT_EQ(Send(three, "POST", "/friends/v1/invites/player-3/player-1").Body, R"("OK")");
     ASSERT_TRUE(Until([] { return Shows("3 player-3"); }, 30)) << "the pushed request is not in the feed";
     EXPECT_EQ(FeedItems().front(), "3 player-3") << "requests first";
+    // The request's card answers it: accepted, the requester is a friend and the request leaves the feed.
+    Engine::GameObject* requestRow = list->RowObject(0);
+    ASSERT_NE(requestRow, nullptr);
+    Engine::Transform* accept = requestRow->transform().Find("Items/InviteBlock/Content/Accept");
+    ASSERT_NE(accept, nullptr);
+    accept->GetComponent<Engine::Button>()->onClick().Invoke();
+    ASSERT_TRUE(Until(
+        [this] {
+            const std::vector<std::string> mine = friendRoutes->FriendsOf(Me);
+            return std::find(mine.begin(), mine.end(), "player-3") != mine.end();
+        },
+        30))
+        << "the card's accept did not answer the request";
+    ASSERT_TRUE(Until([] { return !Shows("3 player-3"); }, 30));
 
     // Back another time: the global gift is gone, the gold granted once.
     End();
@@ -237,6 +298,198 @@ TEST_F(FriendsEndToEndTest, TheHubsFriendsButtonOpensTheWindowListingFriendsWith
     ASSERT_NE(tips, nullptr);
     tips->ShowFriends();
     EXPECT_TRUE(group->blocksRaycasts()) << "with a friend, the friends tip leads to the window";
+}
+
+// The friends window closes with the back key, as the menu's other windows do, and the search window opened
+// over it closes first.
+TEST_F(FriendsEndToEndTest, TheBackKeyClosesTheSearchWindowThenTheFriendsWindow) {
+    Run();
+    ASSERT_NO_FATAL_FAILURE(ToTheMenu());
+    auto* friendsWindow = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsWindowView>(true);
+    auto* searchWindow = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendSearchWindowView>(true);
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    ASSERT_TRUE(friendsWindow && searchWindow && hub);
+    hub->FriendsButtonPress();
+    ASSERT_TRUE(Open(*friendsWindow));
+    EXPECT_TRUE(OnTheWindowStack(friendsWindow));
+    ASSERT_TRUE(Press(*friendsWindow, "Search"));
+    ASSERT_TRUE(Open(*searchWindow)) << "the friends window's search button opens the search";
+    EXPECT_TRUE(OnTheWindowStack(searchWindow));
+
+    PressBack();
+    EXPECT_FALSE(Open(*searchWindow));
+    EXPECT_TRUE(Open(*friendsWindow)) << "one window a press";
+    EXPECT_TRUE(OnTheWindowStack(friendsWindow));
+    PressBack();
+    EXPECT_FALSE(Open(*friendsWindow));
+    EXPECT_FALSE(OnTheWindowStack(friendsWindow));
+
+    // A quests' tip to the search opens it.
+    auto* menu = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(menu, nullptr);
+    auto* tips = menu->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IFriendTipPresenter>();
+    ASSERT_NE(tips, nullptr);
+    tips->ShowSearch();
+    EXPECT_TRUE(Open(*searchWindow));
+    PressBack();
+    EXPECT_FALSE(Open(*searchWindow));
+}
+
+// The search window as the running client builds it: a name holding "&", "=" and "#" reaches the backend as one
+// value, the results come a page at a time, and a row's add-friend button sends the request and shows the
+// answer's warning.
+TEST_F(FriendsEndToEndTest, TheSearchFindsANameWithQuerySignsPageByPageAndARowSendsAFriendRequest) {
+    WriteAsset("DataContainers/Application/Friends/FriendsSearchSettings", "FriendsSearchSettings",
+               R"("MinRating": 0, "MaxRating": 6000, "DeltaRating": 100, "SearchingCount": 2)");
+    // Sorted by rating on the backend; the name cut at its first sign would find "Tom Sawyer" too.
+    accounts->AddPlayer({.Id = "p-3", .Nickname = "Tom & Jerry = #3", .RealRating = 300});
+    accounts->AddPlayer({.Id = "p-1", .Nickname = "Tom & Jerry = #1", .RealRating = 100});
+    accounts->AddPlayer({.Id = "p-2", .Nickname = "tom & jerry = #2", .RealRating = 200});
+    accounts->AddPlayer({.Id = "p-4", .Nickname = "Tom Sawyer", .RealRating = 150});
+    accounts->AddPlayer({.Id = "p-5", .Nickname = "Tom & Jerry = #5", .RealRating = 500, .TutorialBigState = 1});
+    Run();
+    ASSERT_NO_FATAL_FAILURE(ToTheMenu());
+    auto* friendsWindow = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsWindowView>(true);
+    auto* view = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendSearchWindowView>(true);
+    auto* search = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendSearchWindowPresenter>(true);
+    auto* list = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendSearchScrollView>(true);
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    ASSERT_TRUE(friendsWindow && view && search && list && hub);
+    hub->FriendsButtonPress();
+    ASSERT_TRUE(Press(*friendsWindow, "Search"));
+    ASSERT_TRUE(Open(*view));
+
+    // The rating arrows wrap around the settings' range.
+    const auto rating = [view] { return view->_ratingText->text(); };
+    EXPECT_EQ(rating(), "<sprite=0> 0");
+    ASSERT_TRUE(Press(*view, "RatingLeft"));
+    EXPECT_EQ(rating(), "<sprite=0> 6000");
+    ASSERT_TRUE(Press(*view, "RatingRight"));
+    EXPECT_EQ(rating(), "<sprite=0> 0");
+
+    auto* field = view->transform().Find("SearchField")->GetComponent<Engine::InputField>();
+    ASSERT_NE(field, nullptr);
+    field->setText("Tom & Jerry = #");
+    ASSERT_TRUE(Press(*view, "Search"));
+    const auto found = [search] {
+        std::string ids;
+        if (search->CurrentSession()) {
+            for (const auto& row : *search->CurrentSession()->Result) {
+                ids += (ids.empty() ? "" : " ") +
+                       (row->IsLoadingItem() ? std::string("(loading)") : row->Profile()->UserId);
+            }
+        }
+        return ids;
+    };
+    const auto searches = [this] {
+        std::vector<std::string> sent;
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == "GET" && request.Path == "/profile/v2") {
+                sent.push_back(request.Query);
+            }
+        }
+        return sent;
+    };
+    ASSERT_TRUE(Until([&] { return !search->IsLoading() && !found().empty(); }, 30))
+        << found() << " " << ::testing::PrintToString(searches()) << " " << search->IsLoading() << " "
+        << search->CurrentSession().has_value();
+    EXPECT_EQ(found(), "p-1 p-2") << "the first page, by rating";
+    EXPECT_EQ(list->rowCount(), 2);
+    const std::string counted = Localization::GetText("UI_SOCIAL_FRIENDS_SEARCH_RESULT");
+    EXPECT_EQ(view->_resultCountText->text(), counted + " (2)");
+
+    // Pulled past the end of the list: the next page, with a loading row until it comes.
+    // A short screen's list, which the two rows overfill.
+    Engine::RectTransform* viewport = list->scrollRect()->viewport();
+    viewport->setAnchorMin({0.0F, 1.0F});
+    viewport->setAnchorMax({0.0F, 1.0F});
+    viewport->setSizeDelta({900.0F, 200.0F});
+    Engine::PointerEventData drag;
+    list->scrollRect()->setVerticalNormalizedPosition(-0.5F);
+    list->scrollRect()->OnEndDrag(drag);
+    EXPECT_EQ(found(), "p-1 p-2 (loading)");
+    ASSERT_TRUE(Until([&] { return !search->IsLoading(); }, 30));
+    EXPECT_EQ(found(), "p-1 p-2 p-3") << "the tutorial player is left out";
+    EXPECT_EQ(view->_resultCountText->text(), counted + " (3)");
+
+    // The first row's add-friend button sends the request; the answer's warning shows.
+    Engine::GameObject* row = list->RowObject(0);
+    ASSERT_NE(row, nullptr);
+    auto* card = row->GetComponent<Shell::IItemPresenter<ShortProfileModel>>();
+    ASSERT_EQ(card->GetData().UserId, "p-1");
+    auto* add = row->GetComponent<MainMenu::Friend::ProfileItemFriendInviteView>();
+    ASSERT_EQ(add->State(), MainMenu::Friend::FriendInviteViewState::CanInvite);
+    ASSERT_TRUE(Press(*add, "AddFriend"));
+    const auto warned = [] {
+        Shell::WarningWindow* warnings = Shell::WarningWindow::Instance();
+        Shell::WarningNotification* toast = warnings ? warnings->Notification() : nullptr;
+        return toast ? toast->NotificationText() : std::string();
+    };
+    ASSERT_TRUE(Until([&] { return !warned().empty(); }, 30));
+    EXPECT_EQ(warned(), Localization::GetText("UI_SOCIAL_FRIENDSEARCH_TXT_REQUESTSEND"));
+    EXPECT_EQ(add->State(), MainMenu::Friend::FriendInviteViewState::InviteSent);
+    EXPECT_TRUE((*search->CurrentSession()->Result)[0]->IsInvited()) << "kept for a recycled row";
+
+    // A request the backend already holds, though the row was listed without it: its answer's warning, and the
+    // row counts as sent.
+    friendRoutes->Invite(Me, "p-2");
+    Play(3);
+    Engine::GameObject* second = list->RowObject(1);
+    ASSERT_EQ(second->GetComponent<Shell::IItemPresenter<ShortProfileModel>>()->GetData().UserId, "p-2");
+    auto* again = second->GetComponent<MainMenu::Friend::ProfileItemFriendInviteView>();
+    ASSERT_TRUE(Press(*again, "AddFriend"));
+    ASSERT_TRUE(
+        Until([&] { return warned() == Localization::GetText("UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT"); }, 30))
+        << warned();
+    EXPECT_EQ(again->State(), MainMenu::Friend::FriendInviteViewState::InviteSent);
+}
+
+// The squad invite button beside the play button, in team mode, opens the window of online friends; a row's
+// invite button invites the friend, who receives the backend's push.
+TEST_F(FriendsEndToEndTest, TheSquadInviteButtonOpensTheOnlineFriendsAndARowInvitesTheFriend) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squads(backend, matchmaker);
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Monet": 100, "TeamBattleUnlocked": true})",
+        3);
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=ONLINE").StatusCode, 200);
+    ASSERT_NO_FATAL_FAILURE(ToTheMenu());
+    auto* button = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteButtonPresenter>(true);
+    auto* window = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteWindowView>(true);
+    auto* model = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteWindowModel>(true);
+    ASSERT_TRUE(button && window && model);
+    EXPECT_FALSE(button->IsShown()) << "not in team mode";
+
+    // The player's squad, in team mode.
+    auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(service, nullptr);
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    ASSERT_TRUE(Until([&] { return button->IsShown(); })) << "the squad brings the team mode and the button";
+    ASSERT_TRUE(Until([&] { return model->HasFriendsOnline(); }, 30));
+
+    ASSERT_TRUE(Press(*button, "Button"));
+    ASSERT_TRUE(Open(*window)) << "the button opens the squad invite window";
+    auto* list = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteScrollView>(true);
+    ASSERT_EQ(list->rowCount(), 5) << "the online friend and the placeholders";
+    Engine::GameObject* row = list->RowObject(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetComponent<Shell::IItemPresenter<ShortProfileModel>>()->GetData().UserId, "player-2");
+    Engine::Transform* invite = row->transform().Find("Content/SquadInvite");
+    ASSERT_NE(invite, nullptr);
+    invite->GetComponent<Engine::Button>()->onClick().Invoke();
+    ASSERT_TRUE(Until(
+        [&] {
+            const std::vector<std::string> pushed = matchmaker.PushTypes("player-2");
+            return std::find(pushed.begin(), pushed.end(), "squadInvite") != pushed.end();
+        },
+        30))
+        << "the friend is not invited";
+
+    PressBack();
+    EXPECT_FALSE(Open(*window)) << "the back key closes the window";
 }
 
 } // namespace

@@ -330,6 +330,34 @@ TEST_F(ProfileAccountsTest, TheSearchSendsItsConditionsInOrderAndTheTextAsOneVal
     EXPECT_EQ(Last().QueryParameter("progress.LowerUsername.sw"), std::optional<std::string>("åsa иван"));
 }
 
+// The backend answers a page of `count` players, lowest rating first, within the rating range both ends included.
+TEST_F(ProfileAccountsTest, TheSearchAnswersAPageAtATimeByRatingWithinTheRange) {
+    accounts->AddPlayer({.Id = "b", .Nickname = "B", .RealRating = 300});
+    accounts->AddPlayer({.Id = "a", .Nickname = "A", .RealRating = 100});
+    accounts->AddPlayer({.Id = "d", .Nickname = "D", .RealRating = 400});
+    accounts->AddPlayer({.Id = "c", .Nickname = "C", .RealRating = 200});
+    struct Case {
+        std::int32_t Page;
+        std::int32_t Count;
+        std::pair<std::int32_t, std::int32_t> Rating;
+        std::string Ids;
+    };
+    const Case cases[] = {
+        {1, 2, {0, 1000}, "a c"}, {2, 2, {0, 1000}, "b d"}, {3, 2, {0, 1000}, ""},  {2, 3, {0, 1000}, "d"},
+        {1, 10, {200, 300}, "c b"}, {1, 10, {201, 299}, ""}, {1, 10, {199, 301}, "c b"},
+    };
+    for (const Case& c : cases) {
+        auto found = service->ProfileSearch("", false, c.Rating, c.Count, c.Page, std::nullopt, std::nullopt, {});
+        ASSERT_TRUE(Done(found));
+        std::string ids;
+        for (const auto& player : found->Data().value_or(IProfileService::ShortProfileList::value_type{})) {
+            ids += (ids.empty() ? "" : " ") + player->UserId;
+        }
+        EXPECT_EQ(ids, c.Ids) << "page " << c.Page << " of " << c.Count << ", " << c.Rating.first << "-"
+                              << c.Rating.second;
+    }
+}
+
 TEST_F(ProfileAccountsTest, AnotherPlayersProfileIsServedByItsIdBesideThePlayersOwn) {
     accounts->AddPlayer({.Id = "a 1", .Nickname = "Reported", .RealRating = 1200});
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Own"})", 7);
