@@ -155,6 +155,15 @@ size_t ENET_CALLBACK CompressSkippingEmpty(void* context, const ENetBuffer* in, 
     return enet_range_coder_compress(context, buffers, kept, limit, out, outLimit);
 }
 
+// Fills the caller's event in place: the room its packet buffer holds is kept for the packets that follow.
+void Report(TransportEvent& event, TransportEventType type, TransportConnectionId connection, NetworkError error) {
+    event.Type = type;
+    event.Connection = connection;
+    event.Channel = 0;
+    event.Data.clear();
+    event.Error = error;
+}
+
 } // namespace
 
 namespace {
@@ -809,7 +818,10 @@ bool UdpTransport::Poll(TransportEvent& event) {
         _impl->RoundOpen = true;
     }
     if (!_impl->Pending.empty()) {
-        event = std::move(_impl->Pending.front());
+        const TransportEvent& pending = _impl->Pending.front();
+        Report(event, pending.Type, pending.Connection, pending.Error);
+        event.Channel = pending.Channel;
+        event.Data.assign(pending.Data.begin(), pending.Data.end());
         _impl->Pending.pop_front();
         return true;
     }
@@ -879,13 +891,17 @@ bool UdpTransport::Poll(TransportEvent& event) {
             }
             _impl->ArmConnected(enetEvent.peer);
             record->Connected = true;
-            event = TransportEvent{TransportEventType::Connected, record->Id, 0, {}, NetworkError::Ok};
+            Report(event, TransportEventType::Connected, record->Id, NetworkError::Ok);
             return true;
         case ENET_EVENT_TYPE_RECEIVE: {
             ENetPacket* packet = enetEvent.packet;
             bool deliver = record != nullptr && !record->Closing && record->Connected;
             if (deliver) {
-                // Into the caller's buffer: a caller that keeps its event reuses the room of the last packet.
+                // Into the caller's buffer, given at once the room of the largest packet ENet takes
+                // (MaxPacketSize): a caller that keeps its event allocates no more, whatever sizes follow.
+                if (event.Data.capacity() < _impl->Config.MaxPacketSize) {
+                    event.Data.reserve(_impl->Config.MaxPacketSize);
+                }
                 event.Type = TransportEventType::Data;
                 event.Connection = record->Id;
                 event.Channel = enetEvent.channelID;
@@ -908,7 +924,7 @@ bool UdpTransport::Poll(TransportEvent& event) {
             if (!report) {
                 continue;
             }
-            event = TransportEvent{TransportEventType::Disconnected, id, 0, {}, DisconnectReason(enetEvent.data)};
+            Report(event, TransportEventType::Disconnected, id, DisconnectReason(enetEvent.data));
             return true;
         }
         case ENET_EVENT_TYPE_NONE:

@@ -752,6 +752,50 @@ TEST_F(UdpHoldTest, FramesJoinWithoutAllocatingAfterTheFirstFlush) {
     EXPECT_EQ(allocations, 0U);
 }
 
+// A caller that keeps its event reads every packet into the one buffer its first packet got, however large the
+// packets that follow (up to MaxPacketSize, the most ENet takes) and across another peer's connecting.
+TEST_F(UdpHoldTest, AKeptEventReadsEveryPacketIntoOneBuffer) {
+    TransportEvent event;
+    const std::uint8_t* buffer = nullptr;
+    // Polls into the kept event until one of the type arrives (PollUntil asks again once done); the client is
+    // serviced meanwhile, since a large packet's fragments leave over several of its rounds.
+    const auto next = [&](TransportEventType type) {
+        bool seen = false;
+        return PollUntil([&] {
+            TransportEvent own;
+            while (client->Poll(own)) {
+            }
+            client->Flush();
+            return seen = seen || (server->Poll(event) && event.Type == type);
+        });
+    };
+    const std::size_t sizes[] = {10, 3000, config.MaxPacketSize - 1, config.MaxPacketSize};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(std::to_string(sizes[i]) + " bytes");
+        const auto packet = Bytes(sizes[i], static_cast<std::uint8_t>(i + 1));
+        ASSERT_EQ(client->Send(toServer, 1, packet), NetworkError::Ok);
+        clock->Advance(1.0);
+        client->Flush();
+        ASSERT_TRUE(next(TransportEventType::Data));
+        EXPECT_EQ(event.Data, packet);
+        buffer = buffer != nullptr ? buffer : event.Data.data();
+        EXPECT_EQ(event.Data.data(), buffer);
+        if (i == 1) {
+            UdpTransport other(config, clock);
+            TransportConnectionId id = 0;
+            ASSERT_EQ(other.Connect("127.0.0.1", server->ListenPort(), id), NetworkError::Ok);
+            bool connected = false;
+            ASSERT_TRUE(PollUntil([&] {
+                TransportEvent own;
+                while (other.Poll(own)) {
+                }
+                return connected = connected || (server->Poll(event) && event.Type == TransportEventType::Connected);
+            }));
+            EXPECT_TRUE(event.Data.empty());
+        }
+    }
+}
+
 // A peer is sent to at most once every SendDelay: what is queued meanwhile waits and leaves together with the next
 // send. A caller that only polls still sends; a disconnect sends what is held before its goodbye.
 TEST_F(UdpHoldTest, APeerIsSentToAtMostOncePerSendDelay) {
