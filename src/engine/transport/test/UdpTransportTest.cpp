@@ -381,6 +381,19 @@ TEST_F(UdpAdmissionTest, AnAddressThatOpenedItsConnectionsWaitsForTheWindowToGiv
     EXPECT_TRUE(Serve([&] { return third.Connected || fresh.Connected; }));
 }
 
+// A connection request from a peer that does not compress (its connect command right after the header) reaches
+// ENet, which answers it, as a compressed one does.
+TEST_F(UdpAdmissionTest, AnUncompressedConnectionRequestIsAnswered) {
+    Open({});
+    for (const bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "uncompressed");
+        const std::uint64_t before = server->SocketSent().Packets;
+        sockets.push_back(std::make_unique<Testing::EnetPeerSocket>(
+            server->ListenPort(), Testing::EnetPeerSocket::Options{.Compressed = compressed}));
+        EXPECT_TRUE(Serve([&] { return server->SocketSent().Packets > before; }, 500));
+    }
+}
+
 // A datagram of a peer's header alone (its slot and session, from its address) is one heard from the peer, as ENet
 // reads it; a datagram shorter than a header is noise.
 TEST_F(UdpAdmissionTest, APeersBareHeaderIsHeardFromItAndAShorterDatagramIsNot) {
