@@ -562,12 +562,13 @@ TEST_F(UdpAdmissionTest, HandshakesThatAreNeverAnsweredGiveTheirSlotsBack) {
     config.MaxConnectionsPerAddress = 4;
     config.DisconnectTimeout = 1000;
     Open(config);
-    // Each sends its requests once and never reads again: the server's verify goes unanswered.
+    // Each sends its requests once and never reads again: the server's verify goes unanswered. Together they ask
+    // for more than every slot, the one kept past the connections included (each address holds its share and one).
     std::vector<std::unique_ptr<Testing::EnetPeerSocket>> halfOpen;
     for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
         halfOpen.push_back(std::make_unique<Testing::EnetPeerSocket>(
             server->ListenPort(),
-            Testing::EnetPeerSocket::Options{.From = from, .Connections = 4, .Compressed = false}));
+            Testing::EnetPeerSocket::Options{.From = from, .Connections = 5, .Compressed = false}));
     }
     Serve([] { return false; }, 100);
     EXPECT_TRUE(ConnectFromThisMachine(10000)) << "an honest client waiting to join";
