@@ -925,6 +925,27 @@ TEST_F(UdpHoldTest, DatagramsForAPeersSlotFromAnotherAddressAreNotItsOwn) {
     EXPECT_EQ(server->IncomingPacketCount(toClient, error), before);
 }
 
+// A connect needs an address and a port: either missing is refused before any socket is made; a literal address
+// with a port goes out.
+TEST(UdpConnectTest, RefusesAMissingAddressOrPort) {
+    const struct {
+        const char* Address;
+        std::uint16_t Port;
+        NetworkError Expected;
+    } cases[] = {
+        {"", 9300, NetworkError::InvalidAddress},
+        {"127.0.0.1", 0, NetworkError::InvalidAddress},
+        {"", 0, NetworkError::InvalidAddress},
+        {"127.0.0.1", 9300, NetworkError::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.Address + "' port " + std::to_string(c.Port));
+        UdpTransport transport;
+        TransportConnectionId id = 0;
+        EXPECT_EQ(transport.Connect(c.Address, c.Port, id), c.Expected);
+    }
+}
+
 // ENet holds a 500 ms placeholder until its first acknowledgement: that is reported as unknown, and the
 // first measurement as what it is.
 TEST(UdpRoundTripTest, UnknownUntilMeasured) {
