@@ -860,7 +860,8 @@ TEST_F(UdpHoldTest, APeerIsSentToAtMostOncePerSendDelay) {
 
 // ENet's acknowledgements of reliable data read in a round wait for the receiver's flush and leave in one datagram
 // with what it holds and what it answered meanwhile, whatever the send interval says; a receiver that does not
-// flush sends them with its next round. Unreliable data is not acknowledged and releases nothing.
+// flush sends them with its next round. Unreliable data is not acknowledged and releases nothing, and
+// acknowledgements sent alone do not start the send interval again.
 TEST_F(UdpHoldTest, AcknowledgementsWaitForTheFlushAndShareItsDatagram) {
     ASSERT_EQ(client->SendFrames(toServer, 1, Bytes(4, 1)), NetworkError::Ok);
     clock->Advance(1.0);
@@ -900,12 +901,17 @@ TEST_F(UdpHoldTest, AcknowledgementsWaitForTheFlushAndShareItsDatagram) {
     EXPECT_EQ(received[1].back(), Bytes(4, 2));
     EXPECT_EQ(received[0].back(), Bytes(5, 3));
 
+    clock->Advance(1.0);
     ASSERT_TRUE(clientReceives(0));
     EXPECT_EQ(ClientDatagrams(), held + 1);
     TransportEvent event;
     while (client->Poll(event)) {
     }
     EXPECT_EQ(ClientDatagrams(), held + 2) << "not flushed since the last round: the round sends";
+    ASSERT_EQ(client->SendFrames(toServer, 0, Bytes(3, 4)), NetworkError::Ok);
+    client->Flush();
+    EXPECT_EQ(ClientDatagrams(), held + 3) << "acknowledgements alone are no release: the send delay counts from the "
+                                              "packets that last left, a second ago";
 }
 
 // Datagrams for the client's slot from another address, in every session, are not the client's: they neither count
