@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/DedicatedServer.h"
+
+namespace VT::DevTools {
+
+// The battle scene of a developer build: the program's own content, then the avatar with its cheats, and the
+// server's developer-command switch from the environment (VT_DEV_ALLOW_COMMANDS=1), beside the developer
+// match settings of a dedicated server. A build without the developer tools has neither.
+class DeveloperMatch {
+public:
+    static constexpr const char* AllowCommandsSetting = "VT_DEV_ALLOW_COMMANDS";
+
+    // Whether the environment asks for remote developer commands: exactly "1".
+    static bool AllowCommandsRequested();
+    // The content with the developer parts added after it.
+    static DedicatedServer::BattleContent Wrap(DedicatedServer::BattleContent base);
+    // In the current world, after its scene's content: the avatar's template with the cheats, and the switch.
+    static void AddToScene();
+};
+
+} // namespace VT::DevTools
