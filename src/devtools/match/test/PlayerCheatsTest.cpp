@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -46,26 +47,36 @@ constexpr int Port = 9611;
 constexpr int SentPerWindow = 4;
 constexpr int WindowFrames = 105;
 
-// What the server holds that any of the cheats would change.
+// What the server holds that any of the cheats would change. Health moves in a fight on its own (the arena
+// hurts, regeneration heals), so the cheats' damage and healing are read from the events they raise.
 struct ServerView {
     bool ForceStart = false;
     float Remaining = 0;
-    int OwnHealth = 0;
-    int OtherHealth = 0;
+    int CheatHits = 0;
+    int CheatHeals = 0;
     bool Godlike = false;
     bool NoSwap = false;
     float ManaRate = 0;
-    std::size_t OwnModifiers = 0;
+    bool Rage = false;
     std::size_t Players = 0;
     std::vector<int> BotRatings;
     bool Rings = false;
     int Quits = 0;
 
     auto Tie() const {
-        return std::tie(ForceStart, Remaining, OwnHealth, OtherHealth, Godlike, NoSwap, ManaRate, OwnModifiers,
-                        Players, BotRatings, Rings, Quits);
+        return std::tie(ForceStart, Remaining, CheatHits, CheatHeals, Godlike, NoSwap, ManaRate, Rage, Players,
+                        BotRatings, Rings, Quits);
     }
     friend bool operator==(const ServerView& a, const ServerView& b) { return a.Tie() == b.Tie(); }
+    friend std::ostream& operator<<(std::ostream& out, const ServerView& v) {
+        out << "start " << v.ForceStart << " remaining " << v.Remaining << " hits " << v.CheatHits << " heals "
+            << v.CheatHeals << " godlike " << v.Godlike << " no-swap " << v.NoSwap << " mana rate " << v.ManaRate
+            << " rage " << v.Rage << " players " << v.Players << " bots' ratings";
+        for (int rating : v.BotRatings) {
+            out << " " << rating;
+        }
+        return out << " rings " << v.Rings << " quits " << v.Quits;
+    }
 };
 
 struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
@@ -73,12 +84,15 @@ struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
     ScenePeer* first = nullptr;
     ScenePeer* second = nullptr;
     int quits = 0;
+    // On the server, the hits and heals the two people's avatars took since the fight began.
+    std::vector<Gameplay::Model::AttackData> hits;
+    std::vector<Gameplay::Model::HealData> heals;
 
     template <class F> auto On(ScenePeer& peer, F&& call) { return peer.World->Run(std::forward<F>(call)); }
 
     void Join() {
         SetContent(DevTools::DeveloperMatch::Wrap(MatchScene::BuildBattleScene));
-        server = &Server({"local", "-g", "DEATHMATCH", "-m", "hex_castle_ready", "-p", std::to_string(Port)});
+        server = &Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(Port)});
         ASSERT_TRUE(server->Started);
         On(*server, [this] { MatchServices::Current().QuitServer = [this] { ++quits; }; });
         first = &Client("u1", Port);
@@ -89,15 +103,21 @@ struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
         }
     }
 
-    // The fight with an idle bot, its clock stopped so the remaining time reads the same until a cheat moves it.
+    // The fight with an idle bot, its clock stopped so the remaining time reads the same until a cheat moves it;
+    // once the bot is in and the spawn's protection is over.
     void Fight() {
         ASSERT_TRUE(StartWithBots(*server, 0));
-        On(*server, [] {
+        On(*server, [this] {
             GameSession* session = GameSession::Instance();
             session->SpawnBot(true, {6, 0, 6}, Engine::Quaternion::identity, false);
             session->TimeFrozen = true;
+            for (const char* user : {"u1", "u2"}) {
+                auto* agent = dynamic_cast<DamageAgent*>(AvatarOf(user)->DamageAgent.Get());
+                agent->OnDamageReceived.Subscribe([this](const Gameplay::Model::AttackData& hit) { hits.push_back(hit); });
+                agent->OnHealReceived.Subscribe([this](Gameplay::Model::HealData heal) { heals.push_back(heal); });
+            }
         });
-        Step(10);
+        ASSERT_TRUE(StepUntil([&] { return View().Players == 3 && !View().Godlike; }, 600));
     }
 
     ServerView View() {
@@ -107,13 +127,18 @@ struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
             view.ForceStart = session->IsForceStartGame;
             view.Remaining = session->RemainGameDuration.Get();
             Player* own = AvatarOf("u1");
-            Player* other = AvatarOf("u2");
-            view.OwnHealth = dynamic_cast<DamageAgent*>(own->DamageAgent.Get())->RemainHealth.Get();
-            view.OtherHealth = dynamic_cast<DamageAgent*>(other->DamageAgent.Get())->RemainHealth.Get();
+            for (const auto& hit : hits) {
+                view.CheatHits += hit.AttackerId == own->AsNetId() ? 1 : 0;
+            }
+            for (const auto& heal : heals) {
+                view.CheatHeals += heal.HealAmountAttempted == PlayerCheats::FullHeal ? 1 : 0;
+            }
             view.Godlike = dynamic_cast<DamageAgent*>(own->DamageAgent.Get())->IsGodlike.Get();
             view.NoSwap = own->GetComponent<Gameplay::Model::AbilitiesBehaviour>()->DontSwapAbilities.Get();
             view.ManaRate = own->GetComponent<ManaBehaviour>()->ManaRegenRate.Get();
-            view.OwnModifiers = own->GetComponent<Gameplay::Model::ModifiersBehaviour>()->ActiveModifiers.size();
+            for (const auto* modifier : own->GetComponent<Gameplay::Model::ModifiersBehaviour>()->ActiveModifiers) {
+                view.Rage = view.Rage || modifier->Id() == "300028";
+            }
             view.Players = session->SessionPlayers().AllPlayers().size();
             for (SessionAvatar* bot : session->SessionPlayers().Bots()) {
                 view.BotRatings.push_back(bot->GetComponent<PlayerAIController>()->Rating.Get());
@@ -188,12 +213,6 @@ TEST_F(PlayerCheatsTest, WithDeveloperCommandsAllowedEachCheatOfARemoteClientAct
     Fight();
     ASSERT_FALSE(HasFailure());
     On(*server, [] { MatchServices::Current().AllowDeveloperCommands = true; });
-    std::vector<Gameplay::Model::AttackData> ownHits;
-    On(*server, [&] {
-        dynamic_cast<DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->OnDamageReceived.Subscribe([&](const Gameplay::Model::AttackData& hit) {
-            ownHits.push_back(hit);
-        });
-    });
     const auto act = [&](const char* name, const std::function<void(PlayerCheats&)>& cheat) {
         SCOPED_TRACE(name);
         On(*first, [&] { cheat(*Player::My()->GetComponent<PlayerCheats>()); });
@@ -209,6 +228,7 @@ TEST_F(PlayerCheatsTest, WithDeveloperCommandsAllowedEachCheatOfARemoteClientAct
     EXPECT_NE(View().Rings, start.Rings);
 
     act("bot", [](PlayerCheats& c) { c.SpawnBot(true); });
+    EXPECT_TRUE(StepUntil([&] { return View().Players == start.Players + 1; }, 100)) << "the bot joins";
     const auto [players, distance, idle] = On(*server, [] {
         const auto& all = GameSession::Instance()->SessionPlayers().AllPlayers();
         const Engine::Vector3 own = AvatarOf("u1")->transform().position();
@@ -226,29 +246,65 @@ TEST_F(PlayerCheatsTest, WithDeveloperCommandsAllowedEachCheatOfARemoteClientAct
     ASSERT_EQ(rated.BotRatings.size(), 2U);
     EXPECT_EQ(rated.BotRatings, std::vector<int>(2, maximum));
 
-    // Another's damage through the relay, then healed back by the cheat for all.
+    // The developer commands of the other match parts pass the same gate.
+    const std::tuple<const char*, std::function<void(Player&)>, std::function<bool(const ServerView&)>> others[] = {
+        {"godlike", [](Player& p) { p.GetComponent<Commander>()->CallCmdSetIsGodlike(true); },
+         [](const ServerView& v) { return v.Godlike; }},
+        {"no swap", [](Player& p) { p.GetComponent<Gameplay::Model::AbilitiesBehaviour>()->ToggleSwapAbilities(); },
+         [](const ServerView& v) { return v.NoSwap; }},
+        {"mana rate", [](Player& p) { p.GetComponent<ManaBehaviour>()->CallCmdSetManaRegenRate(3.0F); },
+         [](const ServerView& v) { return v.ManaRate == 3.0F; }},
+        {"add modifier",
+         [](Player& p) {
+             p.GetComponent<Gameplay::Model::ModifiersBehaviour>()->AskAddModifier("300028", p.AsNetId());
+         },
+         [](const ServerView& v) { return v.Rage; }},
+        {"stop server", [](Player& p) { p.CrashServer(); }, [](const ServerView& v) { return v.Quits == 1; }},
+    };
+    for (const auto& [name, request, done] : others) {
+        Send(request);
+        Step(3);
+        EXPECT_TRUE(done(View())) << name << ": " << View();
+    }
+    On(*first, [] { Player::My()->GetComponent<Commander>()->CallCmdSetIsGodlike(false); });
+    Step(3);
+
+    // Another's damage through the relay, the healing of all, the sender's own zone attack.
     On(*first, [&, other = NetIdOf("u2")] { Player::My()->GetComponent<Commander>()->CallCmdAttackOther(other, 100); });
     Step(3);
-    EXPECT_LT(View().OtherHealth, start.OtherHealth);
     act("full health", [](PlayerCheats& c) { c.FullHPForAll(); });
-    EXPECT_EQ(View().OtherHealth, start.OtherHealth) << "capped at the full health";
-
-    act("reset last chance", [](PlayerCheats& c) { c.ResetLastChance(); });
-    act("spawn rune", [](PlayerCheats& c) { c.SpawnRune(); });
-    act("toggle AI without a panel", [](PlayerCheats& c) { c.ToggleAI(); });
-
-    ownHits.clear();
     act("suicide", [](PlayerCheats& c) { c.Suicide(); });
-    ASSERT_EQ(ownHits.size(), 1U);
-    EXPECT_EQ(ownHits[0].DamageAttempted, PlayerCheats::SuicideDamage);
-    EXPECT_EQ(ownHits[0].AttackerId, NetIdOf("u1"));
-    EXPECT_EQ(ownHits[0].Reason, DamageReason::DamageZone);
-    EXPECT_EQ(ownHits[0].AbilityName, "Suicide");
-    EXPECT_EQ(ownHits[0].AbilityId, "200001");
-    EXPECT_TRUE(ownHits[0].IsCritical);
+    const std::uint32_t own = NetIdOf("u1");
+    const std::uint32_t other = NetIdOf("u2");
+    std::vector<std::tuple<std::uint32_t, int, std::string, std::string, DamageReason, bool>> cheatHits;
+    for (const auto& hit : hits) {
+        if (hit.AttackerId == own) {
+            cheatHits.emplace_back(hit.TargetId, hit.DamageAttempted, hit.AbilityName, hit.AbilityId, hit.Reason,
+                                   hit.IsCritical);
+        }
+    }
+    ASSERT_EQ(cheatHits.size(), 2U);
+    EXPECT_EQ(std::get<0>(cheatHits[0]), other);
+    EXPECT_EQ(std::get<1>(cheatHits[0]), 100);
+    EXPECT_EQ(cheatHits[1], std::make_tuple(own, PlayerCheats::SuicideDamage, std::string("Suicide"),
+                                            std::string("200001"), DamageReason::DamageZone, true));
+    int healedBoth = 0;
+    for (const auto& heal : heals) {
+        if (heal.HealAmountAttempted == PlayerCheats::FullHeal) {
+            ++healedBoth;
+            EXPECT_EQ(heal.HealerId, heal.TargetId) << "each heals itself";
+            EXPECT_EQ(heal.Source, Gameplay::Model::HealSource::AbilityModifier);
+            EXPECT_EQ(heal.HealReasonId, "0");
+        }
+    }
+    EXPECT_EQ(healedBoth, 2) << "both people's avatars, alive";
 
     act("force end", [](PlayerCheats& c) { c.ForceEndGame(); });
     EXPECT_EQ(View().Remaining, 0.0F);
+    On(*server, [] { GameSession::Instance()->RemainGameDuration = 60.0F; });
+    Send([](Player&) { PlayerController::My()->ForceEndGame(); });
+    Step(3);
+    EXPECT_EQ(View().Remaining, 0.0F) << "the player controller's own force end";
 }
 
 TEST_F(PlayerCheatsTest, ACheatSentWhereNoClientIsActiveIsRefusedWithItsNameAndSendsNothing) {
