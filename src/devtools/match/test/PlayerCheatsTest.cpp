@@ -327,6 +327,13 @@ TEST_F(PlayerCheatsTest, ACheatSentWhereNoClientIsActiveIsRefusedWithItsNameAndS
         }
         EXPECT_EQ(GameSession::Instance()->SessionPlayers().AllPlayers().size(), players);
     });
+    // Another's avatar: the client holds no authority over it, so nothing goes out (the server would refuse a
+    // forged one as not the sender's own).
+    On(*first, [] {
+        Engine::LogCapture log;
+        AvatarOf("u2")->GetComponent<PlayerCheats>()->SpawnBot(false);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Command CmdSpawnBot not sent: this client has no authority"));
+    });
     // A client that calls a command's body itself is not the server: the body's guard refuses to act on it.
     On(*first, [] {
         Engine::LogCapture log;
