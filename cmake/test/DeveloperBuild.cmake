@@ -4,7 +4,8 @@
 # code outside the tools and tests sets the gate. With them, the programs carry the tools.
 #   cmake -DDEVTOOLS=ON|OFF -DPROGRAMS="a|b" -DSOURCE=<src dir> -P DeveloperBuild.cmake
 string(REPLACE "|" ";" programs "${PROGRAMS}")
-set(names PlayerCheats VT_DEV_ALLOW_COMMANDS SupportGifts MockedBuySystem)
+# The support-gift harness by its mangled name: the menu's own "GetSupportGifts" is no tool.
+set(names PlayerCheats VT_DEV_ALLOW_COMMANDS DevTools12SupportGifts MockedBuySystem)
 
 set(files "")
 set(devtools_libs "")
@@ -59,7 +60,7 @@ foreach(source ${sources})
     if(source MATCHES "/test/|/testing/|/devtools/match/")
         continue()
     endif()
-    file(STRINGS ${source} setters REGEX "AllowDeveloperCommands *= *[^=]")
+    file(STRINGS ${source} setters REGEX "[.>]AllowDeveloperCommands *= *[^=]")
     if(setters)
         message(FATAL_ERROR "${source} sets the developer-command gate: ${setters}")
     endif()

@@ -69,6 +69,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        // Only in a developer build (VT_DEVTOOLS): on every avatar.
+        {"PlayerCheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddToScene"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialAvatarsController",
          {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
