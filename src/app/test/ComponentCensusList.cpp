@@ -69,8 +69,10 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
-        // Only in a developer build (VT_DEVTOOLS): on every avatar.
+        // Only in a developer build (VT_DEVTOOLS): on every avatar; the panel and its meter on a device's scene.
         {"PlayerCheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddToScene"}},
+        {"Cheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"FPSMeter", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialAvatarsController",
          {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
@@ -301,7 +303,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"FPSMeter", {"Cheats", "the frame-rate meter that the match cheat panel's commands show, hide and reset"}},
         {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
         {"InfinityItemToShortProfileData",

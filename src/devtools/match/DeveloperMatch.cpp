@@ -1,8 +1,13 @@
 #include "devtools/match/DeveloperMatch.h"
 
 #include "core/util/KLogger.h"
+#include "core/scene/FPSMeter.h"
+#include "devtools/match/Cheats.h"
 #include "devtools/match/PlayerCheats.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/SessionServices.h"
 
@@ -26,11 +31,33 @@ DedicatedServer::BattleContent DeveloperMatch::Wrap(DedicatedServer::BattleConte
     };
 }
 
+Cheats& DeveloperMatch::BuildCheatsPanel() {
+    Engine::GameObject& root = Engine::GameObject::Create("Cheats");
+    auto* panel = root.AddComponent<Cheats>();
+    const auto child = [&root](const char* name) -> Engine::GameObject& {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&root.transform(), false);
+        return object;
+    };
+    Engine::GameObject& meter = child("FPSMeter");
+    meter.AddComponent<Engine::Text>();
+    panel->FpsMeter = meter.AddComponent<FPSMeter>();
+    panel->HexSystemLabel = child("HexSystemLabel").AddComponent<Engine::Text>();
+    panel->GodlikeLabel = child("GodlikeLabel").AddComponent<Engine::Text>();
+    panel->NextNoCDLabel = child("NextNoCDLabel").AddComponent<Engine::Text>();
+    panel->AutoPilotLabel = child("AutoPilotLabel").AddComponent<Engine::Text>();
+    panel->JoystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>();
+    return *panel;
+}
+
 void DeveloperMatch::AddToScene() {
     // Every peer's avatar carries the cheats, so the networked components match on server and clients.
     MatchScene::AvatarVariant avatar;
     avatar.OnTop = [](Engine::GameObject& root) { root.AddComponent<PlayerCheats>(); };
     MatchScene::RegisterTemplates(avatar);
+    if (MatchScene::HasPlayerAtDevice()) {
+        BuildCheatsPanel();
+    }
     if (AllowCommandsRequested() && !MatchServices::Current().AllowDeveloperCommands) {
         MatchServices::Current().AllowDeveloperCommands = true;
         KLogger::LogWarning(std::string("[Server] developer setting: ") + AllowCommandsSetting +

@@ -2,11 +2,16 @@
 
 #include "app/DedicatedServer.h"
 
+namespace VT {
+class Cheats;
+}
+
 namespace VT::DevTools {
 
-// The battle scene of a developer build: the program's own content, then the avatar with its cheats, and the
-// server's developer-command switch from the environment (VT_DEV_ALLOW_COMMANDS=1), beside the developer
-// match settings of a dedicated server. A build without the developer tools has neither.
+// The battle scene of a developer build: the program's own content, then the avatar with its cheats, the cheat
+// panel where someone plays at the device, and the server's developer-command switch from the environment
+// (VT_DEV_ALLOW_COMMANDS=1), beside the developer match settings of a dedicated server. A build without the
+// developer tools has none of them.
 class DeveloperMatch {
 public:
     static constexpr const char* AllowCommandsSetting = "VT_DEV_ALLOW_COMMANDS";
@@ -17,6 +22,8 @@ public:
     static DedicatedServer::BattleContent Wrap(DedicatedServer::BattleContent base);
     // In the current world, after its scene's content: the avatar's template with the cheats, and the switch.
     static void AddToScene();
+    // On a device: the match cheat panel with its frame-rate meter and labels, over the scene's HUD.
+    static Cheats& BuildCheatsPanel();
 };
 
 } // namespace VT::DevTools

@@ -1,5 +1,7 @@
 #include "devtools/match/PlayerCheats.h"
 
+#include "devtools/match/Cheats.h"
+
 #include "data/records/BotRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -158,8 +160,13 @@ void PlayerCheats::CmdSpawnRune() {
 }
 
 void PlayerCheats::CmdToggleAI() {
-    // The server's own cheat panel switches the bots' AI; a server without one has nothing to do.
-    Allowed("CmdToggleAI");
+    // The server's own cheat panel (a host's) switches the bots' AI; a server without one has nothing to do.
+    if (!Allowed("CmdToggleAI")) {
+        return;
+    }
+    if (Cheats* panel = Cheats::Instance()) {
+        panel->ToggleAICheat();
+    }
 }
 
 void PlayerCheats::CmdToggleRingHex() {
