@@ -73,6 +73,11 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PlayerCheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddToScene"}},
         {"Cheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"FPSMeter", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"BarGraph", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"Ping", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"Cheat", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"EventSystemLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
+        {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialAvatarsController",
          {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
@@ -325,6 +330,8 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
 
 const std::map<std::string, std::string>& WithoutAUser() {
     static const std::map<std::string, std::string> list = {
+        {"AnalyticLogger", "the developer tools' logger that shows nothing: its instance is never set, and no overlay "
+                           "carries it"},
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
                                "replays an animation from a baked texture, so no scene bakes one"},
         {"BackgroundSizeController",

@@ -2,10 +2,14 @@
 
 #include "core/util/KLogger.h"
 #include "core/scene/FPSMeter.h"
+#include "devtools/loggers/BarGraph.h"
+#include "devtools/loggers/Loggers.h"
+#include "devtools/loggers/Ping.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/PlayerCheats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/scene/MatchScene.h"
@@ -47,6 +51,13 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     panel->NextNoCDLabel = child("NextNoCDLabel").AddComponent<Engine::Text>();
     panel->AutoPilotLabel = child("AutoPilotLabel").AddComponent<Engine::Text>();
     panel->JoystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>();
+    Engine::GameObject& ping = child("Ping");
+    ping.AddComponent<Engine::RectTransform>();
+    ping.AddComponent<BarGraph>();
+    ping.AddComponent<Ping>();
+    panel->PingDisplay = &ping;
+    // The buttons' object stays hidden until the scene shows the panel.
+    child("Buttons").AddComponent<Cheat>();
     return *panel;
 }
 
@@ -57,6 +68,7 @@ void DeveloperMatch::AddToScene() {
     MatchScene::RegisterTemplates(avatar);
     if (MatchScene::HasPlayerAtDevice()) {
         BuildCheatsPanel();
+        InstallLoggers();
     }
     if (AllowCommandsRequested() && !MatchServices::Current().AllowDeveloperCommands) {
         MatchServices::Current().AllowDeveloperCommands = true;
