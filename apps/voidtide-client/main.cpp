@@ -11,9 +11,11 @@
 
 int main(int argc, char** argv) {
     VT::DedicatedServer::BattleContent content = VT::MatchScene::BuildBattleScene;
+    VT::Application::TransportComponents application = VT::MatchScene::AddApplicationComponents;
 #if VT_DEVTOOLS
     content = VT::DevTools::DeveloperMatch::Wrap(std::move(content));
+    application = VT::DevTools::DeveloperMatch::WrapApplication(std::move(application));
 #endif
-    return VT::RunClient(std::vector<std::string>(argv + 1, argv + argc), VT::MatchScene::AddApplicationComponents,
-                         content, VT::Platform::AssembleClientLayers);
+    return VT::RunClient(std::vector<std::string>(argv + 1, argv + argc), application, content,
+                         VT::Platform::AssembleClientLayers);
 }

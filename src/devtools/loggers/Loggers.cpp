@@ -25,6 +25,9 @@ VT_DESCRIBE(EventSystemLogger) {
 
 VT_DESCRIBE(SoundsLogger) {
     t.Field<&SoundsLogger::_instance>("Instance").Private();
+    // The developer options switch it by message.
+    t.Method<&SoundsLogger::Enable>("Enable");
+    t.Method<&SoundsLogger::Disable>("Disable");
 }
 
 namespace {

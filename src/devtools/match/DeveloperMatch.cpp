@@ -7,6 +7,7 @@
 #include "devtools/loggers/Ping.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/PlayerCheats.h"
+#include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +35,17 @@ DedicatedServer::BattleContent DeveloperMatch::Wrap(DedicatedServer::BattleConte
         AddToScene();
     };
 }
+
+Application::TransportComponents DeveloperMatch::WrapApplication(Application::TransportComponents base) {
+    return [base = std::move(base)](Engine::GameObject& root) {
+        if (base) {
+            base(root);
+        }
+        AddApplicationParts(root);
+    };
+}
+
+void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) { root.AddComponent<DebugPanelCheatsHelper>(); }
 
 Cheats& DeveloperMatch::BuildCheatsPanel() {
     Engine::GameObject& root = Engine::GameObject::Create("Cheats");

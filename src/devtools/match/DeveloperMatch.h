@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/Application.h"
 #include "app/DedicatedServer.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace VT {
 class Cheats;
@@ -20,6 +25,9 @@ public:
     static bool AllowCommandsRequested();
     // The content with the developer parts added after it.
     static DedicatedServer::BattleContent Wrap(DedicatedServer::BattleContent base);
+    // A client's application object with the developer options' helper added after the base's parts.
+    static Application::TransportComponents WrapApplication(Application::TransportComponents base);
+    static void AddApplicationParts(Engine::GameObject& root);
     // In the current world, after its scene's content: the avatar's template with the cheats, and the switch.
     static void AddToScene();
     // On a device: the match cheat panel with its frame-rate meter and labels, over the scene's HUD.
