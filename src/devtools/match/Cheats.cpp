@@ -43,6 +43,13 @@ template <class T> T* OnMyAvatar() {
     return my ? my->GetComponent<T>() : nullptr;
 }
 
+// One of the local avatar's cheat commands, when there is an avatar.
+void SendFromMyAvatar(void (PlayerCheats::*send)()) {
+    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
+        (cheats->*send)();
+    }
+}
+
 std::vector<SessionAvatar*> SessionBots() {
     GameSession* session = GameSession::Instance();
     return session ? session->SessionPlayers().Bots() : std::vector<SessionAvatar*>{};
@@ -139,11 +146,7 @@ void Cheats::AutoPilotEnableDisable() {
     }
 }
 
-void Cheats::StartGame() {
-    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
-        cheats->ForceStartGame();
-    }
-}
+void Cheats::StartGame() { SendFromMyAvatar(&PlayerCheats::ForceStartGame); }
 
 void Cheats::EndGame() {
     if (PlayerController* controller = PlayerController::My()) {
@@ -241,35 +244,15 @@ void Cheats::AddBot(bool isIdle) {
     }
 }
 
-void Cheats::SpawnRune() {
-    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
-        cheats->SpawnRune();
-    }
-}
+void Cheats::SpawnRune() { SendFromMyAvatar(&PlayerCheats::SpawnRune); }
 
-void Cheats::ResetLastChance() {
-    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
-        cheats->ResetLastChance();
-    }
-}
+void Cheats::ResetLastChance() { SendFromMyAvatar(&PlayerCheats::ResetLastChance); }
 
-void Cheats::FullHPForAll() {
-    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
-        cheats->FullHPForAll();
-    }
-}
+void Cheats::FullHPForAll() { SendFromMyAvatar(&PlayerCheats::FullHPForAll); }
 
-void Cheats::ToggleAI() {
-    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
-        cheats->ToggleAI();
-    }
-}
+void Cheats::ToggleAI() { SendFromMyAvatar(&PlayerCheats::ToggleAI); }
 
-void Cheats::MaxRatingForBots() {
-    if (auto* cheats = OnMyAvatar<PlayerCheats>()) {
-        cheats->MaxRatingForBots();
-    }
-}
+void Cheats::MaxRatingForBots() { SendFromMyAvatar(&PlayerCheats::MaxRatingForBots); }
 
 void Cheats::DisableHexSystem() {
     RingHexSystemModel* rings = RingHexSystemModel::Instance();
