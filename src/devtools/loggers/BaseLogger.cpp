@@ -5,7 +5,9 @@
 
 namespace VT::DevTools {
 
-void BaseLogger::SetActive() { SetActive(!IsActive); }
+void BaseLogger::SetActive() {
+    SetActive(!IsActive);
+}
 
 void BaseLogger::SetActive(bool active) {
     IsActive = active;

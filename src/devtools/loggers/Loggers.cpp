@@ -47,7 +47,9 @@ template <class T> bool BecomeInstance(T& logger, Engine::Ref<T>& instance, cons
 
 } // namespace
 
-void EventSystemLogger::OnCreated() { BecomeInstance(*this, *_instance, "EventSystemLogger"); }
+void EventSystemLogger::OnCreated() {
+    BecomeInstance(*this, *_instance, "EventSystemLogger");
+}
 
 void EventSystemLogger::OnDestroyed() {
     if (Instance() == this) {
@@ -79,7 +81,9 @@ void EventSystemLogger::Update() {
     ShowInfo(selected->name(), parent ? parent->gameObject().name() : "-");
 }
 
-void SoundsLogger::OnCreated() { BecomeInstance(*this, *_instance, "SoundsLogger"); }
+void SoundsLogger::OnCreated() {
+    BecomeInstance(*this, *_instance, "SoundsLogger");
+}
 
 void SoundsLogger::OnDestroyed() {
     if (Instance() == this) {
@@ -121,7 +125,9 @@ void InstallLoggers() {
     }
 }
 
-void Cheat::Awake() { gameObject().SetActive(false); }
+void Cheat::Awake() {
+    gameObject().SetActive(false);
+}
 
 void Cheat::Update() {
     if (gameObject().activeSelf()) {

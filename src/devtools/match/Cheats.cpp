@@ -109,8 +109,12 @@ void Cheats::ResetFPS() {
     }
 }
 
-void Cheats::ShowPing() { Flip(PingDisplay); }
-void Cheats::ShowDistance() { Flip(DistanceDisplay); }
+void Cheats::ShowPing() {
+    Flip(PingDisplay);
+}
+void Cheats::ShowDistance() {
+    Flip(DistanceDisplay);
+}
 
 void Cheats::NextNoCD() {
     Hud::JoystickGroupView* group = JoystickGroup.Get();
@@ -133,7 +137,9 @@ void Cheats::ToggleBotTargets() {
     DisplayBotsTargetsChanged().Invoke();
 }
 
-void Cheats::ToggleDebugSyncTransform() { DebugSyncTransform = !DebugSyncTransform; }
+void Cheats::ToggleDebugSyncTransform() {
+    DebugSyncTransform = !DebugSyncTransform;
+}
 
 void Cheats::AutoPilotEnableDisable() {
     if (!Player::My()) {
@@ -146,7 +152,9 @@ void Cheats::AutoPilotEnableDisable() {
     }
 }
 
-void Cheats::StartGame() { SendFromMyAvatar(&PlayerCheats::ForceStartGame); }
+void Cheats::StartGame() {
+    SendFromMyAvatar(&PlayerCheats::ForceStartGame);
+}
 
 void Cheats::EndGame() {
     if (PlayerController* controller = PlayerController::My()) {
@@ -229,11 +237,21 @@ void Cheats::AddModifierToSelf(const char* modifierId) {
     }
 }
 
-void Cheats::GetModifierRageRune() { AddModifierToSelf(RageRune); }
-void Cheats::GetModifierVitalityRune() { AddModifierToSelf(VitalityRune); }
-void Cheats::GetModifierHasteRune() { AddModifierToSelf(HasteRune); }
-void Cheats::GetModifierMysteryRune() { AddModifierToSelf(MysteryRune); }
-void Cheats::GetModifierCurse() { AddModifierToSelf(Curse); }
+void Cheats::GetModifierRageRune() {
+    AddModifierToSelf(RageRune);
+}
+void Cheats::GetModifierVitalityRune() {
+    AddModifierToSelf(VitalityRune);
+}
+void Cheats::GetModifierHasteRune() {
+    AddModifierToSelf(HasteRune);
+}
+void Cheats::GetModifierMysteryRune() {
+    AddModifierToSelf(MysteryRune);
+}
+void Cheats::GetModifierCurse() {
+    AddModifierToSelf(Curse);
+}
 
 void Cheats::AddBot(bool isIdle) {
     auto* cheats = OnMyAvatar<PlayerCheats>();
@@ -244,15 +262,25 @@ void Cheats::AddBot(bool isIdle) {
     }
 }
 
-void Cheats::SpawnRune() { SendFromMyAvatar(&PlayerCheats::SpawnRune); }
+void Cheats::SpawnRune() {
+    SendFromMyAvatar(&PlayerCheats::SpawnRune);
+}
 
-void Cheats::ResetLastChance() { SendFromMyAvatar(&PlayerCheats::ResetLastChance); }
+void Cheats::ResetLastChance() {
+    SendFromMyAvatar(&PlayerCheats::ResetLastChance);
+}
 
-void Cheats::FullHPForAll() { SendFromMyAvatar(&PlayerCheats::FullHPForAll); }
+void Cheats::FullHPForAll() {
+    SendFromMyAvatar(&PlayerCheats::FullHPForAll);
+}
 
-void Cheats::ToggleAI() { SendFromMyAvatar(&PlayerCheats::ToggleAI); }
+void Cheats::ToggleAI() {
+    SendFromMyAvatar(&PlayerCheats::ToggleAI);
+}
 
-void Cheats::MaxRatingForBots() { SendFromMyAvatar(&PlayerCheats::MaxRatingForBots); }
+void Cheats::MaxRatingForBots() {
+    SendFromMyAvatar(&PlayerCheats::MaxRatingForBots);
+}
 
 void Cheats::DisableHexSystem() {
     RingHexSystemModel* rings = RingHexSystemModel::Instance();
@@ -270,7 +298,9 @@ void Cheats::DisableHexSystem() {
     rings->ToggleHexSystem();
 }
 
-void Cheats::OnHexSystemToggled(bool on) { SetLabel(HexSystemLabel, on ? "Hex system off" : "Hex system on"); }
+void Cheats::OnHexSystemToggled(bool on) {
+    SetLabel(HexSystemLabel, on ? "Hex system off" : "Hex system on");
+}
 
 void Cheats::ToggleAICheat() {
     for (SessionAvatar* bot : SessionBots()) {

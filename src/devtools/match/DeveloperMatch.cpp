@@ -1,7 +1,7 @@
 #include "devtools/match/DeveloperMatch.h"
 
-#include "core/util/KLogger.h"
 #include "core/scene/FPSMeter.h"
+#include "core/util/KLogger.h"
 #include "devtools/loggers/BarGraph.h"
 #include "devtools/loggers/Loggers.h"
 #include "devtools/loggers/Ping.h"
@@ -45,7 +45,9 @@ Application::TransportComponents DeveloperMatch::WrapApplication(Application::Tr
     };
 }
 
-void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) { root.AddComponent<DebugPanelCheatsHelper>(); }
+void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) {
+    root.AddComponent<DebugPanelCheatsHelper>();
+}
 
 Cheats& DeveloperMatch::BuildCheatsPanel() {
     Engine::GameObject& root = Engine::GameObject::Create("Cheats");

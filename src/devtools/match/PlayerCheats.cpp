@@ -73,15 +73,33 @@ void PlayerCheats::ForceStartGame() {
     }
 }
 
-void PlayerCheats::SpawnBot(bool isIdle) { SendCommand(&PlayerCheats::CmdSpawnBot, isIdle); }
-void PlayerCheats::SpawnRune() { SendCommand(&PlayerCheats::CmdSpawnRune); }
-void PlayerCheats::ResetLastChance() { SendCommand(&PlayerCheats::CmdResetLastChance); }
-void PlayerCheats::FullHPForAll() { SendCommand(&PlayerCheats::CmdFullHPForAll); }
-void PlayerCheats::ToggleAI() { SendCommand(&PlayerCheats::CmdToggleAI); }
-void PlayerCheats::ToggleRingHex() { SendCommand(&PlayerCheats::CmdToggleRingHex); }
-void PlayerCheats::MaxRatingForBots() { SendCommand(&PlayerCheats::CmdMaxRatingForBots); }
-void PlayerCheats::ForceEndGame() { SendCommand(&PlayerCheats::CmdForceEndGame); }
-void PlayerCheats::Suicide() { SendCommand(&PlayerCheats::CmdSuicide); }
+void PlayerCheats::SpawnBot(bool isIdle) {
+    SendCommand(&PlayerCheats::CmdSpawnBot, isIdle);
+}
+void PlayerCheats::SpawnRune() {
+    SendCommand(&PlayerCheats::CmdSpawnRune);
+}
+void PlayerCheats::ResetLastChance() {
+    SendCommand(&PlayerCheats::CmdResetLastChance);
+}
+void PlayerCheats::FullHPForAll() {
+    SendCommand(&PlayerCheats::CmdFullHPForAll);
+}
+void PlayerCheats::ToggleAI() {
+    SendCommand(&PlayerCheats::CmdToggleAI);
+}
+void PlayerCheats::ToggleRingHex() {
+    SendCommand(&PlayerCheats::CmdToggleRingHex);
+}
+void PlayerCheats::MaxRatingForBots() {
+    SendCommand(&PlayerCheats::CmdMaxRatingForBots);
+}
+void PlayerCheats::ForceEndGame() {
+    SendCommand(&PlayerCheats::CmdForceEndGame);
+}
+void PlayerCheats::Suicide() {
+    SendCommand(&PlayerCheats::CmdSuicide);
+}
 
 void PlayerCheats::ForceStartGameOnServer() {
     if (!ServerGuard(&PlayerCheats::ForceStartGameOnServer)) {
@@ -132,7 +150,8 @@ void PlayerCheats::CmdFullHPForAll() {
     }
     for (DamageAgent* agent : Engine::Object::FindObjectsOfType<DamageAgent>()) {
         if (agent->IsAlive()) {
-            agent->Heal(agent->AsNetId(), FullHeal, Gameplay::Model::HealSource::AbilityModifier, FullHealSourceId, false);
+            agent->Heal(agent->AsNetId(), FullHeal, Gameplay::Model::HealSource::AbilityModifier, FullHealSourceId,
+                        false);
         }
     }
 }

@@ -6,7 +6,9 @@
 
 namespace VT {
 
-void CheatEnabler::Start() { StartCoroutine(Observe()); }
+void CheatEnabler::Start() {
+    StartCoroutine(Observe());
+}
 
 Engine::Task<> CheatEnabler::Observe() {
     Engine::WaitUntil profile([] { return Profile::Instance() && Profile::Instance()->CurrentProfile(); });

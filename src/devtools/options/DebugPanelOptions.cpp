@@ -26,7 +26,9 @@ bool Send(const char* object, std::string_view message) {
     return true;
 }
 
-void Store(std::string_view key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
+void Store(std::string_view key, bool value) {
+    PlayerPrefs::SetInt(key, value ? 1 : 0);
+}
 
 } // namespace
 
@@ -35,7 +37,9 @@ DebugPanelOptions& DebugPanelOptions::Current() {
     return current;
 }
 
-bool DebugPanelOptions::IsOn(std::string_view key, int defaultValue) { return PlayerPrefs::GetInt(key, defaultValue) == 1; }
+bool DebugPanelOptions::IsOn(std::string_view key, int defaultValue) {
+    return PlayerPrefs::GetInt(key, defaultValue) == 1;
+}
 
 void DebugPanelOptions::ShowLogs(bool value) {
     if (!value) {
@@ -43,27 +47,45 @@ void DebugPanelOptions::ShowLogs(bool value) {
     }
 }
 
-bool DebugPanelOptions::WrongEndpointEnabled() const { return IsOn(PREF_KEY); }
+bool DebugPanelOptions::WrongEndpointEnabled() const {
+    return IsOn(PREF_KEY);
+}
 
 void DebugPanelOptions::WrongEndpointEnabled(bool value) {
     Store(PREF_KEY, value);
     Send(ApplicationObject, value ? "EnableWrongEndpoint" : "DisableWrongEndpoint");
 }
 
-bool DebugPanelOptions::UseClanForge() const { return IsOn(MATCHMAKING_BACKEND_KEY); }
-void DebugPanelOptions::UseClanForge(bool value) { Store(MATCHMAKING_BACKEND_KEY, value); }
-bool DebugPanelOptions::ShowAnnoyingLogs() const { return IsOn(SHOW_ANNOYING_LOGS); }
-void DebugPanelOptions::ShowAnnoyingLogs(bool value) { Store(SHOW_ANNOYING_LOGS, value); }
-bool DebugPanelOptions::UseReconnect() const { return IsOn(MATCHMAKING_RECONNECT_KEY, 1); }
-void DebugPanelOptions::UseReconnect(bool value) { Store(MATCHMAKING_RECONNECT_KEY, value); }
-int DebugPanelOptions::PreferredRegion() const { return PlayerPrefs::GetInt(PREFERRED_REGION, 0); }
+bool DebugPanelOptions::UseClanForge() const {
+    return IsOn(MATCHMAKING_BACKEND_KEY);
+}
+void DebugPanelOptions::UseClanForge(bool value) {
+    Store(MATCHMAKING_BACKEND_KEY, value);
+}
+bool DebugPanelOptions::ShowAnnoyingLogs() const {
+    return IsOn(SHOW_ANNOYING_LOGS);
+}
+void DebugPanelOptions::ShowAnnoyingLogs(bool value) {
+    Store(SHOW_ANNOYING_LOGS, value);
+}
+bool DebugPanelOptions::UseReconnect() const {
+    return IsOn(MATCHMAKING_RECONNECT_KEY, 1);
+}
+void DebugPanelOptions::UseReconnect(bool value) {
+    Store(MATCHMAKING_RECONNECT_KEY, value);
+}
+int DebugPanelOptions::PreferredRegion() const {
+    return PlayerPrefs::GetInt(PREFERRED_REGION, 0);
+}
 
 void DebugPanelOptions::PreferredRegion(int value) {
     PlayerPrefs::SetInt(PREFERRED_REGION, value);
     PlayerPrefs::Save();
 }
 
-bool DebugPanelOptions::IgnoreBuildOutdated() const { return PlayerPrefs::GetInt(IGNORE_BUILD_OUTDATE, 0) > 0; }
+bool DebugPanelOptions::IgnoreBuildOutdated() const {
+    return PlayerPrefs::GetInt(IGNORE_BUILD_OUTDATE, 0) > 0;
+}
 
 void DebugPanelOptions::IgnoreBuildOutdated(bool value) {
     Store(IGNORE_BUILD_OUTDATE, value);
@@ -75,7 +97,9 @@ void DebugPanelOptions::DebugRequestQueue(bool value) {
     Send("RequestQueue", value ? "EnableLog" : "DisableLog");
 }
 
-bool DebugPanelOptions::SoundsLoggerEnabled() const { return IsOn(SOUND_LOGGER); }
+bool DebugPanelOptions::SoundsLoggerEnabled() const {
+    return IsOn(SOUND_LOGGER);
+}
 
 void DebugPanelOptions::SoundsLoggerEnabled(bool value) {
     Store(SOUND_LOGGER, value);
@@ -83,7 +107,9 @@ void DebugPanelOptions::SoundsLoggerEnabled(bool value) {
     Send("SoundsLogger", value ? "Enable" : "Disable");
 }
 
-bool DebugPanelOptions::KStatsEventQuickSend() const { return IsOn(KSTATS_SENDING_QUICK_KEY); }
+bool DebugPanelOptions::KStatsEventQuickSend() const {
+    return IsOn(KSTATS_SENDING_QUICK_KEY);
+}
 
 void DebugPanelOptions::KStatsEventQuickSend(bool value) {
     Store(KSTATS_SENDING_QUICK_KEY, value);
@@ -91,9 +117,15 @@ void DebugPanelOptions::KStatsEventQuickSend(bool value) {
     Send(ApplicationObject, value ? "FastKStats" : "SlowKStats");
 }
 
-void DebugPanelOptions::ResetWeakDevicesCheck() { PlayerPrefs::SetInt(WEAK_DEVICE_CONFIRMED, 0); }
-void DebugPanelOptions::Restart() { Send(ApplicationObject, "ResetAll"); }
-void DebugPanelOptions::TryCreateWeakDevicesWindow() { Send("Bootloader", "TryCreate"); }
+void DebugPanelOptions::ResetWeakDevicesCheck() {
+    PlayerPrefs::SetInt(WEAK_DEVICE_CONFIRMED, 0);
+}
+void DebugPanelOptions::Restart() {
+    Send(ApplicationObject, "ResetAll");
+}
+void DebugPanelOptions::TryCreateWeakDevicesWindow() {
+    Send("Bootloader", "TryCreate");
+}
 
 void DebugPanelOptions::CreateWeakDevicesWindow() {
     // The window's owner may be gone (another scene): a missing target is reported, not assumed.
@@ -112,9 +144,15 @@ void DebugPanelOptions::LaunchPpToS() {
     loadings->SendMessage("ForceShowPPToSForDebug", Engine::Any(-1), Engine::SendMessageOptions::DontRequireReceiver);
 }
 
-void DebugPanelOptions::ResetCardRequestTimer() { Send(ApplicationObject, "ResetCardRequestTimer"); }
-void DebugPanelOptions::CrashServer() { Send(ApplicationObject, "CrashServer"); }
-void DebugPanelOptions::ResetProfileProgress() { Send(ApplicationObject, "ResetProfileProgress"); }
+void DebugPanelOptions::ResetCardRequestTimer() {
+    Send(ApplicationObject, "ResetCardRequestTimer");
+}
+void DebugPanelOptions::CrashServer() {
+    Send(ApplicationObject, "CrashServer");
+}
+void DebugPanelOptions::ResetProfileProgress() {
+    Send(ApplicationObject, "ResetProfileProgress");
+}
 
 VT_DESCRIBE(DebugPanelCheatsHelper) {
     VT_METHOD(EnableWrongEndpoint);
@@ -127,7 +165,9 @@ std::string DebugPanelCheatsHelper::WrongHost() {
     return host && *host ? host : DefaultWrongHost;
 }
 
-bool DebugPanelCheatsHelper::IsSet() { return DebugPanelOptions::IsOn(DebugPanelOptions::PREF_KEY); }
+bool DebugPanelCheatsHelper::IsSet() {
+    return DebugPanelOptions::IsOn(DebugPanelOptions::PREF_KEY);
+}
 
 void DebugPanelCheatsHelper::Awake() {
     _prevEndpoint = DefaultEndpoint::Endpoint();

@@ -1,9 +1,9 @@
 // The developer overlays in a world on the manual clock: the loggers' five-second lines under their one
 // countdown, their switching and single instances, the bar graph's geometry and the hidden-object marker.
 
+#include "devtools/loggers/Loggers.h"
 #include "app/audio/AudioEvent.h"
 #include "devtools/loggers/BarGraph.h"
-#include "devtools/loggers/Loggers.h"
 #include "devtools/loggers/Ping.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -107,9 +107,8 @@ TEST_F(LoggersTest, TheInterfaceLoggerShowsTheSelectedObjectWithItsParentOnce) {
     EventSystemLogger& logger = *EventSystemLogger::Instance();
     logger.ShowInfo("Play", "Menu");
     logger.ShowInfo("a line");
-    EXPECT_EQ(Lines(logger),
-              (std::vector<std::string>{std::string(EventSystemLogger::SceneObjectLabel) + "Play. Parent: Menu",
-                                        "a line"}));
+    EXPECT_EQ(Lines(logger), (std::vector<std::string>{
+                                 std::string(EventSystemLogger::SceneObjectLabel) + "Play. Parent: Menu", "a line"}));
 }
 
 struct Quad {
@@ -155,12 +154,35 @@ TEST_F(LoggersTest, TheBarGraphDrawsEachSetsBarsSideBySideScaledToTheLargestValu
     EXPECT_FLOAT_EQ(QuadsOf(*graph)[0].Bottom, -25);
 }
 
+TEST_F(LoggersTest, OverlappingBarsStepUpAndRightBySpacingWithinTheirSet) {
+    Engine::GameObject& object = Engine::GameObject::Create("Graph");
+    auto* rect = object.AddComponent<Engine::RectTransform>();
+    rect->setSizeDelta({100, 50});
+    rect->setPivot({0, 0});
+    auto* graph = object.AddComponent<BarGraph>();
+    graph->BarSetAlignment = BarSetAlignments::Overlap;
+    graph->Bars = {{"first", Engine::Color::red, {1, 2}}, {"second", Engine::Color::blue, {2}}};
+    graph->Rebuild();
+    // Bars 48 - 4 = 44 wide, each less 4 high; the set starts 4 up and each next bar 4 right and 4 down.
+    const std::vector<Quad> quads = QuadsOf(*graph);
+    ASSERT_EQ(quads.size(), 3U);
+    const float expected[3][4] = {{0, 4, 44, 21}, {4, 0, 44, 46}, {52, 4, 44, 46}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(quads[i].Left, expected[i][0]) << i;
+        EXPECT_FLOAT_EQ(quads[i].Bottom, expected[i][1]) << i;
+        EXPECT_FLOAT_EQ(quads[i].Width, expected[i][2]) << i;
+        EXPECT_FLOAT_EQ(quads[i].Height, expected[i][3]) << i;
+    }
+}
+
 TEST_F(LoggersTest, ABarGraphWithoutBarsValuesOrAnyNonZeroValueDrawsNothing) {
     Engine::GameObject& object = Engine::GameObject::Create("Graph");
     object.AddComponent<Engine::RectTransform>()->setSizeDelta({100, 50});
     auto* graph = object.AddComponent<BarGraph>();
     const std::vector<std::vector<Bar>> cases = {
-        {}, {{"empty", Engine::Color::red, {}}}, {{"zeros", Engine::Color::red, {0, 0}}, {"zero", Engine::Color::blue, {0}}}};
+        {},
+        {{"empty", Engine::Color::red, {}}},
+        {{"zeros", Engine::Color::red, {0, 0}}, {"zero", Engine::Color::blue, {0}}}};
     for (const auto& bars : cases) {
         graph->Bars = {{"old", Engine::Color::red, {1}}};
         graph->Rebuild();
@@ -169,6 +191,13 @@ TEST_F(LoggersTest, ABarGraphWithoutBarsValuesOrAnyNonZeroValueDrawsNothing) {
         graph->Rebuild();
         EXPECT_TRUE(graph->Vertices().empty()) << bars.size();
         EXPECT_TRUE(graph->Triangles().empty());
+    }
+    // The largest value counts as zero below a millionth.
+    for (const auto& [largest, drawn] :
+         std::vector<std::pair<float, bool>>{{5e-7F, false}, {1e-6F, true}, {2e-6F, true}}) {
+        graph->Bars = {{"small", Engine::Color::red, {largest}}};
+        graph->Rebuild();
+        EXPECT_EQ(!graph->Vertices().empty(), drawn) << largest;
     }
 }
 

@@ -71,7 +71,8 @@ struct CheatsPanelTest : ::testing::Test, SceneMatchTest::SceneMatch {
         });
     }
     bool GodlikeOnServer() {
-        return On(*server, [] { return dynamic_cast<DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->IsGodlike.Get(); });
+        return On(*server,
+                  [] { return dynamic_cast<DamageAgent*>(AvatarOf("u1")->DamageAgent.Get())->IsGodlike.Get(); });
     }
 };
 
@@ -143,8 +144,8 @@ TEST_F(CheatsPanelTest, TheGodlikeButtonAsksForTheOppositeAndLabelsWhatItReadsAt
     ASSERT_TRUE(StepUntil([&] { return !GodlikeOnServer(); }, 600)) << "the spawn's protection ends";
     Step(3);
     // Read before the server's answer arrives: "On" while the avatar is not yet godlike.
-    for (const auto& [godlike, label] : std::vector<std::pair<bool, std::string>>{{true, "Godlike\nOn"},
-                                                                                  {false, "Godlike\nOff"}}) {
+    for (const auto& [godlike, label] :
+         std::vector<std::pair<bool, std::string>>{{true, "Godlike\nOn"}, {false, "Godlike\nOff"}}) {
         Press([](Cheats& panel) { panel.EnableDisableGodlike(); });
         EXPECT_EQ(On(*client, [] { return Cheats::Instance()->GodlikeLabel->text(); }), label);
         Step(5);

@@ -2,9 +2,9 @@
 // and two clients, each in its own world on the manual clock over the in-process loopback. A remote client's
 // cheats change nothing while the server allows no developer commands, and act once it does.
 
-#include "devtools/match/DeveloperMatch.h"
-#include "data/records/BotRecords.h"
 #include "devtools/match/PlayerCheats.h"
+#include "data/records/BotRecords.h"
+#include "devtools/match/DeveloperMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
@@ -27,8 +27,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -113,7 +113,8 @@ struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
             session->TimeFrozen = true;
             for (const char* user : {"u1", "u2"}) {
                 auto* agent = dynamic_cast<DamageAgent*>(AvatarOf(user)->DamageAgent.Get());
-                agent->OnDamageReceived.Subscribe([this](const Gameplay::Model::AttackData& hit) { hits.push_back(hit); });
+                agent->OnDamageReceived.Subscribe(
+                    [this](const Gameplay::Model::AttackData& hit) { hits.push_back(hit); });
                 agent->OnHealReceived.Subscribe([this](Gameplay::Model::HealData heal) { heals.push_back(heal); });
             }
         });
@@ -150,7 +151,9 @@ struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
     }
 
     // The sender's own parts, on its client.
-    PlayerCheats& Cheats() { return *On(*first, [] { return Player::My()->GetComponent<PlayerCheats>(); }); }
+    PlayerCheats& Cheats() {
+        return *On(*first, [] { return Player::My()->GetComponent<PlayerCheats>(); });
+    }
     std::uint32_t NetIdOf(const std::string& userId) {
         return On(*server, [&] { return AvatarOf(userId)->AsNetId(); });
     }
@@ -176,10 +179,13 @@ struct PlayerCheatsTest : ::testing::Test, SceneMatchTest::SceneMatch {
             {"bots' maximum rating", [](Player& p) { p.GetComponent<PlayerCheats>()->MaxRatingForBots(); }},
             {"godlike", [](Player& p) { p.GetComponent<Commander>()->CallCmdSetIsGodlike(true); }},
             {"attack other", [other](Player& p) { p.GetComponent<Commander>()->CallCmdAttackOther(other, 100); }},
-            {"no swap", [](Player& p) { p.GetComponent<Gameplay::Model::AbilitiesBehaviour>()->ToggleSwapAbilities(); }},
+            {"no swap",
+             [](Player& p) { p.GetComponent<Gameplay::Model::AbilitiesBehaviour>()->ToggleSwapAbilities(); }},
             {"mana rate", [](Player& p) { p.GetComponent<ManaBehaviour>()->CallCmdSetManaRegenRate(3.0F); }},
             {"add modifier",
-             [](Player& p) { p.GetComponent<Gameplay::Model::ModifiersBehaviour>()->AskAddModifier("300028", p.AsNetId()); }},
+             [](Player& p) {
+                 p.GetComponent<Gameplay::Model::ModifiersBehaviour>()->AskAddModifier("300028", p.AsNetId());
+             }},
             {"controller's force end", [](Player&) { PlayerController::My()->ForceEndGame(); }},
             {"stop server", [](Player& p) { p.CrashServer(); }},
         };
@@ -332,14 +338,16 @@ TEST_F(PlayerCheatsTest, ACheatSentWhereNoClientIsActiveIsRefusedWithItsNameAndS
     On(*first, [] {
         Engine::LogCapture log;
         AvatarOf("u2")->GetComponent<PlayerCheats>()->SpawnBot(false);
-        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "Command CmdSpawnBot not sent: this client has no authority"));
+        EXPECT_TRUE(
+            log.Contains(Engine::LogLevel::Warning, "Command CmdSpawnBot not sent: this client has no authority"));
     });
     // A client that calls a command's body itself is not the server: the body's guard refuses to act on it.
     On(*first, [] {
         Engine::LogCapture log;
         Player::My()->GetComponent<PlayerCheats>()->ForceStartGameOnServer();
-        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
-                                 "[Server] function 'void VT::PlayerCheats::ForceStartGameOnServer()' called on client"));
+        EXPECT_TRUE(
+            log.Contains(Engine::LogLevel::Warning,
+                         "[Server] function 'void VT::PlayerCheats::ForceStartGameOnServer()' called on client"));
     });
 }
 

@@ -1,8 +1,8 @@
 // The developer controls' switch of a menu scene against the signed-in profile's "cheats" flag, on the
 // manual clock.
 
-#include "data/profile/ProfileData.h"
 #include "devtools/menu/CheatEnabler.h"
+#include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"

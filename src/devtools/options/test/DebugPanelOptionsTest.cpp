@@ -1,8 +1,8 @@
 // The developer options over a preferences store of their own: how stored switches read, the wrong-endpoint
 // switch through the application object's helper, and the actions whose target objects may be missing.
 
-#include "backend/client/DefaultEndpoint.h"
 #include "devtools/options/DebugPanelOptions.h"
+#include "backend/client/DefaultEndpoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Paths.h"
@@ -54,7 +54,8 @@ TEST_F(DebugPanelOptionsTest, SwitchesReadOnOnlyForOneExceptTheOutdatedBuildsAbo
         SCOPED_TRACE(std::string(c.Key));
         PlayerPrefs::DeleteKey(c.Key);
         EXPECT_EQ(c.Read(), c.Absent) << "never written";
-        for (const auto& [stored, on] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, c.Two}, {-1, false}}) {
+        for (const auto& [stored, on] :
+             std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, c.Two}, {-1, false}}) {
             PlayerPrefs::SetInt(c.Key, stored);
             EXPECT_EQ(c.Read(), on) << stored;
         }
