@@ -4,6 +4,7 @@
 #include "devtools/menu/CheatEnabler.h"
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/ManualRuntime.h"
@@ -16,10 +17,13 @@
 namespace VT {
 namespace {
 
-struct CheatEnablerTest : ::testing::Test, Testing::ManualRuntime {
+// Before the runtime, so it outlives the objects whose teardown still reports to it.
+struct Seen {
     std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
     std::vector<bool> calls;
+};
 
+struct CheatEnablerTest : ::testing::Test, Seen, Testing::ManualRuntime {
     void SetCheats(bool on) {
         DataContainers::ProfileData data;
         data.UserId = "u1";
@@ -28,9 +32,11 @@ struct CheatEnablerTest : ::testing::Test, Testing::ManualRuntime {
     }
     CheatEnabler& Enabler(Engine::GameObject& controls) {
         auto* enabler = Engine::GameObject::Create("Enabler").AddComponent<CheatEnabler>();
-        enabler->_changeAction = [this, &controls](bool on) {
+        enabler->_changeAction = [this, target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
             calls.push_back(on);
-            controls.SetActive(on);
+            if (Engine::GameObject* shown = target.Get()) {
+                shown->SetActive(on);
+            }
         };
         return *enabler;
     }
