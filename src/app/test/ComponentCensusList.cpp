@@ -69,9 +69,19 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        // Only in a developer build (VT_DEVTOOLS): on every avatar; the panel and its meter on a device's scene.
+        {"PlayerCheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddToScene"}},
+        {"Cheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"FPSMeter", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"BarGraph", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"Ping", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"Cheat", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
+        {"EventSystemLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
+        {"CheatEnabler", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
+        {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
-        {"TutorialAvatarsController",
-         {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
+        {"TutorialAvatarsController", {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
         {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Runner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},
@@ -299,7 +309,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"FPSMeter", {"Cheats", "the frame-rate meter that the match cheat panel's commands show, hide and reset"}},
         {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
         {"InfinityItemToShortProfileData",
@@ -322,6 +331,8 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
 
 const std::map<std::string, std::string>& WithoutAUser() {
     static const std::map<std::string, std::string> list = {
+        {"AnalyticLogger", "the developer tools' logger that shows nothing: its instance is never set, and no overlay "
+                           "carries it"},
         {"AnimationToTexture", "vertex animation baking, for set-ups made in the scene editor: no built material "
                                "replays an animation from a baked texture, so no scene bakes one"},
         {"BackgroundSizeController",

@@ -159,7 +159,7 @@ ScenePeer& SceneMatch::MakeWorld(const std::string& name) {
     auto peer = std::make_unique<ScenePeer>();
     peer->Name = name;
     peer->World = std::make_unique<Engine::World>(std::make_shared<Engine::ManualClock>(), name, _seed);
-    DedicatedServer::BattleContent content = MatchScene::BuildBattleScene;
+    DedicatedServer::BattleContent content = _content ? _content : MatchScene::BuildBattleScene;
     if (name == ServerName && _serverContent) {
         content = _serverContent;
     }

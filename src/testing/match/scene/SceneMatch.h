@@ -110,6 +110,9 @@ public:
     // The battle content the dedicated server's world registers from now on (the match's own unless set): the
     // program's, where it adds more than the match.
     void SetServerContent(DedicatedServer::BattleContent content) { _serverContent = std::move(content); }
+    // The battle content every world made from now on registers (a server's own, where set, comes first): a
+    // program's build that adds to the scene on every peer.
+    void SetContent(DedicatedServer::BattleContent content) { _content = std::move(content); }
     // The dedicated server, started from its command line.
     ScenePeer& Server(const std::vector<std::string>& args, Network network = Network::Loopback);
     // A client with a profile of this user id and the built-in networking settings, connecting to the port.
@@ -179,6 +182,7 @@ private:
     Engine::NetworkManager::TransportFactory Factory(ScenePeer& peer, Network network);
 
     DedicatedServer::BattleContent _serverContent;
+    DedicatedServer::BattleContent _content;
     Engine::LoopbackNetwork _network;
     // The simulated network and its clock, made with its first transport; the clock moves with every Step frame.
     std::shared_ptr<Engine::ManualClock> _simulationClock = std::make_shared<Engine::ManualClock>();

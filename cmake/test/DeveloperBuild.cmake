@@ -1,0 +1,68 @@
+# What the programs of a tree hold of the developer tools. Without them (DEVTOOLS off) a program and the
+# vt_ libraries it loads carry none of their names and not the name of the developer-command switch, so no
+# setting can turn the gate on; only the menu markers of src/devtools (chests, league) are linked; and no
+# code outside the tools and tests sets the gate. With them, the programs carry the tools.
+#   cmake -DDEVTOOLS=ON|OFF -DPROGRAMS="a|b" -DSOURCE=<src dir> -P DeveloperBuild.cmake
+string(REPLACE "|" ";" programs "${PROGRAMS}")
+# The support-gift harness by its mangled name: the menu's own "GetSupportGifts" is no tool.
+set(names PlayerCheats VT_DEV_ALLOW_COMMANDS DevTools12SupportGifts MockedBuySystem)
+
+set(files "")
+set(devtools_libs "")
+foreach(program ${programs})
+    list(APPEND files ${program})
+    execute_process(COMMAND ldd ${program} OUTPUT_VARIABLE loaded RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        continue() # a static program has nothing to list
+    endif()
+    string(REGEX MATCHALL "=> [^ ]*libvt_[^ ]*\\.so" libs "${loaded}")
+    foreach(lib ${libs})
+        string(REPLACE "=> " "" lib "${lib}")
+        list(APPEND files ${lib})
+        get_filename_component(base ${lib} NAME)
+        if(base MATCHES "^libvt_devtools_")
+            list(APPEND devtools_libs ${base})
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES files)
+list(REMOVE_DUPLICATES devtools_libs)
+
+set(found "")
+foreach(name ${names})
+    execute_process(COMMAND grep -l -a -F -e ${name} ${files} OUTPUT_VARIABLE holders)
+    string(STRIP "${holders}" holders)
+    if(holders)
+        list(APPEND found "${name} in ${holders}")
+    endif()
+endforeach()
+
+if(DEVTOOLS)
+    if(NOT found MATCHES "PlayerCheats" OR NOT found MATCHES "VT_DEV_ALLOW_COMMANDS")
+        message(FATAL_ERROR "a developer build's programs lack the tools: ${found}")
+    endif()
+    message(STATUS "developer build: ${found}")
+    return()
+endif()
+
+if(found)
+    string(REPLACE ";" "\n  " found "${found}")
+    message(FATAL_ERROR "a build without the developer tools carries them:\n  ${found}")
+endif()
+foreach(lib ${devtools_libs})
+    if(NOT lib MATCHES "^libvt_devtools_(chests|league)\\.so$")
+        message(FATAL_ERROR "a build without the developer tools links ${lib}")
+    endif()
+endforeach()
+# The gate is set only by the developer tools and by tests.
+file(GLOB_RECURSE sources ${SOURCE}/*.cpp ${SOURCE}/*.h)
+foreach(source ${sources})
+    if(source MATCHES "/test/|/testing/|/devtools/match/")
+        continue()
+    endif()
+    file(STRINGS ${source} setters REGEX "[.>]AllowDeveloperCommands *= *[^=]")
+    if(setters)
+        message(FATAL_ERROR "${source} sets the developer-command gate: ${setters}")
+    endif()
+endforeach()
+message(STATUS "no developer tools in ${PROGRAMS}; loaded of src/devtools: ${devtools_libs}")

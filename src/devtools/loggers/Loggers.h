@@ -1,0 +1,83 @@
+#pragma once
+
+#include "devtools/loggers/BaseLogger.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/Reflect.h"
+
+#include <string>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::DevTools {
+
+// The interface's selected object, each time it changes, while switched on.
+class EventSystemLogger : public BaseLogger {
+    VT_REFLECTABLE(EventSystemLogger);
+
+public:
+    static constexpr const char* SceneObjectLabel = "Selected: ";
+
+    static EventSystemLogger* Instance() { return _instance->Get(); }
+
+    void ShowInfo(const std::string& objectName, const std::string& parentName);
+    void ShowInfo(const std::string& text) { ShowLine(text); }
+
+protected:
+    void Update() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void ToggleLogger() override;
+
+private:
+    static Engine::PerWorld<Engine::Ref<EventSystemLogger>> _instance;
+    Engine::Ref<Engine::GameObject> _lastSelected;
+};
+
+// The path of every audio event that starts, while switched on.
+class SoundsLogger : public BaseLogger {
+    VT_REFLECTABLE(SoundsLogger);
+
+public:
+    // The scene object the developer options panel looks for.
+    static constexpr const char* ObjectName = "SoundsLogger";
+
+    static SoundsLogger* Instance() { return _instance->Get(); }
+
+    void ShowInfo(std::string path) { ShowLine(path); }
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void ToggleLogger() override;
+
+private:
+    static Engine::PerWorld<Engine::Ref<SoundsLogger>> _instance;
+    bool _subscribed = false;
+};
+
+// A logger that shows nothing.
+class AnalyticLogger : public BaseLogger {
+protected:
+    void OnCreated() override {}
+    void OnDestroyed() override {}
+    void ToggleLogger() override {}
+};
+
+// Keeps the object it sits on hidden.
+class Cheat : public Engine::MonoBehaviour {
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+} // namespace VT::DevTools
+
+namespace VT::DevTools {
+
+// The developer overlays of a device, made once and kept across scene loads: the interface and sounds
+// loggers (switched off) under one root, each on an object of its own name.
+void InstallLoggers();
+
+} // namespace VT::DevTools

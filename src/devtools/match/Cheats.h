@@ -1,0 +1,124 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/perworld/PerWorld.h"
+#include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
+
+#include <cstdint>
+#include <optional>
+
+class FPSMeter;
+
+namespace Engine {
+class GameObject;
+class Text;
+} // namespace Engine
+
+namespace VT {
+
+namespace Hud {
+class JoystickGroupView;
+}
+
+// The tester's in-match panel, one per scene: each button calls one operation. Most act on the local avatar or
+// through the avatar's cheat commands, which the match server obeys only where developer commands are allowed.
+class Cheats : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(Cheats);
+
+public:
+    static constexpr float NoCooldownTime = 0.1F;
+    static constexpr std::int32_t BotKillDamage = 99999;
+    static constexpr const char* RageRune = "300028";
+    static constexpr const char* VitalityRune = "300017";
+    static constexpr const char* HasteRune = "300014";
+    static constexpr const char* MysteryRune = "300021";
+    static constexpr const char* Curse = "300006";
+
+    // The live panel; a soft reset clears it.
+    static Cheats* Instance() { return _instance->Get(); }
+    // Read by the 3v3 battle test loop.
+    static bool& Test3v3Battles() { return *_test3v3Battles; }
+    // Raised after the bot-targets switch flips.
+    static Engine::Event<void()>& DisplayBotsTargetsChanged() { return *_displayBotsTargetsChanged; }
+
+    // What the scene sets.
+    Engine::Ref<Hud::JoystickGroupView> JoystickGroup;
+    Engine::Ref<Engine::Text> HexSystemLabel;
+    Engine::Ref<Engine::Text> GodlikeLabel;
+    Engine::Ref<Engine::Text> NextNoCDLabel;
+    Engine::Ref<Engine::Text> AutoPilotLabel;
+    Engine::Ref<FPSMeter> FpsMeter;
+    Engine::Ref<Engine::GameObject> PingDisplay;
+    Engine::Ref<Engine::GameObject> DistanceDisplay;
+    Engine::Ref<Engine::GameObject> AutoPilotPanel;
+
+    bool DebugSyncTransform = false;
+
+    // HUD and meters.
+    void ShowFPS();
+    void ResetFPS();
+    void ShowPing();
+    void ShowDistance();
+    void NextNoCD();
+    void ToggleBotTargets();
+    void ToggleDebugSyncTransform();
+    void AutoPilotEnableDisable();
+
+    // Match, avatar and bots.
+    void StartGame();
+    void EndGame();
+    void TakeDamage(int damage);
+    void CommitSuicide();
+    void BotKill();
+    void Kill1Bot();
+    void EnableDisableGodlike();
+    void DisableMovementWhilePushed();
+    void DontSwapAbilities();
+    void AccelerateManaRegeneration(float factor);
+    void GetModifierRageRune();
+    void GetModifierVitalityRune();
+    void GetModifierHasteRune();
+    void GetModifierMysteryRune();
+    void GetModifierCurse();
+    void AddBot(bool isIdle);
+    void SpawnRune();
+    void ResetLastChance();
+    void FullHPForAll();
+    void ToggleAI();
+    void MaxRatingForBots();
+    void DisableHexSystem();
+
+    // Buttons without an effect.
+    void CheatsActive() {}
+    void ToggleDevCheats() {}
+    void BotRating() {}
+    void ToggleHPBar() {}
+
+    // The server's answer to the AI toggle: every bot's AI object follows the next state, which then flips.
+    void ToggleAICheat();
+
+    bool AutoPilotEnabled() const { return _autoPilotEnabled; }
+    bool NextNoCDEnabled() const { return _nextNoCDEnabled; }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void AddModifierToSelf(const char* modifierId);
+    void OnHexSystemToggled(bool on);
+
+    static Engine::PerWorld<Engine::Ref<Cheats>> _instance;
+    static Engine::PerWorld<bool> _test3v3Battles;
+    static Engine::PerWorld<Engine::Event<void()>> _displayBotsTargetsChanged;
+
+    bool _enableBots = false;
+    bool _nextNoCDEnabled = false;
+    bool _autoPilotEnabled = false;
+    bool _hexSubscribed = false;
+    std::optional<float> _nextAbilityDefaultTime;
+};
+
+} // namespace VT

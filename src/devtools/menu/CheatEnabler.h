@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/tasks/Task.h"
+
+#include <functional>
+#include <memory>
+
+namespace VT {
+
+class ProfileModel;
+
+// Shows a scene's developer controls while the signed-in profile's "cheats" flag is on: once a profile is
+// there it hands the flag to the change action at once and on every change, and false when it goes away.
+class CheatEnabler : public Engine::MonoBehaviour {
+public:
+    std::function<void(bool enabled)> _changeAction;
+
+    void CheatsChanged(bool oldValue, bool newValue);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> Observe();
+
+    std::shared_ptr<ProfileModel> _profile;
+};
+
+} // namespace VT

@@ -1,0 +1,35 @@
+#include "devtools/menu/DeveloperMenu.h"
+
+#include "devtools/menu/CheatEnabler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+#include <utility>
+
+namespace VT::DevTools {
+
+ClientLayers DeveloperMenu::Wrap(ClientLayers layers) {
+    layers.AddMenuShell = [base = std::move(layers.AddMenuShell)](Engine::GameObject& menuCanvas) {
+        if (base) {
+            base(menuCanvas);
+        }
+        AddToMenuCanvas(menuCanvas);
+    };
+    return layers;
+}
+
+Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& controls = Engine::GameObject::Create(ControlsName);
+    controls.transform().SetParent(&menuCanvas.transform(), false);
+    controls.SetActive(false);
+    auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
+    enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
+        if (Engine::GameObject* shown = target.Get()) {
+            shown->SetActive(on);
+        }
+    };
+    return controls;
+}
+
+} // namespace VT::DevTools

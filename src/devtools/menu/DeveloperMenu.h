@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/ClientStartup.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace VT::DevTools {
+
+// A developer client's menu: the developer controls' holder on the main menu's canvas, shown by its cheat
+// enabler only while the profile's "cheats" flag is on.
+class DeveloperMenu {
+public:
+    static constexpr const char* ControlsName = "DeveloperControls";
+
+    // The client's layers with the developer parts added after the menu shell.
+    static ClientLayers Wrap(ClientLayers layers);
+    static Engine::GameObject& AddToMenuCanvas(Engine::GameObject& menuCanvas);
+};
+
+} // namespace VT::DevTools

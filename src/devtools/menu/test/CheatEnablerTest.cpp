@@ -1,0 +1,79 @@
+// The developer controls' switch of a menu scene against the signed-in profile's "cheats" flag, on the
+// manual clock.
+
+#include "devtools/menu/CheatEnabler.h"
+#include "data/profile/ProfileData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "testing/ManualRuntime.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace VT {
+namespace {
+
+// Before the runtime, so it outlives the objects whose teardown still reports to it.
+struct Seen {
+    std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
+    std::vector<bool> calls;
+};
+
+struct CheatEnablerTest : ::testing::Test, Seen, Testing::ManualRuntime {
+    void SetCheats(bool on) {
+        DataContainers::ProfileData data;
+        data.UserId = "u1";
+        data.Cheats = on;
+        profile->UpdateFrom(data);
+    }
+    CheatEnabler& Enabler(Engine::GameObject& controls) {
+        auto* enabler = Engine::GameObject::Create("Enabler").AddComponent<CheatEnabler>();
+        enabler->_changeAction = [this, target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
+            calls.push_back(on);
+            if (Engine::GameObject* shown = target.Get()) {
+                shown->SetActive(on);
+            }
+        };
+        return *enabler;
+    }
+    void SignIn() { Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile); }
+};
+
+TEST_F(CheatEnablerTest, ControlsFollowTheProfilesFlagFromTheFirstProfileOnWithoutARestart) {
+    SetCheats(false);
+    Engine::GameObject& controls = Engine::GameObject::Create("Controls");
+    Enabler(controls);
+    Until(0.5);
+    EXPECT_TRUE(calls.empty()) << "nothing before a profile is signed in";
+    SignIn();
+    Until(1.0);
+    EXPECT_EQ(calls, (std::vector<bool>{false}));
+    EXPECT_FALSE(controls.activeSelf());
+    SetCheats(true);
+    EXPECT_TRUE(controls.activeSelf()) << "a profile update shows them";
+    SetCheats(false);
+    EXPECT_FALSE(controls.activeSelf());
+    EXPECT_EQ(calls, (std::vector<bool>{false, true, false}));
+}
+
+TEST_F(CheatEnablerTest, DestroyingTheEnablerHidesItsControlsAndStopsFollowing) {
+    SetCheats(true);
+    SignIn();
+    Engine::GameObject& controls = Engine::GameObject::Create("Controls");
+    CheatEnabler& enabler = Enabler(controls);
+    Until(0.5);
+    ASSERT_TRUE(controls.activeSelf());
+    Engine::Object::Destroy(&enabler.gameObject());
+    Until(1.0);
+    EXPECT_FALSE(controls.activeSelf());
+    SetCheats(false);
+    SetCheats(true);
+    EXPECT_FALSE(controls.activeSelf()) << "no longer observed";
+}
+
+} // namespace
+} // namespace VT

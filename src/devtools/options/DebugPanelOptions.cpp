@@ -1,0 +1,188 @@
+#include "devtools/options/DebugPanelOptions.h"
+
+#include "backend/client/DefaultEndpoint.h"
+#include "core/util/KLogger.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "match/session/Player.h"
+
+#include <cstdlib>
+
+namespace VT::DevTools {
+
+namespace {
+
+using Engine::PlayerPrefs;
+
+// The message to the object of that name, when there is one.
+bool Send(const char* object, std::string_view message) {
+    Engine::GameObject* target = Engine::GameObject::Find(object);
+    if (!target) {
+        return false;
+    }
+    target->SendMessage(message, Engine::SendMessageOptions::DontRequireReceiver);
+    return true;
+}
+
+void Store(std::string_view key, bool value) {
+    PlayerPrefs::SetInt(key, value ? 1 : 0);
+}
+
+} // namespace
+
+DebugPanelOptions& DebugPanelOptions::Current() {
+    static DebugPanelOptions current;
+    return current;
+}
+
+bool DebugPanelOptions::IsOn(std::string_view key, int defaultValue) {
+    return PlayerPrefs::GetInt(key, defaultValue) == 1;
+}
+
+void DebugPanelOptions::ShowLogs(bool value) {
+    if (!value) {
+        KLogger::LogWarning("[DebugPanelOptions] the log is never switched off");
+    }
+}
+
+bool DebugPanelOptions::WrongEndpointEnabled() const {
+    return IsOn(PREF_KEY);
+}
+
+void DebugPanelOptions::WrongEndpointEnabled(bool value) {
+    Store(PREF_KEY, value);
+    Send(ApplicationObject, value ? "EnableWrongEndpoint" : "DisableWrongEndpoint");
+}
+
+bool DebugPanelOptions::UseClanForge() const {
+    return IsOn(MATCHMAKING_BACKEND_KEY);
+}
+void DebugPanelOptions::UseClanForge(bool value) {
+    Store(MATCHMAKING_BACKEND_KEY, value);
+}
+bool DebugPanelOptions::ShowAnnoyingLogs() const {
+    return IsOn(SHOW_ANNOYING_LOGS);
+}
+void DebugPanelOptions::ShowAnnoyingLogs(bool value) {
+    Store(SHOW_ANNOYING_LOGS, value);
+}
+bool DebugPanelOptions::UseReconnect() const {
+    return IsOn(MATCHMAKING_RECONNECT_KEY, 1);
+}
+void DebugPanelOptions::UseReconnect(bool value) {
+    Store(MATCHMAKING_RECONNECT_KEY, value);
+}
+int DebugPanelOptions::PreferredRegion() const {
+    return PlayerPrefs::GetInt(PREFERRED_REGION, 0);
+}
+
+void DebugPanelOptions::PreferredRegion(int value) {
+    PlayerPrefs::SetInt(PREFERRED_REGION, value);
+    PlayerPrefs::Save();
+}
+
+bool DebugPanelOptions::IgnoreBuildOutdated() const {
+    return PlayerPrefs::GetInt(IGNORE_BUILD_OUTDATE, 0) > 0;
+}
+
+void DebugPanelOptions::IgnoreBuildOutdated(bool value) {
+    Store(IGNORE_BUILD_OUTDATE, value);
+    PlayerPrefs::Save();
+}
+
+void DebugPanelOptions::DebugRequestQueue(bool value) {
+    _debugRequestQueue = value;
+    Send("RequestQueue", value ? "EnableLog" : "DisableLog");
+}
+
+bool DebugPanelOptions::SoundsLoggerEnabled() const {
+    return IsOn(SOUND_LOGGER);
+}
+
+void DebugPanelOptions::SoundsLoggerEnabled(bool value) {
+    Store(SOUND_LOGGER, value);
+    PlayerPrefs::Save();
+    Send("SoundsLogger", value ? "Enable" : "Disable");
+}
+
+bool DebugPanelOptions::KStatsEventQuickSend() const {
+    return IsOn(KSTATS_SENDING_QUICK_KEY);
+}
+
+void DebugPanelOptions::KStatsEventQuickSend(bool value) {
+    Store(KSTATS_SENDING_QUICK_KEY, value);
+    PlayerPrefs::Save();
+    Send(ApplicationObject, value ? "FastKStats" : "SlowKStats");
+}
+
+void DebugPanelOptions::ResetWeakDevicesCheck() {
+    PlayerPrefs::SetInt(WEAK_DEVICE_CONFIRMED, 0);
+}
+void DebugPanelOptions::Restart() {
+    Send(ApplicationObject, "ResetAll");
+}
+void DebugPanelOptions::TryCreateWeakDevicesWindow() {
+    Send("Bootloader", "TryCreate");
+}
+
+void DebugPanelOptions::CreateWeakDevicesWindow() {
+    // The window's owner may be gone (another scene): a missing target is reported, not assumed.
+    if (!Send("Bootloader", "CreateWindow")) {
+        KLogger::LogWarning("[DebugPanelOptions] no \"Bootloader\" object to show the weak-device warning");
+    }
+}
+
+void DebugPanelOptions::LaunchPpToS() {
+    PlayerPrefs::SetInt(PPTOS_ACCEPTED, 0);
+    Engine::GameObject* loadings = Engine::GameObject::Find("Loadings");
+    if (!loadings) {
+        KLogger::LogWarning("[DebugPanelOptions] no \"Loadings\" object to show the consent pop-up");
+        return;
+    }
+    loadings->SendMessage("ForceShowPPToSForDebug", Engine::Any(-1), Engine::SendMessageOptions::DontRequireReceiver);
+}
+
+void DebugPanelOptions::ResetCardRequestTimer() {
+    Send(ApplicationObject, "ResetCardRequestTimer");
+}
+void DebugPanelOptions::CrashServer() {
+    Send(ApplicationObject, "CrashServer");
+}
+void DebugPanelOptions::ResetProfileProgress() {
+    Send(ApplicationObject, "ResetProfileProgress");
+}
+
+VT_DESCRIBE(DebugPanelCheatsHelper) {
+    VT_METHOD(EnableWrongEndpoint);
+    VT_METHOD(DisableWrongEndpoint);
+    VT_METHOD(CrashServer);
+}
+
+std::string DebugPanelCheatsHelper::WrongHost() {
+    const char* host = std::getenv(WrongHostSetting);
+    return host && *host ? host : DefaultWrongHost;
+}
+
+bool DebugPanelCheatsHelper::IsSet() {
+    return DebugPanelOptions::IsOn(DebugPanelOptions::PREF_KEY);
+}
+
+void DebugPanelCheatsHelper::Awake() {
+    _prevEndpoint = DefaultEndpoint::Endpoint();
+    SetCheatState(IsSet());
+}
+
+void DebugPanelCheatsHelper::SetCheatState(bool enabled) {
+    DefaultEndpoint::SetEndpoint(enabled ? WrongHost() : _prevEndpoint);
+    PlayerPrefs::SetInt(DebugPanelOptions::PREF_KEY, enabled ? 1 : 0);
+}
+
+void DebugPanelCheatsHelper::CrashServer() {
+    if (Player* my = Player::My()) {
+        my->CrashServer();
+    }
+}
+
+} // namespace VT::DevTools

@@ -1,0 +1,112 @@
+// The developer options over a preferences store of their own: how stored switches read, the wrong-endpoint
+// switch through the application object's helper, and the actions whose target objects may be missing.
+
+#include "devtools/options/DebugPanelOptions.h"
+#include "backend/client/DefaultEndpoint.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/resources/Paths.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "testing/ManualRuntime.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VT::DevTools {
+namespace {
+
+using Engine::PlayerPrefs;
+
+struct DebugPanelOptionsTest : ::testing::Test, Testing::ManualRuntime {
+    Engine::Testing::TempDir dir;
+    DebugPanelOptions& options = DebugPanelOptions::Current();
+
+    void SetUp() override { Engine::Paths::SetPersistentDataPath(dir.Path().string()); }
+    void TearDown() override {
+        DefaultEndpoint::SetEndpoint(DefaultEndpoint::DefaultHost);
+        Engine::Paths::SetPersistentDataPath({});
+    }
+};
+
+TEST_F(DebugPanelOptionsTest, SwitchesReadOnOnlyForOneExceptTheOutdatedBuildsAboveZeroAndReconnectByDefault) {
+    struct Case {
+        std::string_view Key;
+        std::function<bool()> Read;
+        bool Absent;
+        bool Two;
+    };
+    const std::vector<Case> cases = {
+        {DebugPanelOptions::PREF_KEY, [&] { return options.WrongEndpointEnabled(); }, false, false},
+        {DebugPanelOptions::MATCHMAKING_BACKEND_KEY, [&] { return options.UseClanForge(); }, false, false},
+        {DebugPanelOptions::SHOW_ANNOYING_LOGS, [&] { return options.ShowAnnoyingLogs(); }, false, false},
+        {DebugPanelOptions::MATCHMAKING_RECONNECT_KEY, [&] { return options.UseReconnect(); }, true, false},
+        {DebugPanelOptions::SOUND_LOGGER, [&] { return options.SoundsLoggerEnabled(); }, false, false},
+        {DebugPanelOptions::KSTATS_SENDING_QUICK_KEY, [&] { return options.KStatsEventQuickSend(); }, false, false},
+        {DebugPanelOptions::IGNORE_BUILD_OUTDATE, [&] { return options.IgnoreBuildOutdated(); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Key));
+        PlayerPrefs::DeleteKey(c.Key);
+        EXPECT_EQ(c.Read(), c.Absent) << "never written";
+        for (const auto& [stored, on] :
+             std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, c.Two}, {-1, false}}) {
+            PlayerPrefs::SetInt(c.Key, stored);
+            EXPECT_EQ(c.Read(), on) << stored;
+        }
+    }
+    options.PreferredRegion(3);
+    EXPECT_EQ(options.PreferredRegion(), 3);
+    options.DebugRequestQueue(true);
+    EXPECT_TRUE(options.DebugRequestQueue()) << "kept for the run, in no store";
+    options.DebugRequestQueue(false);
+    EXPECT_FALSE(options.DebugRequestQueue());
+}
+
+TEST_F(DebugPanelOptionsTest, TheWrongEndpointReturnsToTheAddressInUseWhenTheHelperWoke) {
+    DefaultEndpoint::SetEndpoint("backend-a");
+    Engine::GameObject& application = Engine::GameObject::Create(DebugPanelOptions::ApplicationObject);
+    auto* helper = application.AddComponent<DebugPanelCheatsHelper>();
+    EXPECT_EQ(helper->PreviousEndpoint(), "backend-a");
+    EXPECT_EQ(DefaultEndpoint::Endpoint(), "backend-a") << "the switch is off";
+
+    options.WrongEndpointEnabled(true);
+    EXPECT_EQ(DefaultEndpoint::Endpoint(), DebugPanelCheatsHelper::DefaultWrongHost);
+    EXPECT_TRUE(options.WrongEndpointEnabled());
+    options.WrongEndpointEnabled(false);
+    EXPECT_EQ(DefaultEndpoint::Endpoint(), "backend-a") << "not the built-in default";
+    EXPECT_FALSE(DebugPanelCheatsHelper::IsSet());
+
+    // A helper that wakes with the switch stored on applies it, and returns to what was in use then.
+    PlayerPrefs::SetInt(DebugPanelOptions::PREF_KEY, 1);
+    DefaultEndpoint::SetEndpoint("backend-b");
+    auto* again = Engine::GameObject::Create("Again").AddComponent<DebugPanelCheatsHelper>();
+    EXPECT_EQ(DefaultEndpoint::Endpoint(), DebugPanelCheatsHelper::DefaultWrongHost);
+    again->DisableWrongEndpoint();
+    EXPECT_EQ(DefaultEndpoint::Endpoint(), "backend-b");
+}
+
+TEST_F(DebugPanelOptionsTest, TechWindowActionsWithoutTheirTargetObjectsAreReportedNotAssumed) {
+    Engine::LogCapture log;
+    PlayerPrefs::SetInt(DebugPanelOptions::PPTOS_ACCEPTED, 1);
+    options.LaunchPpToS();
+    EXPECT_EQ(PlayerPrefs::GetInt(DebugPanelOptions::PPTOS_ACCEPTED, 1), 0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no \"Loadings\" object"));
+    options.CreateWeakDevicesWindow();
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "no \"Bootloader\" object"));
+    // The rest drop a message to a missing object without a word.
+    options.TryCreateWeakDevicesWindow();
+    options.Restart();
+    options.CrashServer();
+    PlayerPrefs::SetInt(DebugPanelOptions::WEAK_DEVICE_CONFIRMED, 1);
+    options.ResetWeakDevicesCheck();
+    EXPECT_EQ(PlayerPrefs::GetInt(DebugPanelOptions::WEAK_DEVICE_CONFIRMED, 1), 0);
+}
+
+} // namespace
+} // namespace VT::DevTools
