@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 
 namespace VT {
@@ -52,6 +53,8 @@ struct ClanRoutes::State {
     InboxRoutes* Inbox = nullptr;
     mutable std::mutex Lock;
     std::map<std::string, Clan> Clans;
+    // The players each clan kicked, who may still get its letters.
+    std::map<std::string, std::set<std::string>> Kicked;
     std::vector<std::string> Order;
     int NextId = 1;
 
@@ -343,6 +346,7 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         clan->second.Info = std::move(info);
         clan->second.Members = std::move(members);
         state.Changed(at[0]);
+        state.Kicked[at[0]].insert(kicked.begin(), kicked.end());
         for (const std::string& player : kicked) {
             state.Sockets.Push(player, Json{{"type", "ClanInfoUpdated"}, {"payload", Json::object()}}.dump());
         }
@@ -457,6 +461,26 @@ ClanRoutes::~ClanRoutes() = default;
 void ClanRoutes::LeaveHelpIn(InboxRoutes& inbox) {
     std::lock_guard lock(_state->Lock);
     _state->Inbox = &inbox;
+}
+
+void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
+    inbox.GateLetters([weak = std::weak_ptr<State>(_state)](const std::string& sender, const std::string& recipient) {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) {
+            return false;
+        }
+        std::lock_guard lock(state->Lock);
+        const auto in = [](const State::Clan& clan, const std::string& player) {
+            return std::any_of(clan.Members.begin(), clan.Members.end(),
+                               [&](const State::Member& m) { return m.Id == player; });
+        };
+        for (const auto& [id, clan] : state->Clans) {
+            if (in(clan, sender) && (in(clan, recipient) || state->Kicked[id].contains(recipient))) {
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {

@@ -41,6 +41,9 @@ public:
 
     // The inbox the gifts of cards are left in; the inbox must outlive the routes.
     void LeaveHelpIn(InboxRoutes& inbox);
+    // Letters in the inbox go only from a clan's member to the clan's other members and to the players the
+    // clan kicked; the inbox must outlive the routes.
+    void GateLettersIn(InboxRoutes& inbox);
     // Another client's join, as its PUT would do it.
     bool Join(const std::string& clanId, const std::string& player);
     std::vector<std::string> ClanIds() const;

@@ -11,12 +11,14 @@
 #include "engine/log/Log.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
+#include "menu/services/InboxService.h"
 #include "menu/services/MenuServices.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/test/OperationTesting.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
+#include "testbackend/InboxRoutes.h"
 #include "testbackend/PlayerSockets.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
@@ -408,6 +410,28 @@ TEST_F(ClanServiceTest, TheTestBackendHoldsEachMemberToTheRanksRules) {
     const std::vector<std::string> members = routes.Members(id);
     EXPECT_NE(std::find(members.begin(), members.end(), "newcomer"), members.end());
     EXPECT_EQ(std::find(members.begin(), members.end(), "someone-else"), members.end());
+
+    // Letters go to the clan's members and to those it kicked, from members alone.
+    InboxRoutes inbox(backend, sockets);
+    routes.GateLettersIn(inbox);
+    auto* letters = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+    ASSERT_NE(letters, nullptr);
+    struct Letter {
+        const char* sender;
+        std::vector<std::string> recipients;
+        bool delivered;
+    };
+    for (const Letter& c : std::vector<Letter>{{"mod", {"user", "elder"}, true},
+                                               {"mod", {"user2"}, true},
+                                               {"mod", {"user", "outsider"}, false},
+                                               {"outsider", {"user"}, false}}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.sender));
+        const std::size_t before = inbox.Messages().size();
+        auto posted = letters->PostInboxMessage("Topic", "Text", c.recipients, nullptr);
+        ASSERT_TRUE(Finish(posted));
+        EXPECT_EQ(posted->Data(), c.delivered) << c.sender << " to " << c.recipients.back();
+        EXPECT_EQ(inbox.Messages().size() - before, c.delivered ? c.recipients.size() : 0u);
+    }
 }
 
 TEST_F(ClanServiceTest, TheControllerFollowsJoinsAndPushes) {
