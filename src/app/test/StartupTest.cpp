@@ -109,6 +109,7 @@
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
+#include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/chat/ChatView.h"
@@ -332,6 +333,7 @@ struct StartupTest : Testing::AppFixture {
             return userId == PlayerId && profiles ? ChatRoutes::FromProfile(*profiles) : ChatRoutes::Sender{};
         });
         clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
+        clans->GateLettersIn(*inbox);
     }
     void WriteResources() {
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
@@ -2239,6 +2241,80 @@ TEST_F(StartupTest, TheGuildWindowsTabsSearchFoundAndFollowThePlayersClan) {
     // The window closes from its close button.
     content->Find("Close")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(content->gameObject().activeSelf());
+}
+
+// An officer's letter from the clan message window reaches every other member's inbox; an empty topic or text
+// only warns.
+TEST_F(StartupTest, TheClanLetterGoesToTheOtherMembersOnceItHasATopicAndAText) {
+    Returning(3, R"(, "Monet": 1500, "Level": 3)");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
+    auto* window = MainMenu::Clans::ClanMessageWindow::Instance();
+    ASSERT_NE(window, nullptr) << "the client's assembly makes the clan message window";
+    Engine::Transform* content = window->transform().Find("Content");
+    ASSERT_NE(content, nullptr);
+    Engine::Button* send = content->Find("Send")->gameObject().GetComponent<Engine::Button>();
+
+    // Without a clan nothing goes and the window stays open.
+    window->Open();
+    window->HeaderText("Topic");
+    window->MessageText("Text");
+    send->onClick().Invoke();
+    GameSeconds(1);
+    EXPECT_TRUE(inbox->Messages().empty());
+    EXPECT_TRUE(content->gameObject().activeSelf());
+
+    auto found = std::make_shared<Requests::PlayerCreateClan>();
+    found->ClanName = "Void Walkers";
+    found->ClanDescription = "We walk";
+    found->ClanBannerId = "banner_1";
+    bool created = false;
+    found->ResultAction = [&](bool success, const std::string&, std::optional<std::int32_t>) { created = success; };
+    found->Execute();
+    ASSERT_TRUE(Until([&] { return created; }, 20));
+    const std::string clanId = clans->ClanIds().at(0);
+    ASSERT_TRUE(clans->Join(clanId, "friend-1"));
+    ASSERT_TRUE(Until([&] { return Clan::Instance()->CurrentClan()->Info.Members.size() == 2; }, 20));
+
+    const auto warnings = [] {
+        std::vector<std::string> texts;
+        for (auto* shown : Engine::Object::FindObjectsOfType<Shell::WarningNotification>()) {
+            texts.push_back(shown->NotificationText());
+        }
+        return texts;
+    };
+    struct Empty {
+        const char* topic;
+        const char* text;
+        const char* warning;
+    };
+    for (const Empty& c : std::vector<Empty>{{"", "", "UI_SOCIAL_GUILDMESSAGE_WARNING_EMPTY_TOPIC"},
+                                             {"", "Text", "UI_SOCIAL_GUILDMESSAGE_WARNING_EMPTY_TOPIC"},
+                                             {"Topic", "", "UI_SOCIAL_GUILDMESSAGE_WARNING_EMPTY_TEXT"}}) {
+        window->HeaderText(c.topic);
+        window->MessageText(c.text);
+        send->onClick().Invoke();
+        const std::vector<std::string> shown = warnings();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), Localization::GetText(c.warning)), shown.end())
+            << c.topic << "/" << c.text;
+        GameSeconds(4);
+        EXPECT_TRUE(inbox->Messages().empty());
+    }
+
+    // A topic of spaces is one.
+    window->HeaderText("  ");
+    window->MessageText("Come to the arena");
+    send->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return !content->gameObject().activeSelf(); })) << "the window closes once it is sent";
+    const std::vector<InboxRoutes::Message> letters = inbox->Messages();
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_EQ(letters[0].Recipient, "friend-1") << "not the sender";
+    EXPECT_EQ(letters[0].SenderId, PlayerId);
+    EXPECT_NE(letters[0].Json.find("Come to the arena"), std::string::npos) << letters[0].Json;
+    window->Open();
+    EXPECT_EQ(window->HeaderText(), "");
+    EXPECT_EQ(window->MessageText(), "");
 }
 
 // The inbox's ban notices as a test gives them to the ban service, until the inbox itself serves them.
