@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string_view>
 
 namespace VT {
@@ -33,7 +35,8 @@ struct ClanRoutesMember {
 } // namespace
 
 struct ClanRoutes::State {
-    State(PlayerSockets& sockets, ChatRoutes& chats) : Sockets(sockets), Chats(chats) {}
+    State(TestBackend& backend, PlayerSockets& sockets, ChatRoutes& chats)
+        : Backend(backend), Sockets(sockets), Chats(chats) {}
 
     using Member = ClanRoutesMember;
     struct Clan {
@@ -42,12 +45,16 @@ struct ClanRoutes::State {
         std::vector<Json> HelpRequests; // help request records, in the order they were asked
     };
 
+    // Who calls: the player of the session a request carries, else the one it names.
+    TestBackend& Backend;
     PlayerSockets& Sockets;
     ChatRoutes& Chats;
     // Where each gift of cards leaves its message to the asker; none keeps no record of gifts.
     InboxRoutes* Inbox = nullptr;
     mutable std::mutex Lock;
     std::map<std::string, Clan> Clans;
+    // The players each clan kicked, who may still get its letters.
+    std::map<std::string, std::set<std::string>> Kicked;
     std::vector<std::string> Order;
     int NextId = 1;
 
@@ -150,50 +157,91 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
     return a.find(b) != std::string::npos;
 }
 
-// Applies one clan update body (its upper-case command members) to the clan; false for a body that names
-// no known command or carries a value of the wrong kind. The players kicked go to `kicked`.
-bool ApplyUpdate(const Json& body, Json& info, std::vector<ClanRoutesMember>& members,
-                 std::vector<std::string>& kicked) {
+// A text member of a body; empty when absent or null (a clan founded without a region).
+std::string TextOf(const Json& body, const char* name) {
+    const auto found = body.find(name);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// A role's rank, -1 for none: "USUAL", "ELDER", "HELPER", "DIRECTOR" from the lowest.
+int RankOf(std::string_view role) {
+    constexpr std::array<std::string_view, 4> ranks{"USUAL", "ELDER", "HELPER", "DIRECTOR"};
+    const auto found = std::find(ranks.begin(), ranks.end(), role);
+    return found == ranks.end() ? -1 : static_cast<int>(found - ranks.begin());
+}
+
+int RankIn(const std::vector<ClanRoutesMember>& members, std::string_view id) {
+    const auto found = std::find_if(members.begin(), members.end(), [&](const ClanRoutesMember& m) { return m.Id == id; });
+    return found == members.end() ? -1 : RankOf(found->Role);
+}
+
+enum class Update { Applied, Malformed, Forbidden };
+
+// Applies one clan update body (its upper-case command members) to the clan as the caller may: the clan's
+// fields from a moderator up; a kick or a role change only on another member of a lower role, and no role
+// above the caller's own. A body that names no known command or carries a value of the wrong kind is
+// malformed. The players kicked go to `kicked`.
+Update ApplyUpdate(const Json& body, const std::string& caller, Json& info, std::vector<ClanRoutesMember>& members,
+                   std::vector<std::string>& kicked) {
     if (!body.is_object() || body.empty()) {
-        return false;
+        return Update::Malformed;
     }
+    const int rank = RankIn(members, caller);
+    if (rank < 0) {
+        return Update::Forbidden;
+    }
+    const auto below = [&](const std::string& id) {
+        const int target = RankIn(members, id);
+        return id != caller && target >= 0 && target < rank;
+    };
     for (const auto& [command, value] : body.items()) {
+        if (command.starts_with("EDIT_") && command != "EDIT_MEMBER_PERMISSIONS" && rank < RankOf("HELPER")) {
+            return Update::Forbidden;
+        }
         if (command == "EDIT_NAME" || command == "EDIT_DESCRIPTION") {
             if (!value.is_string()) {
-                return false;
+                return Update::Malformed;
             }
             info[command == "EDIT_NAME" ? "name" : "description"] = value;
         } else if (command == "EDIT_ACCESS_TYPE") {
             if (value != "PUBLIC" && value != "PRIVATE") {
-                return false;
+                return Update::Malformed;
             }
             info["accessType"] = value;
         } else if (command == "EDIT_MIN_LEVEL") {
             if (!value.is_number_integer()) {
-                return false;
+                return Update::Malformed;
             }
             info["minLevel"] = value;
         } else if (command == "EDIT_EMBLEM") {
             if (!value.is_object() || !value.contains("Id")) {
-                return false;
+                return Update::Malformed;
             }
             info["emblem"] = value;
         } else if (command == "KICK_MEMBERS") {
             if (!value.is_array()) {
-                return false;
+                return Update::Malformed;
             }
             for (const Json& id : value) {
-                if (id.is_string() && std::erase_if(members, [&](const ClanRoutesMember& m) { return m.Id == id; })) {
-                    kicked.push_back(id.get<std::string>());
+                if (!id.is_string()) {
+                    return Update::Malformed;
                 }
+                if (!below(id.get<std::string>())) {
+                    return Update::Forbidden;
+                }
+                std::erase_if(members, [&](const ClanRoutesMember& m) { return m.Id == id; });
+                kicked.push_back(id.get<std::string>());
             }
         } else if (command == "EDIT_MEMBER_PERMISSIONS") {
             if (!value.is_object()) {
-                return false;
+                return Update::Malformed;
             }
             for (const auto& [id, role] : value.items()) {
-                if (role != "USUAL" && role != "ELDER" && role != "HELPER" && role != "DIRECTOR") {
-                    return false;
+                if (!role.is_string() || RankOf(role.get<std::string>()) < 0) {
+                    return Update::Malformed;
+                }
+                if (!below(id) || RankOf(role.get<std::string>()) > rank) {
+                    return Update::Forbidden;
                 }
                 for (ClanRoutesMember& member : members) {
                     if (member.Id == id) {
@@ -203,18 +251,18 @@ bool ApplyUpdate(const Json& body, Json& info, std::vector<ClanRoutesMember>& me
             }
         } else if (command == "ACCEPT_REQUESTS" || command == "REMOVE_REQUESTS") {
             // Public clans take their players at once: there is never a join request to answer.
-            return false;
+            return Update::Malformed;
         } else {
-            return false;
+            return Update::Malformed;
         }
     }
-    return true;
+    return Update::Applied;
 }
 
 } // namespace
 
 ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes& chats)
-    : _state(std::make_shared<State>(sockets, chats)) {
+    : _state(std::make_shared<State>(backend, sockets, chats)) {
     std::weak_ptr<State> weak = _state;
     RouteToState<State>(backend, weak, "POST", "/clan/v2", [](State& state, const BackendRequest& request) {
         const Json body = Json::parse(request.Body, nullptr, false);
@@ -230,9 +278,9 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         State::Clan& clan = state.Clans[id];
         clan.Info = {{"_id", id},
                      {"createdAt", State::Now()},
-                     {"name", body.value("name", "")},
-                     {"country", body.value("country", "")},
-                     {"description", body.value("description", "")},
+                     {"name", TextOf(body, "name")},
+                     {"country", TextOf(body, "country")},
+                     {"description", TextOf(body, "description")},
                      {"owner", owner},
                      {"score", 0},
                      {"accessType", "PUBLIC"},
@@ -283,12 +331,22 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         Json info = clan->second.Info;
         std::vector<State::Member> members = clan->second.Members;
         std::vector<std::string> kicked;
-        if (!ApplyUpdate(Json::parse(request.Body, nullptr, false), info, members, kicked)) {
+        const std::optional<std::string> caller = state.Backend.Caller(request);
+        if (!caller) {
+            return JsonReply(403);
+        }
+        switch (ApplyUpdate(Json::parse(request.Body, nullptr, false), *caller, info, members, kicked)) {
+        case Update::Malformed:
             return JsonReply(400);
+        case Update::Forbidden:
+            return JsonReply(403);
+        case Update::Applied:
+            break;
         }
         clan->second.Info = std::move(info);
         clan->second.Members = std::move(members);
         state.Changed(at[0]);
+        state.Kicked[at[0]].insert(kicked.begin(), kicked.end());
         for (const std::string& player : kicked) {
             state.Sockets.Push(player, Json{{"type", "ClanInfoUpdated"}, {"payload", Json::object()}}.dump());
         }
@@ -365,11 +423,12 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         return clan == state.Clans.end() ? JsonReply(404) : JsonReply(200, State::RecordOf(clan->second).dump());
     });
     RouteToState<State>(backend, weak, "PUT", "/clan/v2/*", [](State& state, const BackendRequest& request) {
-        const Json body = Json::parse(request.Body, nullptr, false);
-        if (!body.is_object() || !body.contains("playerId") || !body["playerId"].is_string()) {
-            return JsonReply(400);
+        // The player joining is the caller, whoever the body names.
+        const std::optional<std::string> caller = state.Backend.Caller(request);
+        if (!caller) {
+            return JsonReply(403);
         }
-        const std::string player = body["playerId"].get<std::string>();
+        const std::string player = *caller;
         std::lock_guard lock(state.Lock);
         const std::string id = ClanIdOf(request.Path, true);
         const auto clan = state.Clans.find(id);
@@ -402,6 +461,26 @@ ClanRoutes::~ClanRoutes() = default;
 void ClanRoutes::LeaveHelpIn(InboxRoutes& inbox) {
     std::lock_guard lock(_state->Lock);
     _state->Inbox = &inbox;
+}
+
+void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
+    inbox.GateLetters([weak = std::weak_ptr<State>(_state)](const std::string& sender, const std::string& recipient) {
+        const std::shared_ptr<State> state = weak.lock();
+        if (!state) {
+            return false;
+        }
+        std::lock_guard lock(state->Lock);
+        const auto in = [](const State::Clan& clan, const std::string& player) {
+            return std::any_of(clan.Members.begin(), clan.Members.end(),
+                               [&](const State::Member& m) { return m.Id == player; });
+        };
+        for (const auto& [id, clan] : state->Clans) {
+            if (in(clan, sender) && (in(clan, recipient) || state->Kicked[id].contains(recipient))) {
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {

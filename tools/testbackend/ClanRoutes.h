@@ -17,13 +17,16 @@ class TestBackend;
 //   POST   /clan/v2                  {"name","country","description","owner"}: founds the clan with the owner
 //                                    as its director; the owner must be the "X-Profile-Id" (403 otherwise)
 //   GET    /clan/v1/<id>             {"Info":{...},"JoinRequests":[],"HelpRequests":[]}; 404 when unknown
-//   PUT    /clan/v2/<id>/member      {"playerId","clanId","invoker"}: joins; {"status":"JOINED","clan":{...}}
+//   PUT    /clan/v2/<id>/member      {"playerId","clanId","invoker"}: the caller joins (its session's player, else
+//                                    its "X-Profile-Id"; 403 without one: the body's player is not trusted); {"status":"JOINED","clan":{...}}
 //   DELETE /clan/v1/<id>/member      the "X-Profile-Id" player leaves
 //   GET    /clan/v1                  the clans' infos, filtered by "country.eq", "minLevel.gte" and "name.like"
 //                                    (a part of the name, any letter case), then "skip" and "limit"
 //   PUT    /clan/v1/<id>             an edit ("EDIT_NAME", "EDIT_DESCRIPTION", "EDIT_ACCESS_TYPE", "EDIT_MIN_LEVEL",
 //                                    "EDIT_EMBLEM") or a command ("KICK_MEMBERS", "EDIT_MEMBER_PERMISSIONS"); 400 for
-//                                    another body (join requests never wait here, so none can be answered)
+//                                    another body (join requests never wait here, so none can be answered). 403,
+//                                    changing nothing, unless the calling member (as for a join) may: edits from "HELPER" up;
+//                                    kicks and role changes only of others of a lower role, to no role above its own
 //   POST   /clan/v1/<id>/member      a visit: 200
 //   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the "X-Profile-Id" player asks; the help's id
 //   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given;
@@ -38,6 +41,9 @@ public:
 
     // The inbox the gifts of cards are left in; the inbox must outlive the routes.
     void LeaveHelpIn(InboxRoutes& inbox);
+    // Letters in the inbox go only from a clan's member to the clan's other members and to the players the
+    // clan kicked; the inbox must outlive the routes.
+    void GateLettersIn(InboxRoutes& inbox);
     // Another client's join, as its PUT would do it.
     bool Join(const std::string& clanId, const std::string& player);
     std::vector<std::string> ClanIds() const;

@@ -24,6 +24,7 @@ struct InboxRoutes::State {
     mutable std::mutex Lock;
     std::vector<Message> Stored;
     std::set<std::string> SupportSenders;
+    LetterGate Letters;
     std::uint64_t NextId = 1;
 
     // Under the lock. Pushing only queues the frame on the I/O thread.
@@ -142,6 +143,18 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
               const std::string type = attachment.contains("type") && attachment["type"].is_string()
                                            ? attachment["type"].get<std::string>()
                                            : "";
+              if (SameWord(type, "inbox")) {
+                  LetterGate mayWrite;
+                  {
+                      std::lock_guard lock(state.Lock);
+                      mayWrite = state.Letters;
+                  }
+                  for (const Json& recipient : (*message)["recipients"]) {
+                      if (mayWrite && recipient.is_string() && !mayWrite(player, recipient.get<std::string>())) {
+                          return JsonReply(403);
+                      }
+                  }
+              }
               std::lock_guard lock(state.Lock);
               if (SameWord(type, "supportGift") && !state.SupportSenders.contains(player)) {
                   return JsonReply(403);
@@ -184,6 +197,11 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
 }
 
 InboxRoutes::~InboxRoutes() = default;
+
+void InboxRoutes::GateLetters(LetterGate mayWrite) {
+    std::lock_guard lock(_state->Lock);
+    _state->Letters = std::move(mayWrite);
+}
 
 void InboxRoutes::AllowSupportGifts(std::string senderId) {
     std::lock_guard lock(_state->Lock);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ public:
 
     // Developer tools post support gifts as this sender.
     void AllowSupportGifts(std::string senderId);
+    // Whom a player may write a letter (an "inbox" message) to; a post with a recipient it refuses is 403.
+    // Without one, anybody. Called outside the inbox's lock.
+    using LetterGate = std::function<bool(const std::string& sender, const std::string& recipient)>;
+    void GateLetters(LetterGate mayWrite);
     // A message as the backend itself leaves it (a ban or rescale notice): stored, and pushed when the
     // recipient has a socket. Gives its id.
     std::string Deliver(const std::string& recipient, const std::string& senderId, const std::string& attachmentJson,

@@ -314,7 +314,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"InfinityItemToShortProfileData",
          {"InfinityShortProfileDataView", "hands a list row's record to the short player card's data holder"}},
         {"InfinityShortProfileScrollView", {"FriendsTabView", "the social list tab's recycled list of players"}},
-        {"LoadingSpinnerController", {"ClanMessageWindow", "the clan message window's spinner around sending"}},
         {"Mover", {"TutorialArrowView", "the wobble of the menu tutorial's arrow"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",

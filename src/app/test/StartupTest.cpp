@@ -109,6 +109,8 @@
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
+#include "menu/squads/clans/ClanMessageWindow.h"
+#include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/chat/ChatView.h"
 #include "platform/client/ClientPlatform.h"
@@ -331,6 +333,7 @@ struct StartupTest : Testing::AppFixture {
             return userId == PlayerId && profiles ? ChatRoutes::FromProfile(*profiles) : ChatRoutes::Sender{};
         });
         clans = std::make_unique<ClanRoutes>(backend, *sockets, *chats);
+        clans->GateLettersIn(*inbox);
     }
     void WriteResources() {
         resources.Write("Localization/English.json", "{\"Culture\": \"en-US\"}");
@@ -2088,6 +2091,235 @@ TEST_F(StartupTest, APlayerFoundsAClanAFriendJoinsAndTheyTalk) {
     chat->SendChatMessage(Models::ChatType::Clan, "thanks", nullptr);
     ASSERT_TRUE(Until([&] { return heard.size() == 2; }, 20));
     EXPECT_EQ(heard, (std::vector<std::string>{"friend-1: welcome", "player-1: thanks"}));
+}
+
+// The hub's guild button opens the guild window; its tabs search the backend's clans, found one for gold and
+// follow the player's clan while the own-clan page is shown.
+TEST_F(StartupTest, TheGuildWindowsTabsSearchFoundAndFollowThePlayersClan) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squadRoutes(backend, matchmaker);
+    Returning(3, R"(, "Monet": 1000, "Level": 3)");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
+
+    Engine::GameObject* window = Engine::GameObject::Find("GuildWindow");
+    ASSERT_NE(window, nullptr) << "the client's assembly makes the guild window";
+    Engine::Transform* content = window->transform().Find("Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_FALSE(content->gameObject().activeSelf());
+    Engine::Button* guild = Engine::GameObject::Find("GuildsButton")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(Until([&] { return guild->interactable(); }));
+    guild->onClick().Invoke();
+    ASSERT_TRUE(content->gameObject().activeSelf()) << "the hub's guild button opens the guild window";
+    Engine::Transform* pages = content->Find("Pages");
+    auto* search = pages->Find("AllClansTab")->gameObject().GetComponent<MainMenu::Clans::AllClansTabModel>();
+    auto* creation =
+        pages->Find("ClanCreationTab")->gameObject().GetComponent<MainMenu::Clans::ClanCreationTabModel>();
+    auto* own = pages->Find("ClanTab")->gameObject().GetComponent<MainMenu::Clans::ClanTabModel>();
+    ASSERT_TRUE(search && creation && own);
+    const auto tab = [&](const char* name) {
+        content->Find("Tabs")->Find(name)->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    };
+
+    // The own clan's page, shown before there is a clan: it polls nothing and records no visit.
+    std::vector<std::string> heard;
+    own->OnClanChanged += [&](const Models::ClanInfoModel* info) { heard.push_back(info ? "changed" : "none"); };
+    own->OnNewClan += [&] { heard.push_back("new"); };
+    own->OnClanInit += [&] { heard.push_back("init"); };
+    own->OnClanDisposed += [&] { heard.push_back("disposed"); };
+    std::size_t squadLists = 0;
+    // The menu's squad manager asks for squads of its own.
+    const std::size_t others = Count("GET", "/squad/v1/list");
+    own->OnSquadListReceived += [&](const MainMenu::Clans::ClanTabModel::SquadList&) { ++squadLists; };
+    tab("ClanTabButton");
+    ASSERT_TRUE(own->isActiveAndEnabled());
+    GameSeconds(3);
+    EXPECT_EQ(Count("GET", "/squad/v1/list"), others) << "no clan, no squads to ask for";
+    tab("AllClansTabButton");
+    EXPECT_FALSE(own->isActiveAndEnabled());
+
+    // Two presses found one clan, for all the player's gold.
+    std::vector<std::string> results;
+    std::vector<bool> creating;
+    creation->OnResult += [&](const std::string& key) { results.push_back(key); };
+    creation->OnLowCurrency += [&](std::int32_t missing) { results.push_back("missing " + std::to_string(missing)); };
+    creation->OnCreating += [&](bool busy) { creating.push_back(busy); };
+    tab("ClanCreationTabButton");
+    creation->CreateClan("Void Walkers", "We walk", "banner_1");
+    creation->CreateClan("Void Walkers", "We walk", "banner_1");
+    ASSERT_TRUE(Until([&] { return !results.empty(); }, 20));
+    ASSERT_TRUE(Until([&] { return creating.size() == 2; }));
+    EXPECT_EQ(results, (std::vector<std::string>{"UI_SOCIAL_NOTIFY_TXT_GUILD_CREATED"}));
+    EXPECT_EQ(creating, (std::vector<bool>{true, false}));
+    EXPECT_EQ(Count("POST", "/clan/v2"), 1u);
+    ASSERT_EQ(clans->ClanIds().size(), 1u);
+    const std::string clanId = clans->ClanIds()[0];
+    EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "0"; })) << profiles->Member("Monet");
+    // A new clan: remembered as the previous one, so that the next notice of it is only a change.
+    ASSERT_TRUE(Until([&] { return profiles->Member("PrevClanId") == "\"" + clanId + "\""; }))
+        << profiles->Member("PrevClanId");
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 3),
+              (std::vector<std::string>{"changed", "new", "init"}));
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "new"), 1) << "the pushed news of the clan is only a change";
+    creation->CreateClan("Second", "Again", "banner_1");
+    ASSERT_TRUE(Until([&] { return results.size() == 2; }));
+    EXPECT_EQ(results.back(), "missing 1000");
+
+    // With a clan of two, the page asks for their squads every two seconds while it shows, and no longer.
+    ASSERT_TRUE(clans->Join(clanId, "friend-1"));
+    ASSERT_TRUE(Until([&] { return Clan::Instance()->CurrentClan()->Info.Members.size() == 2; }, 20));
+    EXPECT_EQ(heard.back(), "changed") << "the news of the clan is only a change";
+    const std::string member = "/clan/v1/" + clanId + "/member";
+    EXPECT_EQ(Count("POST", member), 0u);
+    tab("ClanTabButton");
+    ASSERT_TRUE(Until([&] { return Count("POST", member) == 1; })) << "opening the page records a visit";
+    ASSERT_TRUE(Until([&] { return squadLists == 1; }));
+    const std::size_t polls = Count("GET", "/squad/v1/list");
+    std::optional<std::string> asked;
+    for (const BackendRequest& request : backend.Requests()) {
+        if (request.Path == "/squad/v1/list") {
+            asked = request.Query;
+        }
+    }
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_NE(asked->find("friend-1"), std::string::npos) << *asked;
+    GameSeconds(4.1);
+    ASSERT_TRUE(Until([&] { return squadLists == 3; }));
+    EXPECT_EQ(Count("GET", "/squad/v1/list"), polls + 2);
+    tab("AllClansTabButton");
+    GameSeconds(0.5);
+    const std::size_t closed = Count("GET", "/squad/v1/list");
+    GameSeconds(4.1);
+    EXPECT_EQ(Count("GET", "/squad/v1/list"), closed) << "the poll stops with the page";
+
+    // The search page asks for clans by name, minimum rating and region, each only when given.
+    struct Asked {
+        std::string Name;
+        std::int32_t Rating;
+        std::string Region;
+        std::optional<std::string> Like, Gte, Country;
+    };
+    const std::vector<Asked> searches = {
+        {"", -1, "", std::nullopt, std::nullopt, std::nullopt},
+        {"Void", 0, "", "Void", "0", std::nullopt},
+        {"Walk", 500, "NL", "Walk", "500", "NL"},
+    };
+    std::vector<bool> searching;
+    std::vector<std::size_t> found;
+    search->OnSearching += [&](bool busy) { searching.push_back(busy); };
+    search->OnClansListReceived += [&](std::optional<std::int32_t>, std::optional<std::int32_t>, const std::string&,
+                                       const MainMenu::Clans::AllClansTabModel::ClanList& list) {
+        found.push_back(list.size());
+    };
+    for (const Asked& each : searches) {
+        const std::size_t before = backend.Requests().size();
+        search->SearchClans(each.Name, each.Rating, each.Region);
+        ASSERT_TRUE(Until([&] { return searching.size() % 2 == 0 && !searching.empty() && !searching.back(); }));
+        std::optional<BackendRequest> sent;
+        const std::vector<BackendRequest> all = backend.Requests();
+        for (std::size_t i = before; i < all.size(); ++i) {
+            if (all[i].Method == "GET" && all[i].Path == "/clan/v1") {
+                sent = all[i];
+            }
+        }
+        ASSERT_TRUE(sent.has_value()) << each.Name;
+        EXPECT_EQ(sent->QueryParameter("name.like"), each.Like) << sent->Query;
+        EXPECT_EQ(sent->QueryParameter("minLevel.gte"), each.Gte) << sent->Query;
+        EXPECT_EQ(sent->QueryParameter("country.eq"), each.Country) << sent->Query;
+    }
+    EXPECT_EQ(found.size(), searches.size()) << "every answer reaches the list";
+    EXPECT_GE(found.front(), 1u) << "the new clan is among all clans";
+
+    // Leaving: no clan, and none remembered.
+    auto* service = dynamic_cast<Transport::ClanService*>(ServiceManager::GetService<ClanService>().Get());
+    ASSERT_NE(service, nullptr);
+    service->LeaveClan(true, nullptr);
+    ASSERT_TRUE(Until([&] { return heard.back() == "disposed"; }));
+    EXPECT_EQ(std::vector<std::string>(heard.end() - 2, heard.end()), (std::vector<std::string>{"none", "disposed"}));
+    EXPECT_TRUE(Until([&] {
+        const std::string kept = profiles->Member("PrevClanId");
+        return kept == "null" || kept == "\"\"";
+    })) << profiles->Member("PrevClanId");
+
+    // The window closes from its close button.
+    content->Find("Close")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_FALSE(content->gameObject().activeSelf());
+}
+
+// An officer's letter from the clan message window reaches every other member's inbox; an empty topic or text
+// only warns.
+TEST_F(StartupTest, TheClanLetterGoesToTheOtherMembersOnceItHasATopicAndAText) {
+    Returning(3, R"(, "Monet": 1500, "Level": 3)");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
+    auto* window = MainMenu::Clans::ClanMessageWindow::Instance();
+    ASSERT_NE(window, nullptr) << "the client's assembly makes the clan message window";
+    Engine::Transform* content = window->transform().Find("Content");
+    ASSERT_NE(content, nullptr);
+    Engine::Button* send = content->Find("Send")->gameObject().GetComponent<Engine::Button>();
+
+    // Without a clan nothing goes and the window stays open.
+    window->Open();
+    window->HeaderText("Topic");
+    window->MessageText("Text");
+    send->onClick().Invoke();
+    GameSeconds(1);
+    EXPECT_TRUE(inbox->Messages().empty());
+    EXPECT_TRUE(content->gameObject().activeSelf());
+
+    auto found = std::make_shared<Requests::PlayerCreateClan>();
+    found->ClanName = "Void Walkers";
+    found->ClanDescription = "We walk";
+    found->ClanBannerId = "banner_1";
+    bool created = false;
+    found->ResultAction = [&](bool success, const std::string&, std::optional<std::int32_t>) { created = success; };
+    found->Execute();
+    ASSERT_TRUE(Until([&] { return created; }, 20));
+    const std::string clanId = clans->ClanIds().at(0);
+    ASSERT_TRUE(clans->Join(clanId, "friend-1"));
+    ASSERT_TRUE(Until([&] { return Clan::Instance()->CurrentClan()->Info.Members.size() == 2; }, 20));
+
+    const auto warnings = [] {
+        std::vector<std::string> texts;
+        for (auto* shown : Engine::Object::FindObjectsOfType<Shell::WarningNotification>()) {
+            texts.push_back(shown->NotificationText());
+        }
+        return texts;
+    };
+    struct Empty {
+        const char* topic;
+        const char* text;
+        const char* warning;
+    };
+    for (const Empty& c : std::vector<Empty>{{"", "", "UI_SOCIAL_GUILDMESSAGE_WARNING_EMPTY_TOPIC"},
+                                             {"", "Text", "UI_SOCIAL_GUILDMESSAGE_WARNING_EMPTY_TOPIC"},
+                                             {"Topic", "", "UI_SOCIAL_GUILDMESSAGE_WARNING_EMPTY_TEXT"}}) {
+        window->HeaderText(c.topic);
+        window->MessageText(c.text);
+        send->onClick().Invoke();
+        const std::vector<std::string> shown = warnings();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), Localization::GetText(c.warning)), shown.end())
+            << c.topic << "/" << c.text;
+        GameSeconds(4);
+        EXPECT_TRUE(inbox->Messages().empty());
+    }
+
+    // A topic of spaces is one.
+    window->HeaderText("  ");
+    window->MessageText("Come to the arena");
+    send->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return !content->gameObject().activeSelf(); })) << "the window closes once it is sent";
+    const std::vector<InboxRoutes::Message> letters = inbox->Messages();
+    ASSERT_EQ(letters.size(), 1u);
+    EXPECT_EQ(letters[0].Recipient, "friend-1") << "not the sender";
+    EXPECT_EQ(letters[0].SenderId, PlayerId);
+    EXPECT_NE(letters[0].Json.find("Come to the arena"), std::string::npos) << letters[0].Json;
+    window->Open();
+    EXPECT_EQ(window->HeaderText(), "");
+    EXPECT_EQ(window->MessageText(), "");
 }
 
 // The inbox's ban notices as a test gives them to the ban service, until the inbox itself serves them.

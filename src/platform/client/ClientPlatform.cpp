@@ -87,6 +87,8 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/ClanMessageWindow.h"
+#include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
@@ -443,6 +445,10 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddCardHelp(menuCanvas);
         // The one region picker the clan windows hand their region to.
         MainMenu::Clans::AddRegionSelectionWindow(menuCanvas);
+        // The guild window behind the hub's guild button, with the clan tabs' models on its pages.
+        MainMenu::Clans::AddGuildWindow(menuCanvas);
+        // The letter an officer writes to the clan's other members.
+        MainMenu::Clans::AddClanMessageWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
         // The customization window, asking the trophy road's customization helper.

@@ -1,5 +1,6 @@
 #include "menu/services/ClanService.h"
 
+#include "backend/client/RequestManager.h"
 #include "backend/client/ServiceManager.h"
 #include "backend/push/PushServices.h"
 #include "backend/push/WebSocketHandler.h"
@@ -10,12 +11,14 @@
 #include "engine/log/Log.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
+#include "menu/services/InboxService.h"
 #include "menu/services/MenuServices.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/test/OperationTesting.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
+#include "testbackend/InboxRoutes.h"
 #include "testbackend/PlayerSockets.h"
 #include "testbackend/TestBackend.h"
 #include "testing/FramePump.h"
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +98,8 @@ struct ClanServiceTest : MetaTest::MetaFixture {
     ClanService* clans = nullptr;
     int supportStatus = 200;
     int timeStatus = 200;
+    // Whom the client's requests come from.
+    std::string me = "player-1";
 
     void SetUp() override {
         ASSERT_TRUE(backend.Start());
@@ -112,7 +118,7 @@ struct ClanServiceTest : MetaTest::MetaFixture {
         BackendSettings settings;
         settings.Client = std::make_shared<Engine::HttpClient>(
             operations.runtime.Loop().MainThread(), std::make_shared<Engine::CertificateStore>(backend.CaStore()));
-        settings.CurrentUserId = [] { return std::string("player-1"); };
+        settings.CurrentUserId = [this] { return me; };
         auto* registry = Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
         ASSERT_NE(registry, nullptr);
         registry->SetDefaultEndpoint(backend.Host());
@@ -134,6 +140,20 @@ struct ClanServiceTest : MetaTest::MetaFixture {
         }
     }
     static DateTime ServerNow() { return DateTime(2024, 6, 1, 12, 0, 0, 0, DateTimeKind::Utc); }
+    // The client acts as the player from here on, with a session of the player's that the backend opened.
+    void SignIn(const std::string& player) {
+        me = player;
+        const std::string token = "session-" + player;
+        backend.OpenSession(token, player);
+        const std::string path = "/test/session/" + player;
+        backend.Route("GET", path, [token](const BackendRequest&) {
+            return BackendResponse{200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token}}, {}};
+        });
+        RequestManager& requests = ServiceManager::Instance()->Requests();
+        requests.SendRequest(requests.CreateRequest("GET", path, {}, {}, true), false, false, true);
+        ASSERT_TRUE(Testing::RunFramesUntil(
+            operations.runtime, [&] { return requests.JWT() == std::optional<std::string>(token); }, 20, 1e-4));
+    }
     template <class Op> bool Finish(const std::shared_ptr<Op>& op) {
         return Testing::RunFramesUntil(
             operations.runtime, [&] { return op->IsComplete(); }, 20, 1e-4);
@@ -221,6 +241,7 @@ TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
     PlayerSockets sockets(backend);
     ChatRoutes chats(backend, sockets);
     ClanRoutes routes(backend, sockets, chats);
+    ASSERT_NO_FATAL_FAILURE(SignIn("player-1"));
     std::vector<std::string> made;
     for (const char* name : {"Night Walkers", "Sleepers", "walkabout"}) {
         auto created = clans->CreateClan(name, name[0] == 'w' ? "FR" : "DE", "motto", nullptr);
@@ -288,6 +309,129 @@ TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
     ASSERT_TRUE(Finish(mine));
     EXPECT_TRUE(mine->Data()->HelpRequests[0].IsClosed) << "its grant is given";
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Request Manager]"));
+}
+
+// The test backend lets a member act only as the clan's ranks allow and answers everything else as refused,
+// leaving the clan as it was; a join is always the caller's own.
+TEST_F(ClanServiceTest, TheTestBackendHoldsEachMemberToTheRanksRules) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
+    ASSERT_TRUE(Finish(created));
+    ASSERT_TRUE(created->Data());
+    const std::string id = created->Data()->Info.GUID;
+    for (const char* player : {"mod", "elder", "user", "user2"}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(player));
+        auto joined = clans->JoinClan(id, nullptr);
+        ASSERT_TRUE(Finish(joined));
+        ASSERT_TRUE(joined->Data()) << player;
+    }
+    InClan(id);
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    ASSERT_TRUE(Finish(clans->EditClanMemberRole("mod", ClanMemberRole::Moderator)));
+    ASSERT_TRUE(Finish(clans->EditClanMemberRole("elder", ClanMemberRole::Elder)));
+
+    enum class Act { Kick, Role, Edit };
+    struct Case {
+        const char* actor;
+        Act act;
+        const char* target;
+        ClanMemberRole role;
+        bool allowed;
+    };
+    // In order: each case sees the clan the cases before it left.
+    const std::vector<Case> cases = {
+        {"user", Act::Kick, "user2", ClanMemberRole::User, false},
+        {"user", Act::Role, "user2", ClanMemberRole::Elder, false},
+        {"elder", Act::Edit, "", ClanMemberRole::User, false},
+        {"elder", Act::Kick, "elder", ClanMemberRole::User, false},
+        {"elder", Act::Role, "user", ClanMemberRole::Moderator, false},
+        {"elder", Act::Role, "user", ClanMemberRole::Elder, true},
+        {"elder", Act::Kick, "user", ClanMemberRole::User, false},
+        {"elder", Act::Kick, "user2", ClanMemberRole::User, true},
+        {"mod", Act::Edit, "", ClanMemberRole::User, true},
+        {"mod", Act::Kick, "admin", ClanMemberRole::User, false},
+        {"mod", Act::Role, "user", ClanMemberRole::User, true},
+        {"mod", Act::Role, "elder", ClanMemberRole::Administrator, false},
+        {"mod", Act::Role, "elder", ClanMemberRole::Moderator, true},
+        {"stranger", Act::Edit, "", ClanMemberRole::User, false},
+        {"admin", Act::Role, "mod", ClanMemberRole::Administrator, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.actor));
+        std::shared_ptr<AsyncOperation<bool>> sent;
+        if (c.act == Act::Kick) {
+            sent = clans->KickClanMember(c.target, nullptr);
+        } else if (c.act == Act::Role) {
+            sent = clans->EditClanMemberRole(c.target, c.role);
+        } else {
+            DataContainers::Transport::UpdateClanRequestParameters edit;
+            edit.IsEditName = true;
+            edit.NewName = std::string("By ") + c.actor;
+            sent = clans->UpdateClan(edit, nullptr);
+        }
+        ASSERT_TRUE(Finish(sent));
+        EXPECT_EQ(sent->Data(), c.allowed) << c.actor << " on " << c.target;
+    }
+
+    auto read = clans->GetClanInfo(id, nullptr);
+    ASSERT_TRUE(Finish(read));
+    ASSERT_TRUE(read->Data());
+    const ClanInfoModel& clan = *read->Data();
+    EXPECT_EQ(clan.Name, "By mod");
+    std::vector<std::pair<std::string, ClanMemberRole>> roles;
+    for (const auto& member : clan.Members) {
+        roles.emplace_back(member.GUID, member.Role);
+    }
+    EXPECT_EQ(roles, (std::vector<std::pair<std::string, ClanMemberRole>>{{"admin", ClanMemberRole::Administrator},
+                                                                         {"mod", ClanMemberRole::Administrator},
+                                                                         {"elder", ClanMemberRole::Moderator},
+                                                                         {"user", ClanMemberRole::User}}));
+
+    // Whatever player the body names, the one who joins is the caller.
+    Engine::HttpClient http(operations.runtime.Loop().MainThread(),
+                            std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+    Engine::HttpRequest join;
+    join.Method = "PUT";
+    join.Url = backend.Url("/clan/v2/" + id + "/member");
+    join.Body = R"({"playerId": "someone-else", "clanId": ")" + id + R"("})";
+    join.Headers = {{"Content-Type", "application/json"}, {"X-Profile-Id", "newcomer"}};
+    std::optional<int> status;
+    http.Send(join, [&](const Engine::HttpResponse& answer) { status = answer.StatusCode; });
+    ASSERT_TRUE(Testing::RunFramesUntil(operations.runtime, [&] { return status.has_value(); }, 20, 1e-4));
+    EXPECT_EQ(status, 200);
+    join.Headers = {{"Content-Type", "application/json"}};
+    status.reset();
+    http.Send(join, [&](const Engine::HttpResponse& answer) { status = answer.StatusCode; });
+    ASSERT_TRUE(Testing::RunFramesUntil(operations.runtime, [&] { return status.has_value(); }, 20, 1e-4));
+    EXPECT_EQ(status, 403) << "a join from nobody";
+    const std::vector<std::string> members = routes.Members(id);
+    EXPECT_NE(std::find(members.begin(), members.end(), "newcomer"), members.end());
+    EXPECT_EQ(std::find(members.begin(), members.end(), "someone-else"), members.end());
+
+    // Letters go to the clan's members and to those it kicked, from members alone.
+    InboxRoutes inbox(backend, sockets);
+    routes.GateLettersIn(inbox);
+    auto* letters = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+    ASSERT_NE(letters, nullptr);
+    struct Letter {
+        const char* sender;
+        std::vector<std::string> recipients;
+        bool delivered;
+    };
+    for (const Letter& c : std::vector<Letter>{{"mod", {"user", "elder"}, true},
+                                               {"mod", {"user2"}, true},
+                                               {"mod", {"user", "outsider"}, false},
+                                               {"outsider", {"user"}, false}}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.sender));
+        const std::size_t before = inbox.Messages().size();
+        auto posted = letters->PostInboxMessage("Topic", "Text", c.recipients, nullptr);
+        ASSERT_TRUE(Finish(posted));
+        EXPECT_EQ(posted->Data(), c.delivered) << c.sender << " to " << c.recipients.back();
+        EXPECT_EQ(inbox.Messages().size() - before, c.delivered ? c.recipients.size() : 0u);
+    }
 }
 
 TEST_F(ClanServiceTest, TheControllerFollowsJoinsAndPushes) {

@@ -215,7 +215,9 @@ void HomeScreenInstaller::InstallBindings() {
             Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
         }
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
-        Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
+        if (!_guildWindowOwner.Get()) {
+            Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
+        }
         Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
         if (!_friendsWindowOwner.Get()) {
             Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
@@ -267,7 +269,7 @@ void HomeScreenInstaller::InstallBindings() {
     }
     Container().Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     Container().Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
-    if (GuildWindowPresenter* guild = _guildWindowPresenter.Get()) {
+    if (GuildWindowPresenter* guild = _guildWindowPresenter.Get(); guild && !_guildWindowOwner.Get()) {
         Container().Bind<IGuildWindowPresenter>().FromInstance(*guild);
     }
     // Without the quests unit the quest tip window shows on the stand-in face.

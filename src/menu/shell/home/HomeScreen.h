@@ -249,9 +249,13 @@ public:
         _friendsWindowOwner = &owner;
         _friendsWindowPresenter = &presenter;
     }
+    // The guild unit's installer, which binds the guild window's face and this screen's guild presenter: while
+    // it lives the stand-in face stays out.
+    void SetGuildWindow(Engine::MonoBehaviour& installer) { _guildWindowOwner = &installer; }
     void InstallBindings() override;
 
 private:
+    Engine::Ref<Engine::MonoBehaviour> _guildWindowOwner;
     Engine::Ref<Engine::MonoBehaviour> _friendsWindowOwner;
     IFriendsWindowPresenter* _friendsWindowPresenter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _dailyQuestsOwner;

@@ -1,4 +1,5 @@
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/ClanWindowParts.h"
 
 #include "app/CanvasController.h"
 #include "backend/client/ServiceManager.h"
@@ -37,13 +38,6 @@
 namespace VT::MainMenu::Clans {
 
 namespace {
-
-Transport::InboxService* LiveInbox() {
-    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
-        return nullptr;
-    }
-    return dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
-}
 
 ProfileService* LiveProfiles() {
     if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {

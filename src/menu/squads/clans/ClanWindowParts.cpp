@@ -1,17 +1,26 @@
 #include "menu/squads/clans/ClanWindowParts.h"
 
+#include "backend/client/ServiceManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/services/InboxService.h"
 #include "menu/shell/RegisteringPanelController.h"
 
 #include <memory>
 #include <utility>
 
 namespace VT::MainMenu::Clans {
+
+Transport::InboxService* LiveInbox() {
+    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
+        return nullptr;
+    }
+    return dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+}
 
 Engine::Animator& AddWindowTriggers(Engine::GameObject& window) {
     auto* animator = window.AddComponent<Engine::Animator>();

@@ -7,7 +7,14 @@ class Animator;
 class GameObject;
 } // namespace Engine
 
+namespace VT::Transport {
+class InboxService;
+}
+
 namespace VT::MainMenu::Clans {
+
+// The live registry's inbox; none before the registry is ready or without one.
+Transport::InboxService* LiveInbox();
 
 // An animator that knows the triggers "ShowWindow" and "HideWindow" only: the window's own show and hide steps
 // stand for the states behind them.

@@ -1,0 +1,140 @@
+#include "menu/squads/clans/GuildWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
+#include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/squads/clans/ClanTabModels.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace VT::MainMenu::Clans {
+
+void GuildWindowView::Awake() {
+    _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
+}
+
+void GuildWindowView::ShowWindow() {
+    if (_animator) {
+        _animator->ShowWindow();
+    }
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(true);
+    }
+}
+
+void GuildWindowView::HideWindow() {
+    if (_animator) {
+        _animator->HideWindow();
+    }
+    if (Engine::GameObject* content = _content.Get()) {
+        content->SetActive(false);
+    }
+}
+
+void GuildUnitInstaller::InstallBindings() {
+    if (auto* view = gameObject().GetComponent<GuildWindowView>()) {
+        Container().Bind<Shell::IGuildWindowView>().FromInstance(*view);
+    }
+    if (Shell::GuildWindowPresenter* presenter = _guildWindowPresenter.Get()) {
+        Container().Bind<Shell::IGuildWindowPresenter>().FromInstance(*presenter);
+    }
+}
+
+namespace {
+
+Engine::Button& AddButton(Engine::GameObject& parent, std::string name, std::string label) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, std::move(name));
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>()->setText(std::move(label));
+    return *button;
+}
+
+} // namespace
+
+GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "GuildWindow"));
+    // The installer and the views find one another before any of them wakes.
+    window.SetActive(false);
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    group->setInteractable(false);
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    auto* view = window.AddComponent<GuildWindowView>();
+
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
+    content.SetActive(false);
+    content.AddComponent<Shell::RegisteringWindow>()->_parent = &window;
+    view->_content = &content;
+
+    // One page at a time: the clan search first, the creation form and the own clan behind their tabs.
+    Engine::GameObject& pages = Engine::StretchOverParent(Engine::CreateUIChild(content, "Pages"));
+    Engine::GameObject& search = Engine::StretchOverParent(Engine::CreateUIChild(pages, "AllClansTab"));
+    search.AddComponent<AllClansTabModel>();
+    Engine::GameObject& rating = Engine::CreateUIChild(search, "Rating");
+    auto* input = rating.AddComponent<LeftRightInput>();
+    input->_left = &AddButton(rating, "Left", "<");
+    input->_right = &AddButton(rating, "Right", ">");
+    input->_valueText = Engine::CreateUIChild(rating, "Value").AddComponent<Engine::Text>();
+    Engine::GameObject& creation = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanCreationTab"));
+    creation.AddComponent<ClanCreationTabModel>();
+    Engine::GameObject& own = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanTab"));
+    own.AddComponent<ClanTabModel>();
+    creation.SetActive(false);
+    own.SetActive(false);
+
+    Engine::GameObject& tabs = Engine::CreateUIChild(content, "Tabs");
+    const std::array<std::pair<const char*, Engine::GameObject*>, 3> rows{
+        {{"UI_SOCIAL_TAB_ALL_GUILDS", &search}, {"UI_SOCIAL_TAB_CREATE_GUILD", &creation}, {"UI_SOCIAL_TAB_GUILD", &own}}};
+    std::vector<Engine::Ref<Engine::GameObject>> all;
+    for (const auto& [label, page] : rows) {
+        all.emplace_back(page);
+    }
+    for (const auto& [label, page] : rows) {
+        AddButton(tabs, page->name() + "Button", label)
+            .onClick()
+            .AddListener([all, chosen = Engine::Ref<Engine::GameObject>(page)] {
+                for (const Engine::Ref<Engine::GameObject>& each : all) {
+                    if (Engine::GameObject* object = each.Get(); object && object != chosen.Get()) {
+                        object->SetActive(false);
+                    }
+                }
+                if (Engine::GameObject* object = chosen.Get()) {
+                    object->SetActive(true);
+                }
+            });
+    }
+
+    auto* installer = window.AddComponent<GuildUnitInstaller>();
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        installer->_guildWindowPresenter = home->_guildWindowPresenter;
+        home->SetGuildWindow(*installer);
+    }
+    AddButton(content, "Close", "UI_SOCIAL_BTN_CLOSE")
+        .onClick()
+        .AddListener([presenter = installer->_guildWindowPresenter] {
+            if (Shell::GuildWindowPresenter* live = presenter.Get()) {
+                live->Close();
+            }
+        });
+    if (auto* context = menuCanvas.GetComponent<Engine::SceneContext>()) {
+        context->AddInstaller(*installer);
+    }
+    window.SetActive(true);
+    return *view;
+}
+
+} // namespace VT::MainMenu::Clans
