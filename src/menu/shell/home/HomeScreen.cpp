@@ -208,6 +208,9 @@ void HomeScreenInstaller::InstallBindings() {
     if (collections) {
         Container().Bind<ICollectionsWindowView>().FromInstance(*collections);
     }
+    if (_profileWindowOwner.Get() && _profileWindowManager) {
+        Container().Bind<IProfileWindowManager>().FromInstance(*_profileWindowManager);
+    }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         if (!store) {
             Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
@@ -216,7 +219,9 @@ void HomeScreenInstaller::InstallBindings() {
         }
         Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
         Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
-        Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
+        if (!_profileWindowOwner.Get()) {
+            Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
+        }
         if (!_friendsWindowOwner.Get()) {
             Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         }
