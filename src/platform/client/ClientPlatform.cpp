@@ -19,6 +19,7 @@
 #include "devtools/league/LeagueCheat.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/perworld/PerWorld.h"
@@ -65,7 +66,9 @@
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
@@ -82,6 +85,7 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "profile/model/ProfileModel.h"
 #include "menu/shell/home/HomeScreenHub.h"
@@ -256,10 +260,19 @@ void AddTutorialBattle() {
 namespace {
 
 void AddProfileWindows(Engine::GameObject& menuCanvas) {
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileTipPresenter;
     using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
     ProfileWindowManager& manager = MainMenuClasses::View::ProfileWindowClasses::AddProfileWindows(menuCanvas);
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
         home->SetProfileWindow(manager, manager);
+    }
+    // The quests window's avatar tip looks the profile tip up in the menu's container.
+    if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
+        menu->Publish(manager, [tip = Engine::Ref<ProfileTipPresenter>(
+                                    manager.gameObject().GetComponent<ProfileTipPresenter>())](Engine::DiContainer& c) {
+            c.Bind<Shell::IProfileTipPresenter>().FromMethod(
+                [tip]() -> Shell::IProfileTipPresenter* { return tip.Get(); });
+        });
     }
     auto open = [](const std::string& userId) {
         if (ProfileWindowManager* live = ProfileWindowManager::Instance()) {

@@ -11,6 +11,7 @@
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -148,6 +149,7 @@ ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
     for (int i = 0; i < ChainLength; ++i) {
         manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league));
     }
+    object.AddComponent<ProfileTipPresenter>()->_windowManager = manager;
     return *manager;
 }
 

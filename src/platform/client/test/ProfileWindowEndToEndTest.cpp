@@ -4,6 +4,8 @@
 // permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -13,8 +15,11 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
+#include "menu/shell/WindowRegisterUnit.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testbackend/MatchmakerRoutes.h"
@@ -219,6 +224,20 @@ TEST_F(ProfileWindowEndToEndTest, HidingDuringTheLoadForgetsItsAnswer) {
     Manager().Open("player-2");
     ASSERT_TRUE(Loaded(0)) << "a new open loads afresh";
     EXPECT_EQ(Window(0).ShownProfile()->UserId, "player-2");
+}
+
+TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAvatarChange) {
+    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(installer, nullptr);
+    auto* tip = installer->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IProfileTipPresenter>();
+    ASSERT_NE(tip, nullptr) << "the quests window finds the tip in the menu's container";
+    tip->ShowAvatarChange();
+    ASSERT_TRUE(Loaded(0));
+    EXPECT_EQ(Window(0).ShownProfile(), Profile::Instance()->CurrentProfile());
+    EXPECT_TRUE(Until([] {
+        const auto* avatars = MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow::Instance();
+        return avatars && avatars->IsOpen();
+    }));
 }
 
 } // namespace
