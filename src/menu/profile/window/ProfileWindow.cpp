@@ -100,6 +100,7 @@ void ProfileWindow::Awake() {
 }
 
 void ProfileWindow::OnDestroy() {
+    Follow(_profile.get(), false);
     for (ProfileWindowPanel& panel : _panels) {
         if (auto* tab = panel.Tab.Get()) {
             tab->OnClickEvent.Clear();
@@ -218,11 +219,49 @@ void ProfileWindow::SetViews(bool shown) {
 }
 
 void ProfileWindow::SetProfile(std::shared_ptr<ProfileModel> profile) {
+    Follow(_profile.get(), false);
     _profile = std::move(profile);
+    Follow(_profile.get(), true);
     OnProfileChanged.Invoke(_profile);
     if (_refreshWaitsForProfile && _profileLoaded) {
         _refreshWaitsForProfile = false;
         Refresh(_refreshRun);
+    }
+}
+
+void ProfileWindow::Follow(ProfileModel* profile, bool follow) {
+    if (!profile) {
+        return;
+    }
+    if (!follow) {
+        profile->AvatarId().OnChanged().Unsubscribe({this, &ProfileWindow::AvatarChanged});
+        profile->Nickname().OnChanged().Unsubscribe({this, &ProfileWindow::NicknameChanged});
+        profile->Level().OnChanged().Unsubscribe({this, &ProfileWindow::LevelChanged});
+        return;
+    }
+    profile->AvatarId().OnChanged().Subscribe({this, &ProfileWindow::AvatarChanged});
+    profile->Nickname().OnChanged().Subscribe({this, &ProfileWindow::NicknameChanged});
+    profile->Level().OnChanged().Subscribe({this, &ProfileWindow::LevelChanged});
+    profile->AvatarId().Flush({this, &ProfileWindow::AvatarChanged});
+    profile->Nickname().Flush({this, &ProfileWindow::NicknameChanged});
+    profile->Level().Flush({this, &ProfileWindow::LevelChanged});
+}
+
+void ProfileWindow::AvatarChanged(std::int32_t /*oldValue*/, std::int32_t newValue) {
+    if (ProfileInfoView* info = _profileInfoView.Get()) {
+        info->SetAvatar(newValue);
+    }
+}
+
+void ProfileWindow::NicknameChanged(std::string /*oldValue*/, std::string newValue) {
+    if (ProfileInfoView* info = _profileInfoView.Get()) {
+        info->SetNickname(newValue);
+    }
+}
+
+void ProfileWindow::LevelChanged(std::int32_t /*oldValue*/, std::int32_t newValue) {
+    if (ProfileInfoView* info = _profileInfoView.Get()) {
+        info->SetLevel(newValue);
     }
 }
 

@@ -124,6 +124,11 @@ private:
     void SetViews(bool shown);
     void SetLoading(bool value);
     void SetProfile(std::shared_ptr<ProfileModel> profile);
+    // A rename, avatar change or level-up of the shown profile shows at once.
+    void Follow(ProfileModel* profile, bool follow);
+    void AvatarChanged(std::int32_t oldValue, std::int32_t newValue);
+    void NicknameChanged(std::string oldValue, std::string newValue);
+    void LevelChanged(std::int32_t oldValue, std::int32_t newValue);
     void OnSelectedPanelChangedHandler(ProfileWindowPanel& panel);
     void Refresh(std::uint64_t run);
     void RefreshStatistics(std::uint64_t run);

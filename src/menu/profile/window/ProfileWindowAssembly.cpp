@@ -1,4 +1,3 @@
-#include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -28,13 +27,8 @@ namespace {
 constexpr int DeckSlots = 8;
 constexpr int ChainLength = 2;
 
-Engine::Text& AddLabel(Engine::GameObject& parent, const char* name, const std::string& key = {}) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
-    auto* text = object.AddComponent<Engine::Text>();
-    if (!key.empty()) {
-        object.AddComponent<LocalizedText>(key);
-    }
-    return *text;
+Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
 template <class T> Engine::Button& AddButton(Engine::GameObject& parent, const char* name, T* target, void (T::*handler)()) {

@@ -4,10 +4,12 @@
 // permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
@@ -15,7 +17,10 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
 #include "menu/profile/ChangeAvatarWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
@@ -24,6 +29,7 @@
 #include "profile/model/ProfileModel.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
+#include "data/localization/Localization.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +115,16 @@ struct ProfileWindowEndToEndTest : Testing::ClientStartupFixture {
     }
     static std::string Text(const Engine::Ref<Engine::Text>& label) { return label ? label->text() : "(none)"; }
     static float DimAlpha(const ProfileWindow& window) { return window._bCopyDeck->color().a; }
+    static std::string Toast() {
+        const auto* toast = Engine::Object::FindObjectOfType<Shell::WarningNotification>(true);
+        return toast ? toast->NotificationText() : std::string();
+    }
+    // Presses a button of the window by its object's name.
+    static void Press(const ProfileWindow& window, const std::string& name) {
+        Engine::Transform* found = window.transform().Find("Window/ProfilePanel/" + name);
+        ASSERT_NE(found, nullptr) << name;
+        found->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    }
 };
 
 TEST_F(ProfileWindowEndToEndTest, TheHubsButtonShowsTheLiveOwnProfileWithoutALookup) {
@@ -183,6 +199,16 @@ TEST_F(ProfileWindowEndToEndTest, TheDeckCanBeCopiedOnlyWithSixOrMoreCardsAllOwn
         EXPECT_EQ(window.PossibilityToCopy(), c.Copyable);
         EXPECT_FLOAT_EQ(DimAlpha(window), c.Copyable ? 0.0F : ProfileWindow::NoCopyOverlayAlpha);
         EXPECT_EQ(Text(window._profileBattleDeck->_avgManaCount), c.Average);
+        Press(window, "CopyDeckButton");
+        auto* copy = MainMenu::CopyDeckWindow::Instance();
+        if (c.Copyable) {
+            EXPECT_TRUE(copy->IsOpen());
+            EXPECT_EQ(copy->CardsIds(), c.Deck);
+            copy->HideWindow();
+        } else {
+            EXPECT_FALSE(copy->IsOpen());
+            EXPECT_EQ(Toast(), Localization::GetText("UI_PROFILE_DECK_TXT_NOCARDS"));
+        }
         const auto& cards = window._profileBattleDeck->cards;
         for (std::size_t slot = 0; slot < cards.size(); ++slot) {
             const bool filled = slot < c.Deck.size() && !c.Deck[slot].empty();
@@ -224,6 +250,19 @@ TEST_F(ProfileWindowEndToEndTest, HidingDuringTheLoadForgetsItsAnswer) {
     Manager().Open("player-2");
     ASSERT_TRUE(Loaded(0)) << "a new open loads afresh";
     EXPECT_EQ(Window(0).ShownProfile()->UserId, "player-2");
+}
+
+TEST_F(ProfileWindowEndToEndTest, ARenameFromTheOwnProfileShowsAtOnce) {
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Loaded(0));
+    Press(Window(0), "RenameButton");
+    auto& rename = *MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow::Instance();
+    Engine::InputField& input = *rename._inputField;
+    input.setText({});
+    input.ActivateInputField();
+    input.ProcessTyping("Brightwing");
+    rename._button->onClick().Invoke();
+    EXPECT_TRUE(Until([] { return Text(Window(0)._profileInfoView->_nicknameText) == "Brightwing"; }, 20));
 }
 
 TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAvatarChange) {
