@@ -214,6 +214,8 @@ TEST_F(ProfileWindowEndToEndTest, TheDeckCanBeCopiedOnlyWithSixOrMoreCardsAllOwn
             const bool filled = slot < c.Deck.size() && !c.Deck[slot].empty();
             if (filled) {
                 EXPECT_TRUE(cards[slot]->_icon->enabled()) << slot;
+                // c8, which the viewer lacks, unlocks in a league above the viewer's.
+                EXPECT_EQ(cards[slot]->IsLocked, c.Deck[slot] == "c8") << slot;
             } else if (slot >= c.Deck.size()) {
                 EXPECT_FALSE(cards[slot]->_icon->enabled()) << "a slot past the deck is hidden: " << slot;
             }
