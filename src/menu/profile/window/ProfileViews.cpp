@@ -19,6 +19,7 @@
 #include "engine/ui/TextMarkup.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/services/MatchRecords.h"
 #include "profile/model/CardModels.h"
@@ -115,6 +116,9 @@ std::string Rating::LeagueName(std::int32_t leagueNumber, std::int32_t stage) {
 }
 
 void Rating::SetProfile(const ShortProfileModel& profile) {
+    if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->Init(profile.LeagueNumber, profile.LeagueStageId);
+    }
     Write(_currentLeagueText, LeagueName(profile.LeagueNumber, profile.LeagueStageId));
     const std::string rating = Formatted(_ratingTextFormat, Number(profile.RealRating));
     Write(_teamRatingText, rating);
@@ -123,7 +127,9 @@ void Rating::SetProfile(const ShortProfileModel& profile) {
 }
 
 void Rating::SetRank(std::int32_t rank) {
-    _rank = rank;
+    if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
+        icon->SetRank(rank);
+    }
 }
 
 void ProfileRatingView::SetData(const ProfileModel& profile, std::int32_t rank) {

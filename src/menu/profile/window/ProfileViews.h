@@ -31,6 +31,10 @@ class CardServerData;
 
 class ProfileCardView;
 
+namespace VT::MainMenu {
+class UILeagueIcon;
+}
+
 namespace VT::MainMenuClasses::View::ProfileWindowClasses {
 
 class ProfileWindow;
@@ -59,6 +63,7 @@ public:
 
 class Rating : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<MainMenu::UILeagueIcon> _leagueIcon;
     Engine::Ref<Engine::Text> _currentLeagueText;
     Engine::Ref<Engine::Text> _teamRatingText;
     Engine::Ref<Engine::Text> _ffaRatingText;
@@ -66,15 +71,12 @@ public:
     Engine::Ref<Engine::Text> _maxLeagueText;
 
     void SetProfile(const ShortProfileModel& profile);
+    // Under the top league's emblem the place, rank + 1, or "-" for a negative rank.
     void SetRank(std::int32_t rank);
-    std::int32_t Rank() const { return _rank; }
 
     // The league's localized name, with the stage in Roman numerals unless the league has exactly one stage;
     // empty for a league the data lacks.
     static std::string LeagueName(std::int32_t leagueNumber, std::int32_t stage);
-
-private:
-    std::int32_t _rank = -1;
 };
 
 class ProfileRatingView : public Engine::MonoBehaviour {

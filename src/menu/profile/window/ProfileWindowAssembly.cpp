@@ -9,6 +9,7 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/profile/SettingTab.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
@@ -85,6 +86,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     ratingView->_contentCanvasGroup = AddContent(content, "Rating");
     Engine::GameObject& ratingObject = ratingView->_contentCanvasGroup->gameObject();
     auto* rating = ratingObject.AddComponent<Rating>();
+    rating->_leagueIcon = MainMenu::AddLeagueIcon(Engine::CreateUIChild(ratingObject, "LeagueIcon"));
     rating->_currentLeagueText = &AddLabel(ratingObject, "League");
     rating->_teamRatingText = &AddLabel(ratingObject, "TeamRating");
     rating->_ffaRatingText = &AddLabel(ratingObject, "FfaRating");
