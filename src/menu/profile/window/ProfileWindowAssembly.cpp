@@ -10,6 +10,7 @@
 #include "menu/league/leagues/TopSystem.h"
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/SettingTab.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
