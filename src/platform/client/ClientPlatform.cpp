@@ -19,6 +19,7 @@
 #include "devtools/league/LeagueCheat.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/perworld/PerWorld.h"
@@ -54,6 +55,7 @@
 #include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/match/GameOverWindowBlocker.h"
 #include "menu/match/MatchHistoryWindow.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -64,6 +66,9 @@
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/profile/window/ProfileTipPresenter.h"
+#include "menu/profile/window/ProfileWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
 #include "menu/quests/GameplayQuests.h"
@@ -80,6 +85,9 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "profile/model/ProfileModel.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenInstaller.h"
 #include "menu/shell/play/PlayScreen.h"
@@ -252,6 +260,42 @@ void AddTutorialBattle() {
 } // namespace
 
 namespace {
+
+void AddProfileWindows(Engine::GameObject& menuCanvas) {
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileTipPresenter;
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
+    ProfileWindowManager& manager = MainMenuClasses::View::ProfileWindowClasses::AddProfileWindows(menuCanvas);
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetProfileWindow(manager, manager);
+    }
+    // The quests window's avatar tip looks the profile tip up in the menu's container.
+    if (auto* menu = menuCanvas.GetComponent<Shell::MainMenuInstaller>()) {
+        menu->Publish(manager, [tip = Engine::Ref<ProfileTipPresenter>(
+                                    manager.gameObject().GetComponent<ProfileTipPresenter>())](Engine::DiContainer& c) {
+            c.Bind<Shell::IProfileTipPresenter>().FromMethod(
+                [tip]() -> Shell::IProfileTipPresenter* { return tip.Get(); });
+        });
+    }
+    auto open = [](const std::string& userId) {
+        if (ProfileWindowManager* live = ProfileWindowManager::Instance()) {
+            live->Open(userId);
+        }
+    };
+    ResultsMenuHooks& results = ResultsMenuHooks::Current();
+    results.HasProfileWindow = [] { return ProfileWindowManager::Instance() != nullptr; };
+    results.OpenProfile = open;
+    for (auto* board : menuCanvas.GetComponentsInChildren<MainMenu::LeadersPanelPresenter>(true)) {
+        board->OpenProfile = open;
+        board->OpenFakeProfile = [](const std::shared_ptr<ProfileModel>& profile) {
+            if (ProfileWindowManager* live = ProfileWindowManager::Instance()) {
+                live->Open(profile);
+            }
+        };
+    }
+    if (auto* road = menuCanvas.GetComponentInChildren<MainMenu::TrophyRoadWindowPresenter>(true)) {
+        road->_openers.ProfileWindow = open;
+    }
+}
 
 void AddAvatarWindow(Engine::GameObject& menuCanvas) {
     using MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow;
@@ -528,6 +572,8 @@ ClientLayers AssembleClientLayers() {
         MainMenuClasses::View::ChangeNameWindowClasses::AddChangeNameWindow(menuCanvas);
         // The avatar change window, opened by the trophy road's avatar reward with the won avatar first.
         AddAvatarWindow(menuCanvas);
+        // The profile windows, which the hub, the match results, the boards and the trophy road's friends open.
+        AddProfileWindows(menuCanvas);
         // The unlinking of the Facebook identity that the backend may order for the profile.
         AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.

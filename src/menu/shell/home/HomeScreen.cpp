@@ -208,6 +208,9 @@ void HomeScreenInstaller::InstallBindings() {
     if (collections) {
         Container().Bind<ICollectionsWindowView>().FromInstance(*collections);
     }
+    if (_profileWindowOwner.Get() && _profileWindowManager) {
+        Container().Bind<IProfileWindowManager>().FromInstance(*_profileWindowManager);
+    }
     if (UnbuiltMenuWindows* windows = _unbuiltWindows.Get()) {
         if (!store) {
             Container().Bind<IStoreWindowPresenter>().FromInstance(windows->StoreWindow);
@@ -218,7 +221,9 @@ void HomeScreenInstaller::InstallBindings() {
         if (!_guildWindowOwner.Get()) {
             Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         }
-        Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
+        if (!_profileWindowOwner.Get()) {
+            Container().Bind<IProfileWindowManager>().FromInstance(windows->ProfileWindow);
+        }
         if (!_friendsWindowOwner.Get()) {
             Container().Bind<IFriendsWindowPresenter>().FromInstance(windows->FriendsWindow);
         }

@@ -199,6 +199,7 @@ private:
 class HomeScreenPresenter;
 class ISquadsWindowPresenter;
 class IFriendsWindowPresenter;
+class IProfileWindowManager;
 class UnbuiltMenuWindows;
 class QuestTipWindowPresenter;
 class GuildWindowPresenter;
@@ -244,6 +245,11 @@ public:
         _squadsWindowOwner = &owner;
         _squadsWindowPresenter = &presenter;
     }
+    // The profile windows' manager, kept with its component; without it the stand-in answers.
+    void SetProfileWindow(Engine::MonoBehaviour& owner, IProfileWindowManager& manager) {
+        _profileWindowOwner = &owner;
+        _profileWindowManager = &manager;
+    }
     // The friend unit's window presenter, kept with its component; without it the stand-in answers.
     void SetFriendsWindow(Engine::MonoBehaviour& owner, IFriendsWindowPresenter& presenter) {
         _friendsWindowOwner = &owner;
@@ -257,6 +263,8 @@ public:
 private:
     Engine::Ref<Engine::MonoBehaviour> _guildWindowOwner;
     Engine::Ref<Engine::MonoBehaviour> _friendsWindowOwner;
+    Engine::Ref<Engine::MonoBehaviour> _profileWindowOwner;
+    IProfileWindowManager* _profileWindowManager = nullptr;
     IFriendsWindowPresenter* _friendsWindowPresenter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _dailyQuestsOwner;
     Engine::Ref<Engine::MonoBehaviour> _squadsWindowOwner;

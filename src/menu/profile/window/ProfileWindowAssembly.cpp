@@ -1,0 +1,153 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/cards/collection/CollectionUnit.h"
+#include "menu/cards/views/CompactCardViews.h"
+#include "menu/league/leagues/TopSystem.h"
+#include "menu/league/trophyroad/LeagueInfo.h"
+#include "menu/league/trophyroad/TrophyRoadUnit.h"
+#include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/profile/SettingTab.h"
+#include "menu/profile/window/ProfileTipPresenter.h"
+#include "menu/profile/window/ProfileViews.h"
+#include "menu/profile/window/ProfileWindow.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowAnimators.h"
+
+#include <string>
+
+namespace VT::MainMenuClasses::View::ProfileWindowClasses {
+
+namespace {
+
+// The slots of the deck strip: the longest deck a profile holds.
+constexpr int DeckSlots = 8;
+constexpr int ChainLength = 2;
+
+Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+template <class T> Engine::Button& AddButton(Engine::GameObject& parent, const char* name, T* target, void (T::*handler)()) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    button->onClick().AddListener({target, handler});
+    return *button;
+}
+
+Engine::CanvasGroup* AddContent(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    return object.AddComponent<Engine::CanvasGroup>();
+}
+
+ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAccess* top,
+                         MainMenu::ILeagueInfoWindowPresenter* league) {
+    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ProfileWindow");
+    // Built whole before it wakes: the window takes its animator and tabs when it does.
+    holder.SetActive(false);
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    window.SetActive(false);
+    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    auto* profileWindow = holder.AddComponent<ProfileWindow>();
+    profileWindow->_topSystemAccess = top;
+    profileWindow->_leagueWindow = league;
+
+    // The one tab: the profile itself.
+    Engine::GameObject& tabObject = Engine::CreateUIChild(window, "ProfileTab");
+    tabObject.AddComponent<Engine::Image>();
+    auto* tab = tabObject.AddComponent<SettingsWindowClasses::SettingTab>();
+    tab->_button = tabObject.AddComponent<Engine::Button>();
+    Engine::CanvasGroup* panel = AddContent(window, "ProfilePanel");
+    profileWindow->_panels.push_back({.Tab = tab, .Type = ProfilePanelType::Profile, .CanvasGroup = panel});
+    Engine::GameObject& content = panel->gameObject();
+
+    auto* info = content.AddComponent<ProfileInfoView>();
+    info->_contentCanvasGroup = AddContent(content, "Info");
+    Engine::GameObject& infoObject = info->_contentCanvasGroup->gameObject();
+    info->_avatarImage = Engine::CreateUIChild(infoObject, "Avatar").AddComponent<Engine::Image>();
+    info->_nicknameText = &AddLabel(infoObject, "Nickname");
+    info->_playerIdText = &AddLabel(infoObject, "PlayerId");
+    info->_experienceFillImage = Engine::CreateUIChild(infoObject, "Experience").AddComponent<Engine::Image>();
+    info->_levelText = &AddLabel(infoObject, "Level");
+    info->_healthCountText = &AddLabel(infoObject, "Health");
+    info->_attackCountText = &AddLabel(infoObject, "Attack");
+    profileWindow->_profileInfoView = info;
+
+    auto* ratingView = content.AddComponent<ProfileRatingView>();
+    ratingView->_contentCanvasGroup = AddContent(content, "Rating");
+    Engine::GameObject& ratingObject = ratingView->_contentCanvasGroup->gameObject();
+    auto* rating = ratingObject.AddComponent<Rating>();
+    rating->_leagueIcon = MainMenu::AddLeagueIcon(Engine::CreateUIChild(ratingObject, "LeagueIcon"));
+    rating->_currentLeagueText = &AddLabel(ratingObject, "League");
+    rating->_teamRatingText = &AddLabel(ratingObject, "TeamRating");
+    rating->_ffaRatingText = &AddLabel(ratingObject, "FfaRating");
+    rating->_maxLeagueText = &AddLabel(ratingObject, "MaxLeague");
+    ratingView->_profileRating = rating;
+    profileWindow->_profileRatingView = ratingView;
+
+    auto* statistics = content.AddComponent<ProfileStatistics>();
+    statistics->_contentCanvasGroup = AddContent(content, "Statistics");
+    Engine::GameObject& statisticsObject = statistics->_contentCanvasGroup->gameObject();
+    statistics->_totalWinsCountText = &AddLabel(statisticsObject, "Wins");
+    statistics->_totalPlaytimeText = &AddLabel(statisticsObject, "PlayTime");
+    statistics->_totalDuelsWinsCountText = &AddLabel(statisticsObject, "DuelWins");
+    statistics->_cardsUnlockedCountText = &AddLabel(statisticsObject, "CardsUnlocked");
+    statistics->_totalKillsCountText = &AddLabel(statisticsObject, "Kills");
+    statistics->_goldGivenCountText = &AddLabel(statisticsObject, "GoldGiven");
+    statistics->_favouriteSpellNameText = &AddLabel(statisticsObject, "FavouriteSpell");
+    statistics->_questCompletedCountText = &AddLabel(statisticsObject, "QuestsCompleted");
+    profileWindow->_profileStatistics = statistics;
+
+    auto* deck = content.AddComponent<ProfileBattleDeck>();
+    deck->_contentCanvasGroup = AddContent(content, "Deck");
+    Engine::GameObject& deckObject = deck->_contentCanvasGroup->gameObject();
+    for (int i = 0; i < DeckSlots; ++i) {
+        deck->cards.emplace_back(MainMenu::AddProfileCard(deckObject, "Card" + std::to_string(i)));
+    }
+    deck->_avgManaCount = &AddLabel(deckObject, "AverageMana");
+    deck->_titleText = &AddLabel(deckObject, "Title");
+    deck->_profileWindow = profileWindow;
+    profileWindow->_profileBattleDeck = deck;
+
+    profileWindow->_changeAvatarBtn =
+        &AddButton(content, "AvatarButton", profileWindow, &ProfileWindow::OpenAvatarWindow);
+    Engine::Button& rename = AddButton(content, "RenameButton", profileWindow, &ProfileWindow::OpenChangeNameWindow);
+    profileWindow->_localPlayerObjects = {&rename.gameObject()};
+    profileWindow->_leagueBtn = &AddButton(content, "LeagueButton", profileWindow, &ProfileWindow::HandleLeagueClick);
+    AddButton(content, "PlayerIdButton", profileWindow, &ProfileWindow::CopyUserId);
+    Engine::Button& copy = AddButton(content, "CopyDeckButton", profileWindow, &ProfileWindow::CopyDeckBtnPressed);
+    profileWindow->_otherPlayerObjects = {&copy.gameObject()};
+    profileWindow->_bCopyDeck = Engine::CreateUIChild(copy.gameObject(), "Dim").AddComponent<Engine::Image>();
+    AddButton(window, "CloseButton", profileWindow,
+              static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
+    auto* loading = Engine::CreateUIChild(window, "Loading").AddComponent<Shell::LoadingAnimation>();
+    profileWindow->_loading = loading;
+    holder.SetActive(true);
+    return *profileWindow;
+}
+
+} // namespace
+
+ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
+    auto* top = menuCanvas.GetComponentInChildren<MainMenu::TopSystemAccess>(true);
+    auto* league = menuCanvas.GetComponentInChildren<MainMenu::LeagueInfoWindowPresenter>(true);
+    Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "ProfileWindowManager");
+    auto* manager = object.AddComponent<ProfileWindowManager>();
+    for (int i = 0; i < ChainLength; ++i) {
+        manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league));
+    }
+    object.AddComponent<ProfileTipPresenter>()->_windowManager = manager;
+    return *manager;
+}
+
+} // namespace VT::MainMenuClasses::View::ProfileWindowClasses

@@ -1,0 +1,64 @@
+#include "menu/profile/window/ProfileViews.h"
+
+#include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/Localization.h"
+#include "data/meta/TrophyRoadServerData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VT::MainMenuClasses::View::ProfileWindowClasses {
+namespace {
+
+// League n has n stages (league 0 none at all); every league is named "gold_league".
+class StagedLeagues final : public RegistryDataAdapter {
+public:
+    std::shared_ptr<DataContainers::TrophyRoad::NewLeagueServerData> GetLeagueServerData(std::int32_t number) override {
+        if (number < 0 || number > 3) {
+            return nullptr;
+        }
+        auto league = std::make_shared<DataContainers::TrophyRoad::NewLeagueServerData>();
+        league->GUID = "league-" + std::to_string(number);
+        if (number > 0) {
+            league->Stages.emplace(static_cast<std::size_t>(number));
+        }
+        return league;
+    }
+    std::shared_ptr<DataContainers::TrophyRoad::LeagueMetaData> GetLeagueMetaDataById(std::string_view id) override {
+        if (id.rfind("league-", 0) != 0) {
+            return nullptr;
+        }
+        auto meta = std::make_shared<DataContainers::TrophyRoad::LeagueMetaData>();
+        meta->NameId = "gold_league";
+        return meta;
+    }
+};
+
+struct RatingTest : ::testing::Test {
+    RatingTest() { RegistryDataAdapter::SetInstance(std::make_shared<StagedLeagues>()); }
+    ~RatingTest() override { RegistryDataAdapter::SetInstance(nullptr); }
+};
+
+TEST_F(RatingTest, TheStageIsNamedUnlessTheLeagueHasExactlyOne) {
+    const std::string name = Localization::GetText("UI_LEAGUE_LEAGUE_TXT_GOLD_LEAGUE");
+    struct Case {
+        std::int32_t League;
+        std::int32_t Stage;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, name + " I"},  {1, 0, name},         {2, 1, name + " II"},
+        {3, 0, name + " I"},  {3, 2, name + " III"}, {4, 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Rating::LeagueName(c.League, c.Stage), c.Expected) << "league " << c.League << " stage " << c.Stage;
+    }
+}
+
+} // namespace
+} // namespace VT::MainMenuClasses::View::ProfileWindowClasses

@@ -1,0 +1,285 @@
+// The profile windows in the client as its executable starts it, against the test backend, with other players on
+// the same backend: the hub's profile button shows the live own profile with no lookup, another player's profile
+// is looked up by id from the menu's callers (a results bar, a board row, a trophy-road friend), the deck's copy
+// permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
+#include "match/results/ResultsMenuHooks.h"
+#include "menu/cards/views/CompactCardViews.h"
+#include "menu/league/leagues/LeadersWindow.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/cards/collection/DeckCopying.h"
+#include "menu/profile/ChangeAvatarWindow.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/profile/window/ProfileViews.h"
+#include "menu/profile/window/ProfileWindow.h"
+#include "menu/quests/window/QuestTipHighlightPresenter.h"
+#include "menu/shell/WindowRegisterUnit.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
+#include "testbackend/MatchmakerRoutes.h"
+#include "testbackend/NewPlayerRoutes.h"
+#include "data/localization/Localization.h"
+#include "testing/client/ClientStartupFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenuClasses::View::ProfileWindowClasses::ProfileWindow;
+using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
+using Testing::Me;
+
+// A deck document: the ids as the profile stores them.
+std::string Deck(const std::vector<std::string>& ids) {
+    std::string list;
+    for (const std::string& id : ids) {
+        list += std::string(list.empty() ? "" : ", ") + "\"" + id + "\"";
+    }
+    return "[" + list + "]";
+}
+
+// Eight spell cards c1..c8 costing 1..8 mana, of which the player owns c1..c7; the player is at level 3 and
+// shows a deck of six of them.
+struct ProfileWindowEndToEndTest : Testing::ClientStartupFixture {
+    ProfileWindowEndToEndTest() : ClientStartupFixture(Me) {}
+
+    std::unique_ptr<NewPlayerRoutes> players;
+    std::unique_ptr<MatchmakerRoutes> matchmaker;
+    ProfileRoutes* two = nullptr;
+
+    void SetUp() override {
+        ClientStartupFixture::SetUp();
+        for (int i = 1; i <= 8; ++i) {
+            const std::string id = "c" + std::to_string(i);
+            WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
+        }
+        resources.Write("Localization/English.json", R"({"Culture": "en-US", "UI_PROFILE_PROFILE_TXT_LVL": "Lvl {0}"})");
+        players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
+        two = &players->AddReturningDevice("device-2");
+        SetOtherDeck(Deck({"c1", "c2", "c3", "c4", "c5", "c6"}));
+        players->AddReturningDevice("device-3")
+            .SetDocument(R"({"UserId": "player-3", "Nickname": "Three", "Tutorial_Big_State": 3})", 1);
+        matchmaker = std::make_unique<MatchmakerRoutes>(backend);
+        std::string owned;
+        for (int i = 1; i <= 7; ++i) {
+            owned += std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) + R"(", "Level": 0})";
+        }
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Level": 3,
+                                  "CardsIds": [)" +
+                                  owned + R"(], "ActiveCardsIds": )" + Deck({"c1", "c2", "c3", "c4", "c5", "c6"}) + "}",
+                              3);
+        Install();
+        Consent();
+        CreateClientFirstScene();
+        ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+        Play(0.5);
+    }
+    void SetOtherDeck(const std::string& deck) {
+        two->SetDocument(R"({"UserId": "player-2", "Nickname": "<b>Two</b>", "Tutorial_Big_State": 3, "Level": 0,
+                             "ActiveCardsIds": )" +
+                             deck + "}",
+                         1);
+    }
+    static ProfileWindowManager& Manager() { return *ProfileWindowManager::Instance(); }
+    static ProfileWindow& Window(std::size_t index) { return *Manager()._profileWindows.at(index); }
+    std::size_t Lookups() const {
+        std::size_t count = 0;
+        for (const auto& request : backend.Requests()) {
+            count += request.Method == "GET" && request.Path == "/profile/v1" &&
+                             request.Query.find("ids=") != std::string::npos
+                         ? 1
+                         : 0;
+        }
+        return count;
+    }
+    // Until the window has shown what it loaded.
+    bool Loaded(std::size_t index) {
+        return Until([&] { return !Window(index).Loading(); }, 10);
+    }
+    static std::string Text(const Engine::Ref<Engine::Text>& label) { return label ? label->text() : "(none)"; }
+    static float DimAlpha(const ProfileWindow& window) { return window._bCopyDeck->color().a; }
+    static std::string Toast() {
+        const auto* toast = Engine::Object::FindObjectOfType<Shell::WarningNotification>(true);
+        return toast ? toast->NotificationText() : std::string();
+    }
+    // Presses a button of the window by its object's name.
+    static void Press(const ProfileWindow& window, const std::string& name) {
+        Engine::Transform* found = window.transform().Find("Window/ProfilePanel/" + name);
+        ASSERT_NE(found, nullptr) << name;
+        found->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    }
+};
+
+TEST_F(ProfileWindowEndToEndTest, TheHubsButtonShowsTheLiveOwnProfileWithoutALookup) {
+    const std::size_t before = Lookups();
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Loaded(0));
+    const ProfileWindow& window = Window(0);
+    EXPECT_TRUE(window.Opened());
+    EXPECT_EQ(window.ShownProfile(), Profile::Instance()->CurrentProfile()) << "the live object, not a copy";
+    EXPECT_EQ(window.gameObject().name(), "ProfileWindow");
+    EXPECT_FALSE(window.IsOtherPlayer());
+    EXPECT_EQ(Text(window._profileInfoView->_levelText), "Lvl 4") << "levels count from 0";
+    EXPECT_EQ(Text(window._profileInfoView->_playerIdText), "#player-1");
+    EXPECT_EQ(window._profileInfoView->_contentCanvasGroup->alpha(), 1.0F) << "the views show once refreshed";
+    EXPECT_EQ(Manager().OpenedProfileId(), Me);
+    EXPECT_EQ(Lookups(), before);
+
+    Window(0).HideWindow();
+    Manager().Open("PLAYER-1");
+    ASSERT_TRUE(Loaded(0));
+    EXPECT_EQ(Window(0).ShownProfile(), Profile::Instance()->CurrentProfile()) << "the own id in any case";
+    EXPECT_EQ(Lookups(), before);
+}
+
+TEST_F(ProfileWindowEndToEndTest, EachCallerOpensAnotherPlayersLookedUpProfile) {
+    auto* board = Engine::Object::FindObjectOfType<MainMenu::LeadersPanelPresenter>(true);
+    auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowPresenter>(true);
+    ASSERT_TRUE(board && board->OpenProfile);
+    ASSERT_TRUE(road && road->_openers.ProfileWindow);
+    const ResultsMenuHooks& results = ResultsMenuHooks::Current();
+    ASSERT_TRUE(results.HasProfileWindow && results.HasProfileWindow());
+    const std::vector<std::function<void(const std::string&)>> callers = {results.OpenProfile, board->OpenProfile,
+                                                                           road->_openers.ProfileWindow};
+    for (std::size_t i = 0; i < callers.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t before = Lookups();
+        callers[i]("player-2");
+        ASSERT_TRUE(Loaded(0));
+        const ProfileWindow& window = Window(0);
+        ASSERT_TRUE(window.ShownProfile());
+        EXPECT_EQ(window.ShownProfile()->UserId, "player-2");
+        EXPECT_EQ(window.gameObject().name(), "ProfileofanotherWindow");
+        EXPECT_TRUE(window.IsOtherPlayer());
+        EXPECT_EQ(Text(window._profileInfoView->_nicknameText), Engine::TextMarkup::Escape("<b>Two</b>"))
+            << "a player's name is never read as markup";
+        EXPECT_EQ(Text(window._profileInfoView->_levelText), "Lvl 1");
+        EXPECT_EQ(Lookups(), before + 1);
+        Window(0).HideWindow();
+    }
+}
+
+TEST_F(ProfileWindowEndToEndTest, TheDeckCanBeCopiedOnlyWithSixOrMoreCardsAllOwned) {
+    struct Case {
+        std::vector<std::string> Deck;
+        bool Copyable;
+        std::string Average;
+    };
+    const std::vector<Case> cases = {
+        {{"c1", "c2", "c3", "c4", "c5"}, false, "3"},
+        {{"c1", "c2", "c3", "c4", "c5", "c8"}, false, "3.8"},
+        {{"c1", "c2", "c3", "c4", "c5", "c6"}, true, "3.5"},
+        // 26 over 8 is 3.25, which rounds to even; 27 over 8 is 3.375.
+        {{"c1", "c2", "c3", "c4", "c5", "c6", "c5", ""}, true, "3.2"},
+        {{"c1", "c2", "c3", "c4", "c5", "c6", "c6", ""}, true, "3.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Deck(c.Deck));
+        SetOtherDeck(Deck(c.Deck));
+        Manager().Open("player-2");
+        ASSERT_TRUE(Loaded(0));
+        const ProfileWindow& window = Window(0);
+        EXPECT_EQ(window.PossibilityToCopy(), c.Copyable);
+        EXPECT_FLOAT_EQ(DimAlpha(window), c.Copyable ? 0.0F : ProfileWindow::NoCopyOverlayAlpha);
+        EXPECT_EQ(Text(window._profileBattleDeck->_avgManaCount), c.Average);
+        Press(window, "CopyDeckButton");
+        auto* copy = MainMenu::CopyDeckWindow::Instance();
+        if (c.Copyable) {
+            EXPECT_TRUE(copy->IsOpen());
+            EXPECT_EQ(copy->CardsIds(), c.Deck);
+            copy->HideWindow();
+        } else {
+            EXPECT_FALSE(copy->IsOpen());
+            EXPECT_EQ(Toast(), Localization::GetText("UI_PROFILE_DECK_TXT_NOCARDS"));
+        }
+        const auto& cards = window._profileBattleDeck->cards;
+        for (std::size_t slot = 0; slot < cards.size(); ++slot) {
+            const bool filled = slot < c.Deck.size() && !c.Deck[slot].empty();
+            if (filled) {
+                EXPECT_TRUE(cards[slot]->_icon->enabled()) << slot;
+                // c8, which the viewer lacks, unlocks in a league above the viewer's.
+                EXPECT_EQ(cards[slot]->IsLocked, c.Deck[slot] == "c8") << slot;
+            } else if (slot >= c.Deck.size()) {
+                EXPECT_FALSE(cards[slot]->_icon->enabled()) << "a slot past the deck is hidden: " << slot;
+            }
+        }
+        Window(0).HideWindow();
+    }
+}
+
+TEST_F(ProfileWindowEndToEndTest, AProfileOpenedOverAProfileTakesTheNextWindowUntilTheChainIsFull) {
+    Manager().Open(Me);
+    ASSERT_TRUE(Loaded(0));
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(1));
+    EXPECT_EQ(Window(0).ShownProfile()->UserId, Me);
+    EXPECT_EQ(Window(1).ShownProfile()->UserId, "player-2");
+    EXPECT_EQ(Manager().OpenedProfileId(), "player-2");
+    EXPECT_EQ(Manager().GetCurrentProfileWindow(), &Window(0));
+
+    Manager().Open("player-3");
+    ASSERT_TRUE(Loaded(0));
+    EXPECT_EQ(Window(0).ShownProfile()->UserId, "player-3") << "with every window open the first shows the new one";
+    EXPECT_EQ(Window(1).ShownProfile()->UserId, "player-2");
+}
+
+TEST_F(ProfileWindowEndToEndTest, HidingDuringTheLoadForgetsItsAnswer) {
+    Manager().Open("player-2");
+    Window(0).HideWindow();
+    EXPECT_FALSE(Window(0).Loading());
+    Play(1);
+    EXPECT_FALSE(Window(0).Opened());
+    EXPECT_FALSE(Window(0).ShownProfile()) << "the late answer shows nothing";
+    EXPECT_TRUE(Manager().OpenedProfileId().empty());
+
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0)) << "a new open loads afresh";
+    EXPECT_EQ(Window(0).ShownProfile()->UserId, "player-2");
+}
+
+TEST_F(ProfileWindowEndToEndTest, ARenameFromTheOwnProfileShowsAtOnce) {
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Loaded(0));
+    Press(Window(0), "RenameButton");
+    auto& rename = *MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow::Instance();
+    Engine::InputField& input = *rename._inputField;
+    input.setText({});
+    input.ActivateInputField();
+    input.ProcessTyping("Brightwing");
+    rename._button->onClick().Invoke();
+    EXPECT_TRUE(Until([] { return Text(Window(0)._profileInfoView->_nicknameText) == "Brightwing"; }, 20));
+}
+
+TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAvatarChange) {
+    auto* installer = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(installer, nullptr);
+    auto* tip = installer->GetComponent<Engine::SceneContext>()->Container()->Resolve<Shell::IProfileTipPresenter>();
+    ASSERT_NE(tip, nullptr) << "the quests window finds the tip in the menu's container";
+    tip->ShowAvatarChange();
+    ASSERT_TRUE(Loaded(0));
+    EXPECT_EQ(Window(0).ShownProfile(), Profile::Instance()->CurrentProfile());
+    EXPECT_TRUE(Until([] {
+        const auto* avatars = MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow::Instance();
+        return avatars && avatars->IsOpen();
+    }));
+}
+
+} // namespace
+} // namespace VT
