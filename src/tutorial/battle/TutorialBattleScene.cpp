@@ -4,6 +4,7 @@
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,7 @@
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
@@ -157,6 +159,28 @@ void AddTapChecker(Engine::GameObject& root) {
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }
 
+// The ground path from the avatar to the script's "PathTarget" (the arena's centre without one), off until a step
+// switches it on; the target's marker is the object the path hides near the target.
+void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
+    Engine::Vector3 at;
+    if (const auto target = script.find("PathTarget"); target != script.end() && target->is_array() &&
+                                                        target->size() == 3 && (*target)[0].is_number() &&
+                                                        (*target)[1].is_number() && (*target)[2].is_number()) {
+        at = {(*target)[0].get<float>(), (*target)[1].get<float>(), (*target)[2].get<float>()};
+    }
+    Engine::GameObject& marker = Engine::GameObject::Create("PathTargetMarker");
+    marker.transform().SetParent(&root.transform(), false);
+    marker.transform().setPosition(at);
+    Engine::GameObject& target = Engine::GameObject::Create("PathTarget");
+    target.transform().SetParent(&marker.transform(), false);
+    Engine::GameObject& path = Engine::GameObject::Create("GroundPath");
+    path.SetActive(false);
+    path.transform().SetParent(&root.transform(), false);
+    path.AddComponent<Engine::ParticleSystem>();
+    auto* arrow = path.AddComponent<GameplayTutorialArrow>();
+    arrow->To = &target.transform();
+}
+
 } // namespace
 
 bool IsTutorialBattle() {
@@ -198,6 +222,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<WaitAttack>();
     root.AddComponent<LifeAttention>();
     AddTapChecker(root);
+    AddGroundPath(root, script);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {
