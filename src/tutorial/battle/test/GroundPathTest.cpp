@@ -133,5 +133,28 @@ TEST_F(GroundPathTest, NearTheTargetThePathAndItsMarkerHide) {
     }
 }
 
+// Without a target, or without a start and no local avatar to start from, the path stays where it is, unbuilt.
+TEST_F(GroundPathTest, WithoutBothEndsThePathWaits) {
+    for (const bool withTarget : {false, true}) {
+        SCOPED_TRACE(withTarget ? "no start, no avatar" : "no target");
+        Make(5.5F);
+        runtime.Run([&] {
+            arrow->gameObject().SetActive(false);
+            arrow->distance = 0;
+            arrow->From = nullptr;
+            if (!withTarget) {
+                arrow->To = nullptr;
+            }
+            arrow->transform().setPosition({7, 0, 7});
+            arrow->gameObject().SetActive(true);
+        });
+        runtime.RunFrames(2, 0.02);
+        runtime.Run([&] {
+            EXPECT_EQ(arrow->distance, 0);
+            EXPECT_EQ(arrow->transform().position(), Engine::Vector3(7, 0, 7));
+        });
+    }
+}
+
 } // namespace
 } // namespace VT::Tutorial
