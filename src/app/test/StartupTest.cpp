@@ -1931,7 +1931,8 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
         << pushes() << mate.Output();
     const auto placing =
         std::find(seen->begin(), seen->end(), std::to_string(static_cast<int>(MatchmakingState::Placing)));
-    ASSERT_NE(placing, seen->end()) << "the match is reached through Placing";
+    // A search that skipped Placing ended on a lost connection and took the match over when it came back.
+    ASSERT_NE(placing, seen->end()) << "the match is reached through Placing\n" << pushes();
     EXPECT_NE(std::find(placing, seen->end(), placed), seen->end()) << "then completed with the placement";
 
     // Both go on into the match: the server sees each of them enter, in the squad's one team.
