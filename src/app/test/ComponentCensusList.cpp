@@ -65,12 +65,15 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"EventFireer", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"EventManager", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"FirstBigStep", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"GameplayTutorialAnalytics", {"tutorial/battle/TutorialBattleScene.cpp: AddStepAnalytics"}},
         {"GameplayTutorialArrow", {"tutorial/battle/TutorialBattleScene.cpp: AddGroundPath"}},
         {"GameplayTutorialHelperNew", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
+        {"TutorialEventHandler", {"tutorial/battle/TutorialBattleScene.cpp: AddStepAnalytics"}},
+        {"Tutorial::TouchCounter", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialAvatarsController",
          {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
         {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
@@ -427,8 +430,9 @@ const std::map<std::string, std::string>& WithoutAUser() {
 }
 
 const std::set<std::string>& SharedNames() {
-    // The item views' card level and the card information window's.
-    static const std::set<std::string> names = {"CardLevelView"};
+    // The item views' card level and the card information window's; the menu's window touch counter and the
+    // tutorial battle's.
+    static const std::set<std::string> names = {"CardLevelView", "TouchCounter"};
     return names;
 }
 

@@ -21,6 +21,7 @@
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
@@ -80,6 +81,25 @@ void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std:
     }
 }
 
+// The step's report, sent when it finishes, when the script gives one.
+void AddStepAnalytics(Engine::GameObject& object, const nlohmann::json& data, const std::string& step) {
+    const auto found = data.find("Analytics");
+    if (found == data.end()) {
+        return;
+    }
+    DataContainers::TutorialStepAnalyticsData report;
+    try {
+        report.TutorialType = found->at("Type").get<std::string>();
+        report.StepKey = found->at("Key").get<std::string>();
+        report.Branch = found->value("Branch", std::string());
+    } catch (const nlohmann::json::exception& error) {
+        KLogger::LogError("[Tutorial] The report of step " + step + " is not valid (" + error.what() + "); left out");
+        return;
+    }
+    object.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData = std::move(report);
+    object.AddComponent<TutorialEventHandler>();
+}
+
 void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     std::string name;
     std::string id;
@@ -106,6 +126,7 @@ void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     step->DeveloperDescription = std::move(description);
     BindCalls(step->OnTriggerEvent, data.value("OnTrigger", nlohmann::json()), name);
     BindCalls(step->OnSkipStep, data.value("OnSkip", nlohmann::json()), name);
+    AddStepAnalytics(object, data, name);
 }
 
 void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
@@ -206,6 +227,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     Engine::GameObject& root = Engine::GameObject::Create("TutorialBattle");
     root.AddComponent<EventManager>();
     root.AddComponent<EventFireer>();
+    root.AddComponent<TouchCounter>();
     auto* helper = root.AddComponent<GameplayTutorialHelperNew>();
     // The HUD the switchboard gates: the hand's card joysticks and the melee button, where the HUD has them.
     if (auto* controls = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
