@@ -73,7 +73,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
         {"TutorialEventHandler", {"tutorial/battle/TutorialBattleScene.cpp: AddStepAnalytics"}},
-        {"Tutorial::TouchCounter", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialAvatarsController",
          {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
         {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
@@ -430,9 +429,8 @@ const std::map<std::string, std::string>& WithoutAUser() {
 }
 
 const std::set<std::string>& SharedNames() {
-    // The item views' card level and the card information window's; the menu's window touch counter and the
-    // tutorial battle's.
-    static const std::set<std::string> names = {"CardLevelView", "TouchCounter"};
+    // The item views' card level and the card information window's.
+    static const std::set<std::string> names = {"CardLevelView"};
     return names;
 }
 
