@@ -162,5 +162,18 @@ TEST_F(StepAnalyticsTest, TheScriptPutsTheReportOnItsStep) {
     });
 }
 
+// The newest counter is the live one: an older one going leaves it, its own going leaves none.
+TEST_F(StepAnalyticsTest, OnlyTheLiveCounterGoingClearsIt) {
+    TouchCounter* older = runtime.Run([] { return TouchCounter::Instance(); });
+    TouchCounter* newer =
+        runtime.Run([] { return Engine::GameObject::Create("Newer").AddComponent<TouchCounter>(); });
+    runtime.Run([&] { Engine::Object::Destroy(&older->gameObject()); });
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(runtime.Run([] { return TouchCounter::Instance(); }), newer);
+    runtime.Run([&] { Engine::Object::Destroy(&newer->gameObject()); });
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(runtime.Run([] { return TouchCounter::Instance(); }), nullptr);
+}
+
 } // namespace
 } // namespace VT::Tutorial
