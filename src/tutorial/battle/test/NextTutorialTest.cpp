@@ -101,6 +101,17 @@ TEST_F(NextTutorialTest, ABattleStageStartsOnlyAfterItsSaveIsApplied) {
     EXPECT_EQ(runtime.Run([] { return NextTutorial::index(); }), -1);
 }
 
+// Without the stage machine to ask, an applied save starts nothing (logged).
+TEST_F(NextTutorialTest, WithoutTheStageMachineTheBattleDoesNotStart) {
+    const int before = GameMode();
+    runtime.Run([] { Engine::Object::DestroyImmediate(Engine::GameObject::Find("Stages")); });
+    Next();
+    Next();
+    ASSERT_EQ(saves.stages, std::vector<std::int32_t>{2});
+    Apply(0, true);
+    EXPECT_EQ(GameMode(), before);
+}
+
 // A battle stage whose key is no decimal big state saves nothing.
 TEST_F(NextTutorialTest, AKeyThatIsNoNumberSavesNothing) {
     for (const char* key : {"", "x", "2a", " 2"}) {
