@@ -571,6 +571,10 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, PlayerId);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), PlayerId);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+    // The start-up's first three requests leave together for three hosts (the connectivity check, the content
+    // host, the backend; all on loopback here), each setting up a TLS session; every later connection resumes one.
+    const TestBackend::TlsHandshakeCount tls = backend.TlsHandshakes();
+    EXPECT_LE(tls.All - tls.Resumed, 3u) << tls.All << " TLS handshakes, " << tls.Resumed << " resumed";
     // The late model objects brought the developer's screen recorder and its compressor, idle, into the menu.
     ASSERT_NE(ImageSequenceRecorder::Instance(), nullptr);
     EXPECT_FALSE(ImageSequenceRecorder::Instance()->IsRecording);
