@@ -32,6 +32,22 @@ bool GameMode::CheckWin() {
     return false;
 }
 
+SessionAvatar* GameMode::SoleSurvivor() {
+    // Counted in place: the win checks run every frame, and a list of the living would be made each time.
+    GameSession* session = GameSession::Instance();
+    SessionAvatar* survivor = nullptr;
+    int alive = 0;
+    if (session) {
+        for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
+            if (avatar->IsAlive()) {
+                survivor = avatar;
+                ++alive;
+            }
+        }
+    }
+    return alive == 1 ? survivor : nullptr;
+}
+
 void GameMode::InitialPlayer(Player& avatar) {
     if (!ServerGuard(&GameMode::InitialPlayer)) {
         return;

@@ -69,6 +69,8 @@ protected:
     // Places the avatar at a spawn point the spawner hands out (for a team or not), taking its slot.
     // None when there is no spawner.
     static Engine::Transform* TakeSpawn(Player& avatar, bool forTeam, std::int32_t teamSpawnNumber, bool shuffle);
+    // The session's one living avatar; none when no session, nobody or several are alive.
+    static SessionAvatar* SoleSurvivor();
 };
 
 } // namespace VT

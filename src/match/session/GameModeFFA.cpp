@@ -26,20 +26,9 @@ bool GameModeFFA::CheckWin() {
     if (!ServerGuard(&GameMode::CheckWin)) {
         return false;
     }
-    // Counted in place: the check runs every frame, and a list of the living would be made each time.
-    GameSession* session = GameSession::Instance();
-    SessionAvatar* survivor = nullptr;
-    int alive = 0;
-    if (session) {
-        for (SessionAvatar* avatar : session->SessionPlayers().AllPlayers()) {
-            if (avatar->IsAlive()) {
-                survivor = avatar;
-                ++alive;
-            }
-        }
-    }
-    _winner = alive == 1 ? dynamic_cast<Player*>(survivor) : nullptr;
-    return alive == 1;
+    SessionAvatar* survivor = SoleSurvivor();
+    _winner = dynamic_cast<Player*>(survivor);
+    return survivor != nullptr;
 }
 
 Player* GameModeFFA::GetWinner() {

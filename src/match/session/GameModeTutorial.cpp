@@ -33,7 +33,9 @@ VT_DESCRIBE(GameModeTutorial) {
     t.Field<&GameModeTutorial::_spawnInSpawns>("SpawnInSpawns").Private();
 }
 
-VT_NETWORK_DESCRIBE(GameModeTutorial, GameMode) {}
+VT_NETWORK_DESCRIBE(GameModeTutorial, GameMode) {
+    t.ServerOnly(&GameModeTutorial::DeclareWinner, "VT::Player* VT::GameModeTutorial::DeclareWinner()");
+}
 
 namespace {
 // Where the player stands in a tutorial without spawn points: ahead of the arena's centre.
@@ -45,7 +47,24 @@ bool GameModeTutorial::CheckWin() {
     if (!ServerGuard(&GameMode::CheckWin)) {
         return false;
     }
-    return IsWin;
+    if (!IsWin) {
+        return false;
+    }
+    // The survivor, not whoever the script had in mind: a win with the player dead goes to the one left.
+    _winner = dynamic_cast<Player*>(SoleSurvivor());
+    return _winner != nullptr;
+}
+
+Player* GameModeTutorial::DeclareWinner() {
+    if (!ServerGuard(&GameModeTutorial::DeclareWinner)) {
+        return nullptr;
+    }
+    IsWin = true;
+    if (!CheckWin()) {
+        return nullptr;
+    }
+    _winner->Win();
+    return _winner.Get();
 }
 
 void GameModeTutorial::Place(Player& avatar) {

@@ -12,8 +12,9 @@ namespace VT {
 
 class Spawn;
 
-// The scripted tutorial: won when its script says so; the player stands at its spawn (or ahead of the
-// arena's centre) and moves at once; the bots take the settings the script put in the statics.
+// The scripted tutorial: won when its script says so and one avatar alone is alive, that one the winner; the
+// player stands at its spawn (or ahead of the arena's centre) and moves at once; the bots take the settings the
+// script put in the statics.
 class GameModeTutorial : public GameMode {
     VT_NETWORK_CLASS(GameModeTutorial);
     VT_REFLECTABLE(GameModeTutorial);
@@ -32,11 +33,16 @@ public:
     Engine::Ref<VT::Spawn> _specialBotSpawn;
 
     bool CheckWin() override;
+    // Server: the script's end. Declares the one living avatar the winner and answers it; with none or several
+    // alive nobody wins.
+    Player* DeclareWinner();
     void InitialPlayer(Player& avatar) override;
     void AcceptAllPlayer(KnownPlayers& knownPlayers, PlayerController& controller) override;
 
 private:
     void Place(Player& avatar);
+
+    Engine::Ref<Player> _winner;
 
     static Engine::PerWorld<std::int32_t> _hp;
     static Engine::PerWorld<std::string> _nickname;

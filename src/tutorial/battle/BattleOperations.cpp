@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
@@ -72,6 +73,7 @@ const Table& Operations() {
         Bind("FirstBigStep.ActivateCastListener", &FirstBigStep::ActivateCastListener),
         Bind("FirstBigStep.OnWin", &FirstBigStep::OnWin),
         Bind("FirstBigStep.ActivateExplosionActivatingManekens", &FirstBigStep::ActivateExplosionActivatingManekens),
+        Bind("GameplayTutorialArrow.SetActive", &GameplayTutorialArrow::SetActive),
         Bind("GameplayTutorialHelperNew.UpTutorialStep", &GameplayTutorialHelperNew::UpTutorialStep),
         Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),
         Bind("GameplayTutorialHelperNew.SaveBigStep", &GameplayTutorialHelperNew::SaveBigStep),

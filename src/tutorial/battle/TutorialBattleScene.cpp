@@ -4,6 +4,7 @@
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,6 +21,8 @@
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
+#include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
@@ -78,6 +81,25 @@ void BindCalls(Engine::UIEvent<>& event, const nlohmann::json& calls, const std:
     }
 }
 
+// The step's report, sent when it finishes, when the script gives one.
+void AddStepAnalytics(Engine::GameObject& object, const nlohmann::json& data, const std::string& step) {
+    const auto found = data.find("Analytics");
+    if (found == data.end()) {
+        return;
+    }
+    DataContainers::TutorialStepAnalyticsData report;
+    try {
+        report.TutorialType = found->at("Type").get<std::string>();
+        report.StepKey = found->at("Key").get<std::string>();
+        report.Branch = found->value("Branch", std::string());
+    } catch (const nlohmann::json::exception& error) {
+        KLogger::LogError("[Tutorial] The report of step " + step + " is not valid (" + error.what() + "); left out");
+        return;
+    }
+    object.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData = std::move(report);
+    object.AddComponent<TutorialEventHandler>();
+}
+
 void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     std::string name;
     std::string id;
@@ -104,6 +126,7 @@ void AddStep(Engine::GameObject& runner, const nlohmann::json& data) {
     step->DeveloperDescription = std::move(description);
     BindCalls(step->OnTriggerEvent, data.value("OnTrigger", nlohmann::json()), name);
     BindCalls(step->OnSkipStep, data.value("OnSkip", nlohmann::json()), name);
+    AddStepAnalytics(object, data, name);
 }
 
 void AddRunner(Engine::GameObject& root, const nlohmann::json& data) {
@@ -157,6 +180,28 @@ void AddTapChecker(Engine::GameObject& root) {
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }
 
+// The ground path from the avatar to the script's "PathTarget" (the arena's centre without one), off until a step
+// switches it on; the target's marker is the object the path hides near the target.
+void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
+    Engine::Vector3 at;
+    if (const auto target = script.find("PathTarget"); target != script.end() && target->is_array() &&
+                                                        target->size() == 3 && (*target)[0].is_number() &&
+                                                        (*target)[1].is_number() && (*target)[2].is_number()) {
+        at = {(*target)[0].get<float>(), (*target)[1].get<float>(), (*target)[2].get<float>()};
+    }
+    Engine::GameObject& marker = Engine::GameObject::Create("PathTargetMarker");
+    marker.transform().SetParent(&root.transform(), false);
+    marker.transform().setPosition(at);
+    Engine::GameObject& target = Engine::GameObject::Create("PathTarget");
+    target.transform().SetParent(&marker.transform(), false);
+    Engine::GameObject& path = Engine::GameObject::Create("GroundPath");
+    path.SetActive(false);
+    path.transform().SetParent(&root.transform(), false);
+    path.AddComponent<Engine::ParticleSystem>();
+    auto* arrow = path.AddComponent<GameplayTutorialArrow>();
+    arrow->To = &target.transform();
+}
+
 } // namespace
 
 bool IsTutorialBattle() {
@@ -182,6 +227,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     Engine::GameObject& root = Engine::GameObject::Create("TutorialBattle");
     root.AddComponent<EventManager>();
     root.AddComponent<EventFireer>();
+    root.AddComponent<TouchCounter>();
     auto* helper = root.AddComponent<GameplayTutorialHelperNew>();
     // The HUD the switchboard gates: the hand's card joysticks and the melee button, where the HUD has them.
     if (auto* controls = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true)) {
@@ -198,6 +244,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<WaitAttack>();
     root.AddComponent<LifeAttention>();
     AddTapChecker(root);
+    AddGroundPath(root, script);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {

@@ -9,6 +9,7 @@
 #include "match/session/AttackStateModel.h"
 #include "match/session/GameModeFFA.h"
 #include "match/session/GameModeTeam.h"
+#include "match/session/GameModeTutorial.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/ScorePoint.h"
 #include "match/session/Team.h"
@@ -251,6 +252,36 @@ TEST_F(ModeMatchTest, FreeForAllIsWonTheMomentOneOfTwoIsLeft) {
     OnServer([&] { ServerPlayer("u2")->PlayerPhysicsBehaviour->UnfreezeOnServer(); });
     Kill(ServerPlayer("u2"));
     EXPECT_EQ(OnServer([&] { return mode->GetWinner(); }), ServerPlayer("u1"));
+}
+
+// The tutorial is won only once its script says so, and then by the one avatar left alive, whichever it is;
+// with both alive the script's end names nobody.
+TEST_F(ModeMatchTest, TheTutorialsWinnerIsTheOneLeftAliveOnceTheScriptEndsIt) {
+    const struct {
+        const char* dies;
+        const char* winner;
+    } cases[] = {{"u2", "u1"}, {"u1", "u2"}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dies ? c.dies : "nobody dies");
+        Run(GameModeType::LocalTutorial);
+        Client("u1");
+        Client("u2");
+        UntilInProgress();
+        auto* mode = ModeOnServer<GameModeTutorial>();
+        ASSERT_NE(mode, nullptr);
+        if (c.dies) {
+            OnServer([&] { ServerPlayer(c.dies)->PlayerPhysicsBehaviour->UnfreezeOnServer(); });
+            Kill(ServerPlayer(c.dies));
+            EXPECT_FALSE(OnServer([&] { return mode->CheckWin(); })) << "before the script's end";
+        }
+        Player* winner = c.winner ? ServerPlayer(c.winner) : nullptr;
+        EXPECT_EQ(OnServer([&] { return mode->DeclareWinner(); }), winner);
+        EXPECT_EQ(OnServer([&] { return mode->CheckWin(); }), winner != nullptr);
+        for (const char* id : {"u1", "u2"}) {
+            EXPECT_EQ(OnServer([&] { return ServerPlayer(id)->WasDeclaredWinner(); }), winner == ServerPlayer(id))
+                << id;
+        }
+    }
 }
 
 TEST_F(ModeMatchTest, TeamBattleRevivesFromTheTavernWithManaAndProtectionUntilLivesRunOut) {
