@@ -6,6 +6,7 @@
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
 #include "analytics/telemetry/GameplayStats.h"
@@ -333,6 +334,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
+        root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();
