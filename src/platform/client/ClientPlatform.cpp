@@ -319,6 +319,10 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
                 lobby->AddComponent<AnalyticsClasses::AnalyticsEventReporter>();
                 lobby->AddComponent<RegisteringWindowGameplay>();
             }
+            // The lobby screen tells the arrival in the lobby and the match start.
+            if (Engine::GameObject* screen = Engine::GameObject::Find("LobbyScreen")) {
+                screen->AddComponent<AnalyticsClasses::AnalyticsEventReporter>();
+            }
         });
     } else if (templatePath == AnalyticsClasses::Analytics::TemplatePath) {
         // The hub creates its sinks when the start-up's analytics step names them; the others hear the
