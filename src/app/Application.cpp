@@ -1,7 +1,6 @@
 #include "app/Application.h"
 
 #include "app/DynamicUpdateController.h"
-#include "app/MatchmakingAnalyticObserver.h"
 
 #include "app/ApplicationStageController.h"
 #include "app/GameplayScene.h"
@@ -97,7 +96,6 @@ void Application::RegisterObjectTemplate(TransportComponents addTransport, Match
                                           } else {
                                               root.AddComponent<Matchmaking>();
                                           }
-                                          root.AddComponent<MatchmakingAnalyticObserver>();
                                           root.AddComponent<Application>()->LookUpHost = lookUpHost;
                                           root.AddComponent<ApplicationSingleton>();
                                           root.AddComponent<ApplicationProxy>();

@@ -54,6 +54,8 @@ public:
 
     // Raised when the internet comes back during a search; true when the match can be rejoined.
     Engine::Event<void(bool isReconnect)> OnInternetRestored;
+    // Raised when a search gives up waiting for a match.
+    Engine::Event<void()> OnSearchTimedOut;
 
     // Ends the search: nothing in None, nor in Preparing unless it is manual or a disconnection; otherwise
     // the result is Canceled (manual) or Closed, the state Complete, and then the search is reset.

@@ -200,19 +200,6 @@ TEST_F(ApplicationTest, MatchmakingPlacementRequestsTheRemoteBattleAndSuccessKee
     }
 }
 
-// The found match's id is kept for the match's statistics file; a search that ends without a match keeps it.
-TEST_F(ApplicationTest, AFoundMatchsIdIsKeptUnderItsPreferenceAndASearchWithoutOneLeavesIt) {
-    Frames(1);
-    Engine::PlayerPrefs::DeleteKey("PLAYER_FOUND_MATCH_ID");
-    matchmaking->Simulate(0, 1, "m-7", "psess-7", "hex_castle_ready", "127.0.0.1", 7777);
-    EXPECT_EQ(Engine::PlayerPrefs::GetString("PLAYER_FOUND_MATCH_ID", "error"), "m-7");
-    matchmaking->Close(true, false, false);
-    matchmaking->State(MatchmakingState::Preparing);
-    matchmaking->Close(true, false, false);
-    EXPECT_EQ(matchmaking->Result, MatchmakingResult::Canceled);
-    EXPECT_EQ(Engine::PlayerPrefs::GetString("PLAYER_FOUND_MATCH_ID", "error"), "m-7");
-}
-
 TEST_F(ApplicationTest, ChangingTheSquadClosesTheSearch) {
     // The squad singleton is there before the application starts.
     Engine::Object::DestroyImmediate(&application->gameObject());

@@ -35,6 +35,7 @@ void Application::NotifyQuit() {
 void Application::Reset() noexcept {
     targetFrameRate = -1;
     isQuitting = false;
+    internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     g_quitRequested.store(false);
 }
 

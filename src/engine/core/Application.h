@@ -1,6 +1,15 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Engine {
+
+// What the device's network reaches, as the platform reports it.
+enum class NetworkReachability : std::int32_t {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 
 // The application's life, process-wide. The platform reports focus and pause; the run loop ends on Quit
 // (or SIGINT/SIGTERM) and then quits the application: isQuitting is set and every behaviour gets
@@ -14,6 +23,8 @@ public:
     // True from the moment the application begins to quit, through the destruction of its objects: no
     // singleton or scene helper is made or handed out from then on. The one quit flag of the process.
     static inline bool isQuitting = false;
+    // Set by the platform layer; the hosts this runs on without one are wired to a local network.
+    static inline NetworkReachability internetReachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 
     // Asks the run loop to end after the current frame. Safe on any thread and in a signal handler.
     static void Quit() noexcept;

@@ -5,6 +5,8 @@
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "data/records/ViewRecords.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tweens.h"
@@ -149,6 +151,9 @@ Engine::Task<> LobbyScreen::StartUp() {
     _playerHolderCanvasGroup =
         _gameModeType == GameModeType::Team ? _teamBattlePlayerHolderCanvasGroup : _ffaPlayerHolderCanvasGroup;
     LobbyLoaded.Invoke();
+    // For whoever follows the search to the match start on this object (analytics on a client).
+    gameObject().SendMessage("ReportEvent", Engine::Any(std::string("PlayerInLobby")),
+                             Engine::SendMessageOptions::DontRequireReceiver);
     co_await Engine::WaitForSeconds(1.5);
     if (Engine::CanvasGroup* holder = _playerHolderCanvasGroup.Get()) {
         if (auto* rect = dynamic_cast<Engine::RectTransform*>(&holder->transform())) {
@@ -236,6 +241,8 @@ void LobbyScreen::SetGameModeText(const std::string& text) {
 
 void LobbyScreen::PrepareGameplay() {
     OnLobbyClosed.Invoke();
+    gameObject().SendMessage("ReportEvent", Engine::Any(std::string("StartMatch")),
+                             Engine::SendMessageOptions::DontRequireReceiver);
     HudSound::PlayStart();
     if (ACameraOperator* camera = ACameraOperator::Instance()) {
         camera->Follow(true);

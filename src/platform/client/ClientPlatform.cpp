@@ -6,6 +6,7 @@
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
 #include "analytics/telemetry/GameplayStats.h"
@@ -364,6 +365,10 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
                 lobby->AddComponent<AnalyticsClasses::AnalyticsEventReporter>();
                 lobby->AddComponent<RegisteringWindowGameplay>();
             }
+            // The lobby screen tells the arrival in the lobby and the match start.
+            if (Engine::GameObject* screen = Engine::GameObject::Find("LobbyScreen")) {
+                screen->AddComponent<AnalyticsClasses::AnalyticsEventReporter>();
+            }
         });
     } else if (templatePath == AnalyticsClasses::Analytics::TemplatePath) {
         // The hub creates its sinks when the start-up's analytics step names them; the others hear the
@@ -379,6 +384,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
+        root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         root.AddComponent<LocalNotifications>();

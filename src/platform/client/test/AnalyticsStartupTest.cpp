@@ -1,4 +1,6 @@
 #include "analytics/hub/Analytics.h"
+#include "app/Application.h"
+#include "app/Matchmaking.h"
 #include "engine/resources/Paths.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/CollectorRoutes.h"
@@ -69,6 +71,44 @@ TEST_F(AnalyticsStartupTest, TheStartedClientsHubSendsTheLaunchAndTheSessionsSta
         }
         EXPECT_EQ(cached.find(secret), std::string::npos) << "the event cache keeps a credential";
     }
+}
+
+// The running client's search steps reach the collector in order, each with the step's own properties, once the
+// placing makes the hub send at once.
+TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorInOrder) {
+    // Past the hard tutorial, which silences the search steps.
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
+    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+    Launch();
+    ApplicationSingleton* application = ApplicationSingleton::Instance();
+    ASSERT_TRUE(application && application->Matchmaking());
+    Matchmaking& matchmaking = *application->Matchmaking();
+    ASSERT_TRUE(Until([] {
+        auto* hub = AnalyticsClasses::Analytics::Instance();
+        return hub && !hub->WaitingForDependencies();
+    }));
+    Play(0.5); // the observers bind once the hub is there
+    for (MatchmakingState state : {MatchmakingState::Preparing, MatchmakingState::SearchRequested,
+                                   MatchmakingState::Searching, MatchmakingState::Placing}) {
+        matchmaking.State(state);
+    }
+    ASSERT_TRUE(Until([&] { return collector->EventsOfType("search_queue").size() >= 4; }, 60));
+    std::vector<std::string> actions;
+    for (const CollectorRoutes::Event& step : collector->EventsOfType("search_queue")) {
+        actions.push_back(step.Value("action").value_or("none"));
+        std::vector<std::string> own;
+        for (const auto& [key, value] : step.Data) {
+            for (const char* name : {"search_type", "squad_id", "action", "match_id", "search_time", "pings"}) {
+                if (key == name) {
+                    own.push_back(key);
+                }
+            }
+        }
+        EXPECT_EQ(own, (std::vector<std::string>{"search_type", "squad_id", "action", "match_id", "search_time",
+                                                 "pings"}));
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"preparing", "searching_requested", "searching", "suceeded"}));
+    matchmaking.State(MatchmakingState::None);
 }
 
 } // namespace
