@@ -306,7 +306,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
          {"InfinityShortProfileDataView", "hands a list row's record to the short player card's data holder"}},
         {"InfinityShortProfileScrollView", {"FriendsTabView", "the social list tab's recycled list of players"}},
         {"LoadingSpinnerController", {"ClanMessageWindow", "the clan message window's spinner around sending"}},
-        {"Mover", {"TutorialArrowView", "the wobble of the menu tutorial's arrow"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
@@ -315,6 +314,8 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
+        {"TutorialTimerPresenter",
+         {"TutorialTrophyRoadAction", "the timed waits the menu tutorial's window actions start from the scene"}},
         {"ZoomGestureHandler", {"PodiumViewer", "the hero podium's pinch zoom"}},
     };
     return list;

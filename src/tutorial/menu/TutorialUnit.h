@@ -35,6 +35,14 @@ public:
     void ShowWarningText(const std::string& text) override;
 };
 
+// The trigger the home screen's show animation sends and the action that ends the tutorial.
+inline constexpr std::string_view MainMenuLoadedTrigger = "MainMenuLoaded";
+inline constexpr std::string_view FinishTutorialAction = "FinishTutorial";
+inline constexpr std::string_view HideHelperAction = "HideHelper";
+inline constexpr std::string_view HelperTappedTrigger = "HelperTapped";
+inline constexpr std::string_view RightPersonId = "RightPerson";
+inline constexpr std::string_view LeftPersonId = "LeftPerson";
+
 // Builds the unit on the menu canvas (after the shell, whose access point it takes over while it lives).
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas);
 
