@@ -39,58 +39,56 @@ void TutorialPersonView::StopText() {
     }
 }
 
+namespace {
+
+// One panel's anchors and its group's alpha: put at a start when one is given, then tweened to the end.
+void Slide(Engine::RectTransform* rect, Engine::CanvasGroup* group, const Engine::Vector2* fromMin,
+           const Engine::Vector2* fromMax, const Engine::Vector2& toMin, const Engine::Vector2& toMax, float toAlpha,
+           float duration) {
+    if (rect) {
+        if (fromMin && fromMax) {
+            rect->setAnchorMin(*fromMin);
+            rect->setAnchorMax(*fromMax);
+        }
+        Engine::Tweens::AnchorMinTo(*rect, toMin, duration);
+        Engine::Tweens::AnchorMaxTo(*rect, toMax, duration);
+    }
+    if (group) {
+        if (fromMin) {
+            group->setAlpha(1.0F - toAlpha);
+        }
+        Engine::Tweens::FadeTo(*group, toAlpha, duration);
+    }
+}
+
+} // namespace
+
 void TutorialPersonView::ShowPerson() {
     StopAll();
     const TutorialPersonAnimationData& data = _animationData;
-    if (Engine::RectTransform* rect = _personPanelRectTr.Get()) {
-        rect->setAnchorMin(data.PersonFromAnchorMin);
-        rect->setAnchorMax(data.PersonFromAnchorMax);
-        Engine::Tweens::AnchorMinTo(*rect, data.ToAnchorMin, data.ShowDuration);
-        Engine::Tweens::AnchorMaxTo(*rect, data.ToAnchorMax, data.ShowDuration);
-    }
-    if (Engine::CanvasGroup* group = _personCanvasGroup.Get()) {
-        group->setAlpha(0.0F);
-        Engine::Tweens::FadeTo(*group, 1.0F, data.ShowDuration);
-    }
+    Slide(_personPanelRectTr.Get(), _personCanvasGroup.Get(), &data.PersonFromAnchorMin, &data.PersonFromAnchorMax,
+          data.ToAnchorMin, data.ToAnchorMax, 1.0F, data.ShowDuration);
 }
 
 void TutorialPersonView::HidePerson() {
     StopAll();
     const TutorialPersonAnimationData& data = _animationData;
-    if (Engine::RectTransform* rect = _personPanelRectTr.Get()) {
-        Engine::Tweens::AnchorMinTo(*rect, data.PersonFromAnchorMin, data.HideDuration);
-        Engine::Tweens::AnchorMaxTo(*rect, data.PersonFromAnchorMax, data.HideDuration);
-    }
-    if (Engine::CanvasGroup* group = _personCanvasGroup.Get()) {
-        Engine::Tweens::FadeTo(*group, 0.0F, data.HideDuration);
-    }
+    Slide(_personPanelRectTr.Get(), _personCanvasGroup.Get(), nullptr, nullptr, data.PersonFromAnchorMin,
+          data.PersonFromAnchorMax, 0.0F, data.HideDuration);
 }
 
 void TutorialPersonView::ShowText() {
     StopText();
     const TutorialPersonAnimationData& data = _animationData;
-    if (Engine::RectTransform* rect = _textPanelRectTr.Get()) {
-        rect->setAnchorMin(data.TextFromAnchorMin);
-        rect->setAnchorMax(data.TextFromAnchorMax);
-        Engine::Tweens::AnchorMinTo(*rect, data.ToAnchorMin, data.ShowDuration);
-        Engine::Tweens::AnchorMaxTo(*rect, data.ToAnchorMax, data.ShowDuration);
-    }
-    if (Engine::CanvasGroup* group = _textCanvasGroup.Get()) {
-        group->setAlpha(0.0F);
-        Engine::Tweens::FadeTo(*group, 1.0F, data.ShowDuration);
-    }
+    Slide(_textPanelRectTr.Get(), _textCanvasGroup.Get(), &data.TextFromAnchorMin, &data.TextFromAnchorMax,
+          data.ToAnchorMin, data.ToAnchorMax, 1.0F, data.ShowDuration);
 }
 
 void TutorialPersonView::HideText() {
     StopText();
     const TutorialPersonAnimationData& data = _animationData;
-    if (Engine::RectTransform* rect = _textPanelRectTr.Get()) {
-        Engine::Tweens::AnchorMinTo(*rect, data.TextFromAnchorMin, data.HideDuration);
-        Engine::Tweens::AnchorMaxTo(*rect, data.TextFromAnchorMax, data.HideDuration);
-    }
-    if (Engine::CanvasGroup* group = _textCanvasGroup.Get()) {
-        Engine::Tweens::FadeTo(*group, 0.0F, data.HideDuration);
-    }
+    Slide(_textPanelRectTr.Get(), _textCanvasGroup.Get(), nullptr, nullptr, data.TextFromAnchorMin,
+          data.TextFromAnchorMax, 0.0F, data.HideDuration);
 }
 
 void TutorialPersonView::SetText(const std::string& text) {

@@ -25,6 +25,8 @@ namespace {
 
 struct PresenterStatics {
     TutorialSystemPresenter* Instance = nullptr;
+    // The presenter whose hand-ins the shell's access point holds.
+    const TutorialSystemPresenter* HandInOwner = nullptr;
     Engine::Event<void()> OnFinished;
     Engine::Event<void(TutorialSystemPresenter*)> InstanceObservation;
 };
@@ -182,6 +184,7 @@ void TutorialSystemPresenter::Run() {
         AddRequest(std::move(operation));
     };
     MainMenu::TutorialSystemAccess::ClearTutorialRequests() = [this] { ClearRequests(); };
+    Statics().HandInOwner = this;
     _model->OnTutorialBigStateChanged().Subscribe({this, &TutorialSystemPresenter::ViewBigStateChanged});
     _model->Initialize();
 }
@@ -195,9 +198,12 @@ void TutorialSystemPresenter::OnDestroy() {
     if (Instance() == this) {
         SetInstance(nullptr);
     }
-    if (_running) {
+    if (_running && Statics().HandInOwner == this) {
         MainMenu::TutorialSystemAccess::AddTutorialRequest() = nullptr;
         MainMenu::TutorialSystemAccess::ClearTutorialRequests() = nullptr;
+        Statics().HandInOwner = nullptr;
+    }
+    if (_running) {
         _model->OnTutorialBigStateChanged().Unsubscribe({this, &TutorialSystemPresenter::ViewBigStateChanged});
     }
     if (_homeScreenAnimationPresenter) {
