@@ -57,6 +57,8 @@ void Slide(Engine::RectTransform* rect, Engine::CanvasGroup* group, const Engine
         if (fromMin) {
             group->setAlpha(1.0F - toAlpha);
         }
+        // A panel on its way out, or out, takes no taps from what lies under it.
+        group->setBlocksRaycasts(toAlpha > 0.0F);
         Engine::Tweens::FadeTo(*group, toAlpha, duration);
     }
 }

@@ -1,5 +1,6 @@
 #include "tutorial/menu/TutorialSystem.h"
 
+#include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/SessionStores.h"
 #include "core/util/KLogger.h"
@@ -229,6 +230,10 @@ void TutorialSystemPresenter::PlayTutorial(std::int32_t step) {
     case IdHelperTutorial::GAMEPLAY_TUTORIAL:
         if (StartTutorialBattle) {
             StartTutorialBattle();
+        } else if (const Application* application = Application::Instance();
+                   !application || !application->NetworkManager) {
+            // Going would only bring the player back here, and again.
+            KLogger::LogError("GAME_LOG: Main menu tutorial cannot start the tutorial battle: nothing can host it");
         } else if (ApplicationStageController* controller = ApplicationStageController::Current()) {
             // The menu's way to a local battle hosts the tutorial at big state 0.
             controller->SwitchTo(ApplicationStage::LocalBattle);

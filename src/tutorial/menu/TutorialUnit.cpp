@@ -65,6 +65,7 @@ Engine::GameObject& Panel(Engine::GameObject& parent, const std::string& name, E
     panel.AddComponent<Engine::Image>();
     group = panel.AddComponent<Engine::CanvasGroup>();
     group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
     return panel;
 }
 
@@ -122,7 +123,10 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     Engine::GameObject& arrowObject = Engine::CreateUIChild(unit, "TutorialArrow");
     Engine::GameObject& icon = Engine::CreateUIChild(arrowObject, "Icon");
     auto* arrowView = arrowObject.AddComponent<TutorialArrowView>();
-    arrowView->_arrowIcon = icon.AddComponent<Engine::Image>();
+    auto* arrowImage = icon.AddComponent<Engine::Image>();
+    arrowImage->setRaycastTarget(false);
+    arrowImage->setEnabled(false);
+    arrowView->_arrowIcon = arrowImage;
     arrowView->_mover = icon.AddComponent<Mover>();
     arrowObject.AddComponent<TutorialArrowPresenter>()->_view = arrowView;
 

@@ -156,6 +156,7 @@ TEST_F(TutorialPresentationTest, TheCharacterViewSlidesAndFadesItsPanelsToTheirA
     EXPECT_EQ(view._personPanelRectTr->anchorMin(), data.ToAnchorMin);
     EXPECT_EQ(view._personPanelRectTr->anchorMax(), data.ToAnchorMax);
     EXPECT_FLOAT_EQ(view._personCanvasGroup->alpha(), 1.0F);
+    EXPECT_TRUE(view._personCanvasGroup->blocksRaycasts());
     view.ShowText();
     Frames(data.ShowDuration);
     EXPECT_EQ(view._textPanelRectTr->anchorMax(), data.ToAnchorMax);
@@ -164,6 +165,7 @@ TEST_F(TutorialPresentationTest, TheCharacterViewSlidesAndFadesItsPanelsToTheirA
     Frames(data.HideDuration);
     EXPECT_EQ(view._personPanelRectTr->anchorMax(), data.PersonFromAnchorMax);
     EXPECT_FLOAT_EQ(view._personCanvasGroup->alpha(), 0.0F);
+    EXPECT_FALSE(view._personCanvasGroup->blocksRaycasts()) << "a hidden character lets taps through";
     EXPECT_FLOAT_EQ(view._textCanvasGroup->alpha(), 1.0F) << "the speech panel has tweens of its own";
 }
 

@@ -350,6 +350,32 @@ TEST_F(TutorialSystemTest, TheViewHearsTheBigStateAtOnceAndOnEveryChangeAndTheFi
     EXPECT_EQ(view.Warnings, std::vector<std::string>{"TUTORIAL_NOTIFY_TXT_TUTORFIRST"});
 }
 
+TEST_F(TutorialSystemTest, TheDeveloperSkipSavesTheNextBigStateOnlyPastTheFirstBattleAndOnlyInTheHardPart) {
+    struct Case {
+        std::int32_t State;
+        std::optional<std::int32_t> Saved;
+        int Battles;
+        bool RunsSavedStep;
+    };
+    for (const Case& c : {Case{0, std::nullopt, 1, false}, Case{1, 2, 0, true}, Case{2, std::nullopt, 0, false},
+                          Case{3, std::nullopt, 0, false}}) {
+        SCOPED_TRACE(c.State);
+        SetBigState(3);
+        TutorialSystemPresenter& presenter = Started();
+        SetBigState(c.State, "saved");
+        executed.clear();
+        broadcast.clear();
+        battlesStarted = 0;
+        presenter.EndTutorialStep();
+        auto saved = executed.empty() ? nullptr
+                                      : std::dynamic_pointer_cast<Requests::TutorialSaveBigStepRequest>(executed[0]);
+        EXPECT_EQ(saved ? std::optional<std::int32_t>(saved->StepId) : std::nullopt, c.Saved);
+        EXPECT_EQ(battlesStarted, c.Battles);
+        EXPECT_EQ(broadcast, c.RunsSavedStep ? std::vector<std::string>{"Shown"} : std::vector<std::string>{});
+        Engine::GameObject::DestroyImmediate(&presenter.gameObject());
+    }
+}
+
 TEST_F(TutorialSystemTest, TheCaptionKeyFollowsTheBigState) {
     for (std::int32_t state : {-1, 0, 7, 8}) {
         EXPECT_EQ(TutorialSystemView::CaptionKey(state), "UI_BATTLE_BTN_QUICKPLAY") << state;
