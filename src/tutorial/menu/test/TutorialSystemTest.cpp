@@ -12,11 +12,18 @@
 #include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/TutorialOperations.h"
 #include "testing/MetaFixture.h"
+#include "data/meta/MetaRegistryData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/resources/Resources.h"
+#include "testing/SoftReset.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -386,6 +393,61 @@ TEST_F(TutorialSystemTest, TheCaptionKeyFollowsTheBigState) {
     for (std::int32_t state : {5, 6}) {
         EXPECT_EQ(TutorialSystemView::CaptionKey(state), "TUTORIAL_TXT_ STAGE_SHOWDOWN") << state;
     }
+}
+
+} // namespace
+} // namespace VT::MainMenu::Tutorial
+
+namespace VT::MainMenu::Tutorial {
+namespace {
+
+// The built-in step graph, as the application ships it.
+TEST(TutorialStepGraphTest, TheBuiltInStepsLeadFromTheResetStepToTheEndWithSavesTheEngineCanRead) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    RegistryData::Holder();
+    Testing::SimulateSoftReset();
+    std::map<std::string, StepPtr> steps;
+    for (const auto& step : MetaRegistryData::TutorialStepServerData()) {
+        ASSERT_NE(step, nullptr);
+        EXPECT_TRUE(steps.emplace(step->Id, step).second) << "a second step " << step->Id;
+    }
+    ASSERT_TRUE(steps.contains(Requests::TutorialResetRequest::FirstStep));
+    std::set<std::string> reached;
+    std::vector<std::string> open{Requests::TutorialResetRequest::FirstStep};
+    while (!open.empty()) {
+        const std::string id = open.back();
+        open.pop_back();
+        if (!reached.insert(id).second) {
+            continue;
+        }
+        const StepPtr& step = steps.at(id);
+        for (const std::string& next : step->GetNextStepsIds().value_or(std::vector<std::string>{})) {
+            EXPECT_TRUE(steps.contains(next)) << id << " leads to a missing step " << next;
+            if (steps.contains(next)) {
+                open.push_back(next);
+            }
+        }
+        // A saved step is where the next menu resumes: the soft part is entered that way after the battle.
+        if (step->GetWithSave()) {
+            EXPECT_TRUE(steps.contains(step->GetSaveStepId())) << id << " saves an unknown step";
+            if (steps.contains(step->GetSaveStepId())) {
+                open.push_back(step->GetSaveStepId());
+            }
+        }
+        if (step->GetWithSave() && step->GetWithSaveBigStep()) {
+            const std::string& bigStep = step->GetSaveBigStepId();
+            EXPECT_TRUE(!bigStep.empty() && bigStep.find_first_not_of("0123456789") == std::string::npos)
+                << id << " saves the big state \"" << bigStep << "\"";
+        }
+    }
+    EXPECT_TRUE(reached.contains("2_0_MainMenu_WaitMainMenuLoaded")) << "the soft part follows the hard part";
+    EXPECT_TRUE(reached.contains("2_7_MainMenu_TutorialEnd"));
+    EXPECT_EQ(reached.size(), steps.size()) << "every built-in step is on the way";
+    const StepPtr& end = steps.at("2_7_MainMenu_TutorialEnd");
+    EXPECT_EQ(end->GetSaveBigStepId(), "3");
+    const auto& actions = end->GetActionIds().value_or(std::vector<std::string>{});
+    EXPECT_NE(std::find(actions.begin(), actions.end(), "FinishTutorial"), actions.end());
+    Engine::Resources::SetRoot({});
 }
 
 } // namespace
