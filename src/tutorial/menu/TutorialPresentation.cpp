@@ -20,10 +20,9 @@ namespace VT::MainMenu::Tutorial {
 // Character view.
 
 void TutorialPersonView::StopAll() {
-    for (const void* part : {static_cast<const void*>(_textPanelRectTr.Get()),
-                             static_cast<const void*>(_personPanelRectTr.Get()),
-                             static_cast<const void*>(_textCanvasGroup.Get()),
-                             static_cast<const void*>(_personCanvasGroup.Get())}) {
+    for (const void* part :
+         {static_cast<const void*>(_textPanelRectTr.Get()), static_cast<const void*>(_personPanelRectTr.Get()),
+          static_cast<const void*>(_textCanvasGroup.Get()), static_cast<const void*>(_personCanvasGroup.Get())}) {
         if (part) {
             Engine::Tweens::Kill(part);
         }
@@ -31,8 +30,8 @@ void TutorialPersonView::StopAll() {
 }
 
 void TutorialPersonView::StopText() {
-    for (const void* part : {static_cast<const void*>(_textPanelRectTr.Get()),
-                             static_cast<const void*>(_textCanvasGroup.Get())}) {
+    for (const void* part :
+         {static_cast<const void*>(_textPanelRectTr.Get()), static_cast<const void*>(_textCanvasGroup.Get())}) {
         if (part) {
             Engine::Tweens::Kill(part);
         }

@@ -65,9 +65,7 @@ public:
     void SaveUIStep(const std::string& stepId, const std::optional<std::string>& bigStepId) override;
     void SaveBigStep(std::int32_t stepId) override;
     void UpdateNextSteps(const DataContainers::ITutorialStepServerData& data) override;
-    std::vector<std::shared_ptr<DataContainers::TutorialStepClientData>>& GetNextSteps() override {
-        return _nextSteps;
-    }
+    std::vector<std::shared_ptr<DataContainers::TutorialStepClientData>>& GetNextSteps() override { return _nextSteps; }
     bool ContainsStep(const std::string& id) const override { return _stepsDictionary.contains(id); }
     StepPtr GetStepData(const std::string& id) const override;
     void AddRequest(OperationPtr operation) override;

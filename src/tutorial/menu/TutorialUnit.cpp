@@ -1,5 +1,6 @@
 #include "tutorial/menu/TutorialUnit.h"
 
+#include "core/scene/Mover.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
@@ -8,13 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "core/scene/Mover.h"
-#include "tutorial/menu/TutorialPresentation.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "profile/daily/DailyOfferOperations.h"
+#include "tutorial/menu/TutorialPresentation.h"
 
 namespace VT::MainMenu::Tutorial {
 
@@ -54,10 +54,14 @@ namespace {
 
 // The helper texts the graph's actions show, by action id.
 constexpr std::pair<std::string_view, std::string_view> HelperTexts[] = {
-    {"ShowHelper_Welcome", "TUTORIAL_HELPER_WELCOME"},         {"ShowHelper_UnlockTome", "TUTORIAL_HELPER_UNLOCK_TOME"},
-    {"ShowHelper_NewCards", "TUTORIAL_HELPER_NEW_CARDS"},      {"ShowHelper_DeckSlot", "TUTORIAL_HELPER_DECK_SLOT"},
-    {"ShowHelper_PlayButton", "TUTORIAL_HELPER_PLAY_BUTTON"}, {"ShowHelper_TrophyRoad", "TUTORIAL_HELPER_TROPHY_ROAD"},
-    {"ShowHelper_Store", "TUTORIAL_HELPER_STORE"},             {"ShowHelper_Goodbye", "TUTORIAL_HELPER_GOODBYE"},
+    {"ShowHelper_Welcome", "TUTORIAL_HELPER_WELCOME"},
+    {"ShowHelper_UnlockTome", "TUTORIAL_HELPER_UNLOCK_TOME"},
+    {"ShowHelper_NewCards", "TUTORIAL_HELPER_NEW_CARDS"},
+    {"ShowHelper_DeckSlot", "TUTORIAL_HELPER_DECK_SLOT"},
+    {"ShowHelper_PlayButton", "TUTORIAL_HELPER_PLAY_BUTTON"},
+    {"ShowHelper_TrophyRoad", "TUTORIAL_HELPER_TROPHY_ROAD"},
+    {"ShowHelper_Store", "TUTORIAL_HELPER_STORE"},
+    {"ShowHelper_Goodbye", "TUTORIAL_HELPER_GOODBYE"},
 };
 
 Engine::GameObject& Panel(Engine::GameObject& parent, const std::string& name, Engine::CanvasGroup*& group) {
@@ -118,7 +122,7 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
             &presenter, std::string(action), [helper, text = std::string(key)] { helper->ShowHelper(text); });
     }
     helperObject.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(HideHelperAction),
-                                                                  [helper] { helper->HideHelper(); });
+                                                                   [helper] { helper->HideHelper(); });
 
     Engine::GameObject& arrowObject = Engine::CreateUIChild(unit, "TutorialArrow");
     Engine::GameObject& icon = Engine::CreateUIChild(arrowObject, "Icon");
@@ -150,7 +154,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     loaded->_tutorialSystem = presenter;
     view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
-                                                          [presenter] { presenter->ToFinishTutorial(); });
+                                                           [presenter] { presenter->ToFinishTutorial(); });
     AddPresentation(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();

@@ -1,7 +1,7 @@
+#include "data/profile/ProfileData.h"
 #include "engine/core/Object.h"
 #include "menu/shell/ServicesOrderController.h"
 #include "menu/shell/TutorialSystemAccess.h"
-#include "data/profile/ProfileData.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/menu/TutorialSystem.h"

@@ -1,10 +1,13 @@
 #include "tutorial/menu/TutorialSystem.h"
 #include "tutorial/menu/TutorialUnit.h"
 
+#include "data/meta/MetaRegistryData.h"
 #include "data/profile/ProfileData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "profile/model/Profile.h"
@@ -12,9 +15,6 @@
 #include "profile/operations/PlayerSendCombinedRequests.h"
 #include "profile/operations/TutorialOperations.h"
 #include "testing/MetaFixture.h"
-#include "data/meta/MetaRegistryData.h"
-#include "data/registry/RegistryData.h"
-#include "engine/resources/Resources.h"
 #include "testing/SoftReset.h"
 
 #include <gtest/gtest.h>
@@ -164,8 +164,8 @@ TEST_F(TutorialSystemTest, TheBigStateDecidesWhatTheFirstFrameStarts) {
         int Battles;
         bool RunsSavedStep;
     };
-    for (const Case& c : {Case{-1, 0, false}, Case{0, 1, false}, Case{1, 0, true}, Case{2, 0, true},
-                          Case{3, 0, false}, Case{4, 0, false}}) {
+    for (const Case& c : {Case{-1, 0, false}, Case{0, 1, false}, Case{1, 0, true}, Case{2, 0, true}, Case{3, 0, false},
+                          Case{4, 0, false}}) {
         SCOPED_TRACE(c.State);
         SetBigState(c.State, "saved");
         battlesStarted = 0;
@@ -322,7 +322,8 @@ TEST_F(TutorialSystemTest, BadStepDataIsLoggedAndLeavesTheStateAsItWas) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Cannot find nextStep: missing"));
     ASSERT_EQ(model->GetNextSteps().size(), 1U);
     presenter.RunUIStep("unknown");
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "GAME_LOG: Main menu tutorial cannot find step with id: |unknown|"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogLevel::Error, "GAME_LOG: Main menu tutorial cannot find step with id: |unknown|"));
     EXPECT_EQ(presenter.CurrentStepId(), "bad");
     EXPECT_EQ(model->GetNextSteps().size(), 1U);
     TutorialSystemPresenter& second = Make("Second");
@@ -374,8 +375,8 @@ TEST_F(TutorialSystemTest, TheDeveloperSkipSavesTheNextBigStateOnlyPastTheFirstB
         broadcast.clear();
         battlesStarted = 0;
         presenter.EndTutorialStep();
-        auto saved = executed.empty() ? nullptr
-                                      : std::dynamic_pointer_cast<Requests::TutorialSaveBigStepRequest>(executed[0]);
+        auto saved =
+            executed.empty() ? nullptr : std::dynamic_pointer_cast<Requests::TutorialSaveBigStepRequest>(executed[0]);
         EXPECT_EQ(saved ? std::optional<std::int32_t>(saved->StepId) : std::nullopt, c.Saved);
         EXPECT_EQ(battlesStarted, c.Battles);
         EXPECT_EQ(broadcast, c.RunsSavedStep ? std::vector<std::string>{"Shown"} : std::vector<std::string>{});
