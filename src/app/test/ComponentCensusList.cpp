@@ -318,7 +318,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"InfinityItemToShortProfileData",
          {"InfinityShortProfileDataView", "hands a list row's record to the short player card's data holder"}},
         {"InfinityShortProfileScrollView", {"FriendsTabView", "the social list tab's recycled list of players"}},
-        {"Mover", {"TutorialArrowView", "the wobble of the menu tutorial's arrow"}},
         {"NextTutorial",
          {"PlayTutorial", "walks the tutorial's stages from the menu tutorial's steps, starting the battle stages"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
@@ -329,6 +328,8 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
+        {"TutorialTimerPresenter",
+         {"TutorialTrophyRoadAction", "the timed waits the menu tutorial's window actions start from the scene"}},
         {"ZoomGestureHandler", {"PodiumViewer", "the hero podium's pinch zoom"}},
     };
     return list;

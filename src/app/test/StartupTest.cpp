@@ -3208,7 +3208,8 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
 // The census's rule for a component that waits for its maker: it passes while the program lacks the maker and
 // nothing shows or makes the component; a component made by nothing and listed nowhere fails.
 TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
-    // Mover: a component class that nothing of the program makes.
+    // A component class that nothing of the program makes.
+    const std::string unmade = "ZoomGestureHandler";
     const struct {
         const char* Case;
         std::map<std::string, Census::Awaiting> Awaiting;
@@ -3216,18 +3217,18 @@ TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
         const char* Fault; // nullptr: no fault
     } cases[] = {
         {"listed nowhere", {}, {}, "listed with no creator"},
-        {"waiting for a maker to come", {{"Mover", {"NoSuchScreenYet", "to come"}}}, {}, nullptr},
-        {"waiting for a class only the tests define", {{"Mover", {"CensusMatch", "to come"}}}, {}, nullptr},
-        {"waiting for a maker the program has", {{"Mover", {"Prop", "to come"}}}, {}, "in MadeElsewhere"},
-        {"waiting with no maker named", {{"Mover", {"", "to come"}}}, {}, "names no class"},
-        {"waiting, but seen", {{"Mover", {"NoSuchScreenYet", "to come"}}}, {"Mover"}, "the census saw it"},
+        {"waiting for a maker to come", {{unmade, {"NoSuchScreenYet", "to come"}}}, {}, nullptr},
+        {"waiting for a class only the tests define", {{unmade, {"CensusMatch", "to come"}}}, {}, nullptr},
+        {"waiting for a maker the program has", {{unmade, {"Prop", "to come"}}}, {}, "in MadeElsewhere"},
+        {"waiting with no maker named", {{unmade, {"", "to come"}}}, {}, "names no class"},
+        {"waiting, but seen", {{unmade, {"NoSuchScreenYet", "to come"}}}, {unmade}, "the census saw it"},
     };
     const std::map<std::string, Census::Made> none;
     for (const auto& one : cases) {
         SCOPED_TRACE(one.Case);
         const std::map<std::string, std::string> faults =
             Census::FaultsOf(one.Seen, {.MadeElsewhere = none, .AwaitingItsMaker = one.Awaiting});
-        const auto found = faults.find("Mover");
+        const auto found = faults.find(unmade);
         if (one.Fault == nullptr) {
             EXPECT_EQ(found, faults.end()) << found->second;
         } else {

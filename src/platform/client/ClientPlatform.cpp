@@ -116,6 +116,7 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/menu/TutorialUnit.h"
 
 #include <array>
 #include <functional>
@@ -584,6 +585,8 @@ ClientLayers AssembleClientLayers() {
         AddProfileUnbindSyncId(menuCanvas);
         // The menu loads under the match's game-over windows: it takes no input until they are gone.
         MainMenu::AddGameOverWindowBlocker(menuCanvas);
+        // The menu tutorial, which takes the shell's held-back operations while it lives.
+        MainMenu::Tutorial::AddMenuTutorial(menuCanvas);
     };
     layers.AddMatchmaking = [](Engine::GameObject& application) {
         AddApplicationControllers(application);

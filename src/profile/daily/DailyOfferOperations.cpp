@@ -482,4 +482,51 @@ std::optional<Engine::Task<>> DPUTime::UpdateProfile(ProfileData& rod, UpdateCom
     return std::nullopt;
 }
 
+namespace {
+
+using RowOfferList = Offers;
+
+// The row as candidate offers over a copy of its items.
+RowOfferList RowOffers(std::vector<DailyOfferData>& row) {
+    Offers offers;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        offers.emplace_back(Ref{&row, i});
+    }
+    return offers;
+}
+
+} // namespace
+
+void DailyOfferSteps::UpgradeDailyOfferItems(IDailyOfferGenerator::Offers& offers,
+                                             const std::vector<std::pair<std::string, std::int32_t>>& items,
+                                             DailyOfferType type, std::int32_t leagueGlobalStageId,
+                                             std::int32_t leagueNumber) {
+    Requests::UpgradeDailyOfferItems(offers, items, type, leagueGlobalStageId, leagueNumber);
+}
+
+void DailyOfferSteps::SetDailyOffersUnselectCount(const IDailyOfferGenerator::Offers& current,
+                                                  IDailyOfferGenerator::Offers& offers) {
+    std::vector<DailyOfferData> row = current.value_or(std::vector<DailyOfferData>{});
+    Requests::SetDailyOffersUnselectCount(RowOffers(row), Items(offers));
+}
+
+void DailyOfferSteps::Sort(IDailyOfferGenerator::Offers& current) {
+    if (!current) {
+        return;
+    }
+    std::vector<DailyOfferData> row = *current;
+    RowOfferList offers = RowOffers(row);
+    Requests::Sort(offers);
+    std::vector<DailyOfferData> sorted;
+    for (const auto& offer : offers) {
+        sorted.push_back(offer->Item());
+    }
+    *current = std::move(sorted);
+}
+
+void DailyOfferSteps::Install() {
+    static DailyOfferSteps steps;
+    TutorialDailyOfferGetRequest::SetGenerator(&steps);
+}
+
 } // namespace VT::Requests

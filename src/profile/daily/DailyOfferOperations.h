@@ -7,6 +7,7 @@
 #include "core/util/DateTime.h"
 #include "data/profile/DailyOfferData.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/OfferOperations.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,6 +78,19 @@ public:
 
     std::optional<std::vector<std::string>> Fields() const override { return {{"DPUTime"}}; }
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
+};
+
+// The daily offers' own layout steps, lent to the tutorial's shop step (TutorialDailyOfferGetRequest).
+class DailyOfferSteps final : public IDailyOfferGenerator {
+public:
+    void UpgradeDailyOfferItems(Offers& offers, const std::vector<std::pair<std::string, std::int32_t>>& items,
+                                DataContainers::DailyOfferType type, std::int32_t leagueGlobalStageId,
+                                std::int32_t leagueNumber) override;
+    void SetDailyOffersUnselectCount(const Offers& current, Offers& offers) override;
+    void Sort(Offers& current) override;
+
+    // Hands the steps to the tutorial's request; a soft reset takes them away again.
+    static void Install();
 };
 
 } // namespace VT::Requests

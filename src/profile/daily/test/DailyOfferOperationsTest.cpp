@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -198,6 +199,48 @@ TEST_F(DailyOfferOperationsTest, BuyingMarksTheFirstOfferOfTheItem) {
     time.Time = "2024-06-01T12:00:00.000Z";
     EXPECT_TRUE(engine.Run(time, record));
     EXPECT_EQ(record.DPUTime, time.Time);
+}
+
+} // namespace
+} // namespace VT::ProfileTest
+
+namespace VT::ProfileTest {
+namespace {
+
+TEST_F(DailyOfferOperationsTest, TheTutorialsShopStepLaysOutTheGiftFirstWithTheDailyOffersOwnSteps) {
+    Asset("DataContainers/Server/Store/Bundles/Gift1", "VT.DataContainers.StoreBundleData",
+          R"("Id": "gift1", "Type": 2)");
+    Balance();
+    ASSERT_TRUE(Get());
+    const auto cards = Row();
+    ASSERT_EQ(cards.size(), 3U);
+    std::map<std::string, std::int32_t> passedOver;
+    for (const auto& item : *record.DailyOfferCardList) {
+        passedOver[item.ItemId] = item.UnselectCount;
+    }
+    TutorialDailyOfferGetRequest withoutSteps;
+    EXPECT_FALSE(engine.Run(withoutSteps, record)) << "no steps installed yet";
+    DailyOfferSteps::Install();
+    TutorialDailyOfferGetRequest layout;
+    ASSERT_TRUE(engine.Run(layout, record));
+    const auto row = Row();
+    ASSERT_EQ(row.size(), 3U);
+    EXPECT_EQ(row[0], "gift1") << "the gift takes the first card's place";
+    std::vector<std::string> rest(row.begin() + 1, row.end());
+    std::vector<std::string> expected(cards.begin() + 1, cards.end());
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return Rarity(a) != Rarity(b) ? Rarity(a) < Rarity(b) : a < b;
+    });
+    EXPECT_EQ(rest, expected) << "cards by rarity, then id";
+    for (const auto& item : *record.DailyOfferCardList) {
+        const bool shown = std::find(row.begin(), row.end(), item.ItemId) != row.end();
+        EXPECT_EQ(item.UnselectCount, passedOver[item.ItemId] + (shown ? 0 : 1)) << item.ItemId;
+    }
+    for (const auto& offer : *record.DailyOfferCurrentList) {
+        EXPECT_EQ(offer.UnselectCount, 0);
+        EXPECT_FALSE(offer.Purchased);
+    }
+    EXPECT_EQ(record.DailyOfferPrevList->size(), 3U);
 }
 
 } // namespace

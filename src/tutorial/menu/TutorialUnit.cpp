@@ -1,0 +1,170 @@
+#include "tutorial/menu/TutorialUnit.h"
+
+#include "core/scene/Mover.h"
+#include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector3.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/shell/TutorialAnalyticObserver.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "profile/daily/DailyOfferOperations.h"
+#include "tutorial/menu/TutorialPresentation.h"
+
+namespace VT::MainMenu::Tutorial {
+
+std::string_view TutorialSystemView::CaptionKey(std::int32_t bigState) {
+    if (bigState >= 1 && bigState <= 4) {
+        return "TUTORIAL_TXT_ STAGE_ADVANCE";
+    }
+    if (bigState == 5 || bigState == 6) {
+        return "TUTORIAL_TXT_ STAGE_SHOWDOWN";
+    }
+    return "UI_BATTLE_BTN_QUICKPLAY";
+}
+
+void TutorialSystemView::MainMenuLoadingComplete() {
+    for (const auto& callback : _mainMenuLoaded) {
+        if (callback) {
+            callback();
+        }
+    }
+}
+
+void TutorialSystemView::OnTutorialBigStateChanged(std::int32_t stepId) {
+    if (Engine::Text* text = _tutorialStepText.Get()) {
+        text->setText(Localization::GetText(CaptionKey(stepId)));
+    }
+}
+
+void TutorialSystemView::ShowWarningText(const std::string& text) {
+    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
+        warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE,
+                             std::string(WarningSource), nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
+                             Shell::WarningWindow::WatningFont::Novarese);
+    }
+}
+
+namespace {
+
+// The helper texts the graph's actions show, by action id.
+constexpr std::pair<std::string_view, std::string_view> HelperTexts[] = {
+    {"ShowHelper_Welcome", "TUTORIAL_HELPER_WELCOME"},
+    {"ShowHelper_UnlockTome", "TUTORIAL_HELPER_UNLOCK_TOME"},
+    {"ShowHelper_NewCards", "TUTORIAL_HELPER_NEW_CARDS"},
+    {"ShowHelper_DeckSlot", "TUTORIAL_HELPER_DECK_SLOT"},
+    {"ShowHelper_PlayButton", "TUTORIAL_HELPER_PLAY_BUTTON"},
+    {"ShowHelper_TrophyRoad", "TUTORIAL_HELPER_TROPHY_ROAD"},
+    {"ShowHelper_Store", "TUTORIAL_HELPER_STORE"},
+    {"ShowHelper_Goodbye", "TUTORIAL_HELPER_GOODBYE"},
+};
+
+Engine::GameObject& Panel(Engine::GameObject& parent, const std::string& name, Engine::CanvasGroup*& group) {
+    Engine::GameObject& panel = Engine::CreateUIChild(parent, name);
+    panel.AddComponent<Engine::Image>();
+    group = panel.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
+    return panel;
+}
+
+// A character entering from one side (x of its shown anchors) with its speech panel beside it; a tap on the
+// panel is the graph's "HelperTapped".
+TutorialPersonPresenter& AddPerson(Engine::GameObject& helper, const std::string& name, float fromX,
+                                   TutorialSystemPresenter& presenter) {
+    Engine::GameObject& person = Engine::CreateUIChild(helper, name);
+    auto* view = person.AddComponent<TutorialPersonView>();
+    Engine::CanvasGroup* personGroup = nullptr;
+    Engine::CanvasGroup* textGroup = nullptr;
+    Engine::GameObject& figure = Panel(person, "Person", personGroup);
+    Engine::GameObject& speech = Panel(person, "Speech", textGroup);
+    Engine::GameObject& label = Engine::CreateUIChild(speech, "Text");
+    view->_text = label.AddComponent<Engine::Text>();
+    view->_personPanelRectTr = &Engine::RectOf(figure);
+    view->_textPanelRectTr = &Engine::RectOf(speech);
+    view->_personCanvasGroup = personGroup;
+    view->_textCanvasGroup = textGroup;
+    view->_animationData = {.HideDuration = 0.2F,
+                            .ShowDuration = 0.3F,
+                            .ToAnchorMin = {0.1F, 0.0F},
+                            .ToAnchorMax = {0.9F, 0.35F},
+                            .PersonFromAnchorMin = {0.1F + fromX, 0.0F},
+                            .PersonFromAnchorMax = {0.9F + fromX, 0.35F},
+                            .TextFromAnchorMin = {0.1F, -0.35F},
+                            .TextFromAnchorMax = {0.9F, 0.0F}};
+    Engine::RectOf(figure).setAnchorMin(view->_animationData.PersonFromAnchorMin);
+    Engine::RectOf(figure).setAnchorMax(view->_animationData.PersonFromAnchorMax);
+    Engine::RectOf(speech).setAnchorMin(view->_animationData.TextFromAnchorMin);
+    Engine::RectOf(speech).setAnchorMax(view->_animationData.TextFromAnchorMax);
+    auto* tapped = speech.AddComponent<TutorialSendTrigger>();
+    tapped->_tutorialSystem = &presenter;
+    speech.AddComponent<Engine::Button>()->onClick().AddListener(
+        [tapped] { tapped->Send(std::string(HelperTappedTrigger)); });
+    auto* character = person.AddComponent<TutorialPersonPresenter>();
+    character->_view = view;
+    return *character;
+}
+
+void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presenter) {
+    Engine::GameObject& helperObject = Engine::CreateUIChild(unit, "TutorialHelper");
+    auto* helperView = helperObject.AddComponent<TutorialHelperView>();
+    auto* helper = helperObject.AddComponent<TutorialHelperPresenter>();
+    helper->_view = helperView;
+    helper->_rightPerson = &AddPerson(helperObject, std::string(RightPersonId), 1.0F, presenter);
+    helper->_leftPerson = &AddPerson(helperObject, std::string(LeftPersonId), -1.0F, presenter);
+    for (const auto& [action, key] : HelperTexts) {
+        helperObject.AddComponent<TutorialActionListener>()->Construct(
+            &presenter, std::string(action), [helper, text = std::string(key)] { helper->ShowHelper(text); });
+    }
+    helperObject.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(HideHelperAction),
+                                                                   [helper] { helper->HideHelper(); });
+
+    Engine::GameObject& arrowObject = Engine::CreateUIChild(unit, "TutorialArrow");
+    Engine::GameObject& icon = Engine::CreateUIChild(arrowObject, "Icon");
+    auto* arrowView = arrowObject.AddComponent<TutorialArrowView>();
+    auto* arrowImage = icon.AddComponent<Engine::Image>();
+    arrowImage->setRaycastTarget(false);
+    arrowImage->setEnabled(false);
+    arrowView->_arrowIcon = arrowImage;
+    arrowView->_mover = icon.AddComponent<Mover>();
+    arrowObject.AddComponent<TutorialArrowPresenter>()->_view = arrowView;
+
+    // The menu has nothing yet that only the hard tutorial shows or hides: the lists start empty.
+    auto* objects = unit.AddComponent<TutorialObjectsEnablerView>();
+    unit.AddComponent<TutorialObjectsEnablerPresenter>()->_view = objects;
+}
+
+} // namespace
+
+TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
+    Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TutorialSystem");
+    auto* model = unit.AddComponent<TutorialSystemModel>();
+    auto* view = unit.AddComponent<TutorialSystemView>();
+    Shell::IHomeScreenAnimationPresenter* homeAnimation =
+        menuCanvas.GetComponentInChildren<Shell::HomeScreenAnimationPresenter>(true);
+    auto* presenter = unit.AddComponent<TutorialSystemPresenter>();
+    presenter->Construct(*model, *view, homeAnimation);
+    // The home screen's show animation ending is the graph's "MainMenuLoaded".
+    auto* loaded = unit.AddComponent<TutorialSendTrigger>();
+    loaded->_tutorialSystem = presenter;
+    view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
+    unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
+                                                           [presenter] { presenter->ToFinishTutorial(); });
+    AddPresentation(unit, *presenter);
+    // The shop step's daily offers are laid out with the daily offers' own steps.
+    Requests::DailyOfferSteps::Install();
+    // The steps' analytics go out through the shell's observer, which counts the touches between them.
+    presenter->OnSendAnalyticsEvent() += [](const DataContainers::TutorialStepAnalyticsData& data) {
+        if (Shell::TutorialAnalyticObserver* observer = Shell::TutorialAnalyticObserver::Instance()) {
+            observer->UITutorialSendAnalytics(data);
+        }
+    };
+    return *presenter;
+}
+
+} // namespace VT::MainMenu::Tutorial

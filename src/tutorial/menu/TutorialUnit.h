@@ -1,0 +1,49 @@
+#pragma once
+
+// The menu tutorial's unit on the menu canvas: the engine's model and presenter, its view (the caption by
+// big state, the main-menu-loaded callbacks, the short warnings), and the hand-ins of the shell's access point.
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "tutorial/menu/TutorialSystem.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+class Text;
+} // namespace Engine
+
+namespace VT::MainMenu::Tutorial {
+
+class TutorialSystemView : public Engine::MonoBehaviour, public ITutorialSystemView {
+public:
+    static constexpr std::string_view WarningSource = "TutorialSystem";
+
+    // The caption's key for a big state.
+    static std::string_view CaptionKey(std::int32_t bigState);
+
+    Engine::Ref<Engine::Text> _tutorialStepText;
+    std::vector<std::function<void()>> _mainMenuLoaded;
+
+    void MainMenuLoadingComplete() override;
+    void OnTutorialBigStateChanged(std::int32_t stepId) override;
+    void ShowWarningText(const std::string& text) override;
+};
+
+// The trigger the home screen's show animation sends and the action that ends the tutorial.
+inline constexpr std::string_view MainMenuLoadedTrigger = "MainMenuLoaded";
+inline constexpr std::string_view FinishTutorialAction = "FinishTutorial";
+inline constexpr std::string_view HideHelperAction = "HideHelper";
+inline constexpr std::string_view HelperTappedTrigger = "HelperTapped";
+inline constexpr std::string_view RightPersonId = "RightPerson";
+inline constexpr std::string_view LeftPersonId = "LeftPerson";
+
+// Builds the unit on the menu canvas (after the shell, whose access point it takes over while it lives).
+TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas);
+
+} // namespace VT::MainMenu::Tutorial
