@@ -20,6 +20,7 @@
 #include "menu/league/play/PlayButton.h"
 #include "menu/league/play/StartMatchModel.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/window/ProfileWindow.h"
 #include "menu/services/Matchmaking.h"
 #include "menu/shell/BadConnectionWindow.h"
 #include "menu/shell/BlurImageGenerator.h"
@@ -483,7 +484,11 @@ TEST_F(PlayTest, TheHomeScreensModeButtonOpensTheGameModePopUpAndItsOtherButtons
     EXPECT_TRUE(generator->Textures().empty()) << "the last window closed";
 
     pointer.TapOn(*Engine::GameObject::Find("ProfileButton"));
-    EXPECT_EQ(Shell::UnbuiltMenuWindows::Instance()->Requests, std::vector<std::string>{"Profile.Open player-1"});
+    const auto* profiles =
+        Engine::Object::FindObjectOfType<MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager>();
+    ASSERT_NE(profiles, nullptr) << "the menu's own profile window";
+    EXPECT_EQ(profiles->OpenedProfileId(), "player-1") << "the hub's button opens the player's own profile";
+    EXPECT_TRUE(Shell::UnbuiltMenuWindows::Instance()->Requests.empty());
     EXPECT_FALSE(log.Contains("[DI]")) << "every part of the menu is injected";
     auto* coins = Engine::Object::FindObjectOfType<Shell::CoinPanelView>();
     ASSERT_NE(coins, nullptr);
