@@ -78,6 +78,8 @@ public:
     Engine::Event<void()>& OnGiftIsInCooldown() override { return _onGiftIsInCooldown; }
     Engine::Event<void()>& OnGiftCooldownReseted() override { return _onGiftCooldownReseted; }
     bool IsGiftExpired(const DateTime& createdAt) const override;
+    // Past the days since `createdAt` by the server's clock, or past the developer's minutes with cheats on.
+    static bool IsGiftExpired(const DateTime& createdAt, float expirationDays);
     void Send(const std::string& receiverId, std::function<void(std::int32_t)> onSendStarted) override;
     void Send(std::vector<std::string>& receiverIds, std::function<void(bool)> onSent) override;
 

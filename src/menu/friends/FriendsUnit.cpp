@@ -21,6 +21,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/CollectAllButton.h"
@@ -31,6 +32,7 @@
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendsTab.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
@@ -249,6 +251,37 @@ QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     list.AddComponent<ActivityScrollPresenter>();
     view->_loadingAnimation = &AddSpinner(feed);
     return *gifts;
+}
+
+// A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
+// short profiles whose rows keep their records. Starts hidden, waiting for its opener.
+ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
+    view._canvasGroup = tab.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(tab, "Rows"));
+    view._itemsHolderCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
+    auto* scroll = list.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
+    scroll->setViewport(&Engine::RectOf(viewport));
+    scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(viewport, "Content")));
+    view._scrollRect = scroll;
+    auto* rows = list.AddComponent<InfinityShortProfileScrollView>();
+    rows->setPoolSize(RowPool);
+    rows->setRowSize(RowHeight);
+    rows->setRowFactory([](Engine::RectTransform& content) -> Engine::GameObject& {
+        Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
+        row.AddComponent<InfinityItemToShortProfileData>();
+        return row;
+    });
+    view._infinityShortProfileScrollView = rows;
+    view._loadingSpinner = &AddSpinner(tab).gameObject();
+    view._loadingSpinner->SetActive(false);
+    Engine::GameObject& placeholder = Engine::CreateUIChild(tab, "NoFriends");
+    placeholder.AddComponent<Engine::Text>();
+    placeholder.SetActive(false);
+    view._noFriendsPlaceholder = &placeholder;
+    view.Hide();
+    return *scroll;
 }
 
 // The collect-all button: every ungifted friend gets a quick gift, then every received one is claimed.
@@ -532,6 +565,26 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
 
 } // namespace
 
+FriendsTabView& AddFriendsTab(Engine::GameObject& parent) {
+    Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialFriendsTab"));
+    auto* view = tab.AddComponent<FriendsTabView>();
+    BuildSocialTab(tab, *view);
+    return *view;
+}
+
+ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
+    Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialActivitiesTab"));
+    auto* view = tab.AddComponent<ActivitiesTabView>();
+    auto* handler = tab.AddComponent<FriendsActivityHandler>();
+    handler->_infinityScrollRect = &BuildSocialTab(tab, *view);
+    Engine::GameObject& noFriends = Engine::CreateUIChild(tab, "NoFriendsAtAll");
+    noFriends.AddComponent<Engine::Text>();
+    noFriends.SetActive(false);
+    view->_realNoFriendsPlaceHolder = &noFriends;
+    return *view;
+}
+
+
 void RegisterFriendTemplates() {
     Engine::ObjectTemplates::Register(FriendTemplates::FriendRow, [](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
@@ -772,6 +825,9 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
         AddFriendInviteButton(play->gameObject(), invite);
     }
+    // The pushed statuses' relay, before the social tab that follows it starts.
+    unit.AddComponent<FriendsTabModel>();
+    AddActivitiesTab(unit);
     auto* access = unit.AddComponent<FriendsAccess>();
     // The player's own achievements, posted to the friends' feeds.
     unit.AddComponent<PlayerActivitySender>();

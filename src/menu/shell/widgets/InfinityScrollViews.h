@@ -24,6 +24,9 @@ class ShortProfileModel;
 namespace Models {
 class ClanInfoModel;
 }
+namespace MainMenuClasses::View {
+class ActivityView;
+}
 
 // A row of the engine list bound to typed records: the base keeps the row index it was given.
 template <class TList, class TData> class InfinityItem : public Engine::MonoBehaviour {
@@ -83,8 +86,8 @@ struct InfinityShortProfileData {
     bool IsFriendGiftSent = false;
     int Index = 0;
     bool IsInvited = false;
-    // The activity entry shown in the row.
-    Engine::Ref<Engine::GameObject> ActivityView;
+    // The activity or gift shown in the row, none for a plain player row.
+    std::shared_ptr<const MainMenuClasses::View::ActivityView> ActivityView;
     bool IsLoadingItem = false;
     bool Interactable = true;
     bool IsDuplicate = false;
