@@ -83,6 +83,8 @@ public:
     void Send(const std::string& receiverId, std::function<void(std::int32_t)> onSendStarted) override;
     void Send(std::vector<std::string>& receiverIds, std::function<void(bool)> onSent) override;
 
+    // The first gift entry's count; none (logged) without a balance or entries.
+    std::optional<std::int32_t> GiftSize();
     // Whole days since the reset time plus one when it has passed by `now`, else none.
     static std::optional<std::int32_t> SkippedDays(const DateTime& resetTime, const DateTime& now);
 
@@ -95,8 +97,6 @@ private:
     Engine::Task<> CheckLoop();
     Engine::Task<> NextMidnightTask();
     void Check(const std::shared_ptr<ProfileModel>& profile, const DateTime& now);
-    // The first gift entry's count; none (logged) without a balance or entries.
-    std::optional<std::int32_t> GiftSize();
 
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     DateTime _nextMidnight;

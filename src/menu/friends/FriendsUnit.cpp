@@ -38,6 +38,7 @@
 #include "menu/friends/PlayerActivitySender.h"
 #include "menu/friends/ProfileItems.h"
 #include "menu/friends/QuickGifts.h"
+#include "menu/friends/ShortPlayerCard.h"
 #include "menu/friends/SquadInvite.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
@@ -253,6 +254,45 @@ QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     return *gifts;
 }
 
+std::shared_ptr<const DataContainers::FriendItemViewData> LoadFriendItemViewData() {
+    return Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+}
+
+Engine::Text& AddCardText(Engine::GameObject& card, const char* name) {
+    return *Engine::CreateUIChild(card, name).AddComponent<Engine::Text>();
+}
+
+TimeSpanTextView& AddCardTime(Engine::GameObject& card, const char* name) {
+    Engine::Text& text = AddCardText(card, name);
+    auto* time = text.gameObject().AddComponent<TimeSpanTextView>();
+    time->_timeText = &text;
+    return *time;
+}
+
+// A short player card's pieces beside its data holder on the card object.
+Card::InfinityShortProfileDataView& BuildShortPlayerCard(
+    Engine::GameObject& card, const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData) {
+    auto* holder = card.AddComponent<Card::InfinityShortProfileDataView>();
+    Engine::GameObject& avatar = Engine::CreateUIChild(card, "Avatar");
+    card.AddComponent<Card::PlayerAvatar>()->_avatarImage = avatar.AddComponent<Engine::Image>();
+    card.AddComponent<Card::PlayerLevel>()->_levelText = &AddCardText(card, "Level");
+    card.AddComponent<Card::PlayerRating>()->_ratingText = &AddCardText(card, "Rating");
+    auto* status = card.AddComponent<Card::PlayerStatus>();
+    TimeSpanTextView& lastSeen = AddCardTime(card, "Status");
+    status->_statusText = lastSeen._timeText;
+    status->_timeView = &lastSeen;
+    status->_friendItemViewData = viewData;
+    card.AddComponent<Card::NotificationTime>()->_timeView = &AddCardTime(card, "ActivityTime");
+    auto* line = card.AddComponent<Card::NotificationText>();
+    line->_textLong = &AddCardText(card, "ActivityLong");
+    line->_textShort = &AddCardText(card, "ActivityShort");
+    Engine::GameObject& rating = Engine::CreateUIChild(card, "PlayerRating");
+    rating.SetActive(false);
+    line->_playerRating = &rating;
+    card.AddComponent<Card::PlayerButtonsInteractable>();
+    return *holder;
+}
+
 // A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
 // short profiles whose rows keep their records. Starts hidden, waiting for its opener.
 ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
@@ -270,7 +310,8 @@ ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
     rows->setRowSize(RowHeight);
     rows->setRowFactory([](Engine::RectTransform& content) -> Engine::GameObject& {
         Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
-        row.AddComponent<InfinityItemToShortProfileData>();
+        row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
+            &BuildShortPlayerCard(row, LoadFriendItemViewData());
         return row;
     });
     view._infinityShortProfileScrollView = rows;
