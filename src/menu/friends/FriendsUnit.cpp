@@ -1,6 +1,8 @@
 #include "menu/friends/FriendsUnit.h"
 
 #include "app/Squad.h"
+#include "app/TweenController.h"
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/FriendGiftBalanceData.h"
@@ -40,6 +42,7 @@
 #include "menu/friends/QuickGifts.h"
 #include "menu/friends/ShortPlayerCard.h"
 #include "menu/friends/SquadInvite.h"
+#include "menu/friends/TrayNotification.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -613,6 +616,41 @@ FriendsTabView& AddFriendsTab(Engine::GameObject& parent) {
     return *view;
 }
 
+TrayNotification& AddTrayNotification(Engine::GameObject& parent) {
+    Engine::GameObject& tray = Engine::CreateUIChild(parent, "TrayNotification");
+    BuildShortPlayerCard(tray, LoadFriendItemViewData());
+    tray.AddComponent<UISoundPlayer>();
+    auto* tweens = tray.AddComponent<TweenController>();
+    auto* notification = tray.AddComponent<TrayNotification>();
+    Engine::GameObject& window = Engine::CreateUIChild(tray, "Window");
+    auto* fade = window.AddComponent<Engine::CanvasGroup>();
+    window.SetActive(false);
+    notification->_window = &Engine::RectOf(window);
+    notification->_avatarPosition = &Engine::RectOf(tray.transform().Find("Avatar")->gameObject());
+    Engine::GameObject& tap = Engine::CreateUIChild(window, "Tap");
+    tap.AddComponent<Engine::Image>();
+    notification->_button = tap.AddComponent<Engine::Button>();
+    Engine::GameObject& star = Engine::CreateUIChild(window, "Star");
+    notification->_starAnimation = star.AddComponent<Engine::Image>();
+    notification->_starAnimation->setColor(Engine::Color(1.0F, 1.0F, 1.0F, 0.0F));
+    // Fades the window in, swells the star while it shows, and fades the window out.
+    auto fadeWindow = [&](const char* id, float alpha) {
+        TweenControllerClasses::TweenAnimation& animation = tweens->Add(id);
+        animation.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        animation.m_CanvasGroupTarget = fade;
+        animation.m_FloatTargetValue = alpha;
+        animation.m_DurationValue = 0.25F;
+    };
+    fadeWindow("Show", 1.0F);
+    TweenControllerClasses::TweenAnimation& shining = tweens->Add("Shining");
+    shining.m_Type = TweenControllerClasses::TweenAnimationType::TransformScale;
+    shining.m_TransformTarget = &star.transform();
+    shining.m_FloatTargetValue = 1.2F;
+    shining.m_DurationValue = 0.5F;
+    fadeWindow("Hide", 0.0F);
+    return *notification;
+}
+
 ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
     Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialActivitiesTab"));
     auto* view = tab.AddComponent<ActivitiesTabView>();
@@ -869,6 +907,8 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     // The pushed statuses' relay, before the social tab that follows it starts.
     unit.AddComponent<FriendsTabModel>();
     AddActivitiesTab(unit);
+    // The tray pop-up about friends coming online, their pushed activities and accepted gifts.
+    AddTrayNotification(unit);
     auto* access = unit.AddComponent<FriendsAccess>();
     // The player's own achievements, posted to the friends' feeds.
     unit.AddComponent<PlayerActivitySender>();
