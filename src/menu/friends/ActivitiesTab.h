@@ -138,6 +138,8 @@ public:
     void ScrollEndedHandler(Engine::PointerEventData& eventData);
 
     bool ShowsSentHelp() const { return _showSentHelp; }
+    // The inbox the tab's gifts came from, for their rows' buttons.
+    IInboxService* Inbox() const { return _inbox; }
     int DownloadedItemsCount() const { return _downloadedItemsCount; }
 
 protected:

@@ -3,6 +3,7 @@
 #include "app/Squad.h"
 #include "app/TweenController.h"
 #include "app/audio/UISound.h"
+#include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/FriendGiftBalanceData.h"
@@ -39,6 +40,7 @@
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
 #include "menu/friends/ProfileItems.h"
+#include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/QuickGifts.h"
 #include "menu/friends/ShortPlayerCard.h"
 #include "menu/friends/SquadInvite.h"
@@ -296,6 +298,17 @@ Card::InfinityShortProfileDataView& BuildShortPlayerCard(
     return *holder;
 }
 
+// A gift row's collect button, over its background, shown only on gift rows.
+void AddCollectGiftButton(Engine::GameObject& card) {
+    Engine::GameObject& background = Engine::CreateUIChild(card, "CollectGiftBackground");
+    background.AddComponent<Engine::Image>();
+    Engine::GameObject& object = Engine::CreateUIChild(card, "CollectGift");
+    object.AddComponent<Engine::Image>();
+    auto* collect = card.AddComponent<PlayerCollectGiftButton>();
+    collect->_collectGiftButton = object.AddComponent<ExtendedButton>();
+    collect->_collectGiftButtonBG = &background;
+}
+
 // A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
 // short profiles whose rows keep their records. Starts hidden, waiting for its opener.
 ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
@@ -315,6 +328,7 @@ ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
         Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
         row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
             &BuildShortPlayerCard(row, LoadFriendItemViewData());
+        AddCollectGiftButton(row);
         return row;
     });
     view._infinityShortProfileScrollView = rows;

@@ -3,7 +3,10 @@
 // reloads on a friendship change, a returning connection and a friend's new privacy.
 #include "menu/friends/ActivitiesTab.h"
 #include "engine/ui/EventSystem.h"
+#include "core/scene/ExtendedButton.h"
 #include "menu/friends/FriendGifts.h"
+#include "menu/friends/PlayerCollectGiftButton.h"
+#include "menu/services/GiftOperations.h"
 #include "menu/friends/test/FriendsTesting.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -245,6 +248,57 @@ TEST_F(ActivitiesTabTest, TheNoFriendsPlaceholderShowsOnceAnEmptyFriendsListWasR
     tab->SetLoadingView(false);
     EXPECT_FALSE(tab->_realNoFriendsPlaceHolder->activeSelf());
     EXPECT_TRUE(tab->_noFriendsPlaceholder->activeSelf());
+}
+
+// A gift row's collect button, after a feed of one activity under the listed gifts.
+struct CollectGiftTest : ActivitiesTabTest {
+    void SetUp() override {
+        GiftBalance(25);
+        ActivitiesTabTest::SetUp();
+        tab->Init();
+        activities.Answer(std::vector<ActivityModelPtr>{Activity("pal", Type::ReachedMaxLevel, At(8))});
+        inbox.QuickGiftCalls.front()(true, {Gift("g1", "mate", At(11)), Gift("g2", "mate", At(10))});
+        inbox.QuickGiftCalls.clear();
+        profiles.Answer(ShortProfiles{Player("mate")});
+        ASSERT_EQ(Rows(), (std::vector<std::string>{"mate gift g1", "mate gift g2", "pal 3"}));
+        Frames(1);
+    }
+    ExtendedButton& Collect(int row) const {
+        Engine::GameObject* object = tab->_infinityShortProfileScrollView->RowObject(row);
+        return *object->GetComponent<PlayerCollectGiftButton>()->_collectGiftButton;
+    }
+};
+
+TEST_F(CollectGiftTest, DeletesTheGiftThenGrantsItsGoldAndRemovesItsRowWithOneBadge) {
+    EXPECT_TRUE(Collect(0).gameObject().activeSelf());
+    EXPECT_FALSE(Collect(2).gameObject().activeSelf()) << "an activity row has no collect button";
+    Collect(0).onClick().Invoke();
+    EXPECT_FALSE(Collect(0).interactable());
+    ASSERT_EQ(inbox.Deletes.size(), 1U);
+    EXPECT_EQ(inbox.Deletes[0].Ids, std::vector<std::string>{"g1"});
+    EXPECT_TRUE(queue.Of<Requests::PlayerAcceptGift>().empty()) << "the message goes first";
+    // The row shows another record before the answer: the clicked gift is still granted.
+    tab->RemoveFriendView([](const InfinityShortProfileData& row) { return !IsGiftRow(row); });
+    inbox.AnswerDelete(true);
+    ASSERT_EQ(queue.Of<Requests::PlayerAcceptGift>().size(), 1U);
+    Settle();
+    EXPECT_EQ(record.Monet, 125);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"mate gift g2"}));
+    EXPECT_EQ(badges->Count(), 1U);
+}
+
+TEST_F(CollectGiftTest, AFailedDeleteGivesTheButtonBackAndAnExpiredGiftOnlyLosesItsRow) {
+    Collect(1).onClick().Invoke();
+    inbox.AnswerDelete(false);
+    EXPECT_TRUE(Collect(1).interactable());
+    EXPECT_TRUE(queue.Of<Requests::PlayerAcceptGift>().empty());
+    EXPECT_EQ(Rows().size(), 3U);
+
+    serverClock.now = At(10).AddDays(3) + TimeSpan(1);
+    Collect(1).onClick().Invoke();
+    EXPECT_TRUE(inbox.Deletes.empty());
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"mate gift g1", "pal 3"}));
+    EXPECT_EQ(badges->Count(), 1U);
 }
 
 TEST(ActivityViewTest, ReadsEachTypesDataWithItsDefaults) {
