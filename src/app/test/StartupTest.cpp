@@ -571,6 +571,10 @@ TEST_F(StartupTest, AReturningPlayerWithoutARunningMatchGoesToTheMainMenu) {
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->UserId, PlayerId);
     EXPECT_EQ(Engine::PlayerPrefs::GetString("profile_id"), PlayerId);
     EXPECT_EQ(Profile::Instance()->CurrentProfile()->CurrentSeasonId, "02");
+    // The start-up's first three requests leave together for three hosts (the connectivity check, the content
+    // host, the backend; all on loopback here), each setting up a TLS session; every later connection resumes one.
+    const TestBackend::TlsHandshakeCount tls = backend.TlsHandshakes();
+    EXPECT_LE(tls.All - tls.Resumed, 3u) << tls.All << " TLS handshakes, " << tls.Resumed << " resumed";
     // The late model objects brought the developer's screen recorder and its compressor, idle, into the menu.
     ASSERT_NE(ImageSequenceRecorder::Instance(), nullptr);
     EXPECT_FALSE(ImageSequenceRecorder::Instance()->IsRecording);
@@ -1931,7 +1935,8 @@ TEST_F(StartupTest, TwoClientsFormASquadGetReadyAndArePlacedInOneTeamMatch) {
         << pushes() << mate.Output();
     const auto placing =
         std::find(seen->begin(), seen->end(), std::to_string(static_cast<int>(MatchmakingState::Placing)));
-    ASSERT_NE(placing, seen->end()) << "the match is reached through Placing";
+    // A search that skipped Placing ended on a lost connection and took the match over when it came back.
+    ASSERT_NE(placing, seen->end()) << "the match is reached through Placing\n" << pushes();
     EXPECT_NE(std::find(placing, seen->end(), placed), seen->end()) << "then completed with the placement";
 
     // Both go on into the match: the server sees each of them enter, in the squad's one team.

@@ -403,6 +403,11 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rec
         return false;
     }
     const Rect r = rect.rect();
+    // Edges belong to the rect, but a rect without area covers nothing: a collapsed cell must not take the
+    // touches of what is drawn at its centre.
+    if (r.width <= 0.0F || r.height <= 0.0F) {
+        return false;
+    }
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 

@@ -1,5 +1,5 @@
 #include "analytics/hub/TimeMaster.h"
-#include "analytics/hub/test/FixedServerTime.h"
+#include "testing/FixedServerTime.h"
 #include "backend/push/ServerTime.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"

@@ -5,7 +5,7 @@
 #include "analytics/hub/EventLine.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
-#include "analytics/hub/test/FixedServerTime.h"
+#include "testing/FixedServerTime.h"
 #include "analytics/hub/test/RecordingService.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"

@@ -2,6 +2,8 @@
 #include "analytics/hub/KStatsClient.h"
 #include "data/balance/BalanceRecords.h"
 #include "backend/client/RootCertificatesLoader.h"
+#include "engine/core/World.h"
+#include "engine/http/HttpClient.h"
 #include "engine/resources/Paths.h"
 #include "engine/tls/CertificateStore.h"
 #include "testbackend/CollectorRoutes.h"
@@ -60,10 +62,25 @@ struct CollectorClientTest : ::testing::Test {
             client->LogEvent("quest", VT::AnalyticsProperties{{"n", std::int32_t{i}}});
         }
     }
+    // Posts through a client of the test's own that counts what is on the wire, so that Until can hold the
+    // clock while a post travels: the pauses between posts are then measured without the machine's load in them.
+    void HoldTheClockOnTheWire() {
+        auto http = std::make_shared<Engine::HttpClient>(Engine::World::Current()->MainThread(),
+                                                         VT::ConfiguredRootStore());
+        client->SetPost([this, http](Engine::HttpRequest request,
+                                     std::function<void(const Engine::HttpResponse&)> answered) {
+            ++onTheWire;
+            http->Send(std::move(request), [this, answered](const Engine::HttpResponse& response) {
+                --onTheWire;
+                answered(response);
+            });
+        });
+    }
+    int onTheWire = 0;
     // Frames until done() holds, bounded in real time while the wire answers.
     bool Until(const std::function<bool()>& done, int frames = 2000) {
         for (int i = 0; i < frames && !done(); ++i) {
-            world->runtime.RunFrames(1, 0.05);
+            world->runtime.RunFrames(1, onTheWire > 0 ? 0.0 : 0.05);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
@@ -126,6 +143,7 @@ TEST_F(CollectorClientTest, AnImmediateEventIsPostedAtMostFiveTimesWithThreeRetr
 
 // Each retry waits longer than the one before, so the attempts spread over an outage instead of all falling in it.
 TEST_F(CollectorClientTest, ImmediateRetriesWaitAGrowingDelay) {
+    HoldTheClockOnTheWire();
     collector->FailNext(10, 503);
     client->LogEventImmediately("purchase", VT::AnalyticsProperties{}, 3);
     std::vector<double> arrivals;

@@ -70,6 +70,18 @@ TEST_F(CanvasTest, TopmostGraphicFirstAndGroupsThatLetTouchesThrough) {
     EXPECT_THAT(Hits(*events, Screen({0, 0})), ::testing::ElementsAre("Back", "Front")) << "drawn last, on top";
 }
 
+// A graphic without area (a collapsed layout cell, a placeholder) covers no point, not even its own centre; a
+// sized one takes touches on its edges.
+TEST_F(CanvasTest, AGraphicWithoutAreaTakesNoTouchAndEdgesBelongToTheRect) {
+    Panel("Button", Root(), {0, 0}, {100, 100});
+    Panel("Empty", Root(), {0, 0}, {0, 0});
+    Panel("Line", Root(), {0, 0}, {100, 0});
+    EXPECT_THAT(Hits(*events, Screen({0, 0})), ::testing::ElementsAre("Button"));
+    EXPECT_THAT(Hits(*events, Screen({50, 50})), ::testing::ElementsAre("Button"));
+    EXPECT_THAT(Hits(*events, Screen({-50, -50})), ::testing::ElementsAre("Button"));
+    EXPECT_THAT(Hits(*events, Screen({51, 0})), ::testing::IsEmpty());
+}
+
 TEST_F(CanvasTest, HigherSortingOrderCanvasesComeFirst) {
     GameObject& popupRoot = CreateUIObject("Popup");
     auto* popup = popupRoot.AddComponent<Canvas>();

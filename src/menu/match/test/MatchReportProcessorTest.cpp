@@ -3,6 +3,7 @@
 // holder; the report window's turn.
 #include "menu/match/MatchReportProcessor.h"
 
+#include "testing/FixedServerTime.h"
 #include "testing/MetaFixture.h"
 
 #include "app/Squad.h"
@@ -61,6 +62,8 @@ namespace VT {
 namespace {
 
 using Requests::PlayerProcessMatchReportRequest;
+using Testing::FixedTimeRequests;
+using Testing::ReadyTimeContext;
 
 // Keeps the operations handed to the persistence queue; the test settles each one.
 struct OperationQueue final : Requests::IProfileOperationQueue {
@@ -412,19 +415,6 @@ TEST_F(MatchReportProcessorTest, AnAppliedReportSendsItsMatchFilesFinishEventAnd
     Engine::Paths::SetPersistentDataPath({});
 }
 
-// The server's clock, answering at once with one fixed moment.
-struct FixedTimeRequests final : IServerTimeRequests {
-    static constexpr std::int64_t Now = 1'700'000'000;
-    bool SendServerTimeRequest(std::function<void(bool, std::string)> done) override {
-        done(true, std::to_string(Now));
-        return true;
-    }
-};
-struct ReadyTimeContext final : IServerTimeContext {
-    bool IsReady() const override { return true; }
-    bool HasCurrentProfile() const override { return true; }
-    double DeltaLocalTime() const override { return 0; }
-};
 
 // The rewards window of a report read in the menu shows only while the last battle is younger than 12 hours.
 TEST_F(MatchReportProcessorTest, TheRewardsWindowShowsOnlyWhileTheLastBattleIsYoungerThanTwelveHours) {

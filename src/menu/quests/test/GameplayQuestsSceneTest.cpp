@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "menu/quests/GameplayQuests.h"
 
+#include "testing/FixedServerTime.h"
 #include "testing/match/scene/SceneMatch.h"
 
 #include "backend/push/ServerTime.h"
@@ -69,6 +70,8 @@ namespace {
 
 using MainMenu::GameplayQuests;
 using SceneMatchTest::ScenePeer;
+using Testing::FixedTimeRequests;
+using Testing::ReadyTimeContext;
 
 // A binary fraction: sums of frames are exact, so a modifier's lifetime is exactly what the test steps.
 constexpr double FrameTime = 0.0625;
@@ -102,19 +105,6 @@ std::vector<std::string> RunesOf(const std::string& userId) {
     return stats ? stats->CollectedRunes : std::vector<std::string>{"no match stats"};
 }
 
-// The backend's clock answers every synchronisation with one fixed moment.
-struct FixedTimeRequests final : IServerTimeRequests {
-    static constexpr std::int64_t Now = 1'700'000'000;
-    bool SendServerTimeRequest(std::function<void(bool, std::string)> done) override {
-        done(true, std::to_string(Now));
-        return true;
-    }
-};
-struct ReadyTimeContext final : IServerTimeContext {
-    bool IsReady() const override { return true; }
-    bool HasCurrentProfile() const override { return true; }
-    double DeltaLocalTime() const override { return 0; }
-};
 
 struct GameplayQuestsScene : SceneMatchTest::SceneMatch {
     ScenePeer* server = nullptr;
