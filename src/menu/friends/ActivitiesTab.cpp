@@ -1,5 +1,6 @@
 #include "menu/friends/ActivitiesTab.h"
 
+#include "backend/client/ServiceManager.h"
 #include "core/util/StringExtensions.h"
 #include "engine/core/GameObject.h"
 #include "engine/tasks/WaitUntil.h"
@@ -157,16 +158,24 @@ void FriendsActivityHandler::Start() {
     if (ScrollRectEx* scroll = _infinityScrollRect.Get()) {
         scroll->EndDrag += {this, &FriendsActivityHandler::ScrollEndedHandler};
     }
-    if (_activityService) {
-        _activityService->OnDynamicActivityReceived() += {this, &FriendsActivityHandler::ActivityReceivedHandler};
-    }
     if (_friends) {
         _friends->OnFriendRemoved() += {this, &FriendsActivityHandler::FriendRemovedHandler};
         _friends->OnFriendAdded() += {this, &FriendsActivityHandler::FriendAddedHandler};
     }
     _internet.Start();
     _started = true;
-    StartCoroutine(SweepExpiredGifts());
+    StartCoroutine(Begin());
+}
+
+Engine::Task<> FriendsActivityHandler::Begin() {
+    // The pushes are followed from the activity service that exists when they are first asked for.
+    Engine::WaitUntil services([] { return ServiceManager::IsReady(); });
+    co_await services;
+    if (_activityService) {
+        _activityService->OnDynamicActivityReceived() += {this, &FriendsActivityHandler::ActivityReceivedHandler};
+        _listening = true;
+    }
+    co_await SweepExpiredGifts();
 }
 
 void FriendsActivityHandler::OnDestroy() {
@@ -179,7 +188,7 @@ void FriendsActivityHandler::OnDestroy() {
     if (!_started) {
         return;
     }
-    if (_activityService) {
+    if (_activityService && _listening) {
         _activityService->OnDynamicActivityReceived() -= {this, &FriendsActivityHandler::ActivityReceivedHandler};
     }
     if (_friends) {

@@ -149,6 +149,7 @@ protected:
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
+    Engine::Task<> Begin();
     Engine::Task<> RetryPage(bool isInitialLoading);
     Engine::Task<> SweepExpiredGifts();
     Engine::Task<> NextPage();
@@ -172,6 +173,7 @@ private:
     bool _nextPageRunning = false;
     bool _isLoadingInProgress = false;
     bool _started = false;
+    bool _listening = false;
     // Answers of a list that was cleared since their request are still counted, as the skip counts them.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     ConnectionRegain _internet{ConnectionRegain::Status::Internet, [this] { RebuildViewFromScratch(); }};

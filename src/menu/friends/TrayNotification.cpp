@@ -1,6 +1,7 @@
 #include "menu/friends/TrayNotification.h"
 
 #include "app/TweenController.h"
+#include "backend/client/ServiceManager.h"
 #include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
@@ -74,6 +75,9 @@ Engine::Task<> TrayNotification::Begin() {
     _gifts = FriendGiftReciever::Instance();
     _gifts->OnFriendGiftAccepted += {this, &TrayNotification::FriendGiftAccepted};
     _gifts->OnFriendGiftReceived += {this, &TrayNotification::FriendGiftReceived};
+    // The services' events are followed from the services that exist when they are first asked for.
+    Engine::WaitUntil services([] { return ServiceManager::IsReady(); });
+    co_await services;
     if (_activityService && _playerService) {
         _activityService->OnDynamicActivityReceived() += {this, &TrayNotification::ActivityReceived};
         _playerService->AddOnPlayerStatusReceived({this, &TrayNotification::PlayerStatusReceived});

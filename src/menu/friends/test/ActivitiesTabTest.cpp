@@ -30,6 +30,7 @@ struct ActivitiesTabTest : FriendsFixture {
 
     void SceneExtras() override {
         AddEnvironment();
+        Engine::GameObject::Create("Services").AddComponent<ServiceManager>();
         badges = Engine::CreateUIObject("Badges").AddComponent<Shell::MenuNotificationSystem>();
     }
     void SetUp() override {

@@ -34,6 +34,7 @@ struct TrayNotificationTest : FriendsFixture {
         Engine::Resources::UnloadAll();
         (void)Localization::SetDynamic(nullptr);
     }
+    void SceneExtras() override { Engine::GameObject::Create("Services").AddComponent<ServiceManager>(); }
     void SetUp() override {
         friends.Friends = {Player("pal"), Player("shy", false), Player("mate")};
         Load();
