@@ -12,6 +12,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/shell/widgets/InfinityScrollViews.h"
 
 #include <map>
 #include <string>
@@ -23,7 +24,6 @@ class RectTransform;
 } // namespace Engine
 
 namespace VT {
-class InfinityShortProfileDataView;
 class UISoundPlayer;
 namespace TweenControllerClasses {
 class TweenController;
