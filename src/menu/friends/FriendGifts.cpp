@@ -60,8 +60,12 @@ std::optional<std::int32_t> FriendGiftSender::GiftSize() {
 }
 
 bool FriendGiftSender::IsGiftExpired(const DateTime& createdAt) const {
+    return IsGiftExpired(createdAt, _giftExpirationDays);
+}
+
+bool FriendGiftSender::IsGiftExpired(const DateTime& createdAt, float expirationDays) {
     const std::shared_ptr<ProfileModel> profile = VT::Profile::Current();
-    TimeSpan lifetime = TimeSpan::FromDays(_giftExpirationDays);
+    TimeSpan lifetime = TimeSpan::FromDays(expirationDays);
     if (profile && profile->Cheats().Value()) {
         const FriendGiftSenderCheat* cheat = FriendGiftSenderCheat::Instance();
         lifetime = TimeSpan::FromMinutes(cheat ? cheat->GiftTtl : 2.0F);

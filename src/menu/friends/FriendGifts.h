@@ -78,9 +78,13 @@ public:
     Engine::Event<void()>& OnGiftIsInCooldown() override { return _onGiftIsInCooldown; }
     Engine::Event<void()>& OnGiftCooldownReseted() override { return _onGiftCooldownReseted; }
     bool IsGiftExpired(const DateTime& createdAt) const override;
+    // Past the days since `createdAt` by the server's clock, or past the developer's minutes with cheats on.
+    static bool IsGiftExpired(const DateTime& createdAt, float expirationDays);
     void Send(const std::string& receiverId, std::function<void(std::int32_t)> onSendStarted) override;
     void Send(std::vector<std::string>& receiverIds, std::function<void(bool)> onSent) override;
 
+    // The first gift entry's count; none (logged) without a balance or entries.
+    std::optional<std::int32_t> GiftSize();
     // Whole days since the reset time plus one when it has passed by `now`, else none.
     static std::optional<std::int32_t> SkippedDays(const DateTime& resetTime, const DateTime& now);
 
@@ -93,8 +97,6 @@ private:
     Engine::Task<> CheckLoop();
     Engine::Task<> NextMidnightTask();
     void Check(const std::shared_ptr<ProfileModel>& profile, const DateTime& now);
-    // The first gift entry's count; none (logged) without a balance or entries.
-    std::optional<std::int32_t> GiftSize();
 
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     DateTime _nextMidnight;

@@ -1,6 +1,9 @@
 #include "menu/friends/FriendsUnit.h"
 
 #include "app/Squad.h"
+#include "app/TweenController.h"
+#include "app/audio/UISound.h"
+#include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/FriendGiftBalanceData.h"
@@ -21,6 +24,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
+#include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/CollectAllButton.h"
@@ -31,12 +35,16 @@
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendServices.h"
+#include "menu/friends/FriendsTab.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
 #include "menu/friends/ProfileItems.h"
+#include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/QuickGifts.h"
+#include "menu/friends/ShortPlayerCard.h"
 #include "menu/friends/SquadInvite.h"
+#include "menu/friends/TrayNotification.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -249,6 +257,89 @@ QuickGiftManagerModel& AddActivityFeed(Engine::GameObject& unit) {
     list.AddComponent<ActivityScrollPresenter>();
     view->_loadingAnimation = &AddSpinner(feed);
     return *gifts;
+}
+
+std::shared_ptr<const DataContainers::FriendItemViewData> LoadFriendItemViewData() {
+    return Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+}
+
+Engine::Text& AddCardText(Engine::GameObject& card, const char* name) {
+    return *Engine::CreateUIChild(card, name).AddComponent<Engine::Text>();
+}
+
+TimeSpanTextView& AddCardTime(Engine::GameObject& card, const char* name) {
+    Engine::Text& text = AddCardText(card, name);
+    auto* time = text.gameObject().AddComponent<TimeSpanTextView>();
+    time->_timeText = &text;
+    return *time;
+}
+
+// A short player card's pieces beside its data holder on the card object.
+Card::InfinityShortProfileDataView& BuildShortPlayerCard(
+    Engine::GameObject& card, const std::shared_ptr<const DataContainers::FriendItemViewData>& viewData) {
+    auto* holder = card.AddComponent<Card::InfinityShortProfileDataView>();
+    Engine::GameObject& avatar = Engine::CreateUIChild(card, "Avatar");
+    card.AddComponent<Card::PlayerAvatar>()->_avatarImage = avatar.AddComponent<Engine::Image>();
+    card.AddComponent<Card::PlayerLevel>()->_levelText = &AddCardText(card, "Level");
+    card.AddComponent<Card::PlayerRating>()->_ratingText = &AddCardText(card, "Rating");
+    auto* status = card.AddComponent<Card::PlayerStatus>();
+    TimeSpanTextView& lastSeen = AddCardTime(card, "Status");
+    status->_statusText = lastSeen._timeText;
+    status->_timeView = &lastSeen;
+    status->_friendItemViewData = viewData;
+    card.AddComponent<Card::NotificationTime>()->_timeView = &AddCardTime(card, "ActivityTime");
+    auto* line = card.AddComponent<Card::NotificationText>();
+    line->_textLong = &AddCardText(card, "ActivityLong");
+    line->_textShort = &AddCardText(card, "ActivityShort");
+    Engine::GameObject& rating = Engine::CreateUIChild(card, "PlayerRating");
+    rating.SetActive(false);
+    line->_playerRating = &rating;
+    card.AddComponent<Card::PlayerButtonsInteractable>();
+    return *holder;
+}
+
+// A gift row's collect button, over its background, shown only on gift rows.
+void AddCollectGiftButton(Engine::GameObject& card) {
+    Engine::GameObject& background = Engine::CreateUIChild(card, "CollectGiftBackground");
+    background.AddComponent<Engine::Image>();
+    Engine::GameObject& object = Engine::CreateUIChild(card, "CollectGift");
+    object.AddComponent<Engine::Image>();
+    auto* collect = card.AddComponent<PlayerCollectGiftButton>();
+    collect->_collectGiftButton = object.AddComponent<ExtendedButton>();
+    collect->_collectGiftButtonBG = &background;
+}
+
+// A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
+// short profiles whose rows keep their records. Starts hidden, waiting for its opener.
+ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
+    view._canvasGroup = tab.AddComponent<Engine::CanvasGroup>();
+    Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(tab, "Rows"));
+    view._itemsHolderCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
+    auto* scroll = list.AddComponent<ScrollRectEx>();
+    scroll->setHorizontal(false);
+    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
+    scroll->setViewport(&Engine::RectOf(viewport));
+    scroll->setContent(&Engine::RectOf(Engine::CreateUIChild(viewport, "Content")));
+    view._scrollRect = scroll;
+    auto* rows = list.AddComponent<InfinityShortProfileScrollView>();
+    rows->setPoolSize(RowPool);
+    rows->setRowSize(RowHeight);
+    rows->setRowFactory([](Engine::RectTransform& content) -> Engine::GameObject& {
+        Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
+        row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
+            &BuildShortPlayerCard(row, LoadFriendItemViewData());
+        AddCollectGiftButton(row);
+        return row;
+    });
+    view._infinityShortProfileScrollView = rows;
+    view._loadingSpinner = &AddSpinner(tab).gameObject();
+    view._loadingSpinner->SetActive(false);
+    Engine::GameObject& placeholder = Engine::CreateUIChild(tab, "NoFriends");
+    placeholder.AddComponent<Engine::Text>();
+    placeholder.SetActive(false);
+    view._noFriendsPlaceholder = &placeholder;
+    view.Hide();
+    return *scroll;
 }
 
 // The collect-all button: every ungifted friend gets a quick gift, then every received one is claimed.
@@ -532,6 +623,61 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
 
 } // namespace
 
+FriendsTabView& AddFriendsTab(Engine::GameObject& parent) {
+    Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialFriendsTab"));
+    auto* view = tab.AddComponent<FriendsTabView>();
+    BuildSocialTab(tab, *view);
+    return *view;
+}
+
+TrayNotification& AddTrayNotification(Engine::GameObject& parent) {
+    Engine::GameObject& tray = Engine::CreateUIChild(parent, "TrayNotification");
+    BuildShortPlayerCard(tray, LoadFriendItemViewData());
+    tray.AddComponent<UISoundPlayer>();
+    auto* tweens = tray.AddComponent<TweenController>();
+    auto* notification = tray.AddComponent<TrayNotification>();
+    Engine::GameObject& window = Engine::CreateUIChild(tray, "Window");
+    auto* fade = window.AddComponent<Engine::CanvasGroup>();
+    window.SetActive(false);
+    notification->_window = &Engine::RectOf(window);
+    notification->_avatarPosition = &Engine::RectOf(tray.transform().Find("Avatar")->gameObject());
+    Engine::GameObject& tap = Engine::CreateUIChild(window, "Tap");
+    tap.AddComponent<Engine::Image>();
+    notification->_button = tap.AddComponent<Engine::Button>();
+    Engine::GameObject& star = Engine::CreateUIChild(window, "Star");
+    notification->_starAnimation = star.AddComponent<Engine::Image>();
+    notification->_starAnimation->setColor(Engine::Color(1.0F, 1.0F, 1.0F, 0.0F));
+    // Fades the window in, swells the star while it shows, and fades the window out.
+    auto fadeWindow = [&](const char* id, float alpha) {
+        TweenControllerClasses::TweenAnimation& animation = tweens->Add(id);
+        animation.m_Type = TweenControllerClasses::TweenAnimationType::CanvasGroupFade;
+        animation.m_CanvasGroupTarget = fade;
+        animation.m_FloatTargetValue = alpha;
+        animation.m_DurationValue = 0.25F;
+    };
+    fadeWindow("Show", 1.0F);
+    TweenControllerClasses::TweenAnimation& shining = tweens->Add("Shining");
+    shining.m_Type = TweenControllerClasses::TweenAnimationType::TransformScale;
+    shining.m_TransformTarget = &star.transform();
+    shining.m_FloatTargetValue = 1.2F;
+    shining.m_DurationValue = 0.5F;
+    fadeWindow("Hide", 0.0F);
+    return *notification;
+}
+
+ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
+    Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialActivitiesTab"));
+    auto* view = tab.AddComponent<ActivitiesTabView>();
+    auto* handler = tab.AddComponent<FriendsActivityHandler>();
+    handler->_infinityScrollRect = &BuildSocialTab(tab, *view);
+    Engine::GameObject& noFriends = Engine::CreateUIChild(tab, "NoFriendsAtAll");
+    noFriends.AddComponent<Engine::Text>();
+    noFriends.SetActive(false);
+    view->_realNoFriendsPlaceHolder = &noFriends;
+    return *view;
+}
+
+
 void RegisterFriendTemplates() {
     Engine::ObjectTemplates::Register(FriendTemplates::FriendRow, [](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
@@ -772,6 +918,11 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
         AddFriendInviteButton(play->gameObject(), invite);
     }
+    // The pushed statuses' relay, before the social tab that follows it starts.
+    unit.AddComponent<FriendsTabModel>();
+    AddActivitiesTab(unit);
+    // The tray pop-up about friends coming online, their pushed activities and accepted gifts.
+    AddTrayNotification(unit);
     auto* access = unit.AddComponent<FriendsAccess>();
     // The player's own achievements, posted to the friends' feeds.
     unit.AddComponent<PlayerActivitySender>();

@@ -122,6 +122,16 @@ struct FriendTemplates {
 
 void RegisterFriendTemplates();
 
+class FriendsTabView;
+class ActivitiesTabView;
+class TrayNotification;
+
+// The older social window's list tab of players, and its activity tab with the feed handler, under the parent.
+FriendsTabView& AddFriendsTab(Engine::GameObject& parent);
+ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent);
+// The tray pop-up with its card, sound player and animations, hidden.
+TrayNotification& AddTrayNotification(Engine::GameObject& parent);
+
 // Builds the unit under the menu's canvas and hands its window, its access point and its tips to the shell's
 // installers found there. Returns its root ("Friends"); the window is its child "FriendsWindow".
 Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas);

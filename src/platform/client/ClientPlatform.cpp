@@ -43,6 +43,7 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendsUnit.h"
@@ -388,7 +389,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
-        root.AddComponent<LocalNotifications>();
+        // The gold reminder follows the friends' activity tab's earliest listed gift.
+        root.AddComponent<LocalNotifications>()->OlderGoldDate = &MainMenu::Friend::FriendsActivityHandler::OlderGoldDate;
         root.AddComponent<HelpshiftInit>();
         // Binds a Facebook identity the player signs in with to a profile, with its dialogs.
         root.AddComponent<Social::FacebookSyncModel>();

@@ -34,8 +34,8 @@ public:
     std::function<DateTime()> LocalNow = &DateTime::Now;
     // The server clock of the quest warning; the running server time when not set.
     std::function<IServerTimeInformer*()> ServerClock;
-    // The friends' feed's gold-gift date, in server UTC; the largest date when there is none. The feed that
-    // keeps it is not in this build, so without a source there is no gold reminder.
+    // The friends' activity tab's gold-gift date, in server UTC; the largest date when there is none. Without a
+    // source there is no gold reminder.
     std::function<DateTime()> OlderGoldDate;
     // The title of every notification: the application's display name.
     std::string Title = "Voidtide";

@@ -222,13 +222,15 @@ public:
         std::optional<int> Count;
         std::optional<int> Skip;
         FriendActivityReceived Callback;
+        // The one player asked for, empty for every friend.
+        std::string Player;
     };
     std::deque<Call> Calls;
     Engine::Event<void(const Models::FriendActivityModel&)> Pushes;
 
     void FetchFriendActivity(std::optional<int> count, std::optional<int> skip, FriendActivityReceived callback,
-                             const std::string&) override {
-        Calls.push_back({count, skip, std::move(callback)});
+                             const std::string& specificPlayer) override {
+        Calls.push_back({count, skip, std::move(callback), specificPlayer});
     }
     Engine::Event<void(const Models::FriendActivityModel&)>& OnDynamicActivityReceived() override { return Pushes; }
     // Answers the oldest open page request (none: a failure).

@@ -6,6 +6,7 @@
 #include "profile/service/PlayerService.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace VT {
 
@@ -15,10 +16,19 @@ InfinityShortProfileData::InfinityShortProfileData(const InfinityShortProfileDat
       ActivityView(other.ActivityView), IsLoadingItem(other.IsLoadingItem), Interactable(other.Interactable),
       IsDuplicate(other.IsDuplicate) {}
 
+void InfinityShortProfileDataView::DataChanged(int index, InfinityShortProfileData data) {
+    data.Index = index;
+    _data = std::move(data);
+    OnDataChanged.Invoke(_data);
+}
+
 void InfinityItemToShortProfileData::Reload(List& list, int index, const InfinityShortProfileData* data) {
     InfinityItem::Reload(list, index, data);
     if (data) {
         _record = *data;
+        if (InfinityShortProfileDataView* holder = _shortProfileDataView.Get()) {
+            holder->DataChanged(index, *data);
+        }
     } else {
         _record.reset();
     }

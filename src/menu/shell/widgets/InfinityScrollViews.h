@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/HandlerList.h"
 #include "engine/ui/RecycledListView.h"
 #include "sdk/signin/SignIn.h"
 
@@ -23,6 +24,9 @@ class ShortProfileModel;
 
 namespace Models {
 class ClanInfoModel;
+}
+namespace MainMenuClasses::View {
+class ActivityView;
 }
 
 // A row of the engine list bound to typed records: the base keeps the row index it was given.
@@ -83,8 +87,8 @@ struct InfinityShortProfileData {
     bool IsFriendGiftSent = false;
     int Index = 0;
     bool IsInvited = false;
-    // The activity entry shown in the row.
-    Engine::Ref<Engine::GameObject> ActivityView;
+    // The activity or gift shown in the row, none for a plain player row.
+    std::shared_ptr<const MainMenuClasses::View::ActivityView> ActivityView;
     bool IsLoadingItem = false;
     bool Interactable = true;
     bool IsDuplicate = false;
@@ -100,10 +104,27 @@ struct InfinityShortProfileData {
 
 class InfinityShortProfileScrollView;
 
-// The short-profile row: keeps its record and shows a status; the friends rows derive from it.
+// A short player card's record holder: each piece of the card redraws from the record it is given.
+class InfinityShortProfileDataView : public Engine::MonoBehaviour {
+public:
+    Engine::Event<void(const InfinityShortProfileData&)> OnDataChanged;
+
+    const InfinityShortProfileData& Data() const { return _data; }
+    // Stores the record with its index, then tells the pieces.
+    void DataChanged(int index, InfinityShortProfileData data);
+    // Redraws every piece with the stored record.
+    void TestRedrawElement() { DataChanged(_data.Index, _data); }
+
+private:
+    InfinityShortProfileData _data;
+};
+
+// The short-profile row: keeps its record and shows a status, and hands each bound record to the card's data
+// holder when it has one; the friends rows derive from it.
 class InfinityItemToShortProfileData : public InfinityItem<InfinityShortProfileScrollView, InfinityShortProfileData> {
 public:
     using List = InfinityShortProfileScrollView;
+    Engine::Ref<InfinityShortProfileDataView> _shortProfileDataView;
     void Reload(List& list, int index, const InfinityShortProfileData* data) override;
     // The record shown, empty for a row past the data.
     const std::optional<InfinityShortProfileData>& Record() const { return _record; }
