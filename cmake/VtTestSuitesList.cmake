@@ -19,9 +19,16 @@ foreach(line IN LISTS lines)
     # the test cases under them are indented.
     if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
         set(suite "${CMAKE_MATCH_1}")
+        # Each suite keeps what it stores without a data path of its own (the preferences among it) in a folder of
+        # its own: suites running side by side must not read each other's settings from the user's home.
+        get_filename_component(data_dir "${VT_TEST_LIST_FILE}" DIRECTORY)
+        set(environment "VT_DATA_DIR=${data_dir}/data/${suite}")
+        if(VT_TEST_ENVIRONMENT)
+            set(environment "${VT_TEST_ENVIRONMENT};${environment}")
+        endif()
         string(APPEND script
             "add_test([==[${suite}]==] [==[${VT_TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-            "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${VT_TEST_ENVIRONMENT}]==] LABELS [==[${VT_TEST_TARGET}]==])\n")
+            "set_tests_properties([==[${suite}]==] PROPERTIES ENVIRONMENT [==[${environment}]==] LABELS [==[${VT_TEST_TARGET}]==])\n")
     endif()
 endforeach()
 file(WRITE "${VT_TEST_LIST_FILE}" "${script}")
