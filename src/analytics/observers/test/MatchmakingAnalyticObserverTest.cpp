@@ -18,8 +18,11 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "menu/services/ClanService.h"
+#include "menu/services/Friends.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
 #include "testing/ManualRuntime.h"
 #include "testing/SoftReset.h"
 #include "testing/TempDir.h"
@@ -345,6 +348,56 @@ TEST_F(MatchmakingAnalyticObserverTest, ATeamMatchNamesTheTwoOtherSquadPlayers) 
     ASSERT_EQ(started.size(), 1U);
     const Texts partners(started[0].begin() + 6, started[0].begin() + 10);
     EXPECT_EQ(partners, (Texts{{"partner_1", "a"}, {"partner_2", "b"}, {"partner_type1", "0"}, {"partner_type2", "0"}}));
+}
+
+// Each partner's relation: a friend of the friends controller, a member of the current clan, both or neither.
+// The player's own id in both lists changes nothing, as the player is never a partner.
+TEST_F(MatchmakingAnalyticObserverTest, APartnersTypeIsItsRelationThroughFriendsAndClan) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> squad;
+        std::vector<std::string> friends;
+        std::vector<std::string> clan;
+        Texts partners;
+    };
+    const std::vector<Case> cases = {
+        {"neither", {"me", "a", "b"}, {"c"}, {"d"}, {{"partner_1", "a"}, {"partner_2", "b"}, {"partner_type1", "0"},
+                                                     {"partner_type2", "0"}}},
+        {"a friend, a clan mate", {"me", "a", "b"}, {"a"}, {"b"},
+         {{"partner_1", "a"}, {"partner_2", "b"}, {"partner_type1", "friend"}, {"partner_type2", "guild"}}},
+        {"a clan mate, both", {"me", "a", "b"}, {"b"}, {"a", "b"},
+         {{"partner_1", "a"}, {"partner_2", "b"}, {"partner_type1", "guild"}, {"partner_type2", "both"}}},
+        {"the player itself in both", {"me", "a"}, {"me", "a"}, {"me"},
+         {{"partner_1", "a"}, {"partner_2", "0"}, {"partner_type1", "friend"}, {"partner_type2", "0"}}},
+    };
+    matchmaking->GameMode = 1;
+    std::size_t round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::GameObject& social = Engine::GameObject::Create("Social");
+        Friends* friends = social.AddComponent<Friends>();
+        Clan* clans = social.AddComponent<Clan>();
+        for (const std::string& id : c.friends) {
+            auto entry = std::make_shared<ShortProfileModel>();
+            entry->UserId = id;
+            friends->AddAcceptedFriend(entry);
+        }
+        auto clan = std::make_shared<Models::ClanModel>();
+        clan->Info.GUID = "clan-1";
+        for (const std::string& id : c.clan) {
+            clan->Info.Members.emplace_back().GUID = id;
+        }
+        clans->OnUserClanReceived(clan);
+        squad->SetCurrentSquad(SquadOf(c.squad, "s-" + std::to_string(round)), "me");
+        Step(MatchmakingState::Preparing);
+        Found("m-team-" + std::to_string(round), 1);
+        Report("StartMatch", 1);
+        const std::vector<Texts> started = Sent("start_match");
+        ASSERT_EQ(started.size(), round + 1);
+        EXPECT_EQ(Texts(started[round].begin() + 6, started[round].begin() + 10), c.partners);
+        Engine::Object::DestroyImmediate(&social);
+        ++round;
+    }
 }
 
 // The active deck's average mana to one decimal (the half to even) in tenths, and its owned cards as

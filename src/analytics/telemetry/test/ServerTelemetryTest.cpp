@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,7 +270,33 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
         EXPECT_EQ(Unlisted(action, GameplayKeys), std::vector<std::string>{});
         EXPECT_EQ(action.Value("match_id"), matchId) << "the actions name the match the info names";
         EXPECT_FALSE(action.Value("action_type").value_or("").empty());
+        // "0" without a player, else each active modifier's id and a dot: never an id past the last one.
+        for (const char* key : {"active_modifiers1", "active_modifiers2"}) {
+            const std::string text = action.Value(key).value_or("");
+            if (text == "0") {
+                continue;
+            }
+            std::stringstream ids(text);
+            for (std::string id; std::getline(ids, id, '.');) {
+                EXPECT_NE(std::atoi(id.c_str()), 0) << key << " " << text;
+            }
+        }
     }
+    // A cast names its card and the card's nominal value; a direct hit of a dealt card or the melee is reported.
+    const std::set<std::string> dealt = {"200002", "200003", "200005", "200007", "200045"};
+    int casts = 0;
+    int hits = 0;
+    for (const CollectorRoutes::Event& action : collector->EventsOfType("gameplay")) {
+        const std::string spell = action.Value("spell").value_or("");
+        if (action.Value("action_type") == "spell_cast") {
+            ++casts;
+            EXPECT_NE(spell, "0");
+            EXPECT_NE(action.Value("value_full"), "-1") << spell;
+        }
+        hits += action.Value("action_type") == "damage" && dealt.contains(spell) ? 1 : 0;
+    }
+    EXPECT_GT(casts, 0);
+    EXPECT_GT(hits, 0);
     const std::vector<CollectorRoutes::Event> points = collector->EventsOfType("gameplay_points");
     std::int64_t last = -1;
     for (const CollectorRoutes::Event& point : points) {
@@ -283,7 +310,12 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
             EXPECT_LE(timer - last, 5000 + 100);
         }
         last = timer;
-        EXPECT_EQ(point.Value("hp6"), "-1") << "five players leave the sixth's fields at -1";
+        for (int n = 1; n <= 5; ++n) {
+            EXPECT_NE(point.Value("mp" + std::to_string(n)), "-1") << "player " << n << " is in the session";
+        }
+        for (const char* field : {"hp6", "mp6", "x6", "z6"}) {
+            EXPECT_EQ(point.Value(field), "-1") << "five players leave the sixth's fields at -1";
+        }
     }
 }
 
