@@ -41,6 +41,10 @@ void CollectAllButtonPresenter::Construct(IQuickGiftManagerModel& quickGiftManag
     _playerClientDataAdapter = &playerClientDataAdapter;
     _registryDataAdapter = &registryDataAdapter;
     _friendOnlineService = &friendOnlineService;
+    _modelObject = dynamic_cast<Engine::Object*>(&quickGiftManagerModel);
+    _modelPlain = !_modelObject;
+    _friendOnlineObject = dynamic_cast<Engine::Object*>(&friendOnlineService);
+    _friendOnlinePlain = !_friendOnlineObject;
     _quickGiftManagerModel->OnGiftClaimStarted() += {this, &CollectAllButtonPresenter::GiftClaimStarted};
     _quickGiftManagerModel->OnGiftExpired() += {this, &CollectAllButtonPresenter::GiftExpired};
     _quickGiftManagerModel->OnGiftSendingStarted() += {this, &CollectAllButtonPresenter::SendingStarted};
@@ -56,14 +60,18 @@ void CollectAllButtonPresenter::OnDestroy() {
     if (!_quickGiftManagerModel) {
         return;
     }
-    _quickGiftManagerModel->OnGiftClaimStarted() -= {this, &CollectAllButtonPresenter::GiftClaimStarted};
-    _quickGiftManagerModel->OnGiftExpired() -= {this, &CollectAllButtonPresenter::GiftExpired};
-    _quickGiftManagerModel->OnGiftSendingStarted() -= {this, &CollectAllButtonPresenter::SendingStarted};
-    _quickGiftManagerModel->OnGiftSendingCompleted() -= {this, &CollectAllButtonPresenter::SendingCompleted};
-    _quickGiftManagerModel->OnGiftSendCooldownReset() -= {this, &CollectAllButtonPresenter::CooldownReset};
+    if (_modelPlain || _modelObject) {
+        _quickGiftManagerModel->OnGiftClaimStarted() -= {this, &CollectAllButtonPresenter::GiftClaimStarted};
+        _quickGiftManagerModel->OnGiftExpired() -= {this, &CollectAllButtonPresenter::GiftExpired};
+        _quickGiftManagerModel->OnGiftSendingStarted() -= {this, &CollectAllButtonPresenter::SendingStarted};
+        _quickGiftManagerModel->OnGiftSendingCompleted() -= {this, &CollectAllButtonPresenter::SendingCompleted};
+        _quickGiftManagerModel->OnGiftSendCooldownReset() -= {this, &CollectAllButtonPresenter::CooldownReset};
+    }
     _collectAllButtonView->OnButtonClicked() -= {this, &CollectAllButtonPresenter::ButtonClicked};
-    _friendOnlineService->OnFriendsAdded() -= {this, &CollectAllButtonPresenter::FriendsChanged};
-    _friendOnlineService->OnFriendsRemoved() -= {this, &CollectAllButtonPresenter::FriendsChanged};
+    if (_friendOnlinePlain || _friendOnlineObject) {
+        _friendOnlineService->OnFriendsAdded() -= {this, &CollectAllButtonPresenter::FriendsChanged};
+        _friendOnlineService->OnFriendsRemoved() -= {this, &CollectAllButtonPresenter::FriendsChanged};
+    }
 }
 
 void CollectAllButtonPresenter::Start() {
@@ -131,6 +139,9 @@ void CollectAllButtonPresenter::SendingCompleted(bool, const std::string&, std::
 }
 
 void CollectAllButtonPresenter::ButtonClicked() {
+    if (!(_modelPlain || _modelObject) || !(_friendOnlinePlain || _friendOnlineObject)) {
+        return; // the scene is being torn down
+    }
     _processing = true;
     _collectAllButtonView->BlockButton(true);
     std::vector<std::string> receivers;

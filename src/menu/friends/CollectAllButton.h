@@ -82,6 +82,12 @@ private:
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
     IRegistryDataAdapter* _registryDataAdapter = nullptr;
     IFriendOnlineService* _friendOnlineService = nullptr;
+    // The model and the friends service live on other objects, which a teardown may destroy first: their
+    // subscriptions are removed only while they are there (a collaborator that is no engine object outlives us).
+    Engine::Ref<Engine::Object> _modelObject;
+    Engine::Ref<Engine::Object> _friendOnlineObject;
+    bool _modelPlain = false;
+    bool _friendOnlinePlain = false;
     GiftMessages _gifts;
     bool _processing = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -261,6 +261,26 @@ TEST_F(CollectAllTest, AGiftClaimedFromItsRowIsNoLongerCollectedAndACollectBlock
     EXPECT_TRUE(GiftItems()[1]->Claimed());
 }
 
+// A teardown may destroy the gift feed's object or the collect-all button's first; either way nothing dangles.
+struct CollectAllTeardownTest : CollectAllTest, ::testing::WithParamInterface<bool> {};
+
+TEST_P(CollectAllTeardownTest, TheFeedAndTheButtonMayBeDestroyedInEitherOrder) {
+    const bool feedFirst = GetParam();
+    Engine::GameObject* feedObject = &model->gameObject();
+    Engine::GameObject* buttonObject = &collect->gameObject();
+    ASSERT_NE(feedObject, buttonObject);
+    // A frame apart, so that the first one's memory is given back before the second goes.
+    Engine::Object::DestroyImmediate(feedFirst ? feedObject : buttonObject);
+    Frames(1);
+    Engine::Object::DestroyImmediate(feedFirst ? buttonObject : feedObject);
+    Frames(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, CollectAllTeardownTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& order) {
+                             return order.param ? "FeedFirst" : "ButtonFirst";
+                         });
+
 TEST_F(QuickGiftsTest, WithoutAGiftBalanceAClaimDeletesNothing) {
     Asset("DataContainers/Server/Currencies/GiftForFriend", "FriendGiftBalanceData", R"("Gifts": [])");
     Engine::Resources::UnloadAll();
