@@ -31,10 +31,12 @@ namespace VT::MainMenuClasses::View::GameReviewsWindowClasses {
 
 // ---- panels ----
 
-void FadingPanel::ShowAnimation() {
-    if (Engine::CanvasGroup* group = _panelCanvasGroup.Get()) {
-        Engine::Tweens::FadeTo(*group, 1.0F, FADE_DURATION)->OnComplete([target = _panelCanvasGroup] {
-            if (Engine::CanvasGroup* live = target.Get()) {
+namespace {
+
+void FadeIn(const Engine::Ref<Engine::CanvasGroup>& panel) {
+    if (Engine::CanvasGroup* group = panel.Get()) {
+        Engine::Tweens::FadeTo(*group, 1.0F, PANEL_FADE_DURATION)->OnComplete([panel] {
+            if (Engine::CanvasGroup* live = panel.Get()) {
                 live->setInteractable(true);
                 live->setBlocksRaycasts(true);
             }
@@ -42,12 +44,36 @@ void FadingPanel::ShowAnimation() {
     }
 }
 
-void FadingPanel::HideAnimation() {
-    if (Engine::CanvasGroup* group = _panelCanvasGroup.Get()) {
+void StopTouches(const Engine::Ref<Engine::CanvasGroup>& panel) {
+    if (Engine::CanvasGroup* group = panel.Get()) {
         group->setInteractable(false);
         group->setBlocksRaycasts(false);
-        Engine::Tweens::FadeTo(*group, 0.0F, FADE_DURATION);
     }
+}
+
+void FadeOut(const Engine::Ref<Engine::CanvasGroup>& panel) {
+    StopTouches(panel);
+    if (Engine::CanvasGroup* group = panel.Get()) {
+        Engine::Tweens::FadeTo(*group, 0.0F, PANEL_FADE_DURATION);
+    }
+}
+
+} // namespace
+
+void RatePanel::ShowAnimation() {
+    FadeIn(_panelCanvasGroup);
+}
+
+void RatePanel::HideAnimation() {
+    FadeOut(_panelCanvasGroup);
+}
+
+void RewardPanel::ShowAnimation() {
+    FadeIn(_panelCanvasGroup);
+}
+
+void RewardPanel::HideAnimation() {
+    FadeOut(_panelCanvasGroup);
 }
 
 void RatePanel::ClosePressed() {
@@ -78,10 +104,7 @@ Engine::Vector2 RewardPanel::CurrencySpawnPosition() const {
 }
 
 void RewardPanel::TakePressed() {
-    if (Engine::CanvasGroup* group = _panelCanvasGroup.Get()) {
-        group->setInteractable(false);
-        group->setBlocksRaycasts(false);
-    }
+    StopTouches(_panelCanvasGroup);
     OnTakeRewardPressed.Invoke();
 }
 

@@ -38,31 +38,28 @@ class IWindowAnimator;
 
 namespace VT::MainMenuClasses::View::GameReviewsWindowClasses {
 
-// Fades a panel in (touch-receiving once the fade ends) or out (no touches at once).
-class FadingPanel : public Engine::MonoBehaviour {
-public:
-    static constexpr float FADE_DURATION = 0.6F;
+// A panel fades in (touch-receiving once the fade ends) or out (no touches at once) over this time.
+inline constexpr float PANEL_FADE_DURATION = 0.6F;
 
+class RatePanel : public Engine::MonoBehaviour {
+public:
     Engine::Ref<Engine::CanvasGroup> _panelCanvasGroup;
 
-    void ShowAnimation();
-    void HideAnimation();
-};
-
-class RatePanel : public FadingPanel {
-public:
     Engine::Event<void()> OnClosePressed;
     Engine::Event<void()> OnLaterPressed;
     Engine::Event<void()> OnRateUsPressed;
 
+    void ShowAnimation();
+    void HideAnimation();
     // Each raises its event, then hides the panel.
     void ClosePressed();
     void LaterPressed();
     void RateUsPressed();
 };
 
-class RewardPanel : public FadingPanel {
+class RewardPanel : public Engine::MonoBehaviour {
 public:
+    Engine::Ref<Engine::CanvasGroup> _panelCanvasGroup;
     Engine::Ref<Engine::Text> _rewardCountText;
     // Argument 0 is the amount.
     std::string _rewardCountTextFormat = "{0}";
@@ -70,6 +67,8 @@ public:
 
     Engine::Event<void()> OnTakeRewardPressed;
 
+    void ShowAnimation();
+    void HideAnimation();
     void RewardCount(std::int32_t count);
     Engine::Vector2 CurrencySpawnPosition() const;
     // Stops taking touches, then raises the event.
