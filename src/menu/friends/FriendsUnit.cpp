@@ -14,6 +14,7 @@
 #include "engine/di/DiContext.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -633,6 +634,11 @@ FriendsTabView& AddFriendsTab(Engine::GameObject& parent) {
 TrayNotification& AddTrayNotification(Engine::GameObject& parent) {
     Engine::GameObject& tray = Engine::CreateUIChild(parent, "TrayNotification");
     BuildShortPlayerCard(tray, LoadFriendItemViewData());
+    // The card's pieces only show who the pop-up is about, and they stand over the menu while it is hidden: its one
+    // tap target is the window's.
+    for (Engine::Graphic* graphic : tray.GetComponentsInChildren<Engine::Graphic>(true)) {
+        graphic->setRaycastTarget(false);
+    }
     tray.AddComponent<UISoundPlayer>();
     auto* tweens = tray.AddComponent<TweenController>();
     auto* notification = tray.AddComponent<TrayNotification>();
