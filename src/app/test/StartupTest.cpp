@@ -91,6 +91,7 @@
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
@@ -2519,6 +2520,58 @@ TEST_F(StartupTest, AFailedNewsCheckClosesTheWelcomeScreenAndTheOrderGoesOnToThe
     EXPECT_EQ(dynamic_cast<Shell::MenuNotificationSystem*>(Shell::MenuNotificationSystem::Instance())->Count(), 0U)
         << "no news badge without news";
 }
+
+// The rate prompt: asked of an unrated player with at least the configured wins (10 in the game's data), once
+// the welcome screen's check has answered; the store visit is rewarded only after focus left and came back.
+TEST_F(StartupTest, TheRatePromptAsksAnUnratedWinnerAndSavesTheRatingWithTheReward) {
+    using MainMenuClasses::View::GameReviewsWindowClasses::GameReviewsWindow;
+    std::vector<std::string> opened;
+    Platform::PlatformUrlOpener = [&](const std::string& url) { opened.push_back(url); };
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    Returning(3, R"(, "WinCount": 10, "GameRated": false)");
+    ToTheLoadedMenu();
+    ASSERT_TRUE(Until([] { return GameReviewsWindow::Instance() && GameReviewsWindow::Instance()->Opened(); }))
+        << "no prompt at the threshold";
+    EXPECT_NE(MainMenu::WelcomeScreenPresenter::Instance()->State(), Shell::WelcomeScreenState::Checking);
+    GameReviewsWindow* window = GameReviewsWindow::Instance();
+    GameSeconds(1);
+    window->_ratePanel->RateUsPressed();
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://apps.example/android/voidtide"}));
+    GameSeconds(1);
+    const auto rewardShown = [&] {
+        const Engine::CanvasGroup* group = window->_rewardPanel->_panelCanvasGroup.Get();
+        return group->alpha() == 1.0F && group->interactable();
+    };
+    EXPECT_FALSE(rewardShown()) << "no reward before the store took the focus";
+    Engine::Application::NotifyFocus(false);
+    Engine::Application::NotifyFocus(true);
+    ASSERT_TRUE(Until(rewardShown));
+    window->_rewardPanel->TakePressed();
+    ASSERT_TRUE(Until([&] { return profiles->Member("GameRated") == "true"; })) << profiles->Member("GameRated");
+    EXPECT_EQ(profiles->Member("WinCount"), "0");
+    EXPECT_FALSE(window->Opened());
+    Platform::PlatformUrlOpener = nullptr;
+}
+
+// The profile members of players the prompt leaves alone: one win short, and rated already.
+class RatePromptAbsenceTest : public StartupTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RatePromptAbsenceTest, NoPromptIsQueued) {
+    using MainMenuClasses::View::GameReviewsWindowClasses::GameReviewsWindow;
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    Returning(3, GetParam());
+    ToTheLoadedMenu();
+    ASSERT_TRUE(Until([] {
+        return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
+    }));
+    GameSeconds(2);
+    ASSERT_NE(GameReviewsWindow::Instance(), nullptr);
+    EXPECT_FALSE(GameReviewsWindow::Instance()->Opened());
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, RatePromptAbsenceTest,
+                         testing::Values(R"(, "WinCount": 9, "GameRated": false)",
+                                         R"(, "WinCount": 40, "GameRated": true)"));
 
 TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItemRaisesTheNewsBadge) {
     Returning();

@@ -14,7 +14,9 @@
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
+#include "core/scene/HyperlinksOpener.h"
 #include "core/scene/RegisteringWindowGameplay.h"
+#include "core/util/KLogger.h"
 #include "data/records/MapRecords.h"
 #include "devtools/chests/ChestCheats.h"
 #include "devtools/league/LeagueCheat.h"
@@ -67,6 +69,7 @@
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
+#include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileWindow.h"
@@ -451,6 +454,16 @@ void LookUpMatchHost(const std::string& host, std::function<void(const std::stri
     resolver->AddTask(host);
 }
 
+void OpenUrl(const std::string& url) {
+    if (!HyperlinksOpener::IsOpenableLink(url)) {
+        KLogger::LogWarning("[Platform] Not an openable address: " + url);
+    } else if (PlatformUrlOpener) {
+        PlatformUrlOpener(url);
+    } else {
+        KLogger::LogWarning("[Platform] There is no URL opener: " + url + " stays closed");
+    }
+}
+
 void OpenLogFile(const std::string& path) {
     Logging::GetOrCreate()->Putin(path);
 }
@@ -553,6 +566,8 @@ ClientLayers AssembleClientLayers() {
         };
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
         MainMenu::AddWelcomeScreen(menuCanvas);
+        // The rate-the-game prompt, the start-up order's check after the welcome screen's.
+        MainMenuClasses::View::GameReviewsWindowClasses::AddGameReviewsWindow(menuCanvas, OpenUrl);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
         // The daily quest day: the checks at start and at midnight, the gift countdown, the progress shown.

@@ -28,6 +28,11 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root);
 // started once per resolver, looks the name up and the handler gets what the resolver reports for that name.
 void LookUpMatchHost(const std::string& host, std::function<void(const std::string&)> resolved);
 
+// The platform's opener of web addresses (store pages); this machine has none, so what the windows ask is
+// logged unless one is installed. Only links `HyperlinksOpener::IsOpenableLink` allows reach it.
+inline std::function<void(const std::string& url)> PlatformUrlOpener;
+void OpenUrl(const std::string& url);
+
 // The start-up's log file (`ClientLayers::OpenLogFile`): the diagnostics logger copies the log into it.
 void OpenLogFile(const std::string& path);
 
