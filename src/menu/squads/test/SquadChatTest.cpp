@@ -462,7 +462,7 @@ TEST_F(SquadChatTest, TheBottomAndInsideTestsMeasureTheContentAndViewsAgainstThe
         bool Bottom;
     };
     for (const Case& c : {Case{0.0F, true}, Case{0.04F, true}, Case{0.0625F, false}, Case{5.0F, false},
-                          Case{-9.5F, true}, Case{-10.5F, false}}) {
+                          Case{-9.5F, true}, Case{-10.0F, false}, Case{-10.5F, false}}) {
         place(c.Offset);
         EXPECT_EQ(chat->IsBottomViewport(), c.Bottom) << "content bottom " << c.Offset << " above the viewport";
     }
@@ -474,6 +474,68 @@ TEST_F(SquadChatTest, TheBottomAndInsideTestsMeasureTheContentAndViewsAgainstThe
         rect.setPosition(at);
         EXPECT_EQ(chat->IsInsideViewport(rect), inside) << offset;
     }
+}
+
+// A scroll to the bottom holds the chat's controls until it ends: `interactable` off shows one began.
+TEST_F(SquadChatTest, TheChatScrollsDownForTheOwnPushOrANewestMessageOnlyWhileOpenAtTheBottom) {
+    Join();
+    ASSERT_TRUE(Settle());
+    Transport::ChatService* service = MainMenuClasses::View::ChatClasses::Chats();
+    ASSERT_NE(service, nullptr);
+    Engine::CanvasGroup& controls = *chat->_canvasGroup.Get();
+    const auto settled = [&] { return Testing::RunFramesUntil(runtime, [&] { return controls.interactable(); }); };
+    ScrollRectEx& scroll = *chat->_scrollRect.Get();
+    Engine::RectTransform& content = *scroll.content();
+    const auto toBottom = [&] {
+        Engine::Vector3 at = content.position();
+        at.y += scroll.viewport()->position().y - content.GetWorldCorners()[0].y;
+        content.setPosition(at);
+    };
+    ASSERT_TRUE(settled());
+    struct Case {
+        const char* Name;
+        bool Open;
+        std::shared_ptr<Models::ChatModel> Push;
+        bool Scrolls;
+    };
+    auto notice = Item<Models::ChatNotificationModel>("n-1", 20);
+    const std::vector<Case> cases = {
+        {"another's message, closed", false, Text("p-1", 21, "a", "x"), false},
+        {"the player's own message, closed, the id in other letters", false, Text("p-2", 22, "ME", "x"), true},
+        {"a notice, closed", false, notice, false},
+        {"another's message, open at the bottom", true, Text("p-3", 23, "a", "x"), true},
+    };
+    for (const Case& c : cases) {
+        c.Open ? chat->Open() : chat->Close();
+        ASSERT_TRUE(settled()) << c.Name;
+        toBottom();
+        ASSERT_TRUE(chat->IsBottomViewport()) << c.Name;
+        service->OnDynamicChatReceived.Invoke(*c.Push);
+        EXPECT_EQ(!controls.interactable(), c.Scrolls) << c.Name;
+    }
+}
+
+TEST_F(SquadChatTest, RemovingAViewTakesOnlyThatOneAndAnUnknownIdIsNothing) {
+    Join();
+    ASSERT_TRUE(Settle());
+    chat->HandleMessage(*Text("keep", 1, "a", "x"));
+    chat->HandleMessage(*Text("drop", 2, "a", "x"));
+    chat->RemoveMessageView("nobody");
+    EXPECT_EQ(chat->MessageViewCount(), 2u);
+    chat->RemoveMessageView("drop");
+    EXPECT_EQ(chat->MessageViewCount(), 1u);
+    EXPECT_TRUE(chat->HasMessageView("keep"));
+    EXPECT_FALSE(chat->HasMessageView("drop"));
+}
+
+// The squad window that tells the chat when to begin and end may go first when its object is torn down piecemeal.
+TEST_F(SquadChatTest, TheChatOutlivesItsWindowWithoutTouchingIt) {
+    SquadsWindowPresenter* window = SquadsWindowPresenter::Instance();
+    ASSERT_NE(window, nullptr);
+    Engine::Object::DestroyImmediate(window);
+    runtime.RunFrames(1, Dt); // the frame's end frees what was destroyed
+    Engine::Object::DestroyImmediate(chat);
+    chat = nullptr;
 }
 
 TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {
