@@ -24,11 +24,13 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/LocalizedDataPolicy.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowAnimators.h"
 
 #include <cctype>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 namespace VT::MainMenuClasses::View::SettingsWindowClasses {
@@ -410,6 +412,14 @@ void AddMainPanel(SettingsWindow& window, Engine::GameObject& content, const Set
     AddButton(content, "HelpAndSupport", "UI_SETTINGS_MAIN_BTN_SUPPORT")
         ->onClick()
         .AddListener({&window, &SettingsWindow::HelpAndSupport});
+    for (const auto& [name, key, type] : {std::tuple{"TermsOfService", "UI_SETTINGS_MAIN_BTN_TERMS", DataPolicyType::TermsOfService},
+                                          std::tuple{"PrivacyPolicy", "UI_SETTINGS_MAIN_BTN_PRIVACY", DataPolicyType::PrivacyPolicy}}) {
+        Engine::Button* link = AddButton(content, name, key);
+        auto* policy = link->gameObject().AddComponent<LocalizedDataPolicy>();
+        policy->_dataPolicyType = type;
+        policy->_openUrl = platform.OpenUrl;
+        link->onClick().AddListener({policy, &LocalizedDataPolicy::OpenDataPolicy});
+    }
     AddDefaultsButton(content, *main);
     main->_pushNotificationsSettings = &AddPushNotificationsWindow(content, platform);
     window._panels.front().ReactiveSettings = main;

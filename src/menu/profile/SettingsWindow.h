@@ -99,6 +99,8 @@ struct SettingsPlatform {
     std::function<void(float)> ChangeScale;
     // The system's notification permission.
     std::function<bool()> NotificationsPermission;
+    // The system browser, for the terms and the privacy policy.
+    std::function<void(const std::string& url)> OpenUrl;
 };
 
 // The window under the menu's canvas, hidden until opened; gives its main panel.

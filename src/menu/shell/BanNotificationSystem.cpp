@@ -4,13 +4,12 @@
 #include "app/DialogWindowSystem.h"
 #include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
-#include "data/balance/BalanceRecords.h"
-#include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "data/localization/TimeHelper.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/TextMarkup.h"
+#include "menu/shell/LocalizedDataPolicy.h"
 #include "menu/shell/WarningWindow.h"
 #include "profile/bans/BanModels.h"
 #include "profile/bans/ProfileBanService.h"
@@ -18,20 +17,12 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
 
-#include <algorithm>
-#include <cctype>
 #include <regex>
 #include <utility>
 
 namespace VT::Shell {
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string OwnNickname() {
     const Profile* profile = Profile::Instance();
@@ -98,18 +89,7 @@ std::string BanNotificationSystem::FormatNotice(std::string_view text, std::stri
 }
 
 std::string BanNotificationSystem::TermsUrl() {
-    std::shared_ptr<DataContainers::SocialNetworksData> data = BalanceRegistryData::SocialNetworksData();
-    if (!data) {
-        return {};
-    }
-    if (data->LocalizedTermsOfUsageUrls) {
-        for (const DataContainers::LocalizedDataPolicyUrl& entry : *data->LocalizedTermsOfUsageUrls) {
-            if (EqualsIgnoreCase(entry.Language, Localization::SelectedLanguage())) {
-                return entry.Url;
-            }
-        }
-    }
-    return data->DefaultTermsOfUsageUrl;
+    return MainMenuClasses::View::DataPolicyUrl(MainMenuClasses::View::DataPolicyType::TermsOfService);
 }
 
 std::string BanNotificationSystem::AddLinks(const std::string& text) {

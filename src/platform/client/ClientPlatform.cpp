@@ -589,7 +589,8 @@ ClientLayers AssembleClientLayers() {
                         scale->ChangeScale(coefficient);
                     }
                 },
-            .NotificationsPermission = [] { return NotificationSystem::IsNotificationsEnabled(); }};
+            .NotificationsPermission = [] { return NotificationSystem::IsNotificationsEnabled(); },
+            .OpenUrl = OpenUrl};
         Social::AddSignInChooser(
             MainMenuClasses::View::SettingsWindowClasses::AddSettingsWindow(menuCanvas, settingsPlatform));
         // The nickname change window, which opens by force when the stored nickname breaks the rules.

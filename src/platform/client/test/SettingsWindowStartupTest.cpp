@@ -2,6 +2,7 @@
 #include "app/AnalyticsHub.h"
 #include "app/DialogWindowSystem.h"
 #include "app/settings/GlobalSettings.h"
+#include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "menu/profile/PrivacySettings.h"
 #include "menu/profile/PushNotificationsSettingsWindow.h"
 #include "menu/profile/SettingsWindow.h"
+#include "platform/client/ClientPlatform.h"
 #include "sdk/native/NativeLibrary.h"
 #include "sdk/support/SupportDesk.h"
 #include "testing/client/ClientStartupFixture.h"
@@ -340,6 +342,20 @@ TEST_F(SettingsWindowStartupTest, VibrationAndCameraShakeWaitForTheHideAndTheInv
     EXPECT_EQ(std::get<std::string>(config->at("hs-custom-metadata").at("support_id")), "player-1");
     EXPECT_EQ(Sdk::SupportDesk::Language(), std::optional<std::string>("en"));
     EXPECT_TRUE(events.HeardAny("support"));
+}
+
+// The main panel's two document links open the selected language's address in the system browser.
+TEST_F(SettingsWindowStartupTest, TheTermsAndPrivacyLinksOpenTheirDocumentsInTheBrowser) {
+    std::vector<std::string> opened;
+    Platform::PlatformUrlOpener = [&](const std::string& url) { opened.push_back(url); };
+    // The game's own links, read while the root is still the game's data.
+    ASSERT_NE(BalanceRegistryData::SocialNetworksData(), nullptr);
+    Start();
+    ASSERT_EQ(Localization::SelectedLanguage(), "English");
+    ASSERT_TRUE(TapIn("MainSettings/TermsOfService"));
+    ASSERT_TRUE(TapIn("MainSettings/PrivacyPolicy"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://voidtide.example/en/terms", "https://voidtide.example/en/privacy"}));
+    Platform::PlatformUrlOpener = nullptr;
 }
 
 // Without the system's permission every switch is held off; a grant while the sub-window is open turns
