@@ -10,10 +10,16 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestSlots.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "profile/daily/DailyOfferOperations.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
 
 namespace VT::MainMenu::Tutorial {
@@ -139,6 +145,55 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     unit.AddComponent<TutorialObjectsEnablerPresenter>()->_view = objects;
 }
 
+// A trigger sent from a menu event, as long as the unit lives.
+std::function<void()> Sender(TutorialSendTrigger& trigger, std::string_view id) {
+    return [ref = Engine::Ref<TutorialSendTrigger>(&trigger), id = std::string(id)] {
+        if (TutorialSendTrigger* live = ref.Get()) {
+            live->Send(id);
+        }
+    };
+}
+
+void Listen(Engine::GameObject& object, TutorialSystemPresenter& presenter, std::string_view id,
+            std::function<void()> action) {
+    object.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), std::move(action));
+}
+
+// The actions that change the profile, and the chest screens' moments the chest steps wait for.
+void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialActions");
+    auto* trigger = object.AddComponent<TutorialSendTrigger>();
+    trigger->_tutorialSystem = &presenter;
+
+    auto* tomes = object.AddComponent<TutorialAddTomeAction>();
+    tomes->_tutorialSystem = &presenter;
+    tomes->_chestServerData =
+        RegistryData::GetDataById<DataContainers::ChestServerData>(std::string(TutorialAddTomeAction::TutorialTome));
+    tomes->_onTomeAddedEvent.push_back(Sender(*trigger, TomeAddedTrigger));
+    const std::pair<std::string_view, void (TutorialAddTomeAction::*)()> tomeActions[] = {
+        {"AddTome_1", &TutorialAddTomeAction::AddTome_1}, {"AddTome_2", &TutorialAddTomeAction::AddTome_2},
+        {"AddTome_3", &TutorialAddTomeAction::AddTome_3}, {"AddTome_4", &TutorialAddTomeAction::AddTome_4},
+        {"AddTome_5", &TutorialAddTomeAction::AddTome_5}};
+    for (const auto& [id, action] : tomeActions) {
+        Listen(object, presenter, id, [tomes, action] { (tomes->*action)(); });
+    }
+
+    auto* avatar = object.AddComponent<TutorialGetRandomAvatarAction>();
+    avatar->_tutorialSystem = &presenter;
+    avatar->_onAvatarChanged.push_back(Sender(*trigger, AvatarChangedTrigger));
+    Listen(object, presenter, "SetRandomAvatar", [avatar] { avatar->SetRandomAvatar(); });
+
+    for (Lootbox::LootboxView* slot : menuCanvas.GetComponentsInChildren<Lootbox::LootboxView>(true)) {
+        slot->_onChestClickedEvent += Sender(*trigger, TomeSlotTappedTrigger);
+    }
+    if (auto* info = menuCanvas.GetComponentInChildren<Lootbox::ChestInfoWindow>(true)) {
+        info->_onTomeResearchStartEvent += Sender(*trigger, TomeUnlockedTrigger);
+    }
+    if (auto* harvest = menuCanvas.GetComponentInChildren<Lootbox::ChestHarvestWindow>(true)) {
+        harvest->_onHarvested += Sender(*trigger, TomeHarvestedTrigger);
+    }
+}
+
 } // namespace
 
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
@@ -156,6 +211,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
                                                            [presenter] { presenter->ToFinishTutorial(); });
     AddPresentation(unit, *presenter);
+    AddActions(unit, menuCanvas, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();
     // The steps' analytics go out through the shell's observer, which counts the touches between them.
