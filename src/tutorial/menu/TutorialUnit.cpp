@@ -14,7 +14,13 @@
 #include "data/registry/RegistryData.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/home/CollectionsAndGuild.h"
+#include "menu/shell/play/PlayViews.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -159,6 +165,48 @@ void Listen(Engine::GameObject& object, TutorialSystemPresenter& presenter, std:
     object.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), std::move(action));
 }
 
+// Sends the trigger when a window whose object carries W opens (or closes).
+template <class W>
+void OnWindow(Shell::RegisteringPanelController& windows, bool opened, std::function<void()> send) {
+    auto handler = [send = std::move(send)](Engine::GameObject* window, bool) {
+        if (window && window->GetComponent<W>()) {
+            send();
+        }
+    };
+    if (opened) {
+        windows.OnWindowOpened += std::move(handler);
+    } else {
+        windows.OnWindowClosed += std::move(handler);
+    }
+}
+
+// The collection's steps, the nickname window's and the play button's.
+void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject& menuCanvas,
+                                  TutorialSystemPresenter& presenter, TutorialSendTrigger& trigger) {
+    if (auto* windows = menuCanvas.GetComponentInChildren<Shell::RegisteringPanelController>(true)) {
+        OnWindow<Shell::CollectionsWindowView>(*windows, true, Sender(trigger, CardsTabOpenedTrigger));
+        // The tutorial's nickname window only closes on a name taken.
+        OnWindow<MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow>(
+            *windows, false, Sender(trigger, NicknameChangedTrigger));
+    }
+    if (auto* info = menuCanvas.GetComponentInChildren<CardInfoWindow>(true)) {
+        info->_onUpgradeButtonPressed += Sender(trigger, CardUpgradedTrigger);
+    }
+    if (auto* collection = menuCanvas.GetComponentInChildren<CollectionsWindow>(true)) {
+        collection->_onCardSwappedEvent += Sender(trigger, CardAddedToDeckTrigger);
+    }
+    for (auto* play : menuCanvas.GetComponentsInChildren<PlayButtonView>(true)) {
+        play->OnPlayButtonClicked() += Sender(trigger, PlayButtonPressedTrigger);
+    }
+    Listen(object, presenter, "OpenNicknameWindow", [] {
+        using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+        if (ChangeNameWindow* window = ChangeNameWindow::Instance()) {
+            // Kept open until a name is taken, the generated one offered.
+            window->Open(true, false, true);
+        }
+    });
+}
+
 // The actions that change the profile, and the chest screens' moments the chest steps wait for.
 void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
     Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialActions");
@@ -192,6 +240,7 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
     if (auto* harvest = menuCanvas.GetComponentInChildren<Lootbox::ChestHarvestWindow>(true)) {
         harvest->_onHarvested += Sender(*trigger, TomeHarvestedTrigger);
     }
+    AddCollectionAndNameTriggers(object, menuCanvas, presenter, *trigger);
 }
 
 } // namespace
