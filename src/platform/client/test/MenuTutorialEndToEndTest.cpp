@@ -1,0 +1,143 @@
+#include "ChestOpeningFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/Selectable.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestSlots.h"
+#include "tutorial/menu/TutorialSystem.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace VT::MenuTutorialTesting {
+namespace {
+
+using MainMenu::Tutorial::TutorialSystemPresenter;
+constexpr double FrameTime = 0.02;
+
+// A new player's menu tutorial on the built-in steps, played through the running client's menu against the
+// test backend.
+struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
+    MenuTutorialEndToEndTest() : ChestOpeningFixture("player-1", FrameTime) {}
+
+    void SetUp() override {
+        ChestOpeningFixture::SetUp();
+        BuiltIn("DataContainers/Server/TutorialSteps/Steps");
+        BuiltIn("DataContainers/Server/Chests/400015_TutorialFree2.json");
+        BuiltIn("DataContainers/Server/ChestControllerData.json");
+        for (const char* card : {"200002", "200003", "200005", "200010", "200013"}) {
+            WriteAsset(std::string("DataContainers/Server/Cards/") + card, "CardServerData",
+                       std::string(R"("Id": ")") + card + R"(", "Rarity": 0, "IsTutorialCard": true)");
+        }
+    }
+    // The built-in record or folder of records, as the game carries it.
+    void BuiltIn(const std::string& path) {
+        const std::filesystem::path source = std::filesystem::path(VT_SOURCE_DIR) / "resources" / path;
+        const auto copy = [this, &source, &path](const std::filesystem::path& file) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string relative =
+                file == source ? path : path + "/" + std::filesystem::relative(file, source).string();
+            resources.Write(relative, text.str());
+        };
+        if (std::filesystem::is_directory(source)) {
+            for (const auto& entry : std::filesystem::directory_iterator(source)) {
+                copy(entry.path());
+            }
+        } else {
+            copy(source);
+        }
+    }
+    static std::string Current() {
+        TutorialSystemPresenter* presenter = TutorialSystemPresenter::Instance();
+        return presenter ? presenter->CurrentStepId() : std::string();
+    }
+    bool AtStep(const std::string& step) {
+        return Until([&step] { return Current() == step; }, 30);
+    }
+    bool Saved(const std::string& step) {
+        return Until([this, &step] { return Stored("UI_Tutorial_Step") == step; }, 30);
+    }
+    void TapOn(Engine::GameObject& object) {
+        KeepSocketAlive();
+        Engine::PointerDriver(*runtime, FrameTime).TapOn(object);
+        Play(0.5);
+    }
+    static MainMenu::Lootbox::LootboxView* ChestSlot() {
+        for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
+            if (!slot->GUID().empty()) {
+                return slot->gameObject().GetComponent<MainMenu::Lootbox::LootboxView>();
+            }
+        }
+        return nullptr;
+    }
+    static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
+};
+
+TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestAndUnlocksAndOpensItStepByStep) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded", "CurrentChestKeys": 0,)"
+                          R"( "Monet": 250, "Gems": 50, "Chests": []})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
+    ASSERT_TRUE(Saved("1_0_MainMenu_Welcome")) << profiles->Document();
+
+    // The guide's speech panel is the tap the welcome waits for.
+    Engine::Transform* speech =
+        Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(speech, nullptr);
+    Play(1.0);
+    TapOn(speech->gameObject());
+    ASSERT_TRUE(Saved("1_1_MainMenu_FirstTome")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 1; }, 30)) << profiles->Document();
+    const nlohmann::json chest = Stored("Chests")[0];
+    EXPECT_EQ(chest.value("Id", std::string()), "400015");
+    EXPECT_EQ(chest.value("SoftCurrencyAmount", 0), 15);
+    std::vector<std::string> cards;
+    for (const nlohmann::json& card : chest.value("Cards", nlohmann::json::array())) {
+        cards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
+    }
+    EXPECT_EQ(cards, (std::vector<std::string>{"200005 x1", "200013 x1", "200003 x1"}));
+
+    // The chest's slot, then its window's unlock.
+    MainMenu::Lootbox::LootboxView* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(AtStep("1_2_ChestWindow_UnlockTome")) << Current();
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
+    ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+    Press(start);
+    ASSERT_TRUE(Saved("1_3_ChestWindow_OpenTome")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30))
+        << "the unlock went with the step's save: " << profiles->Document();
+    EXPECT_EQ(Stored("Chests")[0].value("KeysCount", 0), 6) << "and its three keys, handed on to the chest";
+
+    // Opened at once and taken: the collection step comes next.
+    Play(1.0);
+    ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
+    ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
+    Press(openNow);
+    ASSERT_TRUE(OpeningShown());
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Saved("1_4_MainMenu_CardsTab")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0; }, 30)) << profiles->Document();
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 1);
+}
+
+} // namespace
+} // namespace VT::MenuTutorialTesting
