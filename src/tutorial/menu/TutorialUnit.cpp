@@ -19,7 +19,6 @@
 #include "menu/chests/ChestSlots.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
-#include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
@@ -165,6 +164,8 @@ void Listen(Engine::GameObject& object, TutorialSystemPresenter& presenter, std:
     object.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), std::move(action));
 }
 
+constexpr std::string_view CollectionButtonName = "CollectionButton";
+
 // Sends the trigger when a window whose object carries W opens (or closes).
 template <class W>
 void OnWindow(Shell::RegisteringPanelController& windows, bool opened, std::function<void()> send) {
@@ -184,10 +185,15 @@ void OnWindow(Shell::RegisteringPanelController& windows, bool opened, std::func
 void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject& menuCanvas,
                                   TutorialSystemPresenter& presenter, TutorialSendTrigger& trigger) {
     if (auto* windows = menuCanvas.GetComponentInChildren<Shell::RegisteringPanelController>(true)) {
-        OnWindow<Shell::CollectionsWindowView>(*windows, true, Sender(trigger, CardsTabOpenedTrigger));
         // The tutorial's nickname window only closes on a name taken.
         OnWindow<MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow>(
             *windows, false, Sender(trigger, NicknameChangedTrigger));
+    }
+    // The hub's cards tab.
+    for (auto* button : menuCanvas.GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->gameObject().name() == CollectionButtonName) {
+            button->onClick().AddListener(Sender(trigger, CardsTabOpenedTrigger));
+        }
     }
     if (auto* info = menuCanvas.GetComponentInChildren<CardInfoWindow>(true)) {
         info->_onUpgradeButtonPressed += Sender(trigger, CardUpgradedTrigger);

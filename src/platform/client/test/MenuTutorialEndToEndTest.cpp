@@ -2,9 +2,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/PointerDriver.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "menu/cards/collection/CardButtons.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "tutorial/menu/TutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +38,16 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         BuiltIn("DataContainers/Server/TutorialSteps/Steps");
         BuiltIn("DataContainers/Server/Chests/400015_TutorialFree2.json");
         BuiltIn("DataContainers/Server/ChestControllerData.json");
-        for (const char* card : {"200002", "200003", "200005", "200010", "200013"}) {
-            WriteAsset(std::string("DataContainers/Server/Cards/") + card, "CardServerData",
+        for (const char* card : {"200002", "200003", "200005", "200010", "200011", "200013", "200017"}) {
+            WriteAsset(std::string("DataContainers/Server/Cards/") + card, "WeaponCardServerData",
                        std::string(R"("Id": ")") + card + R"(", "Rarity": 0, "IsTutorialCard": true)");
         }
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
+                   R"( "CommonLimit": 4, "CommonCardPrice": 20)");
+        WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+                   R"("LevelupExperience": [0, 100, 200, 300])");
+        BuiltIn("DataContainers/Server/TutorialSteps/TutorialUIServerData.json");
     }
     // The built-in record or folder of records, as the game carries it.
     void BuiltIn(const std::string& path) {
@@ -79,13 +91,33 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         }
         return nullptr;
     }
+    // The first deck's cards, one of each.
+    static std::string Owned() {
+        std::string owned;
+        for (const char* card : {"200002", "200005", "200003", "200017", "200010", "200011"}) {
+            owned += std::string(owned.empty() ? "" : ", ") + R"({"Id": ")" + card + R"(", "Level": 0, "Count": 1})";
+        }
+        return owned;
+    }
+    nlohmann::json StoredCard(const std::string& id) const {
+        for (const nlohmann::json& card : Stored("CardsIds")) {
+            if (card.value("Id", std::string()) == id) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
     static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
 };
 
-TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestAndUnlocksAndOpensItStepByStep) {
+TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgradesACardStepByStep) {
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
                           R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded", "CurrentChestKeys": 0,)"
-                          R"( "Monet": 250, "Gems": 50, "Chests": []})",
+                          R"( "Monet": 250, "Gems": 50, "Chests": [], "ActiveSetIndex": 0,)"
+                          R"( "ActiveCardsIds": ["200002", "200005", "200003", "200017", "200010", "200011"],)"
+                          R"( "ActiveCardsSet": [{"GUID": "deck0", "Name": "Deck 1", "Locked": false, "Cards":)"
+                          R"( ["200002", "200005", "200003", "200017", "200010", "200011"]}],)"
+                          R"( "CardsIds": [)" + Owned() + "]}",
                           3);
     Launch();
     ASSERT_FALSE(HasFatalFailure());
@@ -137,6 +169,54 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestAndUnlocksAndOpen
     ASSERT_TRUE(Saved("1_4_MainMenu_CardsTab")) << Current();
     ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0; }, 30)) << profiles->Document();
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1);
+
+    // The collection: the chest's second copy upgrades a card, and a new card goes into the deck.
+    Play(1.0);
+    TapOn(*Engine::GameObject::Find("CollectionButton"));
+    ASSERT_TRUE(AtStep("1_5_CardsWindow_UpgradeCard")) << Current();
+    MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
+    ASSERT_TRUE(Until([collection] { return collection->Opened() && collection->Initialized(); }));
+    Play(1.0);
+    auto upgraded = collection->Creator()->GetCardModelView("200005");
+    ASSERT_TRUE(upgraded);
+    upgraded->Model->Tap();
+    Play(0.1);
+    collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
+    Play(0.5);
+    MainMenu::CardInfoScrollViewCell* cell = MainMenu::CardInfoWindow::Instance()->ActiveCell();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->_cardUpgradeButton.Get(), nullptr);
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredCard("200005").value("Level", 0) == 1; }, 30))
+        << "the upgrade went with the step's save: " << profiles->Member("CardsIds");
+}
+
+TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
+
+    // The nickname window opens by itself and stays until a name is taken; then the avatar comes with it.
+    using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+    ChangeNameWindow* names = ChangeNameWindow::Instance();
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
+                                       static_cast<Shell::IRegisteringWindow*>(names); }));
+    names->_inputField.Get()->setText("Firstling");
+    Play(0.1);
+    Press(*names->_button.Get());
+    ASSERT_TRUE(Saved("2_0_MainMenu_WaitMainMenuLoaded")) << Current();
+    EXPECT_EQ(Current(), "1_9_MainMenu_PlayButton");
+    EXPECT_EQ(Stored("Nickname"), "Firstling");
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 2) << "the hard part ends with the play button's step";
+    EXPECT_NE(Stored("AvatarId"), 0) << "the first avatar went with the nickname's save";
+
+    TapOn(*Engine::GameObject::Find("PlayButton"));
+    EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
 }
 
 } // namespace
