@@ -193,6 +193,9 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
 }
 
 TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
+    WriteAsset("DataContainers/Server/ChangeNameBalance", "ChangeNameBalance", R"("ChangeNamePrice": 100)");
+    resources.Write("Obscene/English.txt", "grumbleword\n");
+    resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker", "Emberfang", "Frostmoth"]})");
     profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
                           R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
                           3);
@@ -206,9 +209,17 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     ASSERT_NE(names, nullptr);
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
                                        static_cast<Shell::IRegisteringWindow*>(names); }));
-    names->_inputField.Get()->setText("Firstling");
-    Play(0.1);
-    Press(*names->_button.Get());
+    Engine::InputField& input = *names->_inputField.Get();
+    input.setText({});
+    input.ActivateInputField();
+    input.ProcessTyping("Firstling");
+    ASSERT_EQ(input.text(), "Firstling");
+    names->_button->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Stored("Nickname") == "Firstling"; }, 30))
+        << "typed " << input.text() << " confirm " << names->_button.Get()->interactable();
+    ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() !=
+                                       static_cast<Shell::IRegisteringWindow*>(names); }))
+        << "the window closes on the name taken";
     ASSERT_TRUE(Saved("2_0_MainMenu_WaitMainMenuLoaded")) << Current();
     EXPECT_EQ(Current(), "1_9_MainMenu_PlayButton");
     EXPECT_EQ(Stored("Nickname"), "Firstling");
