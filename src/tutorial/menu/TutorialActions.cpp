@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/TutorialOperations.h"
+#include "tutorial/menu/TutorialPresentation.h"
 
 #include <algorithm>
 
@@ -120,6 +121,19 @@ void TutorialAddTomeAction::AddTomeRequest(TomeCards cards, std::int32_t softCur
     SendTomeAddedTrigger();
 }
 
+void TutorialAddTomeAction::AddExtraCard(TomeCards& cards, const std::vector<std::string>& pool,
+                                         std::string_view chest) {
+    // An empty pool keeps the main card alone rather than drawing from nothing.
+    if (pool.empty()) {
+        KLogger::LogWarning("GAME_LOG: Tutorial: no card to add beside " + cards.front().first + " to the " +
+                            std::string(chest) + " chest");
+        return;
+    }
+    if (std::string extra = Pick(pool); !Holds(cards, extra)) {
+        cards.emplace_back(std::move(extra), 1);
+    }
+}
+
 TomeCards TutorialAddTomeAction::ThirdTomeCards() {
     const std::string main = Pick({"200002", "200003", "200005"});
     TomeCards cards{{main, 2}};
@@ -135,14 +149,7 @@ TomeCards TutorialAddTomeAction::ThirdTomeCards() {
             rare.push_back(card->Id);
         }
     }
-    const std::vector<std::string>& pool = Draw(0, 101) < RareChance ? rare : common;
-    if (pool.empty()) {
-        KLogger::LogWarning("GAME_LOG: Tutorial: no card to add beside " + main + " to the third chest");
-        return cards;
-    }
-    if (std::string extra = Pick(pool); !Holds(cards, extra)) {
-        cards.emplace_back(std::move(extra), 1);
-    }
+    AddExtraCard(cards, Draw(0, 101) < RareChance ? rare : common, "third");
     return cards;
 }
 
@@ -156,13 +163,7 @@ TomeCards TutorialAddTomeAction::FourthTomeCards() {
             epic.push_back(card->Id);
         }
     }
-    if (epic.empty()) {
-        KLogger::LogWarning("GAME_LOG: Tutorial: no epic card to add beside " + main + " to the fourth chest");
-        return cards;
-    }
-    if (std::string extra = Pick(epic); !Holds(cards, extra)) {
-        cards.emplace_back(std::move(extra), 1);
-    }
+    AddExtraCard(cards, epic, "fourth");
     return cards;
 }
 
@@ -192,16 +193,7 @@ void TutorialChangeNicknameAction::UpdateTutorialNickname() {
 }
 
 void TutorialLeagueViewAction::SetActiveTutorialLeagueObjects(bool value) {
-    for (const auto& object : _tutorialLeagueObjects) {
-        if (Engine::GameObject* live = object.Get()) {
-            live->SetActive(value);
-        }
-    }
-    for (const auto& object : _leagueViewObjects) {
-        if (Engine::GameObject* live = object.Get()) {
-            live->SetActive(!value);
-        }
-    }
+    SwitchObjects(_tutorialLeagueObjects, _leagueViewObjects, value);
 }
 
 } // namespace VT::MainMenu::Tutorial

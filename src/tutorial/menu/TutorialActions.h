@@ -67,6 +67,7 @@ public:
 private:
     void AddTomeRequest(TomeCards cards, std::int32_t softCurrency, bool withClear, std::string_view chestId);
     void ChestAdded(std::int32_t slot);
+    void AddExtraCard(TomeCards& cards, const std::vector<std::string>& pool, std::string_view chest);
     std::string Pick(const std::vector<std::string>& ids);
     int Draw(int min, int maxExclusive);
     Engine::Task<> SendTomeAddedLater();

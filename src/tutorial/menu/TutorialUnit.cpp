@@ -237,6 +237,13 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
     avatar->_onAvatarChanged.push_back(Sender(*trigger, AvatarChangedTrigger));
     Listen(object, presenter, "SetRandomAvatar", [avatar] { avatar->SetRandomAvatar(); });
 
+    // The guide's name for the player until one is chosen, under the guide's speech.
+    auto* nickname = object.AddComponent<TutorialChangeNicknameAction>();
+    nickname->_nicknameText = Engine::CreateUIChild(object, "TutorialNickname").AddComponent<Engine::Text>();
+    Listen(object, presenter, "UpdateTutorialNickname", [nickname] { nickname->UpdateTutorialNickname(); });
+    // The league view has no tutorial objects of its own yet: the lists start empty.
+    object.AddComponent<TutorialLeagueViewAction>();
+
     for (Lootbox::LootboxView* slot : menuCanvas.GetComponentsInChildren<Lootbox::LootboxView>(true)) {
         slot->_onChestClickedEvent += Sender(*trigger, TomeSlotTappedTrigger);
     }
