@@ -239,7 +239,10 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
 
     // The guide's name for the player until one is chosen, under the guide's speech.
     auto* nickname = object.AddComponent<TutorialChangeNicknameAction>();
-    nickname->_nicknameText = Engine::CreateUIChild(object, "TutorialNickname").AddComponent<Engine::Text>();
+    auto* nicknameLabel = Engine::CreateUIChild(object, "TutorialNickname").AddComponent<Engine::Text>();
+    // A label only: the menu's taps go through it.
+    nicknameLabel->setRaycastTarget(false);
+    nickname->_nicknameText = nicknameLabel;
     Listen(object, presenter, "UpdateTutorialNickname", [nickname] { nickname->UpdateTutorialNickname(); });
     // The league view has no tutorial objects of its own yet: the lists start empty.
     object.AddComponent<TutorialLeagueViewAction>();
