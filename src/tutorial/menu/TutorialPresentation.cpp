@@ -408,17 +408,22 @@ void TutorialArrowPresenter::Hide() {
 
 // The objects the hard tutorial switches.
 
-void TutorialObjectsEnablerView::SetActiveTutorialObjects(bool value) {
-    for (const auto& object : _activateObjects) {
+void SwitchObjects(const std::vector<Engine::Ref<Engine::GameObject>>& active,
+                   const std::vector<Engine::Ref<Engine::GameObject>>& inactive, bool value) {
+    for (const auto& object : active) {
         if (Engine::GameObject* present = object.Get()) {
             present->SetActive(value);
         }
     }
-    for (const auto& object : _deactivateObjects) {
+    for (const auto& object : inactive) {
         if (Engine::GameObject* present = object.Get()) {
             present->SetActive(!value);
         }
     }
+}
+
+void TutorialObjectsEnablerView::SetActiveTutorialObjects(bool value) {
+    SwitchObjects(_activateObjects, _deactivateObjects, value);
 }
 
 void TutorialObjectsEnablerPresenter::Start() {

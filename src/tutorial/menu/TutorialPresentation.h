@@ -226,6 +226,10 @@ private:
 };
 
 // Switches its objects with the hard tutorial: the first list on while it runs, the second list off.
+// Sets the present objects of the first list active when value is true, those of the second the opposite.
+void SwitchObjects(const std::vector<Engine::Ref<Engine::GameObject>>& active,
+                   const std::vector<Engine::Ref<Engine::GameObject>>& inactive, bool value);
+
 class TutorialObjectsEnablerView : public Engine::MonoBehaviour {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> _activateObjects;

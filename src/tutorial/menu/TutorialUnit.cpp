@@ -10,10 +10,21 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/chests/ChestSlots.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/play/PlayViews.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "profile/daily/DailyOfferOperations.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
 
 namespace VT::MainMenu::Tutorial {
@@ -139,6 +150,115 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     unit.AddComponent<TutorialObjectsEnablerPresenter>()->_view = objects;
 }
 
+// A trigger sent from a menu event, as long as the unit lives.
+std::function<void()> Sender(TutorialSendTrigger& trigger, std::string_view id) {
+    return [ref = Engine::Ref<TutorialSendTrigger>(&trigger), id = std::string(id)] {
+        if (TutorialSendTrigger* live = ref.Get()) {
+            live->Send(id);
+        }
+    };
+}
+
+void Listen(Engine::GameObject& object, TutorialSystemPresenter& presenter, std::string_view id,
+            std::function<void()> action) {
+    object.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), std::move(action));
+}
+
+constexpr std::string_view CollectionButtonName = "CollectionButton";
+
+// Sends the trigger when a window whose object carries W opens (or closes).
+template <class W>
+void OnWindow(Shell::RegisteringPanelController& windows, bool opened, std::function<void()> send) {
+    auto handler = [send = std::move(send)](Engine::GameObject* window, bool) {
+        if (window && window->GetComponent<W>()) {
+            send();
+        }
+    };
+    if (opened) {
+        windows.OnWindowOpened += std::move(handler);
+    } else {
+        windows.OnWindowClosed += std::move(handler);
+    }
+}
+
+// The collection's steps, the nickname window's and the play button's.
+void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject& menuCanvas,
+                                  TutorialSystemPresenter& presenter, TutorialSendTrigger& trigger) {
+    if (auto* windows = menuCanvas.GetComponentInChildren<Shell::RegisteringPanelController>(true)) {
+        // The tutorial's nickname window only closes on a name taken.
+        OnWindow<MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow>(
+            *windows, false, Sender(trigger, NicknameChangedTrigger));
+    }
+    // The hub's cards tab.
+    for (auto* button : menuCanvas.GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->gameObject().name() == CollectionButtonName) {
+            button->onClick().AddListener(Sender(trigger, CardsTabOpenedTrigger));
+        }
+    }
+    if (auto* info = menuCanvas.GetComponentInChildren<CardInfoWindow>(true)) {
+        info->_onUpgradeButtonPressed += Sender(trigger, CardUpgradedTrigger);
+    }
+    if (auto* collection = menuCanvas.GetComponentInChildren<CollectionsWindow>(true)) {
+        collection->_onCardSwappedEvent += Sender(trigger, CardAddedToDeckTrigger);
+    }
+    for (auto* play : menuCanvas.GetComponentsInChildren<PlayButtonView>(true)) {
+        play->OnPlayButtonClicked() += Sender(trigger, PlayButtonPressedTrigger);
+    }
+    Listen(object, presenter, "OpenNicknameWindow", [] {
+        using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+        if (ChangeNameWindow* window = ChangeNameWindow::Instance()) {
+            // Kept open until a name is taken, the generated one offered.
+            window->Open(true, false, true);
+        }
+    });
+}
+
+// The actions that change the profile, and the chest screens' moments the chest steps wait for.
+void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialActions");
+    auto* trigger = object.AddComponent<TutorialSendTrigger>();
+    trigger->_tutorialSystem = &presenter;
+
+    auto* tomes = object.AddComponent<TutorialAddTomeAction>();
+    tomes->_tutorialSystem = &presenter;
+    tomes->_chestServerData =
+        RegistryData::GetDataById<DataContainers::ChestServerData>(std::string(TutorialAddTomeAction::TutorialTome));
+    tomes->_onTomeAddedEvent.push_back(Sender(*trigger, TomeAddedTrigger));
+    const std::pair<std::string_view, void (TutorialAddTomeAction::*)()> tomeActions[] = {
+        {"AddTome_1", &TutorialAddTomeAction::AddTome_1}, {"AddTome_2", &TutorialAddTomeAction::AddTome_2},
+        {"AddTome_3", &TutorialAddTomeAction::AddTome_3}, {"AddTome_4", &TutorialAddTomeAction::AddTome_4},
+        {"AddTome_5", &TutorialAddTomeAction::AddTome_5}};
+    for (const auto& [id, action] : tomeActions) {
+        Listen(object, presenter, id, [tomes, action] { (tomes->*action)(); });
+    }
+
+    auto* avatar = object.AddComponent<TutorialGetRandomAvatarAction>();
+    avatar->_tutorialSystem = &presenter;
+    avatar->_onAvatarChanged.push_back(Sender(*trigger, AvatarChangedTrigger));
+    Listen(object, presenter, "SetRandomAvatar", [avatar] { avatar->SetRandomAvatar(); });
+
+    // The guide's name for the player until one is chosen, under the guide's speech.
+    auto* nickname = object.AddComponent<TutorialChangeNicknameAction>();
+    auto* nicknameLabel = Engine::CreateUIChild(object, "TutorialNickname").AddComponent<Engine::Text>();
+    // A label only: the menu's taps go through it.
+    nicknameLabel->setRaycastTarget(false);
+    nickname->_nicknameText = nicknameLabel;
+    Listen(object, presenter, "UpdateTutorialNickname", [nickname] { nickname->UpdateTutorialNickname(); });
+    // The league view has no tutorial objects of its own yet: the lists start empty.
+    object.AddComponent<TutorialLeagueViewAction>();
+
+    for (Lootbox::LootboxView* slot : menuCanvas.GetComponentsInChildren<Lootbox::LootboxView>(true)) {
+        slot->_onChestClickedEvent += Sender(*trigger, TomeSlotTappedTrigger);
+    }
+    if (auto* info = menuCanvas.GetComponentInChildren<Lootbox::ChestInfoWindow>(true)) {
+        info->_onTomeResearchStartEvent += Sender(*trigger, TomeUnlockedTrigger);
+    }
+    if (auto* harvest = menuCanvas.GetComponentInChildren<Lootbox::ChestHarvestWindow>(true)) {
+        harvest->_onHarvested += Sender(*trigger, TomeHarvestedTrigger);
+    }
+    AddCollectionAndNameTriggers(object, menuCanvas, presenter, *trigger);
+}
+
 } // namespace
 
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
@@ -156,6 +276,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
                                                            [presenter] { presenter->ToFinishTutorial(); });
     AddPresentation(unit, *presenter);
+    AddActions(unit, menuCanvas, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();
     // The steps' analytics go out through the shell's observer, which counts the touches between them.

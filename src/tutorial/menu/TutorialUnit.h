@@ -40,6 +40,16 @@ inline constexpr std::string_view MainMenuLoadedTrigger = "MainMenuLoaded";
 inline constexpr std::string_view FinishTutorialAction = "FinishTutorial";
 inline constexpr std::string_view HideHelperAction = "HideHelper";
 inline constexpr std::string_view HelperTappedTrigger = "HelperTapped";
+inline constexpr std::string_view TomeAddedTrigger = "TomeAdded";
+inline constexpr std::string_view TomeSlotTappedTrigger = "TomeSlotTapped";
+inline constexpr std::string_view TomeUnlockedTrigger = "TomeUnlocked";
+inline constexpr std::string_view TomeHarvestedTrigger = "TomeHarvested";
+inline constexpr std::string_view AvatarChangedTrigger = "AvatarChanged";
+inline constexpr std::string_view CardsTabOpenedTrigger = "CardsTabOpened";
+inline constexpr std::string_view CardUpgradedTrigger = "CardUpgraded";
+inline constexpr std::string_view CardAddedToDeckTrigger = "CardAddedToDeck";
+inline constexpr std::string_view NicknameChangedTrigger = "NicknameChanged";
+inline constexpr std::string_view PlayButtonPressedTrigger = "PlayButtonPressed";
 inline constexpr std::string_view RightPersonId = "RightPerson";
 inline constexpr std::string_view LeftPersonId = "LeftPerson";
 

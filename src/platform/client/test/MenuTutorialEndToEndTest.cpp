@@ -1,0 +1,234 @@
+#include "ChestOpeningFixture.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/PointerDriver.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
+#include "menu/cards/collection/CardButtons.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestSlots.h"
+#include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "tutorial/menu/TutorialSystem.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace VT::MenuTutorialTesting {
+namespace {
+
+using MainMenu::Tutorial::TutorialSystemPresenter;
+constexpr double FrameTime = 0.02;
+
+// A new player's menu tutorial on the built-in steps, played through the running client's menu against the
+// test backend.
+struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
+    MenuTutorialEndToEndTest() : ChestOpeningFixture("player-1", FrameTime) {}
+
+    void SetUp() override {
+        ChestOpeningFixture::SetUp();
+        BuiltIn("DataContainers/Server/TutorialSteps/Steps");
+        BuiltIn("DataContainers/Server/Chests/400015_TutorialFree2.json");
+        BuiltIn("DataContainers/Server/ChestControllerData.json");
+        for (const char* card : {"200002", "200003", "200005", "200010", "200011", "200013", "200017"}) {
+            WriteAsset(std::string("DataContainers/Server/Cards/") + card, "WeaponCardServerData",
+                       std::string(R"("Id": ")") + card + R"(", "Rarity": 0, "IsTutorialCard": true)");
+        }
+        WriteAsset("DataContainers/Server/UpgradeCardBalance", "CardUpgradeServerData",
+                   R"("CommonCount": [0, 2, 4, 10], "CommonGold": [0, 100, 200, 400], "CommonExp": [0, 10, 20, 40],)"
+                   R"( "CommonLimit": 4, "CommonCardPrice": 20)");
+        WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+                   R"("LevelupExperience": [0, 100, 200, 300])");
+        BuiltIn("DataContainers/Server/TutorialSteps/TutorialUIServerData.json");
+    }
+    // The built-in record or folder of records, as the game carries it.
+    void BuiltIn(const std::string& path) {
+        const std::filesystem::path source = std::filesystem::path(VT_SOURCE_DIR) / "resources" / path;
+        const auto copy = [this, &source, &path](const std::filesystem::path& file) {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string relative =
+                file == source ? path : path + "/" + std::filesystem::relative(file, source).string();
+            resources.Write(relative, text.str());
+        };
+        if (std::filesystem::is_directory(source)) {
+            for (const auto& entry : std::filesystem::directory_iterator(source)) {
+                copy(entry.path());
+            }
+        } else {
+            copy(source);
+        }
+    }
+    static std::string Current() {
+        TutorialSystemPresenter* presenter = TutorialSystemPresenter::Instance();
+        return presenter ? presenter->CurrentStepId() : std::string();
+    }
+    bool AtStep(const std::string& step) {
+        return Until([&step] { return Current() == step; }, 30);
+    }
+    bool Saved(const std::string& step) {
+        return Until([this, &step] { return Stored("UI_Tutorial_Step") == step; }, 30);
+    }
+    void TapOn(Engine::GameObject& object) {
+        KeepSocketAlive();
+        Engine::PointerDriver(*runtime, FrameTime).TapOn(object);
+        Play(0.5);
+    }
+    static MainMenu::Lootbox::LootboxView* ChestSlot() {
+        for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
+            if (!slot->GUID().empty()) {
+                return slot->gameObject().GetComponent<MainMenu::Lootbox::LootboxView>();
+            }
+        }
+        return nullptr;
+    }
+    // The first deck's cards, one of each.
+    static std::string Owned() {
+        std::string owned;
+        for (const char* card : {"200002", "200005", "200003", "200017", "200010", "200011"}) {
+            owned += std::string(owned.empty() ? "" : ", ") + R"({"Id": ")" + card + R"(", "Level": 0, "Count": 1})";
+        }
+        return owned;
+    }
+    nlohmann::json StoredCard(const std::string& id) const {
+        for (const nlohmann::json& card : Stored("CardsIds")) {
+            if (card.value("Id", std::string()) == id) {
+                return card;
+            }
+        }
+        return nullptr;
+    }
+    static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
+};
+
+TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgradesACardStepByStep) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_-1_BattleWindow_WaitMainMenuLoaded", "CurrentChestKeys": 0,)"
+                          R"( "Monet": 250, "Gems": 50, "Chests": [], "ActiveSetIndex": 0,)"
+                          R"( "ActiveCardsIds": ["200002", "200005", "200003", "200017", "200010", "200011"],)"
+                          R"( "ActiveCardsSet": [{"GUID": "deck0", "Name": "Deck 1", "Locked": false, "Cards":)"
+                          R"( ["200002", "200005", "200003", "200017", "200010", "200011"]}],)"
+                          R"( "CardsIds": [)" + Owned() + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
+    ASSERT_TRUE(Saved("1_0_MainMenu_Welcome")) << profiles->Document();
+
+    // The guide's speech panel is the tap the welcome waits for.
+    Engine::Transform* speech =
+        Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(speech, nullptr);
+    Play(1.0);
+    TapOn(speech->gameObject());
+    ASSERT_TRUE(Saved("1_1_MainMenu_FirstTome")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 1; }, 30)) << profiles->Document();
+    const nlohmann::json chest = Stored("Chests")[0];
+    EXPECT_EQ(chest.value("Id", std::string()), "400015");
+    EXPECT_EQ(chest.value("SoftCurrencyAmount", 0), 15);
+    std::vector<std::string> cards;
+    for (const nlohmann::json& card : chest.value("Cards", nlohmann::json::array())) {
+        cards.push_back(card.value("Id", std::string()) + " x" + std::to_string(card.value("Count", 0)));
+    }
+    EXPECT_EQ(cards, (std::vector<std::string>{"200005 x1", "200013 x1", "200003 x1"}));
+
+    // The chest's slot, then its window's unlock.
+    MainMenu::Lootbox::LootboxView* slot = nullptr;
+    ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(AtStep("1_2_ChestWindow_UnlockTome")) << Current();
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
+    ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+    Press(start);
+    ASSERT_TRUE(Saved("1_3_ChestWindow_OpenTome")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30))
+        << "the unlock went with the step's save: " << profiles->Document();
+    EXPECT_EQ(Stored("Chests")[0].value("KeysCount", 0), 6) << "and its three keys, handed on to the chest";
+
+    // Opened at once and taken: the collection step comes next.
+    Play(1.0);
+    ASSERT_TRUE(Until([] { return !Info().IsOpen(); }));
+    TapOn(slot->gameObject());
+    ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
+    Engine::Button& openNow = *Info()._buttons.Get()->_unlockButton.Get();
+    ASSERT_TRUE(Until([&openNow] { return openNow.gameObject().activeInHierarchy(); }));
+    Press(openNow);
+    ASSERT_TRUE(OpeningShown());
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Saved("1_4_MainMenu_CardsTab")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredChests("Chests") == 0; }, 30)) << profiles->Document();
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 1);
+
+    // The collection: the chest's second copy upgrades a card, and a new card goes into the deck.
+    Play(1.0);
+    TapOn(*Engine::GameObject::Find("CollectionButton"));
+    ASSERT_TRUE(AtStep("1_5_CardsWindow_UpgradeCard")) << Current();
+    MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
+    ASSERT_TRUE(Until([collection] { return collection->Opened() && collection->Initialized(); }));
+    Play(1.0);
+    auto upgraded = collection->Creator()->GetCardModelView("200005");
+    ASSERT_TRUE(upgraded);
+    upgraded->Model->Tap();
+    Play(0.1);
+    collection->gameObject().GetComponent<MainMenu::CardButtonsController>()->ShowCardInfo();
+    Play(0.5);
+    MainMenu::CardInfoScrollViewCell* cell = MainMenu::CardInfoWindow::Instance()->ActiveCell();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->_cardUpgradeButton.Get(), nullptr);
+    cell->_cardUpgradeButton->GetComponent<Engine::Button>()->Press();
+    ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
+    ASSERT_TRUE(Until([this] { return StoredCard("200005").value("Level", 0) == 1; }, 30))
+        << "the upgrade went with the step's save: " << profiles->Member("CardsIds");
+}
+
+TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
+    WriteAsset("DataContainers/Server/ChangeNameBalance", "ChangeNameBalance", R"("ChangeNamePrice": 100)");
+    resources.Write("Obscene/English.txt", "grumbleword\n");
+    resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker", "Emberfang", "Frostmoth"]})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
+
+    // The nickname window opens by itself and stays until a name is taken; then the avatar comes with it.
+    using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+    ChangeNameWindow* names = ChangeNameWindow::Instance();
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
+                                       static_cast<Shell::IRegisteringWindow*>(names); }));
+    Engine::InputField& input = *names->_inputField.Get();
+    input.setText({});
+    input.ActivateInputField();
+    input.ProcessTyping("Firstling");
+    ASSERT_EQ(input.text(), "Firstling");
+    names->_button->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Stored("Nickname") == "Firstling"; }, 30))
+        << "typed " << input.text() << " confirm " << names->_button.Get()->interactable();
+    ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() !=
+                                       static_cast<Shell::IRegisteringWindow*>(names); }))
+        << "the window closes on the name taken";
+    ASSERT_TRUE(Saved("2_0_MainMenu_WaitMainMenuLoaded")) << Current();
+    EXPECT_EQ(Current(), "1_9_MainMenu_PlayButton");
+    EXPECT_EQ(Stored("Nickname"), "Firstling");
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 2) << "the hard part ends with the play button's step";
+    EXPECT_NE(Stored("AvatarId"), 0) << "the first avatar went with the nickname's save";
+
+    TapOn(*Engine::GameObject::Find("PlayButton"));
+    EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
+}
+
+} // namespace
+} // namespace VT::MenuTutorialTesting
