@@ -8,11 +8,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 class FPSMeter;
 
 namespace Engine {
+class Camera;
 class GameObject;
+class ParticleSystem;
 class Text;
 } // namespace Engine
 
@@ -21,6 +25,7 @@ namespace VT {
 namespace Hud {
 class JoystickGroupView;
 }
+enum class CameraBehavior : std::int32_t;
 
 // The tester's in-match panel, one per scene: each button calls one operation. Most act on the local avatar or
 // through the avatar's cheat commands, which the match server obeys only where developer commands are allowed.
@@ -54,7 +59,57 @@ public:
     Engine::Ref<Engine::GameObject> DistanceDisplay;
     Engine::Ref<Engine::GameObject> AutoPilotPanel;
 
+    std::int32_t HighLevel = 2;
+    std::int32_t MediumLevel = 1;
+    std::int32_t LowLevel = 0;
+
+    // Camera pitch in degrees, and the distance and height the pitch actions place the camera at.
+    float angle = DefaultAngle;
+    float dist = 15.91F;
+    float yOffset = 1.17F;
+
     bool DebugSyncTransform = false;
+
+    static constexpr float DefaultAngle = 56.0F;
+    static constexpr float DefaultFieldOfView = 30.0F;
+    static constexpr float StillOffsetStep = 0.5F;
+    static constexpr const char* WindObjectName = "WindMesh";
+    static constexpr const char* ArenaFloorName = "arena_floor";
+
+    // Camera.
+    void CamAngleAdd();
+    void CamAngleRemove();
+    void CamDefault();
+    void CamUp();
+    void CamDown();
+    void CamLeft();
+    void CamRight();
+    void CamForward();
+    void CamBackward();
+    void FOVUp();
+    void FOVDown();
+    void FOVDefault();
+    void ToggleCameraBehaviour();
+    void ToggleMainCamera();
+    void ToggleCameras();
+
+    // Scenery: a toggle with a state flips it, then applies it, so its first press hides.
+    void ToggleParticleSystems();
+    void ToggleWind();
+    void ToggleArenaSurface();
+    void ToggleArenaObject();
+    void ToggleAnimators();
+    void TogglePlayerObjects();
+    void ToggleMovement();
+    void ToggleSyncTransform();
+    void ToggleAbilitiesBehaviour();
+
+    // Quality and video.
+    void ParametersHigh();
+    void ParametersMedium();
+    void ParametersLow();
+    void RecordVideo();
+    void CompressVideo();
 
     // HUD and meters.
     void ShowFPS();
@@ -107,6 +162,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void PlaceCameraAtAngle();
     void AddModifierToSelf(const char* modifierId);
     void OnHexSystemToggled(bool on);
 
@@ -119,6 +175,19 @@ private:
     bool _autoPilotEnabled = false;
     bool _hexSubscribed = false;
     std::optional<float> _nextAbilityDefaultTime;
+    bool _cameraState = true;
+    bool _particleSystemState = true;
+    bool _windState = true;
+    bool _arenaFloorRenderState = true;
+    bool _arenaFloorActive = true;
+    // The behaviour the panel last set, not the camera's current one.
+    CameraBehavior _cameraBehavior{};
+    // Found on first use and kept.
+    Engine::Ref<Engine::Camera> _mainCamera;
+    std::optional<std::vector<Engine::Ref<Engine::ParticleSystem>>> _particleSystems;
+    std::optional<std::vector<Engine::Ref<Engine::Camera>>> _cameras;
+    Engine::Ref<Engine::GameObject> _wind;
+    Engine::Ref<Engine::GameObject> _arenaFloor;
 };
 
 } // namespace VT

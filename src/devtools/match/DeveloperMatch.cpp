@@ -6,6 +6,7 @@
 #include "devtools/loggers/Loggers.h"
 #include "devtools/loggers/Ping.h"
 #include "devtools/match/Cheats.h"
+#include "devtools/match/GameSessionTimerCheat.h"
 #include "devtools/match/PlayerCheats.h"
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
@@ -70,8 +71,14 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     ping.AddComponent<BarGraph>();
     ping.AddComponent<Ping>();
     panel->PingDisplay = &ping;
+    auto* timer = child("SessionTimer").AddComponent<GameSessionTimerCheat>();
+    timer->Label = timer->gameObject().AddComponent<Engine::Text>();
     // The buttons' object stays hidden until the scene shows the panel.
-    child("Buttons").AddComponent<Cheat>();
+    Engine::GameObject& buttons = child("Buttons");
+    buttons.AddComponent<Cheat>();
+    buttons.AddComponent<GameSessionTimeChanger>();
+    buttons.AddComponent<SpellSet>();
+    buttons.AddComponent<AbilitiesChanger>();
     return *panel;
 }
 

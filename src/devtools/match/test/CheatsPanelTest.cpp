@@ -2,14 +2,21 @@
 // allows developer commands, and a client whose panel's buttons are pressed; what the panel shows and what the
 // server then holds are asserted.
 
+#include "app/settings/GlobalSettings.h"
 #include "core/scene/FPSMeter.h"
+#include "devtools/match/GameSessionTimerCheat.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/DeveloperMatch.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Text.h"
 #include "match/hud/bars/DeveloperInfo.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -21,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,6 +211,180 @@ TEST_F(CheatsPanelTest, TheAIToggleOfAHostsPanelSwitchesTheBotsAIOffFirstAndOnAg
         Press([](Cheats& panel) { panel.ToggleAI(); });
         Step(3);
         EXPECT_EQ(minds(), std::vector<bool>{on});
+    }
+}
+
+void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3F);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3F);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3F);
+}
+
+TEST_F(CheatsPanelTest, ThePitchButtonsPlaceTheMatchCameraAndTheFreeButtonsMoveItsStillOffset) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        CameraOperator* camera = CameraOperator::Instance();
+        ASSERT_NE(camera, nullptr) << "the device's match camera";
+        if (!GlobalSettings::Instance()) {
+            GlobalSettings::Assemble(Engine::GameObject::Create("GlobalSettings"));
+        }
+        GlobalSettings* settings = GlobalSettings::Instance();
+        ASSERT_NE(settings, nullptr);
+        settings->GameSettings().CameraShufl(true);
+        camera->StillOffset = {3, 3, 3};
+        panel.CamDefault();
+        ExpectNear(camera->StillOffset, Engine::Vector3::zero);
+        ExpectNear(camera->Offset, {0.0F, 14.36F, -8.8968F});
+        EXPECT_NEAR(camera->transform().eulerAngles().x, 56.0F, 1e-3F);
+        EXPECT_TRUE(settings->GameSettings().CameraShufl()) << "the default leaves the shuffle switch";
+
+        panel.CamAngleAdd();
+        EXPECT_EQ(panel.angle, 57.0F);
+        ExpectNear(camera->Offset, {0.0F, 14.5132F, -8.6652F});
+        EXPECT_NEAR(camera->transform().eulerAngles().x, 57.0F, 1e-3F);
+        EXPECT_NEAR(camera->transform().eulerAngles().y, 0.0F, 1e-3F);
+        EXPECT_FALSE(settings->GameSettings().CameraShufl());
+        panel.CamAngleRemove();
+        panel.CamAngleRemove();
+        EXPECT_EQ(panel.angle, 55.0F);
+        panel.CamDefault();
+        EXPECT_EQ(panel.angle, Cheats::DefaultAngle);
+
+        // From the default pitch, whose offset has z / y = -0.61955.
+        const std::vector<std::pair<std::function<void(Cheats&)>, Engine::Vector3>> moves = {
+            {[](Cheats& c) { c.CamUp(); }, {0.0F, -0.5F, 0.309776F}},
+            {[](Cheats& c) { c.CamDown(); }, {0.0F, 0.5F, -0.309776F}},
+            {[](Cheats& c) { c.CamLeft(); }, {-0.5F, 0.0F, 0.0F}},
+            {[](Cheats& c) { c.CamRight(); }, {0.5F, 0.0F, 0.0F}},
+            {[](Cheats& c) { c.CamForward(); }, {0.0F, 0.0F, 0.5F}},
+            {[](Cheats& c) { c.CamBackward(); }, {0.0F, 0.0F, -0.5F}},
+        };
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(i);
+            panel.CamDefault();
+            moves[i].first(panel);
+            ExpectNear(camera->StillOffset, moves[i].second);
+            moves[i].first(panel);
+            ExpectNear(camera->StillOffset, moves[i].second * 2.0F);
+        }
+
+        Engine::Camera* lens = camera->GetComponent<Engine::Camera>();
+        lens->setFieldOfView(40.0F);
+        panel.FOVUp();
+        EXPECT_EQ(lens->fieldOfView(), 41.0F);
+        panel.FOVDown();
+        panel.FOVDown();
+        EXPECT_EQ(lens->fieldOfView(), 39.0F);
+        panel.FOVDefault();
+        EXPECT_EQ(lens->fieldOfView(), Cheats::DefaultFieldOfView);
+    });
+}
+
+TEST_F(CheatsPanelTest, CameraSwitchesFlipWhatThePanelLastSetAndTheFirstPressTurnsOff) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        CameraOperator* camera = CameraOperator::Instance();
+        ASSERT_NE(camera, nullptr);
+        for (const CameraBehavior expected : {CameraBehavior::Spectator, CameraBehavior::Default}) {
+            panel.ToggleCameraBehaviour();
+            EXPECT_EQ(camera->cameraBehavior(), expected);
+        }
+        Engine::Camera* lens = camera->GetComponent<Engine::Camera>();
+        panel.ToggleMainCamera();
+        EXPECT_FALSE(lens->enabled()) << "the match camera is the main one";
+        panel.ToggleMainCamera();
+        EXPECT_TRUE(lens->enabled());
+
+        Engine::Camera* other = Engine::GameObject::Create("OtherCamera").AddComponent<Engine::Camera>();
+        for (const bool on : {false, true}) {
+            panel.ToggleCameras();
+            EXPECT_EQ(lens->enabled(), on);
+            EXPECT_EQ(other->enabled(), on);
+        }
+    });
+}
+
+TEST_F(CheatsPanelTest, TheArenaFloorsRendererAndObjectKeepSeparateStates) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        Engine::GameObject& floor = Engine::GameObject::Create(Cheats::ArenaFloorName);
+        auto* renderer = floor.AddComponent<Engine::MeshRenderer>();
+        Engine::GameObject& wind = Engine::GameObject::Create(Cheats::WindObjectName);
+        panel.ToggleArenaSurface();
+        panel.ToggleArenaObject();
+        EXPECT_FALSE(floor.activeSelf());
+        panel.ToggleArenaObject();
+        EXPECT_TRUE(floor.activeSelf());
+        EXPECT_FALSE(renderer->enabled()) << "hidden until the surface is pressed again";
+        panel.ToggleArenaSurface();
+        EXPECT_TRUE(renderer->enabled());
+
+        panel.ToggleWind();
+        EXPECT_FALSE(wind.activeSelf());
+        panel.ToggleParticleSystems();
+        EXPECT_FALSE(wind.activeSelf()) << "the particle toggle's own first press hides the wind too";
+        panel.ToggleWind();
+        EXPECT_TRUE(wind.activeSelf());
+    });
+}
+
+TEST_F(CheatsPanelTest, PlayerTogglesFlipEveryPlayerOfTheSession) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        std::vector<Player*> players;
+        for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+            players.push_back(dynamic_cast<Player*>(avatar));
+        }
+        ASSERT_EQ(players.size(), 2U) << "the client and the bot";
+        for (const bool on : {false, true}) {
+            panel.ToggleSyncTransform();
+            panel.ToggleAbilitiesBehaviour();
+            panel.TogglePlayerObjects();
+            for (Player* player : players) {
+                EXPECT_EQ(player->SyncTransform->enabled(), on);
+                EXPECT_EQ(player->AbilitiesBehaviour->enabled(), on);
+                EXPECT_EQ(player->gameObject().activeSelf(), on);
+            }
+        }
+    });
+}
+
+TEST_F(CheatsPanelTest, QualityButtonsSetTheirLevelsAndTheTimerShowsWholeSecondsLeft) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        panel.HighLevel = 5;
+        panel.MediumLevel = 4;
+        panel.LowLevel = 3;
+        const std::vector<std::pair<void (Cheats::*)(), int>> levels = {
+            {&Cheats::ParametersLow, 3}, {&Cheats::ParametersHigh, 5}, {&Cheats::ParametersMedium, 4}};
+        for (const auto& [button, level] : levels) {
+            (panel.*button)();
+            EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), level);
+        }
+    });
+    On(*server, [] { GameSession::Instance()->RemainGameDuration = 12.9F; });
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return On(*client, [] {
+                auto* timer = Engine::Object::FindObjectOfType<GameSessionTimerCheat>();
+                return timer && timer->Label->text() == "12s";
+            });
+        },
+        200))
+        << "refreshed once a second on the panel of the device";
+    for (const auto& [left, shown] : std::vector<std::pair<float, std::string>>{
+             {13.0F, "13s"}, {12.999F, "12s"}, {0.5F, "0s"}, {0.0F, "0s"}}) {
+        EXPECT_EQ(GameSessionTimerCheat::Format(left), shown);
     }
 }
 
