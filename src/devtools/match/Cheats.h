@@ -15,6 +15,8 @@ class FPSMeter;
 
 namespace Engine {
 class Camera;
+class Canvas;
+class CanvasGroup;
 class GameObject;
 class ParticleSystem;
 class Text;
@@ -24,6 +26,9 @@ namespace VT {
 
 namespace Hud {
 class JoystickGroupView;
+}
+namespace Hud {
+class PlayerBarController;
 }
 enum class CameraBehavior : std::int32_t;
 
@@ -58,6 +63,9 @@ public:
     Engine::Ref<Engine::GameObject> PingDisplay;
     Engine::Ref<Engine::GameObject> DistanceDisplay;
     Engine::Ref<Engine::GameObject> AutoPilotPanel;
+    Engine::Ref<Hud::PlayerBarController> PlayerBars;
+    std::vector<Engine::Ref<Engine::Canvas>> HudCanvases;
+    std::vector<Engine::Ref<Engine::CanvasGroup>> HudCanvasGroups;
 
     std::int32_t HighLevel = 2;
     std::int32_t MediumLevel = 1;
@@ -75,6 +83,9 @@ public:
     static constexpr float StillOffsetStep = 0.5F;
     static constexpr const char* WindObjectName = "WindMesh";
     static constexpr const char* ArenaFloorName = "arena_floor";
+    static constexpr const char* TestersInfoName = "TestersInfo";
+    static constexpr const char* PlayerEffectsName = "Effects";
+    static constexpr const char* BodySlot = "Body";
 
     // Camera.
     void CamAngleAdd();
@@ -103,6 +114,19 @@ public:
     void ToggleMovement();
     void ToggleSyncTransform();
     void ToggleAbilitiesBehaviour();
+    void ToggleAmbient();
+    void ToggleRunes();
+    void ToggleManaspheres();
+    void TurnOffAbilities();
+    void EnableDisableBlizzardVisual();
+    void TogglePlayerMeshes();
+    void TogglePlayerEffects();
+
+    // HUD.
+    void ToggleHUD();
+    void ResetDistance();
+    // The next body skin of the registry on the local avatar, from the first again after the last.
+    void ChangePlayerModel(int index);
 
     // Quality and video.
     void ParametersHigh();
@@ -180,6 +204,11 @@ private:
     bool _windState = true;
     bool _arenaFloorRenderState = true;
     bool _arenaFloorActive = true;
+    bool _runeState = true;
+    bool _abilityStatus = true;
+    bool _ambientEnabled = true;
+    int _index = -1;
+    std::optional<std::vector<std::string>> _skins;
     // The behaviour the panel last set, not the camera's current one.
     CameraBehavior _cameraBehavior{};
     // Found on first use and kept.
@@ -188,6 +217,9 @@ private:
     std::optional<std::vector<Engine::Ref<Engine::Camera>>> _cameras;
     Engine::Ref<Engine::GameObject> _wind;
     Engine::Ref<Engine::GameObject> _arenaFloor;
+    std::optional<std::vector<Engine::Ref<Engine::GameObject>>> _runes;
+    std::optional<std::vector<Engine::Ref<Engine::GameObject>>> _manaspheres;
+    std::optional<std::vector<Engine::Ref<Engine::GameObject>>> _abilities;
 };
 
 } // namespace VT

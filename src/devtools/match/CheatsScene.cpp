@@ -12,7 +12,20 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "data/meta/SkinServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "match/arena/ManasphereModel.h"
 #include "match/arena/Movement.h"
+#include "match/arena/Rune.h"
+#include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/overlays/SmallWidgets.h"
+#include "match/presentation/arena-views/BlizzardEffects.h"
+#include "match/presentation/arena-views/RuneIndicator.h"
+#include "match/presentation/audio/GameplayMusic.h"
+#include "match/spells/AbilityModel.h"
+#include "match/spells/projectiles/PooledProjectileModel.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -249,6 +262,133 @@ void Cheats::ToggleSyncTransform() {
 
 void Cheats::ToggleAbilitiesBehaviour() {
     ForEachPlayer([](Player& player) { FlipEnabled(player.AbilitiesBehaviour.Get()); });
+}
+
+namespace {
+template <class T> void AddObjectsOf(std::vector<Engine::Ref<Engine::GameObject>>& objects) {
+    for (T* found : Engine::Object::FindObjectsOfType<T>(true)) {
+        objects.emplace_back(&found->gameObject());
+    }
+}
+
+void SetAllActive(const std::vector<Engine::Ref<Engine::GameObject>>& objects, bool active) {
+    for (const auto& object : objects) {
+        if (Engine::GameObject* shown = object.Get()) {
+            shown->SetActive(active);
+        }
+    }
+}
+} // namespace
+
+void Cheats::ToggleAmbient() {
+    GameplayMusic* music = GameplayMusic::Instance();
+    if (!music) {
+        return;
+    }
+    _ambientEnabled = !_ambientEnabled;
+    if (_ambientEnabled) {
+        music->PlayAmbient();
+    } else {
+        music->StopAmbient();
+    }
+}
+
+void Cheats::ToggleRunes() {
+    if (!_runes) {
+        _runes.emplace();
+        AddObjectsOf<Rune>(*_runes);
+        AddObjectsOf<RuneIndicatorView>(*_runes);
+    }
+    _runeState = !_runeState;
+    SetAllActive(*_runes, _runeState);
+}
+
+void Cheats::ToggleManaspheres() {
+    if (!_manaspheres) {
+        _manaspheres.emplace();
+        AddObjectsOf<ManasphereModel>(*_manaspheres);
+    }
+    for (const auto& sphere : *_manaspheres) {
+        if (Engine::GameObject* shown = sphere.Get()) {
+            shown->SetActive(!shown->activeSelf());
+        }
+    }
+}
+
+void Cheats::TurnOffAbilities() {
+    if (!_abilities) {
+        _abilities.emplace();
+        AddObjectsOf<Gameplay::Abilities::AbilityModel>(*_abilities);
+        AddObjectsOf<Gameplay::Abilities::PooledProjectileModel>(*_abilities);
+    }
+    _abilityStatus = !_abilityStatus;
+    SetAllActive(*_abilities, _abilityStatus);
+}
+
+void Cheats::EnableDisableBlizzardVisual() {
+    if (BlizzardEffects* blizzard = BlizzardEffects::Instance()) {
+        blizzard->EnableDisableBlizzardVisual();
+    }
+}
+
+void Cheats::TogglePlayerMeshes() {
+    ForEachPlayer([](Player& player) {
+        if (ARendererManager* model = player.RendererManager.Get()) {
+            model->gameObject().SetActive(!model->gameObject().activeSelf());
+        }
+    });
+}
+
+void Cheats::TogglePlayerEffects() {
+    ForEachPlayer([](Player& player) {
+        PlayerModelMover* mover = player.PlayerModelMover.Get();
+        if (Engine::Transform* effects = mover ? mover->transform().Find(PlayerEffectsName) : nullptr) {
+            effects->gameObject().SetActive(!effects->gameObject().activeSelf());
+        }
+    });
+}
+
+void Cheats::ToggleHUD() {
+    for (const auto& canvas : HudCanvases) {
+        FlipEnabled(canvas.Get());
+    }
+    for (const auto& group : HudCanvasGroups) {
+        if (Engine::CanvasGroup* faded = group.Get()) {
+            faded->setAlpha(faded->alpha() < 0.5F ? 1.0F : 0.0F);
+        }
+    }
+    Engine::GameObject* info = Engine::GameObject::Find(TestersInfoName);
+    FlipEnabled(info ? info->GetComponent<Engine::Text>() : nullptr);
+    if (Hud::PlayerBarController* bars = PlayerBars.Get()) {
+        for (Engine::Canvas* canvas : bars->GetComponentsInChildren<Engine::Canvas>(true)) {
+            FlipEnabled(canvas);
+        }
+    }
+}
+
+void Cheats::ResetDistance() {
+    Engine::GameObject* display = DistanceDisplay.Get();
+    if (auto* meter = display ? display->GetComponent<Hud::DistanceMeter>() : nullptr) {
+        meter->ResetDistanceCheat();
+    }
+}
+
+void Cheats::ChangePlayerModel(int /*index*/) {
+    if (!_skins) {
+        _skins.emplace();
+        for (const auto& skin : RegistryData::GetDataList<DataContainers::Customization::SkinServerData>()) {
+            if (skin->Slot == DataContainers::Customization::SlotType::Body) {
+                _skins->push_back(skin->Id);
+            }
+        }
+    }
+    Player* my = Player::My();
+    ARendererManager* renderer = my ? my->RendererManager.Get() : nullptr;
+    if (_skins->empty() || !renderer) {
+        return;
+    }
+    _index = _index + 1 >= static_cast<int>(_skins->size()) ? 0 : _index + 1;
+    renderer->SetSlot(BodySlot, (*_skins)[static_cast<std::size_t>(_index)]);
 }
 
 void Cheats::ParametersHigh() {

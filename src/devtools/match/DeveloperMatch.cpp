@@ -11,9 +11,13 @@
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/hud/bars/PlayerBarController.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/overlays/SmallWidgets.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/SessionServices.h"
 
@@ -66,6 +70,13 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     panel->NextNoCDLabel = child("NextNoCDLabel").AddComponent<Engine::Text>();
     panel->AutoPilotLabel = child("AutoPilotLabel").AddComponent<Engine::Text>();
     panel->JoystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>();
+    panel->PlayerBars = Engine::Object::FindObjectOfType<Hud::PlayerBarController>(true);
+    if (auto* distance = Engine::Object::FindObjectOfType<Hud::DistanceMeter>(true)) {
+        panel->DistanceDisplay = &distance->gameObject();
+    }
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        panel->HudCanvases.emplace_back(hud->GetComponent<Engine::Canvas>());
+    }
     Engine::GameObject& ping = child("Ping");
     ping.AddComponent<Engine::RectTransform>();
     ping.AddComponent<BarGraph>();

@@ -15,7 +15,11 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Text.h"
 #include "match/hud/bars/DeveloperInfo.h"
+#include "data/meta/SkinServerData.h"
+#include "data/registry/RegistryData.h"
+#include "engine/ui/Canvas.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/overlays/SmallWidgets.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
@@ -386,6 +390,60 @@ TEST_F(CheatsPanelTest, QualityButtonsSetTheirLevelsAndTheTimerShowsWholeSeconds
              {13.0F, "13s"}, {12.999F, "12s"}, {0.5F, "0s"}, {0.0F, "0s"}}) {
         EXPECT_EQ(GameSessionTimerCheat::Format(left), shown);
     }
+}
+
+TEST_F(CheatsPanelTest, TheModelButtonWalksTheBodySkinsInRegistryOrderAndStartsAgainAfterTheLast) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        std::vector<std::string> bodies;
+        for (const auto& skin : RegistryData::GetDataList<DataContainers::Customization::SkinServerData>()) {
+            if (skin->Slot == DataContainers::Customization::SlotType::Body) {
+                bodies.push_back(skin->Id);
+            }
+        }
+        ASSERT_GE(bodies.size(), 2U) << "the built-in skins";
+        Cheats& panel = *Cheats::Instance();
+        ARendererManager& model = *Player::My()->RendererManager;
+        for (std::size_t press = 0; press <= bodies.size(); ++press) {
+            panel.ChangePlayerModel(7);
+            EXPECT_EQ(model.CurrentBody(), bodies[press % bodies.size()]) << "press " << press;
+        }
+    });
+}
+
+TEST_F(CheatsPanelTest, TheHudToggleFlipsTheHudsCanvasesAndGroupsAndTheDistanceResetsToZero) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        ASSERT_EQ(panel.HudCanvases.size(), 1U) << "the match HUD's canvas";
+        Engine::Canvas& canvas = *panel.HudCanvases.front();
+        Engine::CanvasGroup* faded = Engine::GameObject::Create("Faded").AddComponent<Engine::CanvasGroup>();
+        Engine::CanvasGroup* shown = Engine::GameObject::Create("Shown").AddComponent<Engine::CanvasGroup>();
+        faded->setAlpha(0.49F);
+        shown->setAlpha(0.5F);
+        panel.HudCanvasGroups = {faded, shown};
+        Engine::Text* info = Engine::GameObject::Create(Cheats::TestersInfoName).AddComponent<Engine::Text>();
+        panel.ToggleHUD();
+        EXPECT_FALSE(canvas.enabled());
+        EXPECT_FALSE(info->enabled());
+        EXPECT_EQ(faded->alpha(), 1.0F) << "below one half shows";
+        EXPECT_EQ(shown->alpha(), 0.0F);
+        panel.ToggleHUD();
+        EXPECT_TRUE(canvas.enabled());
+        EXPECT_TRUE(info->enabled());
+        EXPECT_EQ(faded->alpha(), 0.0F);
+        EXPECT_EQ(shown->alpha(), 1.0F);
+
+        ASSERT_NE(panel.DistanceDisplay.Get(), nullptr) << "the HUD's distance meter";
+        EXPECT_FALSE(panel.DistanceDisplay->activeSelf()) << "hidden when the panel starts";
+        panel.ShowDistance();
+        EXPECT_TRUE(panel.DistanceDisplay->activeSelf());
+        panel.ResetDistance();
+        EXPECT_EQ(panel.DistanceDisplay->GetComponent<Hud::DistanceMeter>()->Distance(), 0.0F);
+        EXPECT_EQ(panel.DistanceDisplay->GetComponent<Engine::Text>()->text(), "Dist = 0");
+    });
 }
 
 } // namespace
