@@ -5,14 +5,19 @@
 #include "devtools/loggers/BarGraph.h"
 #include "devtools/loggers/Loggers.h"
 #include "devtools/loggers/Ping.h"
+#include "devtools/match/AutoPilot.h"
+#include "devtools/match/BotTools.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/GameSessionTimerCheat.h"
 #include "devtools/match/PlayerCheats.h"
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/hud/bars/PlayerBarController.h"
@@ -22,6 +27,7 @@
 #include "match/session/SessionServices.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -54,6 +60,57 @@ void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) {
     root.AddComponent<DebugPanelCheatsHelper>();
 }
 
+namespace {
+
+Engine::Text& Label(const char* name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    return *object.AddComponent<Engine::Text>();
+}
+
+} // namespace
+
+Engine::GameObject& DeveloperMatch::BuildAutoPilot(Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject("AutoPilot", &parent);
+    auto* pilot = object.AddComponent<AutoPilot>();
+    pilot->TypeLabel = &Label("Type", object.transform());
+    pilot->ValueLabel = &Label("Value", object.transform());
+    pilot->StartLabel = &Label("Start", object.transform());
+    // Shown by the panel's autopilot button.
+    object.SetActive(false);
+    return object;
+}
+
+void DeveloperMatch::BuildBotTools(Engine::Transform& parent) {
+    // The card picker lies over the HUD, whose canvas it fills when opened.
+    auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true);
+    Engine::GameObject& picker = Engine::CreateUIObject("BotAbilitiesSelector", hud ? &hud->transform() : &parent);
+    auto* selector = picker.AddComponent<BotAbilitiesSelector>();
+    Engine::GameObject& deck = Engine::CreateUIObject("Deck", &picker.transform());
+    for (std::size_t slot = 0; slot < BotAbilitiesSelector::DeckSize; ++slot) {
+        Engine::GameObject& button = Engine::CreateUIObject("Slot" + std::to_string(slot), &deck.transform());
+        selector->DeckButtons.emplace_back(button.AddComponent<Engine::Image>());
+        button.AddComponent<Engine::Button>();
+    }
+    Engine::GameObject& cards = Engine::CreateUIObject("Cards", &picker.transform());
+    selector->CardsRoot = &cards.transform();
+    Engine::ObjectTemplates::Register(BotCardTemplate, [](Engine::GameObject& card) {
+        card.AddComponent<Engine::RectTransform>();
+        card.AddComponent<Engine::Image>();
+        card.AddComponent<Engine::Button>();
+    });
+    selector->CardTemplate = Engine::Object::Instantiate(BotCardTemplate, &cards.transform());
+    picker.SetActive(false);
+
+    // The places come from a benchmark scene; the battle scene has none.
+    Engine::GameObject& bots = Engine::GameObject::Create("BotTools");
+    bots.transform().SetParent(&parent, false);
+    bots.AddComponent<BenchmarkBotSpawner>();
+    bots.AddComponent<BotStatMonitor>();
+    Engine::GameObject& points = Engine::GameObject::Create("BotPoints");
+    points.transform().SetParent(&bots.transform(), false);
+    points.AddComponent<DisplayBotPointsCheat>()->PointsLabel = points.AddComponent<Engine::Text>();
+}
+
 Cheats& DeveloperMatch::BuildCheatsPanel() {
     Engine::GameObject& root = Engine::GameObject::Create("Cheats");
     auto* panel = root.AddComponent<Cheats>();
@@ -82,6 +139,8 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     ping.AddComponent<BarGraph>();
     ping.AddComponent<Ping>();
     panel->PingDisplay = &ping;
+    panel->AutoPilotPanel = &BuildAutoPilot(root.transform());
+    BuildBotTools(root.transform());
     auto* timer = child("SessionTimer").AddComponent<GameSessionTimerCheat>();
     timer->Label = timer->gameObject().AddComponent<Engine::Text>();
     // The buttons' object stays hidden until the scene shows the panel.

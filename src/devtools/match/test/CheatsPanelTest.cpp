@@ -5,11 +5,14 @@
 #include "app/settings/GlobalSettings.h"
 #include "core/scene/FPSMeter.h"
 #include "devtools/match/GameSessionTimerCheat.h"
+#include "devtools/match/AutoPilot.h"
+#include "devtools/match/BotTools.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/DeveloperMatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/math/Color.h"
@@ -18,6 +21,8 @@
 #include "data/meta/SkinServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/presentation/camera/CameraOperator.h"
@@ -34,6 +39,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -443,6 +449,152 @@ TEST_F(CheatsPanelTest, TheHudToggleFlipsTheHudsCanvasesAndGroupsAndTheDistanceR
         panel.ResetDistance();
         EXPECT_EQ(panel.DistanceDisplay->GetComponent<Hud::DistanceMeter>()->Distance(), 0.0F);
         EXPECT_EQ(panel.DistanceDisplay->GetComponent<Engine::Text>()->text(), "Dist = 0");
+    });
+}
+
+// The panel's autopilot, shown by its button and bound to the avatar.
+AutoPilot& ShownAutoPilot(CheatsPanelTest& test) {
+    test.On(*test.client, [] { Cheats::Instance()->AutoPilotEnableDisable(); });
+    test.Step(2);
+    return *test.On(*test.client, [] { return Cheats::Instance()->AutoPilotPanel->GetComponent<AutoPilot>(); });
+}
+
+TEST_F(CheatsPanelTest, TheAutopilotPatrolsWholeUnitsAndStopsAForwardRunAtItsDistance) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    AutoPilot& pilot = ShownAutoPilot(*this);
+    On(*client, [&] {
+        pilot.ChangeType();
+        ASSERT_EQ(pilot.CurrentType(), AutoPilot::Type::Patrol);
+        EXPECT_EQ(pilot.TypeLabel->text(), "\u2195");
+        pilot.ChangeValue(0.4F);
+        pilot.OnClickStart();
+        EXPECT_EQ(pilot.Value(), 1.0F) << "a patrol runs at least one unit";
+        EXPECT_EQ(pilot.ValueLabel->text(), "1");
+        EXPECT_EQ(pilot.StartLabel->text(), "stop");
+        const Engine::Vector3 out = pilot.Direction();
+        for (const auto& [run, heading] : std::vector<std::pair<int, Engine::Vector3>>{{3, out}, {1, -out}, {3, -out},
+                                                                                      {1, out}}) {
+            for (int step = 0; step < run; ++step) {
+                pilot.Advance(0.25F, 1.0F);
+            }
+            ExpectNear(pilot.Direction(), heading);
+        }
+        pilot.OnClickStart();
+
+        // Back to forward, whose run of 5 ends by itself at 5 units.
+        for (int i = 0; i < 3; ++i) {
+            pilot.ChangeType();
+        }
+        EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward);
+        EXPECT_EQ(pilot.TypeLabel->text(), "\u2193");
+        EXPECT_EQ(pilot.Value(), AutoPilot::DefaultTypeValue);
+        pilot.ChangeValue(5.0F);
+        pilot.OnClickStart();
+        for (int step = 0; step < 4; ++step) {
+            pilot.Advance(1.0F, 1.0F);
+        }
+        pilot.Advance(0.99F, 1.0F);
+        EXPECT_TRUE(pilot.IsStarted()) << "4.99 units";
+        pilot.Advance(0.01F, 1.0F);
+        EXPECT_FALSE(pilot.IsStarted());
+        EXPECT_EQ(pilot.StartLabel->text(), "start");
+
+        pilot.ChangeValue(0.0F);
+        pilot.OnClickStart();
+        for (int step = 0; step < 100; ++step) {
+            pilot.Advance(1.0F, 1.0F);
+        }
+        EXPECT_TRUE(pilot.IsStarted()) << "a forward run of 0 goes on until stopped";
+        pilot.OnClickStart();
+        EXPECT_FALSE(pilot.IsStarted());
+    });
+}
+
+TEST_F(CheatsPanelTest, TheAutopilotsValueStepsAndCirclesStartAlongTheAvatarsForward) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    AutoPilot& pilot = ShownAutoPilot(*this);
+    On(*client, [&] {
+        for (const auto& [from, up, to] : std::vector<std::tuple<float, bool, float>>{
+                 {0.0F, false, 0.0F}, {1.0F, false, 0.0F}, {0.4F, false, -0.6F}, {0.0F, true, 1.0F}}) {
+            pilot.ChangeValue(from);
+            pilot.ChangeValue(up);
+            EXPECT_NEAR(pilot.Value(), to, 1e-6F) << from << (up ? " up" : " down");
+        }
+        const Engine::Vector3 forward = Player::My()->PlayerModelMover->transform().forward();
+        for (const auto type : {AutoPilot::Type::Clockwise, AutoPilot::Type::CounterClockwise}) {
+            while (pilot.CurrentType() != type) {
+                pilot.ChangeType();
+            }
+            pilot.OnClickStart();
+            EXPECT_GE(pilot.Progress(), 0.0F);
+            EXPECT_LT(pilot.Progress(), 2.0F * Engine::Mathf::PI);
+            pilot.Advance(0.0F, 1.0F);
+            ExpectNear(pilot.Direction(), Engine::Vector3(forward.x, 0.0F, forward.z).normalized());
+            pilot.OnClickStart();
+        }
+        EXPECT_EQ(pilot.TypeLabel->text(), "\u21ba");
+        pilot.ChangeType();
+        EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward);
+        EXPECT_EQ(pilot.Value(), AutoPilot::DefaultTypeValue);
+    });
+    // Run by the physics steps of the scene, the avatar walks.
+    const Engine::Vector3 before = On(*client, [] { return Player::My()->transform().position(); });
+    On(*client, [&] {
+        pilot.ChangeValue(0.0F);
+        pilot.OnClickStart();
+    });
+    Step(30);
+    const Engine::Vector3 after = On(*client, [] { return Player::My()->transform().position(); });
+    EXPECT_GT(Engine::Vector3::Distance(before, after), 0.5F);
+    On(*client, [&] {
+        Cheats::Instance()->AutoPilotEnableDisable();
+        EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward) << "hiding the panel resets the mode";
+        EXPECT_EQ(pilot.Value(), 0.0F);
+    });
+}
+
+TEST_F(CheatsPanelTest, TheBotCardPickerFillsTheSelectedSlotAndClosesWhenNoSlotOrEverySlotIsEmpty) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        auto* selector = Engine::Object::FindObjectOfType<BotAbilitiesSelector>(true);
+        ASSERT_NE(selector, nullptr) << "over the device's HUD";
+        selector->Open();
+    });
+    Step(2);
+    On(*client, [] {
+        auto& selector = *Engine::Object::FindObjectOfType<BotAbilitiesSelector>(true);
+        EXPECT_EQ(selector.SelectedIds,
+                  std::vector<std::string>(BotAbilitiesSelector::DefaultIds.begin(),
+                                           BotAbilitiesSelector::DefaultIds.end()));
+        EXPECT_FALSE(selector.CardTemplate->activeSelf());
+        std::vector<Engine::Button*> cards;
+        for (Engine::Button* button : selector.CardsRoot->GetComponentsInChildren<Engine::Button>()) {
+            cards.push_back(button);
+        }
+        ASSERT_GE(cards.size(), 2U);
+        EXPECT_TRUE(BotAbilitiesSelector::NotAvaible("no-such-card"));
+
+        cards[1]->Press();
+        EXPECT_EQ(selector.SelectedIds[2], std::string(BotAbilitiesSelector::DefaultIds[2])) << "no slot selected";
+        selector.DeckButtons[2]->GetComponent<Engine::Button>()->Press();
+        EXPECT_EQ(selector.SelectedIndex(), 2);
+        cards[1]->Press();
+        EXPECT_EQ(selector.SelectedIds[2], std::string(BotAbilitiesSelector::DefaultIds[1])) << "the second card";
+        EXPECT_EQ(selector.DeckButtons[2]->sprite(), cards[1]->GetComponent<Engine::Image>()->sprite());
+
+        for (const auto& [empty, stays] :
+             std::vector<std::pair<std::size_t, bool>>{{0, false}, {1, true}, {5, true}, {6, false}}) {
+            selector.Open();
+            EXPECT_EQ(selector.SelectedIndex(), -1);
+            for (std::size_t slot = 0; slot < selector.SelectedIds.size(); ++slot) {
+                selector.SelectedIds[slot] = slot < empty ? "" : "200002";
+            }
+            selector.Close();
+            EXPECT_EQ(selector.gameObject().activeSelf(), stays) << empty << " empty";
+        }
     });
 }
 
