@@ -47,12 +47,11 @@ void BotAbilitiesSelector::Start() {
                 picture->setSprite(ButtonPicture(id));
             }
             if (auto* button = card->GetComponent<Engine::Button>()) {
-                button->onClick().AddListener(
-                    [self = Engine::Ref<BotAbilitiesSelector>(this), id = std::string(id)] {
-                        if (BotAbilitiesSelector* selector = self.Get()) {
-                            selector->Assign(id);
-                        }
-                    });
+                button->onClick().AddListener([self = Engine::Ref<BotAbilitiesSelector>(this), id = std::string(id)] {
+                    if (BotAbilitiesSelector* selector = self.Get()) {
+                        selector->Assign(id);
+                    }
+                });
             }
         }
     }
@@ -84,9 +83,8 @@ void BotAbilitiesSelector::Open() {
 }
 
 void BotAbilitiesSelector::Close() {
-    const auto empty = std::count_if(SelectedIds.begin(), SelectedIds.end(), [](const std::string& id) {
-        return id.empty();
-    });
+    const auto empty =
+        std::count_if(SelectedIds.begin(), SelectedIds.end(), [](const std::string& id) { return id.empty(); });
     if (empty < 1 || empty > 5) {
         gameObject().SetActive(false);
     }

@@ -2,6 +2,8 @@
 
 #include "app/settings/GlobalSettings.h"
 #include "core/scene/ImageSequenceRecorder.h"
+#include "data/meta/SkinServerData.h"
+#include "data/registry/RegistryData.h"
 #include "devtools/match/Cheats.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -12,8 +14,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "data/meta/SkinServerData.h"
-#include "data/registry/RegistryData.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "match/arena/ManasphereModel.h"
@@ -24,13 +24,13 @@
 #include "match/presentation/arena-views/BlizzardEffects.h"
 #include "match/presentation/arena-views/RuneIndicator.h"
 #include "match/presentation/audio/GameplayMusic.h"
-#include "match/spells/AbilityModel.h"
-#include "match/spells/projectiles/PooledProjectileModel.h"
 #include "match/presentation/camera/CameraOperator.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerParts.h"
 #include "match/session/SessionPlayers.h"
+#include "match/spells/AbilityModel.h"
+#include "match/spells/projectiles/PooledProjectileModel.h"
 
 #include <cmath>
 

@@ -8,7 +8,9 @@
 #include "devtools/match/AutoPilot.h"
 #include "devtools/match/BotTools.h"
 #include "devtools/match/Cheats.h"
+#include "devtools/match/DisplayAids.h"
 #include "devtools/match/GameSessionTimerCheat.h"
+#include "devtools/match/HUDCustomSetting.h"
 #include "devtools/match/PlayerCheats.h"
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
@@ -16,11 +18,15 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/InterfaceSwitching.h"
+#include "match/flow/chat/ChatHud.h"
 #include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/bars/PlayerBars.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/scene/MatchScene.h"
@@ -111,6 +117,75 @@ void DeveloperMatch::BuildBotTools(Engine::Transform& parent) {
     points.AddComponent<DisplayBotPointsCheat>()->PointsLabel = points.AddComponent<Engine::Text>();
 }
 
+namespace {
+
+Hud::OnDragEvent& Handle(const char* name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    object.AddComponent<Engine::Image>();
+    return *object.AddComponent<Hud::OnDragEvent>();
+}
+
+Engine::InputField& Field(const std::string& name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    auto* field = object.AddComponent<Engine::InputField>();
+    field->setTextComponent(object.AddComponent<Engine::Text>());
+    return *field;
+}
+
+Engine::Slider& Slider(const char* name, Engine::Transform& parent, float min, float max) {
+    auto* slider = Engine::CreateUIObject(name, &parent).AddComponent<Engine::Slider>();
+    slider->setMinValue(min);
+    slider->setMaxValue(max);
+    return *slider;
+}
+
+} // namespace
+
+void DeveloperMatch::BuildHudTools(Engine::Transform& parent) {
+    auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true);
+    Engine::Transform& over = hud ? hud->transform() : parent;
+    Engine::GameObject& object = Engine::CreateUIObject("HUDCustomSetting", &over);
+    object.SetActive(false);
+    auto* editor = object.AddComponent<HUDCustomSetting>();
+    Engine::GameObject& enable = Engine::CreateUIObject("Enable", &object.transform());
+    editor->_buttonEnableImage = enable.AddComponent<Engine::Image>();
+    Label("Text", enable.transform());
+    editor->_selectedElementNameText = &Label("SelectedElement", object.transform());
+    editor->_scaleInputField = &Field("Scale", object.transform());
+    editor->_scaleSlider = &Slider("ScaleSlider", object.transform(), 0.1F, 3.0F);
+    editor->_fieldsAlphaSlider = &Slider("FieldsAlpha", object.transform(), 0.0F, 1.0F);
+    editor->_frame = Engine::CreateUIObject("Frame", &object.transform()).GetComponent<Engine::RectTransform>();
+    editor->_frameWidthInputField = &Field("FrameWidth", object.transform());
+    editor->_frameHeightInputField = &Field("FrameHeight", object.transform());
+    editor->_abilitiesMover = &Handle("AbilitiesMover", object.transform());
+    editor->_manabarMover = &Handle("ManabarMover", object.transform());
+    editor->_movementMover = &Handle("MovementMover", object.transform());
+    editor->_chatButtonMover = &Handle("ChatButtonMover", object.transform());
+    editor->_cancelButtonMover = &Handle("CancelButtonMover", object.transform());
+    editor->_abilitiesHolder = Engine::GameObject::Find(Hud::AbilitiesPanelName);
+    editor->_manabarHolder = Engine::GameObject::Find(Hud::ManaBarName);
+    editor->_movementHolder = Engine::GameObject::Find(Hud::MovementStickName);
+    editor->_chatButton = Engine::GameObject::Find(Chat::ChatName);
+    editor->_cancelButton = Engine::GameObject::Find(Hud::CancelAreaName);
+
+    Engine::GameObject& aids = Engine::CreateUIObject("DisplayAids", &parent);
+    auto* nicknames = aids.AddComponent<NicknamesController>();
+    for (int slot = 0; slot < NicknameSlots; ++slot) {
+        for (auto* side : {&nicknames->_nicknamesTeam1, &nicknames->_nicknamesTeam2}) {
+            Engine::InputField& field = Field("Nickname" + std::to_string(side == &nicknames->_nicknamesTeam1 ? 1 : 2) +
+                                                  "_" + std::to_string(slot),
+                                              aids.transform());
+            field.gameObject().SetActive(false);
+            side->emplace_back(&field);
+        }
+    }
+    auto* quality = aids.AddComponent<QualityLevelDisplay>();
+    quality->Label = &Label("QualityLevel", aids.transform());
+    quality->Cheats = &parent.gameObject();
+    aids.AddComponent<ScreenDebugInfo>()->Label = &Label("ScreenInfo", aids.transform());
+    aids.AddComponent<SyncTransformDebug>();
+}
+
 Cheats& DeveloperMatch::BuildCheatsPanel() {
     Engine::GameObject& root = Engine::GameObject::Create("Cheats");
     auto* panel = root.AddComponent<Cheats>();
@@ -141,6 +216,7 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     panel->PingDisplay = &ping;
     panel->AutoPilotPanel = &BuildAutoPilot(root.transform());
     BuildBotTools(root.transform());
+    BuildHudTools(root.transform());
     auto* timer = child("SessionTimer").AddComponent<GameSessionTimerCheat>();
     timer->Label = timer->gameObject().AddComponent<Engine::Text>();
     // The buttons' object stays hidden until the scene shows the panel.

@@ -38,6 +38,9 @@ public:
     static Engine::GameObject& BuildAutoPilot(Engine::Transform& parent);
     // The bots' card picker over the HUD, hidden, and the bot tools under the parent.
     static void BuildBotTools(Engine::Transform& parent);
+    // The HUD editor over the HUD, hidden, and the display aids under the parent.
+    static void BuildHudTools(Engine::Transform& parent);
+    static constexpr int NicknameSlots = 3;
 };
 
 } // namespace VT::DevTools

@@ -4,25 +4,30 @@
 
 #include "app/settings/GlobalSettings.h"
 #include "core/scene/FPSMeter.h"
-#include "devtools/match/GameSessionTimerCheat.h"
+#include "data/meta/SkinServerData.h"
+#include "data/registry/RegistryData.h"
 #include "devtools/match/AutoPilot.h"
 #include "devtools/match/BotTools.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/DeveloperMatch.h"
+#include "devtools/match/DisplayAids.h"
+#include "devtools/match/GameSessionTimerCheat.h"
+#include "devtools/match/HUDCustomSetting.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/math/Color.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/hud/bars/DeveloperInfo.h"
-#include "data/meta/SkinServerData.h"
-#include "data/registry/RegistryData.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Selectable.h"
 #include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/overlays/SmallWidgets.h"
 #include "match/presentation/camera/CameraOperator.h"
@@ -392,8 +397,8 @@ TEST_F(CheatsPanelTest, QualityButtonsSetTheirLevelsAndTheTimerShowsWholeSeconds
         },
         200))
         << "refreshed once a second on the panel of the device";
-    for (const auto& [left, shown] : std::vector<std::pair<float, std::string>>{
-             {13.0F, "13s"}, {12.999F, "12s"}, {0.5F, "0s"}, {0.0F, "0s"}}) {
+    for (const auto& [left, shown] :
+         std::vector<std::pair<float, std::string>>{{13.0F, "13s"}, {12.999F, "12s"}, {0.5F, "0s"}, {0.0F, "0s"}}) {
         EXPECT_EQ(GameSessionTimerCheat::Format(left), shown);
     }
 }
@@ -473,8 +478,8 @@ TEST_F(CheatsPanelTest, TheAutopilotPatrolsWholeUnitsAndStopsAForwardRunAtItsDis
         EXPECT_EQ(pilot.ValueLabel->text(), "1");
         EXPECT_EQ(pilot.StartLabel->text(), "stop");
         const Engine::Vector3 out = pilot.Direction();
-        for (const auto& [run, heading] : std::vector<std::pair<int, Engine::Vector3>>{{3, out}, {1, -out}, {3, -out},
-                                                                                      {1, out}}) {
+        for (const auto& [run, heading] :
+             std::vector<std::pair<int, Engine::Vector3>>{{3, out}, {1, -out}, {3, -out}, {1, out}}) {
             for (int step = 0; step < run; ++step) {
                 pilot.Advance(0.25F, 1.0F);
             }
@@ -566,9 +571,8 @@ TEST_F(CheatsPanelTest, TheBotCardPickerFillsTheSelectedSlotAndClosesWhenNoSlotO
     Step(2);
     On(*client, [] {
         auto& selector = *Engine::Object::FindObjectOfType<BotAbilitiesSelector>(true);
-        EXPECT_EQ(selector.SelectedIds,
-                  std::vector<std::string>(BotAbilitiesSelector::DefaultIds.begin(),
-                                           BotAbilitiesSelector::DefaultIds.end()));
+        EXPECT_EQ(selector.SelectedIds, std::vector<std::string>(BotAbilitiesSelector::DefaultIds.begin(),
+                                                                 BotAbilitiesSelector::DefaultIds.end()));
         EXPECT_FALSE(selector.CardTemplate->activeSelf());
         std::vector<Engine::Button*> cards;
         for (Engine::Button* button : selector.CardsRoot->GetComponentsInChildren<Engine::Button>()) {
@@ -596,6 +600,111 @@ TEST_F(CheatsPanelTest, TheBotCardPickerFillsTheSelectedSlotAndClosesWhenNoSlotO
             EXPECT_EQ(selector.gameObject().activeSelf(), stays) << empty << " empty";
         }
     });
+}
+
+// The HUD editor of the device's scene, opened.
+HUDCustomSetting& OpenedHudEditor(CheatsPanelTest& test) {
+    test.On(*test.client,
+            [] { Engine::Object::FindObjectOfType<HUDCustomSetting>(true)->gameObject().SetActive(true); });
+    test.Step(2);
+    return *test.On(*test.client, [] { return Engine::Object::FindObjectOfType<HUDCustomSetting>(); });
+}
+
+TEST_F(CheatsPanelTest, TheHudEditorSelectsAnElementByItsHandleAndDragsBoth) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    HUDCustomSetting& editor = OpenedHudEditor(*this);
+    On(*client, [&] {
+        Engine::GameObject* chat = editor._chatButton.Get();
+        ASSERT_NE(chat, nullptr) << "the HUD's chat button";
+        chat->transform().setLocalScale({1.5F, 1.5F, 1.5F});
+        Hud::OnDragEvent& handle = *editor._chatButtonMover;
+        Engine::PointerEventData press;
+        press.pressPosition = {100, 100};
+        press.position = press.pressPosition;
+        handle.OnPointerDown(press);
+        EXPECT_EQ(editor._selectedElementNameText->text(), "Chat button");
+        EXPECT_EQ(editor.MovingObject(), chat);
+        EXPECT_EQ(editor._scaleInputField->text(), "1.5");
+        EXPECT_EQ(editor._scaleSlider->value(), 1.5F);
+        const Engine::Vector3 start = handle.transform().localPosition();
+        press.position = {110, 100};
+        handle.OnDrag(press);
+        ExpectNear(handle.transform().localPosition(), start + Engine::Vector3(10, 0, 0));
+        ExpectNear(chat->transform().localPosition(), start + Engine::Vector3(10, 0, 0));
+        EXPECT_EQ(handle.GetComponent<Engine::Image>()->color().r, editor._selectedMoverColor.r);
+
+        editor.SetFieldsAlpha(0.6F);
+        editor._manabarMover->OnPointerDown(press);
+        EXPECT_EQ(editor._selectedElementNameText->text(), "Manabar");
+        const Engine::Color back = handle.GetComponent<Engine::Image>()->color();
+        EXPECT_EQ(back.r, editor._defaultMoverColor.r);
+        EXPECT_EQ(back.b, editor._defaultMoverColor.b);
+        EXPECT_FLOAT_EQ(back.a, 0.6F) << "the previous handle keeps the current alpha";
+
+        Engine::GameObject& manabar = *editor.MovingObject();
+        editor.EnableObject();
+        EXPECT_FALSE(manabar.activeSelf());
+        EXPECT_EQ(editor._buttonEnableImage->GetComponentInChildren<Engine::Text>(true)->text(), "Enable");
+        editor.EnableObject();
+        EXPECT_TRUE(manabar.activeSelf());
+        editor.SetScaleObject(std::string("2"));
+        EXPECT_EQ(manabar.transform().localScale(), Engine::Vector3(2, 2, 2));
+        editor.SetScaleObject(std::string("big"));
+        EXPECT_EQ(manabar.transform().localScale(), Engine::Vector3(2, 2, 2)) << "not a number";
+    });
+}
+
+TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeightAndTheCancelButtonSwaps) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    HUDCustomSetting& editor = OpenedHudEditor(*this);
+    On(*client, [&] {
+        editor.GetComponent<Engine::RectTransform>()->setSizeDelta({2000, 900});
+        Engine::RectTransform& frame = *editor._frame;
+        frame.setSizeDelta({5, 5});
+        for (const auto& [width, height, size] :
+             std::vector<std::tuple<std::string, std::string, Engine::Vector2>>{{"16", "9", {1600, 900}},
+                                                                                {"4", "3", {1200, 900}},
+                                                                                {"16", "0", {1200, 900}},
+                                                                                {"x", "9", {1200, 900}}}) {
+            editor._frameWidthInputField->setText(width);
+            editor._frameHeightInputField->setText(height);
+            editor.SetFrameSize();
+            EXPECT_NEAR(frame.sizeDelta().x, size.x, 1e-2F) << width << ":" << height;
+            EXPECT_NEAR(frame.sizeDelta().y, size.y, 1e-2F) << width << ":" << height;
+        }
+
+        Engine::GameObject* phone = editor._cancelButton.Get();
+        ASSERT_NE(phone, nullptr) << "the HUD's cancel button";
+        Engine::GameObject& tablet = Engine::CreateUIObject("TabletCancel", phone->transform().parent());
+        tablet.SetActive(false);
+        editor._iPadCancelButton = &tablet;
+        for (Engine::GameObject* expected : {&tablet, phone}) {
+            editor.ChangeCancelButton();
+            EXPECT_EQ(editor.CurrentCancelButton(), expected);
+            EXPECT_TRUE(expected->activeSelf());
+            EXPECT_EQ(editor._selectedElementNameText->text(), "Cancel Button");
+        }
+        EXPECT_FALSE(tablet.activeSelf());
+    });
+}
+
+TEST_F(CheatsPanelTest, TheQualityLabelStaysAsSetUntilTheLevelFirstChanges) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    const auto label = [&] {
+        return On(*client, [] { return Engine::Object::FindObjectOfType<QualityLevelDisplay>()->Label->text(); });
+    };
+    On(*client, [] { Engine::Object::FindObjectOfType<QualityLevelDisplay>()->Label->setText("as set"); });
+    Step(100);
+    EXPECT_EQ(label(), "as set");
+    On(*client,
+       [] { Engine::QualitySettings::SetQualityLevel(Engine::QualitySettings::GetQualityLevel() == 2 ? 0 : 2); });
+    const std::string expected = On(*client, [] {
+        return Engine::QualitySettings::GetQualityLevel() == 2 ? "Quality Level: High" : "Quality Level: Low";
+    });
+    EXPECT_TRUE(StepUntil([&] { return label() == expected; }, 200));
 }
 
 } // namespace
