@@ -94,6 +94,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DisplayBotPointsCheat", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildBotTools"}},
         {"EventSystemLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"CheatEnabler", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        {"RescaleMessageSimulator", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        {"InverseTransformPointTest", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},

@@ -29,8 +29,8 @@ std::optional<float> ParseTypedNumber(const std::string& text) {
 
 std::vector<Hud::OnDragEvent*> HUDCustomSetting::Handles() const {
     std::vector<Hud::OnDragEvent*> handles;
-    for (const auto* handle : {&_abilitiesMover, &_manabarMover, &_movementMover, &_chatButtonMover,
-                               &_cancelButtonMover}) {
+    for (const auto* handle :
+         {&_abilitiesMover, &_manabarMover, &_movementMover, &_chatButtonMover, &_cancelButtonMover}) {
         if (Hud::OnDragEvent* shown = handle->Get()) {
             handles.push_back(shown);
         }

@@ -1,6 +1,7 @@
 #include "devtools/menu/DeveloperMenu.h"
 
 #include "devtools/menu/CheatEnabler.h"
+#include "devtools/menu/TestHarnesses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -23,6 +24,8 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     Engine::GameObject& controls = Engine::GameObject::Create(ControlsName);
     controls.transform().SetParent(&menuCanvas.transform(), false);
     controls.SetActive(false);
+    controls.AddComponent<RescaleMessageSimulator>();
+    controls.AddComponent<InverseTransformPointTest>();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
         if (Engine::GameObject* shown = target.Get()) {
