@@ -1,7 +1,7 @@
 #include "devtools/menu/TestHarnesses.h"
 
 #include "backend/client/ServiceManager.h"
-#include "engine/tasks/YieldInstruction.h"
+#include "engine/tasks/WaitUntil.h"
 #include "menu/services/InboxService.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/operations/SimpleProfileOperations.h"
