@@ -96,6 +96,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"CheatEnabler", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"RescaleMessageSimulator", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"InverseTransformPointTest", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        {"TeamBattlesTest", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},

@@ -25,6 +25,8 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     controls.transform().SetParent(&menuCanvas.transform(), false);
     controls.SetActive(false);
     controls.AddComponent<RescaleMessageSimulator>();
+    // Beside the controls: the loop runs only while its switch is on, whether the controls show or not.
+    menuCanvas.AddComponent<TeamBattlesTest>();
     controls.AddComponent<InverseTransformPointTest>();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {

@@ -1,8 +1,14 @@
 #include "devtools/menu/TestHarnesses.h"
 
+#include "app/Matchmaking.h"
 #include "backend/client/ServiceManager.h"
+#include "devtools/match/Cheats.h"
 #include "engine/tasks/WaitUntil.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/results/views/GameOverResultWindow.h"
+#include "menu/league/play/StartMatchModel.h"
 #include "menu/services/InboxService.h"
+#include "menu/services/SquadService.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/operations/SimpleProfileOperations.h"
 
@@ -35,6 +41,50 @@ Engine::Task<> RescaleMessageSimulator::Run() {
     co_await finished;
     if (Transport::InboxService* inbox = Inbox ? Inbox : LiveInbox()) {
         inbox->SimulateRescaleMessage(Models::RescaleMessageModel(OldRating, RescaledRating, EventId, Rank));
+    }
+}
+
+void TeamBattlesTest::LateUpdate() {
+    if (!Cheats::Test3v3Battles()) {
+        return;
+    }
+    if (!_matchmaking.Get()) {
+        _matchmaking = Engine::Object::FindObjectOfType<Matchmaking>();
+    }
+    if (auto* results = Engine::Object::FindObjectOfType<GameOverResultWindow>(); results && results->IsOpened()) {
+        results->Close();
+    }
+    if (!_test3v3BattlesSceneSwitched) {
+        _test3v3BattlesSceneSwitched = true;
+        StartCoroutine(Loop());
+    }
+}
+
+void TeamBattlesTest::Readiness(bool ready, std::int32_t balanceVersion) {
+    if (SendReadiness) {
+        SendReadiness(ready, balanceVersion);
+        return;
+    }
+    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
+        return;
+    }
+    if (auto* squads = dynamic_cast<Transport::ISquadService*>(ServiceManager::GetService<VT::SquadService>().Get())) {
+        squads->ChangeReadiness(ready, balanceVersion, nullptr);
+    }
+}
+
+Engine::Task<> TeamBattlesTest::Loop() {
+    while (true) {
+        const Matchmaking* matchmaking = _matchmaking.Get();
+        const std::int32_t version = matchmaking ? matchmaking->BalanceVersion : 0;
+        Readiness(false, version);
+        co_await Engine::WaitForSeconds(UnreadySeconds);
+        if (MainMenu::StartMatchModel* start = MainMenu::StartMatchModel::Instance()) {
+            start->TryOpenLobby();
+        }
+        co_await Engine::WaitForSeconds(LobbySeconds);
+        Readiness(true, version);
+        co_await Engine::WaitForSeconds(BattleSeconds);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "devtools/menu/TestHarnesses.h"
 
+#include "devtools/match/Cheats.h"
+
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "menu/services/InboxService.h"
@@ -72,6 +74,25 @@ TEST_F(TestHarnessesTest, ARescaleMovesTheRatingToTheRescaledValueThenRaisesTheM
         EXPECT_EQ(messages[0].RescaledRating, rescaled);
         EXPECT_EQ(messages[0].EventId, 7);
         EXPECT_EQ(messages[0].Rank, 3);
+    }
+}
+
+TEST_F(TestHarnessesTest, TheTeamBattleLoopRunsOnlyWhileItsSwitchIsOnAndRepeatsEveryThirtyEightSeconds) {
+    std::vector<std::pair<double, bool>> sent;
+    auto* loop = Engine::GameObject::Create("Menu").AddComponent<TeamBattlesTest>();
+    loop->SendReadiness = [this, &sent](bool ready, std::int32_t) { sent.emplace_back(now, ready); };
+    Until(40.0);
+    EXPECT_TRUE(sent.empty()) << "nothing while the switch is off";
+    EXPECT_FALSE(loop->Started());
+    Cheats::Test3v3Battles() = true;
+    const double start = now;
+    Until(start + 40.0);
+    Cheats::Test3v3Battles() = false;
+    ASSERT_EQ(sent.size(), 3U);
+    const std::vector<std::pair<double, bool>> expected = {{0.0, false}, {6.0, true}, {38.0, false}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(sent[i].first - start, expected[i].first, 0.1) << i;
+        EXPECT_EQ(sent[i].second, expected[i].second) << i;
     }
 }
 
