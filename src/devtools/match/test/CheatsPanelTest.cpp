@@ -537,6 +537,10 @@ TEST_F(CheatsPanelTest, TheAutopilotsValueStepsAndCirclesStartAlongTheAvatarsFor
             EXPECT_LT(pilot.Progress(), 2.0F * Engine::Mathf::PI);
             pilot.Advance(0.0F, 1.0F);
             ExpectNear(pilot.Direction(), Engine::Vector3(forward.x, 0.0F, forward.z).normalized());
+            const float heading = pilot.Progress();
+            pilot.Advance(3.0F, 1.0F);
+            EXPECT_NEAR(pilot.Progress() - heading, type == AutoPilot::Type::Clockwise ? -1.0F : 1.0F, 1e-4F)
+                << "a unit of arc on the radius of 3";
             pilot.OnClickStart();
         }
         EXPECT_EQ(pilot.TypeLabel->text(), "\u21ba");
