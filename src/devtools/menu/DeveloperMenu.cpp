@@ -1,5 +1,6 @@
 #include "devtools/menu/DeveloperMenu.h"
 
+#include "devtools/loggers/Loggers.h"
 #include "devtools/menu/CheatEnabler.h"
 #include "devtools/menu/ChestStatistics.h"
 #include "devtools/menu/TestHarnesses.h"
@@ -38,6 +39,7 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     Engine::GameObject& input = Engine::GameObject::Create("ChestOffset");
     input.transform().SetParent(&chests.transform(), false);
     statistics->Input = input.AddComponent<Engine::InputField>();
+    QuestLogger::Install();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
         if (Engine::GameObject* shown = target.Get()) {
