@@ -577,17 +577,50 @@ std::optional<ChestData> ChestServerData::GenerateNextChest(std::vector<CardData
     return chest;
 }
 
+namespace {
+// The first draw below the cycle after seeding, drawn again once per whole cycle of the index.
+std::int32_t SeededCycleStart(std::int32_t index, std::int32_t cycle) {
+    std::int32_t start = Engine::Random::Range(0, cycle);
+    for (std::int32_t block = 0; index >= cycle && block < index / cycle; ++block) {
+        start = Engine::Random::Range(0, cycle);
+    }
+    return start;
+}
+} // namespace
+
+ChestServerData::LegendaryCycleDraw ChestServerData::DrawLegendaryCycle(std::int32_t playerSeed, std::int32_t index) {
+    LegendaryCycleDraw draw;
+    Engine::Random::InitState(playerSeed);
+    draw.Start = SeededCycleStart(index, LegendaryCycle);
+    Engine::Random::InitState(draw.Start);
+    draw.Position = Engine::Random::Range(0, LegendaryCycle);
+    return draw;
+}
+
+ChestServerData::EpicMysticalCycleDraw ChestServerData::DrawEpicMysticalCycle(std::int32_t playerSeed,
+                                                                              std::int32_t index) {
+    EpicMysticalCycleDraw draw;
+    Engine::Random::InitState(playerSeed);
+    (void)Engine::Random::value();
+    draw.Start = SeededCycleStart(index, LegendaryCycle);
+    Engine::Random::InitState(draw.Start);
+    draw.Mystical = Engine::Random::Range(0, LegendaryCycle);
+    draw.Epic = Engine::Random::Range(0, LegendaryCycle);
+    return draw;
+}
+
+std::int32_t ChestServerData::DrawBattleCycleStart(std::int32_t playerSeed, std::int32_t index) {
+    Engine::Random::InitState(playerSeed);
+    (void)Engine::Random::value();
+    (void)Engine::Random::value();
+    return SeededCycleStart(index, MainCycleLength);
+}
+
 std::optional<ChestData> ChestServerData::GenerateNextLegendaryChest(std::vector<CardData>& playerCardsIds,
                                                                      std::int32_t playerSeed, std::int32_t index,
                                                                      std::int32_t level, ChestSource source) {
-    Engine::Random::InitState(playerSeed);
-    std::int32_t offset = Engine::Random::Range(0, LegendaryCycle);
-    for (std::int32_t block = 0; index >= LegendaryCycle && block < index / LegendaryCycle; ++block) {
-        offset = Engine::Random::Range(0, LegendaryCycle);
-    }
-    Engine::Random::InitState(offset);
-    const std::int32_t position = Engine::Random::Range(0, LegendaryCycle);
-    if (level >= 6 && Wrap(static_cast<std::int64_t>(index) + offset, LegendaryCycle) == position) {
+    const LegendaryCycleDraw cycle = DrawLegendaryCycle(playerSeed, index);
+    if (level >= 6 && Wrap(static_cast<std::int64_t>(index) + cycle.Start, LegendaryCycle) == cycle.Position) {
         return StandardChestOf(CHEST_TYPE_LEGENDARY, playerCardsIds, level, source);
     }
     return std::nullopt;
@@ -596,23 +629,15 @@ std::optional<ChestData> ChestServerData::GenerateNextLegendaryChest(std::vector
 std::optional<ChestData> ChestServerData::GenerateNextEpicMysticalChest(std::vector<CardData>& playerCardsIds,
                                                                         std::int32_t playerSeed, std::int32_t index,
                                                                         std::int32_t level, ChestSource source) {
-    Engine::Random::InitState(playerSeed);
-    (void)Engine::Random::value();
-    std::int32_t offset = Engine::Random::Range(0, LegendaryCycle);
-    for (std::int32_t block = 0; index >= LegendaryCycle && block < index / LegendaryCycle; ++block) {
-        offset = Engine::Random::Range(0, LegendaryCycle);
-    }
-    Engine::Random::InitState(offset);
-    const std::int32_t mystical = Engine::Random::Range(0, LegendaryCycle);
-    const std::int32_t epic = Engine::Random::Range(0, LegendaryCycle);
+    const EpicMysticalCycleDraw cycle = DrawEpicMysticalCycle(playerSeed, index);
     if (level < 3) {
         return std::nullopt;
     }
-    const std::int32_t position = Wrap(static_cast<std::int64_t>(index) + offset, LegendaryCycle);
-    if (position == epic) {
+    const std::int32_t position = Wrap(static_cast<std::int64_t>(index) + cycle.Start, LegendaryCycle);
+    if (position == cycle.Epic) {
         return StandardChestOf(CHEST_TYPE_EPIC, playerCardsIds, level, source);
     }
-    if (position == mystical) {
+    if (position == cycle.Mystical) {
         return StandardChestOf(CHEST_TYPE_SUPERMAGIC, playerCardsIds, level, source);
     }
     return std::nullopt;
@@ -621,13 +646,7 @@ std::optional<ChestData> ChestServerData::GenerateNextEpicMysticalChest(std::vec
 std::optional<ChestData> ChestServerData::GenerateNextBattleChest(std::vector<CardData>& playerCardsIds,
                                                                   std::int32_t playerSeed, std::int32_t index,
                                                                   std::int32_t level, ChestSource source) {
-    Engine::Random::InitState(playerSeed);
-    (void)Engine::Random::value();
-    (void)Engine::Random::value();
-    std::int32_t offset = 0;
-    for (std::int32_t i = 0; i < 1 + index / MainCycleLength; ++i) {
-        offset = Engine::Random::Range(0, MainCycleLength);
-    }
+    const std::int32_t offset = DrawBattleCycleStart(playerSeed, index);
     const std::int32_t code =
         MainCycle[static_cast<std::size_t>(Wrap(static_cast<std::int64_t>(offset) + index, MainCycleLength))];
     auto chest = StandardChestOf(GetChestData(code), playerCardsIds, level, source);

@@ -202,6 +202,21 @@ public:
     // The quest chest cycle of the registry's quest chest types, shuffled with the generator as it is.
     static std::vector<std::string> GetQuestCycle(std::int32_t seed);
 
+    // The seeded cycles of the next chest, as the chest roll draws them from the global generator (which they
+    // reseed). A cycle's start is its first draw after seeding, drawn again once per whole cycle of the index.
+    struct LegendaryCycleDraw {
+        std::int32_t Start = 0;
+        std::int32_t Position = 0;
+    };
+    struct EpicMysticalCycleDraw {
+        std::int32_t Start = 0;
+        std::int32_t Mystical = 0;
+        std::int32_t Epic = 0;
+    };
+    static LegendaryCycleDraw DrawLegendaryCycle(std::int32_t playerSeed, std::int32_t index);
+    static EpicMysticalCycleDraw DrawEpicMysticalCycle(std::int32_t playerSeed, std::int32_t index);
+    static std::int32_t DrawBattleCycleStart(std::int32_t playerSeed, std::int32_t index);
+
 private:
     static std::optional<ChestData> GenerateNextLegendaryChest(std::vector<CardData>& playerCardsIds,
                                                                std::int32_t playerSeed, std::int32_t index,

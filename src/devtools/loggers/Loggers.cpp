@@ -9,7 +9,9 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
 
+#include <string>
 #include <string_view>
 
 namespace VT::DevTools {
@@ -18,6 +20,13 @@ Engine::PerWorld<Engine::Ref<EventSystemLogger>> EventSystemLogger::_instance =
     ResetUtility::Register<EventSystemLogger, Engine::Ref<EventSystemLogger>>("Instance");
 Engine::PerWorld<Engine::Ref<SoundsLogger>> SoundsLogger::_instance =
     ResetUtility::Register<SoundsLogger, Engine::Ref<SoundsLogger>>("Instance");
+
+Engine::PerWorld<Engine::Ref<QuestLogger>> QuestLogger::_instance =
+    ResetUtility::Register<QuestLogger, Engine::Ref<QuestLogger>>("Instance");
+
+VT_DESCRIBE(QuestLogger) {
+    t.Field<&QuestLogger::_instance>("Instance").Private();
+}
 
 VT_DESCRIBE(EventSystemLogger) {
     t.Field<&EventSystemLogger::_instance>("Instance").Private();
@@ -105,6 +114,63 @@ void SoundsLogger::ToggleLogger() {
     }
 }
 
+void QuestLogger::OnCreated() {
+    BecomeInstance(*this, *_instance, "QuestLogger");
+}
+
+void QuestLogger::OnDestroyed() {
+    if (Instance() == this) {
+        *_instance = nullptr;
+    }
+    Unsubscribe();
+    IsActive = false;
+}
+
+namespace {
+using QuestHandler = Engine::Delegate<void(const std::string&, std::int32_t, std::int32_t)>;
+}
+
+void QuestLogger::Unsubscribe() {
+    MainMenu::DailyQuestTriggerSystem::OnQuestTrigger().Unsubscribe(QuestHandler{this, &QuestLogger::ShowInfo});
+}
+
+void QuestLogger::ShowInfo(const std::string& questId, std::int32_t progress, std::int32_t goal) {
+    ShowLine("QuestId: " + questId + ". Progress: " + std::to_string(progress) + "/" + std::to_string(goal));
+}
+
+void QuestLogger::ToggleLogger() {
+    if (IsActive) {
+        Unsubscribe();
+        MainMenu::DailyQuestTriggerSystem::OnQuestTrigger().Subscribe(QuestHandler{this, &QuestLogger::ShowInfo});
+    } else {
+        Clear();
+    }
+}
+
+namespace {
+BaseLogger& AddLoggerObject(BaseLogger& logger) {
+    Engine::GameObject& panel = Engine::GameObject::Create("Text");
+    panel.transform().SetParent(&logger.transform(), false);
+    Engine::GameObject& background = Engine::GameObject::Create("BackGround");
+    background.transform().SetParent(&logger.transform(), false);
+    logger._panelText = panel.AddComponent<Engine::Text>();
+    logger._panelTextBackGround = background.AddComponent<Engine::Text>();
+    return logger;
+}
+} // namespace
+
+QuestLogger& QuestLogger::Install() {
+    if (QuestLogger* existing = Instance()) {
+        return *existing;
+    }
+    Engine::GameObject& root = Engine::GameObject::Create("DeveloperMenuLoggers");
+    Engine::GameObject& holder = Engine::GameObject::Create(ObjectName);
+    holder.transform().SetParent(&root.transform(), false);
+    auto* logger = holder.AddComponent<QuestLogger>();
+    AddLoggerObject(*logger);
+    return *logger;
+}
+
 void InstallLoggers() {
     if (EventSystemLogger::Instance() || SoundsLogger::Instance()) {
         return;
@@ -113,15 +179,9 @@ void InstallLoggers() {
     for (const char* name : {"EventSystemLogger", SoundsLogger::ObjectName}) {
         Engine::GameObject& holder = Engine::GameObject::Create(name);
         holder.transform().SetParent(&root.transform(), false);
-        Engine::GameObject& panel = Engine::GameObject::Create("Text");
-        panel.transform().SetParent(&holder.transform(), false);
-        Engine::GameObject& background = Engine::GameObject::Create("BackGround");
-        background.transform().SetParent(&holder.transform(), false);
-        BaseLogger* logger = std::string_view(name) == SoundsLogger::ObjectName
-                                 ? static_cast<BaseLogger*>(holder.AddComponent<SoundsLogger>())
-                                 : holder.AddComponent<EventSystemLogger>();
-        logger->_panelText = panel.AddComponent<Engine::Text>();
-        logger->_panelTextBackGround = background.AddComponent<Engine::Text>();
+        AddLoggerObject(std::string_view(name) == SoundsLogger::ObjectName
+                            ? static_cast<BaseLogger&>(*holder.AddComponent<SoundsLogger>())
+                            : *holder.AddComponent<EventSystemLogger>());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/Reflect.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Engine {
@@ -55,6 +56,29 @@ protected:
 private:
     static Engine::PerWorld<Engine::Ref<SoundsLogger>> _instance;
     bool _subscribed = false;
+};
+
+// Daily quest progress as the quest triggers report it. It stays subscribed while switched off, so lines keep
+// arriving; switching it off clears what is shown.
+class QuestLogger : public BaseLogger {
+    VT_REFLECTABLE(QuestLogger);
+
+public:
+    static constexpr const char* ObjectName = "QuestLogger";
+    static QuestLogger* Instance() { return _instance->Get(); }
+    void ShowInfo(const std::string& questId, std::int32_t progress, std::int32_t goal);
+    // On the developer menu, once: under a root of its own that outlives scene loads.
+    static QuestLogger& Install();
+
+protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void ToggleLogger() override;
+
+private:
+    void Unsubscribe();
+
+    static Engine::PerWorld<Engine::Ref<QuestLogger>> _instance;
 };
 
 // A logger that shows nothing.

@@ -8,11 +8,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 class FPSMeter;
 
 namespace Engine {
+class Camera;
+class Canvas;
+class CanvasGroup;
 class GameObject;
+class ParticleSystem;
 class Text;
 } // namespace Engine
 
@@ -21,6 +27,10 @@ namespace VT {
 namespace Hud {
 class JoystickGroupView;
 }
+namespace Hud {
+class PlayerBarController;
+}
+enum class CameraBehavior : std::int32_t;
 
 // The tester's in-match panel, one per scene: each button calls one operation. Most act on the local avatar or
 // through the avatar's cheat commands, which the match server obeys only where developer commands are allowed.
@@ -53,8 +63,77 @@ public:
     Engine::Ref<Engine::GameObject> PingDisplay;
     Engine::Ref<Engine::GameObject> DistanceDisplay;
     Engine::Ref<Engine::GameObject> AutoPilotPanel;
+    Engine::Ref<Hud::PlayerBarController> PlayerBars;
+    std::vector<Engine::Ref<Engine::Canvas>> HudCanvases;
+    std::vector<Engine::Ref<Engine::CanvasGroup>> HudCanvasGroups;
+
+    std::int32_t HighLevel = 2;
+    std::int32_t MediumLevel = 1;
+    std::int32_t LowLevel = 0;
+
+    // Camera pitch in degrees, and the distance and height the pitch actions place the camera at.
+    float angle = DefaultAngle;
+    float dist = 15.91F;
+    float yOffset = 1.17F;
 
     bool DebugSyncTransform = false;
+
+    static constexpr float DefaultAngle = 56.0F;
+    static constexpr float DefaultFieldOfView = 30.0F;
+    static constexpr float StillOffsetStep = 0.5F;
+    static constexpr const char* WindObjectName = "WindMesh";
+    static constexpr const char* ArenaFloorName = "arena_floor";
+    static constexpr const char* TestersInfoName = "TestersInfo";
+    static constexpr const char* PlayerEffectsName = "Effects";
+    static constexpr const char* BodySlot = "Body";
+
+    // Camera.
+    void CamAngleAdd();
+    void CamAngleRemove();
+    void CamDefault();
+    void CamUp();
+    void CamDown();
+    void CamLeft();
+    void CamRight();
+    void CamForward();
+    void CamBackward();
+    void FOVUp();
+    void FOVDown();
+    void FOVDefault();
+    void ToggleCameraBehaviour();
+    void ToggleMainCamera();
+    void ToggleCameras();
+
+    // Scenery: a toggle with a state flips it, then applies it, so its first press hides.
+    void ToggleParticleSystems();
+    void ToggleWind();
+    void ToggleArenaSurface();
+    void ToggleArenaObject();
+    void ToggleAnimators();
+    void TogglePlayerObjects();
+    void ToggleMovement();
+    void ToggleSyncTransform();
+    void ToggleAbilitiesBehaviour();
+    void ToggleAmbient();
+    void ToggleRunes();
+    void ToggleManaspheres();
+    void TurnOffAbilities();
+    void EnableDisableBlizzardVisual();
+    void TogglePlayerMeshes();
+    void TogglePlayerEffects();
+
+    // HUD.
+    void ToggleHUD();
+    void ResetDistance();
+    // The next body skin of the registry on the local avatar, from the first again after the last.
+    void ChangePlayerModel(int index);
+
+    // Quality and video.
+    void ParametersHigh();
+    void ParametersMedium();
+    void ParametersLow();
+    void RecordVideo();
+    void CompressVideo();
 
     // HUD and meters.
     void ShowFPS();
@@ -107,6 +186,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void PlaceCameraAtAngle();
     void AddModifierToSelf(const char* modifierId);
     void OnHexSystemToggled(bool on);
 
@@ -119,6 +199,27 @@ private:
     bool _autoPilotEnabled = false;
     bool _hexSubscribed = false;
     std::optional<float> _nextAbilityDefaultTime;
+    bool _cameraState = true;
+    bool _particleSystemState = true;
+    bool _windState = true;
+    bool _arenaFloorRenderState = true;
+    bool _arenaFloorActive = true;
+    bool _runeState = true;
+    bool _abilityStatus = true;
+    bool _ambientEnabled = true;
+    int _index = -1;
+    std::optional<std::vector<std::string>> _skins;
+    // The behaviour the panel last set, not the camera's current one.
+    CameraBehavior _cameraBehavior{};
+    // Found on first use and kept.
+    Engine::Ref<Engine::Camera> _mainCamera;
+    std::optional<std::vector<Engine::Ref<Engine::ParticleSystem>>> _particleSystems;
+    std::optional<std::vector<Engine::Ref<Engine::Camera>>> _cameras;
+    Engine::Ref<Engine::GameObject> _wind;
+    Engine::Ref<Engine::GameObject> _arenaFloor;
+    std::optional<std::vector<Engine::Ref<Engine::GameObject>>> _runes;
+    std::optional<std::vector<Engine::Ref<Engine::GameObject>>> _manaspheres;
+    std::optional<std::vector<Engine::Ref<Engine::GameObject>>> _abilities;
 };
 
 } // namespace VT

@@ -5,18 +5,35 @@
 #include "devtools/loggers/BarGraph.h"
 #include "devtools/loggers/Loggers.h"
 #include "devtools/loggers/Ping.h"
+#include "devtools/match/AutoPilot.h"
+#include "devtools/match/BotTools.h"
 #include "devtools/match/Cheats.h"
+#include "devtools/match/DisplayAids.h"
+#include "devtools/match/GameSessionTimerCheat.h"
+#include "devtools/match/HUDCustomSetting.h"
 #include "devtools/match/PlayerCheats.h"
 #include "devtools/options/DebugPanelOptions.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "match/flow/InterfaceSwitching.h"
+#include "match/flow/chat/ChatHud.h"
+#include "match/hud/bars/PlayerBarController.h"
+#include "match/hud/bars/PlayerBars.h"
+#include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/overlays/SmallWidgets.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/SessionServices.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -49,6 +66,126 @@ void DeveloperMatch::AddApplicationParts(Engine::GameObject& root) {
     root.AddComponent<DebugPanelCheatsHelper>();
 }
 
+namespace {
+
+Engine::Text& Label(const char* name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    return *object.AddComponent<Engine::Text>();
+}
+
+} // namespace
+
+Engine::GameObject& DeveloperMatch::BuildAutoPilot(Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject("AutoPilot", &parent);
+    auto* pilot = object.AddComponent<AutoPilot>();
+    pilot->TypeLabel = &Label("Type", object.transform());
+    pilot->ValueLabel = &Label("Value", object.transform());
+    pilot->StartLabel = &Label("Start", object.transform());
+    // Shown by the panel's autopilot button.
+    object.SetActive(false);
+    return object;
+}
+
+void DeveloperMatch::BuildBotTools(Engine::Transform& parent) {
+    // The card picker lies over the HUD, whose canvas it fills when opened.
+    auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true);
+    Engine::GameObject& picker = Engine::CreateUIObject("BotAbilitiesSelector", hud ? &hud->transform() : &parent);
+    auto* selector = picker.AddComponent<BotAbilitiesSelector>();
+    Engine::GameObject& deck = Engine::CreateUIObject("Deck", &picker.transform());
+    for (std::size_t slot = 0; slot < BotAbilitiesSelector::DeckSize; ++slot) {
+        Engine::GameObject& button = Engine::CreateUIObject("Slot" + std::to_string(slot), &deck.transform());
+        selector->DeckButtons.emplace_back(button.AddComponent<Engine::Image>());
+        button.AddComponent<Engine::Button>();
+    }
+    Engine::GameObject& cards = Engine::CreateUIObject("Cards", &picker.transform());
+    selector->CardsRoot = &cards.transform();
+    Engine::ObjectTemplates::Register(BotCardTemplate, [](Engine::GameObject& card) {
+        card.AddComponent<Engine::RectTransform>();
+        card.AddComponent<Engine::Image>();
+        card.AddComponent<Engine::Button>();
+    });
+    selector->CardTemplate = Engine::Object::Instantiate(BotCardTemplate, &cards.transform());
+    picker.SetActive(false);
+
+    // The places come from a benchmark scene; the battle scene has none.
+    Engine::GameObject& bots = Engine::GameObject::Create("BotTools");
+    bots.transform().SetParent(&parent, false);
+    bots.AddComponent<BenchmarkBotSpawner>();
+    bots.AddComponent<BotStatMonitor>();
+    Engine::GameObject& points = Engine::GameObject::Create("BotPoints");
+    points.transform().SetParent(&bots.transform(), false);
+    points.AddComponent<DisplayBotPointsCheat>()->PointsLabel = points.AddComponent<Engine::Text>();
+}
+
+namespace {
+
+Hud::OnDragEvent& Handle(const char* name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    object.AddComponent<Engine::Image>();
+    return *object.AddComponent<Hud::OnDragEvent>();
+}
+
+Engine::InputField& Field(const std::string& name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    auto* field = object.AddComponent<Engine::InputField>();
+    field->setTextComponent(object.AddComponent<Engine::Text>());
+    return *field;
+}
+
+Engine::Slider& Slider(const char* name, Engine::Transform& parent, float min, float max) {
+    auto* slider = Engine::CreateUIObject(name, &parent).AddComponent<Engine::Slider>();
+    slider->setMinValue(min);
+    slider->setMaxValue(max);
+    return *slider;
+}
+
+} // namespace
+
+void DeveloperMatch::BuildHudTools(Engine::Transform& parent) {
+    auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true);
+    Engine::Transform& over = hud ? hud->transform() : parent;
+    Engine::GameObject& object = Engine::CreateUIObject("HUDCustomSetting", &over);
+    object.SetActive(false);
+    auto* editor = object.AddComponent<HUDCustomSetting>();
+    Engine::GameObject& enable = Engine::CreateUIObject("Enable", &object.transform());
+    editor->_buttonEnableImage = enable.AddComponent<Engine::Image>();
+    Label("Text", enable.transform());
+    editor->_selectedElementNameText = &Label("SelectedElement", object.transform());
+    editor->_scaleInputField = &Field("Scale", object.transform());
+    editor->_scaleSlider = &Slider("ScaleSlider", object.transform(), 0.1F, 3.0F);
+    editor->_fieldsAlphaSlider = &Slider("FieldsAlpha", object.transform(), 0.0F, 1.0F);
+    editor->_frame = Engine::CreateUIObject("Frame", &object.transform()).GetComponent<Engine::RectTransform>();
+    editor->_frameWidthInputField = &Field("FrameWidth", object.transform());
+    editor->_frameHeightInputField = &Field("FrameHeight", object.transform());
+    editor->_abilitiesMover = &Handle("AbilitiesMover", object.transform());
+    editor->_manabarMover = &Handle("ManabarMover", object.transform());
+    editor->_movementMover = &Handle("MovementMover", object.transform());
+    editor->_chatButtonMover = &Handle("ChatButtonMover", object.transform());
+    editor->_cancelButtonMover = &Handle("CancelButtonMover", object.transform());
+    editor->_abilitiesHolder = Engine::GameObject::Find(Hud::AbilitiesPanelName);
+    editor->_manabarHolder = Engine::GameObject::Find(Hud::ManaBarName);
+    editor->_movementHolder = Engine::GameObject::Find(Hud::MovementStickName);
+    editor->_chatButton = Engine::GameObject::Find(Chat::ChatName);
+    editor->_cancelButton = Engine::GameObject::Find(Hud::CancelAreaName);
+
+    Engine::GameObject& aids = Engine::CreateUIObject("DisplayAids", &parent);
+    auto* nicknames = aids.AddComponent<NicknamesController>();
+    for (int slot = 0; slot < NicknameSlots; ++slot) {
+        for (auto* side : {&nicknames->_nicknamesTeam1, &nicknames->_nicknamesTeam2}) {
+            Engine::InputField& field = Field("Nickname" + std::to_string(side == &nicknames->_nicknamesTeam1 ? 1 : 2) +
+                                                  "_" + std::to_string(slot),
+                                              aids.transform());
+            field.gameObject().SetActive(false);
+            side->emplace_back(&field);
+        }
+    }
+    auto* quality = aids.AddComponent<QualityLevelDisplay>();
+    quality->Label = &Label("QualityLevel", aids.transform());
+    quality->Cheats = &parent.gameObject();
+    aids.AddComponent<ScreenDebugInfo>()->Label = &Label("ScreenInfo", aids.transform());
+    aids.AddComponent<SyncTransformDebug>();
+}
+
 Cheats& DeveloperMatch::BuildCheatsPanel() {
     Engine::GameObject& root = Engine::GameObject::Create("Cheats");
     auto* panel = root.AddComponent<Cheats>();
@@ -65,13 +202,29 @@ Cheats& DeveloperMatch::BuildCheatsPanel() {
     panel->NextNoCDLabel = child("NextNoCDLabel").AddComponent<Engine::Text>();
     panel->AutoPilotLabel = child("AutoPilotLabel").AddComponent<Engine::Text>();
     panel->JoystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>();
+    panel->PlayerBars = Engine::Object::FindObjectOfType<Hud::PlayerBarController>(true);
+    if (auto* distance = Engine::Object::FindObjectOfType<Hud::DistanceMeter>(true)) {
+        panel->DistanceDisplay = &distance->gameObject();
+    }
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        panel->HudCanvases.emplace_back(hud->GetComponent<Engine::Canvas>());
+    }
     Engine::GameObject& ping = child("Ping");
     ping.AddComponent<Engine::RectTransform>();
     ping.AddComponent<BarGraph>();
     ping.AddComponent<Ping>();
     panel->PingDisplay = &ping;
+    panel->AutoPilotPanel = &BuildAutoPilot(root.transform());
+    BuildBotTools(root.transform());
+    BuildHudTools(root.transform());
+    auto* timer = child("SessionTimer").AddComponent<GameSessionTimerCheat>();
+    timer->Label = timer->gameObject().AddComponent<Engine::Text>();
     // The buttons' object stays hidden until the scene shows the panel.
-    child("Buttons").AddComponent<Cheat>();
+    Engine::GameObject& buttons = child("Buttons");
+    buttons.AddComponent<Cheat>();
+    buttons.AddComponent<GameSessionTimeChanger>();
+    buttons.AddComponent<SpellSet>();
+    buttons.AddComponent<AbilitiesChanger>();
     return *panel;
 }
 

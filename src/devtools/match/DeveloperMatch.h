@@ -5,7 +5,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class Transform;
+} // namespace Engine
 
 namespace VT {
 class Cheats;
@@ -20,6 +21,7 @@ namespace VT::DevTools {
 class DeveloperMatch {
 public:
     static constexpr const char* AllowCommandsSetting = "VT_DEV_ALLOW_COMMANDS";
+    static constexpr const char* BotCardTemplate = "Prefabs/Cheats/BotCardButton";
 
     // Whether the environment asks for remote developer commands: exactly "1".
     static bool AllowCommandsRequested();
@@ -32,6 +34,13 @@ public:
     static void AddToScene();
     // On a device: the match cheat panel with its frame-rate meter and labels, over the scene's HUD.
     static Cheats& BuildCheatsPanel();
+    // The panel's autopilot, hidden, under the parent.
+    static Engine::GameObject& BuildAutoPilot(Engine::Transform& parent);
+    // The bots' card picker over the HUD, hidden, and the bot tools under the parent.
+    static void BuildBotTools(Engine::Transform& parent);
+    // The HUD editor over the HUD, hidden, and the display aids under the parent.
+    static void BuildHudTools(Engine::Transform& parent);
+    static constexpr int NicknameSlots = 3;
 };
 
 } // namespace VT::DevTools

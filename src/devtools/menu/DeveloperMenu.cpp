@@ -1,9 +1,14 @@
 #include "devtools/menu/DeveloperMenu.h"
 
+#include "devtools/loggers/Loggers.h"
 #include "devtools/menu/CheatEnabler.h"
+#include "devtools/menu/ChestStatistics.h"
+#include "devtools/menu/TestHarnesses.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 
 #include <utility>
 
@@ -23,6 +28,18 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     Engine::GameObject& controls = Engine::GameObject::Create(ControlsName);
     controls.transform().SetParent(&menuCanvas.transform(), false);
     controls.SetActive(false);
+    controls.AddComponent<RescaleMessageSimulator>();
+    // Beside the controls: the loop runs only while its switch is on, whether the controls show or not.
+    menuCanvas.AddComponent<TeamBattlesTest>();
+    controls.AddComponent<InverseTransformPointTest>();
+    Engine::GameObject& chests = Engine::GameObject::Create("ChestStatistics");
+    chests.transform().SetParent(&controls.transform(), false);
+    auto* statistics = chests.AddComponent<View::ChestStatistics>();
+    statistics->Overlay = chests.AddComponent<Engine::Text>();
+    Engine::GameObject& input = Engine::GameObject::Create("ChestOffset");
+    input.transform().SetParent(&chests.transform(), false);
+    statistics->Input = input.AddComponent<Engine::InputField>();
+    QuestLogger::Install();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
         if (Engine::GameObject* shown = target.Get()) {

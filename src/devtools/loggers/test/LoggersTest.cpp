@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/quests/DailyQuestTriggerSystem.h"
 #include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
@@ -218,6 +219,25 @@ TEST_F(LoggersTest, TheCheatMarkerKeepsItsObjectHidden) {
     buttons.SetActive(true);
     Advance(0.1);
     EXPECT_FALSE(buttons.activeSelf()) << "hidden again in the frame it was found shown";
+}
+
+TEST_F(LoggersTest, QuestLinesLiveFiveSecondsOldestFirstAndKeepArrivingWhileSwitchedOff) {
+    QuestLogger& logger = QuestLogger::Install();
+    EXPECT_EQ(&QuestLogger::Install(), &logger) << "one instance";
+    logger.Enable();
+    logger.Disable();
+    logger.Enable(); // subscribed once, whatever the switching
+    MainMenu::DailyQuestTriggerSystem::OnQuestTrigger().Invoke("q1", 2, 5);
+    Advance(2.5);
+    MainMenu::DailyQuestTriggerSystem::OnQuestTrigger().Invoke("q2", 1, 3);
+    EXPECT_EQ(Lines(logger), (std::vector<std::string>{"QuestId: q1. Progress: 2/5", "QuestId: q2. Progress: 1/3"}));
+    EXPECT_EQ(logger._panelTextBackGround->text(), "<mark=#000000FF>" + logger.Text() + "</mark>");
+    Advance(3.0);
+    EXPECT_EQ(Lines(logger), (std::vector<std::string>{"QuestId: q2. Progress: 1/3"})) << "the first goes first";
+    logger.Disable();
+    EXPECT_TRUE(logger.Text().empty());
+    MainMenu::DailyQuestTriggerSystem::OnQuestTrigger().Invoke("q3", 1, 1);
+    EXPECT_EQ(Lines(logger), (std::vector<std::string>{"QuestId: q3. Progress: 1/1"})) << "still subscribed";
 }
 
 } // namespace

@@ -2,14 +2,35 @@
 // allows developer commands, and a client whose panel's buttons are pressed; what the panel shows and what the
 // server then holds are asserted.
 
+#include "app/settings/GlobalSettings.h"
 #include "core/scene/FPSMeter.h"
+#include "data/meta/SkinServerData.h"
+#include "data/registry/RegistryData.h"
+#include "devtools/match/AutoPilot.h"
+#include "devtools/match/BotTools.h"
 #include "devtools/match/Cheats.h"
 #include "devtools/match/DeveloperMatch.h"
+#include "devtools/match/DisplayAids.h"
+#include "devtools/match/GameSessionTimerCheat.h"
+#include "devtools/match/HUDCustomSetting.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/QualitySettings.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/hud/bars/DeveloperInfo.h"
 #include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/overlays/SmallWidgets.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -21,7 +42,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -204,6 +227,488 @@ TEST_F(CheatsPanelTest, TheAIToggleOfAHostsPanelSwitchesTheBotsAIOffFirstAndOnAg
         Step(3);
         EXPECT_EQ(minds(), std::vector<bool>{on});
     }
+}
+
+void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3F);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3F);
+    EXPECT_NEAR(actual.z, expected.z, 1e-3F);
+}
+
+TEST_F(CheatsPanelTest, ThePitchButtonsPlaceTheMatchCameraAndTheFreeButtonsMoveItsStillOffset) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        CameraOperator* camera = CameraOperator::Instance();
+        ASSERT_NE(camera, nullptr) << "the device's match camera";
+        if (!GlobalSettings::Instance()) {
+            GlobalSettings::Assemble(Engine::GameObject::Create("GlobalSettings"));
+        }
+        GlobalSettings* settings = GlobalSettings::Instance();
+        ASSERT_NE(settings, nullptr);
+        settings->GameSettings().CameraShufl(true);
+        camera->StillOffset = {3, 3, 3};
+        panel.CamDefault();
+        ExpectNear(camera->StillOffset, Engine::Vector3::zero);
+        ExpectNear(camera->Offset, {0.0F, 14.36F, -8.8968F});
+        EXPECT_NEAR(camera->transform().eulerAngles().x, 56.0F, 1e-3F);
+        EXPECT_TRUE(settings->GameSettings().CameraShufl()) << "the default leaves the shuffle switch";
+
+        panel.CamAngleAdd();
+        EXPECT_EQ(panel.angle, 57.0F);
+        ExpectNear(camera->Offset, {0.0F, 14.5132F, -8.6652F});
+        EXPECT_NEAR(camera->transform().eulerAngles().x, 57.0F, 1e-3F);
+        EXPECT_NEAR(camera->transform().eulerAngles().y, 0.0F, 1e-3F);
+        EXPECT_FALSE(settings->GameSettings().CameraShufl());
+        panel.CamAngleRemove();
+        panel.CamAngleRemove();
+        EXPECT_EQ(panel.angle, 55.0F);
+        panel.CamDefault();
+        EXPECT_EQ(panel.angle, Cheats::DefaultAngle);
+
+        // From the default pitch, whose offset has z / y = -0.61955.
+        const std::vector<std::pair<std::function<void(Cheats&)>, Engine::Vector3>> moves = {
+            {[](Cheats& c) { c.CamUp(); }, {0.0F, -0.5F, 0.309776F}},
+            {[](Cheats& c) { c.CamDown(); }, {0.0F, 0.5F, -0.309776F}},
+            {[](Cheats& c) { c.CamLeft(); }, {-0.5F, 0.0F, 0.0F}},
+            {[](Cheats& c) { c.CamRight(); }, {0.5F, 0.0F, 0.0F}},
+            {[](Cheats& c) { c.CamForward(); }, {0.0F, 0.0F, 0.5F}},
+            {[](Cheats& c) { c.CamBackward(); }, {0.0F, 0.0F, -0.5F}},
+        };
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE(i);
+            panel.CamDefault();
+            moves[i].first(panel);
+            ExpectNear(camera->StillOffset, moves[i].second);
+            moves[i].first(panel);
+            ExpectNear(camera->StillOffset, moves[i].second * 2.0F);
+        }
+
+        Engine::Camera* lens = camera->GetComponent<Engine::Camera>();
+        lens->setFieldOfView(40.0F);
+        panel.FOVUp();
+        EXPECT_EQ(lens->fieldOfView(), 41.0F);
+        panel.FOVDown();
+        panel.FOVDown();
+        EXPECT_EQ(lens->fieldOfView(), 39.0F);
+        panel.FOVDefault();
+        EXPECT_EQ(lens->fieldOfView(), Cheats::DefaultFieldOfView);
+    });
+}
+
+TEST_F(CheatsPanelTest, CameraSwitchesFlipWhatThePanelLastSetAndTheFirstPressTurnsOff) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        CameraOperator* camera = CameraOperator::Instance();
+        ASSERT_NE(camera, nullptr);
+        for (const CameraBehavior expected : {CameraBehavior::Spectator, CameraBehavior::Default}) {
+            panel.ToggleCameraBehaviour();
+            EXPECT_EQ(camera->cameraBehavior(), expected);
+        }
+        Engine::Camera* lens = camera->GetComponent<Engine::Camera>();
+        panel.ToggleMainCamera();
+        EXPECT_FALSE(lens->enabled()) << "the match camera is the main one";
+        panel.ToggleMainCamera();
+        EXPECT_TRUE(lens->enabled());
+
+        Engine::Camera* other = Engine::GameObject::Create("OtherCamera").AddComponent<Engine::Camera>();
+        for (const bool on : {false, true}) {
+            panel.ToggleCameras();
+            EXPECT_EQ(lens->enabled(), on);
+            EXPECT_EQ(other->enabled(), on);
+        }
+    });
+}
+
+TEST_F(CheatsPanelTest, TheArenaFloorsRendererAndObjectKeepSeparateStates) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        Engine::GameObject& floor = Engine::GameObject::Create(Cheats::ArenaFloorName);
+        auto* renderer = floor.AddComponent<Engine::MeshRenderer>();
+        Engine::GameObject& wind = Engine::GameObject::Create(Cheats::WindObjectName);
+        panel.ToggleArenaSurface();
+        panel.ToggleArenaObject();
+        EXPECT_FALSE(floor.activeSelf());
+        panel.ToggleArenaObject();
+        EXPECT_TRUE(floor.activeSelf());
+        EXPECT_FALSE(renderer->enabled()) << "hidden until the surface is pressed again";
+        panel.ToggleArenaSurface();
+        EXPECT_TRUE(renderer->enabled());
+
+        panel.ToggleWind();
+        EXPECT_FALSE(wind.activeSelf());
+        panel.ToggleParticleSystems();
+        EXPECT_FALSE(wind.activeSelf()) << "the particle toggle's own first press hides the wind too";
+        panel.ToggleWind();
+        EXPECT_TRUE(wind.activeSelf());
+    });
+}
+
+TEST_F(CheatsPanelTest, PlayerTogglesFlipEveryPlayerOfTheSession) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        std::vector<Player*> players;
+        for (SessionAvatar* avatar : GameSession::Instance()->SessionPlayers().AllPlayers()) {
+            players.push_back(dynamic_cast<Player*>(avatar));
+        }
+        ASSERT_EQ(players.size(), 2U) << "the client and the bot";
+        for (const bool on : {false, true}) {
+            panel.ToggleSyncTransform();
+            panel.ToggleAbilitiesBehaviour();
+            panel.TogglePlayerObjects();
+            for (Player* player : players) {
+                EXPECT_EQ(player->SyncTransform->enabled(), on);
+                EXPECT_EQ(player->AbilitiesBehaviour->enabled(), on);
+                EXPECT_EQ(player->gameObject().activeSelf(), on);
+            }
+        }
+    });
+}
+
+TEST_F(CheatsPanelTest, QualityButtonsSetTheirLevelsAndTheTimerShowsWholeSecondsLeft) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        panel.HighLevel = 5;
+        panel.MediumLevel = 4;
+        panel.LowLevel = 3;
+        const std::vector<std::pair<void (Cheats::*)(), int>> levels = {
+            {&Cheats::ParametersLow, 3}, {&Cheats::ParametersHigh, 5}, {&Cheats::ParametersMedium, 4}};
+        for (const auto& [button, level] : levels) {
+            (panel.*button)();
+            EXPECT_EQ(Engine::QualitySettings::GetQualityLevel(), level);
+        }
+    });
+    On(*server, [] { GameSession::Instance()->RemainGameDuration = 12.9F; });
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            return On(*client, [] {
+                auto* timer = Engine::Object::FindObjectOfType<GameSessionTimerCheat>();
+                return timer && timer->Label->text() == "12s";
+            });
+        },
+        200))
+        << "refreshed once a second on the panel of the device";
+    for (const auto& [left, shown] :
+         std::vector<std::pair<float, std::string>>{{13.0F, "13s"}, {12.999F, "12s"}, {0.5F, "0s"}, {0.0F, "0s"}}) {
+        EXPECT_EQ(GameSessionTimerCheat::Format(left), shown);
+    }
+}
+
+TEST_F(CheatsPanelTest, TheModelButtonWalksTheBodySkinsInRegistryOrderAndStartsAgainAfterTheLast) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        std::vector<std::string> bodies;
+        for (const auto& skin : RegistryData::GetDataList<DataContainers::Customization::SkinServerData>()) {
+            if (skin->Slot == DataContainers::Customization::SlotType::Body) {
+                bodies.push_back(skin->Id);
+            }
+        }
+        ASSERT_GE(bodies.size(), 2U) << "the built-in skins";
+        Cheats& panel = *Cheats::Instance();
+        ARendererManager& model = *Player::My()->RendererManager;
+        for (std::size_t press = 0; press <= bodies.size(); ++press) {
+            panel.ChangePlayerModel(7);
+            EXPECT_EQ(model.CurrentBody(), bodies[press % bodies.size()]) << "press " << press;
+        }
+    });
+}
+
+TEST_F(CheatsPanelTest, TheHudToggleFlipsTheHudsCanvasesAndGroupsAndTheDistanceResetsToZero) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        Cheats& panel = *Cheats::Instance();
+        ASSERT_EQ(panel.HudCanvases.size(), 1U) << "the match HUD's canvas";
+        Engine::Canvas& canvas = *panel.HudCanvases.front();
+        Engine::CanvasGroup* faded = Engine::GameObject::Create("Faded").AddComponent<Engine::CanvasGroup>();
+        Engine::CanvasGroup* shown = Engine::GameObject::Create("Shown").AddComponent<Engine::CanvasGroup>();
+        faded->setAlpha(0.49F);
+        shown->setAlpha(0.5F);
+        panel.HudCanvasGroups = {faded, shown};
+        Engine::Text* info = Engine::GameObject::Create(Cheats::TestersInfoName).AddComponent<Engine::Text>();
+        panel.ToggleHUD();
+        EXPECT_FALSE(canvas.enabled());
+        EXPECT_FALSE(info->enabled());
+        EXPECT_EQ(faded->alpha(), 1.0F) << "below one half shows";
+        EXPECT_EQ(shown->alpha(), 0.0F);
+        panel.ToggleHUD();
+        EXPECT_TRUE(canvas.enabled());
+        EXPECT_TRUE(info->enabled());
+        EXPECT_EQ(faded->alpha(), 0.0F);
+        EXPECT_EQ(shown->alpha(), 1.0F);
+
+        ASSERT_NE(panel.DistanceDisplay.Get(), nullptr) << "the HUD's distance meter";
+        EXPECT_FALSE(panel.DistanceDisplay->activeSelf()) << "hidden when the panel starts";
+        panel.ShowDistance();
+        EXPECT_TRUE(panel.DistanceDisplay->activeSelf());
+        panel.ResetDistance();
+        EXPECT_EQ(panel.DistanceDisplay->GetComponent<Hud::DistanceMeter>()->Distance(), 0.0F);
+        EXPECT_EQ(panel.DistanceDisplay->GetComponent<Engine::Text>()->text(), "Dist = 0");
+    });
+}
+
+// The panel's autopilot, shown by its button and bound to the avatar.
+AutoPilot& ShownAutoPilot(CheatsPanelTest& test) {
+    test.On(*test.client, [] { Cheats::Instance()->AutoPilotEnableDisable(); });
+    test.Step(2);
+    return *test.On(*test.client, [] { return Cheats::Instance()->AutoPilotPanel->GetComponent<AutoPilot>(); });
+}
+
+TEST_F(CheatsPanelTest, TheAutopilotPatrolsWholeUnitsAndStopsAForwardRunAtItsDistance) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    AutoPilot& pilot = ShownAutoPilot(*this);
+    On(*client, [&] {
+        pilot.ChangeType();
+        ASSERT_EQ(pilot.CurrentType(), AutoPilot::Type::Patrol);
+        EXPECT_EQ(pilot.TypeLabel->text(), "\u2195");
+        pilot.ChangeValue(0.4F);
+        pilot.OnClickStart();
+        EXPECT_EQ(pilot.Value(), 1.0F) << "a patrol runs at least one unit";
+        EXPECT_EQ(pilot.ValueLabel->text(), "1");
+        EXPECT_EQ(pilot.StartLabel->text(), "stop");
+        const Engine::Vector3 out = pilot.Direction();
+        for (const auto& [run, heading] :
+             std::vector<std::pair<int, Engine::Vector3>>{{3, out}, {1, -out}, {3, -out}, {1, out}}) {
+            for (int step = 0; step < run; ++step) {
+                pilot.Advance(0.25F, 1.0F);
+            }
+            ExpectNear(pilot.Direction(), heading);
+        }
+        pilot.OnClickStart();
+
+        // Back to forward, whose run of 5 ends by itself at 5 units.
+        for (int i = 0; i < 3; ++i) {
+            pilot.ChangeType();
+        }
+        EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward);
+        EXPECT_EQ(pilot.TypeLabel->text(), "\u2193");
+        EXPECT_EQ(pilot.Value(), AutoPilot::DefaultTypeValue);
+        pilot.ChangeValue(5.0F);
+        pilot.OnClickStart();
+        for (int step = 0; step < 4; ++step) {
+            pilot.Advance(1.0F, 1.0F);
+        }
+        pilot.Advance(0.99F, 1.0F);
+        EXPECT_TRUE(pilot.IsStarted()) << "4.99 units";
+        pilot.Advance(0.01F, 1.0F);
+        EXPECT_FALSE(pilot.IsStarted());
+        EXPECT_EQ(pilot.StartLabel->text(), "start");
+
+        pilot.ChangeValue(0.0F);
+        pilot.OnClickStart();
+        for (int step = 0; step < 100; ++step) {
+            pilot.Advance(1.0F, 1.0F);
+        }
+        EXPECT_TRUE(pilot.IsStarted()) << "a forward run of 0 goes on until stopped";
+        pilot.OnClickStart();
+        EXPECT_FALSE(pilot.IsStarted());
+    });
+}
+
+TEST_F(CheatsPanelTest, TheAutopilotsValueStepsAndCirclesStartAlongTheAvatarsForward) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    AutoPilot& pilot = ShownAutoPilot(*this);
+    On(*client, [&] {
+        for (const auto& [from, up, to] : std::vector<std::tuple<float, bool, float>>{
+                 {0.0F, false, 0.0F}, {1.0F, false, 0.0F}, {0.4F, false, -0.6F}, {0.0F, true, 1.0F}}) {
+            pilot.ChangeValue(from);
+            pilot.ChangeValue(up);
+            EXPECT_NEAR(pilot.Value(), to, 1e-6F) << from << (up ? " up" : " down");
+        }
+        const Engine::Vector3 forward = Player::My()->PlayerModelMover->transform().forward();
+        for (const auto type : {AutoPilot::Type::Clockwise, AutoPilot::Type::CounterClockwise}) {
+            while (pilot.CurrentType() != type) {
+                pilot.ChangeType();
+            }
+            pilot.OnClickStart();
+            EXPECT_GE(pilot.Progress(), 0.0F);
+            EXPECT_LT(pilot.Progress(), 2.0F * Engine::Mathf::PI);
+            pilot.Advance(0.0F, 1.0F);
+            ExpectNear(pilot.Direction(), Engine::Vector3(forward.x, 0.0F, forward.z).normalized());
+            const float heading = pilot.Progress();
+            pilot.Advance(3.0F, 1.0F);
+            EXPECT_NEAR(pilot.Progress() - heading, type == AutoPilot::Type::Clockwise ? -1.0F : 1.0F, 1e-4F)
+                << "a unit of arc on the radius of 3";
+            pilot.OnClickStart();
+        }
+        EXPECT_EQ(pilot.TypeLabel->text(), "\u21ba");
+        pilot.ChangeType();
+        EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward);
+        EXPECT_EQ(pilot.Value(), AutoPilot::DefaultTypeValue);
+    });
+    // Run by the physics steps of the scene, the avatar walks.
+    const Engine::Vector3 before = On(*client, [] { return Player::My()->transform().position(); });
+    On(*client, [&] {
+        pilot.ChangeValue(0.0F);
+        pilot.OnClickStart();
+    });
+    Step(30);
+    const Engine::Vector3 after = On(*client, [] { return Player::My()->transform().position(); });
+    EXPECT_GT(Engine::Vector3::Distance(before, after), 0.5F);
+    On(*client, [&] {
+        Cheats::Instance()->AutoPilotEnableDisable();
+        EXPECT_EQ(pilot.CurrentType(), AutoPilot::Type::Forward) << "hiding the panel resets the mode";
+        EXPECT_EQ(pilot.Value(), 0.0F);
+    });
+}
+
+TEST_F(CheatsPanelTest, TheBotCardPickerFillsTheSelectedSlotAndClosesWhenNoSlotOrEverySlotIsEmpty) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    On(*client, [] {
+        auto* selector = Engine::Object::FindObjectOfType<BotAbilitiesSelector>(true);
+        ASSERT_NE(selector, nullptr) << "over the device's HUD";
+        selector->Open();
+    });
+    Step(2);
+    On(*client, [] {
+        auto& selector = *Engine::Object::FindObjectOfType<BotAbilitiesSelector>(true);
+        EXPECT_EQ(selector.SelectedIds, std::vector<std::string>(BotAbilitiesSelector::DefaultIds.begin(),
+                                                                 BotAbilitiesSelector::DefaultIds.end()));
+        EXPECT_FALSE(selector.CardTemplate->activeSelf());
+        std::vector<Engine::Button*> cards;
+        for (Engine::Button* button : selector.CardsRoot->GetComponentsInChildren<Engine::Button>()) {
+            cards.push_back(button);
+        }
+        ASSERT_GE(cards.size(), 2U);
+        EXPECT_TRUE(BotAbilitiesSelector::NotAvaible("no-such-card"));
+
+        cards[1]->Press();
+        EXPECT_EQ(selector.SelectedIds[2], std::string(BotAbilitiesSelector::DefaultIds[2])) << "no slot selected";
+        selector.DeckButtons[2]->GetComponent<Engine::Button>()->Press();
+        EXPECT_EQ(selector.SelectedIndex(), 2);
+        cards[1]->Press();
+        EXPECT_EQ(selector.SelectedIds[2], std::string(BotAbilitiesSelector::DefaultIds[1])) << "the second card";
+        EXPECT_EQ(selector.DeckButtons[2]->sprite(), cards[1]->GetComponent<Engine::Image>()->sprite());
+
+        for (const auto& [empty, stays] :
+             std::vector<std::pair<std::size_t, bool>>{{0, false}, {1, true}, {5, true}, {6, false}}) {
+            selector.Open();
+            EXPECT_EQ(selector.SelectedIndex(), -1);
+            for (std::size_t slot = 0; slot < selector.SelectedIds.size(); ++slot) {
+                selector.SelectedIds[slot] = slot < empty ? "" : "200002";
+            }
+            selector.Close();
+            EXPECT_EQ(selector.gameObject().activeSelf(), stays) << empty << " empty";
+        }
+    });
+}
+
+// The HUD editor of the device's scene, opened.
+HUDCustomSetting& OpenedHudEditor(CheatsPanelTest& test) {
+    test.On(*test.client,
+            [] { Engine::Object::FindObjectOfType<HUDCustomSetting>(true)->gameObject().SetActive(true); });
+    test.Step(2);
+    return *test.On(*test.client, [] { return Engine::Object::FindObjectOfType<HUDCustomSetting>(); });
+}
+
+TEST_F(CheatsPanelTest, TheHudEditorSelectsAnElementByItsHandleAndDragsBoth) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    HUDCustomSetting& editor = OpenedHudEditor(*this);
+    On(*client, [&] {
+        Engine::GameObject* chat = editor._chatButton.Get();
+        ASSERT_NE(chat, nullptr) << "the HUD's chat button";
+        chat->transform().setLocalScale({1.5F, 1.5F, 1.5F});
+        Hud::OnDragEvent& handle = *editor._chatButtonMover;
+        Engine::PointerEventData press;
+        press.pressPosition = {100, 100};
+        press.position = press.pressPosition;
+        handle.OnPointerDown(press);
+        EXPECT_EQ(editor._selectedElementNameText->text(), "Chat button");
+        EXPECT_EQ(editor.MovingObject(), chat);
+        EXPECT_EQ(editor._scaleInputField->text(), "1.5");
+        EXPECT_EQ(editor._scaleSlider->value(), 1.5F);
+        const Engine::Vector3 start = handle.transform().localPosition();
+        press.position = {110, 100};
+        handle.OnDrag(press);
+        ExpectNear(handle.transform().localPosition(), start + Engine::Vector3(10, 0, 0));
+        ExpectNear(chat->transform().localPosition(), start + Engine::Vector3(10, 0, 0));
+        EXPECT_EQ(handle.GetComponent<Engine::Image>()->color().r, editor._selectedMoverColor.r);
+
+        editor.SetFieldsAlpha(0.6F);
+        editor._manabarMover->OnPointerDown(press);
+        EXPECT_EQ(editor._selectedElementNameText->text(), "Manabar");
+        const Engine::Color back = handle.GetComponent<Engine::Image>()->color();
+        EXPECT_EQ(back.r, editor._defaultMoverColor.r);
+        EXPECT_EQ(back.b, editor._defaultMoverColor.b);
+        EXPECT_FLOAT_EQ(back.a, 0.6F) << "the previous handle keeps the current alpha";
+
+        Engine::GameObject& manabar = *editor.MovingObject();
+        editor.EnableObject();
+        EXPECT_FALSE(manabar.activeSelf());
+        EXPECT_EQ(editor._buttonEnableImage->GetComponentInChildren<Engine::Text>(true)->text(), "Enable");
+        editor.EnableObject();
+        EXPECT_TRUE(manabar.activeSelf());
+        editor.SetScaleObject(std::string("2"));
+        EXPECT_EQ(manabar.transform().localScale(), Engine::Vector3(2, 2, 2));
+        editor.SetScaleObject(std::string("big"));
+        EXPECT_EQ(manabar.transform().localScale(), Engine::Vector3(2, 2, 2)) << "not a number";
+    });
+}
+
+TEST_F(CheatsPanelTest, TheHudEditorsFrameTakesTheTypedAspectAtItsOwnHeightAndTheCancelButtonSwaps) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    HUDCustomSetting& editor = OpenedHudEditor(*this);
+    On(*client, [&] {
+        editor.GetComponent<Engine::RectTransform>()->setSizeDelta({2000, 900});
+        Engine::RectTransform& frame = *editor._frame;
+        frame.setSizeDelta({5, 5});
+        for (const auto& [width, height, size] :
+             std::vector<std::tuple<std::string, std::string, Engine::Vector2>>{{"16", "9", {1600, 900}},
+                                                                                {"4", "3", {1200, 900}},
+                                                                                {"16", "0", {1200, 900}},
+                                                                                {"x", "9", {1200, 900}}}) {
+            editor._frameWidthInputField->setText(width);
+            editor._frameHeightInputField->setText(height);
+            editor.SetFrameSize();
+            EXPECT_NEAR(frame.sizeDelta().x, size.x, 1e-2F) << width << ":" << height;
+            EXPECT_NEAR(frame.sizeDelta().y, size.y, 1e-2F) << width << ":" << height;
+        }
+
+        Engine::GameObject* phone = editor._cancelButton.Get();
+        ASSERT_NE(phone, nullptr) << "the HUD's cancel button";
+        Engine::GameObject& tablet = Engine::CreateUIObject("TabletCancel", phone->transform().parent());
+        tablet.SetActive(false);
+        editor._iPadCancelButton = &tablet;
+        for (Engine::GameObject* expected : {&tablet, phone}) {
+            editor.ChangeCancelButton();
+            EXPECT_EQ(editor.CurrentCancelButton(), expected);
+            EXPECT_TRUE(expected->activeSelf());
+            EXPECT_EQ(editor._selectedElementNameText->text(), "Cancel Button");
+        }
+        EXPECT_FALSE(tablet.activeSelf());
+    });
+}
+
+TEST_F(CheatsPanelTest, TheQualityLabelStaysAsSetUntilTheLevelFirstChanges) {
+    Play();
+    ASSERT_FALSE(HasFailure());
+    const auto label = [&] {
+        return On(*client, [] { return Engine::Object::FindObjectOfType<QualityLevelDisplay>()->Label->text(); });
+    };
+    On(*client, [] { Engine::Object::FindObjectOfType<QualityLevelDisplay>()->Label->setText("as set"); });
+    Step(100);
+    EXPECT_EQ(label(), "as set");
+    On(*client,
+       [] { Engine::QualitySettings::SetQualityLevel(Engine::QualitySettings::GetQualityLevel() == 2 ? 0 : 2); });
+    const std::string expected = On(*client, [] {
+        return Engine::QualitySettings::GetQualityLevel() == 2 ? "Quality Level: High" : "Quality Level: Low";
+    });
+    EXPECT_TRUE(StepUntil([&] { return label() == expected; }, 200));
 }
 
 } // namespace
