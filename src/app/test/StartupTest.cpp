@@ -55,6 +55,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
@@ -76,6 +77,7 @@
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
@@ -87,6 +89,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
+#include "menu/customization/podium/Mannekens.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -3351,6 +3354,42 @@ TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSl
     row[0] = "<none>";
     row[2] = "emote_001";
     EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
+}
+
+// The menu's hero stages on the client: nothing is built while their content is hidden; once the preview stage
+// shows, its hero wears the player's body on the body's rig with the menu's model, and its weapon figure a weapon.
+TEST_F(StartupTest, TheMenusPreviewStageBuildsTheWornBodyAndAWeaponOnceItShows) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_04_01_01"}, {"ItemId": "weapon_008"}],)"
+                 R"( "Customization": {"SkinId": "skin_04_01_01", "WeaponId": "weapon_008"})");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    using MainMenu::Podium::View::CharacterManneken;
+    using MainMenu::Podium::View::WeaponManneken;
+    const auto heroes = Engine::Object::FindObjectsOfType<CharacterManneken>(true);
+    ASSERT_EQ(heroes.size(), 4U) << "three on the squad stage, one on the preview stage";
+    CharacterManneken* preview = nullptr;
+    for (CharacterManneken* hero : heroes) {
+        EXPECT_FALSE(hero->gameObject().activeInHierarchy());
+        EXPECT_TRUE(hero->GetComponentsInChildren<Customization::Rig>(true).empty()) << "no rig before it shows";
+        if (hero->transform().parent()->parent()->gameObject().name() == "Preview") {
+            preview = hero;
+        }
+    }
+    ASSERT_NE(preview, nullptr);
+    auto* weapon = Engine::Object::FindObjectOfType<WeaponManneken>(true);
+    ASSERT_NE(weapon, nullptr);
+
+    preview->transform().parent()->gameObject().SetActive(true);
+    preview->SetContent("skin_04_01_01");
+    preview->SetContent("weapon_008");
+    weapon->SetContent("weapon_008");
+    EXPECT_EQ(preview->CurrentRigId(), "Female");
+    ASSERT_NE(preview->Body(), nullptr);
+    EXPECT_NE(preview->Body()->GetComponent<Engine::SkinnedMeshRenderer>()->rootBone(), nullptr);
+    ASSERT_NE(preview->Stuff(), nullptr);
+    EXPECT_EQ(preview->Stuff()->transform().childCount(), 1);
+    ASSERT_NE(weapon->Weapon(), nullptr);
+    EXPECT_NEAR(weapon->Weapon()->transform().localPosition().x, 0.29F, 1e-4F);
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

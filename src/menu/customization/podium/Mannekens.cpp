@@ -3,9 +3,11 @@
 #include "app/settings/GlobalGraphicsSettings.h"
 #include "app/settings/GlobalSettings.h"
 #include "core/util/KLogger.h"
+#include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
 #include "data/meta/MetaRegistryData.h"
 #include "data/meta/SkinServerData.h"
+#include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,6 +16,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
 #include "match/presentation/avatar/Rig.h"
 
@@ -24,6 +27,8 @@ using Customization::CharacterSkinBuilder;
 using Engine::Vector3;
 
 namespace {
+
+constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
 
 Vector3 BodyOffset(std::string_view characterId) {
     if (characterId == "skin_01_01") {
@@ -153,6 +158,17 @@ void ResetRootRotation(Engine::Transform* root) {
 
 } // namespace
 
+void EnsureSkinMetas() {
+    if (DataContainers::ComponentMetaHolder::Instance()) {
+        return;
+    }
+    Engine::GameObject& object = Engine::GameObject::Create("ComponentMetaHolder");
+    auto* holder = object.AddComponent<DataContainers::ComponentMetaHolder>();
+    holder->SetMetas(RegistryData::GetOrLoadArray<DC::ComponentMeta>(SkinComponents));
+    holder->Initialize();
+    Customization::AvatarModelTemplates::Register(*holder);
+}
+
 bool EffectsOn() {
     GlobalSettings* settings = GlobalSettings::Instance();
     const bool misc = settings ? settings->GraphicsSettings().MiscEffects() : true;
@@ -167,6 +183,7 @@ void CharacterManneken::Awake() {
         _rigHolder = &transform();
     }
     _animator = GetComponent<Engine::Animator>();
+    EnsureSkinMetas();
     const auto data = MetaRegistryData::CustomizationServerData();
     if (!data || !data->RigsAsset) {
         return;
@@ -386,6 +403,10 @@ WeaponManneken::WeaponManneken()
               {"weapon_024", {-0.13F, 0.0F, 0.0F}}, {"weapon_025", {0.18F, 0.0F, 0.0F}},
               {"weapon_031", {0.153F, 0.0F, 0.0F}}},
       _rotation{{"weapon_002", {0.0F, 0.0F, -90.0F}}, {"weapon_008", {0.0F, 0.0F, -90.0F}}} {}
+
+void WeaponManneken::Awake() {
+    EnsureSkinMetas();
+}
 
 void WeaponManneken::SetContent(std::string_view contentId) {
     const auto record = CharacterSkinBuilder::Record(contentId);

@@ -34,6 +34,9 @@ class VFXData;
 
 namespace VT::MainMenu::Podium::View {
 
+// The skins' component metas and the model templates they name, loaded by the first figure to wake in a world
+// that has none: the menu builds no figure before a stage renders.
+void EnsureSkinMetas();
 // Whether the figures show their particle effects: the misc-effects setting on and the device not weak.
 bool EffectsOn();
 
@@ -104,6 +107,9 @@ public:
     void ResetRotation() override;
 
     Engine::GameObject* Weapon() const;
+
+protected:
+    void Awake() override;
 
 private:
     Engine::Ref<Engine::GameObject> _weapon;
