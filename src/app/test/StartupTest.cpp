@@ -56,6 +56,7 @@
 #include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
@@ -90,6 +91,8 @@
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/podium/Mannekens.h"
+#include "menu/customization/podium/Podium.h"
+#include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -3356,40 +3359,49 @@ TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSl
     EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
 }
 
-// The menu's hero stages on the client: nothing is built while their content is hidden; once the preview stage
-// shows, its hero wears the player's body on the body's rig with the menu's model, and its weapon figure a weapon.
-TEST_F(StartupTest, TheMenusPreviewStageBuildsTheWornBodyAndAWeaponOnceItShows) {
-    Returning(3, R"(, "Inventory": [{"ItemId": "skin_04_01_01"}, {"ItemId": "weapon_008"}],)"
-                 R"( "Customization": {"SkinId": "skin_04_01_01", "WeaponId": "weapon_008"})");
+// The menu's hero stages on the client: nothing is built while their content is hidden; the home screen hides the
+// squad stage with itself, and the leaders' window puts the selected board's leader, body and weapon, on the
+// preview stage once it renders.
+TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}],)"
+                 R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    using MainMenu::Podium::Presenter::PodiumPresenter;
     using MainMenu::Podium::View::CharacterManneken;
-    using MainMenu::Podium::View::WeaponManneken;
+    using MainMenu::Podium::View::PodiumView;
     const auto heroes = Engine::Object::FindObjectsOfType<CharacterManneken>(true);
     ASSERT_EQ(heroes.size(), 4U) << "three on the squad stage, one on the preview stage";
-    CharacterManneken* preview = nullptr;
     for (CharacterManneken* hero : heroes) {
         EXPECT_FALSE(hero->gameObject().activeInHierarchy());
         EXPECT_TRUE(hero->GetComponentsInChildren<Customization::Rig>(true).empty()) << "no rig before it shows";
-        if (hero->transform().parent()->parent()->gameObject().name() == "Preview") {
-            preview = hero;
-        }
     }
-    ASSERT_NE(preview, nullptr);
-    auto* weapon = Engine::Object::FindObjectOfType<WeaponManneken>(true);
-    ASSERT_NE(weapon, nullptr);
+    PodiumPresenter* squad = nullptr;
+    PodiumPresenter* preview = nullptr;
+    for (PodiumPresenter* stage : Engine::Object::FindObjectsOfType<PodiumPresenter>(true)) {
+        (stage->gameObject().name() == "Squad" ? squad : preview) = stage;
+        EXPECT_TRUE(stage->DontRender());
+    }
+    ASSERT_TRUE(squad && preview && preview->gameObject().name() == "Preview");
+    auto* home = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationView>(true);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->_podiumPresenter.Get(), squad);
+    auto* leaders = Engine::Object::FindObjectOfType<MainMenu::LeadersCharacterPresenter>(true);
+    ASSERT_NE(leaders, nullptr);
+    ASSERT_EQ(leaders->_podium, static_cast<MainMenu::IPodiumPresenter*>(preview));
 
-    preview->transform().parent()->gameObject().SetActive(true);
-    preview->SetContent("skin_04_01_01");
-    preview->SetContent("weapon_008");
-    weapon->SetContent("weapon_008");
-    EXPECT_EQ(preview->CurrentRigId(), "Female");
-    ASSERT_NE(preview->Body(), nullptr);
-    EXPECT_NE(preview->Body()->GetComponent<Engine::SkinnedMeshRenderer>()->rootBone(), nullptr);
-    ASSERT_NE(preview->Stuff(), nullptr);
-    EXPECT_EQ(preview->Stuff()->transform().childCount(), 1);
-    ASSERT_NE(weapon->Weapon(), nullptr);
-    EXPECT_NEAR(weapon->Weapon()->transform().localPosition().x, 0.29F, 1e-4F);
+    preview->DontRender(false);
+    leaders->Show();
+    leaders->UpdateSkin("skin_04_01_01", "weapon_008");
+    CharacterManneken* hero = preview->GetComponentInChildren<CharacterManneken>(true);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->CurrentRigId(), "Female");
+    ASSERT_NE(hero->Body(), nullptr);
+    EXPECT_NE(hero->Body()->GetComponent<Engine::SkinnedMeshRenderer>()->rootBone(), nullptr);
+    ASSERT_NE(hero->Stuff(), nullptr);
+    EXPECT_EQ(hero->Stuff()->transform().childCount(), 1);
+    ASSERT_NE(preview->GetRenderTexture(), nullptr);
+    EXPECT_TRUE(preview->GetRenderTexture()->IsCreated());
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a
