@@ -58,24 +58,6 @@ Vector3 StuffScale(std::string_view rigId) {
     return rigId == "Female" ? Vector3{0.9F, 0.9F, 0.9F} : Vector3::one;
 }
 
-void ResetLocal(Engine::Transform& transform) {
-    transform.setLocalScale(Vector3::one);
-    transform.setLocalPosition(Vector3::zero);
-    transform.setLocalRotation(Engine::Quaternion::identity);
-}
-
-std::string SlotName(DC::SlotType slot) {
-    switch (slot) {
-    case DC::SlotType::Weapon:
-        return "Weapon";
-    case DC::SlotType::Emote:
-        return "Emote";
-    case DC::SlotType::Body:
-        break;
-    }
-    return "Body";
-}
-
 Engine::GameObject& CreateEmpty(std::string name, Engine::Transform* parent) {
     Engine::GameObject& object = Engine::GameObject::Create(std::move(name));
     object.transform().SetParent(parent, false);
@@ -275,13 +257,13 @@ void CharacterManneken::SetRig(std::string_view rigId) {
     Engine::Transform& rigNode = rig->transform();
     rigNode.SetParent(_rigHolder.Get(), false);
     rig->gameObject().SetActive(true);
-    ResetLocal(rigNode);
+    CharacterSkinBuilder::ResetLocal(rigNode);
     rigNode.setLocalScale(BodyScale(rigId));
     if (!_stuffRoot.Get()) {
         _stuffRoot = &CreateEmpty("Stuff", nullptr).transform();
     }
     _stuffRoot->SetParent(rig->GetRoot("Stuff"), false);
-    ResetLocal(*_stuffRoot);
+    CharacterSkinBuilder::ResetLocal(*_stuffRoot);
     _animator = rig->GetComponent<Engine::Animator>();
     if (Engine::GameObject* stuff = _stuff.Get()) {
         Engine::Transform& node = stuff->transform();
@@ -323,7 +305,8 @@ void CharacterManneken::SetBody(std::string_view skinId) {
     for (const auto& bone : rig->Bones) {
         rigBones.push_back(bone.Get());
     }
-    _body = CopyModel(*parts.Meta, _characterHolder.Get(), &rigBones, rig->GetRoot(SlotName(parts.Record->Slot)));
+    _body = CopyModel(*parts.Meta, _characterHolder.Get(), &rigBones,
+                      rig->GetRoot(CharacterSkinBuilder::SlotName(parts.Record->Slot)));
     rig->transform().setLocalPosition(BodyOffset(parts.Record->CharacterId));
     if (Engine::GameObject* stuff = _stuff.Get()) {
         stuff->transform().setLocalPosition(StuffOffset(parts.Record->CharacterId));

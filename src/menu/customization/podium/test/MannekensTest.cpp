@@ -2,10 +2,8 @@
 // the per-character placements, bones bound by name, effects, and skins that cannot be built.
 #include "menu/customization/podium/Mannekens.h"
 
-#include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
 #include "data/meta/MetaRegistryData.h"
-#include "data/registry/RegistryData.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -14,10 +12,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/resources/Resources.h"
-#include "engine/testing/WorldHarness.h"
-#include "match/presentation/avatar/AvatarModelTemplates.h"
 #include "match/presentation/avatar/Rig.h"
+#include "menu/customization/podium/test/PodiumTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -31,37 +27,13 @@ namespace {
 namespace DC = DataContainers::Customization;
 using Engine::Vector3;
 
-constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
-
 void ExpectNear(const Vector3& actual, const Vector3& expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4F) << what;
     EXPECT_NEAR(actual.y, expected.y, 1e-4F) << what;
     EXPECT_NEAR(actual.z, expected.z, 1e-4F) << what;
 }
 
-struct MannekensTest : ::testing::Test {
-    std::unique_ptr<Engine::Testing::WorldHarness> harness;
-    Engine::Testing::Peer* world = nullptr;
-    DataContainers::ComponentMetaHolder* metas = nullptr;
-
-    void SetUp() override {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        harness = std::make_unique<Engine::Testing::WorldHarness>();
-        world = &harness->StartServer();
-        world->Run([this] {
-            metas = Engine::GameObject::Create("Metas").AddComponent<DataContainers::ComponentMetaHolder>();
-            metas->SetMetas(RegistryData::GetOrLoadArray<DC::ComponentMeta>(SkinComponents));
-            metas->Initialize();
-            Customization::AvatarModelTemplates::Register(*metas);
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        Engine::Resources::UnloadAll();
-        Engine::Resources::SetRoot({});
-    }
-    template <class F> decltype(auto) Run(F&& call) { return world->Run(std::forward<F>(call)); }
-
+struct MannekensTest : Testing::SkinWorldTest {
     CharacterManneken& Hero() {
         return *Run([] {
             Engine::GameObject& object = Engine::GameObject::Create("Hero");

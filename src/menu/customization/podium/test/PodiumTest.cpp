@@ -2,17 +2,13 @@
 // and render switch, and the view's delayed content, content lock, modes and zoom.
 #include "menu/customization/podium/Podium.h"
 
-#include "data/balance/ComponentMetaHolder.h"
 #include "data/meta/CustomizationServerData.h"
-#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/resources/Resources.h"
-#include "engine/testing/WorldHarness.h"
-#include "match/presentation/avatar/AvatarModelTemplates.h"
+#include "menu/customization/podium/test/PodiumTesting.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +24,6 @@ namespace {
 namespace DC = DataContainers::Customization;
 using Engine::Vector3;
 using Presenter::ContentMode;
-
-constexpr std::string_view SkinComponents = "DataContainers/Server/Customization/Skins/Components";
 
 struct HomeScreen : Shell::IHomeScreenAccess {
     Engine::Event<void()> shown;
@@ -77,28 +71,7 @@ struct RecordingOperator : View::IPodiumOperator {
     }
 };
 
-struct PodiumTest : ::testing::Test {
-    std::unique_ptr<Engine::Testing::WorldHarness> harness;
-    Engine::Testing::Peer* world = nullptr;
-
-    void SetUp() override {
-        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-        harness = std::make_unique<Engine::Testing::WorldHarness>();
-        world = &harness->StartServer();
-        world->Run([] {
-            auto* metas = Engine::GameObject::Create("Metas").AddComponent<DataContainers::ComponentMetaHolder>();
-            metas->SetMetas(RegistryData::GetOrLoadArray<DC::ComponentMeta>(SkinComponents));
-            metas->Initialize();
-            Customization::AvatarModelTemplates::Register(*metas);
-        });
-    }
-    void TearDown() override {
-        harness.reset();
-        Engine::Resources::UnloadAll();
-        Engine::Resources::SetRoot({});
-    }
-    template <class F> decltype(auto) Run(F&& call) { return world->Run(std::forward<F>(call)); }
-
+struct PodiumTest : Testing::SkinWorldTest {
     // A stage with three heroes and a weapon figure, its view on the stage's object.
     struct Stage {
         View::PodiumView* view = nullptr;
