@@ -3,6 +3,9 @@
 #include "menu/customization/podium/Podium.h"
 
 #include "data/meta/CustomizationServerData.h"
+#include "data/meta/MetaRegistryData.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/QualitySettings.h"
@@ -142,7 +145,20 @@ TEST_F(PodiumTest, TheTextureIsSmallerWithEightBitChannelsOnAWeakDevice) {
             EXPECT_EQ(texture->depth(), 16);
             EXPECT_TRUE(texture->IsCreated());
             EXPECT_EQ(stage->presenter->_camera->targetTexture(), texture);
-            // The same size again makes no new texture; another one does, and tells the stage's users.
+            // A model already holding a texture of the stage's size keeps it; one of another size gets a new one.
+            for (const auto& [width, height] :
+                 std::vector<std::pair<int, int>>{{1024, 1024}, {1024, 512}, {512, 1024}}) {
+                Engine::GameObject& other = Engine::GameObject::Create("Other");
+                auto* model = other.AddComponent<Model::PodiumModel>();
+                model->Resize(width, height, Engine::RenderTextureFormat::ARGBHalf);
+                const auto before = model->GetRenderTexture();
+                auto* presenter = other.AddComponent<Presenter::PodiumPresenter>();
+                presenter->Construct(*stage->view, *model, *stage->podiumOperator, nullptr);
+                const bool kept = model->GetRenderTexture() == before;
+                EXPECT_EQ(kept, width == entry.Side && height == entry.Side) << width << " x " << height;
+                Engine::Object::DestroyImmediate(&other);
+            }
+            // Resizing tells the stage's users.
             int resized = 0;
             stage->presenter->OnTextureResizedEvent().Subscribe([&resized] { ++resized; });
             stage->model->Resize(512, 256, Engine::RenderTextureFormat::ARGBHalf);
@@ -206,7 +222,7 @@ TEST_F(PodiumTest, ThePresenterForwardsInOrderAndPlaysTheChangeSoundOnlyOnceTheH
     });
 }
 
-TEST_F(PodiumTest, DontRenderSwitchesTheContent) {
+TEST_F(PodiumTest, DontRenderSwitchesTheContentAndAStageWithoutContentNeverRenders) {
     auto stage = MakeStage();
     Run([&] {
         Presenter::PodiumPresenter& podium = *stage->presenter;
@@ -216,7 +232,48 @@ TEST_F(PodiumTest, DontRenderSwitchesTheContent) {
         podium.DontRender(false);
         EXPECT_FALSE(podium.DontRender());
         EXPECT_TRUE(podium._content->activeSelf());
+        podium._content = nullptr;
+        podium.DontRender(false);
+        EXPECT_TRUE(podium.DontRender());
     });
+}
+
+// A model that is no scene component, outliving the stage.
+struct OutlivingModel : Model::IPodiumModel {
+    Engine::Event<void()> resized;
+    std::shared_ptr<Engine::RenderTexture> texture;
+    Engine::Event<void()>& OnTextureResizedEvent() override { return resized; }
+    void Resize(int width, int height, Engine::RenderTextureFormat format) override {
+        texture = std::make_shared<Engine::RenderTexture>(width, height, 16, format);
+        resized.Invoke();
+    }
+    const std::shared_ptr<Engine::RenderTexture>& GetRenderTexture() const override { return texture; }
+};
+
+TEST_F(PodiumTest, AStageLeavesWhatItListensToWhetherThatWentFirstOrOutlivesIt) {
+    OutlivingModel outliving;
+    RecordingView view;
+    RecordingOperator podiumOperator;
+    podiumOperator.calls = &view.calls;
+    Run([&] {
+        // A model and a home screen that are scene components and are destroyed before the stage.
+        Engine::GameObject& home = Engine::GameObject::Create("Home");
+        auto* access = home.AddComponent<Shell::HomeScreenAccess>();
+        Engine::GameObject& first = Engine::GameObject::Create("First");
+        auto* model = first.AddComponent<Model::PodiumModel>();
+        auto* early = first.AddComponent<Presenter::PodiumPresenter>();
+        early->Construct(view, *model, podiumOperator, access);
+        Engine::Object::DestroyImmediate(model);
+        Engine::Object::DestroyImmediate(&home);
+        Engine::Object::DestroyImmediate(early);
+
+        Engine::GameObject& second = Engine::GameObject::Create("Second");
+        auto* late = second.AddComponent<Presenter::PodiumPresenter>();
+        late->Construct(view, outliving, podiumOperator, nullptr);
+        Engine::Object::DestroyImmediate(late);
+        outliving.Resize(8, 8, Engine::RenderTextureFormat::ARGB32);
+    });
+    SUCCEED() << "nothing destroyed is reached";
 }
 
 TEST_F(PodiumTest, OfTwoDelayedContentsWithinTheDelayOnlyTheSecondIsAppliedOnce) {
@@ -265,6 +322,15 @@ TEST_F(PodiumTest, AFoundMatchLocksTheContentAndHidesEveryHeroAfterItsDelay) {
 }
 
 TEST_F(PodiumTest, TheModeChoosesWhichFigureTakesContentTurnsAndTriggers) {
+    Run([] {
+        auto controller = std::make_shared<Engine::AnimatorController>("Podium");
+        controller->AddParameter("Buy", Engine::AnimatorControllerParameterType::Trigger);
+        controller->AddLayer("Base").AddState("Idle", 1.0F, true);
+        DC::IdentifableAnimatorController entry;
+        entry.Id = "skin_01_01";
+        entry.Value = controller;
+        MetaRegistryData::CustomizationServerData()->Animators = std::vector{entry};
+    });
     auto stage = MakeStage();
     Run([&] {
         View::PodiumView& view = *stage->view;
@@ -277,11 +343,18 @@ TEST_F(PodiumTest, TheModeChoosesWhichFigureTakesContentTurnsAndTriggers) {
         view.SetContent("skin_01_01_01", false);
         EXPECT_EQ(RigOf(*stage, 0), "universal");
         view.PlayAnimation(-1, "Buy");
+        EXPECT_FALSE(view._charactersViewList[0]->CurrentAnimator()->IsTriggerSet("Buy"));
+        view.PlayAnimation(0, "Buy");
+        EXPECT_TRUE(view._charactersViewList[0]->CurrentAnimator()->IsTriggerSet("Buy"));
         EXPECT_THROW(view.PlayAnimation(3, "Buy"), std::out_of_range);
         EXPECT_THROW(view.SetContent(3, "skin_01_01_01"), std::out_of_range);
         EXPECT_THROW(view.RotateCharacter({0.0F, 10.0F, 0.0F}, -1), std::out_of_range);
-        view.RotateCharacter({0.0F, 10.0F, 0.0F}, 2);
-        EXPECT_NEAR(view._charactersViewList[2]->_contentRoot->localEulerAngles().y, 10.0F, 1e-3F);
+        for (int index : {0, 2}) {
+            view.RotateCharacter({0.0F, 10.0F, 0.0F}, index);
+            EXPECT_NEAR(view._charactersViewList[static_cast<std::size_t>(index)]->_contentRoot->localEulerAngles().y,
+                        10.0F, 1e-3F)
+                << index;
+        }
     });
 }
 
@@ -302,6 +375,21 @@ TEST_F(PodiumTest, ResettingTheStageTurnsTheHeroBackAndPutsTheCameraAtZoomZero) 
         EXPECT_NEAR(zero.y, 1.0F, 1e-4F);
         EXPECT_NEAR(zero.z, -4.0F + 0.5F, 1e-4F);
         EXPECT_NEAR(stage->view->_charactersViewList[0]->_contentRoot->localEulerAngles().y, 0.0F, 1e-3F);
+
+        stage->presenter->Zoom(1.0F);
+        stage->podiumOperator->Unzoom();
+        EXPECT_NEAR(stage->camera->localPosition().z, -4.0F, 1e-4F) << "back at the start position";
+
+        // An operator that has not started moves nothing.
+        Engine::GameObject& camera = Engine::GameObject::Create("Unstarted camera");
+        camera.transform().setLocalPosition({0.0F, 1.0F, -4.0F});
+        auto* unstarted = Engine::GameObject::Create("Unstarted").AddComponent<View::PodiumOperator>();
+        unstarted->_cameraTransform = &camera.transform();
+        unstarted->_z = stage->podiumOperator->_z;
+        unstarted->SetZoom(1.0F);
+        unstarted->Unzoom();
+        EXPECT_NEAR(camera.transform().localPosition().z, -4.0F, 1e-4F);
+        EXPECT_NEAR(camera.transform().localPosition().y, 1.0F, 1e-4F);
     });
 }
 
