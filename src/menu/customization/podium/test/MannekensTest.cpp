@@ -209,6 +209,12 @@ TEST_F(MannekensTest, TheCharactersAnimatorsControllerDrivesTheRigAndTakesTrigge
         ASSERT_EQ(hero.CurrentAnimator()->runtimeAnimatorController(), controller);
         hero.PlayAnimation("Buy");
         EXPECT_TRUE(hero.CurrentAnimator()->IsTriggerSet("Buy"));
+
+        // Without any character's controller the rig keeps the one it was pooled with.
+        MetaRegistryData::CustomizationServerData()->Animators.reset();
+        hero.SetContent("skin_04_01_01");
+        hero.SetContent("skin_01_01_01");
+        EXPECT_EQ(hero.CurrentAnimator()->runtimeAnimatorController(), controller);
     });
 }
 

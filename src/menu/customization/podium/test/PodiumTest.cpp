@@ -255,25 +255,35 @@ TEST_F(PodiumTest, AStageLeavesWhatItListensToWhetherThatWentFirstOrOutlivesIt) 
     RecordingView view;
     RecordingOperator podiumOperator;
     podiumOperator.calls = &view.calls;
+    int heard = 0;
+    Presenter::PodiumPresenter* early = nullptr;
+    Presenter::PodiumPresenter* late = nullptr;
+    Model::PodiumModel* model = nullptr;
+    Engine::GameObject* home = nullptr;
     Run([&] {
-        // A model and a home screen that are scene components and are destroyed before the stage.
-        Engine::GameObject& home = Engine::GameObject::Create("Home");
-        auto* access = home.AddComponent<Shell::HomeScreenAccess>();
+        // A model and a home screen that are scene components and go before the stage.
+        home = &Engine::GameObject::Create("Home");
+        auto* access = home->AddComponent<Shell::HomeScreenAccess>();
         Engine::GameObject& first = Engine::GameObject::Create("First");
-        auto* model = first.AddComponent<Model::PodiumModel>();
-        auto* early = first.AddComponent<Presenter::PodiumPresenter>();
+        model = first.AddComponent<Model::PodiumModel>();
+        early = first.AddComponent<Presenter::PodiumPresenter>();
         early->Construct(view, *model, podiumOperator, access);
-        Engine::Object::DestroyImmediate(model);
-        Engine::Object::DestroyImmediate(&home);
-        Engine::Object::DestroyImmediate(early);
-
-        Engine::GameObject& second = Engine::GameObject::Create("Second");
-        auto* late = second.AddComponent<Presenter::PodiumPresenter>();
+        // A model that is none and outlives the stage.
+        late = Engine::GameObject::Create("Second").AddComponent<Presenter::PodiumPresenter>();
         late->Construct(view, outliving, podiumOperator, nullptr);
+        late->OnTextureResizedEvent().Subscribe([&heard] { ++heard; });
+    });
+    harness->Step(1);
+    Run([&] {
+        outliving.Resize(8, 8, Engine::RenderTextureFormat::ARGB32);
+        EXPECT_EQ(heard, 1);
+        Engine::Object::DestroyImmediate(model);
+        Engine::Object::DestroyImmediate(home);
+        Engine::Object::DestroyImmediate(early);
         Engine::Object::DestroyImmediate(late);
         outliving.Resize(8, 8, Engine::RenderTextureFormat::ARGB32);
+        EXPECT_EQ(heard, 1) << "the destroyed stage no longer listens";
     });
-    SUCCEED() << "nothing destroyed is reached";
 }
 
 TEST_F(PodiumTest, OfTwoDelayedContentsWithinTheDelayOnlyTheSecondIsAppliedOnce) {
