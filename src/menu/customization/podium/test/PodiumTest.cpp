@@ -259,18 +259,20 @@ TEST_F(PodiumTest, AStageLeavesWhatItListensToWhetherThatWentFirstOrOutlivesIt) 
     Presenter::PodiumPresenter* early = nullptr;
     Presenter::PodiumPresenter* late = nullptr;
     Model::PodiumModel* model = nullptr;
-    Engine::GameObject* home = nullptr;
+    Shell::HomeScreenAccess* access = nullptr;
+    HomeScreen outlivingHome;
+    Presenter::PodiumPresenter* unconstructed = nullptr;
     Run([&] {
         // A model and a home screen that are scene components and go before the stage.
-        home = &Engine::GameObject::Create("Home");
-        auto* access = home->AddComponent<Shell::HomeScreenAccess>();
+        access = Engine::GameObject::Create("Home").AddComponent<Shell::HomeScreenAccess>();
         Engine::GameObject& first = Engine::GameObject::Create("First");
         model = first.AddComponent<Model::PodiumModel>();
         early = first.AddComponent<Presenter::PodiumPresenter>();
         early->Construct(view, *model, podiumOperator, access);
         // A model that is none and outlives the stage.
         late = Engine::GameObject::Create("Second").AddComponent<Presenter::PodiumPresenter>();
-        late->Construct(view, outliving, podiumOperator, nullptr);
+        late->Construct(view, outliving, podiumOperator, &outlivingHome);
+        unconstructed = Engine::GameObject::Create("Third").AddComponent<Presenter::PodiumPresenter>();
         late->OnTextureResizedEvent().Subscribe([&heard] { ++heard; });
     });
     harness->Step(1);
@@ -278,10 +280,12 @@ TEST_F(PodiumTest, AStageLeavesWhatItListensToWhetherThatWentFirstOrOutlivesIt) 
         outliving.Resize(8, 8, Engine::RenderTextureFormat::ARGB32);
         EXPECT_EQ(heard, 1);
         Engine::Object::DestroyImmediate(model);
-        Engine::Object::DestroyImmediate(home);
+        Engine::Object::DestroyImmediate(access);
         Engine::Object::DestroyImmediate(early);
         Engine::Object::DestroyImmediate(late);
+        Engine::Object::DestroyImmediate(unconstructed);
         outliving.Resize(8, 8, Engine::RenderTextureFormat::ARGB32);
+        outlivingHome.shown.Invoke();
         EXPECT_EQ(heard, 1) << "the destroyed stage no longer listens";
     });
 }
