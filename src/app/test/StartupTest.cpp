@@ -55,6 +55,8 @@
 #include "engine/log/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
 #include "engine/tls/CertificateStore.h"
@@ -76,6 +78,7 @@
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
@@ -87,6 +90,9 @@
 #include "match/session/damage/DamageAgent.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
+#include "menu/customization/podium/Mannekens.h"
+#include "menu/customization/podium/Podium.h"
+#include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
@@ -3351,6 +3357,51 @@ TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSl
     row[0] = "<none>";
     row[2] = "emote_001";
     EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
+}
+
+// The menu's hero stages on the client: nothing is built while their content is hidden; the home screen hides the
+// squad stage with itself, and the leaders' window puts the selected board's leader, body and weapon, on the
+// preview stage once it renders.
+TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}],)"
+                 R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    using MainMenu::Podium::Presenter::PodiumPresenter;
+    using MainMenu::Podium::View::CharacterManneken;
+    using MainMenu::Podium::View::PodiumView;
+    const auto heroes = Engine::Object::FindObjectsOfType<CharacterManneken>(true);
+    ASSERT_EQ(heroes.size(), 4U) << "three on the squad stage, one on the preview stage";
+    for (CharacterManneken* hero : heroes) {
+        EXPECT_FALSE(hero->gameObject().activeInHierarchy());
+        EXPECT_TRUE(hero->GetComponentsInChildren<Customization::Rig>(true).empty()) << "no rig before it shows";
+    }
+    PodiumPresenter* squad = nullptr;
+    PodiumPresenter* preview = nullptr;
+    for (PodiumPresenter* stage : Engine::Object::FindObjectsOfType<PodiumPresenter>(true)) {
+        (stage->gameObject().name() == "Squad" ? squad : preview) = stage;
+        EXPECT_TRUE(stage->DontRender());
+    }
+    ASSERT_TRUE(squad && preview && preview->gameObject().name() == "Preview");
+    auto* home = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationView>(true);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->_podiumPresenter.Get(), squad);
+    auto* leaders = Engine::Object::FindObjectOfType<MainMenu::LeadersCharacterPresenter>(true);
+    ASSERT_NE(leaders, nullptr);
+    ASSERT_EQ(leaders->_podium, static_cast<MainMenu::IPodiumPresenter*>(preview));
+
+    preview->DontRender(false);
+    leaders->Show();
+    leaders->UpdateSkin("skin_04_01_01", "weapon_008");
+    CharacterManneken* hero = preview->GetComponentInChildren<CharacterManneken>(true);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->CurrentRigId(), "Female");
+    ASSERT_NE(hero->Body(), nullptr);
+    EXPECT_NE(hero->Body()->GetComponent<Engine::SkinnedMeshRenderer>()->rootBone(), nullptr);
+    ASSERT_NE(hero->Stuff(), nullptr);
+    EXPECT_EQ(hero->Stuff()->transform().childCount(), 1);
+    ASSERT_NE(preview->GetRenderTexture(), nullptr);
+    EXPECT_TRUE(preview->GetRenderTexture()->IsCreated());
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

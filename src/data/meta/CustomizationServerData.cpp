@@ -6,6 +6,7 @@
 #include "data/registry/RegistryData.h"
 #include "data/registry/SoftResetHook.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Avatar.h"
 #include "engine/json/Json.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Material.h"
@@ -76,6 +77,7 @@ VT_DESCRIBE(RigData) {
     VT_FIELD(Rig).JsonIgnore().MergeIgnore();
     VT_FIELD(CustomizationAnimatorController).JsonIgnore().MergeIgnore();
     VT_FIELD(InGameAnimatirController).JsonIgnore().MergeIgnore();
+    VT_FIELD(Avatar).JsonIgnore().MergeIgnore();
 }
 VT_ASSET_SERIALIZED(RigData, Rig);
 VT_DATA_ASSET(RigData);

@@ -19,6 +19,7 @@
 
 namespace Engine {
 class AnimatorController;
+class Avatar;
 class Material;
 class Sprite;
 class Transform;
@@ -105,6 +106,8 @@ public:
     std::shared_ptr<Engine::AnimatorController> CustomizationAnimatorController;
     // So spelled.
     std::shared_ptr<Engine::AnimatorController> InGameAnimatirController;
+    // The skeleton the rig's animators play on.
+    std::shared_ptr<Engine::Avatar> Avatar;
 };
 
 class RigsAsset : public Engine::DataAsset {

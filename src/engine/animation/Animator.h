@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/Avatar.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/YieldInstruction.h"
@@ -55,6 +56,9 @@ public:
     // Back to the state the controller binds to (defaults, default states, no pending triggers).
     void Rebind();
     bool isInitialized() const { return _controller != nullptr; }
+    // The skeleton the clips play on; kept as given (none by default).
+    const std::shared_ptr<const Avatar>& avatar() const { return _avatar; }
+    void setAvatar(std::shared_ptr<const Avatar> value) { _avatar = std::move(value); }
 
     float speed() const { return _speed; }
     void setSpeed(float value);
@@ -204,6 +208,7 @@ private:
     void CatchUp();
 
     std::shared_ptr<const AnimatorController> _controller;
+    std::shared_ptr<const Avatar> _avatar;
     std::vector<ParameterValue> _values;
     std::uint32_t _valuesVersion = 0; // counts the writes of _values
     std::vector<LayerRuntime> _layers;

@@ -88,7 +88,10 @@ void Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     }
 }
 
-RenderTexture::RenderTexture(int width, int height, int depth) : _depth(depth) {
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : _depth(depth), _format(format),
+      _graphicsFormat(format == RenderTextureFormat::ARGBHalf ? GraphicsFormat::R16G16B16A16_SFloat
+                                                              : GraphicsFormat::R8G8B8A8_UNorm) {
     if (ValidSize(width, height, "RenderTexture")) {
         SetSize(width, height);
     }

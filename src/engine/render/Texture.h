@@ -39,6 +39,16 @@ private:
 
 class RenderTexture;
 
+// What a render texture's colour buffer holds, as it is asked for.
+enum class RenderTextureFormat : int { ARGB32 = 0, ARGBHalf = 2 };
+
+// The exact layout of a render texture's colour channels.
+enum class GraphicsFormat : int {
+    R8G8B8A8_UNorm = 8,
+    B8G8R8A8_UNorm = 88,
+    R16G16B16A16_SFloat = 48,
+};
+
 // A texture whose pixels live in memory (RGBA, 8 bits per channel), rows from the bottom up. New pixels are
 // transparent black.
 class Texture2D : public Texture {
@@ -72,12 +82,16 @@ private:
 class RenderTexture : public Texture {
 public:
     // Non-positive sizes are refused (logged) and give a 0 x 0 texture that cannot be created.
-    RenderTexture(int width, int height, int depth = 24);
+    RenderTexture(int width, int height, int depth = 24, RenderTextureFormat format = RenderTextureFormat::ARGB32);
     ~RenderTexture() override;
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
 
     int depth() const { return _depth; }
+    RenderTextureFormat format() const { return _format; }
+    // The format's own layout until set; headless, the pixels are kept as 8-bit RGBA whatever it is.
+    GraphicsFormat graphicsFormat() const { return _graphicsFormat; }
+    void setGraphicsFormat(GraphicsFormat value) { _graphicsFormat = value; }
     // Allocates the buffer; true when it exists afterwards.
     bool Create();
     void Release();
@@ -93,6 +107,8 @@ public:
 private:
     std::vector<Color32> _pixels;
     int _depth = 24;
+    RenderTextureFormat _format = RenderTextureFormat::ARGB32;
+    GraphicsFormat _graphicsFormat = GraphicsFormat::R8G8B8A8_UNorm;
 };
 
 } // namespace Engine

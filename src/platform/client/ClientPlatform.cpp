@@ -45,6 +45,7 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/customization/podium/PodiumUnit.h"
 #include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendRequests.h"
@@ -517,7 +518,9 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddClanMessageWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
-        // The customization window, asking the trophy road's customization helper.
+        // The hero stages the menu's windows show, then the customization window, asking the trophy road's
+        // customization helper.
+        MainMenu::Podium::AddPodiums(menuCanvas);
         MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
         // The daily offers add the slots of a league the player reaches for the first time.
         *Shop::DailyOffers::OfferUpdateController::PromotionSource = [] {

@@ -272,15 +272,20 @@ void Register(DataContainers::ComponentMetaHolder& metas) {
             continue;
         }
         const auto meta = metas.Get(skin->Id);
-        if (!meta || meta->InGameLOD.empty() || Engine::ObjectTemplates::Contains(meta->InGameLOD)) {
+        if (!meta) {
             continue;
         }
         const std::string id = skin->Id;
-        if (skin->Slot == DC::SlotType::Body) {
-            Engine::ObjectTemplates::Register(meta->InGameLOD, [id](Engine::GameObject& root) { BuildBody(root, id); });
-        } else {
-            Engine::ObjectTemplates::Register(meta->InGameLOD,
-                                              [id](Engine::GameObject& root) { BuildWeapon(root, id); });
+        // The match's and the menu's models are built alike.
+        for (const std::string* path : {&meta->InGameLOD, &meta->CustomizationLOD}) {
+            if (path->empty() || Engine::ObjectTemplates::Contains(*path)) {
+                continue;
+            }
+            if (skin->Slot == DC::SlotType::Body) {
+                Engine::ObjectTemplates::Register(*path, [id](Engine::GameObject& root) { BuildBody(root, id); });
+            } else {
+                Engine::ObjectTemplates::Register(*path, [id](Engine::GameObject& root) { BuildWeapon(root, id); });
+            }
         }
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The avatar's model templates in this world: one rig template per rig entry of the customization data,
-// and the in-match part template of every body and weapon skin (a skinned body bound to its own copy of the
-// skeleton, a weapon mesh), each carrying its component link. Also the avatar's in-match animation controller,
+// and the in-match and menu part templates of every body and weapon skin (a skinned body bound to its own copy
+// of the skeleton, a weapon mesh), each carrying its component link. Also the avatar's in-match animation controller,
 // with the parameter names the avatar's presentation sets.
 
 #include <memory>

@@ -23,14 +23,15 @@ namespace {
 
 constexpr std::string_view DefaultRig = "universal";
 
-void ResetLocal(Engine::Transform& transform) {
+} // namespace
+
+void CharacterSkinBuilder::ResetLocal(Engine::Transform& transform) {
     transform.setLocalScale(Engine::Vector3::one);
     transform.setLocalPosition(Engine::Vector3::zero);
     transform.setLocalRotation(Engine::Quaternion::identity);
 }
 
-// The slot's value as text, the name of the rig root its part binds to.
-std::string SlotName(DC::SlotType slot) {
+std::string CharacterSkinBuilder::SlotName(DC::SlotType slot) {
     switch (slot) {
     case DC::SlotType::Weapon:
         return "Weapon";
@@ -41,8 +42,6 @@ std::string SlotName(DC::SlotType slot) {
     }
     return "Body";
 }
-
-} // namespace
 
 std::shared_ptr<DC::SkinServerData> CharacterSkinBuilder::Record(std::string_view id) {
     return RegistryData::GetDataById<DC::SkinServerData>(id);

@@ -3,6 +3,7 @@
 // The stateless steps of building an avatar's skin: the rig, the body bound to the rig's bones, the weapon,
 // and the bone re-binding by name.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ class Transform;
 namespace VT::DataContainers::Customization {
 class ComponentMeta;
 class SkinServerData;
+enum class SlotType : std::int32_t;
 } // namespace VT::DataContainers::Customization
 
 namespace VT::Customization {
@@ -46,6 +48,11 @@ public:
     // Bone by name; with duplicate names the last bone wins.
     static std::map<std::string, Engine::Transform*, std::less<>>
     GetBoneLookUp(const std::vector<Engine::Transform*>& bones);
+
+    // Local scale one, position zero, rotation identity.
+    static void ResetLocal(Engine::Transform& transform);
+    // The slot's value as text, the name of the rig root its part binds to.
+    static std::string SlotName(DataContainers::Customization::SlotType slot);
 
     // The skin record (none when there is none) and its component meta (none, logged, when it has none).
     static std::shared_ptr<DataContainers::Customization::SkinServerData> Record(std::string_view id);

@@ -1,0 +1,85 @@
+#include "menu/customization/podium/PodiumUnit.h"
+
+#include "app/audio/UISound.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "menu/customization/podium/Mannekens.h"
+#include "menu/customization/podium/Podium.h"
+#include "menu/league/leagues/LeadersWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+
+#include <string>
+
+namespace VT::MainMenu::Podium {
+
+namespace {
+
+constexpr int SquadSlots = 3;
+
+Engine::GameObject& Child(Engine::GameObject& parent, std::string name) {
+    Engine::GameObject& object = Engine::GameObject::Create(std::move(name));
+    object.transform().SetParent(&parent.transform(), false);
+    return object;
+}
+
+View::CharacterManneken& AddHero(Engine::GameObject& content, std::string name) {
+    Engine::GameObject& hero = Child(content, std::move(name));
+    auto* figure = hero.AddComponent<View::CharacterManneken>();
+    figure->_contentRoot = &Child(hero, "ContentRoot").transform();
+    figure->_characterHolder = figure->_contentRoot;
+    figure->_rigHolder = figure->_contentRoot;
+    return *figure;
+}
+
+// A stage whose content root holds the figures the caller adds.
+Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, int heroes, bool weapon) {
+    Engine::GameObject& stage = Child(root, std::move(id));
+    Engine::GameObject& content = Child(stage, "Content");
+    content.SetActive(false);
+    Engine::GameObject& camera = Child(stage, "Camera");
+    camera.transform().setLocalPosition({0.0F, 1.0F, -4.0F});
+    auto* lens = camera.AddComponent<Engine::Camera>();
+
+    auto* view = stage.AddComponent<View::PodiumView>();
+    for (int i = 0; i < heroes; ++i) {
+        view->_charactersViewList.emplace_back(&AddHero(content, "Character" + std::to_string(i)));
+    }
+    view->_onSetContentList.resize(static_cast<std::size_t>(heroes));
+    view->_onSearchStartedContentList.resize(static_cast<std::size_t>(heroes));
+    view->_onMatchFoundContentList.resize(static_cast<std::size_t>(heroes));
+    if (weapon) {
+        Engine::GameObject& holder = Child(content, "Weapon");
+        auto* figure = holder.AddComponent<View::WeaponManneken>();
+        figure->_contentRoot = &Child(holder, "ContentRoot").transform();
+        figure->_weaponRoot = figure->_contentRoot;
+        view->_weaponView = figure;
+    }
+    view->_uiSoundPlayer = stage.AddComponent<UISoundPlayer>();
+    auto* model = stage.AddComponent<Model::PodiumModel>();
+    auto* podiumOperator = stage.AddComponent<View::PodiumOperator>();
+    podiumOperator->_cameraTransform = &camera.transform();
+    auto* presenter = stage.AddComponent<Presenter::PodiumPresenter>();
+    presenter->_camera = lens;
+    presenter->_content = &content;
+    presenter->Construct(*view, *model, *podiumOperator, Shell::HomeScreenAccess::Instance());
+    return *presenter;
+}
+
+} // namespace
+
+Podiums AddPodiums(Engine::GameObject& menuCanvas) {
+    Podiums podiums;
+    podiums.Root = &Child(menuCanvas, "Podiums");
+    podiums.Squad = &AddStage(*podiums.Root, "Squad", SquadSlots, false);
+    podiums.Preview = &AddStage(*podiums.Root, "Preview", 1, true);
+    for (auto* leader : menuCanvas.GetComponentsInChildren<LeadersCharacterPresenter>(true)) {
+        leader->_podium = podiums.Preview;
+    }
+    for (auto* animation : menuCanvas.GetComponentsInChildren<Shell::HomeScreenAnimationView>(true)) {
+        animation->_podiumPresenter = podiums.Squad;
+    }
+    return podiums;
+}
+
+} // namespace VT::MainMenu::Podium
