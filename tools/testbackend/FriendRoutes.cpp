@@ -92,9 +92,13 @@ struct FriendRoutes::State {
         return std::erase_if(Requests,
                              [&](const Request& r) { return r.Sender == sender && r.Recipient == recipient; }) > 0;
     }
+    // The backend keeps each friend's status subscription to the other: a client that loads its friend list only
+    // notes them.
     void Befriend(const std::string& a, const std::string& b) {
         Friends[a].insert(b);
         Friends[b].insert(a);
+        Subscriptions[{a, StatusPushType}].insert(b);
+        Subscriptions[{b, StatusPushType}].insert(a);
         DropRequest(a, b);
         DropRequest(b, a);
     }
@@ -132,6 +136,8 @@ struct FriendRoutes::State {
         if (AreFriends(player, other)) {
             Friends[player].erase(other);
             Friends[other].erase(player);
+            Subscriptions[{player, StatusPushType}].erase(other);
+            Subscriptions[{other, StatusPushType}].erase(player);
             PushChange(other, player, "FRIEND_REMOVED");
         }
     }

@@ -30,6 +30,7 @@
 #include "menu/friends/ProfileItems.h"
 #include "menu/friends/QuickGifts.h"
 #include "menu/friends/SquadInvite.h"
+#include "menu/friends/TrayNotification.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -298,6 +299,34 @@ TEST_F(FriendsEndToEndTest, TheHubsFriendsButtonOpensTheWindowListingFriendsWith
     ASSERT_NE(tips, nullptr);
     tips->ShowFriends();
     EXPECT_TRUE(group->blocksRaycasts()) << "with a friend, the friends tip leads to the window";
+}
+
+// A friend's pushed return after a real absence, and a friend's pushed activity, each open the tray pop-up.
+TEST_F(FriendsEndToEndTest, AFriendsPushedReturnAndActivityOpenTheTray) {
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    ToTheMenu();
+    auto* tray = Engine::Object::FindObjectOfType<MainMenu::Friend::TrayNotification>(true);
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(tray->_window.Get());
+    const auto shown = [tray] { return tray->_window->gameObject().activeSelf(); };
+    auto* list = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendOnlineListPresenter>(true);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Until([list] { return !list->AllFriends().empty(); }, 30)) << "the friend list never came";
+
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=OFFLINE").StatusCode, 200);
+    Play(31.0);
+    EXPECT_FALSE(shown());
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=ONLINE").StatusCode, 200);
+    EXPECT_TRUE(Until(shown, 30)) << "the friend's return did not open the tray";
+    tray->Close();
+    Play(700.0);
+    ASSERT_FALSE(shown());
+
+    ASSERT_EQ(
+        Send(two, "POST", "/activity/v1", R"({"activityType": 3, "playerId": "player-2", "data": {}})").StatusCode,
+        200);
+    EXPECT_TRUE(Until(shown, 30)) << "the friend's activity did not open the tray";
 }
 
 // The friends window closes with the back key, as the menu's other windows do, and the search window opened
