@@ -310,11 +310,17 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                                 !body["playerId"].is_string() || (body.contains("data") && !body["data"].is_object())) {
                                 return JsonReply(400);
                             }
-                            if (!state.ActsAs(request, body["playerId"].get<std::string>())) {
+                            // A match activity (5 to 7) may be about another player of the match; every other
+                            // activity is the caller's own.
+                            const int type = body["activityType"].get<int>();
+                            const bool aboutAnotherPlayer = type >= 5 && type <= 7;
+                            const std::string playerId = body["playerId"].get<std::string>();
+                            if (aboutAnotherPlayer ? !state.Backend->Caller(request)
+                                                   : !state.ActsAs(request, playerId)) {
                                 return JsonReply(403);
                             }
                             std::lock_guard lock(state.Lock);
-                            state.Post(body["playerId"].get<std::string>(), body["activityType"],
+                            state.Post(playerId, body["activityType"],
                                        body.value("data", nlohmann::json::object()));
                             return JsonReply(200);
                         }));
