@@ -92,9 +92,13 @@ struct FriendRoutes::State {
         return std::erase_if(Requests,
                              [&](const Request& r) { return r.Sender == sender && r.Recipient == recipient; }) > 0;
     }
+    // The backend keeps each friend's status subscription to the other: a client that loads its friend list only
+    // notes them.
     void Befriend(const std::string& a, const std::string& b) {
         Friends[a].insert(b);
         Friends[b].insert(a);
+        Subscriptions[{a, StatusPushType}].insert(b);
+        Subscriptions[{b, StatusPushType}].insert(a);
         DropRequest(a, b);
         DropRequest(b, a);
     }
@@ -132,6 +136,8 @@ struct FriendRoutes::State {
         if (AreFriends(player, other)) {
             Friends[player].erase(other);
             Friends[other].erase(player);
+            Subscriptions[{player, StatusPushType}].erase(other);
+            Subscriptions[{other, StatusPushType}].erase(player);
             PushChange(other, player, "FRIEND_REMOVED");
         }
     }
@@ -304,11 +310,17 @@ FriendRoutes::FriendRoutes(TestBackend& backend, PlayerSockets* sockets) : _stat
                                 !body["playerId"].is_string() || (body.contains("data") && !body["data"].is_object())) {
                                 return JsonReply(400);
                             }
-                            if (!state.ActsAs(request, body["playerId"].get<std::string>())) {
+                            // A match activity (5 to 7) may be about another player of the match; every other
+                            // activity is the caller's own.
+                            const int type = body["activityType"].get<int>();
+                            const bool aboutAnotherPlayer = type >= 5 && type <= 7;
+                            const std::string playerId = body["playerId"].get<std::string>();
+                            if (aboutAnotherPlayer ? !state.Backend->Caller(request)
+                                                   : !state.ActsAs(request, playerId)) {
                                 return JsonReply(403);
                             }
                             std::lock_guard lock(state.Lock);
-                            state.Post(body["playerId"].get<std::string>(), body["activityType"],
+                            state.Post(playerId, body["activityType"],
                                        body.value("data", nlohmann::json::object()));
                             return JsonReply(200);
                         }));

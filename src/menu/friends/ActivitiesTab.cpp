@@ -175,6 +175,16 @@ Engine::Task<> FriendsActivityHandler::Begin() {
         _activityService->OnDynamicActivityReceived() += {this, &FriendsActivityHandler::ActivityReceivedHandler};
         _listening = true;
     }
+    if (_opensFullFeed) {
+        Engine::WaitUntil friendsKnown([this] {
+            const ActivitiesTabView* view = _friendsView.Get();
+            return !view || !view->HasFriends() || (_friends && !_friends->FriendsList().empty());
+        });
+        co_await friendsKnown;
+        if (ActivitiesTabView* view = _friendsView.Get()) {
+            view->Init();
+        }
+    }
     co_await SweepExpiredGifts();
 }
 

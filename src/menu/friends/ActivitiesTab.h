@@ -114,6 +114,9 @@ public:
     Engine::Ref<ScrollRectEx> _infinityScrollRect;
     float _rerequestActivitiesDelay = 5.0F;
     float _CheckExpiredGiftsInterval = 60.0F;
+    // The menu's own tab, which nothing else opens: it opens as the full feed once the services answer and the
+    // friends are known, since activities of players not yet known as friends are dropped.
+    bool _opensFullFeed = false;
 
     // The earliest gold reminder a listed gift calls for; the local notifications read it.
     static DateTime OlderGoldDate() { return *_olderGoldDate; }

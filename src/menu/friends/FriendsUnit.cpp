@@ -676,6 +676,7 @@ ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent) {
     auto* view = tab.AddComponent<ActivitiesTabView>();
     auto* handler = tab.AddComponent<FriendsActivityHandler>();
     handler->_infinityScrollRect = &BuildSocialTab(tab, *view);
+    handler->_opensFullFeed = true;
     Engine::GameObject& noFriends = Engine::CreateUIChild(tab, "NoFriendsAtAll");
     noFriends.AddComponent<Engine::Text>();
     noFriends.SetActive(false);

@@ -127,6 +127,10 @@ void PlayerCollectGiftButton::OnClicked() {
                 _collectGiftButton ? _collectGiftButton->transform() : gameObject().transform();
             FlyGiftCoins(from, Gold() - size, size);
             RemoveRow(messageId);
+        }, [this, alive] {
+            if (*alive) {
+                SetInteractable(true);
+            }
         });
     });
 }

@@ -40,15 +40,19 @@ namespace {
 
 void AcceptThrough(const PlayerClientDataAdapter::GiftAcceptanceMaker& make,
                    const DataContainers::FriendGiftBalanceData& gift, const std::vector<std::string>& senderIds,
-                   std::function<void()> onSuccess) {
-    auto onResult = [onSuccess = std::move(onSuccess)](bool success) {
-        if (success && onSuccess) {
-            onSuccess();
+                   std::function<void()> onSuccess, std::function<void()> onFailure = {}) {
+    auto onResult = [onSuccess = std::move(onSuccess), onFailure](bool success) {
+        const std::function<void()>& outcome = success ? onSuccess : onFailure;
+        if (outcome) {
+            outcome();
         }
     };
     std::shared_ptr<Requests::AUpdateProfileOperation> operation = make ? make(gift, senderIds, onResult) : nullptr;
     if (!operation) {
         KLogger::LogError("[PlayerClientDataAdapter] no gift acceptance is installed: the gift is not granted");
+        if (onFailure) {
+            onFailure();
+        }
         return;
     }
     operation->Execute();
@@ -57,8 +61,8 @@ void AcceptThrough(const PlayerClientDataAdapter::GiftAcceptanceMaker& make,
 } // namespace
 
 void PlayerClientDataAdapter::AcceptGift(const DataContainers::FriendGiftBalanceData& gift, const std::string& senderId,
-                                         std::function<void()> onSuccess) {
-    AcceptThrough(_acceptGift, gift, {senderId}, std::move(onSuccess));
+                                         std::function<void()> onSuccess, std::function<void()> onFailure) {
+    AcceptThrough(_acceptGift, gift, {senderId}, std::move(onSuccess), std::move(onFailure));
 }
 
 void PlayerClientDataAdapter::AcceptGifts(const DataContainers::FriendGiftBalanceData& gift,

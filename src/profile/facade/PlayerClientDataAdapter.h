@@ -127,9 +127,9 @@ public:
     virtual ModelCollection<Models::ChestModel>& AmuletLootboxList() = 0;
     virtual ModelValue<SeasonModel>& CurrentSeason() = 0;
     // Grants a friend's gift (or, for AcceptGifts, each sender's gift of currencies); onSuccess runs only when
-    // the grant succeeded.
+    // the grant succeeded, onFailure only when it did not.
     virtual void AcceptGift(const DataContainers::FriendGiftBalanceData& gift, const std::string& senderId,
-                            std::function<void()> onSuccess) = 0;
+                            std::function<void()> onSuccess, std::function<void()> onFailure = {}) = 0;
     virtual void AcceptGifts(const DataContainers::FriendGiftBalanceData& gift,
                              const std::vector<std::string>& senderIds, std::function<void()> onSuccess) = 0;
     virtual std::shared_ptr<Models::CardModel> GetFirstUpgradableCard() = 0;
@@ -242,7 +242,7 @@ public:
     ModelCollection<Models::ChestModel>& AmuletLootboxList() override { return Model().ChestsForKills(); }
     ModelValue<SeasonModel>& CurrentSeason() override { return Model().CurrentSeason(); }
     void AcceptGift(const DataContainers::FriendGiftBalanceData& gift, const std::string& senderId,
-                    std::function<void()> onSuccess) override;
+                    std::function<void()> onSuccess, std::function<void()> onFailure = {}) override;
     void AcceptGifts(const DataContainers::FriendGiftBalanceData& gift, const std::vector<std::string>& senderIds,
                      std::function<void()> onSuccess) override;
     std::shared_ptr<Models::CardModel> GetFirstUpgradableCard() override { return Model().GetFirstUpgradableCard(); }

@@ -4,6 +4,8 @@
 #include "menu/friends/ActivitiesTab.h"
 #include "engine/ui/EventSystem.h"
 #include "core/scene/ExtendedButton.h"
+#include "menu/cards/currency/BuyCurrencyAnimation.h"
+#include "menu/cards/currency/CurrencyUnit.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/services/GiftOperations.h"
@@ -253,6 +255,10 @@ TEST_F(ActivitiesTabTest, TheNoFriendsPlaceholderShowsOnceAnEmptyFriendsListWasR
 
 // A gift row's collect button, after a feed of one activity under the listed gifts.
 struct CollectGiftTest : ActivitiesTabTest {
+    void SceneExtras() override {
+        ActivitiesTabTest::SceneExtras();
+        AddCurrencyFlights(*canvas);
+    }
     void SetUp() override {
         GiftBalance(25);
         ActivitiesTabTest::SetUp();
@@ -273,6 +279,8 @@ struct CollectGiftTest : ActivitiesTabTest {
 TEST_F(CollectGiftTest, DeletesTheGiftThenGrantsItsGoldAndRemovesItsRowWithOneBadge) {
     EXPECT_TRUE(Collect(0).gameObject().activeSelf());
     EXPECT_FALSE(Collect(2).gameObject().activeSelf()) << "an activity row has no collect button";
+    std::vector<int> counts;
+    BuyCurrencyAnimation::Instance()->CoinFlyEnded += [&counts](int count, int) { counts.push_back(count); };
     Collect(0).onClick().Invoke();
     EXPECT_FALSE(Collect(0).interactable());
     ASSERT_EQ(inbox.Deletes.size(), 1U);
@@ -286,13 +294,24 @@ TEST_F(CollectGiftTest, DeletesTheGiftThenGrantsItsGoldAndRemovesItsRowWithOneBa
     EXPECT_EQ(record.Monet, 125);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"mate gift g2"}));
     EXPECT_EQ(badges->Count(), 1U);
+    Seconds(6.0);
+    EXPECT_EQ(counts, (std::vector<int>{105, 110, 115, 120, 125})) << "five coins, each a fifth of the gift";
 }
 
-TEST_F(CollectGiftTest, AFailedDeleteGivesTheButtonBackAndAnExpiredGiftOnlyLosesItsRow) {
+TEST_F(CollectGiftTest, AFailedDeleteOrGrantGivesTheButtonBackAndAnExpiredGiftOnlyLosesItsRow) {
+    Settle(); // the start-up's own operations, so the grant is the one pending
     Collect(1).onClick().Invoke();
     inbox.AnswerDelete(false);
     EXPECT_TRUE(Collect(1).interactable());
     EXPECT_TRUE(queue.Of<Requests::PlayerAcceptGift>().empty());
+    EXPECT_EQ(Rows().size(), 3U);
+
+    Collect(1).onClick().Invoke();
+    inbox.AnswerDelete(true);
+    EXPECT_FALSE(Collect(1).interactable());
+    Finish(false);
+    EXPECT_TRUE(Collect(1).interactable()) << "a failed grant gives the button back";
+    EXPECT_EQ(profile->Monet().Value(), 100);
     EXPECT_EQ(Rows().size(), 3U);
 
     serverClock.now = At(10).AddDays(3) + TimeSpan(1);

@@ -247,11 +247,11 @@ TEST_F(FriendServicesTest, TheTestBackendKeepsFriendshipsAndPushesEachChangeToTh
     ASSERT_TRUE(Wait(count));
     EXPECT_EQ(count->Data(), 2);
 
-    // Nobody posts as another player; the friend's own post is among the friends' activities the player fetches.
+    // A match activity is about any player of the match, so it may name the friend; it is among the friends'
+    // activities the player fetches.
     auto posted = activity->PostActivityPentakillEarnedFFA(std::string("x/y"), "m1");
     ASSERT_TRUE(Wait(posted));
-    EXPECT_FALSE(posted->Data()) << "refused: the caller is not x/y";
-    routes.AddActivity("x/y", 5, R"({"matchId":"m1"})");
+    EXPECT_TRUE(posted->Data()) << "a match activity may name another player";
     auto feed = activity->FetchFriendActivity(std::nullopt, std::nullopt, nullptr, "");
     ASSERT_TRUE(Wait(feed));
     ASSERT_NE(feed->Data(), nullptr);

@@ -6,6 +6,7 @@
 #include "app/ApplicationStageController.h"
 #include "app/Squad.h"
 #include "backend/client/ServiceManager.h"
+#include "core/scene/ExtendedButton.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -21,15 +22,18 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/chests/GiftWindow.h"
+#include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/ActivityFeed.h"
 #include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendSearch.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
+#include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/ProfileItems.h"
 #include "menu/friends/QuickGifts.h"
 #include "menu/friends/SquadInvite.h"
+#include "menu/friends/TrayNotification.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -158,9 +162,24 @@ TEST_F(FriendsEndToEndTest, FriendsGiftsActivitiesAndRequestsReachThePlayerAndAG
     const OtherPlayer two = SignIn("player-2", "device-2");
     const OtherPlayer three = SignIn("player-3", "device-3");
 
-    // Nobody acts as another player: not by naming them with a session of one's own, nor without a session.
+    // Nobody acts as another player: not by naming them with a session of one's own, nor without a session. A match
+    // activity is about any player of the match, so it may name another one.
     EXPECT_EQ(
-        Send(three, "POST", "/activity/v1", R"({"activityType": 5, "playerId": "player-2", "data": {}})").StatusCode,
+        Send(three, "POST", "/activity/v1", R"({"activityType": 4, "playerId": "player-2", "data": {}})").StatusCode,
+        403);
+    EXPECT_EQ(Send(OtherPlayer{"player-3", ""}, "POST", "/activity/v1",
+                   R"({"activityType": 5, "playerId": "player-4", "data": {}})")
+                  .StatusCode,
+              403);
+    for (int type : {5, 6, 7}) {
+        EXPECT_EQ(Send(three, "POST", "/activity/v1",
+                       R"({"activityType": )" + std::to_string(type) + R"(, "playerId": "player-4", "data": {}})")
+                      .StatusCode,
+                  200)
+            << type;
+    }
+    EXPECT_EQ(
+        Send(three, "POST", "/activity/v1", R"({"activityType": 8, "playerId": "player-4", "data": {}})").StatusCode,
         403);
     EXPECT_EQ(Send(OtherPlayer{"player-2", three.Session}, "POST", "/friends/v1/invites/player-2/player-1").StatusCode,
               403);
@@ -298,6 +317,65 @@ TEST_F(FriendsEndToEndTest, TheHubsFriendsButtonOpensTheWindowListingFriendsWith
     ASSERT_NE(tips, nullptr);
     tips->ShowFriends();
     EXPECT_TRUE(group->blocksRaycasts()) << "with a friend, the friends tip leads to the window";
+}
+
+// A friend's pushed return after a real absence, and a friend's pushed activity, each open the tray pop-up.
+TEST_F(FriendsEndToEndTest, AFriendsPushedReturnAndActivityOpenTheTray) {
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    ToTheMenu();
+    auto* tray = Engine::Object::FindObjectOfType<MainMenu::Friend::TrayNotification>(true);
+    ASSERT_NE(tray, nullptr);
+    ASSERT_TRUE(tray->_window.Get());
+    const auto shown = [tray] { return tray->_window->gameObject().activeSelf(); };
+    auto* list = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendOnlineListPresenter>(true);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Until([list] { return !list->AllFriends().empty(); }, 30)) << "the friend list never came";
+
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=OFFLINE").StatusCode, 200);
+    Play(31.0);
+    EXPECT_FALSE(shown());
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=ONLINE").StatusCode, 200);
+    EXPECT_TRUE(Until(shown, 30)) << "the friend's return did not open the tray";
+    tray->Close();
+    Play(700.0);
+    ASSERT_FALSE(shown());
+
+    ASSERT_EQ(
+        Send(two, "POST", "/activity/v1", R"({"activityType": 3, "playerId": "player-2", "data": {}})").StatusCode,
+        200);
+    EXPECT_TRUE(Until(shown, 30)) << "the friend's activity did not open the tray";
+}
+
+// The menu's activity tab opens as the full feed: the friend's quick gift on top of the friend's activity, and
+// the gift row's collect button grants the gift's gold, saves it and takes the row away.
+TEST_F(FriendsEndToEndTest, TheActivityTabListsAFriendsGiftOverTheirActivityAndCollectsTheGift) {
+    friendRoutes->AddActivity("player-2", 3, "{}");
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    ASSERT_EQ(QuickGift(two, Me), 200);
+    ToTheMenu();
+    auto* tab = Engine::Object::FindObjectOfType<MainMenu::Friend::ActivitiesTabView>(true);
+    ASSERT_NE(tab, nullptr);
+    const auto rows = [tab] {
+        std::vector<std::string> shown;
+        for (const auto& row : tab->InfinityScrollData) {
+            shown.push_back((row.Profile ? row.Profile->UserId : std::string("-")) + " " +
+                            std::to_string(row.ActivityView ? static_cast<int>(row.ActivityView->GetType()) : -2));
+        }
+        return shown;
+    };
+    const std::vector<std::string> both{"player-2 1", "player-2 3"};
+    EXPECT_TRUE(Until([&] { return rows() == both; }, 30)) << "the tab shows " << ::testing::PrintToString(rows());
+
+    Engine::GameObject* row = tab->_infinityShortProfileScrollView->RowObject(0);
+    auto* collect = row ? row->GetComponent<MainMenu::Friend::PlayerCollectGiftButton>() : nullptr;
+    ASSERT_TRUE(collect && collect->_collectGiftButton.Get());
+    collect->_collectGiftButton->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Monet() == 110 && inbox->Messages().empty(); }, 30))
+        << "the collected gift's gold is not saved: " << Monet();
+    EXPECT_TRUE(Until([&] { return rows() == std::vector<std::string>{"player-2 3"}; }, 30))
+        << ::testing::PrintToString(rows());
 }
 
 // The friends window closes with the back key, as the menu's other windows do, and the search window opened
