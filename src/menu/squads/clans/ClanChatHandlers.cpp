@@ -537,11 +537,15 @@ std::string SendHelpRequestHandler::RemainingText(TimeSpan remaining) {
 Engine::Task<> SendHelpRequestHandler::CheckHelpRequestTime() {
     _helpRequestMenuOpening = true;
     auto serverTime = std::make_shared<DateTime>(DateTime::MaxValue());
+    auto known = std::make_shared<bool>(false);
     Push::TimeService* time =
         ServiceManager::IsReady() ? ServiceManager::GetService<Push::TimeService>().Get() : nullptr;
     std::shared_ptr<AsyncOperation<DateTime>> asked;
     if (time) {
-        asked = time->GetServerTime([serverTime](bool, DateTime at) { *serverTime = at; });
+        asked = time->GetServerTime([serverTime, known](bool success, DateTime at) {
+            *serverTime = at;
+            *known = success;
+        });
     }
     if (asked) {
         co_await *asked;
@@ -550,7 +554,10 @@ Engine::Task<> SendHelpRequestHandler::CheckHelpRequestTime() {
         co_return;
     }
     const std::shared_ptr<ProfileModel> profile = Profile::Current();
-    if (profile) {
+    if (!*known) {
+        // Without the server's time the cooldown cannot be told: the epoch would read as years still to wait.
+        ClanChatDetail::Warn(Localization::GetText(TimeUnknownKey));
+    } else if (profile) {
         const TimeSpan remaining = profile->NextHelpRequestDateTime - *serverTime;
         if (remaining.Ticks() < 0) {
             if (_openRequestMenu) {

@@ -164,6 +164,8 @@ private:
 // Opens the card help request menu once the cooldown since the last request is over.
 class SendHelpRequestHandler : public Engine::MonoBehaviour {
 public:
+    static constexpr const char* TimeUnknownKey = "UI_SOCIAL_NOTIFY_REQUEST_FAILED";
+
     // The request menu; nothing opens while none is set.
     std::function<void()> _openRequestMenu;
 
