@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -43,13 +44,6 @@ using MainMenu::FakeCoinsPanelView;
 
 namespace ClanChatDetail {
 namespace {
-
-Transport::ClanService* LiveClans() {
-    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
-        return nullptr;
-    }
-    return dynamic_cast<Transport::ClanService*>(ServiceManager::GetService<VT::ClanService>().Get());
-}
 
 std::shared_ptr<Models::ClanModel> CurrentClan() {
     const Clan* clan = Clan::Instance();
@@ -226,7 +220,7 @@ void ClanJoinRequestMessageHandler::HandleMessage(const ChatModel& model) {
     if (!notification || notification->Type != Models::SystemMessageType::ClanJoinRequest) {
         return;
     }
-    if (Transport::ClanService* clans = ClanChatDetail::LiveClans()) {
+    if (Transport::ClanService* clans = MainMenu::Clans::LiveClans()) {
         clans->GetUserClan(nullptr);
     }
     ChatView* view = _chatView.Get();
@@ -271,7 +265,7 @@ void ClanJoinRequestMessageHandler::CreateMessagesFromData(const std::vector<Cla
 }
 
 void ClanJoinRequestMessageHandler::OnAcceptButtonPressed(const ClanJoinRequestModel& request) {
-    if (Transport::ClanService* clans = ClanChatDetail::LiveClans()) {
+    if (Transport::ClanService* clans = MainMenu::Clans::LiveClans()) {
         clans->AcceptClanRequest(request.GUID);
     }
     ClanChatDetail::LogClan("add", {}, PlayerUserId());
@@ -280,7 +274,7 @@ void ClanJoinRequestMessageHandler::OnAcceptButtonPressed(const ClanJoinRequestM
 void ClanJoinRequestMessageHandler::OnRejectButtonPressed(const ClanJoinRequestModel& request) {
     // The request is copied: removing its view destroys what the reference points into.
     const ClanJoinRequestModel rejected = request;
-    if (Transport::ClanService* clans = ClanChatDetail::LiveClans()) {
+    if (Transport::ClanService* clans = MainMenu::Clans::LiveClans()) {
         clans->RemoveClanRequest(rejected.GUID);
     }
     SetInboxRejectMessage(rejected.PlayerId);
@@ -298,7 +292,7 @@ void ClanJoinRequestMessageHandler::SetInboxRejectMessage(const std::string& rec
 }
 
 void ClanJoinRequestMessageHandler::CheatRequest() {
-    Transport::ClanService* clans = ClanChatDetail::LiveClans();
+    Transport::ClanService* clans = MainMenu::Clans::LiveClans();
     const std::shared_ptr<ProfileModel> profile = Profile::Current();
     if (clans && profile) {
         clans->JoinClan(profile->ClanId().Value(), nullptr);
