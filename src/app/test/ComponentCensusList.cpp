@@ -44,6 +44,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ChainLightning", {"match/spells/catalogue/HomingSpellTemplates.cpp: Templates"}},
         {"ChainLightningAggressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ChainLightningProjectileModel",
+        {"ClanJoinRequestMessage", {"menu/squads/clans/GuildWindow.cpp: AddClanTab"}},
+        {"HelpRequestMessage", {"menu/squads/clans/GuildWindow.cpp: AddClanTab"}},
          {"match/spells/catalogue/ChainLightning.cpp: ChainLightningProjectileModel::BuildTemplate"}},
         {"ChainLightningView", {"match/spells/catalogue/ChainLightningView.cpp: ChainLightningView::BuildOn"}},
         {"ChatMessage", {"menu/squads/SquadUnit.cpp: AddSquadChat"}},

@@ -17,6 +17,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/squads/chat/ChatPanel.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/clans/ClanTabView.h"
 
@@ -94,6 +95,11 @@ void AddClanTab(Engine::GameObject& page) {
     tab->_clanRatingText = &Chat::Label(header, "Rating");
     tab->_clanDescriptionText = &Chat::Label(header, "Description");
     tab->_infoClanButton = &AddButton(header, "Info", "UI_SOCIAL_BTN_INFO");
+    tab->_openClanInfo = [](const Models::ClanInfoModel& info) {
+        if (ClanInformationWindow* window = ClanInformationWindow::Instance()) {
+            window->Open(info);
+        }
+    };
 
     Engine::GameObject& chatTab = Engine::CreateUIChild(page, "Chat");
     const Chat::ChatPanelParts panel = Chat::AddChatPanel(page, chatTab, Chat::ChatType::Clan);

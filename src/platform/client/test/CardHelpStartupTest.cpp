@@ -192,7 +192,8 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
     auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
     ASSERT_TRUE(hub && window);
     hub->GuildButtonPress();
-    ASSERT_TRUE(window->GetComponent<Engine::CanvasGroup>()->blocksRaycasts()) << "the guild window did not open";
+    ASSERT_TRUE(Until([window] { return window->GetComponent<Engine::CanvasGroup>()->blocksRaycasts(); }))
+        << "the guild window did not open";
     Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
     ASSERT_NE(tabButton, nullptr);
     tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
