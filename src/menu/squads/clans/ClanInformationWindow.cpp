@@ -11,6 +11,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -708,6 +709,9 @@ ClanInformationWindow& AddClanInformationWindow(Engine::GameObject& menuCanvas) 
     view->_leaveButton = &RowButton(content, "Leave");
     view->_editButton = &RowButton(content, "Edit");
     view->_messageButton = &RowButton(content, "Message");
+    // The join button's looks: open to the player, or not.
+    view->_JoinButtonGreen = Engine::Sprite::Create("JoinButtonGreen", {320.0F, 96.0F});
+    view->_JoinButtonWhite = Engine::Sprite::Create("JoinButtonWhite", {320.0F, 96.0F});
     Engine::GameObject& members = Engine::CreateUIChild(content, "Members");
     members.AddComponent<Engine::VerticalLayoutGroup>();
     view->_clanMemberItemHolder = &Engine::RectOf(members);

@@ -192,8 +192,7 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
     auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
     ASSERT_TRUE(hub && window);
     hub->GuildButtonPress();
-    ASSERT_TRUE(Until([window] { return window->GetComponent<Engine::CanvasGroup>()->blocksRaycasts(); }))
-        << "the guild window did not open";
+    ASSERT_TRUE(window->_content.Get() && window->_content.Get()->activeSelf()) << "the guild window did not open";
     Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
     ASSERT_NE(tabButton, nullptr);
     tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();

@@ -38,7 +38,7 @@ using SystemMessageType = DataContainers::SystemMessageType;
 
 constexpr const char* ClanId = "clan-1";
 
-constexpr const char* Texts = R"(,
+constexpr const char* ClanChatTexts = R"(,
     "UI_SOCIAL_GUILD_TXT_JOIN_REQUEST": "{0} asks to join",
     "UI_SOCIAL_GUILD_TXT_REQUEST_REFUSED_HEADER": "Refused by {0}",
     "UI_SOCIAL_GUILD_TXT_REQUEST_REFUSED": "Not this time",
@@ -49,7 +49,7 @@ constexpr const char* Texts = R"(,
 // The own-clan page of the guild window as the menu assembles it, shown, for "me" in the clan "clan-1" with
 // the players "a" and "b" known to the backend.
 struct ClanChatTest : Testing::SquadsFixture {
-    Testing::LanguageTexts texts{Texts};
+    Testing::LanguageTexts texts{ClanChatTexts};
     std::unique_ptr<InboxRoutes> inbox;
     Engine::GameObject* canvas = nullptr;
     Shell::WarningWindow* warnings = nullptr;
