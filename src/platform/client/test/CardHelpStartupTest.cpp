@@ -168,11 +168,15 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
     for (int i = 0; i < 40; ++i) {
         stages += ", 20";
     }
-    WriteAsset("DataContainers/Server/CardDonationData", "CardDonationData",
-               R"("GUID": "card_donation", "RequestDelay": 480, "CommonSoftReward": 5, "RareSoftReward": 50,)"
-               R"( "CommonExpReward": 1, "RareExpReward": 10, "CommonMaxDonate": [)" + stages +
-                   R"(], "RareMaxDonate": [)" + stages + R"(], "DayDonateLimit": [)" + stages +
-                   R"(], "CommonMaxRequest": [)" + stages + R"(], "RareMaxRequest": [)" + stages + "]");
+    resources.Write("DataContainers/Server/CardDonationData.json",
+                    R"({"$type": "VT.CardDonationData, VT.DataContainer", "GUID": "card_donation",)"
+                    R"( "RequestDelay": 480, "CommonSoftReward": 5, "RareSoftReward": 50,)"
+                    R"( "CommonExpReward": 1, "RareExpReward": 10, "CommonMaxDonate": [)" +
+                        stages + R"(], "RareMaxDonate": [)" + stages + R"(], "DayDonateLimit": [)" + stages +
+                        R"(], "CommonMaxRequest": [)" + stages + R"(], "RareMaxRequest": [)" + stages + "]}");
+    // The card as the battle knows it, which the request's message shows.
+    WriteAsset("DataContainers/Server/Cards/200002", "WeaponCardServerData",
+               R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
     Launch();
     ASSERT_TRUE(BindSocket()) << "no push socket";
     const Engine::HttpResponse founded =
