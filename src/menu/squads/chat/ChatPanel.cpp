@@ -24,6 +24,8 @@ Engine::Button& NewButton(Engine::GameObject& parent, std::string name) {
     return *object.AddComponent<Engine::Button>();
 }
 
+namespace {
+
 Engine::GameObject& MessageRowObject(Engine::GameObject& holder, std::string name) {
     Engine::GameObject& row = Engine::CreateUIChild(holder, std::move(name));
     Label(row, "Sender");
@@ -36,13 +38,20 @@ Engine::GameObject& MessageRowObject(Engine::GameObject& holder, std::string nam
     return row;
 }
 
-void FillMessageRow(ChatMessage& view, Engine::GameObject& row) {
+} // namespace
+
+ChatMessage* NewMessageRow(Engine::GameObject& holder, std::string name,
+                           const std::function<ChatMessage*(Engine::GameObject& row)>& addView) {
+    Engine::GameObject& row = MessageRowObject(holder, std::move(name));
+    // The view's fields are read when it wakes, so it is added last.
+    ChatMessage* view = addView(row);
     Engine::Transform& at = row.transform();
-    view._senderNameText = at.Find("Sender")->gameObject().GetComponent<Engine::Text>();
-    view._messageText = at.Find("Text")->gameObject().GetComponent<Engine::Text>();
-    view._memberPostText = at.Find("MemberPost")->gameObject().GetComponent<Engine::Text>();
-    view._avatarImage = at.Find("Avatar")->gameObject().GetComponent<Engine::Image>();
-    view._backgroundImage = row.GetComponent<Engine::Image>();
+    view->_senderNameText = at.Find("Sender")->gameObject().GetComponent<Engine::Text>();
+    view->_messageText = at.Find("Text")->gameObject().GetComponent<Engine::Text>();
+    view->_memberPostText = at.Find("MemberPost")->gameObject().GetComponent<Engine::Text>();
+    view->_avatarImage = at.Find("Avatar")->gameObject().GetComponent<Engine::Image>();
+    view->_backgroundImage = row.GetComponent<Engine::Image>();
+    return view;
 }
 
 ChatPanelParts AddChatPanel(Engine::GameObject& host, Engine::GameObject& tab, ChatType type,

@@ -8,6 +8,7 @@
 #include "menu/squads/chat/ChatHandlers.h"
 #include "menu/squads/chat/ChatView.h"
 
+#include <functional>
 #include <string>
 
 namespace Engine {
@@ -20,16 +21,14 @@ namespace VT::MainMenuClasses::View::ChatClasses {
 Engine::Text& Label(Engine::GameObject& parent, std::string name);
 Engine::Button& NewButton(Engine::GameObject& parent, std::string name);
 
-// A message row with its sender, text, avatar and time, inactive until filled.
-Engine::GameObject& MessageRowObject(Engine::GameObject& holder, std::string name);
-void FillMessageRow(ChatMessage& view, Engine::GameObject& row);
+// A message row with its sender, text, avatar and time, and the view `addView` puts on it, inactive until filled.
+ChatMessage* NewMessageRow(Engine::GameObject& holder, std::string name,
+                           const std::function<ChatMessage*(Engine::GameObject& row)>& addView);
 
 template <class View> View* MessageRow(Engine::GameObject& holder, std::string name) {
-    Engine::GameObject& row = MessageRowObject(holder, std::move(name));
-    // The view's fields are read when it wakes, so it is added last.
-    auto* view = row.AddComponent<View>();
-    FillMessageRow(*view, row);
-    return view;
+    return static_cast<View*>(NewMessageRow(holder, std::move(name), [](Engine::GameObject& row) -> ChatMessage* {
+        return row.AddComponent<View>();
+    }));
 }
 
 template <class View>

@@ -10,6 +10,7 @@
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/squads/chat/ChatView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanWindowParts.h"
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/CardHelp.h"
@@ -221,6 +222,25 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
         << "gold " << Stored("Monet") << ", copies " << SavedCopies();
     EXPECT_TRUE(Until([view] { return view->_collectedText.Get()->text() == "Collected: 1/5"; }))
         << "the backend's notice of the gift updates the request in place: " << view->_collectedText.Get()->text();
+
+    // The tab's info button opens the clan's window: its members, and for a plain member only the way out.
+    Engine::Transform* info = page->Find("Header/Info");
+    ASSERT_NE(info, nullptr);
+    info->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    MainMenu::Clans::ClanInformationWindow* clanWindow = MainMenu::Clans::ClanInformationWindow::Instance();
+    ASSERT_NE(clanWindow, nullptr);
+    EXPECT_EQ(clanWindow->_guildNameText.Get()->text(), "Frost");
+    ASSERT_TRUE(Until([clanWindow] {
+        const auto& rows = clanWindow->MemberItems();
+        return rows.size() == 2 && rows.front().Get()->ClanMemberName().has_value() &&
+               rows.back().Get()->ClanMemberName().has_value();
+    })) << "the members' rows did not fill";
+    EXPECT_TRUE(clanWindow->_leaveButton.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(clanWindow->_joinButton.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(clanWindow->_messageButton.Get()->gameObject().activeSelf()) << "letters are the officers'";
+    for (const auto& row : clanWindow->MemberItems()) {
+        EXPECT_FALSE(row.Get()->KickButtonActive()) << "a plain member kicks nobody";
+    }
 }
 
 TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {
