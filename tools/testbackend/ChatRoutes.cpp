@@ -38,12 +38,20 @@ struct ChatRoutes::State {
                                             group->second.Members.end();
     }
     // Under the lock.
-    void Store(const std::string& type, const std::string& groupId, const std::string& envelope, Json inner) {
+    // An item given an id already stored replaces that item in its place, keeping its index.
+    void Store(const std::string& type, const std::string& groupId, const std::string& envelope, Json inner,
+               const std::string& id = {}) {
         Group& group = Groups[type + "/" + groupId];
-        inner["id"] = "c-" + std::to_string(NextId++);
+        Json* replaced = nullptr;
+        for (Json& item : group.Items) {
+            if (!id.empty() && item.contains(envelope) && item[envelope].value("id", "") == id) {
+                replaced = &item;
+            }
+        }
+        inner["id"] = id.empty() ? "c-" + std::to_string(NextId++) : id;
         inner["groupType"] = type;
         inner["groupId"] = groupId;
-        inner["index"] = group.Items.size();
+        inner["index"] = replaced ? (*replaced)[envelope]["index"] : Json(group.Items.size());
         inner["date"] =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count();
@@ -51,7 +59,11 @@ struct ChatRoutes::State {
         for (const std::string& member : group.Members) {
             Sockets.Push(member, item.dump());
         }
-        group.Items.push_back(std::move(item));
+        if (replaced) {
+            *replaced = std::move(item);
+        } else {
+            group.Items.push_back(std::move(item));
+        }
     }
 };
 
@@ -172,9 +184,11 @@ void ChatRoutes::Say(const std::string& type, const std::string& groupId, const 
                        {"attachment", {{"type", "playerInfo"}, {"username", username}, {"avatarId", 0}}}});
 }
 
-void ChatRoutes::Notify(const std::string& type, const std::string& groupId, const std::string& payloadJson) {
+void ChatRoutes::Notify(const std::string& type, const std::string& groupId, const std::string& payloadJson,
+                        const std::string& itemId) {
     std::lock_guard lock(_state->Lock);
-    _state->Store(type, groupId, ".ServerMessage$GroupNotification", Json{{"payload", Json::parse(payloadJson)}});
+    _state->Store(type, groupId, ".ServerMessage$GroupNotification", Json{{"payload", Json::parse(payloadJson)}},
+                  itemId);
 }
 
 std::vector<std::string> ChatRoutes::Items(const std::string& type, const std::string& groupId) const {

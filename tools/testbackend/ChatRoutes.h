@@ -42,8 +42,10 @@ public:
     // A member's message posted from elsewhere: stored and pushed as a post is.
     void Say(const std::string& type, const std::string& groupId, const std::string& senderId,
              const std::string& username, const std::string& text);
-    // A notification item (the inner object's "payload" as JSON): stored and pushed to the members.
-    void Notify(const std::string& type, const std::string& groupId, const std::string& payloadJson);
+    // A notification item (the inner object's "payload" as JSON): stored and pushed to the members. Given the
+    // id of an item stored, it replaces that item in its place (a notice that changes, as a card request's).
+    void Notify(const std::string& type, const std::string& groupId, const std::string& payloadJson,
+                const std::string& itemId = {});
     // The group's items as stored, each wrapped, in order.
     std::vector<std::string> Items(const std::string& type, const std::string& groupId) const;
 

@@ -83,6 +83,16 @@ struct ClanRoutes::State {
         }
         return {{"Info", InfoOf(clan)}, {"JoinRequests", Json::array()}, {"HelpRequests", std::move(help)}};
     }
+    // Under the lock: the clan chat's notice of a card request, one item a request that each gift replaces.
+    void HelpNotice(const Json& help) {
+        const Json body = {{"clanId", help["ClanId"]},
+                           {"playerId", help["PlayerId"]},
+                           {"type", help["Type"]},
+                           {"requested", help["Grant"]},
+                           {"contribution", help["Contributions"]}};
+        Chats.Notify("clan", help["ClanId"].get<std::string>(), Json{{"event", "HELP"}, {"body", body}}.dump(),
+                     help["GUID"].get<std::string>());
+    }
     // Under the lock: the chat follows the membership, and every member hears of it.
     void Changed(const std::string& id, const std::string& leaver = {}) {
         const Clan& clan = Clans[id];
@@ -387,6 +397,7 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
                                                  {"CreatedAt", State::Now()},
                                                  {"IsClosed", false},
                                                  {"Contributions", Json::object()}});
+            state.HelpNotice(clan->second.HelpRequests.back());
             return JsonReply(200, Json(guid).dump());
         }
         for (Json& help : clan->second.HelpRequests) {
@@ -406,6 +417,7 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             help["Contributions"][donor] = help["Contributions"].value(donor, std::int64_t{0}) + *grant;
             help["ContributorsAmount"] = help["Contributions"].size();
             help["IsClosed"] = given >= help["Grant"].get<std::int64_t>();
+            state.HelpNotice(help);
             if (state.Inbox) {
                 state.Inbox->Deliver(help["PlayerId"].get<std::string>(), donor,
                                      Json{{"type", "help"},

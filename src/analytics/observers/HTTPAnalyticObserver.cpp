@@ -1,6 +1,6 @@
 #include "analytics/observers/HTTPAnalyticObserver.h"
 
-#include "analytics/observers/AnalyticsUtils.h"
+#include "menu/services/AnalyticsUtils.h"
 #include "app/AnalyticsHub.h"
 #include "app/ConfigService.h"
 #include "app/DynamicUpdateController.h"

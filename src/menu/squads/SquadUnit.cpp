@@ -1,6 +1,5 @@
 #include "menu/squads/SquadUnit.h"
 
-#include "app/audio/UISound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
@@ -22,11 +21,11 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
-#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/chat/ChatHandlers.h"
+#include "menu/squads/chat/ChatPanel.h"
 #include "menu/squads/chat/ChatView.h"
 #include "profile/model/ShortProfileModel.h"
 
@@ -49,15 +48,8 @@ using MainMenuClasses::SquadsWindow::SquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using MainMenuClasses::SquadsWindow::SquadsWindowView;
 
-Engine::Text& Label(Engine::GameObject& parent, std::string name) {
-    return *Engine::CreateUIChild(parent, std::move(name)).AddComponent<Engine::Text>();
-}
-
-Engine::Button& NewButton(Engine::GameObject& parent, std::string name) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, std::move(name));
-    object.AddComponent<Engine::Image>();
-    return *object.AddComponent<Engine::Button>();
-}
+using MainMenuClasses::View::ChatClasses::Label;
+using MainMenuClasses::View::ChatClasses::NewButton;
 
 // A button that calls the presenter while it lives.
 void Bind(Engine::Button& button, SquadsWindowPresenter& presenter, void (SquadsWindowPresenter::*action)()) {
@@ -178,57 +170,14 @@ SquadInviteMessagePopupPresenter* AddInvitePopup(Engine::Transform& holder) {
 }
 
 using MainMenuClasses::View::ChatClasses::AddFriendMessageHandler;
-using MainMenuClasses::View::ChatClasses::ChatAudioNotifyMessageHandler;
 using MainMenuClasses::View::ChatClasses::ChatMessage;
 using MainMenuClasses::View::ChatClasses::ChatType;
-using MainMenuClasses::View::ChatClasses::ChatView;
-using MainMenuClasses::View::ChatClasses::CreatedTimeTextView;
-using MainMenuClasses::View::ChatClasses::InputFieldEx;
-using MainMenuClasses::View::ChatClasses::MessageTemplate;
-using MainMenuClasses::View::ChatClasses::NewMessageHandler;
 using MainMenuClasses::View::ChatClasses::PostDeckMessageHandler;
 using MainMenuClasses::View::ChatClasses::PostMessage;
 using MainMenuClasses::View::ChatClasses::ProhibitedLatencyMessageHandler;
 using MainMenuClasses::View::ChatClasses::SystemMessageHandler;
-using MainMenuClasses::View::ChatClasses::TextMessageHandler;
 
-// A message row with its sender, text, avatar and time.
-template <class View> View* MessageRow(Engine::GameObject& holder, std::string name) {
-    Engine::GameObject& row = Engine::CreateUIChild(holder, std::move(name));
-    Engine::Text& sender = Label(row, "Sender");
-    Engine::Text& text = Label(row, "Text");
-    Engine::Text& post = Label(row, "MemberPost");
-    Engine::Image& avatar = *Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
-    Engine::Image& background = *row.AddComponent<Engine::Image>();
-    auto* time = row.AddComponent<CreatedTimeTextView>();
-    time->_createdTimeText = &Label(row, "Time");
-    // The view's fields are read when it wakes, so it is added last.
-    row.SetActive(false);
-    auto* view = row.AddComponent<View>();
-    view->_senderNameText = &sender;
-    view->_messageText = &text;
-    view->_memberPostText = &post;
-    view->_avatarImage = &avatar;
-    view->_backgroundImage = &background;
-    return view;
-}
-
-template <class View>
-MessageTemplate<View> Template(Engine::GameObject& holder, std::string name,
-                               void (*fill)(View&, Engine::GameObject&) = nullptr) {
-    return [holder = Engine::Ref<Engine::GameObject>(&holder), name = std::move(name), fill]() -> View* {
-        Engine::GameObject* parent = holder.Get();
-        if (!parent) {
-            return nullptr;
-        }
-        View* view = MessageRow<View>(*parent, name);
-        if (fill) {
-            fill(*view, view->gameObject());
-        }
-        view->gameObject().SetActive(true);
-        return view;
-    };
-}
+using MainMenuClasses::View::ChatClasses::Template;
 
 // A line in a full squad's chat is coloured by its sender's place.
 void WithPlaceLook(ChatMessage& view, Engine::GameObject& row) {
@@ -254,47 +203,10 @@ void DeckPost(PostMessage& view, Engine::GameObject& row) {
 // The squad chat on the squad window (its host): the panel, its unread marker and its message handlers, with
 // the message list, input and buttons under the chat tab.
 void AddSquadChat(Engine::GameObject& window, Engine::GameObject& chatTab) {
-    Engine::GameObject& list = Engine::CreateUIChild(chatTab, "Messages");
-    auto* group = list.AddComponent<Engine::CanvasGroup>();
-    auto* scroll = list.AddComponent<ScrollRectEx>();
-    scroll->setHorizontal(false);
-    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
-    scroll->setViewport(&Engine::RectOf(viewport));
-    Engine::GameObject& content = Engine::CreateUIChild(viewport, "Content");
-    content.AddComponent<Engine::VerticalLayoutGroup>();
-    scroll->setContent(&Engine::RectOf(content));
-
-    Engine::GameObject& input = Engine::CreateUIChild(chatTab, "Input");
-    input.AddComponent<Engine::Image>();
-    auto* field = input.AddComponent<InputFieldEx>();
-    field->setTextComponent(&Label(input, "Text"));
-    Engine::Button& send = NewButton(chatTab, "Send");
+    const MainMenuClasses::View::ChatClasses::ChatPanelParts panel =
+        MainMenuClasses::View::ChatClasses::AddChatPanel(window, chatTab, ChatType::Squad, WithPlaceLook);
+    Engine::GameObject& content = panel.Content;
     Engine::Button& shareDeck = NewButton(chatTab, "ShareDeck");
-    Engine::Button& newMessages = NewButton(chatTab, "NewMessages");
-    Engine::Text& newCount = Label(newMessages.gameObject(), "Count");
-    newMessages.gameObject().SetActive(false);
-
-    auto* chat = window.AddComponent<ChatView>();
-    chat->_chatType = ChatType::Squad;
-    chat->_messagesHolder = &Engine::RectOf(content);
-    chat->_scrollRect = scroll;
-    chat->_canvasGroup = group;
-    auto* unread = window.AddComponent<NewMessageHandler>();
-    unread->_messagesHolder = &Engine::RectOf(content);
-    unread->_newMessagesBtn = &newMessages;
-    unread->_newMessagesCountText = &newCount;
-    unread->_dividerTemplate = [](Engine::Transform& holder) -> Engine::GameObject* {
-        Engine::GameObject& divider = Engine::CreateUIChild(holder.gameObject(), "NewMessages");
-        Label(divider, "Text");
-        return &divider;
-    };
-    window.AddComponent<UISoundPlayer>();
-    // The sound hears each message before the text handler makes its view.
-    window.AddComponent<ChatAudioNotifyMessageHandler>()->_soundToPlay = "ui_chat_message";
-    auto* text = window.AddComponent<TextMessageHandler>();
-    text->_othersTemplate = Template<ChatMessage>(content, "Message", WithPlaceLook);
-    text->_ownTemplate = Template<ChatMessage>(content, "OwnMessage", WithPlaceLook);
-    text->_messageInputField = field;
     auto* decks = window.AddComponent<PostDeckMessageHandler>();
     decks->_ownTemplate = Template<PostMessage>(content, "OwnDeck", DeckPost);
     decks->_othersTemplate = Template<PostMessage>(content, "Deck", DeckPost);
@@ -303,12 +215,6 @@ void AddSquadChat(Engine::GameObject& window, Engine::GameObject& chatTab) {
         Template<ChatMessage>(content, "Recommended", WithButton);
     window.AddComponent<ProhibitedLatencyMessageHandler>()->_template = Template<ChatMessage>(content, "Latency");
     window.AddComponent<SystemMessageHandler>()->_template = Template<ChatMessage>(content, "Notice");
-
-    send.onClick().AddListener([handler = Engine::Ref<TextMessageHandler>(text)] {
-        if (TextMessageHandler* live = handler.Get()) {
-            live->SendChatMessage();
-        }
-    });
     shareDeck.onClick().AddListener([handler = Engine::Ref<PostDeckMessageHandler>(decks)] {
         if (PostDeckMessageHandler* live = handler.Get()) {
             live->SendDecks();

@@ -102,6 +102,7 @@
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
+#include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
@@ -516,6 +517,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddGuildWindow(menuCanvas);
         // The letter an officer writes to the clan's other members.
         MainMenu::Clans::AddClanMessageWindow(menuCanvas);
+        // One clan's members and what the player may do there, from the clan tab's info button.
+        MainMenu::Clans::AddClanInformationWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
         // The hero stages the menu's windows show, then the customization window, asking the trophy road's

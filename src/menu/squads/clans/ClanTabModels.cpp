@@ -1,4 +1,5 @@
 #include "menu/squads/clans/ClanTabModels.h"
+#include "menu/squads/clans/ClanWindowParts.h"
 
 #include "app/Squad.h"
 #include "backend/client/ServiceManager.h"
@@ -16,13 +17,6 @@
 namespace VT::MainMenu::Clans {
 
 namespace {
-
-Transport::ClanService* LiveClans() {
-    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
-        return nullptr;
-    }
-    return dynamic_cast<Transport::ClanService*>(ServiceManager::GetService<VT::ClanService>().Get());
-}
 
 bool HasProfile() {
     return Profile::Instance() && Profile::Instance()->CurrentProfile();

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
 #include "menu/shell/RegisteringPanelController.h"
 
@@ -20,6 +21,13 @@ Transport::InboxService* LiveInbox() {
         return nullptr;
     }
     return dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+}
+
+Transport::ClanService* LiveClans() {
+    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
+        return nullptr;
+    }
+    return dynamic_cast<Transport::ClanService*>(ServiceManager::GetService<VT::ClanService>().Get());
 }
 
 Engine::Animator& AddWindowTriggers(Engine::GameObject& window) {

@@ -8,13 +8,16 @@ class GameObject;
 } // namespace Engine
 
 namespace VT::Transport {
+class ClanService;
 class InboxService;
-}
+} // namespace VT::Transport
 
 namespace VT::MainMenu::Clans {
 
 // The live registry's inbox; none before the registry is ready or without one.
 Transport::InboxService* LiveInbox();
+// The live registry's clan service, likewise.
+Transport::ClanService* LiveClans();
 
 // An animator that knows the triggers "ShowWindow" and "HideWindow" only: the window's own show and hide steps
 // stand for the states behind them.

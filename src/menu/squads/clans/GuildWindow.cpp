@@ -13,7 +13,13 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "core/scene/ExtendedButton.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/squads/chat/ChatPanel.h"
+#include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
+#include "menu/squads/clans/ClanTabView.h"
 
 #include <array>
 #include <string>
@@ -62,6 +68,58 @@ Engine::Button& AddButton(Engine::GameObject& parent, std::string name, std::str
     return *button;
 }
 
+namespace Chat = MainMenuClasses::View::ChatClasses;
+
+void JoinRequestRow(Chat::ClanJoinRequestMessage& view, Engine::GameObject& row) {
+    view._acceptButton = &Chat::NewButton(row, "Accept");
+    view._rejectButton = &Chat::NewButton(row, "Reject");
+}
+
+void HelpRequestRow(Chat::HelpRequestMessage& view, Engine::GameObject& row) {
+    Engine::GameObject& donate = Engine::CreateUIChild(row, "Donate");
+    donate.AddComponent<Engine::Image>();
+    view._donateButton = donate.AddComponent<ExtendedButton>();
+    view._cardView =
+        Engine::CreateUIChild(row, "Card").AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
+    view._collectedFillingBar = Engine::CreateUIChild(row, "Collected").AddComponent<Engine::Image>();
+    view._collectedText = &Chat::Label(row, "CollectedText");
+}
+
+// The own clan's page: its header and the clan chat it hosts, with the chat's clan business.
+void AddClanTab(Engine::GameObject& page) {
+    page.AddComponent<ClanTabModel>();
+    auto* tab = page.AddComponent<MainMenuClasses::View::SocialWindowClasses::ClanTabView>();
+    Engine::GameObject& header = Engine::CreateUIChild(page, "Header");
+    tab->_guildBannerImage = Engine::CreateUIChild(header, "Banner").AddComponent<Engine::Image>();
+    tab->_clanNameText = &Chat::Label(header, "Name");
+    tab->_clanRatingText = &Chat::Label(header, "Rating");
+    tab->_clanDescriptionText = &Chat::Label(header, "Description");
+    tab->_infoClanButton = &AddButton(header, "Info", "UI_SOCIAL_BTN_INFO");
+    tab->_openClanInfo = [](const Models::ClanInfoModel& info) {
+        if (ClanInformationWindow* window = ClanInformationWindow::Instance()) {
+            window->Open(info);
+        }
+    };
+
+    Engine::GameObject& chatTab = Engine::CreateUIChild(page, "Chat");
+    const Chat::ChatPanelParts panel = Chat::AddChatPanel(page, chatTab, Chat::ChatType::Clan);
+    page.AddComponent<Chat::SystemMessageHandler>()->_template = Chat::Template<Chat::ChatMessage>(panel.Content, "Notice");
+    auto* requests = page.AddComponent<Chat::ClanJoinRequestMessageHandler>();
+    requests->_template = Chat::Template<Chat::ClanJoinRequestMessage>(panel.Content, "JoinRequest", JoinRequestRow);
+    requests->_messagesHolder = &Engine::RectOf(panel.Content);
+    auto* help = page.AddComponent<Chat::HelpRequestMessageHandler>();
+    help->_ownTemplate = Chat::Template<Chat::HelpRequestMessage>(panel.Content, "OwnHelpRequest", HelpRequestRow);
+    help->_othersTemplate = Chat::Template<Chat::HelpRequestMessage>(panel.Content, "HelpRequest", HelpRequestRow);
+    auto* ask = page.AddComponent<Chat::SendHelpRequestHandler>();
+    AddButton(chatTab, "AskHelp", "UI_SOCIAL_GUILD_BTN_ASK_HELP")
+        .onClick()
+        .AddListener([handler = Engine::Ref<Chat::SendHelpRequestHandler>(ask)] {
+            if (Chat::SendHelpRequestHandler* live = handler.Get()) {
+                live->OnSendHelpRequestButtonPressed();
+            }
+        });
+}
+
 } // namespace
 
 GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
@@ -92,7 +150,7 @@ GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& creation = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanCreationTab"));
     creation.AddComponent<ClanCreationTabModel>();
     Engine::GameObject& own = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanTab"));
-    own.AddComponent<ClanTabModel>();
+    AddClanTab(own);
     creation.SetActive(false);
     own.SetActive(false);
 

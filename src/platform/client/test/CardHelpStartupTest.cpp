@@ -1,7 +1,18 @@
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/tls/CertificateStore.h"
+#include "core/scene/ExtendedButton.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/services/ClanService.h"
+#include "menu/shell/home/HomeScreenHub.h"
+#include "menu/squads/chat/ChatView.h"
+#include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanInformationWindow.h"
+#include "menu/squads/clans/ClanWindowParts.h"
+#include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/CardHelp.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
@@ -149,6 +160,87 @@ TEST_F(CardHelpStartupTest, AClanMatesGiftToTheAskersRequestReachesTheAsker) {
     EXPECT_EQ(toast->_text.Get()->text(), "Two gave you 1 of Frost");
     EXPECT_TRUE(Until([this] { return inbox->Messages().empty() && SavedCopies() == 2; }))
         << "copies saved: " << SavedCopies();
+}
+
+TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPaysGold) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "CARD": "Frost", "UI_SOCIAL_GUILD_TXT_REQUESTING_2": "{0} asks for {2}"})");
+    std::string stages = "20";
+    for (int i = 0; i < 40; ++i) {
+        stages += ", 20";
+    }
+    resources.Write("DataContainers/Server/CardDonationData.json",
+                    R"({"$type": "VT.CardDonationData, VT.DataContainer", "GUID": "card_donation",)"
+                    R"( "RequestDelay": 480, "CommonSoftReward": 5, "RareSoftReward": 50,)"
+                    R"( "CommonExpReward": 1, "RareExpReward": 10, "CommonMaxDonate": [)" +
+                        stages + R"(], "RareMaxDonate": [)" + stages + R"(], "DayDonateLimit": [)" + stages +
+                        R"(], "CommonMaxRequest": [)" + stages + R"(], "RareMaxRequest": [)" + stages + "]}");
+    // The card as the battle knows it, which the request's message shows.
+    WriteAsset("DataContainers/Server/Cards/200002", "WeaponCardServerData",
+               R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
+    Launch();
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+    const Engine::HttpResponse founded =
+        Send(Giver, "POST", "/clan/v2", R"({"name": "Frost", "country": "albania", "owner": "player-2"})");
+    ASSERT_EQ(founded.StatusCode, 200);
+    const std::string clan = nlohmann::json::parse(founded.Body).value("_id", "");
+    Transport::ClanService* service = MainMenu::Clans::LiveClans();
+    ASSERT_NE(service, nullptr);
+    service->JoinClan(clan, nullptr);
+    ASSERT_TRUE(Until([&] {
+        const Clan* own = Clan::Instance();
+        return own && own->CurrentClan() && own->CurrentClan()->Info.GUID == clan;
+    })) << "the player did not join";
+
+    // From the hub's guild button to the own clan's tab, whose chat shows the clan's card requests.
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
+    ASSERT_TRUE(hub && window);
+    hub->GuildButtonPress();
+    ASSERT_TRUE(window->_content.Get() && window->_content.Get()->activeSelf()) << "the guild window did not open";
+    Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
+    ASSERT_NE(tabButton, nullptr);
+    tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Engine::Transform* page = window->transform().Find("Content/Pages/ClanTab");
+    ASSERT_TRUE(page && page->gameObject().activeInHierarchy());
+    auto* chat = page->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatView>();
+    ASSERT_NE(chat, nullptr);
+
+    const Engine::HttpResponse asked = Send(Giver, "POST", "/clan/v1/" + clan + "/help/request?type=200002&grant=5");
+    ASSERT_EQ(asked.StatusCode, 200);
+    const std::string help = nlohmann::json::parse(asked.Body).get<std::string>();
+    ASSERT_TRUE(Until([&] { return chat->HasMessageView(help); })) << "the request did not show in the clan chat";
+    auto* view = dynamic_cast<MainMenuClasses::View::ChatClasses::HelpRequestMessage*>(&chat->GetMessageView(help));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(Until([view] { return view->_messageText.Get()->text() == "Two asks for Frost"; }))
+        << view->_messageText.Get()->text();
+    EXPECT_EQ(view->_collectedText.Get()->text(), "Collected: 0/5");
+    ASSERT_TRUE(view->_donateButton.Get()->interactable()) << "a clan-mate's request takes gifts";
+
+    view->_donateButton.Get()->onClick().Invoke();
+    EXPECT_TRUE(Until([this] { return Stored("Monet").get<int>() == 150 && SavedCopies() == 0; }))
+        << "gold " << Stored("Monet") << ", copies " << SavedCopies();
+    EXPECT_TRUE(Until([view] { return view->_collectedText.Get()->text() == "Collected: 1/5"; }))
+        << "the backend's notice of the gift updates the request in place: " << view->_collectedText.Get()->text();
+
+    // The tab's info button opens the clan's window: its members, and for a plain member only the way out.
+    Engine::Transform* info = page->Find("Header/Info");
+    ASSERT_NE(info, nullptr);
+    info->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    MainMenu::Clans::ClanInformationWindow* clanWindow = MainMenu::Clans::ClanInformationWindow::Instance();
+    ASSERT_NE(clanWindow, nullptr);
+    EXPECT_EQ(clanWindow->_guildNameText.Get()->text(), "Frost");
+    ASSERT_TRUE(Until([clanWindow] {
+        const auto& rows = clanWindow->MemberItems();
+        return rows.size() == 2 && rows.front().Get()->ClanMemberName().has_value() &&
+               rows.back().Get()->ClanMemberName().has_value();
+    })) << "the members' rows did not fill";
+    EXPECT_TRUE(clanWindow->_leaveButton.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(clanWindow->_joinButton.Get()->gameObject().activeSelf());
+    EXPECT_FALSE(clanWindow->_messageButton.Get()->gameObject().activeSelf()) << "letters are the officers'";
+    for (const auto& row : clanWindow->MemberItems()) {
+        EXPECT_FALSE(row.Get()->KickButtonActive()) << "a plain member kicks nobody";
+    }
 }
 
 TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {

@@ -1,4 +1,4 @@
-#include "analytics/observers/AnalyticsUtils.h"
+#include "menu/services/AnalyticsUtils.h"
 
 #include "app/AnalyticsHub.h"
 #include "core/util/DateTime.h"

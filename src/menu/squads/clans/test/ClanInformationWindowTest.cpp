@@ -1,0 +1,248 @@
+#include "menu/squads/clans/ClanInformationWindow.h"
+
+#include "app/DialogWindowSystem.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "menu/services/ClanService.h"
+#include "menu/shell/DialogWindowSystem.h"
+#include "menu/shell/MenuShellInstaller.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/squads/test/SquadsFixture.h"
+#include "testbackend/InboxRoutes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace VT {
+namespace {
+
+using MainMenu::Clans::ClanInformationWindow;
+using MainMenu::Clans::ClanMemberItem;
+using Models::ClanMemberRole;
+
+constexpr const char* InformationTexts = R"(,
+    "UI_SOCIAL_GUILDWIN_TXT_UPSURE": "Promote {0}?",
+    "UI_SOCIAL_GUILDWIN_TXT_DEMOTESURE": "Demote {0}?",
+    "UI_SOCIAL_GUILDWIN_TXT_CHANGEADMIN": " You stop leading.",
+    "UI_SOCIAL_NOTIFY_TXT_GUILD_NOROOM": "full",
+    "UI_SOCIAL_NOTIFY_TXT_GUILD_LOW_LEVEL": "too low")";
+
+// The clan information window as the menu assembles it, for "me" looking at the clan "clan-1" whose members
+// the backend's profiles name.
+struct ClanInformationWindowTest : Testing::SquadsFixture {
+    Testing::LanguageTexts texts{InformationTexts};
+    Engine::GameObject* canvas = nullptr;
+    Shell::WarningWindow* warnings = nullptr;
+    ClanInformationWindow* window = nullptr;
+    Models::ClanInfoModel clan;
+    std::set<std::string> known;
+
+    void SetUp() override {
+        SquadsFixture::SetUp();
+        Shell::RegisterWarningTemplates();
+        warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+        Shell::RegisterDialogTemplates();
+        Shell::AddDialogLayer(Engine::CreateUIObject("DialogWindows"));
+        canvas = &Engine::GameObject::Create("MenuCanvas");
+        window = &MainMenu::Clans::AddClanInformationWindow(*canvas);
+        clan.GUID = "clan-1";
+        clan.Name = "Wolves";
+        runtime.RunFrames(1, Testing::Dt);
+    }
+    void TearDown() override {
+        Engine::Object::DestroyImmediate(canvas);
+        SquadsFixture::TearDown();
+    }
+    // A member the backend knows, with that nickname and rating.
+    void Member(const std::string& id, ClanMemberRole role, const std::string& nickname = "", int rating = 0) {
+        Models::ClanMemberModel member;
+        member.GUID = id;
+        member.Role = role;
+        clan.Members.push_back(member);
+        if (!known.insert(id).second) {
+            return;
+        }
+        auto& routes = *profiles.emplace_back(std::make_unique<ProfileRoutes>(backend, id));
+        routes.SetDocument(R"({"UserId":")" + id + R"(","Nickname":")" + (nickname.empty() ? id : nickname) +
+                               R"(","RealRating":)" + std::to_string(rating) + "}",
+                           1);
+    }
+    void Show() {
+        window->Open(clan);
+        ASSERT_TRUE(Idle());
+        runtime.RunFrames(2, Testing::Dt);
+    }
+    ClanMemberItem& RowOf(const std::string& id) const {
+        for (const auto& row : window->MemberItems()) {
+            if (row.Get()->ClanMemberId() == id) {
+                return *row.Get();
+            }
+        }
+        throw std::runtime_error("no row of " + id);
+    }
+    std::vector<std::string> Order() const {
+        std::vector<std::string> ids;
+        for (const auto& row : window->MemberItems()) {
+            ids.push_back(row.Get()->ClanMemberId().value_or("?") + (row.Get()->_placeImage.Get()->gameObject().activeSelf() ? "*" : "") +
+                          row.Get()->_placeText.Get()->text());
+        }
+        return ids;
+    }
+    std::string Toast() {
+        Shell::WarningNotification* toast = warnings->Notification();
+        if (!toast) {
+            return "";
+        }
+        std::string text = toast->NotificationText();
+        toast->Dispose();
+        runtime.RunFrames(1, Testing::Dt);
+        return text;
+    }
+    static DialogWindow* OpenDialog() {
+        for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+            if (dialog->Type == "GuildWin") {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    static bool Shown(const Engine::Ref<Engine::Button>& button) { return button.Get()->gameObject().activeSelf(); }
+};
+
+TEST_F(ClanInformationWindowTest, EachRankActsOnlyOnTheRanksBelowItAndNeverOnItself) {
+    // Whose row shows which of promote, demote and kick, for the player at each rank.
+    struct Case {
+        ClanMemberRole mine;
+        std::vector<std::string> expected; // user, elder, moderator, administrator rows
+    };
+    const std::vector<Case> cases = {
+        {ClanMemberRole::User, {"---", "---", "---", "---"}},
+        {ClanMemberRole::Elder, {"P-K", "---", "---", "---"}},
+        {ClanMemberRole::Moderator, {"P-K", "PDK", "---", "---"}},
+        {ClanMemberRole::Administrator, {"P-K", "PDK", "PDK", "---"}},
+    };
+    for (const Case& c : cases) {
+        clan.Members.clear();
+        Member("me", c.mine);
+        Member("u", ClanMemberRole::User);
+        Member("e", ClanMemberRole::Elder);
+        Member("m", ClanMemberRole::Moderator);
+        Member("a", ClanMemberRole::Administrator);
+        Show();
+        std::vector<std::string> seen;
+        for (const char* id : {"u", "e", "m", "a"}) {
+            const ClanMemberItem& row = RowOf(id);
+            seen.push_back(std::string(row.PromoteButtonActive() ? "P" : "-") + (row.DemoteButtonActive() ? "D" : "-") +
+                           (row.KickButtonActive() ? "K" : "-"));
+        }
+        EXPECT_EQ(seen, c.expected) << static_cast<int>(c.mine);
+        const ClanMemberItem& own = RowOf("me");
+        EXPECT_FALSE(own.PromoteButtonActive() || own.DemoteButtonActive() || own.KickButtonActive());
+        EXPECT_FALSE(own.FriendRequestButtonInteractable()) << "no friend request to oneself";
+        const bool officer = c.mine >= ClanMemberRole::Moderator;
+        EXPECT_EQ(Shown(window->_editButton), officer);
+        EXPECT_EQ(Shown(window->_messageButton), officer);
+        EXPECT_TRUE(Shown(window->_leaveButton));
+        EXPECT_FALSE(Shown(window->_joinButton));
+        window->HideWindow();
+    }
+}
+
+TEST_F(ClanInformationWindowTest, PromotingAModeratorHandsOverTheLeadAndTheConfirmedChangeIsSent) {
+    Member("me", ClanMemberRole::Administrator);
+    Member("m", ClanMemberRole::Moderator, "Mona");
+    Member("e", ClanMemberRole::Elder, "Eli");
+    auto own = std::make_shared<Models::ClanModel>();
+    own->Info = clan;
+    Clan::Instance()->OnUserClanReceived(own);
+    Testing::Set(me->ClanId(), std::string("clan-1"));
+    Show();
+    struct Case {
+        const char* id;
+        bool promote;
+        const char* text;
+        const char* role; // the role the backend is asked for
+    };
+    for (const Case& c : {Case{"m", true, "Promote Mona? You stop leading.", "DIRECTOR"},
+                          Case{"e", true, "Promote Eli?", "HELPER"}, Case{"e", false, "Demote Eli?", "USUAL"}}) {
+        ClanMemberItem& row = RowOf(c.id);
+        (c.promote ? row._promoteButton : row._demoteButton).Get()->onClick().Invoke();
+        DialogWindow* dialog = OpenDialog();
+        ASSERT_NE(dialog, nullptr) << c.text;
+        EXPECT_NE(dialog->Text().find(c.text), std::string::npos) << dialog->Text();
+        const std::size_t before = RequestsTo("/clan/v1/clan-1");
+        dialog->Press(0);
+        ASSERT_TRUE(Idle());
+        runtime.RunFrames(2, Testing::Dt);
+        const auto sent = backend.Requests();
+        ASSERT_GT(RequestsTo("/clan/v1/clan-1"), before) << c.text;
+        EXPECT_NE(sent.back().Body.find(c.role), std::string::npos) << sent.back().Body;
+    }
+}
+
+TEST_F(ClanInformationWindowTest, JoiningNeedsRoomTheRatingAndALevelAboveOne) {
+    Testing::Set(me->RealRating(), std::int64_t{300});
+    Testing::Set(me->Level(), 2);
+    struct Case {
+        int members;
+        std::int32_t minimum;
+        int level;
+        bool green;
+        const char* toast; // empty: the join is sent
+    };
+    for (const Case& c : {Case{50, 0, 2, false, "full"}, Case{49, 300, 2, true, ""}, Case{49, 301, 2, false, "too low"},
+                          Case{10, 0, 1, true, "too low"}}) {
+        clan.Members.clear();
+        for (int i = 0; i < c.members; ++i) {
+            Models::ClanMemberModel member;
+            member.GUID = "p" + std::to_string(i);
+            clan.Members.push_back(member);
+        }
+        clan.MinLevel = c.minimum;
+        Testing::Set(me->Level(), c.level);
+        Show();
+        ASSERT_TRUE(Shown(window->_joinButton));
+        auto* look = window->_joinButton.Get()->gameObject().GetComponent<Engine::Image>();
+        EXPECT_EQ(look->sprite() == window->_JoinButtonGreen, c.green) << c.members << " " << c.minimum;
+        const std::size_t before = RequestsTo("/clan/v2/clan-1");
+        window->_joinButton.Get()->onClick().Invoke();
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(RequestsTo("/clan/v2/clan-1") - before, std::string(c.toast).empty() ? 1U : 0U);
+        window->HideWindow();
+    }
+}
+
+TEST_F(ClanInformationWindowTest, MembersGoByRatingThenNicknameAndRowsOfLeaversAreReused) {
+    Member("me", ClanMemberRole::User, "Zed", 100);
+    Member("b", ClanMemberRole::User, "Bea", 500);
+    Member("a", ClanMemberRole::User, "Ada", 500);
+    Member("c", ClanMemberRole::User, "Cy", 900);
+    Show();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"c*1", "a*2", "b*3", "me4"}));
+    EXPECT_EQ(RowOf("c")._nameText.Get()->text(), "Cy");
+
+    clan.Members.erase(clan.Members.begin() + 1);
+    window->OnClanReceived(clan);
+    EXPECT_EQ(window->PooledItems(), 1U) << "the leaver's row waits in the pool";
+    Models::ClanMemberModel newcomer;
+    newcomer.GUID = "d";
+    clan.Members.push_back(newcomer);
+    const std::size_t rows = window->_clanMemberItemHolder.Get()->childCount();
+    window->OnClanReceived(clan);
+    EXPECT_EQ(window->PooledItems(), 0U);
+    EXPECT_EQ(window->_clanMemberItemHolder.Get()->childCount(), rows) << "the pooled row is reused";
+    EXPECT_EQ(window->MemberItems().size(), 4U);
+}
+
+} // namespace
+} // namespace VT
