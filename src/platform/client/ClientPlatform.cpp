@@ -5,7 +5,9 @@
 #include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
+#include "analytics/observers/ApplicationRunObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
@@ -386,6 +388,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // The feature observers: each waits for the hub and then for what it hears.
         root.AddComponent<AnalyticsClasses::UserPreferenceObserver>();
         root.AddComponent<AnalyticsClasses::UsersFlowAnalyticObserver>();
+        // Beside the users flow observer, whose window it names for a return to the app.
+        root.AddComponent<AnalyticsClasses::LoadingAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
@@ -612,6 +616,7 @@ ClientLayers AssembleClientLayers() {
     layers.LookUpHost = LookUpMatchHost;
     layers.OpenLogFile = OpenLogFile;
     layers.AddToTemplate = AddClientParts;
+    layers.AddToFirstScene = AnalyticsClasses::ApplicationRunObserver::AddToFirstScene;
     layers.StartMatchRun = MatchDemoRun::Start;
     return layers;
 }
