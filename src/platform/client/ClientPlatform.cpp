@@ -6,6 +6,7 @@
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/ApplicationRunObserver.h"
+#include "analytics/observers/DailyOffersAnalyticObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
 #include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
@@ -393,6 +394,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
+        root.AddComponent<AnalyticsClasses::DailyOffersAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
