@@ -11,6 +11,7 @@
 #include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
+#include "analytics/observers/QuestAnalyticObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
 #include "analytics/telemetry/GameplayStats.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
@@ -395,6 +396,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
         root.AddComponent<AnalyticsClasses::DailyOffersAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::QuestAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
