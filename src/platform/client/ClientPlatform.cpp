@@ -8,6 +8,7 @@
 #include "analytics/observers/ApplicationRunObserver.h"
 #include "analytics/observers/DailyOffersAnalyticObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/LevelAnalyticObservers.h"
 #include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
@@ -397,6 +398,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
         root.AddComponent<AnalyticsClasses::DailyOffersAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::QuestAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::PlayerCardsAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::CardUpgradeAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::PlayerLevelAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();

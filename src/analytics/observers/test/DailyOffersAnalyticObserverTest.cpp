@@ -72,18 +72,7 @@ struct DailyOffersAnalyticObserverTest : ::testing::Test {
         return *adapter;
     }
     // "type slot item amount price price_type" of each event.
-    OfferTexts Offers() const {
-        OfferTexts sent;
-        for (const Sdk::RecordedEvent& event : hub->Events()) {
-            EXPECT_EQ(event.EventId, "daily_offers");
-            std::string text;
-            for (const auto& [key, value] : event.Properties) {
-                text += (text.empty() ? "" : " ") + value;
-            }
-            sent.push_back(text);
-        }
-        return sent;
-    }
+    OfferTexts Offers() const { return hub->ValueLines("daily_offers"); }
 };
 
 TEST_F(DailyOffersAnalyticObserverTest, EachNewOfferIsSentFromItsSlotWithItsFirstItemAndRoundedPrice) {

@@ -103,18 +103,7 @@ struct QuestAnalyticObserverTest : ::testing::Test {
             ApplicationStageTransitionState{from, to, 0.0F, 4}));
     }
     // "id action goal progress" of each event.
-    QuestTexts Sent() const {
-        QuestTexts sent;
-        for (const Sdk::RecordedEvent& event : hub->Events()) {
-            EXPECT_EQ(event.EventId, "quest");
-            std::string text;
-            for (const auto& [key, value] : event.Properties) {
-                text += (text.empty() ? "" : " ") + value;
-            }
-            sent.push_back(text);
-        }
-        return sent;
-    }
+    QuestTexts Sent() const { return hub->ValueLines("quest"); }
 };
 
 TEST_F(QuestAnalyticObserverTest, ProgressAndCompletionsWaitForTheBatchUnlessTheQuestAsksToBeSentAtOnce) {
