@@ -8,6 +8,7 @@
 #include "analytics/observers/ApplicationRunObserver.h"
 #include "analytics/observers/DailyOffersAnalyticObserver.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/LadderAnalyticObservers.h"
 #include "analytics/observers/LevelAnalyticObservers.h"
 #include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
@@ -401,6 +402,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::PlayerCardsAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::CardUpgradeAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::PlayerLevelAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::TrophyRoadAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::LeagueAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
