@@ -7,6 +7,7 @@
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/ApplicationRunObserver.h"
 #include "analytics/observers/DailyOffersAnalyticObserver.h"
+#include "analytics/observers/FriendsAnalyticObservers.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
 #include "analytics/observers/LadderAnalyticObservers.h"
 #include "analytics/observers/LevelAnalyticObservers.h"
@@ -404,6 +405,8 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::PlayerLevelAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TrophyRoadAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::LeagueAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::FriendsAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::FriendsActivitiesAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
