@@ -6,6 +6,7 @@
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/ApplicationRunObserver.h"
+#include "analytics/observers/CustomizationAnalyticsObserver.h"
 #include "analytics/observers/DailyOffersAnalyticObserver.h"
 #include "analytics/observers/FriendsAnalyticObservers.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
@@ -52,6 +53,7 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/customization/CustomizationWindowModel.h"
 #include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendRequests.h"
@@ -536,7 +538,9 @@ ClientLayers AssembleClientLayers() {
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
         // The customization window, asking the trophy road's customization helper.
-        MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
+        Engine::GameObject& customization = MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
+        customization.AddComponent<AnalyticsClasses::CustomizationAnalyticsObserver>()->window =
+            customization.GetComponent<MainMenuClasses::Customization::Model::CustomizationWindowModel>();
         // The daily offers add the slots of a league the player reaches for the first time.
         *Shop::DailyOffers::OfferUpdateController::PromotionSource = [] {
             MainMenu::LeaguePromotionModel* promotion = MainMenu::LeaguePromotionModel::Instance();
