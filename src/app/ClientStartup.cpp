@@ -61,6 +61,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/http/HttpClient.h"
+#include "engine/perworld/PerWorld.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
 #include "engine/tasks/WaitUntil.h"
@@ -103,6 +104,9 @@ namespace VT {
 namespace {
 
 constexpr std::string_view ImageSequenceRecorderTemplate = "Prefabs/Model/ImageSequenceRecorder";
+
+// The layers' part of the first scene, kept for the soft reset's rebuild of that scene.
+Engine::PerWorld<std::function<void()>> s_addToFirstScene;
 
 // A template whose objects live for the whole run; `parts` adds what the layers above put on it.
 void RegisterPersistent(std::string_view path, std::function<void(Engine::GameObject&)> build,
@@ -417,6 +421,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         });
 
     RegisterClientAudioGroups();
+    *s_addToFirstScene = layers.AddToFirstScene;
     Engine::SceneManager::RegisterScene(
         std::string(ApplicationStageTransitionBase::MainMenuScene), -1,
         [addShell = layers.AddMenuShell](const Engine::Scene&) { BuildMainMenu(addShell); });
@@ -511,6 +516,9 @@ void CreateClientFirstScene() {
     Engine::GameObject::Create("FrameRateController").AddComponent<FrameRateController>();
     CreateLoadingScreens();
     Engine::GameObject::Create("Bootloader").AddComponent<Bootloader>();
+    if (*s_addToFirstScene) {
+        (*s_addToFirstScene)();
+    }
 }
 
 } // namespace VT

@@ -19,6 +19,8 @@ struct ClientLayers {
     // The platform's parts (music, notifications, screen scaling): called with each persistent template's
     // path and its new root object.
     std::function<void(std::string_view templatePath, Engine::GameObject& root)> AddToTemplate;
+    // What the layers above put in the first scene, each time it is made.
+    std::function<void()> AddToFirstScene;
     // The menu's dialog system on the dialog layer's persistent object.
     std::function<void(Engine::GameObject& dialogLayer)> AddDialogLayer;
     // The menu's shell (window stack, back key, toasts, event system) on the main menu's canvas.

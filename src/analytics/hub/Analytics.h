@@ -150,6 +150,13 @@ public:
     kstats::PropertyCache* Cache() { return _cache.get(); }
     // The start-up's analytics step: a sink by its name ("kstats", "adjust"); any other name does nothing.
     void AnalyticsInitializationHandler(const std::string& serviceName, bool sandbox);
+    // The "login" events' properties from "screen_name" to "battery_level", in the collector's order.
+    static AnalyticsProperties LoginProperties(std::string_view screenName, std::string_view loadingType,
+                                               std::string_view status, Engine::Any loadingTime,
+                                               std::int32_t synchronized = SignInCode());
+    // The social sign-in code: the Facebook part or'ed with the Apple part, each 0 signed out, 1 signed in with
+    // its SDK up, 2 signed in without.
+    static std::int32_t SignInCode();
     // How often the collector uploads (seconds): 1 during the hard tutorial, 20 past 4 matches, else 5.
     static std::int32_t SendRateFor(bool hardTutorialActive, std::int32_t matchCount);
 

@@ -5,9 +5,17 @@
 #include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/observers/UserPreferenceObserver.h"
+#include "analytics/observers/ApplicationRunObserver.h"
+#include "analytics/observers/CustomizationAnalyticsObserver.h"
+#include "analytics/observers/DailyOffersAnalyticObserver.h"
+#include "analytics/observers/FriendsAnalyticObservers.h"
 #include "analytics/observers/HTTPAnalyticObserver.h"
+#include "analytics/observers/LadderAnalyticObservers.h"
+#include "analytics/observers/LevelAnalyticObservers.h"
+#include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
+#include "analytics/observers/QuestAnalyticObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
 #include "analytics/telemetry/GameplayStats.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
@@ -45,6 +53,7 @@
 #include "menu/chests/ChestsUnit.h"
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/podium/PodiumUnit.h"
 #include "menu/friends/ActivitiesTab.h"
 #include "menu/friends/FriendGifts.h"
@@ -388,9 +397,20 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // The feature observers: each waits for the hub and then for what it hears.
         root.AddComponent<AnalyticsClasses::UserPreferenceObserver>();
         root.AddComponent<AnalyticsClasses::UsersFlowAnalyticObserver>();
+        // Beside the users flow observer, whose window it names for a return to the app.
+        root.AddComponent<AnalyticsClasses::LoadingAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::HTTPAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::TroublesAnalyticsObserver>();
         root.AddComponent<AnalyticsClasses::PurchaseObserver>();
+        root.AddComponent<AnalyticsClasses::DailyOffersAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::QuestAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::PlayerCardsAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::CardUpgradeAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::PlayerLevelAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::TrophyRoadAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::LeagueAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::FriendsAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::FriendsActivitiesAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
@@ -524,7 +544,9 @@ ClientLayers AssembleClientLayers() {
         // The hero stages the menu's windows show, then the customization window, asking the trophy road's
         // customization helper.
         MainMenu::Podium::AddPodiums(menuCanvas);
-        MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
+        Engine::GameObject& customization = MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
+        customization.AddComponent<AnalyticsClasses::CustomizationAnalyticsObserver>()->window =
+            customization.GetComponent<MainMenuClasses::Customization::Model::CustomizationWindowModel>();
         // The daily offers add the slots of a league the player reaches for the first time.
         *Shop::DailyOffers::OfferUpdateController::PromotionSource = [] {
             MainMenu::LeaguePromotionModel* promotion = MainMenu::LeaguePromotionModel::Instance();
@@ -619,6 +641,7 @@ ClientLayers AssembleClientLayers() {
     layers.LookUpHost = LookUpMatchHost;
     layers.OpenLogFile = OpenLogFile;
     layers.AddToTemplate = AddClientParts;
+    layers.AddToFirstScene = AnalyticsClasses::ApplicationRunObserver::AddToFirstScene;
     layers.StartMatchRun = MatchDemoRun::Start;
     return layers;
 }

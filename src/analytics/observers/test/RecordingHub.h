@@ -3,6 +3,8 @@
 #include "app/AnalyticsHub.h"
 #include "sdk/attribution/RecordingSink.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,19 @@ public:
         Recorded.Record({std::string(eventName), properties.Texts()});
     }
     const std::vector<Sdk::RecordedEvent>& Events() const { return Recorded.Events(); }
+    // Each event's property values in order, joined by spaces; every event must be `eventId`.
+    std::vector<std::string> ValueLines(std::string_view eventId) const {
+        std::vector<std::string> lines;
+        for (const Sdk::RecordedEvent& event : Events()) {
+            EXPECT_EQ(event.EventId, eventId);
+            std::string line;
+            for (const auto& [key, value] : event.Properties) {
+                line += (line.empty() ? "" : " ") + value;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
 };
 
 } // namespace VT::Testing

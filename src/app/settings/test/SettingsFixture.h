@@ -43,6 +43,8 @@ struct SettingsFixture : ::testing::Test {
         Engine::Resources::UnloadAll();
         Engine::Resources::SetRoot({});
         Engine::Paths::SetPersistentDataPath({});
+        // The quit that ended this world must not outlive it: while the flag stands, singletons refuse to be made.
+        Engine::Application::Reset();
     }
 
     static void Device(bool weak) { Engine::SystemInfo::setSystemMemorySize(weak ? 1024 : 4096); }

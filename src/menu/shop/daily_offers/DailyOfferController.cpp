@@ -409,10 +409,24 @@ void BuyWindowControlPresenter::CheckFor(IBuyWindowPresenter* window, IDailyOffe
 
 // ---- DailyOfferControllerAdapter ----
 
+DailyOfferControllerAdapter* DailyOfferControllerAdapter::Instance() {
+    return _instance->Value.Get();
+}
+
+DailyOfferControllerAdapter::InstanceField& DailyOfferControllerAdapter::InstanceObservation() {
+    if (!_instance->Field) {
+        _instance->Field = std::make_unique<InstanceField>(
+            nullptr,
+            InstanceField::SetterDelegate(+[](DailyOfferControllerAdapter* value) { _instance->Value = value; }),
+            InstanceField::GetterDelegate(+[] { return _instance->Value.Get(); }));
+    }
+    return *_instance->Field;
+}
+
 void DailyOfferControllerAdapter::Construct(IDailyOfferControllerPresenter& common,
                                             std::vector<IDailyOfferControllerPresenter*> customizationSlotControllers) {
-    if (!_instance->Get()) {
-        *_instance = Engine::Ref<DailyOfferControllerAdapter>(this);
+    if (!Instance()) {
+        InstanceObservation().Value(this);
     } else {
         KLogger::LogError("Duplicate instance of DailyOfferControllerAdapter singleton!");
     }
@@ -452,8 +466,8 @@ void DailyOfferControllerAdapter::UnbindEvents() {
 }
 
 void DailyOfferControllerAdapter::OnDestroy() {
-    if (_instance->Get() == this) {
-        *_instance = nullptr;
+    if (Instance() == this) {
+        InstanceObservation().Value(nullptr);
     }
     UnbindEvents();
 }

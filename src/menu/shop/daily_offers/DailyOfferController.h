@@ -4,6 +4,7 @@
 // store's daily section, the countdown to the row's end, the buy windows an expiring row closes, and the
 // sources that ask for more: a league promotion and the server clock's synchronisations.
 
+#include "core/observables/ObservableField.h"
 #include "core/util/DateTime.h"
 #include "data/meta/TrophyRoadServerData.h"
 #include "engine/core/InterfaceRef.h"
@@ -222,7 +223,11 @@ private:
 // Re-raises the controllers' new rows for listeners outside the store; one instance per scene.
 class DailyOfferControllerAdapter : public Engine::MonoBehaviour {
 public:
-    static DailyOfferControllerAdapter* Instance() { return _instance->Get(); }
+    using InstanceField = Nimbra::ObservableField<DailyOfferControllerAdapter, DailyOfferControllerAdapter*>;
+
+    static DailyOfferControllerAdapter* Instance();
+    // Announces each change of the instance (old, new) to its subscribers.
+    static InstanceField& InstanceObservation();
 
     Engine::Event<void(const StoreBundles& bundles, int startBySlot)> OnNewOffersGenerated;
     Engine::Event<void(const StoreBundles& bundles, int slotIndex)> OnCustomizationOffersGenerated;
@@ -243,7 +248,11 @@ private:
 
     IDailyOfferControllerPresenter* _dailyOfferControllerPresenter = nullptr;
     IDailyOfferControllerPresenter* _customizationOfferControllerPresenters[3] = {nullptr, nullptr, nullptr};
-    static inline Engine::PerWorld<Engine::Ref<DailyOfferControllerAdapter>> _instance;
+    struct InstanceState {
+        Engine::Ref<DailyOfferControllerAdapter> Value;
+        std::unique_ptr<InstanceField> Field;
+    };
+    static inline Engine::PerWorld<InstanceState> _instance;
 };
 
 } // namespace VT::Shop::DailyOffers

@@ -73,6 +73,29 @@ TEST_F(AnalyticsStartupTest, TheStartedClientsHubSendsTheLaunchAndTheSessionsSta
     }
 }
 
+// The first start of the running client is timed from its first scene to the main menu, and its finish goes
+// out at once.
+TEST_F(AnalyticsStartupTest, TheFirstStartReachesTheCollectorAsALoginStartAndFinish) {
+    Launch();
+    const auto runs = [&] {
+        std::vector<CollectorRoutes::Event> sent;
+        for (const CollectorRoutes::Event& login : collector->EventsOfType("login")) {
+            if (login.Value("loading_type") == "login") {
+                sent.push_back(login);
+            }
+        }
+        return sent;
+    };
+    ASSERT_TRUE(Until([&] { return runs().size() >= 2; }, 60));
+    const std::vector<CollectorRoutes::Event> sent = runs();
+    ASSERT_EQ(sent.size(), 2U);
+    EXPECT_EQ(sent[0].Value("status"), "start");
+    EXPECT_TRUE(sent[0].Value("_time").has_value());
+    EXPECT_EQ(sent[1].Value("status"), "finish");
+    EXPECT_EQ(sent[1].Value("screen_name"), "login");
+    EXPECT_NE(sent[1].Value("loading_steps_time").value_or("-1"), "-1") << "the start-up's steps were timed";
+}
+
 // The running client's search steps reach the collector in order, each with the step's own properties, once the
 // placing makes the hub send at once.
 TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorInOrder) {
