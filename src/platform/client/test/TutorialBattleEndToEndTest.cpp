@@ -266,6 +266,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const GameSession* session = GameSession::Instance();
         return session && session->State.Get() >= GameSessionState::PreFinished;
     })) << On(Where);
+    On([] {
+        EXPECT_TRUE(Player::My()->WasDeclaredWinner());
+        EXPECT_TRUE(Player::My()->HasWon()) << "the results read the player's win";
+        const Player* bot = Bot();
+        EXPECT_FALSE(bot && bot->WasDeclaredWinner()) << "one winner";
+    });
     ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 1; }, 30))
         << profiles->Member("Tutorial_Big_State");
 
