@@ -71,6 +71,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"SecondBigStep", {"tutorial/battle/TutorialBattleScene.cpp: AddSecondBattle"}},
         // Only in a developer build (VT_DEVTOOLS): on every avatar; the panel and its meter on a device's scene.
         {"PlayerCheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddToScene"}},
         {"Cheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},

@@ -26,6 +26,7 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
+#include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
 #include "tutorial/battle/TutorialTapChecker.h"
@@ -202,6 +203,35 @@ void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
     arrow->To = &target.transform();
 }
 
+// The second battle's script with its reports, each on an object of its own, and the calls its events make.
+void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
+    auto* second = root.AddComponent<SecondBigStep>();
+    const auto report = [&root](const char* key) {
+        Engine::GameObject& object = Engine::GameObject::Create(std::string("Report_") + key);
+        object.transform().SetParent(&root.transform(), false);
+        auto* analytics = object.AddComponent<GameplayTutorialAnalytics>();
+        analytics->AnalyticsData.TutorialType = "battle_2";
+        analytics->AnalyticsData.StepKey = key;
+        object.AddComponent<TutorialEventHandler>();
+        return analytics;
+    };
+    second->_healPackAnalytic = report("heal_pack");
+    second->_runeAnalytic = report("rune");
+    second->_suddenDeathInfoAnalytic = report("sudden_death_info");
+    second->_suddenDeathAnalytic = report("sudden_death");
+    second->_winAnalytic = report("win");
+    Engine::GameObject& trap = Engine::GameObject::Create("TrapVisual");
+    trap.SetActive(false);
+    trap.transform().SetParent(&root.transform(), false);
+    second->_trapVisual = &trap;
+    const auto found = script.find("SecondBattle");
+    if (found != script.end() && found->is_object()) {
+        BindCalls(second->OnWin, found->value("OnWin", nlohmann::json()), "SecondBigStep.OnWin");
+        BindCalls(second->OnShowSuddenDeathTimer, found->value("OnShowSuddenDeathTimer", nlohmann::json()),
+                  "SecondBigStep.OnShowSuddenDeathTimer");
+    }
+}
+
 } // namespace
 
 bool IsTutorialBattle() {
@@ -254,6 +284,8 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
                                                             (*spawner)[1].is_number() && (*spawner)[2].is_number()) {
             first->_botSpawner = {(*spawner)[0].get<float>(), (*spawner)[1].get<float>(), (*spawner)[2].get<float>()};
         }
+    } else {
+        AddSecondBattle(root, script);
     }
     const auto runners = script.find("Runners");
     for (const nlohmann::json& runner :
