@@ -292,20 +292,13 @@ Engine::Task<> SecondBigStep::Trap() {
     }
     const Engine::Vector3 spawn = _playerSpawn.value_or(my->transform().position());
     float timer = TrapDelay;
-    while (true) {
+    do {
         co_await Engine::WaitForSeconds(TrapCheckPeriod);
-        if (timer > 0) {
-            timer -= TrapCheckPeriod;
-            continue;
-        }
         my = Player::My();
         if (!my) {
             co_return;
         }
-        if (DistanceFromSpawn(my->transform().position(), spawn) >= TrapDistance) {
-            break;
-        }
-    }
+    } while (!TrapTick(timer, DistanceFromSpawn(my->transform().position(), spawn)));
     if (_isGameOver) {
         co_return;
     }
@@ -326,6 +319,13 @@ Engine::Task<> SecondBigStep::Trap() {
     }
 }
 
+bool SecondBigStep::TrapTick(float& timer, float distanceFromSpawn) {
+    if (timer > 0) {
+        timer -= TrapCheckPeriod;
+    }
+    return timer <= 0 && distanceFromSpawn >= TrapDistance;
+}
+
 void SecondBigStep::StartTriggerTimer(float delay) {
     StartCoroutine(TriggerTimer(delay));
 }
@@ -338,13 +338,13 @@ Engine::Task<> SecondBigStep::TriggerTimer(float delay) {
 }
 
 void SecondBigStep::FixedUpdate() {
-    CheckSuddenDeathWarning();
+    if (const GameSession* session = GameSession::Instance()) {
+        CheckSuddenDeathWarning(session->DuelResurrectSuddenDeathTime());
+    }
 }
 
-void SecondBigStep::CheckSuddenDeathWarning() {
-    const GameSession* session = GameSession::Instance();
-    if (!_suddenDeathWaiting || !session ||
-        _duelResurrectSuddenDeathTime - session->DuelResurrectSuddenDeathTime() > WarningAhead) {
+void SecondBigStep::CheckSuddenDeathWarning(float elapsedDuel) {
+    if (!_suddenDeathWaiting || _duelResurrectSuddenDeathTime - elapsedDuel > WarningAhead) {
         return;
     }
     BotLeavesRune(false);

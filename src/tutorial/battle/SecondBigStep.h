@@ -99,8 +99,13 @@ public:
     void TriggerShields() { _hadShield = true; }
     // The win test after every death: the end runs once exactly one avatar is alive.
     void CheckWin();
-    // The warning's test, on every physics step while the warning is watched.
-    void CheckSuddenDeathWarning();
+    // The warning's test, on every physics step while the warning is watched, with the duel's elapsed time.
+    void CheckSuddenDeathWarning(float elapsedDuel);
+    // The rings' fall: the first only opens the arena's shrinking; each later one sends the bot at the player.
+    void OnPlayZoneFall();
+    // One half-second check of the trap: the delay runs out first, then the player must be far enough from
+    // its spawn. True when the trap springs.
+    static bool TrapTick(float& timer, float distanceFromSpawn);
 
     // The report branches, by what happened.
     static std::string WinBranch(std::int32_t kills, bool hadShield);
@@ -118,7 +123,6 @@ private:
     void OnRuneCaptureByPlayer(std::uint32_t capturer);
     void OnFirstKill(const Gameplay::Model::DeathData& data);
     void OnSuddenDeath();
-    void OnPlayZoneFall();
     void RaiseBotAggression();
     void StopBotSampling();
     Engine::Task<> BotWait();
