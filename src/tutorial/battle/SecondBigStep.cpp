@@ -320,9 +320,7 @@ Engine::Task<> SecondBigStep::Trap() {
 }
 
 bool SecondBigStep::TrapTick(float& timer, float distanceFromSpawn) {
-    if (timer > 0) {
-        timer -= TrapCheckPeriod;
-    }
+    timer -= TrapCheckPeriod;
     return timer <= 0 && distanceFromSpawn >= TrapDistance;
 }
 

@@ -43,7 +43,9 @@ TEST(SecondBattleTest, TheBotsSwitchesAreOnOnlyAtTheTopScore) {
         EXPECT_EQ(WorldReferences::SpecialBotToPosition(), 0);
         for (const auto& [score, on] : {std::pair{19999, false}, std::pair{20000, true}, std::pair{20001, false}}) {
             WorldReferences::BotsToRing() = score;
+            WorldReferences::SpecialBotToCenter() = score;
             EXPECT_EQ(SecondBigStep::BotLeavesRune(), on) << score;
+            EXPECT_EQ(SecondBigStep::BotToCenter(), on) << score;
         }
     });
 }
