@@ -17,7 +17,9 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -32,6 +34,8 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HeroChoice.h"
+#include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/battle/SecondBigStep.h"
@@ -137,6 +141,29 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
         EXPECT_NE(Engine::GameObject::Find("Runner0"), nullptr) << "the first battle's runner";
     });
+
+    // The hero choice opens over the battle: the player taps a hero, steps to its neighbour and confirms; the
+    // choice becomes the profile's body skin and lets the battle go on.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
+        return selector && selector->Title && selector->Title->alpha() == 1;
+    })) << "the hero choice opens; " << On(Where);
+    for (const char* button : {"HeroButton3", "ArrowRight", "ConfirmHero"}) {
+        ASSERT_TRUE(UntilOnDevice([] {
+            const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
+            return selector && !selector->SelectorCamera->Locked();
+        }));
+        On([button] {
+            Engine::GameObject* object = Engine::GameObject::Find(button);
+            ASSERT_NE(object, nullptr) << button;
+            Engine::PointerEventData tap;
+            object->GetComponent<Engine::Button>()->OnPointerClick(tap);
+        });
+    }
+    ASSERT_TRUE(UntilOnDevice([] { return !Engine::GameObject::Find("HeroChoice"); }))
+        << "the choice closes; " << On(Where);
+    EXPECT_TRUE(UntilOnDevice([this] { return Stored("Customization").value("SkinId", "") == "skin_01_01_01"; }, 30))
+        << "the hero right of the fourth: " << Stored("Customization").dump();
 
     // The hero comes in with its drawn skin and the session counts down; the player taps the gate once its
     // countdown is over, and the scripted bot enters.
