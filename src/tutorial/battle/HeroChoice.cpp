@@ -1,6 +1,7 @@
 #include "tutorial/battle/HeroChoice.h"
 
 #include "app/ApplicationStageController.h"
+#include "data/meta/SkinServerData.h"
 #include "data/meta/TutorialStepServerData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -219,7 +220,8 @@ void TutorialUICharacterSelector::ConfirmCharacter() {
     if (Player* my = Player::My()) {
         my->SkinId = skin;
     }
-    std::make_shared<Requests::PlayerSetCustomizationRequest>(skin, Customization::Body)->Execute();
+    std::make_shared<Requests::PlayerSetCustomizationRequest>(skin, DataContainers::Customization::SlotType::Body)
+        ->Execute();
     if (InTable(Index) && static_cast<std::size_t>(Index) < CharacterMannekens.size()) {
         if (TutorialManneken* figure = CharacterMannekens[static_cast<std::size_t>(Index)].Get()) {
             figure->Confirm();
