@@ -53,15 +53,19 @@ TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
         float x, y, seconds;
         std::optional<D> direction;
     } cases[] = {
-        {-500, 20, 0.2F, D::LEFT}, {500, -20, 0.2F, D::RIGHT}, {20, 500, 0.2F, D::UP},   {20, -500, 0.2F, D::DOWN},
-        {-191, 0, 0.1F, std::nullopt}, {-193, 0, 0.1F, D::LEFT}, {-500, 0, 1.0F, std::nullopt},
-        {-500, 0, 0.5F, D::LEFT},
+        {-1000, 20, 0.2F, D::LEFT}, {1000, -20, 0.2F, D::RIGHT}, {20, 1000, 0.2F, D::UP}, {20, -1000, 0.2F, D::DOWN},
+        // Longer than an eighth of the width, not as long.
+        {-255, 0, 0.1F, std::nullopt}, {-256, 0, 0.1F, std::nullopt}, {-257, 0, 0.1F, D::LEFT},
+        // Faster than half a width a second, not as fast.
+        {-1024, 0, 1.01F, std::nullopt}, {-1024, 0, 1.0F, std::nullopt}, {-1024, 0, 0.99F, D::LEFT},
+        // As far up as across is vertical.
+        {600, 600, 0.2F, D::UP}, {600, -600, 0.2F, D::DOWN},
     };
-    // Threshold a tenth of the screen width (192 pixels), speed half a width per second.
     for (const auto& c : cases) {
-        EXPECT_EQ(TutorialUISwipeHandler::Classify({c.x, c.y}, c.seconds, 1920, 0.1F, 0.5F), c.direction)
+        EXPECT_EQ(TutorialUISwipeHandler::Classify({c.x, c.y}, c.seconds, 2048, 0.125F, 0.5F), c.direction)
             << c.x << ", " << c.y << " in " << c.seconds << " s";
     }
+    EXPECT_EQ(TutorialUISwipeHandler::Classify({-1000, 0}, 0.2F, 0, 0.125F, 0.5F), std::nullopt) << "no screen";
 }
 
 struct HeroChoiceTest : testing::Test {
@@ -153,6 +157,26 @@ TEST_F(HeroChoiceTest, RequestsWhileTheCameraIsLockedAreReportedAndIgnored) {
     });
     using R = std::tuple<std::string, std::string, int>;
     EXPECT_EQ(reports, (std::vector<R>{R{"1", "skin_01", 0}, R{"2", "skin_06", 2}, R{"2", "skin_06", 2}}));
+}
+
+// The label turns to the ending colour once the seconds left are down to the warning time.
+TEST_F(HeroChoiceTest, TheCountdownWarnsInItsEndingColour) {
+    TutorialSelectTimer* timer = nullptr;
+    runtime.Run([&] {
+        Engine::GameObject& label = Engine::GameObject::Create("Countdown");
+        timer = label.AddComponent<TutorialSelectTimer>();
+        timer->_countdownTM = label.AddComponent<Engine::Text>();
+        timer->_time = 12;
+        timer->_warningTime = 10;
+        timer->_defaultColor = {1, 1, 1, 1};
+        timer->_endingColor = {1, 0, 0, 1};
+        timer->Initializie();
+    });
+    for (const char* label : {"<color=#FFFFFF>00:11</color>", "<color=#FF0000>00:10</color>",
+                              "<color=#FF0000>00:09</color>"}) {
+        EXPECT_EQ(runtime.Run([&] { return timer->_countdownTM->text(); }), label);
+        runtime.RunFrames(4, 0.25);
+    }
 }
 
 // The countdown's 90 s run out into the automatic choice of the default hero, and the screen closes 4 s later.
