@@ -26,9 +26,7 @@ VT_DESCRIBE(TutorialSelectTimer) {}
 VT_DESCRIBE(TutorialUISwipeHandler) {}
 
 float TutorialSelectorCamera::FieldOfView(int screenWidth, int screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0) {
-        return 22;
-    }
+    // The screen refuses sizes that are not positive.
     return 22.0F * (16.0F / 9.0F) / (static_cast<float>(screenWidth) / static_cast<float>(screenHeight));
 }
 
@@ -160,6 +158,13 @@ std::string TutorialSelectTimer::Markup(std::int32_t seconds, Engine::Color colo
     return std::string("<color=#") + hex + ">" + Clock(seconds) + "</color>";
 }
 
+std::string_view TutorialSelectTimer::TickSound(std::int32_t left) {
+    if (left == 0) {
+        return "ui_timer_ final_character_confirmation_final_tick";
+    }
+    return left <= SoundFrom ? "ui_timer_ final_character_confirmation" : "";
+}
+
 void TutorialSelectTimer::Awake() {
     if (_countdownTM) {
         _countdownTM->setText("");
@@ -187,12 +192,8 @@ Engine::Task<> TutorialSelectTimer::Countdown() {
                                           ? time
                                           : TryFormat(Localization::GetText(_timeLeftText), texts).value_or(time));
             }
-            if (GameplaySounds* sounds = GameplaySounds::Instance()) {
-                if (left == 0) {
-                    sounds->PlaySound("ui_timer_ final_character_confirmation_final_tick");
-                } else if (left <= SoundFrom) {
-                    sounds->PlaySound("ui_timer_ final_character_confirmation");
-                }
+            if (GameplaySounds* sounds = GameplaySounds::Instance(); sounds && !TickSound(left).empty()) {
+                sounds->PlaySound(TickSound(left));
             }
         }
         co_await Engine::WaitForSeconds(1);
@@ -207,7 +208,8 @@ std::optional<TutorialUISwipeHandler::Direction> TutorialUISwipeHandler::Classif
         return std::nullopt;
     }
     const float length = Engine::Vector2(movement.x / screenWidth, movement.y / screenWidth).magnitude();
-    if (length <= threshold || seconds <= 0 || length / seconds <= speed) {
+    // A release in the frame of the press is as fast as a swipe gets.
+    if (length <= threshold || length / seconds <= speed) {
         return std::nullopt;
     }
     if (std::abs(movement.x) > std::abs(movement.y)) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -104,6 +105,9 @@ public:
     static std::string Clock(std::int32_t seconds);
     // The label's time: its colour as RRGGBB markup around the clock.
     static std::string Markup(std::int32_t seconds, Engine::Color color);
+    // The match sound of a pass with that many seconds left: the final tick at 0, a tick over the last ten
+    // seconds (whatever the warning time), none before.
+    static std::string_view TickSound(std::int32_t left);
 
     void Initializie();
     void Pause(bool pause) { _pause = pause; }

@@ -44,6 +44,12 @@ TEST(HeroChoiceStageTest, TheCountdownReadsMinutesAndSecondsInItsColour) {
     EXPECT_EQ(TutorialSelectTimer::Clock(0), "00:00");
     EXPECT_EQ(TutorialSelectTimer::Clock(600), "10:00");
     EXPECT_EQ(TutorialSelectTimer::Markup(9, {1, 0, 0.5F, 1}), "<color=#FF0080>00:09</color>");
+    for (const auto& [left, sound] : {std::pair{11, ""}, std::pair{10, "ui_timer_ final_character_confirmation"},
+                                      std::pair{9, "ui_timer_ final_character_confirmation"},
+                                      std::pair{1, "ui_timer_ final_character_confirmation"},
+                                      std::pair{0, "ui_timer_ final_character_confirmation_final_tick"}}) {
+        EXPECT_EQ(TutorialSelectTimer::TickSound(left), sound) << left << " s left";
+    }
 }
 
 // Long and fast enough, a drag is a swipe in its main direction; short or slow, it is nothing.
@@ -66,6 +72,7 @@ TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
             << c.x << ", " << c.y << " in " << c.seconds << " s";
     }
     EXPECT_EQ(TutorialUISwipeHandler::Classify({-1000, 0}, 0.2F, 0, 0.125F, 0.5F), std::nullopt) << "no screen";
+    EXPECT_EQ(TutorialUISwipeHandler::Classify({-1000, 0}, 0, 2048, 0.125F, 0.5F), D::LEFT) << "in one frame";
 }
 
 struct HeroChoiceTest : testing::Test {
