@@ -8,6 +8,7 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
+#include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
 #include <map>
@@ -73,6 +74,17 @@ const Table& Operations() {
         Bind("FirstBigStep.ActivateCastListener", &FirstBigStep::ActivateCastListener),
         Bind("FirstBigStep.OnWin", &FirstBigStep::OnWin),
         Bind("FirstBigStep.ActivateExplosionActivatingManekens", &FirstBigStep::ActivateExplosionActivatingManekens),
+        Bind("SecondBigStep.Initialize", &SecondBigStep::Initialize),
+        Bind("SecondBigStep.SetDuelGameMode", &SecondBigStep::SetDuelGameMode),
+        Bind("SecondBigStep.SpawnPlayers", &SecondBigStep::SpawnPlayers),
+        Bind("SecondBigStep.SpawnHealPack", &SecondBigStep::SpawnHealPack),
+        Bind("SecondBigStep.CreateRune", &SecondBigStep::CreateRune),
+        Bind("SecondBigStep.RemoveBotFromRune", &SecondBigStep::RemoveBotFromRune),
+        Bind("SecondBigStep.ActivateEvents", &SecondBigStep::ActivateEvents),
+        Bind("SecondBigStep.SetTrigger", &SecondBigStep::SetTrigger),
+        Bind("SecondBigStep.StartTriggerTimer", &SecondBigStep::StartTriggerTimer),
+        Bind("SecondBigStep.TriggerShields", &SecondBigStep::TriggerShields),
+        Bind("SecondBigStep.WatchSuddenDeath", &SecondBigStep::WatchSuddenDeath),
         Bind("GameplayTutorialArrow.SetActive", &GameplayTutorialArrow::SetActive),
         Bind("GameplayTutorialHelperNew.UpTutorialStep", &GameplayTutorialHelperNew::UpTutorialStep),
         Bind("GameplayTutorialHelperNew.ToFinishTutorial", &GameplayTutorialHelperNew::ToFinishTutorial),

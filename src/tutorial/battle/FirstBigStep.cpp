@@ -12,6 +12,7 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/session/GameModeTutorial.h"
 #include "match/session/GameSession.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/PlayerForceController.h"
@@ -44,8 +45,9 @@ ManaBehaviour* ManaOf(Player& avatar) {
     return dynamic_cast<ManaBehaviour*>(avatar.ManaBehaviour.Get());
 }
 
-// The enemy's name for the player's hero.
-std::string EnemyName(const std::string& skinId) {
+} // namespace
+
+std::string FirstBigStep::EnemyName(const std::string& skinId) {
     static const std::pair<const char*, const char*> names[] = {
         {"skin_06_01_01", "TUTORIAL_BOT_NAME_4"}, {"skin_02_01_01", "TUTORIAL_BOT_NAME_3"},
         {"skin_01_01_01", "TUTORIAL_BOT_NAME_5"}, {"skin_03_01_01", "TUTORIAL_BOT_NAME_1"},
@@ -57,8 +59,6 @@ std::string EnemyName(const std::string& skinId) {
     }
     return "Enemy";
 }
-
-} // namespace
 
 const std::vector<std::string>& FirstBigStep::HandOrder() {
     static const std::vector<std::string> order{"200002", "200017", "200003", "200013"};
@@ -326,16 +326,22 @@ void FirstBigStep::OnPlayerCasted(std::uint32_t, std::string, bool) {
 }
 
 void FirstBigStep::OnWin() {
+    GameModeTutorial* mode = nullptr;
     if (GameSession* session = GameSession::Instance()) {
         session->RemainFinishingDuration = std::numeric_limits<float>::max();
         session->State = GameSessionState::PreFinished;
+        mode = dynamic_cast<GameModeTutorial*>(session->GetGameMode());
     }
     Player* my = Player::My();
     if (!my) {
         KLogger::LogError("OnWin");
         return;
     }
-    my->Win();
+    // The mode names the one left alive, so the results read the win; a script that ends with the bot still up
+    // has no survivor to name, and the player it meant wins.
+    if (!mode || !mode->DeclareWinner()) {
+        my->Win();
+    }
 }
 
 } // namespace VT::Tutorial

@@ -34,6 +34,8 @@ public:
     // The order table of a hand's card ids (entry k: the position of HandOrder's k-th card); none when a listed
     // card is missing from the hand.
     static std::optional<std::vector<int>> OrderTable(const std::vector<std::string>& hand);
+    // The enemy's localised name for the player's hero, "Enemy" for a hero the tutorial does not know.
+    static std::string EnemyName(const std::string& skinId);
 
     // Where the bot is spawned, from the arena's level offset.
     Engine::Vector3 _botSpawner{0, 1.73F, 5};

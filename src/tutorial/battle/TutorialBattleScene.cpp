@@ -4,11 +4,13 @@
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/InterfaceSwitching.h"
 #include "match/hud/controls/AbilityJoystick.h"
@@ -25,7 +27,10 @@
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperHelper.h"
+#include "tutorial/battle/HeroChoice.h"
+#include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/LifeAttention.h"
+#include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
 #include "tutorial/battle/TutorialTapChecker.h"
@@ -202,6 +207,147 @@ void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
     arrow->To = &target.transform();
 }
 
+Engine::Button& AddButton(const char* name, Engine::Transform& parent) {
+    Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
+    object.AddComponent<Engine::Image>()->setRaycastTarget(true);
+    return *object.AddComponent<Engine::Button>();
+}
+
+// The first start's hero choice over the battle: the stage's figures, camera and pivots, the overview with a
+// button per hero, the close-up with its arrows, confirmation and way back, the countdown and the swipes. Its
+// close lets the battle's first step go on.
+void AddHeroChoice(Engine::GameObject& root) {
+    Engine::Transform* parent = &root.transform();
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        parent = &hud->transform();
+    }
+    Engine::GameObject& screen = Engine::CreateUIObject("HeroChoice", parent);
+    auto& rect = dynamic_cast<Engine::RectTransform&>(screen.transform());
+    rect.setAnchorMin({0, 0});
+    rect.setAnchorMax({1, 1});
+    rect.setSizeDelta({0, 0});
+    screen.AddComponent<Engine::Image>()->setRaycastTarget(true);
+    auto* selector = screen.AddComponent<TutorialUICharacterSelector>();
+    auto* swipes = screen.AddComponent<TutorialUISwipeHandler>();
+    screen.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData.TutorialType = "character_selection";
+    screen.AddComponent<TutorialEventHandler>();
+    auto* reports = screen.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
+    reports->_tutorialUICharacterSelector = selector;
+    reports->_gameplayTutorialAnalytics = screen.GetComponent<GameplayTutorialAnalytics>();
+
+    Engine::GameObject& stage = Engine::GameObject::Create("HeroStage");
+    stage.transform().SetParent(&root.transform(), false);
+    Engine::GameObject& lens = Engine::GameObject::Create("HeroStageCamera");
+    lens.transform().SetParent(&stage.transform(), false);
+    auto* camera = stage.AddComponent<TutorialSelectorCamera>();
+    camera->Camera = lens.AddComponent<Engine::Camera>();
+    const auto pivot = [&stage](const std::string& name, Engine::Vector3 at) {
+        Engine::GameObject& object = Engine::GameObject::Create(name);
+        object.transform().SetParent(&stage.transform(), false);
+        object.transform().setLocalPosition(at);
+        return &object.transform();
+    };
+    camera->DefaultRoot = pivot("Overview", {0, 2, -8});
+    selector->SelectorCamera = camera;
+
+    Engine::GameObject& overview = Engine::CreateUIObject("CharactersMenu", &screen.transform());
+    Engine::GameObject& closeUp = Engine::CreateUIObject("CharacterFocusMenu", &screen.transform());
+    selector->CharactersMenu = &overview;
+    selector->CharacterFocusMenu = &closeUp;
+    selector->Title = Engine::CreateUIObject("Title", &screen.transform()).AddComponent<Engine::CanvasGroup>();
+    for (std::int32_t i = 0; i < 6; ++i) {
+        const auto x = static_cast<float>(i - 3) * 1.5F;
+        Engine::GameObject& figure = Engine::GameObject::Create("Hero" + std::to_string(i));
+        figure.transform().SetParent(&stage.transform(), false);
+        figure.transform().setLocalPosition({x, 0, 0});
+        selector->CharacterMannekens.emplace_back(figure.AddComponent<TutorialManneken>());
+        camera->Pivots.emplace_back(pivot("Pivot" + std::to_string(i), {x, 1.5F, -3}));
+        camera->FocusPivots.emplace_back(pivot("FocusPivot" + std::to_string(i), {x, 1.5F, -2}));
+        AddButton(("HeroButton" + std::to_string(i)).c_str(), overview.transform())
+            .onClick()
+            .AddListener([selector = Engine::Ref<TutorialUICharacterSelector>(selector), i] {
+                if (selector) {
+                    selector->SetCharacterFocus(i);
+                }
+            });
+    }
+    const Engine::Ref<TutorialUICharacterSelector> chooser(selector);
+    const auto step = [chooser](std::int32_t offset) {
+        return [chooser, offset] {
+            if (chooser) {
+                chooser->SetCharacterFocusOffset(offset);
+            }
+        };
+    };
+    Engine::Button& left = AddButton("ArrowLeft", closeUp.transform());
+    left.onClick().AddListener(step(-1));
+    selector->_leftArrowButton = &left.gameObject();
+    Engine::Button& right = AddButton("ArrowRight", closeUp.transform());
+    right.onClick().AddListener(step(1));
+    selector->_rightArrowButton = &right.gameObject();
+    swipes->OnLeftSwipe.AddListener(step(-1));
+    swipes->OnRightSwipe.AddListener(step(1));
+    AddButton("ConfirmHero", closeUp.transform()).onClick().AddListener([chooser] {
+        if (chooser) {
+            chooser->Confirm();
+        }
+    });
+    AddButton("BackToHeroes", closeUp.transform()).onClick().AddListener([chooser] {
+        if (chooser) {
+            chooser->SetDefault();
+        }
+    });
+
+    Engine::GameObject& countdown = Engine::CreateUIObject("HeroCountdown", &screen.transform());
+    auto* timer = countdown.AddComponent<TutorialSelectTimer>();
+    timer->_countdownTM = countdown.AddComponent<Engine::Text>();
+    timer->_canvasGroup = countdown.AddComponent<Engine::CanvasGroup>();
+    timer->_onTimeOver.AddListener([chooser] {
+        if (chooser && !chooser->IsConfirmed()) {
+            chooser->ConfirmDefault();
+        }
+    });
+    selector->OnInitialize.AddListener([timer = Engine::Ref<TutorialSelectTimer>(timer)] {
+        if (timer) {
+            timer->Initializie();
+        }
+    });
+    selector->OnClose.AddListener([] {
+        if (EventManager* hub = EventManager::Instance()) {
+            hub->ProlongedFire(HeroChosen);
+        }
+    });
+}
+
+// The second battle's script with its reports, each on an object of its own, and the calls its events make.
+void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
+    auto* second = root.AddComponent<SecondBigStep>();
+    const auto report = [&root](const char* key) {
+        Engine::GameObject& object = Engine::GameObject::Create(std::string("Report_") + key);
+        object.transform().SetParent(&root.transform(), false);
+        auto* analytics = object.AddComponent<GameplayTutorialAnalytics>();
+        analytics->AnalyticsData.TutorialType = "battle_2";
+        analytics->AnalyticsData.StepKey = key;
+        object.AddComponent<TutorialEventHandler>();
+        return analytics;
+    };
+    second->_healPackAnalytic = report("heal_pack");
+    second->_runeAnalytic = report("rune");
+    second->_suddenDeathInfoAnalytic = report("sudden_death_info");
+    second->_suddenDeathAnalytic = report("sudden_death");
+    second->_winAnalytic = report("win");
+    Engine::GameObject& trap = Engine::GameObject::Create("TrapVisual");
+    trap.SetActive(false);
+    trap.transform().SetParent(&root.transform(), false);
+    second->_trapVisual = &trap;
+    const auto found = script.find("SecondBattle");
+    if (found != script.end() && found->is_object()) {
+        BindCalls(second->OnWin, found->value("OnWin", nlohmann::json()), "SecondBigStep.OnWin");
+        BindCalls(second->OnShowSuddenDeathTimer, found->value("OnShowSuddenDeathTimer", nlohmann::json()),
+                  "SecondBigStep.OnShowSuddenDeathTimer");
+    }
+}
+
 } // namespace
 
 bool IsTutorialBattle() {
@@ -248,12 +394,17 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {
+        if (state.value_or(0) == 0) {
+            AddHeroChoice(root);
+        }
         auto* first = root.AddComponent<FirstBigStep>();
         if (const auto spawner = script.find("BotSpawner"); spawner != script.end() && spawner->is_array() &&
                                                             spawner->size() == 3 && (*spawner)[0].is_number() &&
                                                             (*spawner)[1].is_number() && (*spawner)[2].is_number()) {
             first->_botSpawner = {(*spawner)[0].get<float>(), (*spawner)[1].get<float>(), (*spawner)[2].get<float>()};
         }
+    } else {
+        AddSecondBattle(root, script);
     }
     const auto runners = script.find("Runners");
     for (const nlohmann::json& runner :

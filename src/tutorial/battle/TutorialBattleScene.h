@@ -13,6 +13,8 @@ class GameObject;
 namespace VT::Tutorial {
 
 inline constexpr std::string_view BattleScriptData = "Tutorial/BattleScript";
+// Fired, held until a step waits for it, when the first start's hero choice closes.
+inline constexpr std::string_view HeroChosen = "HeroChosen";
 
 // Whether the battle being built is a tutorial battle (the local tutorial mode).
 bool IsTutorialBattle();

@@ -10,13 +10,16 @@
 #include "app/ApplicationStageController.h"
 #include "app/InitializationToReady.h"
 #include "core/lifetime/SyncListExtensions.h"
+#include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -31,7 +34,11 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HeroChoice.h"
+#include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/LifeAttention.h"
+#include "tutorial/battle/NextTutorial.h"
+#include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
@@ -134,6 +141,29 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
         EXPECT_NE(Engine::GameObject::Find("Runner0"), nullptr) << "the first battle's runner";
     });
+
+    // The hero choice opens over the battle: the player taps a hero, steps to its neighbour and confirms; the
+    // choice becomes the profile's body skin and lets the battle go on.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
+        return selector && selector->Title && selector->Title->alpha() == 1;
+    })) << "the hero choice opens; " << On(Where);
+    for (const char* button : {"HeroButton3", "ArrowRight", "ConfirmHero"}) {
+        ASSERT_TRUE(UntilOnDevice([] {
+            const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
+            return selector && !selector->SelectorCamera->Locked();
+        }));
+        On([button] {
+            Engine::GameObject* object = Engine::GameObject::Find(button);
+            ASSERT_NE(object, nullptr) << button;
+            Engine::PointerEventData tap;
+            object->GetComponent<Engine::Button>()->OnPointerClick(tap);
+        });
+    }
+    ASSERT_TRUE(UntilOnDevice([] { return !Engine::GameObject::Find("HeroChoice"); }))
+        << "the choice closes; " << On(Where);
+    EXPECT_TRUE(UntilOnDevice([this] { return Stored("Customization").value("SkinId", "") == "skin_01_01_01"; }, 30))
+        << "the hero right of the fourth: " << Stored("Customization").dump();
 
     // The hero comes in with its drawn skin and the session counts down; the player taps the gate once its
     // countdown is over, and the scripted bot enters.
@@ -266,6 +296,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         const GameSession* session = GameSession::Instance();
         return session && session->State.Get() >= GameSessionState::PreFinished;
     })) << On(Where);
+    On([] {
+        EXPECT_TRUE(Player::My()->WasDeclaredWinner());
+        EXPECT_TRUE(Player::My()->HasWon()) << "the results read the player's win";
+        const Player* bot = Bot();
+        EXPECT_FALSE(bot && bot->WasDeclaredWinner()) << "one winner";
+    });
     ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 1; }, 30))
         << profiles->Member("Tutorial_Big_State");
 
@@ -276,6 +312,72 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
     });
     EXPECT_EQ(Stored("Tutorial_Big_State"), 1) << "saved once, not raised again";
+}
+
+// From the optional menu part, the battle stage starts the second battle on a plain local host: a duel against
+// one 700-point bot in a match 20 s shorter; the last one standing wins, which saves big state 3 and leaves for
+// the menu.
+TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial) {
+    profiles->SetDocument(
+        R"({"UserId": "newcomer", "Nickname": "Newcomer", "Tutorial_Big_State": 2, "Level": 2,
+            "Customization": {"Body": "skin_02_01_01", "Weapon": "weapon_000"}})",
+        1);
+    StartDevice();
+    ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
+    // The menu tutorial's battle stage, as its steps walk it.
+    On([] {
+        auto* stages = Engine::GameObject::Create("Stages").AddComponent<Tutorial::NextTutorial>();
+        stages->Pairs = {{Tutorial::NextTutorial::type::gameplay, "2"}};
+        stages->sceneId = "Hex_Castle_Tutor_ready";
+        stages->Next();
+    });
+    ASSERT_TRUE(UntilOnDevice([] {
+        return Tutorial::SecondBigStep::Instance() && Bot() && Player::My() && Engine::GameObject::Find("DuelDONE");
+    })) << On(Where);
+    const float shortenedBy = On([] {
+        EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
+        EXPECT_EQ(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>(), nullptr) << "the first battle's script";
+        EXPECT_EQ(GameSession::Instance()->LocalGameModeType.Get(), 7) << "a duel";
+        return GameSession::Instance()->FullGameDuration.Get() - GameSession::Instance()->RemainGameDuration.Get();
+    });
+    // Shortened before the fight, which has not run for long yet.
+    EXPECT_GE(shortenedBy, Tutorial::SecondBigStep::MatchShortening);
+    EXPECT_LT(shortenedBy, Tutorial::SecondBigStep::MatchShortening + 10);
+    ASSERT_TRUE(UntilOnDevice([] {
+        return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot();
+    })) << "the bot finished its start-up; " << On(Where);
+    On([] {
+        const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
+        EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
+        EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
+        EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
+        EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting());
+    });
+
+    // The duel knocks down before it kills: the player strikes until the bot is down for good.
+    ASSERT_TRUE(UntilOnDevice([] {
+        Player* bot = Bot();
+        if (!bot || !bot->IsAlive()) {
+            return true;
+        }
+        if (GameSession::Instance()->State.Get() == GameSessionState::InProgress) {
+            auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
+            mine->AttackOther(bot->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+        }
+        return false;
+    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice([] {
+        const GameSession* session = GameSession::Instance();
+        return session && session->State.Get() >= GameSessionState::PreFinished;
+    })) << On(Where);
+    On([] { EXPECT_TRUE(Player::My()->WasDeclaredWinner()); });
+    ASSERT_TRUE(UntilOnDevice([this] { return Stored("Tutorial_Big_State") == 3; }, 30))
+        << profiles->Member("Tutorial_Big_State");
+    ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
+    On([] {
+        auto* manager = Engine::Object::FindObjectOfType<Engine::NetworkManager>();
+        EXPECT_FALSE(manager && manager->IsClientConnected()) << "no host left running";
+    });
 }
 
 } // namespace

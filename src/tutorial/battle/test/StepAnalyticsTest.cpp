@@ -157,7 +157,8 @@ TEST_F(StepAnalyticsTest, TheScriptPutsTheReportOnItsStep) {
                 EXPECT_NE(each->GetComponent<TutorialEventHandler>(), nullptr);
             }
         }
-        EXPECT_EQ(carrying, std::vector<std::string>{"Reported:battle_1/0/b"});
+        // The first battle's scene also carries the hero choice's reports.
+        EXPECT_EQ(carrying, (std::vector<std::string>{"HeroChoice:character_selection//", "Reported:battle_1/0/b"}));
         EXPECT_EQ(GameplayTutorialAnalytics::_lastTouchCount(), 0);
     });
 }

@@ -1,0 +1,296 @@
+#include "tutorial/battle/HeroChoice.h"
+
+#include "app/ApplicationStageController.h"
+#include "data/meta/SkinServerData.h"
+#include "data/meta/TutorialStepServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Canvas.h"
+#include "match/session/Player.h"
+#include "profile/operations/CustomizationOperations.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
+#include "tutorial/battle/HeroChoiceStage.h"
+#include "tutorial/battle/Step.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace VT::Tutorial {
+
+VT_DESCRIBE(TutorialManneken) {}
+VT_DESCRIBE(TutorialUICharacterSelector) {}
+VT_DESCRIBE(TutorialCharacterSelectionAnalyticsMediator) {}
+
+namespace {
+
+// The heroes by their index on the stage: the skin a confirmation gives and the name in the reports.
+constexpr std::array<std::pair<const char*, const char*>, 6> Heroes{{{"skin_03_01_01", "skin_03"},
+                                                                     {"skin_06_01_01", "skin_06"},
+                                                                     {"skin_02_01_01", "skin_02"},
+                                                                     {"skin_05_01_01", "skin_05"},
+                                                                     {"skin_01_01_01", "skin_01"},
+                                                                     {"skin_04_01_01", "skin_04"}}};
+
+bool InTable(std::int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < Heroes.size();
+}
+
+} // namespace
+
+void TutorialManneken::Select(bool select) {
+    _selected = select;
+    (select ? OnSelect : OnDeselect).Invoke();
+}
+
+void TutorialManneken::Confirm() {
+    OnConfirm.Invoke();
+}
+
+void TutorialManneken::TriggerAction() {
+    if (IsVisible) {
+        OnIdleAction.Invoke();
+    }
+}
+
+std::string TutorialUICharacterSelector::GetSelectedCharacter(std::int32_t index) {
+    return InTable(index) ? Heroes[static_cast<std::size_t>(index)].first : "skin_01_01_01";
+}
+
+std::string TutorialUICharacterSelector::AnalyticsName(std::int32_t index) {
+    return InTable(index) ? Heroes[static_cast<std::size_t>(index)].second : "";
+}
+
+void TutorialUICharacterSelector::Start() {
+    if (_active) {
+        Initialize();
+        return;
+    }
+    StartCoroutine(OpenAfterTransition());
+}
+
+Engine::Task<> TutorialUICharacterSelector::OpenAfterTransition() {
+    // The choice is the first start's: a later stage never shows it.
+    if (Runner::BigState().value_or(0) >= 1) {
+        gameObject().SetActive(false);
+        co_return;
+    }
+    const ApplicationStageController* stages = ApplicationStageController::Current();
+    if (stages && stages->IsTransitioning()) {
+        while (ApplicationStageController::Current() && ApplicationStageController::Current()->IsTransitioning()) {
+            co_await Engine::WaitForEndOfFrame();
+        }
+        _isComplete = true;
+        co_await Engine::WaitForSeconds(OpenDelay);
+    }
+    Initialize();
+}
+
+void TutorialUICharacterSelector::Initialize() {
+    const Player* my = Player::My();
+    if (my && !my->SkinId.Get().empty() && !_active) {
+        OnClose.Invoke();
+        return;
+    }
+    if (CharactersMenu) {
+        CharactersMenu->SetActive(false);
+        CharactersMenu->SetActive(true);
+    }
+    SetActiveMenu(true);
+    OnInitialize.Invoke();
+}
+
+void TutorialUICharacterSelector::SetActiveMenu(bool value) {
+    if (Title) {
+        Title->setAlpha(value ? 1.0F : 0.0F);
+        Title->setBlocksRaycasts(value);
+        Title->setInteractable(value);
+    }
+}
+
+bool TutorialUICharacterSelector::CameraLocked() const {
+    return SelectorCamera && SelectorCamera->Locked();
+}
+
+void TutorialUICharacterSelector::SetCharacterFocus(std::int32_t index) {
+    OnCharacterFocused.Invoke(Index, index, false);
+    SetCharacter(index);
+}
+
+void TutorialUICharacterSelector::SetCharacterFocusOffset(std::int32_t offset) {
+    const std::int32_t next = Index + offset;
+    if (BoundIndex && (next < 0 || static_cast<std::size_t>(next) >= CharacterMannekens.size())) {
+        return;
+    }
+    OnCharacterFocused.Invoke(Index, next, true);
+    SetCharacter(next);
+}
+
+void TutorialUICharacterSelector::SetCharacter(std::int32_t index) {
+    if (CameraLocked()) {
+        return;
+    }
+    const std::int32_t old = Index;
+    const auto count = static_cast<std::int32_t>(CharacterMannekens.size());
+    if (index >= count) {
+        index -= count;
+    } else if (index < 0) {
+        index += count;
+    }
+    Index = index;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (TutorialManneken* figure = CharacterMannekens[static_cast<std::size_t>(i)].Get()) {
+            figure->Select(i == Index);
+            figure->IsVisible = false;
+        }
+    }
+    if (_leftArrowButton) {
+        _leftArrowButton->SetActive(Index != 0);
+    }
+    if (_rightArrowButton) {
+        _rightArrowButton->SetActive(Index != count - 1);
+    }
+    if (SelectorCamera && InTable(Index) && static_cast<std::size_t>(Index) < SelectorCamera->Pivots.size()) {
+        if (Engine::Transform* pivot = SelectorCamera->Pivots[static_cast<std::size_t>(Index)].Get()) {
+            SelectorCamera->SetCameraTransform(*pivot, static_cast<float>(Index));
+        }
+    }
+    SetActiveMenu(false);
+    if (old == Overview) {
+        OnFocus.Invoke();
+    }
+}
+
+void TutorialUICharacterSelector::SetDefault() {
+    if (CameraLocked()) {
+        return;
+    }
+    if (Index != Overview) {
+        for (const auto& figure : CharacterMannekens) {
+            if (figure) {
+                figure->Select(false);
+                figure->IsVisible = true;
+            }
+        }
+        OnCharacterFocused.Invoke(Index, Overview, false);
+        Index = Overview;
+    }
+    if (SelectorCamera) {
+        SelectorCamera->SetDefault();
+    }
+    SetActiveMenu(true);
+    OnDefault.Invoke();
+}
+
+void TutorialUICharacterSelector::Confirm() {
+    OnCharacterConfirmed.Invoke(Index, false);
+    ConfirmCharacter();
+}
+
+void TutorialUICharacterSelector::ConfirmDefault() {
+    Index = _defaultIndex;
+    OnCharacterConfirmed.Invoke(_defaultIndex, true);
+    ConfirmCharacter();
+}
+
+void TutorialUICharacterSelector::ConfirmCharacter() {
+    if (CameraLocked()) {
+        return;
+    }
+    if (CharactersMenu) {
+        CharactersMenu->SetActive(false);
+    }
+    if (CharacterFocusMenu) {
+        CharacterFocusMenu->SetActive(false);
+    }
+    for (std::size_t i = 0; i < CharacterMannekens.size(); ++i) {
+        if (TutorialManneken* figure = CharacterMannekens[i].Get()) {
+            figure->gameObject().SetActive(static_cast<std::int32_t>(i) == Index);
+        }
+    }
+    OnConfirm.Invoke();
+    if (SelectorCamera && InTable(Index) && static_cast<std::size_t>(Index) < SelectorCamera->FocusPivots.size()) {
+        if (Engine::Transform* pivot = SelectorCamera->FocusPivots[static_cast<std::size_t>(Index)].Get()) {
+            SelectorCamera->SetCameraConfirmTransform(*pivot, ConfirmMoveTime);
+        }
+    }
+    const std::string skin = GetSelectedCharacter(Index);
+    if (Player* my = Player::My()) {
+        my->SkinId = skin;
+    }
+    std::make_shared<Requests::PlayerSetCustomizationRequest>(skin, DataContainers::Customization::SlotType::Body)
+        ->Execute();
+    if (InTable(Index) && static_cast<std::size_t>(Index) < CharacterMannekens.size()) {
+        if (TutorialManneken* figure = CharacterMannekens[static_cast<std::size_t>(Index)].Get()) {
+            figure->Confirm();
+        }
+    }
+    _confirmed = true;
+    StartCoroutine(CloseLater());
+}
+
+Engine::Task<> TutorialUICharacterSelector::CloseLater() {
+    co_await Engine::WaitForSeconds(CloseDelay);
+    Close();
+}
+
+void TutorialUICharacterSelector::Close() {
+    OnClose.Invoke();
+    gameObject().SetActive(false);
+}
+
+void TutorialCharacterSelectionAnalyticsMediator::Start() {
+    TutorialUICharacterSelector* selector = _tutorialUICharacterSelector.Get();
+    if (!selector || _subscribed) {
+        return;
+    }
+    selector->OnInitialize.AddListener([this] { OnInitialized(); });
+    selector->OnCharacterFocused.Subscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnFocused});
+    selector->OnCharacterConfirmed.Subscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnConfirmed});
+    _subscribed = true;
+}
+
+void TutorialCharacterSelectionAnalyticsMediator::OnDestroy() {
+    if (TutorialUICharacterSelector* selector = _tutorialUICharacterSelector.Get(); selector && _subscribed) {
+        selector->OnCharacterFocused.Unsubscribe({this, &TutorialCharacterSelectionAnalyticsMediator::OnFocused});
+        selector->OnCharacterConfirmed.Unsubscribe(
+            {this, &TutorialCharacterSelectionAnalyticsMediator::OnConfirmed});
+    }
+}
+
+void TutorialCharacterSelectionAnalyticsMediator::Report(const std::string& key, const std::string& branch,
+                                                         std::int32_t tries, bool given) {
+    if (!_gameplayTutorialAnalytics) {
+        return;
+    }
+    DataContainers::TutorialStepAnalyticsData data;
+    data.TutorialType = "character_selection";
+    data.StepKey = key;
+    data.Branch = branch;
+    data.CustomNumTry = given;
+    data.NumTry = tries;
+    _gameplayTutorialAnalytics->Send(data);
+}
+
+void TutorialCharacterSelectionAnalyticsMediator::OnInitialized() {
+    Report("0", "", 0, false);
+}
+
+void TutorialCharacterSelectionAnalyticsMediator::OnFocused(std::int32_t oldIndex, std::int32_t newIndex,
+                                                            bool fromOffset) {
+    if (newIndex == TutorialUICharacterSelector::Overview) {
+        Report("1", TutorialUICharacterSelector::AnalyticsName(oldIndex), 2, true);
+        return;
+    }
+    _reviewedCharacters.insert(newIndex);
+    Report("1", TutorialUICharacterSelector::AnalyticsName(newIndex), fromOffset ? 1 : 0, true);
+}
+
+void TutorialCharacterSelectionAnalyticsMediator::OnConfirmed(std::int32_t index, bool automatic) {
+    Report("2", TutorialUICharacterSelector::AnalyticsName(index) + (automatic ? "_auto" : ""),
+           static_cast<std::int32_t>(_reviewedCharacters.size()), true);
+}
+
+} // namespace VT::Tutorial

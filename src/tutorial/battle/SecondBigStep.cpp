@@ -1,0 +1,450 @@
+#include "tutorial/battle/SecondBigStep.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "core/lifetime/SyncListExtensions.h"
+#include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
+#include "data/records/GameModeType.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "match/arena/HealthPackManager.h"
+#include "match/arena/ManaBehaviour.h"
+#include "match/arena/RingHexSystemModel.h"
+#include "match/arena/Rune.h"
+#include "match/arena/RuneSystem.h"
+#include "match/bots/behaviours/BotAggression.h"
+#include "match/bots/behaviours/BotMovement.h"
+#include "match/bots/behaviours/WorldReferences.h"
+#include "match/combat/Modifier.h"
+#include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/presentation/audio/GameplaySounds.h"
+#include "match/session/GameModeTutorial.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/PlayerAIController.h"
+#include "match/session/SessionPlayers.h"
+#include "match/session/damage/DamageAgent.h"
+#include "match/session/damage/DamageParts.h"
+#include "match/spells/AbilityModel.h"
+#include "profile/operations/TutorialOperations.h"
+#include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
+#include "tutorial/battle/TutorialAvatarsController.h"
+
+#include <limits>
+#include <memory>
+
+namespace VT::Tutorial {
+
+Engine::PerWorld<Engine::Ref<SecondBigStep>> SecondBigStep::_instance =
+    ResetUtility::Register<SecondBigStep, Engine::Ref<SecondBigStep>>("Instance");
+
+VT_DESCRIBE(SecondBigStep) {
+    t.Field<&SecondBigStep::_instance>("Instance").Private();
+}
+
+namespace {
+
+Gameplay::Model::DamageAgent* AgentOf(const Player& avatar) {
+    return dynamic_cast<Gameplay::Model::DamageAgent*>(avatar.DamageAgent.Get());
+}
+
+// The trap measures on the ground: a jump does not take the player away from its spawn.
+float DistanceFromSpawn(Engine::Vector3 a, Engine::Vector3 b) {
+    a.y = 0;
+    b.y = 0;
+    return (a - b).magnitude();
+}
+
+} // namespace
+
+bool SecondBigStep::BotToCenter() {
+    return WorldReferences::SpecialBotToCenter() == SwitchOn;
+}
+void SecondBigStep::BotToCenter(bool value) {
+    WorldReferences::SpecialBotToCenter() = value ? SwitchOn : 0;
+}
+bool SecondBigStep::BotLeavesRune() {
+    return WorldReferences::BotsToRing() == SwitchOn;
+}
+void SecondBigStep::BotLeavesRune(bool value) {
+    WorldReferences::BotsToRing() = value ? SwitchOn : 0;
+}
+
+std::string SecondBigStep::WinBranch(std::int32_t kills, bool hadShield) {
+    return std::string("kill") + (kills > 0 ? "2" : "0") + (hadShield ? "_withshield" : "_withoutshield");
+}
+
+void SecondBigStep::Report(GameplayTutorialAnalytics* analytics, const std::string& branch) {
+    if (analytics) {
+        analytics->Send(branch);
+    }
+}
+
+void SecondBigStep::Initialize() {
+    *_instance = this;
+    if (auto balance = RecordsRegistryData::PlayerServerData()) {
+        _duelResurrectSuddenDeathTime = balance->DuelResurrectSuddenDeathTime;
+    }
+    if (!_listening) {
+        for (HealthPack* pack : Engine::Object::FindObjectsOfType<HealthPack>(true)) {
+            pack->OnPickUp.Subscribe({this, &SecondBigStep::OnPickHealthPack});
+        }
+    }
+    StartCoroutine(WaitForSession());
+}
+
+Engine::Task<> SecondBigStep::WaitForSession() {
+    while (!GameSession::Instance()) {
+        co_await Engine::WaitForEndOfFrame();
+    }
+    if (!_suddenDeathHooked) {
+        GameSession::Instance()->OnDuelResurrectSuddenDeath.Subscribe({this, &SecondBigStep::OnSuddenDeath});
+        _suddenDeathHooked = true;
+    }
+}
+
+void SecondBigStep::SetDuelGameMode() {
+    if (GameSession* session = GameSession::Instance()) {
+        session->LocalGameModeType = static_cast<std::int32_t>(GameModeType::Duel);
+    }
+}
+
+void SecondBigStep::SpawnPlayers() {
+    GameSession* session = GameSession::Instance();
+    if (!session) {
+        KLogger::LogError("SpawnPlayers");
+        return;
+    }
+    if (!_listening) {
+        Player::OnPlayerDied().Subscribe({this, &SecondBigStep::OnPlayerDied});
+        SessionAvatar::OnPlayerCreated().Subscribe({this, &SecondBigStep::OnPlayerCreated});
+        _listening = true;
+    }
+    GameModeTutorial::SpawnInSpawns() = true;
+    if (RuneSystem* runes = RuneSystem::Instance()) {
+        runes->gameObject().SetActive(true);
+    }
+    if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
+        rings->setEnabled(true);
+        rings->OnPlayZoneFall.Subscribe({this, &SecondBigStep::OnPlayZoneFall});
+    }
+    session->State = GameSessionState::PreStart;
+    TutorialAvatarsController::SetupBot(BotHealth, "Bot", true, false, false, 0, 2.0F);
+    const Engine::Vector3 at = Gameplay::Model::DamageServices::Current().LevelOffset + BotPosition;
+    if (!session->SpawnBot(false, at, Engine::Quaternion::identity, false)) {
+        KLogger::LogError("[Tutorial] SpawnPlayers: the match is full");
+    }
+    StartCoroutine(BotWait());
+    session->RemainGameDuration = session->RemainGameDuration.Get() - MatchShortening;
+}
+
+void SecondBigStep::OnPlayerCreated(SessionAvatar* avatar) {
+    Player* player = avatar ? avatar->AsPlayer() : nullptr;
+    if (!player || !player->IsBot() || _bot) {
+        return;
+    }
+    _bot = player;
+    if (auto* agent = AgentOf(*player); agent && !_botHooked) {
+        agent->OnKnockDown.Subscribe({this, &SecondBigStep::OnFirstKill});
+        _botHooked = true;
+    }
+    const Player* my = Player::My();
+    player->Nickname(Localization::GetText("TUTORIAL_BOT_BOT") + " " +
+                     FirstBigStep::EnemyName(my ? my->SkinId.Get() : std::string()));
+    if (auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(player->AbilitiesBehaviour.Get())) {
+        hand->SetDeck(_botDeck);
+    }
+    BotToCenter(true);
+}
+
+Engine::Task<> SecondBigStep::BotWait() {
+    while (!GameSession::Instance() || !GameSession::Instance()->SessionPlayers().IsReady() || !_bot) {
+        co_await Engine::WaitForEndOfFrame();
+    }
+    GameSession::Instance()->ForceAppear();
+    co_await Engine::WaitForSeconds(8);
+    SessionAvatar::OnPlayerCreated().Unsubscribe({this, &SecondBigStep::OnPlayerCreated});
+    auto* hand = _bot ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(_bot->AbilitiesBehaviour.Get()) : nullptr;
+    if (!hand) {
+        co_return;
+    }
+    std::vector<int> order(6, 0);
+    const auto& abilities = hand->Abilities.Items();
+    for (std::size_t p = 0; p < abilities.size(); ++p) {
+        const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(abilities[p]);
+        for (std::size_t k = 0; ability && k < _botDeck.size() && k < order.size(); ++k) {
+            if (_botDeck[k] == ability->DataId.Get()) {
+                order[k] = static_cast<int>(p);
+            }
+        }
+    }
+    hand->ReorderAbilities(order);
+}
+
+void SecondBigStep::SpawnHealPack() {
+    if (HealthPackManager* manager = Engine::Object::FindObjectOfType<HealthPackManager>(true)) {
+        manager->setEnabled(true);
+    }
+}
+
+void SecondBigStep::OnPickHealthPack(HealthPack*, std::uint32_t) {
+    _isHealthPackPicked = true;
+}
+
+void SecondBigStep::CreateRune() {
+    Report(_healPackAnalytic.Get(), _isHealthPackPicked ? "medecine" : "none");
+    BotToCenter(false);
+    BotLeavesRune(true);
+    RuneSystem* runes = RuneSystem::Instance();
+    if (!runes) {
+        KLogger::LogError("CreateRune");
+        return;
+    }
+    runes->SpawnRandomRuneTutorial();
+    if (Rune::Runes().empty() || !Rune::Runes().front()) {
+        KLogger::LogError("[Tutorial] CreateRune: no tutorial rune came up");
+        return;
+    }
+    Rune::Runes().front()->OnCaptureByPlayer.Subscribe({this, &SecondBigStep::OnRuneCaptureByPlayer});
+    _isruneCreated = true;
+}
+
+void SecondBigStep::StopBotSampling() {
+    if (_bot) {
+        if (auto* movement = _bot->GetComponentInChildren<BotMovement>(true)) {
+            movement->BlockNavMeshSamplePosition = true;
+        }
+    }
+}
+
+void SecondBigStep::RaiseBotAggression() {
+    if (_bot) {
+        if (auto* aggression = _bot->GetComponentInChildren<BotAggression>(true)) {
+            aggression->SetAgressionIndex(RushAggression);
+        }
+    }
+}
+
+void SecondBigStep::OnRuneCaptureByPlayer(std::uint32_t capturer) {
+    StopBotSampling();
+    Player* my = Player::My();
+    const bool mine = my && my->AsNetId() == capturer;
+    if (_suddenDeathWaiting) {
+        Report(_runeAnalytic.Get(), mine ? "player" : "bot");
+    }
+    if (mine) {
+        if (_suddenDeathWaiting) {
+            if (GameplaySounds* sounds = GameplaySounds::Instance()) {
+                sounds->PlaySound("tutorial_stage_passed");
+            }
+        }
+        auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(my->ModifiersBehaviour.Get());
+        auto* modifier = modifiers ? modifiers->GetById(RuneModifier) : nullptr;
+        if (!modifier) {
+            KLogger::LogError("[Tutorial] The rune's capture left no modifier " + RuneModifier);
+        } else if (auto* refresh =
+                       dynamic_cast<Gameplay::Model::Modifiers::Experimental::RefreshBehaviour*>(
+                           &modifier->TickableBehaviour())) {
+            refresh->SetTimer(RuneTime);
+        } else if (auto* plain = dynamic_cast<Gameplay::Model::Modifiers::Experimental::TickableBehaviour*>(
+                       &modifier->TickableBehaviour())) {
+            plain->SetTimer(RuneTime);
+        }
+    }
+    BotLeavesRune(false);
+    RaiseBotAggression();
+    if (RuneSystem* runes = RuneSystem::Instance()) {
+        runes->setEnabled(true);
+        StartCoroutine(StartRuneSpawn());
+    }
+    _isRuneCaptured = true;
+}
+
+Engine::Task<> SecondBigStep::StartRuneSpawn() {
+    co_await Engine::WaitForSeconds(1);
+    if (RuneSystem* runes = RuneSystem::Instance()) {
+        runes->StartSpawn();
+    }
+}
+
+void SecondBigStep::RemoveBotFromRune() {
+    BotToCenter(false);
+    BotLeavesRune(true);
+}
+
+void SecondBigStep::ActivateEvents() {
+    StartCoroutine(Trap());
+}
+
+Engine::Task<> SecondBigStep::Trap() {
+    const Player* my = Player::My();
+    if (!my) {
+        KLogger::LogError("ActivateEvents");
+        co_return;
+    }
+    const Engine::Vector3 spawn = _playerSpawn.value_or(my->transform().position());
+    float timer = TrapDelay;
+    do {
+        co_await Engine::WaitForSeconds(TrapCheckPeriod);
+        my = Player::My();
+        if (!my) {
+            co_return;
+        }
+    } while (!TrapTick(timer, DistanceFromSpawn(my->transform().position(), spawn)));
+    if (_isGameOver) {
+        co_return;
+    }
+    if (_trapVisual) {
+        _trapVisual->transform().setPosition(my->transform().position());
+        _trapVisual->SetActive(true);
+    }
+    co_await Engine::WaitForSeconds(RootDelay);
+    Player* rooted = Player::My();
+    if (_isGameOver || !rooted) {
+        co_return;
+    }
+    if (rooted->ModifiersBehaviour) {
+        rooted->ModifiersBehaviour->AddModifierOnServer(TrapModifier, 0, _bot ? _bot->AsNetId() : 0, TrapModifier);
+    }
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->Fire("TrapActivated");
+    }
+}
+
+bool SecondBigStep::TrapTick(float& timer, float distanceFromSpawn) {
+    timer -= TrapCheckPeriod;
+    return timer <= 0 && distanceFromSpawn >= TrapDistance;
+}
+
+void SecondBigStep::StartTriggerTimer(float delay) {
+    StartCoroutine(TriggerTimer(delay));
+}
+
+Engine::Task<> SecondBigStep::TriggerTimer(float delay) {
+    co_await Engine::WaitForSeconds(delay);
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->Fire(_trigger);
+    }
+}
+
+void SecondBigStep::FixedUpdate() {
+    if (const GameSession* session = GameSession::Instance()) {
+        CheckSuddenDeathWarning(session->DuelResurrectSuddenDeathTime());
+    }
+}
+
+void SecondBigStep::CheckSuddenDeathWarning(float elapsedDuel) {
+    if (!_suddenDeathWaiting || _duelResurrectSuddenDeathTime - elapsedDuel > WarningAhead) {
+        return;
+    }
+    BotLeavesRune(false);
+    _suddenDeathWaiting = false;
+    if (!_isRuneCaptured) {
+        Report(_runeAnalytic.Get(), "none");
+    }
+    OnShowSuddenDeathTimer.Invoke();
+    if (_bot && _botHooked) {
+        if (auto* agent = AgentOf(*_bot)) {
+            agent->OnKnockDown.Unsubscribe({this, &SecondBigStep::OnFirstKill});
+        }
+        _botHooked = false;
+    }
+    Report(_suddenDeathInfoAnalytic.Get(), SuddenDeathInfoBranch(_isBotWasDefeated));
+}
+
+void SecondBigStep::OnFirstKill(const Gameplay::Model::DeathData&) {
+    if (_bot && _botHooked) {
+        if (auto* agent = AgentOf(*_bot)) {
+            agent->OnKnockDown.Unsubscribe({this, &SecondBigStep::OnFirstKill});
+        }
+        _botHooked = false;
+    }
+    _isBotWasDefeated = true;
+}
+
+void SecondBigStep::OnSuddenDeath() {
+    GameSession* session = GameSession::Instance();
+    if (_isGameOver || !session || session->SessionPlayers().AlivePlayers().size() <= 1) {
+        return;
+    }
+    StopBotSampling();
+    const auto* agent = _bot ? AgentOf(*_bot) : nullptr;
+    Report(_suddenDeathAnalytic.Get(), SuddenDeathBranch(agent && agent->HasUsedLastChance()));
+    session->OnDuelResurrectSuddenDeath.Unsubscribe({this, &SecondBigStep::OnSuddenDeath});
+    _suddenDeathHooked = false;
+}
+
+void SecondBigStep::OnPlayZoneFall() {
+    if (_isFirstZoneFall) {
+        _isFirstZoneFall = false;
+        return;
+    }
+    BotLeavesRune(false);
+    RaiseBotAggression();
+}
+
+void SecondBigStep::OnPlayerDied(Player*, Player*, DamageReason) {
+    CheckWin();
+}
+
+void SecondBigStep::CheckWin() {
+    GameSession* session = GameSession::Instance();
+    if (_isGameOver || !session || session->SessionPlayers().AlivePlayers().size() != 1) {
+        return;
+    }
+    OnWin.Invoke();
+    StopAllCoroutines();
+    if (!_isRuneCaptured) {
+        Report(_runeAnalytic.Get(), "none");
+    }
+    if (_suddenDeathWaiting) {
+        Report(_suddenDeathAnalytic.Get(), "kill2");
+    }
+    const Player* my = Player::My();
+    const auto* mine = my ? AgentOf(*my) : nullptr;
+    Report(_winAnalytic.Get(), WinBranch(mine ? mine->KillCount.Get() : 0, _hadShield));
+    auto save = std::make_shared<Requests::TutorialSaveBigStepRequest>();
+    save->StepId = 3;
+    save->Execute();
+    session->RemainFinishingDuration = std::numeric_limits<float>::max();
+    session->State = GameSessionState::PreFinished;
+    _isGameOver = true;
+    if (!my) {
+        KLogger::LogError("OnWin");
+        return;
+    }
+    // The mode names the one left alive: the player, or the bot that outlived it.
+    if (auto* mode = dynamic_cast<GameModeTutorial*>(session->GetGameMode())) {
+        if (Player* winner = mode->DeclareWinner(); winner == my) {
+            if (auto* agent = AgentOf(*winner)) {
+                agent->IsGodlike = true;
+            }
+        }
+    }
+}
+
+void SecondBigStep::OnDestroy() {
+    if (Instance() == this) {
+        *_instance = nullptr;
+    }
+    if (_listening) {
+        Player::OnPlayerDied().Unsubscribe({this, &SecondBigStep::OnPlayerDied});
+        SessionAvatar::OnPlayerCreated().Unsubscribe({this, &SecondBigStep::OnPlayerCreated});
+    }
+    if (GameSession* session = GameSession::Instance(); session && _suddenDeathHooked) {
+        session->OnDuelResurrectSuddenDeath.Unsubscribe({this, &SecondBigStep::OnSuddenDeath});
+    }
+    if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
+        rings->OnPlayZoneFall.Unsubscribe({this, &SecondBigStep::OnPlayZoneFall});
+    }
+}
+
+} // namespace VT::Tutorial

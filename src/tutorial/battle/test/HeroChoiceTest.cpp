@@ -1,0 +1,222 @@
+#include "tutorial/battle/HeroChoice.h"
+#include "tutorial/battle/HeroChoiceStage.h"
+
+#include "core/lifetime/ResetUtility.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/Text.h"
+#include "tutorial/battle/GameplayTutorialAnalytics.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace VT::Tutorial {
+namespace {
+
+TEST(HeroChoiceStageTest, TheFieldOfViewWidensOnNarrowerScreens) {
+    for (const auto& [width, height, degrees] :
+         {std::tuple{1920, 1080, 22.0F}, std::tuple{1024, 768, 29.33F}, std::tuple{2400, 1080, 17.6F}}) {
+        EXPECT_NEAR(TutorialSelectorCamera::FieldOfView(width, height), degrees, 0.01F) << width << "x" << height;
+    }
+}
+
+// A step to a neighbour takes 0.7 s; a jump adds a tenth of a second per unit of the index; the overview's
+// negative index adds nothing.
+TEST(HeroChoiceStageTest, TheCameraTakesLongerForAJumpThanForAStep) {
+    for (const auto& [from, to, seconds] :
+         {std::tuple{-10.0F, 1.0F, 0.8F}, std::tuple{1.0F, 2.0F, 0.7F}, std::tuple{2.0F, 5.0F, 1.2F},
+          std::tuple{5.0F, -10.0F, 0.7F}, std::tuple{5.0F, 4.0F, 0.7F}, std::tuple{3.0F, 3.0F, 1.0F},
+          std::tuple{-10.0F, 0.0F, 0.7F}}) {
+        EXPECT_NEAR(TutorialSelectorCamera::MoveTime(from, to), seconds, 1e-5F) << from << " to " << to;
+    }
+}
+
+TEST(HeroChoiceStageTest, TheCountdownReadsMinutesAndSecondsInItsColour) {
+    EXPECT_EQ(TutorialSelectTimer::Clock(89), "01:29");
+    EXPECT_EQ(TutorialSelectTimer::Clock(0), "00:00");
+    EXPECT_EQ(TutorialSelectTimer::Clock(600), "10:00");
+    EXPECT_EQ(TutorialSelectTimer::Markup(9, {1, 0, 0.5F, 1}), "<color=#FF0080>00:09</color>");
+    for (const auto& [left, sound] : {std::pair{11, ""}, std::pair{10, "ui_timer_ final_character_confirmation"},
+                                      std::pair{9, "ui_timer_ final_character_confirmation"},
+                                      std::pair{1, "ui_timer_ final_character_confirmation"},
+                                      std::pair{0, "ui_timer_ final_character_confirmation_final_tick"}}) {
+        EXPECT_EQ(TutorialSelectTimer::TickSound(left), sound) << left << " s left";
+    }
+}
+
+// Long and fast enough, a drag is a swipe in its main direction; short or slow, it is nothing.
+TEST(HeroChoiceStageTest, OnlyALongFastDragIsASwipe) {
+    using D = TutorialUISwipeHandler::Direction;
+    const struct {
+        float x, y, seconds;
+        std::optional<D> direction;
+    } cases[] = {
+        {-1000, 20, 0.2F, D::LEFT}, {1000, -20, 0.2F, D::RIGHT}, {20, 1000, 0.2F, D::UP}, {20, -1000, 0.2F, D::DOWN},
+        // Longer than an eighth of the width, not as long.
+        {-255, 0, 0.1F, std::nullopt}, {-256, 0, 0.1F, std::nullopt}, {-257, 0, 0.1F, D::LEFT},
+        // Faster than half a width a second, not as fast.
+        {-1024, 0, 1.01F, std::nullopt}, {-1024, 0, 1.0F, std::nullopt}, {-1024, 0, 0.99F, D::LEFT},
+        // As far up as across is vertical.
+        {600, 600, 0.2F, D::UP}, {600, -600, 0.2F, D::DOWN},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TutorialUISwipeHandler::Classify({c.x, c.y}, c.seconds, 2048, 0.125F, 0.5F), c.direction)
+            << c.x << ", " << c.y << " in " << c.seconds << " s";
+    }
+    EXPECT_EQ(TutorialUISwipeHandler::Classify({-1000, 0}, 0.2F, 0, 0.125F, 0.5F), std::nullopt) << "no screen";
+    EXPECT_EQ(TutorialUISwipeHandler::Classify({-1000, 0}, 0, 2048, 0.125F, 0.5F), D::LEFT) << "in one frame";
+}
+
+struct HeroChoiceTest : testing::Test {
+    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
+    Engine::Runtime runtime{clock};
+    TutorialUICharacterSelector* selector = nullptr;
+    TutorialSelectorCamera* camera = nullptr;
+    std::vector<std::tuple<std::string, std::string, int>> reports;
+
+    void SetUp() override {
+        runtime.Run([this] {
+            ResetUtility::Reset();
+            Engine::GameObject& stage = Engine::GameObject::Create("Stage");
+            camera = stage.AddComponent<TutorialSelectorCamera>();
+            camera->Camera = Engine::GameObject::Create("Lens").AddComponent<Engine::Camera>();
+            Engine::GameObject& screen = Engine::GameObject::Create("Screen");
+            selector = screen.AddComponent<TutorialUICharacterSelector>();
+            selector->_active = true;
+            selector->SelectorCamera = camera;
+            for (int i = 0; i < 6; ++i) {
+                selector->CharacterMannekens.emplace_back(
+                    Engine::GameObject::Create("Hero").AddComponent<TutorialManneken>());
+                Engine::GameObject& pivot = Engine::GameObject::Create("Pivot");
+                pivot.transform().setPosition({static_cast<float>(i), 0, 0});
+                camera->Pivots.emplace_back(&pivot.transform());
+            }
+            auto* analytics = screen.AddComponent<GameplayTutorialAnalytics>();
+            analytics->OnAnalyticsSended.Subscribe(
+                [this](const std::string& type, const std::string& key, const std::string& branch, int tries) {
+                    EXPECT_EQ(type, "character_selection");
+                    reports.emplace_back(key, branch, tries);
+                });
+            auto* mediator = screen.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
+            mediator->_tutorialUICharacterSelector = selector;
+            mediator->_gameplayTutorialAnalytics = analytics;
+        });
+        runtime.RunFrames(1, 0.1);
+    }
+};
+
+// Stepping past either end wraps around the six heroes unless the steps are bound to the ends.
+TEST_F(HeroChoiceTest, SteppingPastTheEndsWrapsUnlessBound) {
+    for (const auto& [bound, from, offset, to] :
+         {std::tuple{false, 0, -1, 5}, std::tuple{false, 5, 1, 0}, std::tuple{true, 0, -1, 0},
+          std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3}}) {
+        runtime.Run([&, bound = bound, from = from, offset = offset, to = to] {
+            selector->BoundIndex = bound;
+            selector->Index = from;
+            selector->SetCharacterFocusOffset(offset);
+            EXPECT_EQ(selector->Index, to) << "bound " << bound << ", " << from << " by " << offset;
+            if (from != to) {
+                EXPECT_EQ(camera->FocusTransform(), camera->Pivots[static_cast<std::size_t>(to)].Get());
+            }
+        });
+    }
+}
+
+// A tap from the overview, a step, the way back and a confirmation, each reported with its given tries.
+TEST_F(HeroChoiceTest, EachFocusAndTheConfirmationAreReported) {
+    runtime.Run([this] {
+        reports.clear();
+        selector->SetCharacterFocus(3);
+        selector->SetCharacterFocusOffset(1);
+        selector->SetDefault();
+        EXPECT_EQ(selector->Index, TutorialUICharacterSelector::Overview);
+        selector->SetCharacterFocus(0);
+        selector->Confirm();
+    });
+    using R = std::tuple<std::string, std::string, int>;
+    EXPECT_EQ(reports, (std::vector<R>{R{"1", "skin_05", 0}, R{"1", "skin_01", 1}, R{"1", "skin_01", 2},
+                                       R{"1", "skin_03", 0}, R{"2", "skin_03", 3}}));
+    runtime.Run([this] { EXPECT_TRUE(selector->CharacterMannekens[0]->gameObject().activeSelf()); });
+    runtime.Run([this] { EXPECT_FALSE(selector->CharacterMannekens[1]->gameObject().activeSelf()); });
+}
+
+// While the camera is locked the requests are reported and ignored; once free, the same request goes through.
+TEST_F(HeroChoiceTest, RequestsWhileTheCameraIsLockedAreReportedAndIgnored) {
+    runtime.Run([this] {
+        selector->SetCharacterFocus(1);
+        camera->Lock = true;
+        reports.clear();
+        selector->SetCharacterFocus(4);
+        EXPECT_EQ(selector->Index, 1);
+        selector->Confirm();
+        EXPECT_FALSE(selector->IsConfirmed());
+        camera->Lock = false;
+        selector->Confirm();
+        EXPECT_TRUE(selector->IsConfirmed());
+    });
+    using R = std::tuple<std::string, std::string, int>;
+    EXPECT_EQ(reports, (std::vector<R>{R{"1", "skin_01", 0}, R{"2", "skin_06", 2}, R{"2", "skin_06", 2}}));
+}
+
+// The label turns to the ending colour once the seconds left are down to the warning time.
+TEST_F(HeroChoiceTest, TheCountdownWarnsInItsEndingColour) {
+    TutorialSelectTimer* timer = nullptr;
+    runtime.Run([&] {
+        Engine::GameObject& label = Engine::GameObject::Create("Countdown");
+        timer = label.AddComponent<TutorialSelectTimer>();
+        timer->_countdownTM = label.AddComponent<Engine::Text>();
+        timer->_time = 12;
+        timer->_warningTime = 10;
+        timer->_defaultColor = {1, 1, 1, 1};
+        timer->_endingColor = {1, 0, 0, 1};
+        timer->Initializie();
+    });
+    for (const char* label : {"<color=#FFFFFF>00:11</color>", "<color=#FF0000>00:10</color>",
+                              "<color=#FF0000>00:09</color>"}) {
+        EXPECT_EQ(runtime.Run([&] { return timer->_countdownTM->text(); }), label);
+        runtime.RunFrames(4, 0.25);
+    }
+}
+
+// The countdown's 90 s run out into the automatic choice of the default hero, and the screen closes 4 s later.
+TEST_F(HeroChoiceTest, TheCountdownConfirmsTheDefaultHeroWhenItRunsOut) {
+    TutorialSelectTimer* timer = nullptr;
+    int closed = 0;
+    runtime.Run([&] {
+        Engine::GameObject& label = Engine::GameObject::Create("Countdown");
+        timer = label.AddComponent<TutorialSelectTimer>();
+        timer->_countdownTM = label.AddComponent<Engine::Text>();
+        timer->_onTimeOver.AddListener([this] { selector->ConfirmDefault(); });
+        selector->OnClose.AddListener([&closed] { ++closed; });
+        reports.clear();
+        timer->Initializie();
+        EXPECT_NE(timer->_countdownTM->text().find("01:29"), std::string::npos) << "the first pass at once";
+    });
+    // A second of the countdown in frames the frame loop does not cut short.
+    const auto seconds = [this](int count) { runtime.RunFrames(count * 4, 0.25); };
+    seconds(89);
+    runtime.Run([&] {
+        EXPECT_NE(timer->_countdownTM->text().find("00:00"), std::string::npos) << timer->_countdownTM->text();
+        EXPECT_FALSE(selector->IsConfirmed());
+    });
+    seconds(1);
+    runtime.Run([&] { EXPECT_TRUE(selector->IsConfirmed()); });
+    using R = std::tuple<std::string, std::string, int>;
+    EXPECT_EQ(reports, (std::vector<R>{R{"2", "skin_02_auto", 0}}));
+    EXPECT_EQ(TutorialUICharacterSelector::GetSelectedCharacter(2), "skin_02_01_01");
+    seconds(3);
+    EXPECT_EQ(closed, 0);
+    seconds(2);
+    EXPECT_EQ(closed, 1);
+}
+
+} // namespace
+} // namespace VT::Tutorial
