@@ -90,15 +90,18 @@ struct ProfileWindowEndToEndTest : Testing::ClientStartupFixture {
             owned += std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) + R"(", "Level": 0})";
         }
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Level": 3,
-                                  "CardsIds": [)" +
+                                  "Experience": 150, "CardsIds": [)" +
                                   owned + R"(], "ActiveCardsIds": )" + Deck({"c1", "c2", "c3", "c4", "c5", "c6"}) + "}",
                               3);
+        WriteMoreData();
         Install();
         Consent();
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
         Play(0.5);
     }
+    // Data a case adds to the built-in data before the client starts.
+    virtual void WriteMoreData() {}
     void SetOtherDeck(const std::string& deck) {
         two->SetDocument(R"({"UserId": "player-2", "Nickname": "<b>Two</b>", "Tutorial_Big_State": 3, "Level": 0,
                              "ActiveCardsIds": )" +
@@ -287,6 +290,23 @@ TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAva
         const auto* avatars = MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow::Instance();
         return avatars && avatars->IsOpen();
     }));
+}
+
+// Player data whose levels carry experience and health but no melee damage.
+struct ProfileLevelDataTest : ProfileWindowEndToEndTest {
+    void WriteMoreData() override {
+        WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+                   R"("LevelupExperience": [0, 20, 60, 150, 300], "Health": [1000, 1035, 1070, 1105, 1145])");
+    }
+};
+
+TEST_F(ProfileLevelDataTest, TheExperienceBarFillsTowardsTheNextLevelAndNoMeleeDamageLeavesTheAttackEmpty) {
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Loaded(0));
+    const ProfileWindow& window = Window(0);
+    EXPECT_FLOAT_EQ(window._profileInfoView->_experienceFillImage->fillAmount(), 0.5F) << "150 of the 300 of level 4";
+    EXPECT_EQ(Text(window._profileInfoView->_attackCountText), "");
+    EXPECT_NE(Text(window._profileInfoView->_healthCountText), "");
 }
 
 // The own profile's history tab on the backend's finished matches of the player.
