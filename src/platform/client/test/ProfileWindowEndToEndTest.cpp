@@ -292,6 +292,20 @@ TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAva
     }));
 }
 
+// Another player's deck longer than the strip, with a card the game does not know, and statistics the backend
+// fails to give: the known cards fill the slots, the rest is left out, and the favourite spell is the dash.
+TEST_F(ProfileWindowEndToEndTest, AnOverlongDeckWithAnUnknownCardAndFailedStatisticsStillShowTheProfile) {
+    SetOtherDeck(Deck({"c1", "zz", "c3", "c4", "c5", "c6", "c7", "c8", "c2"}));
+    backend.InjectFault("GET", "/match/v1/stats/player-2", BackendFault{0, 500, {}, false, 0});
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    const ProfileWindow& window = Window(0);
+    ASSERT_TRUE(window.ShownProfile());
+    EXPECT_EQ(window.ShownProfile()->UserId, "player-2");
+    EXPECT_EQ(Text(window._profileStatistics->_favouriteSpellNameText), "-");
+    EXPECT_EQ(window._profileBattleDeck->_contentCanvasGroup->alpha(), 1.0F);
+}
+
 // Player data whose levels carry experience and health but no melee damage.
 struct ProfileLevelDataTest : ProfileWindowEndToEndTest {
     void WriteMoreData() override {
