@@ -43,6 +43,7 @@
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/TimeUtils.h"
+#include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
@@ -99,6 +100,7 @@
 #include "menu/match/SpectateWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
+#include "menu/profile/window/RemoveProfileWindow.h"
 #include "menu/services/ChatService.h"
 #include "menu/services/ClanOperations.h"
 #include "menu/services/ClanService.h"
@@ -2578,6 +2580,120 @@ TEST_P(RatePromptAbsenceTest, NoPromptIsQueued) {
 INSTANTIATE_TEST_SUITE_P(Players, RatePromptAbsenceTest,
                          testing::Values(R"(, "WinCount": 9, "GameRated": false)",
                                          R"(, "WinCount": 40, "GameRated": true)"));
+
+// The deletion window of a player whose profile deletion was asked for elsewhere ("resetProgress" pending).
+struct RemoveProfileWindowTest : StartupTest {
+    using Window = MainMenuClasses::View::RemoveProfileWindowClasses::RemoveProfileWindow;
+
+    Window* OpenWindow() {
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        Returning();
+        profiles->SetCommands(R"({"resetProgress": true})");
+        ToTheLoadedMenu();
+        Window* window = nullptr;
+        EXPECT_TRUE(Until([&] {
+            window = Engine::Object::FindObjectOfType<Window>();
+            return window && window->Opened();
+        })) << "the pending deletion queued no window";
+        return window;
+    }
+    static bool ApplyEnabled(const Window& window) { return window._applyButton->interactable(); }
+    static std::vector<std::string> DeletionDialogTexts() {
+        std::vector<std::string> texts;
+        for (DialogWindow* dialog : OpenedDialogs()) {
+            if (dialog->Type == Window::DIALOG_TYPE) {
+                texts.push_back(dialog->Text());
+            }
+        }
+        return texts;
+    }
+};
+
+TEST_F(RemoveProfileWindowTest, OnlyTheExactWordAllowsTheResetWhichDeletesTheRequestOnceTheBackendReset) {
+    Window* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(ApplyEnabled(*window)) << "apply is off until the word is typed";
+    ASSERT_TRUE(Localization::GetKeyExists("UI_PROFILE_DELETE_TXT_DESCRIPTION"));
+    EXPECT_EQ(window->_descriptionText->text(),
+              TryFormatValues(Localization::GetText("UI_PROFILE_DELETE_TXT_DESCRIPTION"), "DELETE"));
+    for (const char* typed : {"delete", "DELETE ", "DELET"}) {
+        window->_inputField->setText(typed);
+        EXPECT_FALSE(ApplyEnabled(*window)) << typed;
+    }
+    window->_inputField->setText("DELETE");
+    ASSERT_TRUE(ApplyEnabled(*window));
+    window->_applyButton->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return !DeletionDialogTexts().empty(); }));
+    EXPECT_EQ(DeletionDialogTexts(),
+              std::vector<std::string>{Localization::GetText("ID_TECHWIN_TXT_REMOVE_PROFILE_CONFIRMED")});
+    EXPECT_TRUE(Until([&] { return profiles->Commands() == "{}"; })) << profiles->Commands();
+    EXPECT_NE(profiles->Member("Nickname"), "\"Back\"") << "the stored profile is the default one";
+}
+
+TEST_F(RemoveProfileWindowTest, AFailedResetShowsAnErrorAndKeepsTheRequestForTheNextMenuLoad) {
+    backend.InjectFault("DELETE", "/profile/v1/progress", BackendFault{0, 500, {}, false, 0});
+    Window* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->_inputField->setText("DELETE");
+    window->_applyButton->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return !DeletionDialogTexts().empty(); }));
+    EXPECT_EQ(DeletionDialogTexts(),
+              std::vector<std::string>{Localization::GetText("ID_TECHWIN_TXT_REMOVE_PROFILE_FAILED")});
+    GameSeconds(1);
+    EXPECT_EQ(profiles->Commands(), R"({"resetProgress":true})");
+    EXPECT_EQ(::VT::Profile::Instance()->CurrentProfile()->Nickname().Value(), "Back") << "the client keeps the profile it had";
+}
+
+// NO in the withdrawal question keeps the window and what was typed; YES deletes the request and closes the
+// window, so the pop-up queue may go on.
+TEST_F(RemoveProfileWindowTest, WithdrawingDeletesTheRequestAndClosesTheWindowWhileNoKeepsIt) {
+    Window* window = OpenWindow();
+    ASSERT_NE(window, nullptr);
+    window->_inputField->setText("DEL");
+    const auto question = [] {
+        for (DialogWindow* dialog : OpenedDialogs()) {
+            if (dialog->Type == Window::DIALOG_TYPE) {
+                return dialog;
+            }
+        }
+        return static_cast<DialogWindow*>(nullptr);
+    };
+    window->CancelButtonClicked();
+    ASSERT_TRUE(Until([&] { return question() != nullptr; }));
+    EXPECT_EQ(question()->Text(), Localization::GetText("ID_TECHWIN_DIALOG_REMOVE_PROFILE"));
+    question()->Press(0);
+    ASSERT_TRUE(Until([&] { return question() == nullptr; }));
+    GameSeconds(1);
+    EXPECT_TRUE(window->Opened());
+    EXPECT_EQ(window->_inputField->text(), "DEL");
+    EXPECT_EQ(profiles->Commands(), R"({"resetProgress":true})");
+
+    window->CancelButtonClicked();
+    ASSERT_TRUE(Until([&] { return question() != nullptr; }));
+    question()->Press(1);
+    EXPECT_TRUE(Until([&] { return profiles->Commands() == "{}"; })) << profiles->Commands();
+    EXPECT_FALSE(window->Opened()) << "the end of the hide lets the queue go on";
+}
+
+// Pending commands that ask no deletion.
+class RemoveProfileAbsenceTest : public RemoveProfileWindowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RemoveProfileAbsenceTest, NoWindowIsQueued) {
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    Returning();
+    profiles->SetCommands(GetParam());
+    ToTheLoadedMenu();
+    ASSERT_TRUE(Until([] {
+        return MainMenu::MatchReportProcessor::Instance() && MainMenu::MatchReportProcessor::Instance()->HasChecked();
+    }));
+    GameSeconds(2);
+    Window* window = Engine::Object::FindObjectOfType<Window>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->Opened());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RemoveProfileAbsenceTest,
+                         testing::Values("{}", R"({"resetProgress": false})", R"({"resetProgress": "true"})"));
 
 TEST_F(StartupTest, AReturningPlayerSeesTheNewCriticalNewsOnceAndEveryUnseenItemRaisesTheNewsBadge) {
     Returning();

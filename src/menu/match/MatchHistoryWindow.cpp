@@ -41,12 +41,6 @@ const ProfileModel* CurrentProfile() {
     return profile ? profile->CurrentProfile().get() : nullptr;
 }
 
-// Waits for the request; none (it could not be sent) ends the wait at once.
-template <class T> Engine::Task<> Completion(std::shared_ptr<AsyncOperation<T>> operation) {
-    Engine::WaitUntil done([operation] { return !operation || operation->IsComplete(); });
-    co_await done;
-}
-
 } // namespace
 
 void MatchHistoryWindowView::Awake() {
@@ -153,21 +147,27 @@ Engine::Task<> MatchHistoryWindowPresenter::LoadData(std::shared_ptr<const DataC
     const auto& players = entry->GetPlayers();
     if (players && !players->empty() && ServiceManager::Instance()) {
         if (ProfileService* service = ServiceManager::GetService<ProfileService>().Get()) {
-            co_await Completion(service->GetShortProfiles(
+            auto described = service->GetShortProfiles(
                 *players, [profiles](bool, const IProfileService::ShortProfileList& received) {
                     if (received) {
                         *profiles = *received;
                     }
-                }));
+                });
+            if (described) {
+                co_await *described;
+            }
         }
         if (auto* friends =
                 dynamic_cast<Transport::FriendService*>(ServiceManager::GetService<FriendService>().Get())) {
-            co_await Completion(friends->GetInvites(
+            auto listed = friends->GetInvites(
                 [invites](bool success, const Transport::FriendService::InviteCollection& received) {
                     if (success && received) {
                         *invites = received->UserSentInvites();
                     }
-                }));
+                });
+            if (listed) {
+                co_await *listed;
+            }
         }
     }
     const ProfileModel* me = CurrentProfile();

@@ -142,6 +142,8 @@ void MatchHistoryModel::UpdateFrom(const DataContainers::IMatchHistoryData& data
     Duration = TimeUtils::UnixSecondsToUtc(data.GetDuration());
     Players = Copy(data.GetPlayers());
     UpdateList(_results, data.GetResults());
+    const auto* record = dynamic_cast<const DataContainers::MatchHistoryData*>(&data);
+    Record = record ? std::make_shared<const DataContainers::MatchHistoryData>(*record) : nullptr;
 }
 
 void GameSessionInfoModel::UpdateFrom(const DataContainers::IGameSessionInfoData& data) {

@@ -179,6 +179,9 @@ public:
     // The duration as the date that many seconds after 1970-01-01.
     DateTime Duration;
     std::vector<std::string> Players;
+    // The backend's record it was read from, which the match details window loads the stored match with;
+    // none when it came from another kind of record.
+    std::shared_ptr<const DataContainers::MatchHistoryData> Record;
 
     const std::vector<std::shared_ptr<PlayerReportModel>>& PlayerResults() const { return _results; }
 

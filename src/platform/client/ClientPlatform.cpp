@@ -83,6 +83,7 @@
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/profile/window/RemoveProfileWindow.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/quests/DailyQuestManager.h"
 #include "menu/quests/DailyQuestTriggerSystem.h"
@@ -596,6 +597,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::AddWelcomeScreen(menuCanvas);
         // The rate-the-game prompt, the start-up order's check after the welcome screen's.
         MainMenuClasses::View::GameReviewsWindowClasses::AddGameReviewsWindow(menuCanvas, OpenUrl);
+        // The confirmation of a profile deletion the player asked for elsewhere, queued by the pending command.
+        MainMenuClasses::View::RemoveProfileWindowClasses::AddRemoveProfileWindow(menuCanvas);
         // The reports of finished matches, and the holder the match's windows come to, above the menu's own.
         MainMenu::AddMatchReportProcessor(menuCanvas);
         // The daily quest day: the checks at start and at midnight, the gift countdown, the progress shown.

@@ -22,6 +22,7 @@
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/profile/window/MatchHistoryList.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/services/Friends.h"
 #include "menu/services/MatchmakingPushService.h"
@@ -175,6 +176,9 @@ void ProfileWindow::Open(const std::shared_ptr<ProfileModel>& profile) {
 void ProfileWindow::OpenWindow(const std::string& userId) {
     gameObject().setName(userId == CurrentUserId() ? "ProfileWindow" : "ProfileofanotherWindow");
     OnOpen.Invoke(userId);
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(true);
+    }
     if (_animator) {
         _animator->ShowWindow();
     }
@@ -296,6 +300,12 @@ void ProfileWindow::HideWindow() {
 }
 
 void ProfileWindow::FinishClosing() {
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(false);
+    }
+    if (ProfileMatchHistory* history = _matchHistory.Get()) {
+        history->Disable();
+    }
     SetLoading(false);
 }
 
@@ -315,6 +325,9 @@ void ProfileWindow::Refresh(std::uint64_t run) {
     const ProfileModel& shown = *_profile;
     if (Engine::Button* league = _leagueBtn.Get()) {
         league->setEnabled(_profile == current);
+    }
+    if (ProfileMatchHistory* history = _matchHistory.Get(); history && current && shown.UserId == current->UserId) {
+        history->Enable(_profile);
     }
     bool anyCard = false;
     bool copyable = true;

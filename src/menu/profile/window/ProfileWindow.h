@@ -51,6 +51,7 @@ class ProfileInfoView;
 class ProfileRatingView;
 class ProfileStatistics;
 class ProfileBattleDeck;
+class ProfileMatchHistory;
 
 enum class ProfilePanelType : std::int32_t { Profile = 0, History = 1, Inbox = 2, ActivityFeed = 3 };
 
@@ -72,6 +73,8 @@ public:
     Engine::Ref<ProfileInfoView> _profileInfoView;
     Engine::Ref<ProfileStatistics> _profileStatistics;
     Engine::Ref<ProfileBattleDeck> _profileBattleDeck;
+    // The own profile's history tab.
+    Engine::Ref<ProfileMatchHistory> _matchHistory;
     std::vector<ProfileWindowPanel> _panels;
     Engine::Ref<Engine::Button> _changeAvatarBtn;
     Engine::Ref<Engine::Button> _leagueBtn;
@@ -81,6 +84,8 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> _otherPlayerObjects;
     Engine::Ref<Shell::LoadingAnimation> _loading;
     Engine::Ref<Engine::Image> _bCopyDeck;
+    // What the animator shows: active while the window is open, so its lists lay out and take touches.
+    Engine::Ref<Engine::GameObject> _window;
 
     // Steps the refresh waits for, in order, before it loads the statistics; each calls its argument when done.
     using Waiting = std::function<void(std::function<void()> done)>;

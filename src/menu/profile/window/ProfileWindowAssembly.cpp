@@ -12,6 +12,7 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/profile/window/MatchHistoryList.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
@@ -61,6 +62,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     auto* profileWindow = holder.AddComponent<ProfileWindow>();
     profileWindow->_topSystemAccess = top;
     profileWindow->_leagueWindow = league;
+    profileWindow->_window = &window;
 
     // The one tab: the profile itself.
     Engine::GameObject& tabObject = Engine::CreateUIChild(window, "ProfileTab");
@@ -128,6 +130,17 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     Engine::Button& copy = AddButton(content, "CopyDeckButton", profileWindow, &ProfileWindow::CopyDeckBtnPressed);
     profileWindow->_otherPlayerObjects = {&copy.gameObject()};
     profileWindow->_bCopyDeck = Engine::CreateUIChild(copy.gameObject(), "Dim").AddComponent<Engine::Image>();
+    // The second tab: the own profile's match history.
+    Engine::GameObject& historyTabObject = Engine::CreateUIChild(window, "HistoryTab");
+    historyTabObject.AddComponent<Engine::Image>();
+    auto* historyTab = historyTabObject.AddComponent<SettingsWindowClasses::SettingTab>();
+    historyTab->_button = historyTabObject.AddComponent<Engine::Button>();
+    Engine::CanvasGroup* historyPanel = AddContent(window, "HistoryPanel");
+    profileWindow->_panels.push_back(
+        {.Tab = historyTab, .Type = ProfilePanelType::History, .CanvasGroup = historyPanel});
+    profileWindow->_matchHistory = &AddMatchHistoryList(historyPanel->gameObject());
+    profileWindow->_localPlayerObjects.push_back(&historyTabObject);
+
     AddButton(window, "CloseButton", profileWindow,
               static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
     auto* loading = Engine::CreateUIChild(window, "Loading").AddComponent<Shell::LoadingAnimation>();

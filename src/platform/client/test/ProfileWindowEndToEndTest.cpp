@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,10 @@
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
+#include "menu/match/MatchHistoryWindow.h"
+#include "menu/profile/window/MatchHistoryList.h"
+#include "menu/services/MatchRecords.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
@@ -70,7 +75,10 @@ struct ProfileWindowEndToEndTest : Testing::ClientStartupFixture {
             WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
                        R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": )" + std::to_string(i));
         }
-        resources.Write("Localization/English.json", R"({"Culture": "en-US", "UI_PROFILE_PROFILE_TXT_LVL": "Lvl {0}"})");
+        resources.Write("Localization/English.json",
+                        R"({"Culture": "en-US", "UI_PROFILE_PROFILE_TXT_LVL": "Lvl {0}", )"
+                        R"("UI_PROFILE_HISTORY_TXT_WIN": "Win", "UI_PROFILE_HISTORY_TXT_LOSE": "Lose", )"
+                        R"("HUD_ENDGAME_TXT_YOUPLACED_PLURAL_1": "st"})");
         players = std::make_unique<NewPlayerRoutes>(backend, *accounts);
         two = &players->AddReturningDevice("device-2");
         SetOtherDeck(Deck({"c1", "c2", "c3", "c4", "c5", "c6"}));
@@ -82,15 +90,18 @@ struct ProfileWindowEndToEndTest : Testing::ClientStartupFixture {
             owned += std::string(i > 1 ? ", " : "") + R"({"Id": "c)" + std::to_string(i) + R"(", "Level": 0})";
         }
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Level": 3,
-                                  "CardsIds": [)" +
+                                  "Experience": 150, "CardsIds": [)" +
                                   owned + R"(], "ActiveCardsIds": )" + Deck({"c1", "c2", "c3", "c4", "c5", "c6"}) + "}",
                               3);
+        WriteMoreData();
         Install();
         Consent();
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
         Play(0.5);
     }
+    // Data a case adds to the built-in data before the client starts.
+    virtual void WriteMoreData() {}
     void SetOtherDeck(const std::string& deck) {
         two->SetDocument(R"({"UserId": "player-2", "Nickname": "<b>Two</b>", "Tutorial_Big_State": 3, "Level": 0,
                              "ActiveCardsIds": )" +
@@ -279,6 +290,166 @@ TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAva
         const auto* avatars = MainMenuClasses::Controller::ChangeAvatarWindowClasses::ChangeAvatarWindow::Instance();
         return avatars && avatars->IsOpen();
     }));
+}
+
+// Another player's deck longer than the strip, with a card the game does not know, and statistics the backend
+// fails to give: the known cards fill the slots, the rest is left out, and the favourite spell is the dash.
+TEST_F(ProfileWindowEndToEndTest, AnOverlongDeckWithAnUnknownCardAndFailedStatisticsStillShowTheProfile) {
+    SetOtherDeck(Deck({"c1", "zz", "c3", "c4", "c5", "c6", "c7", "c8", "c2"}));
+    backend.InjectFault("GET", "/match/v1/stats/player-2", BackendFault{0, 500, {}, false, 0});
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    const ProfileWindow& window = Window(0);
+    ASSERT_TRUE(window.ShownProfile());
+    EXPECT_EQ(window.ShownProfile()->UserId, "player-2");
+    EXPECT_EQ(Text(window._profileStatistics->_favouriteSpellNameText), "-");
+    EXPECT_EQ(window._profileBattleDeck->_contentCanvasGroup->alpha(), 1.0F);
+}
+
+// Player data whose levels carry experience and health but no melee damage.
+struct ProfileLevelDataTest : ProfileWindowEndToEndTest {
+    void WriteMoreData() override {
+        WriteAsset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+                   R"("LevelupExperience": [0, 20, 60, 150, 300], "Health": [1000, 1035, 1070, 1105, 1145])");
+    }
+};
+
+TEST_F(ProfileLevelDataTest, TheExperienceBarFillsTowardsTheNextLevelAndNoMeleeDamageLeavesTheAttackEmpty) {
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Loaded(0));
+    const ProfileWindow& window = Window(0);
+    EXPECT_FLOAT_EQ(window._profileInfoView->_experienceFillImage->fillAmount(), 0.5F) << "150 of the 300 of level 4";
+    EXPECT_EQ(Text(window._profileInfoView->_attackCountText), "");
+    EXPECT_NE(Text(window._profileInfoView->_healthCountText), "");
+}
+
+// The own profile's history tab on the backend's finished matches of the player.
+struct MatchHistoryTabTest : ProfileWindowEndToEndTest {
+    using History = MainMenuClasses::View::ProfileWindowClasses::ProfileMatchHistory;
+    using Item = MainMenuClasses::View::ProfileWindowClasses::ProfileMatchHistoryItem;
+
+    // A finished match of the player: its type, the player's place, team and rating change, and another player.
+    void AddMatch(int n, const std::string& type = "FFA", int place = 0, int ratingChange = 0,
+                  const std::string& team = "", const std::string& otherTeam = "", int otherPlace = 1) {
+        const std::string id = "m-" + std::to_string(n);
+        matchmaker->AddReport(
+            "r-" + std::to_string(n),
+            R"({"id":"r-)" + std::to_string(n) + R"(","matchId":")" + id + R"(","type":")" + type +
+                R"(","map":"Castle","succeeded":true,"processedPlayers":["player-1","player-2"],"players":[)"
+                R"({"playerId":"player-1","team":")" + team + R"(","place":)" + std::to_string(place) +
+                R"(,"ratingChange":)" + std::to_string(ratingChange) +
+                R"(,"stat":{"damage":250,"amuletsChange":2,"deaths":1}},)"
+                R"({"playerId":"player-2","team":")" + otherTeam + R"(","place":)" + std::to_string(otherPlace) +
+                R"(,"ratingChange":0,"stat":{"damage":10,"amuletsChange":1}}]})");
+    }
+    // The own profile opened from the hub, on its history tab.
+    History& OpenHistory() {
+        EXPECT_TRUE(Testing::Tap("ProfileButton"));
+        EXPECT_TRUE(Loaded(0));
+        ProfileWindow& window = Window(0);
+        window.SelectPanel(1);
+        EXPECT_EQ(window.SelectedPanel()->Type, MainMenuClasses::View::ProfileWindowClasses::ProfilePanelType::History);
+        return *window._matchHistory;
+    }
+    std::vector<std::string> HistoryQueries() const {
+        std::vector<std::string> queries;
+        for (const auto& request : backend.Requests()) {
+            if (request.Method == "GET" && request.Path == "/match/v1/history/player-1") {
+                queries.push_back(request.Query);
+            }
+        }
+        return queries;
+    }
+    // The player pulls the list past its end.
+    static void PullPastTheEnd(History& history) {
+        ScrollRectEx& scroll = *history._matchHistoryScrollRect;
+        scroll.setVerticalNormalizedPosition(-0.2F);
+        Engine::PointerEventData pull;
+        scroll.EndDrag.Invoke(pull);
+    }
+    const Item* EntryOf(const History& history, const std::string& matchId) {
+        for (const auto& item : history.Items()) {
+            if (item && item->Match() && item->Match()->GUID == matchId) {
+                return item.Get();
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MatchHistoryTabTest, AShortFirstPageKeepsLoadingOnPullAndAnEmptyPullShowsTheNoMatchesNote) {
+    for (int n = 1; n <= 12; ++n) {
+        AddMatch(n);
+    }
+    History& history = OpenHistory();
+    ASSERT_TRUE(Until([&] { return history.Items().size() == 12; })) << history.Items().size();
+    EXPECT_TRUE(history.ShouldLoadMore());
+    EXPECT_FALSE(history._noMatchesGameObj->activeSelf());
+    PullPastTheEnd(history);
+    ASSERT_TRUE(Until([&] { return HistoryQueries().size() == 2 && history._noMatchesGameObj->activeSelf(); }));
+    EXPECT_EQ(HistoryQueries(), (std::vector<std::string>{"count=30&skip=0", "count=30&skip=12"}));
+    EXPECT_EQ(history.Items().size(), 12U) << "the entries stay";
+    EXPECT_FALSE(history._failedGameObj->activeSelf());
+}
+
+TEST_F(MatchHistoryTabTest, AFullPageStopsAtThirtyAndLoadsNoMore) {
+    for (int n = 1; n <= 31; ++n) {
+        AddMatch(n);
+    }
+    History& history = OpenHistory();
+    ASSERT_TRUE(Until([&] { return history.Items().size() == 30; })) << history.Items().size();
+    EXPECT_FALSE(history.ShouldLoadMore());
+    PullPastTheEnd(history);
+    Play(1);
+    EXPECT_EQ(HistoryQueries().size(), 1U);
+    EXPECT_EQ(history.Items().size(), 30U);
+}
+
+// Each mode's result text, the figures and the rating change's sign.
+TEST_F(MatchHistoryTabTest, EntriesShowTheResultOfTheirModeAndTheSignedRatingChange) {
+    AddMatch(1, "TEAM3x3", 1, -12, "blue", "red", 0); // the other team placed first: a loss
+    AddMatch(2, "TEAM3x3", 0, 7, "blue", "red", 1);
+    AddMatch(3, "DUEL", 1, 0);
+    AddMatch(4, "FFA", 0, 7);
+    AddMatch(5, "FFA", 5, 0);
+    History& history = OpenHistory();
+    ASSERT_TRUE(Until([&] { return history.Items().size() == 5; })) << history.Items().size();
+    struct Case {
+        const char* Match;
+        std::size_t PlaceText;
+        const char* Result;
+        const char* Rating;
+        bool Pressable;
+    };
+    for (const Case& expected : {Case{"m-1", 5, "Lose", "-12", true}, Case{"m-2", 0, "Win", "+7", true},
+                                 Case{"m-3", 5, "Lose", "0", false}, Case{"m-4", 0, "<size=70>1<size=45>st", "+7", true},
+                                 Case{"m-5", 5, "<size=70>6<size=45>", "0", true}}) {
+        const Item* item = EntryOf(history, expected.Match);
+        ASSERT_NE(item, nullptr) << expected.Match;
+        EXPECT_EQ(Text(item->_placeTexts[expected.PlaceText]), expected.Result) << expected.Match;
+        EXPECT_TRUE(item->_placeTexts[expected.PlaceText]->gameObject().activeSelf()) << expected.Match;
+        EXPECT_EQ(Text(item->_ratingText), expected.Rating) << expected.Match;
+        EXPECT_EQ(item->_matchHistoryButton->interactable(), expected.Pressable) << expected.Match;
+    }
+    const Item& duel = *EntryOf(history, "m-3");
+    EXPECT_EQ(Text(duel._amuletText), "2-1") << "own amulets, then the opponent's";
+    EXPECT_TRUE(duel._amuletText->enabled());
+    EXPECT_FALSE(duel._damageText->enabled());
+    EXPECT_EQ(Text(EntryOf(history, "m-4")->_damageText), "250");
+}
+
+TEST_F(MatchHistoryTabTest, ATappedEntryOpensTheMatchDetailsAndClosingTheProfileEmptiesTheList) {
+    AddMatch(1);
+    History& history = OpenHistory();
+    ASSERT_TRUE(Until([&] { return history.Items().size() == 1; }));
+    history.Items().front()->_matchHistoryButton->onClick().Invoke();
+    ASSERT_NE(MatchHistoryWindowPresenter::Instance(), nullptr);
+    EXPECT_TRUE(MatchHistoryWindowPresenter::Instance()->Opened());
+    Play(1);
+    MatchHistoryWindowPresenter::Instance()->Close();
+    Window(0).HideWindow();
+    Play(0.5);
+    EXPECT_TRUE(history.Items().empty());
 }
 
 } // namespace
