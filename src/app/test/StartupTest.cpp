@@ -2543,6 +2543,7 @@ TEST_F(StartupTest, TheRatePromptAsksAnUnratedWinnerAndSavesTheRatingWithTheRewa
     EXPECT_NE(MainMenu::WelcomeScreenPresenter::Instance()->State(), Shell::WelcomeScreenState::Checking);
     GameReviewsWindow* window = GameReviewsWindow::Instance();
     GameSeconds(1);
+    EXPECT_TRUE(window->_ratePanel->gameObject().activeInHierarchy()) << "the open prompt shows its content";
     window->_ratePanel->RateUsPressed();
     EXPECT_EQ(opened, (std::vector<std::string>{"https://apps.example/android/voidtide"}));
     GameSeconds(1);
@@ -2558,6 +2559,7 @@ TEST_F(StartupTest, TheRatePromptAsksAnUnratedWinnerAndSavesTheRatingWithTheRewa
     ASSERT_TRUE(Until([&] { return profiles->Member("GameRated") == "true"; })) << profiles->Member("GameRated");
     EXPECT_EQ(profiles->Member("WinCount"), "0");
     EXPECT_FALSE(window->Opened());
+    EXPECT_FALSE(window->_ratePanel->gameObject().activeInHierarchy()) << "the closed prompt takes no taps";
     Platform::PlatformUrlOpener = nullptr;
 }
 

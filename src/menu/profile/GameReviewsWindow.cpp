@@ -180,6 +180,9 @@ Engine::Task<> GameReviewsWindow::QueueAfterWelcomeScreen() {
 
 void GameReviewsWindow::ShowWindow() {
     _opened = true;
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(true);
+    }
     if (_animator && _animatorComponent.Get()) {
         _animator->ShowWindow();
     }
@@ -197,6 +200,9 @@ void GameReviewsWindow::HideWindow() {
     _opened = false;
     if (_animator && _animatorComponent.Get()) {
         _animator->HideWindow();
+    }
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(false);
     }
     if (IAnalyticsHub* hub = AnalyticsHub::Instance()) {
         hub->LogEvent(IAnalyticsHub::KSTATS, "rate_game",
@@ -361,6 +367,7 @@ Engine::GameObject& AddGameReviewsWindow(Engine::GameObject& menuCanvas,
     reviews->_ratePanel = rate;
     reviews->_rewardPanel = reward;
     reviews->OpenUrl = std::move(openUrl);
+    reviews->_window = &window;
     holder.SetActive(active);
 
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();

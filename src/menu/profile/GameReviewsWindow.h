@@ -92,6 +92,8 @@ public:
     Engine::Ref<RewardPanel> _rewardPanel;
     // The platform's opener of the store page; without one the page is logged and not opened.
     std::function<void(const std::string& url)> OpenUrl;
+    // The window's content, shown only while the prompt is open.
+    Engine::Ref<Engine::GameObject> _window;
 
     // Queues the window when the game is unrated, the hard tutorial is over and the wins reached the count.
     void Check() override;
