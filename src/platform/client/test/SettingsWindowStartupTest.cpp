@@ -2,7 +2,6 @@
 #include "app/AnalyticsHub.h"
 #include "app/DialogWindowSystem.h"
 #include "app/settings/GlobalSettings.h"
-#include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -348,8 +349,11 @@ TEST_F(SettingsWindowStartupTest, VibrationAndCameraShakeWaitForTheHideAndTheInv
 TEST_F(SettingsWindowStartupTest, TheTermsAndPrivacyLinksOpenTheirDocumentsInTheBrowser) {
     std::vector<std::string> opened;
     Platform::PlatformUrlOpener = [&](const std::string& url) { opened.push_back(url); };
-    // The game's own links, read while the root is still the game's data.
-    ASSERT_NE(BalanceRegistryData::SocialNetworksData(), nullptr);
+    // The game's own links, in the data the client starts on.
+    std::ifstream social(std::string(VT_SOURCE_DIR) + "/resources/DataContainers/Server/Social/SocialNetworksData.json");
+    ASSERT_TRUE(social.good());
+    resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
+                    std::string(std::istreambuf_iterator<char>(social), {}));
     Start();
     ASSERT_EQ(Localization::SelectedLanguage(), "English");
     ASSERT_TRUE(TapIn("MainSettings/TermsOfService"));
