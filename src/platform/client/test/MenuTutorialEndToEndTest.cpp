@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
@@ -190,6 +191,23 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_TRUE(Saved("1_6_CardsWindow_AddCardToDeck")) << Current();
     ASSERT_TRUE(Until([this] { return StoredCard("200005").value("Level", 0) == 1; }, 30))
         << "the upgrade went with the step's save: " << profiles->Member("CardsIds");
+
+    // The deck: the chest's new card goes into the first slot.
+    MainMenu::CardInfoWindow::Instance()->HideWindow(true);
+    Play(1.0);
+    auto added = collection->Creator()->GetCardModelView("200013");
+    ASSERT_TRUE(added);
+    added->Model->Tap();
+    Play(0.5);
+    auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
+    ASSERT_TRUE(Until([buttons] { return buttons->_useButton->activeInHierarchy(); })) << "the card's use button";
+    Press(*buttons->_useButton->GetComponent<Engine::Button>());
+    Play(1.0);
+    ASSERT_FALSE(collection->SelectedCardSlots().empty());
+    TapOn(collection->SelectedCardSlots()[0]->gameObject());
+    ASSERT_TRUE(Saved("1_7_MainMenu_Nickname")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
+        << "the deck change went with the step's save: " << profiles->Member("ActiveCardsIds");
 }
 
 TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
