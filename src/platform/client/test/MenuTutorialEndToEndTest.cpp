@@ -200,7 +200,7 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_TRUE(other);
     other->Model->Tap();
     Play(0.5);
-    EXPECT_FALSE(buttons->_useButton->activeInHierarchy()) << "another card is locked while the guide points";
+    EXPECT_FALSE(buttons->_buttonsHolder->activeInHierarchy()) << "a deck card is locked while the guide points";
     auto added = collection->Creator()->GetCardModelView("200013");
     ASSERT_TRUE(added);
     added->Model->Tap();
