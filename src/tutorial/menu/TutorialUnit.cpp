@@ -26,6 +26,7 @@
 #include "profile/daily/DailyOfferOperations.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
+#include "tutorial/menu/WindowTutorials.h"
 
 namespace VT::MainMenu::Tutorial {
 
@@ -277,6 +278,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
                                                            [presenter] { presenter->ToFinishTutorial(); });
     AddPresentation(unit, *presenter);
     AddActions(unit, menuCanvas, *presenter);
+    AddCollectionWindowTutorial(menuCanvas, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();
     // The steps' analytics go out through the shell's observer, which counts the touches between them.
