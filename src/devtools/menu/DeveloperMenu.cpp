@@ -3,6 +3,7 @@
 #include "devtools/loggers/Loggers.h"
 #include "devtools/menu/CheatEnabler.h"
 #include "devtools/menu/ChestStatistics.h"
+#include "devtools/menu/MockedBuySystem.h"
 #include "devtools/menu/TestHarnesses.h"
 #include "devtools/menu/TrophyRoadCheats.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,7 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
         box.transform().SetParent(&trophyRoad.transform(), false);
         *field = box.AddComponent<Engine::InputField>();
     }
+    controls.AddComponent<MainMenuClasses::Model::BuySystemClasses::MockedBuySystem>();
     QuestLogger::Install();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
