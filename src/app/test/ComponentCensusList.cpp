@@ -100,6 +100,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ChestStatistics", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"TrophyRoadCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"MockedBuySystem", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        {"TutorialSkipButtonMainMenu", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"QuestLogger", {"devtools/loggers/Loggers.cpp: QuestLogger::Install"}},
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},

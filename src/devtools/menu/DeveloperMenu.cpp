@@ -6,6 +6,7 @@
 #include "devtools/menu/MockedBuySystem.h"
 #include "devtools/menu/TestHarnesses.h"
 #include "devtools/menu/TrophyRoadCheats.h"
+#include "devtools/menu/TutorialSkipButtonMainMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -53,6 +54,7 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
         *field = box.AddComponent<Engine::InputField>();
     }
     controls.AddComponent<MainMenuClasses::Model::BuySystemClasses::MockedBuySystem>();
+    controls.AddComponent<TutorialSkipButtonMainMenu>();
     QuestLogger::Install();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
