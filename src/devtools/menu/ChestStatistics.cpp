@@ -1,7 +1,7 @@
 #include "devtools/menu/ChestStatistics.h"
 
-#include "core/util/KLogger.h"
 #include "data/meta/ChestServerData.h"
+#include "devtools/menu/IntegerInput.h"
 #include "engine/math/Random.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/InputField.h"
@@ -10,8 +10,8 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/operations/ProfileFlagOperations.h"
 
-#include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace VT::View {
@@ -73,15 +73,13 @@ void ChestStatistics::UpdateData(std::int32_t seed) {
 }
 
 void ChestStatistics::SetData() {
-    const std::string typed = Input.Get() ? Input->text() : std::string();
-    std::int32_t offset = 0;
-    const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), offset);
-    if (error != std::errc() || end != typed.data() + typed.size() || typed.empty()) {
-        KLogger::LogError("[ChestStatistics] \"" + typed + "\" is not an integer");
+    const std::optional<std::int32_t> offset =
+        DevTools::ParseIntegerInput(Input.Get() ? Input->text() : std::string(), "ChestStatistics");
+    if (!offset) {
         return;
     }
     auto request = std::make_shared<Requests::SetRandomOffsetRequest>();
-    request->Offset = offset;
+    request->Offset = *offset;
     request->Execute();
 }
 

@@ -3,7 +3,10 @@
 #include "devtools/loggers/Loggers.h"
 #include "devtools/menu/CheatEnabler.h"
 #include "devtools/menu/ChestStatistics.h"
+#include "devtools/menu/MockedBuySystem.h"
 #include "devtools/menu/TestHarnesses.h"
+#include "devtools/menu/TrophyRoadCheats.h"
+#include "devtools/menu/TutorialSkipButtonMainMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -39,6 +42,19 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     Engine::GameObject& input = Engine::GameObject::Create("ChestOffset");
     input.transform().SetParent(&chests.transform(), false);
     statistics->Input = input.AddComponent<Engine::InputField>();
+    Engine::GameObject& trophyRoad = Engine::GameObject::Create("TrophyRoadCheats");
+    trophyRoad.transform().SetParent(&controls.transform(), false);
+    auto* trophyCheats = trophyRoad.AddComponent<TrophyRoadCheats>();
+    for (auto [field, name] :
+         {std::pair{&trophyCheats->_ratingField, "Rating"},
+          std::pair{&trophyCheats->_rescaledRatingField, "RescaledRating"},
+          std::pair{&trophyCheats->_rankField, "Rank"}, std::pair{&trophyCheats->_eventIdField, "EventId"}}) {
+        Engine::GameObject& box = Engine::GameObject::Create(name);
+        box.transform().SetParent(&trophyRoad.transform(), false);
+        *field = box.AddComponent<Engine::InputField>();
+    }
+    controls.AddComponent<MainMenuClasses::Model::BuySystemClasses::MockedBuySystem>();
+    controls.AddComponent<TutorialSkipButtonMainMenu>();
     QuestLogger::Install();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {

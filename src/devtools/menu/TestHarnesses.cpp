@@ -27,21 +27,22 @@ Transport::InboxService* LiveInbox() {
 
 } // namespace
 
-void RescaleMessageSimulator::Push() {
-    StartCoroutine(Run());
-}
-
-Engine::Task<> RescaleMessageSimulator::Run() {
+Engine::Task<> SimulateRescale(std::int32_t oldRating, std::int32_t rescaledRating, std::int32_t eventId,
+                               std::int32_t rank, Transport::InboxService* inbox) {
     const std::int64_t current = PlayerClientDataAdapter::Instance().RealRating().Value();
     auto request = std::make_shared<Requests::PlayerChangeRatingRequest>();
-    request->Delta = static_cast<std::int32_t>(RescaledRating - current);
+    request->Delta = static_cast<std::int32_t>(rescaledRating - current);
     request->ForceChangeTrophyRoadRating = true;
     auto done = request->Execute();
     Engine::WaitUntil finished([done] { return done->IsComplete(); });
     co_await finished;
-    if (Transport::InboxService* inbox = Inbox ? Inbox : LiveInbox()) {
-        inbox->SimulateRescaleMessage(Models::RescaleMessageModel(OldRating, RescaledRating, EventId, Rank));
+    if (Transport::InboxService* shown = inbox ? inbox : LiveInbox()) {
+        shown->SimulateRescaleMessage(Models::RescaleMessageModel(oldRating, rescaledRating, eventId, rank));
     }
+}
+
+void RescaleMessageSimulator::Push() {
+    StartCoroutine(SimulateRescale(OldRating, RescaledRating, EventId, Rank, Inbox));
 }
 
 void TeamBattlesTest::LateUpdate() {

@@ -20,6 +20,11 @@ class InboxService;
 
 namespace VT::DevTools {
 
+// Moves the real rating to `rescaledRating` (the trophy road with it), waits for that, then has the inbox (the
+// client's own when none is given) raise a rescale message as if the backend had sent it.
+Engine::Task<> SimulateRescale(std::int32_t oldRating, std::int32_t rescaledRating, std::int32_t eventId,
+                               std::int32_t rank, Transport::InboxService* inbox);
+
 // Plays a season rating rescale as if the backend had sent it: the rating first moves to the rescaled value,
 // then the inbox raises the rescale message.
 class RescaleMessageSimulator : public Engine::MonoBehaviour {
@@ -32,9 +37,6 @@ public:
     Transport::InboxService* Inbox = nullptr;
 
     void Push();
-
-private:
-    Engine::Task<> Run();
 };
 
 // Plays team battles back to back from the menu while the panel's 3v3 test switch is on: the squad turns

@@ -4,6 +4,7 @@
 #include "devtools/menu/TestHarnesses.h"
 
 #include "devtools/match/Cheats.h"
+#include "devtools/menu/test/MenuCheatsTesting.h"
 
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
@@ -22,36 +23,13 @@
 namespace VT::DevTools {
 namespace {
 
-struct CompletingQueue final : Requests::IProfileOperationQueue {
-    std::vector<std::shared_ptr<Requests::AUpdateProfileOperation>> operations;
-    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
-                            Requests::ProfileUpdatedCallback updated, Requests::PersistedCallback) override {
-        operations.push_back(std::move(operation));
-        updated(true);
-    }
-};
-
-// Before the runtime, so it outlives the objects whose teardown still reports to it.
-struct Seen {
-    std::shared_ptr<ProfileModel> profile = std::make_shared<ProfileModel>();
-    CompletingQueue queue;
-    Transport::InboxService inbox;
-    std::vector<Models::RescaleMessageModel> messages;
-};
-
-struct TestHarnessesTest : ::testing::Test, Seen, Testing::ManualRuntime {
+struct TestHarnessesTest : ::testing::Test, MenuTesting::SignedInMenu, Testing::ManualRuntime {
     TestHarnessesTest() { Requests::ProfileOperationQueue::Install(queue); }
     ~TestHarnessesTest() override { Requests::ProfileOperationQueue::Uninstall(queue); }
 };
 
 TEST_F(TestHarnessesTest, ARescaleMovesTheRatingToTheRescaledValueThenRaisesTheMessage) {
-    DataContainers::ProfileData data;
-    data.UserId = "u1";
-    data.RealRating = 1200;
-    profile->UpdateFrom(data);
-    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
-    inbox.OnDynamicRescaleMessageReceived.Subscribe(
-        [this](const Models::RescaleMessageModel& message) { messages.push_back(message); });
+    SignIn(1200);
     for (const auto& [rescaled, delta] : std::vector<std::pair<int, int>>{{1200, 0}, {1500, 300}, {900, -300}}) {
         SCOPED_TRACE(rescaled);
         queue.operations.clear();
