@@ -1,6 +1,7 @@
 // A hero stage in one world at 60 frames a second: the texture by device, the presenter's forwarding, sound gate
 // and render switch, and the view's delayed content, content lock, modes and zoom.
 #include "menu/customization/podium/Podium.h"
+#include "menu/customization/podium/PodiumViewers.h"
 
 #include "data/meta/CustomizationServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -235,6 +236,38 @@ TEST_F(PodiumTest, DontRenderSwitchesTheContentAndAStageWithoutContentNeverRende
         podium._content = nullptr;
         podium.DontRender(false);
         EXPECT_TRUE(podium.DontRender());
+    });
+}
+
+struct Viewer : Presenter::IPodiumViewerPresenter {
+    Presenter::PodiumType type;
+    explicit Viewer(Presenter::PodiumType kind) : type(kind) {}
+    Presenter::PodiumType Type() const override { return type; }
+};
+
+TEST_F(PodiumTest, AStageRendersWhileAnyViewerOfItsKindShows) {
+    auto squad = MakeStage();
+    auto preview = MakeStage();
+    Run([&] {
+        Presenter::PodiumViewerManager manager(squad->presenter, preview->presenter);
+        Viewer first(Presenter::PodiumType::Solo), second(Presenter::PodiumType::Solo);
+        Viewer slot(Presenter::PodiumType::Squad);
+        squad->presenter->DontRender(true);
+        preview->presenter->DontRender(true);
+
+        manager.ShowPodium(first);
+        manager.ShowPodium(second);
+        EXPECT_FALSE(preview->presenter->DontRender());
+        EXPECT_TRUE(squad->presenter->DontRender()) << "a preview viewer woke the squad stage";
+
+        manager.ShowPodium(slot);
+        manager.HidePodium(first);
+        EXPECT_FALSE(preview->presenter->DontRender()) << "the second preview viewer still shows";
+        manager.HidePodium(slot);
+        EXPECT_TRUE(squad->presenter->DontRender());
+        EXPECT_FALSE(preview->presenter->DontRender()) << "hiding a squad viewer stopped the preview stage";
+        manager.HidePodium(second);
+        EXPECT_TRUE(preview->presenter->DontRender());
     });
 }
 
