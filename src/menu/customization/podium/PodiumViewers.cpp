@@ -2,7 +2,26 @@
 
 #include "menu/customization/podium/Podium.h"
 
+#include "app/audio/UISound.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace VT::MainMenu::Podium::View {
+
+void PodiumSoundView::AccumulateRotation(float degrees) {
+    _clickSoundAccumulator += degrees;
+    if (std::abs(_clickSoundAccumulator) <= ROLL_CLICK_DEGREE)
+        return;
+    // Halves go to the even step, so 67.5 degrees leaves -22.5 rather than 22.5.
+    const float steps = std::nearbyint(_clickSoundAccumulator / ROLL_CLICK_DEGREE);
+    _clickSoundAccumulator -= steps * ROLL_CLICK_DEGREE;
+    if (UISoundPlayer* player = _uiSoundPlayer.Get())
+        player->Play(ROLL_CLICK_SOUND);
+}
+
+} // namespace VT::MainMenu::Podium::View
 
 namespace VT::MainMenu::Podium::Presenter {
 

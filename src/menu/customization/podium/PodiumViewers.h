@@ -2,8 +2,39 @@
 
 // Which screen elements show a stage's texture. A stage renders only while a viewer of its kind is on screen.
 
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+
 #include <cstdint>
 #include <unordered_set>
+
+namespace VT {
+class UISoundPlayer;
+}
+
+namespace VT::MainMenu::Podium::View {
+
+class IPodiumSoundView {
+public:
+    virtual ~IPodiumSoundView() = default;
+    virtual void AccumulateRotation(float degrees) = 0;
+    virtual void ResetAccumulator() = 0;
+};
+
+// Clicks once per 45 degrees a hero is turned, however far one step turns it.
+class PodiumSoundView : public Engine::MonoBehaviour, public IPodiumSoundView {
+public:
+    static constexpr float ROLL_CLICK_DEGREE = 45.0F;
+    static constexpr const char* ROLL_CLICK_SOUND = "ui_stone_roll";
+
+    Engine::Ref<UISoundPlayer> _uiSoundPlayer;
+    float _clickSoundAccumulator = 0.0F;
+
+    void AccumulateRotation(float degrees) override;
+    void ResetAccumulator() override { _clickSoundAccumulator = 0.0F; }
+};
+
+} // namespace VT::MainMenu::Podium::View
 
 namespace VT::MainMenu::Podium::Presenter {
 
