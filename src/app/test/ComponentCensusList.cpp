@@ -350,6 +350,7 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
         {"NextTutorial",
          {"PlayTutorial", "walks the tutorial's stages from the menu tutorial's steps, starting the battle stages"}},
+        {"PodiumSoundView", {"PodiumViewer", "clicks as a viewer's swipe turns the hero on a stage"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},

@@ -1,6 +1,10 @@
 // A hero stage in one world at 60 frames a second: the texture by device, the presenter's forwarding, sound gate
 // and render switch, and the view's delayed content, content lock, modes and zoom.
 #include "menu/customization/podium/Podium.h"
+#include "menu/customization/podium/PodiumViewers.h"
+
+#include "app/audio/UISound.h"
+#include "engine/audio/AudioSystem.h"
 
 #include "data/meta/CustomizationServerData.h"
 #include "data/meta/MetaRegistryData.h"
@@ -236,6 +240,79 @@ TEST_F(PodiumTest, DontRenderSwitchesTheContentAndAStageWithoutContentNeverRende
         podium.DontRender(false);
         EXPECT_TRUE(podium.DontRender());
     });
+}
+
+struct Viewer : Presenter::IPodiumViewerPresenter {
+    Presenter::PodiumType type;
+    explicit Viewer(Presenter::PodiumType kind) : type(kind) {}
+    Presenter::PodiumType Type() const override { return type; }
+};
+
+TEST_F(PodiumTest, AStageRendersWhileAnyViewerOfItsKindShows) {
+    auto squad = MakeStage();
+    auto preview = MakeStage();
+    Run([&] {
+        Presenter::PodiumViewerManager manager(squad->presenter, preview->presenter);
+        Viewer first(Presenter::PodiumType::Solo), second(Presenter::PodiumType::Solo);
+        Viewer slot(Presenter::PodiumType::Squad);
+        squad->presenter->DontRender(true);
+        preview->presenter->DontRender(true);
+
+        manager.ShowPodium(first);
+        manager.ShowPodium(second);
+        EXPECT_FALSE(preview->presenter->DontRender());
+        EXPECT_TRUE(squad->presenter->DontRender()) << "a preview viewer woke the squad stage";
+
+        manager.ShowPodium(slot);
+        manager.HidePodium(first);
+        EXPECT_FALSE(preview->presenter->DontRender()) << "the second preview viewer still shows";
+        manager.HidePodium(slot);
+        EXPECT_TRUE(squad->presenter->DontRender());
+        EXPECT_FALSE(preview->presenter->DontRender()) << "hiding a squad viewer stopped the preview stage";
+        manager.HidePodium(second);
+        EXPECT_TRUE(preview->presenter->DontRender());
+    });
+}
+
+TEST_F(PodiumTest, TurningClicksOncePerFortyFiveDegreesHoweverLargeTheStep) {
+    constexpr const char* path = "event:/SOUND/base/ui_stone_roll";
+    struct Case {
+        std::vector<float> steps;
+        int clicks;
+        float left;
+    };
+    const Case cases[] = {
+        {{44.0F}, 0, 44.0F},       {{45.0F}, 0, 45.0F},          {{44.0F, 2.0F}, 1, 1.0F},
+        {{135.0F}, 1, 0.0F},       {{67.5F}, 1, -22.5F},         {{-46.0F}, 1, -1.0F},
+        {{45.5F, 45.5F}, 2, 1.0F}, {{112.5F}, 1, 22.5F},
+    };
+    for (const Case& c : cases) {
+        View::PodiumSoundView* sound = nullptr;
+        Engine::GameObject* sounds = nullptr;
+        Run([&] {
+            Engine::AudioSystem::Reset();
+            Engine::AudioSystem::RegisterEvent({.path = path, .length = 0.1F});
+            sounds = &Engine::GameObject::Create("Sounds");
+            sounds->AddComponent<UISound>()->_audioEvents.push_back({"ui_stone_roll", AudioEvent(path)});
+            sound = sounds->AddComponent<View::PodiumSoundView>();
+            sound->_uiSoundPlayer = sounds->AddComponent<UISoundPlayer>();
+        });
+        harness->Step(1);
+        int clicks = 0;
+        for (float step : c.steps) {
+            Run([&] { sound->AccumulateRotation(step); });
+            harness->Step(1);
+            clicks = Run([&] { return Engine::AudioSystem::Recorder().Played(path); });
+        }
+        EXPECT_EQ(clicks, c.clicks) << "first step " << c.steps.front();
+        EXPECT_FLOAT_EQ(sound->_clickSoundAccumulator, c.left) << "first step " << c.steps.front();
+        Run([&] {
+            sound->ResetAccumulator();
+            EXPECT_EQ(sound->_clickSoundAccumulator, 0.0F);
+            Engine::Object::DestroyImmediate(sounds);
+        });
+    }
+    Run([] { Engine::AudioSystem::Reset(); });
 }
 
 // A model that is no scene component, outliving the stage.
