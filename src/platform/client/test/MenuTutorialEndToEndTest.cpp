@@ -1,8 +1,11 @@
 #include "ChestOpeningFixture.h"
 
 #include "engine/core/Object.h"
-#include "engine/ui/PointerDriver.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "menu/cards/collection/CardButtons.h"
 #include "menu/cards/collection/CollectionsWindow.h"
@@ -253,6 +256,25 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     EXPECT_EQ(Stored("Tutorial_Big_State"), 2) << "the hard part ends with the play button's step";
     EXPECT_NE(Stored("AvatarId"), 0) << "the first avatar went with the nickname's save";
 
+    // The menu's start-up checks may still hold a pop-up or a waiting cover over the hub as the hard part ends:
+    // the player taps the play button once it is the first thing under the finger.
+    Engine::GameObject& play = *Engine::GameObject::Find("PlayButton");
+    std::string top;
+    const auto playOnTop = [&] {
+        std::vector<Engine::RaycastResult> hits;
+        Engine::PointerEventData at;
+        at.position = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, play.transform().position());
+        Engine::EventSystem::current()->RaycastAll(at, hits);
+        const Engine::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.Get();
+        top = hit ? hit->name() : "nothing";
+        for (const Engine::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
+            if (node == &play.transform()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(Until(playOnTop, 30)) << "under the finger: " << top;
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
 }
