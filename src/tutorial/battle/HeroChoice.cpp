@@ -12,6 +12,7 @@
 #include "profile/operations/CustomizationOperations.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/HeroChoiceDescription.h"
+#include "tutorial/battle/HeroChoiceEffects.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/Step.h"
 
@@ -94,6 +95,9 @@ void TutorialUICharacterSelector::Initialize() {
     if (my && !my->SkinId.Get().empty() && !_active) {
         OnClose.Invoke();
         return;
+    }
+    if (auto* quality = GetComponent<TutorialQualitySetter>()) {
+        quality->SetQuality();
     }
     if (CharactersMenu) {
         CharactersMenu->SetActive(false);

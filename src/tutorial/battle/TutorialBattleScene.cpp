@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,7 @@
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceDescription.h"
+#include "tutorial/battle/HeroChoiceEffects.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
@@ -298,6 +301,7 @@ void AddHeroChoice(Engine::GameObject& root) {
     rect.setSizeDelta({0, 0});
     screen.AddComponent<Engine::Image>()->setRaycastTarget(true);
     auto* selector = screen.AddComponent<TutorialUICharacterSelector>();
+    auto* quality = screen.AddComponent<TutorialQualitySetter>();
     auto* swipes = screen.AddComponent<TutorialUISwipeHandler>();
     screen.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData.TutorialType = "character_selection";
     screen.AddComponent<TutorialEventHandler>();
@@ -318,6 +322,10 @@ void AddHeroChoice(Engine::GameObject& root) {
         return &object.transform();
     };
     camera->DefaultRoot = pivot("Overview", {0, 2, -8});
+    // The stage's light stays on the camera wherever it moves.
+    Engine::GameObject& light = Engine::GameObject::Create("HeroStageLight");
+    light.transform().SetParent(&stage.transform(), false);
+    light.AddComponent<TutorialTransformFollower>()->followingTransform = &lens.transform();
     selector->SelectorCamera = camera;
 
     Engine::GameObject& overview = Engine::CreateUIObject("CharactersMenu", &screen.transform());
@@ -331,7 +339,38 @@ void AddHeroChoice(Engine::GameObject& root) {
         Engine::GameObject& figure = Engine::GameObject::Create("Hero" + std::to_string(i));
         figure.transform().SetParent(&stage.transform(), false);
         figure.transform().setLocalPosition({x, 0, 0});
-        selector->CharacterMannekens.emplace_back(figure.AddComponent<TutorialManneken>());
+        auto* manneken = figure.AddComponent<TutorialManneken>();
+        selector->CharacterMannekens.emplace_back(manneken);
+        Engine::GameObject& body = Engine::GameObject::Create("Body");
+        body.transform().SetParent(&figure.transform(), false);
+        auto* renderer = body.AddComponent<Engine::MeshRenderer>();
+        renderer->setSharedMaterial(std::make_shared<Engine::Material>("Hero"));
+        quality->_renderers.emplace_back(renderer);
+        quality->_diffuseMaterials.push_back(std::make_shared<Engine::Material>("Diffuse"));
+        auto* glow = figure.AddComponent<TutorialMaterialAnimator>();
+        glow->_renderer = renderer;
+        glow->_materialProperties.push_back({"select", {"_RimPower", 0, 0, 1, 0.6F, true}});
+        auto* offset = figure.AddComponent<TutorialCharacterOffsetAnimation>();
+        offset->_transform = &body.transform();
+        offset->_offset = {0, 0, -0.3F};
+        const Engine::Ref<TutorialMaterialAnimator> glowRef(glow);
+        const Engine::Ref<TutorialCharacterOffsetAnimation> offsetRef(offset);
+        manneken->OnSelect.AddListener([glowRef, offsetRef] {
+            if (glowRef) {
+                glowRef->Play("select");
+            }
+            if (offsetRef) {
+                offsetRef->SetOffset();
+            }
+        });
+        manneken->OnDeselect.AddListener([glowRef, offsetRef] {
+            if (glowRef) {
+                glowRef->Stop();
+            }
+            if (offsetRef) {
+                offsetRef->SetDefault();
+            }
+        });
         camera->Pivots.emplace_back(pivot("Pivot" + std::to_string(i), {x, 1.5F, -3}));
         camera->FocusPivots.emplace_back(pivot("FocusPivot" + std::to_string(i), {x, 1.5F, -2}));
         AddButton(("HeroButton" + std::to_string(i)).c_str(), overview.transform())
@@ -381,6 +420,30 @@ void AddHeroChoice(Engine::GameObject& root) {
     selector->OnInitialize.AddListener([timer = Engine::Ref<TutorialSelectTimer>(timer)] {
         if (timer) {
             timer->Initializie();
+        }
+    });
+    // The vignette frames the overview and clears for the confirmed hero; listed devices get the plain image.
+    Engine::GameObject& frame = Engine::CreateUIObject("HeroVignette", &screen.transform());
+    frame.SetActive(false);
+    auto* vignette = frame.AddComponent<TutorialUIVignetteController>();
+    vignette->_highQualityImage = Engine::CreateUIObject("HighQuality", &frame.transform()).AddComponent<Engine::Image>();
+    vignette->_lowQualityImage = Engine::CreateUIObject("LowQuality", &frame.transform()).AddComponent<Engine::Image>();
+    vignette->_lowQualityImage->gameObject().SetActive(false);
+    frame.SetActive(true);
+    const Engine::Ref<TutorialUIVignetteController> frameRef(vignette);
+    quality->_setLow.AddListener([frameRef] {
+        if (frameRef) {
+            frameRef->SetLowQuality();
+        }
+    });
+    selector->OnInitialize.AddListener([frameRef] {
+        if (frameRef) {
+            frameRef->UnFade();
+        }
+    });
+    selector->OnConfirm.AddListener([frameRef] {
+        if (frameRef) {
+            frameRef->Fade();
         }
     });
     auto* sounds = screen.AddComponent<TutorialCharacterSoundPlayer>();

@@ -284,19 +284,32 @@ TEST_F(HeroChoiceTest, TheDescriptionFollowsTheFocus) {
     EXPECT_EQ(focused, 2);
 }
 
-// A default hero past a shorter stage still confirms, without a figure to play it.
-TEST_F(HeroChoiceTest, ADefaultHeroPastTheStageStillConfirms) {
+// A stage shorter than the hero table: a default hero past its figures still confirms without a figure to play
+// it, and a hero past its pivots keeps the camera where it was. The lists are cut to their size so that a look
+// past their end is caught.
+TEST_F(HeroChoiceTest, AHeroPastTheStagesListsIsSkippedByTheStage) {
     runtime.Run([this] {
+        camera->Pivots.resize(5);
+        camera->Pivots.shrink_to_fit();
+        selector->SetCharacterFocus(4);
+        ASSERT_EQ(camera->FocusTransform(), camera->Pivots[4].Get());
+        selector->SetCharacterFocus(5);
+        EXPECT_EQ(selector->Index, 5);
+        EXPECT_EQ(camera->FocusTransform(), camera->Pivots[4].Get()) << "no pivot for hero 5";
         selector->CharacterMannekens.resize(2);
+        selector->CharacterMannekens.shrink_to_fit();
         selector->ConfirmDefault();
         EXPECT_TRUE(selector->IsConfirmed());
         EXPECT_EQ(selector->Index, 2);
+        EXPECT_FALSE(selector->CharacterMannekens[0]->gameObject().activeSelf());
+        EXPECT_FALSE(selector->CharacterMannekens[1]->gameObject().activeSelf());
     });
 }
 
-// The reporter outlives its screen: its own end then has nothing to leave.
-TEST_F(HeroChoiceTest, AReporterWhoseScreenIsGoneEndsQuietly) {
+// A reporter without a screen starts and ends quietly; one that outlives its screen has nothing to leave at its end.
+TEST_F(HeroChoiceTest, AReporterWithoutItsScreenStartsAndEndsQuietly) {
     runtime.Run([] {
+        Engine::GameObject::Create("Alone").AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
         Engine::GameObject& screen = Engine::GameObject::Create("OtherScreen");
         auto* other = screen.AddComponent<TutorialUICharacterSelector>();
         other->_active = true;
@@ -309,7 +322,10 @@ TEST_F(HeroChoiceTest, AReporterWhoseScreenIsGoneEndsQuietly) {
     runtime.RunFrames(1, 0.1);
     runtime.Run([] { Engine::Object::Destroy(Engine::GameObject::Find("OtherScreen")); });
     runtime.RunFrames(1, 0.1);
-    runtime.Run([] { Engine::Object::Destroy(Engine::GameObject::Find("Reporter")); });
+    runtime.Run([] {
+        Engine::Object::Destroy(Engine::GameObject::Find("Reporter"));
+        Engine::Object::Destroy(Engine::GameObject::Find("Alone"));
+    });
     runtime.RunFrames(1, 0.1);
 }
 
