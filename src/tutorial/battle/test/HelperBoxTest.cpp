@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -224,6 +226,43 @@ TEST_F(HelperBoxTest, TheHealthPackLessonEndsWithThePickUp) {
         second->ShowHealthPackInfo();
         EXPECT_FALSE(box->CurrentMessage()) << "picked already";
     });
+}
+
+// The live box is the one made last; the end of an older one leaves it so. Cyrillic text gets tighter lines.
+TEST_F(HelperBoxTest, TheLiveBoxIsTheLastOneMadeAndRussianTextSitsTighter) {
+    HelperBox* second = runtime.Run([] {
+        Engine::GameObject& object = Engine::GameObject::Create("SecondBox");
+        object.SetActive(false);
+        auto* other = object.AddComponent<HelperBox>();
+        other->_text = object.AddComponent<Engine::Text>();
+        object.SetActive(true);
+        return other;
+    });
+    EXPECT_EQ(runtime.Run([] { return HelperBox::Instance(); }), second);
+    runtime.Run([this] { Engine::Object::Destroy(&box->gameObject()); });
+    Frames(1);
+    EXPECT_EQ(runtime.Run([] { return HelperBox::Instance(); }), second);
+
+    const char* saved = std::getenv("LC_ALL");
+    const std::string before = saved ? saved : "";
+    for (const auto& [locale, spacing] : {std::pair{"ru_RU.UTF-8", -6.0F}, std::pair{"en_US.UTF-8", 0.0F},
+                                          std::pair{"th_TH.UTF-8", 0.0F}}) {
+        setenv("LC_ALL", locale, 1);
+        const float made = runtime.Run([] {
+            Engine::GameObject& object = Engine::GameObject::Create("LocaleBox");
+            object.SetActive(false);
+            auto* other = object.AddComponent<HelperBox>();
+            other->_text = object.AddComponent<Engine::Text>();
+            object.SetActive(true);
+            return other->_text->lineSpacing();
+        });
+        EXPECT_EQ(made, spacing) << locale;
+    }
+    if (saved) {
+        setenv("LC_ALL", before.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
 
 // Each hero has its own lines; the trap line's hero set differs from the others' in one name, and an unknown hero
