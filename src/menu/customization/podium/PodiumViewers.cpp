@@ -193,21 +193,23 @@ void PodiumViewerPresenter::Start() {
 }
 
 void PodiumViewerPresenter::OnEnable() {
-    IPodiumViewerManager* manager = _sceneManager.Get();
-    if (!manager)
-        return;
-    if (View::IPodiumViewerView* view = _view.Get())
-        view->ResetRotationVelocity();
-    manager->ShowPodium(*this);
+    Shown(true);
 }
 
 void PodiumViewerPresenter::OnDisable() {
+    Shown(false);
+}
+
+void PodiumViewerPresenter::Shown(bool shown) {
     IPodiumViewerManager* manager = _sceneManager.Get();
     if (!manager)
         return;
     if (View::IPodiumViewerView* view = _view.Get())
         view->ResetRotationVelocity();
-    manager->HidePodium(*this);
+    if (shown)
+        manager->ShowPodium(*this);
+    else
+        manager->HidePodium(*this);
 }
 
 void PodiumViewerPresenter::OnDestroy() {

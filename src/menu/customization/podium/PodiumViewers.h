@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/ui/EventSystem.h"
+#include "menu/customization/podium/Podium.h"
 
 #include <cstdint>
 #include <memory>
@@ -180,9 +181,6 @@ protected:
 
 namespace VT::MainMenu::Podium::Presenter {
 
-class IPodiumPresenter;
-class PodiumPresenter;
-
 enum class PodiumType : std::int32_t { Squad = 0, Solo = 1 };
 
 class IPodiumViewerPresenter {
@@ -243,6 +241,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // A viewer that starts or stops showing stops the spin and tells the manager.
+    void Shown(bool shown);
     void ZoomChanged(float zoom);
     void AngleChanged(const Engine::Vector3& step);
     void GiveTexture();
