@@ -6,6 +6,7 @@
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -33,11 +34,6 @@ void PodiumSoundView::AccumulateRotation(float degrees) {
 namespace {
 float SignOf(float value) {
     return value >= 0.0F ? 1.0F : -1.0F;
-}
-float Toward(float value, float target, float step) {
-    if (std::abs(target - value) <= step)
-        return target;
-    return value + SignOf(target - value) * step;
 }
 } // namespace
 
@@ -84,10 +80,7 @@ void RotateGestureHandler::OnEndDrag(Engine::PointerEventData& eventData) {
 }
 
 void RotateGestureHandler::AddVelocity(const Engine::Vector3& velocity) {
-    _rotationVelocity = _rotationVelocity + velocity;
-    const float speed = _rotationVelocity.magnitude();
-    if (speed > GestureData->InertiaMaxSpeed)
-        _rotationVelocity = _rotationVelocity * (GestureData->InertiaMaxSpeed / speed);
+    _rotationVelocity = Engine::Vector3::ClampMagnitude(_rotationVelocity + velocity, GestureData->InertiaMaxSpeed);
 }
 
 void RotateGestureHandler::Update() {
@@ -97,14 +90,13 @@ void RotateGestureHandler::Update() {
     if (_rotationVelocity != Engine::Vector3{}) {
         OnDeltaChanged.Invoke(_rotationVelocity * -frame);
         // Friction slows the planar spin as a whole, so it never overshoots zero.
-        const float planar = std::hypot(_rotationVelocity.x, _rotationVelocity.y);
-        const float slowed = std::max(0.0F, planar - GestureData->InertiaFriction * frame);
-        const float scale = planar > 0.0F ? slowed / planar : 0.0F;
-        _rotationVelocity = Engine::Vector3{_rotationVelocity.x * scale, _rotationVelocity.y * scale, 0.0F};
+        const Engine::Vector2 slowed = Engine::Vector2::MoveTowards(
+            {_rotationVelocity.x, _rotationVelocity.y}, Engine::Vector2{}, GestureData->InertiaFriction * frame);
+        _rotationVelocity = Engine::Vector3{slowed.x, slowed.y, 0.0F};
     }
     if (!_dragging)
         return;
-    _swipeVelocity = Toward(_swipeVelocity, 0.0F, GestureData->SwipeCooldown);
+    _swipeVelocity = Engine::Mathf::MoveTowards(_swipeVelocity, 0.0F, GestureData->SwipeCooldown);
     if (Engine::Time::time() > _lastDragMoveTime + HeldStillSeconds)
         _rotationVelocity = {};
 }

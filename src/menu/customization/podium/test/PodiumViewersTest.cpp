@@ -126,6 +126,11 @@ TEST_F(GestureTest, AReleaseAddsAFlicksSpinAboveTheToleranceAndACounterFlickStop
         {{100.0F}, -0.1F, 255.0F},
         {{-100.0F}, 0.2F, 0.0F},
         {{-100.0F}, 0.1F, -255.0F},
+        // A spin of 0.1 either way is too slow to be stopped; beyond it a counter-flick stops it.
+        {{-0.05F}, 0.2F, -0.1F},
+        {{-0.06F}, 0.2F, 0.0F},
+        {{0.05F}, -0.2F, 0.1F},
+        {{0.06F}, -0.2F, 0.0F},
         // A release the way of the spin only adds the flick.
         {{100.0F}, 5.0F, 255.0F},
     };
@@ -193,13 +198,12 @@ TEST_F(GestureTest, ATwoFingerDragTurnsNothing) {
     Swipe({50.0F}, 0.0F);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(Spin(), 0.0F);
-    Run([] {
-        Engine::Input::EndTouch(0);
-        Engine::Input::EndTouch(1);
-    });
+    Run([] { Engine::Input::EndTouch(1); });
     harness->Step(2);
+    ASSERT_EQ(Run([] { return Engine::Input::touchCount(); }), 1);
     Swipe({10.0F}, 0.0F);
     EXPECT_EQ(steps.size(), 1U) << "one finger turns again";
+    Run([] { Engine::Input::EndTouch(0); });
 }
 
 // The menu's pictures as the home screen and the leaders' window make them, on a canvas with the menu scene's
