@@ -107,14 +107,12 @@ void RotatingViewer::AttachRotationHandler(bool overridden) {
     if (RotateGestureHandler* handler = _rotateGestureHandler.Get()) {
         handler->OnDeltaChanged.Subscribe({this, &RotatingViewer::Rotated});
         handler->GestureData = _gestureData;
-        _listening = true;
     }
 }
 
 void RotatingViewer::OnDestroy() {
-    if (RotateGestureHandler* handler = _rotateGestureHandler.Get(); handler && _listening)
+    if (RotateGestureHandler* handler = _rotateGestureHandler.Get())
         handler->OnDeltaChanged.Unsubscribe({this, &RotatingViewer::Rotated});
-    _listening = false;
 }
 
 void RotatingViewer::ResetRotationVelocity() {

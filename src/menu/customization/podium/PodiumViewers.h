@@ -144,7 +144,6 @@ private:
 
     LiveFace<IPodiumSoundView> _clickSound;
     Engine::Event<void(const Engine::Vector3&)> _onAngleValueChanged;
-    bool _listening = false;
 };
 
 // Shows a whole stage's texture and turns its current figure.
