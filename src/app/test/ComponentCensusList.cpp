@@ -358,18 +358,19 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
         {"NextTutorial",
          {"PlayTutorial", "walks the tutorial's stages from the menu tutorial's steps, starting the battle stages"}},
-        {"PodiumSoundView", {"PodiumViewer", "clicks as a viewer's swipe turns the hero on a stage"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
+        {"SquadPodiumViewer", {"SquadPanelView", "the touch area over a squad slot that turns that member's hero"}},
+        {"SquadPodiumViewerPresenter",
+         {"SquadPanelView", "connects a squad slot's touch area to that slot's hero on the squad stage"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
         {"TutorialTimerPresenter",
          {"TutorialTrophyRoadAction", "the timed waits the menu tutorial's window actions start from the scene"}},
-        {"ZoomGestureHandler", {"PodiumViewer", "the hero podium's pinch zoom"}},
     };
     return list;
 }
