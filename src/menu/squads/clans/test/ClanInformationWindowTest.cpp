@@ -12,6 +12,7 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "profile/model/ShortProfileModel.h"
 #include "testbackend/InboxRoutes.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
     }
     ClanMemberItem& RowOf(const std::string& id) const {
         for (const auto& row : window->MemberItems()) {
-            if (row.Get()->ClanMemberId() == id) {
+            if (row.Get() && row.Get()->ClanMemberId() == id) {
                 return *row.Get();
             }
         }
@@ -242,6 +243,43 @@ TEST_F(ClanInformationWindowTest, MembersGoByRatingThenNicknameAndRowsOfLeaversA
     EXPECT_EQ(window->PooledItems(), 0U);
     EXPECT_EQ(window->_clanMemberItemHolder.Get()->childCount(), rows) << "the pooled row is reused";
     EXPECT_EQ(window->MemberItems().size(), 4U);
+}
+
+TEST_F(ClanInformationWindowTest, AFailedProfileAnswerFillsNoRowEvenWithProfilesInIt) {
+    Member("me", ClanMemberRole::User, "Zed", 100);
+    Member("b", ClanMemberRole::User, "Bea", 900);
+    window->Open(clan);
+    // Answered before the backend's: the rows are still loading.
+    auto profile = std::make_shared<ShortProfileModel>();
+    profile->UserId = "b";
+    profile->Nickname = "Impostor";
+    profile->RealRating = 5;
+    window->OnShortProfilesReceived(false, IProfileService::ShortProfileList{{profile}});
+    EXPECT_EQ(RowOf("b").ClanMemberName(), std::nullopt);
+    EXPECT_EQ(RowOf("b").ClanMemberScore(), 0);
+    ASSERT_TRUE(Idle());
+}
+
+TEST_F(ClanInformationWindowTest, AKickWhoseRowIsGoneBeforeTheClickOrTheConfirmationSendsNothing) {
+    Member("me", ClanMemberRole::Administrator);
+    Member("u", ClanMemberRole::User, "Uma");
+    Member("v", ClanMemberRole::User, "Vic");
+    Show();
+    // The kick button outlives its row's component: the click finds no row to act on.
+    Engine::Button& kick = *RowOf("u")._kickButton.Get();
+    Engine::Object::DestroyImmediate(&RowOf("u"));
+    kick.onClick().Invoke();
+    EXPECT_EQ(OpenDialog(), nullptr);
+
+    // The row goes while its confirmation is open.
+    RowOf("v")._kickButton.Get()->onClick().Invoke();
+    DialogWindow* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Engine::Object::DestroyImmediate(&RowOf("v"));
+    const std::size_t before = backend.Requests().size();
+    dialog->Press(0);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(backend.Requests().size(), before) << "no kick of a row that is gone";
 }
 
 } // namespace
