@@ -1,7 +1,10 @@
 #include "menu/squads/clans/ClanInformationWindow.h"
 
 #include "app/DialogWindowSystem.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/ServiceManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -13,7 +16,9 @@
 #include "menu/shell/WarningWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
 #include "profile/model/ShortProfileModel.h"
+#include "testbackend/FriendRoutes.h"
 #include "testbackend/InboxRoutes.h"
+#include "testbackend/TestBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +40,14 @@ constexpr const char* InformationTexts = R"(,
     "UI_SOCIAL_GUILDWIN_TXT_DEMOTESURE": "Demote {0}?",
     "UI_SOCIAL_GUILDWIN_TXT_CHANGEADMIN": " You stop leading.",
     "UI_SOCIAL_NOTIFY_TXT_GUILD_NOROOM": "full",
-    "UI_SOCIAL_NOTIFY_TXT_GUILD_LOW_LEVEL": "too low")";
+    "UI_SOCIAL_NOTIFY_TXT_GUILD_LOW_LEVEL": "too low",
+    "UI_SOCIAL_GUILDWIN_TXT_IDCOPY": "copied")";
 
 // The clan information window as the menu assembles it, for "me" looking at the clan "clan-1" whose members
 // the backend's profiles name.
 struct ClanInformationWindowTest : Testing::SquadsFixture {
     Testing::LanguageTexts texts{InformationTexts};
+    FriendRoutes friendRoutes{backend};
     Engine::GameObject* canvas = nullptr;
     Shell::WarningWindow* warnings = nullptr;
     ClanInformationWindow* window = nullptr;
@@ -280,6 +287,53 @@ TEST_F(ClanInformationWindowTest, AKickWhoseRowIsGoneBeforeTheClickOrTheConfirma
     dialog->Press(0);
     ASSERT_TRUE(Idle());
     EXPECT_EQ(backend.Requests().size(), before) << "no kick of a row that is gone";
+}
+
+TEST_F(ClanInformationWindowTest, FriendButtonsGoOffForFriendsInviteesAndEachSentRequestThatLands) {
+    // The friend requests name their player in the path alone: they go with the player's session.
+    backend.OpenSession("session-me", "me");
+    backend.Route("GET", "/test/session", [](const BackendRequest&) {
+        return BackendResponse{200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=session-me"}}, {}};
+    });
+    RequestManager& requests = ServiceManager::Instance()->Requests();
+    requests.SendRequest(requests.CreateRequest("GET", "/test/session", {}, {}, true), false, false, true);
+    ASSERT_TRUE(Idle());
+    friendRoutes.Befriend("me", "f");
+    friendRoutes.Invite("me", "i");
+    for (const char* id : {"me", "f", "i", "x"}) {
+        Member(id, ClanMemberRole::User);
+    }
+    Show();
+    ASSERT_TRUE(Idle());
+    runtime.RunFrames(2, Testing::Dt);
+    EXPECT_FALSE(RowOf("f").FriendRequestButtonInteractable()) << "already a friend";
+    EXPECT_FALSE(RowOf("i").FriendRequestButtonInteractable()) << "already invited";
+    EXPECT_TRUE(RowOf("x").FriendRequestButtonInteractable());
+
+    // What the backend answers a request, and whether the row's button stays usable after it.
+    struct Case {
+        const char* id;
+        bool interactable;
+    };
+    for (const Case& c : {Case{"x", false}, Case{"f", false}, Case{"i", false}, Case{"me", true}}) {
+        ClanMemberItem& row = RowOf(c.id);
+        row.FriendRequestButtonInteractable(true);
+        const std::size_t before = RequestsTo("/friends/v1/invites/me/");
+        row._friendRequestButton.Get()->onClick().Invoke();
+        ASSERT_TRUE(Idle());
+        runtime.RunFrames(2, Testing::Dt);
+        EXPECT_EQ(RequestsTo("/friends/v1/invites/me/") - before, 1U) << c.id;
+        EXPECT_EQ(row.FriendRequestButtonInteractable(), c.interactable) << c.id;
+        (void)Toast();
+    }
+}
+
+TEST_F(ClanInformationWindowTest, CopyingTheIdPutsItOnTheClipboardAndSaysSo) {
+    Member("me", ClanMemberRole::User);
+    Show();
+    window->_copyIdButton.Get()->onClick().Invoke();
+    EXPECT_EQ(Engine::Clipboard::Text(), "clan-1");
+    EXPECT_EQ(Toast(), "copied");
 }
 
 } // namespace
