@@ -27,6 +27,7 @@
 #include "menu/services/InboxService.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanWindowParts.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
@@ -244,6 +245,7 @@ void ClanInformationWindow::Awake() {
 void ClanInformationWindow::OnDestroy() {
     *_alive = false;
     Follow(nullptr);
+    OnClanEditWindowClosed();
     if (_instance->Get() == this) {
         *_instance = nullptr;
     }
@@ -725,7 +727,33 @@ void ClanInformationWindow::OnLeaveClanConfirm() {
     HideWindow();
 }
 
+void ClanInformationWindow::FinishOpening() {
+    if (Engine::Button* edit = _editButton.Get()) {
+        edit->onClick().RemoveListener({this, &ClanInformationWindow::OnEditButtonPressed});
+        edit->onClick().AddListener({this, &ClanInformationWindow::OnEditButtonPressed});
+    }
+}
+
+void ClanInformationWindow::OnEditButtonPressed() {
+    ClanEditWindow* edit = ClanEditWindow::Instance();
+    if (!edit || !Clan) {
+        return;
+    }
+    edit->OnClose -= {this, &ClanInformationWindow::OnClanEditWindowClosed};
+    edit->OnClose += {this, &ClanInformationWindow::OnClanEditWindowClosed};
+    edit->Open(*Clan);
+}
+
+void ClanInformationWindow::OnClanEditWindowClosed() {
+    if (ClanEditWindow* edit = ClanEditWindow::Instance()) {
+        edit->OnClose -= {this, &ClanInformationWindow::OnClanEditWindowClosed};
+    }
+}
+
 void ClanInformationWindow::FinishClosing() {
+    if (Engine::Button* edit = _editButton.Get()) {
+        edit->onClick().RemoveListener({this, &ClanInformationWindow::OnEditButtonPressed});
+    }
     for (const Engine::Ref<ClanMemberItem>& each : _clanMemberItems) {
         if (ClanMemberItem* row = each.Get()) {
             row->gameObject().SetActive(false);

@@ -137,7 +137,7 @@ public:
     void HideWindow() override;
     void OnClanReceived(const Models::ClanInfoModel& clan);
     void OnCurrentClanChanged();
-    void FinishOpening() {}
+    void FinishOpening();
     void FinishClosing();
     void SortClanMembers();
     void SetMemberItemControls(ClanMemberItem& memberItem);
@@ -158,6 +158,8 @@ public:
     void FriendInvitesReceived(bool success, const Transport::FriendService::InviteCollection& inviteCollectionModel);
     void UpdateFriendInviteButtons(const std::vector<std::string>& friendList);
     void CopyClanId();
+    void OnEditButtonPressed();
+    void OnClanEditWindowClosed();
     void ShowWarning(const std::string& key, int type);
 
 protected:
