@@ -75,14 +75,28 @@ public:
     LanguageTexts(const LanguageTexts&) = delete;
     LanguageTexts& operator=(const LanguageTexts&) = delete;
 
-private:
+    // The resources read from the root, the language loaded afresh.
     static void Reload(const std::string& root) {
         Engine::Resources::SetRoot(root);
         Engine::Resources::UnloadAll();
         (void)Localization::SetDynamic(nullptr);
     }
 
+private:
     Engine::Testing::TempDir _root;
+    std::string _before;
+};
+
+// While it lives, the game's own resources and language files are read, from a fresh load; when it goes, the
+// ones before are back.
+class SourceTexts {
+public:
+    SourceTexts() : _before(Engine::Resources::Root()) { LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources"); }
+    ~SourceTexts() { LanguageTexts::Reload(_before); }
+    SourceTexts(const SourceTexts&) = delete;
+    SourceTexts& operator=(const SourceTexts&) = delete;
+
+private:
     std::string _before;
 };
 

@@ -21,7 +21,6 @@
 #include "menu/squads/test/SquadsFixture.h"
 #include "testbackend/ClanRoutes.h"
 #include "testbackend/TestBackend.h"
-#include "testing/ManualRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +38,7 @@ using MainMenu::Clans::ClanInformationWindow;
 // The clan windows as the menu assembles them, for "me", who founded the clan "Wolves" on the test backend's
 // clan routes, and the game's banners "wolf", "bear" and "owl".
 struct ClanEditWindowTest : Testing::SquadsFixture {
-    Testing::SourceResources resources;
+    Testing::SourceTexts texts;
     std::unique_ptr<ClanRoutes> clanRoutes;
     Engine::GameObject* canvas = nullptr;
     Shell::WarningWindow* warnings = nullptr;
