@@ -498,15 +498,8 @@ ClanEditWindow& AddClanEditWindow(Engine::GameObject& menuCanvas) {
     view->_animator = &AddWindowTriggers(window);
     Engine::GameObject& content = AddPopupContent(window);
     view->_canvasGroup = content.AddComponent<Engine::CanvasGroup>();
-    const auto field = [&content](const char* name) {
-        Engine::GameObject& object = Engine::CreateUIChild(content, name);
-        object.AddComponent<Engine::Image>();
-        auto* input = object.AddComponent<Engine::InputField>();
-        input->setTextComponent(Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>());
-        return input;
-    };
-    view->_newNameText = field("Name");
-    view->_newDescriptionText = field("Description");
+    view->_newNameText = &AddInputField(content, "Name");
+    view->_newDescriptionText = &AddInputField(content, "Description");
     view->_bannerImage = Engine::CreateUIChild(content, "Banner").AddComponent<Engine::Image>();
     view->_bannerSelectionButton = &FormButton(content, "ChooseBanner");
     view->_newRatingText = &FormLabel(content, "Rating");

@@ -15,6 +15,8 @@
 #include "menu/services/Matchmaking.h"
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
+#include "menu/shell/WarningWindow.h"
+#include "backend/client/RequestManager.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
@@ -161,6 +163,31 @@ struct SquadsFixture : ::testing::Test {
         runtime.RunFrames(1, 0.0);
         return RunFramesUntil(
             runtime, [this] { return http->InFlight() == 0; }, 20, 0.0);
+    }
+    // The client acts as the player from here on, with the session its sign-in would have set: requests that
+    // name their player in the path alone go with it.
+    void SignIn(const std::string& player) {
+        actingAs = player;
+        const std::string token = "session-" + player;
+        backend.OpenSession(token, player);
+        const std::string path = "/test/session/" + player;
+        backend.Route("GET", path, [token](const BackendRequest&) {
+            return BackendResponse{200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token}}, {}};
+        });
+        RequestManager& requests = ServiceManager::Instance()->Requests();
+        requests.SendRequest(requests.CreateRequest("GET", path, {}, {}, true), false, false, true);
+        ASSERT_TRUE(Idle());
+    }
+    // The toast shown now, taken away; empty when none is.
+    std::string TakeToast(Shell::WarningWindow& warnings) {
+        Shell::WarningNotification* toast = warnings.Notification();
+        if (!toast) {
+            return "";
+        }
+        std::string text = toast->NotificationText();
+        toast->Dispose();
+        runtime.RunFrames(1, Dt);
+        return text;
     }
     std::size_t RequestsTo(const std::string& prefix) {
         const auto all = backend.Requests();

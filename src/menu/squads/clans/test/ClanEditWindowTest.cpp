@@ -7,9 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/services/ClanService.h"
@@ -75,19 +76,6 @@ struct ClanEditWindowTest : Testing::SquadsFixture {
         }
         SquadsFixture::TearDown();
     }
-    // The client acts as the player from here on, with the session its sign-in would have set.
-    void SignIn(const std::string& player) {
-        actingAs = player;
-        const std::string token = "session-" + player;
-        backend.OpenSession(token, player);
-        const std::string path = "/test/session/" + player;
-        backend.Route("GET", path, [token](const BackendRequest&) {
-            return BackendResponse{200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token}}, {}};
-        });
-        RequestManager& requests = ServiceManager::Instance()->Requests();
-        requests.SendRequest(requests.CreateRequest("GET", path, {}, {}, true), false, false, true);
-        ASSERT_TRUE(Idle());
-    }
     // The player's client holds the clan as its own.
     void Hold() {
         Testing::Set(me->ClanId(), clanId);
@@ -105,16 +93,7 @@ struct ClanEditWindowTest : Testing::SquadsFixture {
         Hold();
     }
     const Models::ClanInfoModel& Info() const { return Clan::Instance()->CurrentClan()->Info; }
-    std::string Toast() {
-        Shell::WarningNotification* toast = warnings->Notification();
-        if (!toast) {
-            return "";
-        }
-        std::string text = toast->NotificationText();
-        toast->Dispose();
-        runtime.RunFrames(1, Testing::Dt);
-        return text;
-    }
+    std::string Toast() { return TakeToast(*warnings); }
     // The bodies of the edits sent so far.
     std::vector<std::string> Edits() const {
         std::vector<std::string> bodies;

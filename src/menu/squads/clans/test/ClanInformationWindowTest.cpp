@@ -105,16 +105,7 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
         }
         return ids;
     }
-    std::string Toast() {
-        Shell::WarningNotification* toast = warnings->Notification();
-        if (!toast) {
-            return "";
-        }
-        std::string text = toast->NotificationText();
-        toast->Dispose();
-        runtime.RunFrames(1, Testing::Dt);
-        return text;
-    }
+    std::string Toast() { return TakeToast(*warnings); }
     static DialogWindow* OpenDialog() {
         for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
             if (dialog->Type == "GuildWin") {
@@ -290,14 +281,7 @@ TEST_F(ClanInformationWindowTest, AKickWhoseRowIsGoneBeforeTheClickOrTheConfirma
 }
 
 TEST_F(ClanInformationWindowTest, FriendButtonsGoOffForFriendsInviteesAndEachSentRequestThatLands) {
-    // The friend requests name their player in the path alone: they go with the player's session.
-    backend.OpenSession("session-me", "me");
-    backend.Route("GET", "/test/session", [](const BackendRequest&) {
-        return BackendResponse{200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=session-me"}}, {}};
-    });
-    RequestManager& requests = ServiceManager::Instance()->Requests();
-    requests.SendRequest(requests.CreateRequest("GET", "/test/session", {}, {}, true), false, false, true);
-    ASSERT_TRUE(Idle());
+    ASSERT_NO_FATAL_FAILURE(SignIn("me"));
     friendRoutes.Befriend("me", "f");
     friendRoutes.Invite("me", "i");
     for (const char* id : {"me", "f", "i", "x"}) {

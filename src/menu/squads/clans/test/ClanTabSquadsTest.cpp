@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/shell/MenuShellInstaller.h"
@@ -74,16 +76,7 @@ struct ClanTabSquadsTest : Testing::SquadsFixture {
         }
         return rows;
     }
-    std::string Toast() {
-        Shell::WarningNotification* toast = warnings->Notification();
-        if (!toast) {
-            return "";
-        }
-        std::string text = toast->NotificationText();
-        toast->Dispose();
-        runtime.RunFrames(1, Testing::Dt);
-        return text;
-    }
+    std::string Toast() { return TakeToast(*warnings); }
 };
 
 TEST_F(ClanTabSquadsTest, RowsFollowTheSquadsByIdAndOfferAJoinOnlyWhereThereIsRoomForAStranger) {
