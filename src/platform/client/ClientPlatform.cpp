@@ -111,6 +111,7 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/GuildWindow.h"
@@ -538,6 +539,10 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddGuildWindow(menuCanvas);
         // The letter an officer writes to the clan's other members.
         MainMenu::Clans::AddClanMessageWindow(menuCanvas);
+        // The officers' form for the clan's banner, name, motto, minimum rating and access type, and the banner
+        // picker it shares with the creation form.
+        MainMenu::Clans::AddClanEditWindow(menuCanvas);
+        MainMenu::Clans::AddClanBannerSelectionWindow(menuCanvas);
         // One clan's members and what the player may do there, from the clan tab's info button.
         MainMenu::Clans::AddClanInformationWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
