@@ -40,6 +40,7 @@
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/ProfileInfoPanel.h"
 #include "menu/friends/ProfileItems.h"
 #include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/QuickGifts.h"
@@ -136,7 +137,7 @@ template <class View> Engine::GameObject& AddBlockContent(Engine::GameObject& bl
 // One block of a feed row: its handler and view, and the presenter of its player's widgets.
 Engine::GameObject& AddBlock(Engine::GameObject& items, const std::string& name) {
     Engine::GameObject& block = Engine::StretchOverParent(Engine::CreateUIChild(items, name));
-    block.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    block.AddComponent<ProfileItemPresenter>();
     return block;
 }
 
@@ -375,7 +376,7 @@ void AddTopRank(Engine::GameObject& row, const std::shared_ptr<const DataContain
 void BuildFriendRow(Engine::GameObject& row) {
     Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
     const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
-    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    row.AddComponent<ProfileItemPresenter>();
     AddTopRank(row, viewData);
     auto* status = row.AddComponent<FriendItemStatusView>();
     status->_statusText = AddText(row, "Status");
@@ -453,6 +454,23 @@ std::pair<Engine::GameObject&, Engine::CanvasGroup*> AddLiveWindow(Engine::GameO
 }
 
 // The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
+// The player's own panel: nickname, avatar, level and the experience bar with its figures.
+void AddProfileInfoPanel(Engine::GameObject& window) {
+    Engine::GameObject& panel = Engine::CreateUIChild(window, "ProfileInfoPanel");
+    auto* view = panel.AddComponent<ProfileInfoPanelView>();
+    view->_avatarImage = Engine::CreateUIChild(panel, "Avatar").AddComponent<Engine::Image>();
+    view->_nicknameText = AddText(panel, "Nickname");
+    view->_levelText = AddText(panel, "Level");
+    Engine::GameObject& bar = Engine::CreateUIChild(panel, "Experience");
+    auto* fill = bar.AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillMethod(Engine::Image::FillMethod::Horizontal);
+    view->_experienceProgressImage = fill;
+    view->_experienceText = AddText(bar, "Figures");
+    panel.AddComponent<ProfileInfoPanelModel>();
+    panel.AddComponent<ProfileInfoPanelPresenter>();
+}
+
 FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
     auto [window, group] = AddLiveWindow(unit, "FriendsWindow");
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
@@ -465,6 +483,7 @@ FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
     AddButton(window, "Close", *view, &FriendsWindowView::CloseClicked);
     AddButton(window, "Search", *view, &FriendsWindowView::FriendSearchClicked);
     AddButton(window, "InviteFriends", *view, &FriendsWindowView::InviteFriendsClicked);
+    AddProfileInfoPanel(window);
     AddFriendsList(window, *counter);
     return *presenter;
 }
@@ -504,7 +523,7 @@ void BuildSearchRow(Engine::GameObject& row) {
     AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
     row.AddComponent<ProfileItemOpenPresenter>();
     // After the card's handlers, so it finds them as it wakes.
-    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    row.AddComponent<ProfileItemPresenter>();
     row.AddComponent<FriendSearchItemPresenter>();
 }
 
@@ -614,7 +633,7 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
     AddText(tooltip, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
     // The tooltip's card: the suggested friend's place badge.
     AddTopRank(tooltip, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
-    tooltip.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    tooltip.AddComponent<ProfileItemPresenter>();
     control.AddComponent<FriendInviteButtonModel>();
     control.AddComponent<FriendInviteButtonPresenter>();
     auto* installer = control.AddComponent<FriendInviteButtonInstaller>();
@@ -798,6 +817,8 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
         c.Bind<Shell::IFriendsWindowPresenter>().FromInstance(*window);
     }
     c.Bind<IFriendsWindowView>().To<FriendsWindowView>().FromComponentOnAsker();
+    c.Bind<IProfileInfoPanelModel>().To<ProfileInfoPanelModel>().FromComponentOnAsker();
+    c.Bind<IProfileInfoPanelView>().To<ProfileInfoPanelView>().FromComponentOnAsker();
     if (_friendSearchOwner.Get()) {
         c.Bind<IFriendSearchWindowPresenter>().FromInstance(*_friendSearchWindow);
     } else {
