@@ -946,8 +946,10 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
         AddFriendInviteButton(play->gameObject(), invite);
     }
-    // The pushed statuses' relay, before the social tab that follows it starts.
+    // The pushed statuses' relay, before the social tabs that follow it start: the list tab of players and the
+    // activity tab.
     unit.AddComponent<FriendsTabModel>();
+    AddFriendsTab(unit);
     AddActivitiesTab(unit);
     // The tray pop-up about friends coming online, their pushed activities and accepted gifts.
     AddTrayNotification(unit);
