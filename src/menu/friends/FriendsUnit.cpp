@@ -32,6 +32,7 @@
 #include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendItem.h"
+#include "menu/friends/FriendListRow.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendSearch.h"
@@ -311,9 +312,59 @@ void AddCollectGiftButton(Engine::GameObject& card) {
     collect->_collectGiftButtonBG = &background;
 }
 
+// A short player card's row, with the collect button of a gift row.
+Engine::GameObject& BuildShortProfileRow(Engine::RectTransform& content) {
+    Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
+    row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
+        &BuildShortPlayerCard(row, LoadFriendItemViewData());
+    AddCollectGiftButton(row);
+    return row;
+}
+
+// A row of the list tab of players: the player's widgets and rating panel, the status dot and line with the
+// last-seen time, and the four buttons. Built asleep: the row wires its buttons as it wakes, when first shown.
+Engine::GameObject& BuildFriendListRow(Engine::RectTransform& content, const RatingPanelMaker& ratingPanel) {
+    Engine::GameObject& row = Engine::CreateUIObject("FriendListRow", &content.transform());
+    row.SetActive(false);
+    Engine::RectOf(row).setSizeDelta({900.0F, RowHeight});
+    auto* background = row.AddComponent<Engine::Image>();
+    auto* button = row.AddComponent<Engine::Button>();
+    auto* item = row.AddComponent<FriendItem>();
+    item->_friendItemViewData = LoadFriendItemViewData();
+    item->_backgroundText = background;
+    item->_itemButton = button;
+    item->_avatarImage = Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
+    item->_nicknameText = AddText(row, "Nickname");
+    item->_guildText = AddText(row, "Clan");
+    item->_levelText = AddText(row, "Level");
+    item->_inviteText = AddText(row, "InviteCaption");
+    item->_statusImage = Engine::CreateUIChild(row, "Status").AddComponent<Engine::Image>();
+    Engine::GameObject& line = Engine::CreateUIChild(row, "StatusLine");
+    item->_lastSeenText = line.AddComponent<Engine::Text>();
+    auto* time = line.AddComponent<TimeSpanTextView>();
+    time->_timeText = item->_lastSeenText;
+    item->_timeView = time;
+    item->_contextMenuAnchor = &Engine::RectOf(Engine::CreateUIChild(row, "ContextMenuAnchor"));
+    const auto action = [&row](const char* name) {
+        Engine::GameObject& object = Engine::CreateUIChild(row, name);
+        object.AddComponent<Engine::Image>();
+        return object.AddComponent<Engine::Button>();
+    };
+    item->_sendInviteButton = action("SendInvite");
+    item->_removeFriendButton = action("RemoveFriend");
+    item->_acceptInviteButton = action("AcceptInvite");
+    item->_declineInviteButton = action("DeclineInvite");
+    if (ratingPanel) {
+        item->_rating = &ratingPanel(Engine::CreateUIChild(row, "Rating"));
+    }
+    return row;
+}
+
 // A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
 // short profiles whose rows keep their records. Starts hidden, waiting for its opener.
-ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
+ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view,
+                             std::function<Engine::GameObject&(Engine::RectTransform&)> rowFactory =
+                                 BuildShortProfileRow) {
     view._canvasGroup = tab.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(tab, "Rows"));
     view._itemsHolderCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
@@ -326,13 +377,7 @@ ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
     auto* rows = list.AddComponent<InfinityShortProfileScrollView>();
     rows->setPoolSize(RowPool);
     rows->setRowSize(RowHeight);
-    rows->setRowFactory([](Engine::RectTransform& content) -> Engine::GameObject& {
-        Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
-        row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
-            &BuildShortPlayerCard(row, LoadFriendItemViewData());
-        AddCollectGiftButton(row);
-        return row;
-    });
+    rows->setRowFactory(std::move(rowFactory));
     view._infinityShortProfileScrollView = rows;
     view._loadingSpinner = &AddSpinner(tab).gameObject();
     view._loadingSpinner->SetActive(false);
@@ -643,10 +688,14 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
 
 } // namespace
 
-FriendsTabView& AddFriendsTab(Engine::GameObject& parent) {
+FriendsTabView& AddFriendsTab(Engine::GameObject& parent, RatingPanelMaker ratingPanel) {
     Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialFriendsTab"));
     auto* view = tab.AddComponent<FriendsTabView>();
-    BuildSocialTab(tab, *view);
+    BuildSocialTab(tab, *view, [ratingPanel = std::move(ratingPanel)](Engine::RectTransform& content) -> Engine::GameObject& {
+        return BuildFriendListRow(content, ratingPanel);
+    });
+    // The rows now, so that the unit's container injects them with the rest of the unit.
+    view->_infinityShortProfileScrollView->Init();
     return *view;
 }
 
@@ -921,7 +970,7 @@ Shell::IFriendTipPresenter* FriendsUnitInstaller::FriendTips() const {
                                                            : nullptr;
 }
 
-Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
+Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel) {
     RegisterFriendTemplates();
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
@@ -949,7 +998,7 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     // The pushed statuses' relay, before the social tabs that follow it start: the list tab of players and the
     // activity tab.
     unit.AddComponent<FriendsTabModel>();
-    AddFriendsTab(unit);
+    AddFriendsTab(unit, std::move(ratingPanel));
     AddActivitiesTab(unit);
     // The tray pop-up about friends coming online, their pushed activities and accepted gifts.
     AddTrayNotification(unit);
