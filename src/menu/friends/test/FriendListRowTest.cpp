@@ -214,6 +214,7 @@ TEST_F(FriendListRowTest, TheRatingPanelFollowsTheShownPlayer) {
     ASSERT_TRUE(row);
     auto* rating = row->GetComponentInChildren<RecordingRating>(true);
     ASSERT_TRUE(rating);
+    EXPECT_EQ(rating->Shown, std::vector<std::string>{"a"}) << "a row that showed nobody has no override to clear";
     rating->Shown.clear();
     List({Record("b")});
     ASSERT_EQ(Row("b"), row) << "the one live row is re-bound";
