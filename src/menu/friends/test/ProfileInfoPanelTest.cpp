@@ -21,7 +21,9 @@ struct ProfileInfoPanelTest : FriendsFixture {
     Engine::GameObject* panel = nullptr;
 
     void Start(std::int32_t level, std::int32_t experience, const std::string& table = "[0, 20, 100, 150, 200]") {
-        Asset("DataContainers/Server/PlayerServerBalance", "PlayerServerData", R"("LevelupExperience": )" + table);
+        // An empty table text leaves the list out of the record.
+        Asset("DataContainers/Server/PlayerServerBalance", "PlayerServerData",
+              table.empty() ? R"("Health": [1])" : R"("LevelupExperience": )" + table);
         record.Nickname = "Ann";
         record.Level = level;
         record.Experience = experience;
@@ -84,6 +86,12 @@ TEST_F(ProfileInfoPanelTest, AnEmptyTableGivesAnEmptyBarOfMaximumZero) {
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Text("Experience/Figures"), "30/0");
     EXPECT_FLOAT_EQ(Fill(), 0.0F);
+}
+
+TEST_F(ProfileInfoPanelTest, ABalanceWithoutTheTableGivesMaximumZero) {
+    Start(1, 30, "");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Text("Experience/Figures"), "30/0");
 }
 
 TEST_F(ProfileInfoPanelTest, ALevelRiseRedrawsTheLevelAndTheBarKeepsItsMaximumUntilTheExperienceChanges) {
