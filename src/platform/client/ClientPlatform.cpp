@@ -82,6 +82,7 @@
 #include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
+#include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/profile/window/RemoveProfileWindow.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
@@ -571,7 +572,10 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Lootbox::AddChests(menuCanvas);
         // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
         // the activity feed with its friend requests and quick gifts.
-        Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
+        Engine::GameObject& friends =
+            MainMenu::Friend::AddFriends(menuCanvas, [](Engine::GameObject& object) -> Engine::MonoBehaviour& {
+                return MainMenuClasses::View::ProfileWindowClasses::AddRating(object);
+            });
         *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
         // The achievements' sender follows the leaderboard window's posted scores.
         *MainMenu::Friend::PlayerActivitySender::ScoresPostedSource = []() -> Engine::Event<void()>* {

@@ -4,9 +4,12 @@
 // lines and the active deck. Each is filled with the profile on show; its content group hides it while the
 // window loads.
 
+#include "core/observables/ReadOnlyObservable.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/shell/widgets/RatingOverride.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +18,7 @@
 
 namespace Engine {
 class CanvasGroup;
+class GameObject;
 class Image;
 class Text;
 } // namespace Engine
@@ -61,7 +65,7 @@ public:
     void SetNickname(const std::string& nickname);
 };
 
-class Rating : public Engine::MonoBehaviour {
+class Rating : public Engine::MonoBehaviour, public Shell::IRatingOverride {
 public:
     Engine::Ref<MainMenu::UILeagueIcon> _leagueIcon;
     Engine::Ref<Engine::Text> _currentLeagueText;
@@ -77,7 +81,22 @@ public:
     // The league's localized name, with the stage in Roman numerals unless the league has exactly one stage;
     // empty for a league the data lacks.
     static std::string LeagueName(std::int32_t leagueNumber, std::int32_t stage);
+
+    // Shown while the panel is enabled, and again each time it is enabled.
+    void OverrideProfile(std::shared_ptr<ShortProfileModel> profile) override { _profileObservation.Value(profile); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ProfileObserved(std::shared_ptr<ShortProfileModel> oldValue, std::shared_ptr<ShortProfileModel> newValue);
+
+    ObservedObject<std::shared_ptr<ShortProfileModel>> _profileObservation{nullptr};
 };
+
+// A rating panel on the object: the league emblem, the league's name, the ratings and the highest league.
+Rating& AddRating(Engine::GameObject& object);
 
 class ProfileRatingView : public Engine::MonoBehaviour {
 public:
