@@ -184,7 +184,12 @@ void TutorialDemoRun::Update() {
         _stageStart = now;
     }
     if (now - _stageStart > BoundOf(_stage) || now > DeadlineSeconds) {
-        const std::string where = _stage == Stage::MenuTutorial && !_step.empty() ? " step " + _step : "";
+        std::string where = _stage == Stage::MenuTutorial && !_step.empty() ? " step " + _step : "";
+        if (_stage == Stage::HeroChoice) {
+            where = " (" + TutorialPlayer::DescribeHeroChoice() + "; " + TutorialPlayer::DescribeBattleScript() + ")";
+        } else if (_stage != Stage::MenuTutorial && _stage != Stage::Saved && Player::My()) {
+            where = " (" + TutorialPlayer::DescribeBattleScript() + ")";
+        }
         Finish(1, "stopped at " + Describe(_stage) + where + " (still waiting after " +
                       std::to_string(static_cast<int>(now - _stageStart)) + " s)");
         return;
@@ -203,7 +208,10 @@ void TutorialDemoRun::Update() {
         break;
     }
     case Stage::HeroChoice:
-        if (_heroButton == std::size(TutorialPlayer::HeroChoiceButtons)) {
+        if (_heroButton == 0 && TutorialPlayer::GateWaiting()) {
+            // The choice closes unshown for an avatar that already wears a hero.
+            Enter(Stage::Gate, "hero choice not shown (" + TutorialPlayer::DescribeHeroChoice() + ")");
+        } else if (_heroButton == std::size(TutorialPlayer::HeroChoiceButtons)) {
             if (TutorialPlayer::HeroChoiceClosed()) {
                 Enter(Stage::Gate, "hero chosen: " + (Player::My() ? Player::My()->SkinId.Get() : std::string("?")));
             }

@@ -13,6 +13,7 @@
 #include "menu/chests/ChestSlots.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
+#include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
 #include <vector>
@@ -54,6 +55,38 @@ bool ClickHeroChoice(const std::string& button) {
 }
 
 bool HeroChoiceClosed() { return !Engine::GameObject::Find("HeroChoice"); }
+
+std::string DescribeHeroChoice() {
+    const Tutorial::TutorialUICharacterSelector* selector = Selector();
+    if (!selector) {
+        return "no hero choice in the scene";
+    }
+    const Player* mine = Player::My();
+    return std::string("title ") + (selector->Title ? std::to_string(selector->Title->alpha()) : "missing") +
+           ", camera " + (selector->SelectorCamera && selector->SelectorCamera->Locked() ? "moving" : "at rest") + ", avatar's skin \"" +
+           (mine ? mine->SkinId.Get() : std::string("no avatar")) + "\"" +
+           (HeroChoiceClosed() ? ", closed" : "") + (selector->gameObject().activeInHierarchy() ? "" : ", inactive") +
+           (selector->isActiveAndEnabled() ? "" : ", disabled") + (selector->IsConfirmed() ? ", confirmed" : "") +
+           (selector->IsComplete() ? ", opened after the transition" : "");
+}
+
+std::string DescribeBattleScript() {
+    std::string waiting;
+    for (const Tutorial::StepsRunner* runner : Engine::Object::FindObjectsOfType<Tutorial::StepsRunner>()) {
+        if (!runner->isActiveAndEnabled() || runner->Finished()) {
+            continue;
+        }
+        for (const Engine::Ref<Tutorial::Step>& step : runner->Steps) {
+            if (step && step->HasTrigger && !step->Triggered) {
+                waiting += (waiting.empty() ? "" : ", ") + step->gameObject().name() + " on " + step->Trigger;
+                break;
+            }
+        }
+    }
+    const GameSession* session = GameSession::Instance();
+    return "session " + (session ? std::to_string(static_cast<int>(session->State.Get())) : std::string("none")) +
+           ", waiting: " + (waiting.empty() ? "no step" : waiting);
+}
 
 bool GateWaiting() {
     const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();

@@ -31,6 +31,11 @@ inline constexpr const char* HeroChoiceButtons[] = {"HeroButton3", "ArrowRight",
 bool ClickHeroChoice(const std::string& button);
 // The hero choice has closed.
 bool HeroChoiceClosed();
+// What the hero choice shows, for a run's report of where it stopped.
+std::string DescribeHeroChoice();
+
+// The battle script's steps that wait for their trigger, for a run's report of where it stopped.
+std::string DescribeBattleScript();
 
 // The battle's gate waits for the player's tap.
 bool GateWaiting();
