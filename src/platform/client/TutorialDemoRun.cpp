@@ -59,7 +59,8 @@ std::int32_t BigState() {
 }
 
 std::string StepOf() {
-    const MainMenu::Tutorial::TutorialSystemPresenter* presenter = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
+    const MainMenu::Tutorial::TutorialSystemPresenter* presenter =
+        MainMenu::Tutorial::TutorialSystemPresenter::Instance();
     return presenter ? presenter->CurrentStepId() : std::string();
 }
 
@@ -69,9 +70,13 @@ bool InLocalBattle() {
            GameSession::Instance();
 }
 
-bool ShowsNow(const Engine::GameObject* object) { return object && object->activeInHierarchy(); }
+bool ShowsNow(const Engine::GameObject* object) {
+    return object && object->activeInHierarchy();
+}
 
-bool Takes(const Engine::Button* button) { return button && button->gameObject().activeInHierarchy() && button->interactable(); }
+bool Takes(const Engine::Button* button) {
+    return button && button->gameObject().activeInHierarchy() && button->interactable();
+}
 
 // Everything handed to the backend has gone: no save waits or travels.
 bool AllSaved() {
@@ -167,6 +172,9 @@ void TutorialDemoRun::Finish(int code, const std::string& line) {
 }
 
 void TutorialDemoRun::Tap(const Engine::GameObject& object) {
+    std::string top;
+    const bool onTop = TutorialPlayer::FirstUnderFinger(object, top);
+    _lastTap = object.name() + (onTop ? "" : " under " + top);
     Engine::Input::BeginTouch(TapFinger, Engine::PointerDriver::ScreenPointOf(object));
     _fingerDown = true;
 }
@@ -215,7 +223,7 @@ void TutorialDemoRun::Update() {
             if (TutorialPlayer::HeroChoiceClosed()) {
                 Enter(Stage::Gate, "hero chosen: " + (Player::My() ? Player::My()->SkinId.Get() : std::string("?")));
             }
-        } else if (TutorialPlayer::HeroChoiceTakesTaps() &&
+        } else if ((_heroButton > 0 || TutorialPlayer::HeroChoiceOpened()) && TutorialPlayer::HeroChoiceTakesTaps() &&
                    TutorialPlayer::ClickHeroChoice(TutorialPlayer::HeroChoiceButtons[_heroButton])) {
             ++_heroButton;
         }
@@ -260,8 +268,8 @@ void TutorialDemoRun::Update() {
 
 void TutorialDemoRun::PlayMenuStep(double now) {
     if (InLocalBattle()) {
-        Enter(Stage::SecondBattle, "second battle on the device's host, scene " +
-                                       Player::My()->gameObject().scene().name());
+        Enter(Stage::SecondBattle,
+              "second battle on the device's host, scene " + Player::My()->gameObject().scene().name());
         return;
     }
     if (BigState() >= FinalBigState && MatchDemoRun::InMenu()) {
@@ -277,14 +285,15 @@ void TutorialDemoRun::PlayMenuStep(double now) {
         _step = step;
         _stepStart = now;
         _stepPhase = 0;
-        _lastTap = now;
+        _lastTapTime = now;
     }
     if (now - _stepStart > 60) {
-        Finish(1, "stopped at " + Describe(_stage) + " step " + _step + " (still there after 60 s)");
+        Finish(1, "stopped at " + Describe(_stage) + " step " + _step + " (still there after 60 s; last tap: " +
+                      (_lastTap.empty() ? std::string("none") : _lastTap) + ")");
         return;
     }
-    if (!_step.empty() && now - _lastTap >= TapPause && TapMenuStep(_step)) {
-        _lastTap = now;
+    if (!_step.empty() && now - _lastTapTime >= TapPause && TapMenuStep(_step)) {
+        _lastTapTime = now;
     }
 }
 

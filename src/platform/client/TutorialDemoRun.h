@@ -54,7 +54,9 @@ private:
     std::size_t _heroButton = 0;
     std::string _step;
     double _stepStart = 0;
-    double _lastTap = 0;
+    double _lastTapTime = 0;
+    // The object of the last tap, and what was on top of it when not itself.
+    std::string _lastTap;
     int _stepPhase = 0;
     bool _fingerDown = false;
 };

@@ -37,10 +37,14 @@ Player* Bot() {
     return nullptr;
 }
 
+bool HeroChoiceOpened() {
+    const Tutorial::TutorialUICharacterSelector* selector = Selector();
+    return selector && selector->Title && selector->Title->alpha() == 1;
+}
+
 bool HeroChoiceTakesTaps() {
     const Tutorial::TutorialUICharacterSelector* selector = Selector();
-    return selector && selector->Title && selector->Title->alpha() == 1 && selector->SelectorCamera &&
-           !selector->SelectorCamera->Locked();
+    return selector && selector->SelectorCamera && !selector->SelectorCamera->Locked();
 }
 
 bool ClickHeroChoice(const std::string& button) {
@@ -54,7 +58,9 @@ bool ClickHeroChoice(const std::string& button) {
     return true;
 }
 
-bool HeroChoiceClosed() { return !Engine::GameObject::Find("HeroChoice"); }
+bool HeroChoiceClosed() {
+    return !Engine::GameObject::Find("HeroChoice");
+}
 
 std::string DescribeHeroChoice() {
     const Tutorial::TutorialUICharacterSelector* selector = Selector();
@@ -63,8 +69,8 @@ std::string DescribeHeroChoice() {
     }
     const Player* mine = Player::My();
     return std::string("title ") + (selector->Title ? std::to_string(selector->Title->alpha()) : "missing") +
-           ", camera " + (selector->SelectorCamera && selector->SelectorCamera->Locked() ? "moving" : "at rest") + ", avatar's skin \"" +
-           (mine ? mine->SkinId.Get() : std::string("no avatar")) + "\"" +
+           ", camera " + (selector->SelectorCamera && selector->SelectorCamera->Locked() ? "moving" : "at rest") +
+           ", avatar's skin \"" + (mine ? mine->SkinId.Get() : std::string("no avatar")) + "\"" +
            (HeroChoiceClosed() ? ", closed" : "") + (selector->gameObject().activeInHierarchy() ? "" : ", inactive") +
            (selector->isActiveAndEnabled() ? "" : ", disabled") + (selector->IsConfirmed() ? ", confirmed" : "") +
            (selector->IsComplete() ? ", opened after the transition" : "");
@@ -150,7 +156,16 @@ bool FirstUnderFinger(const Engine::GameObject& object, std::string& top) {
     at.position = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, object.transform().position());
     events->RaycastAll(at, hits);
     const Engine::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.Get();
-    top = hit ? hit->name() : "nothing";
+    top = "nothing";
+    if (hit) {
+        // The hit with its parents, enough to tell which window covers the object.
+        top = hit->name();
+        int depth = 0;
+        for (const Engine::Transform* node = hit->transform().parent(); node && depth < 4; node = node->parent()) {
+            top = node->gameObject().name() + "/" + top;
+            ++depth;
+        }
+    }
     for (const Engine::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
         if (node == &object.transform()) {
             return true;

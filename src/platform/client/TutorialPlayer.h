@@ -23,7 +23,9 @@ namespace VT::Platform::TutorialPlayer {
 // The battle's scripted bot, if one is in the scene.
 Player* Bot();
 
-// The hero choice shows its title and its camera has come to rest: it takes the next button.
+// The hero choice has opened on its overview, with its title.
+bool HeroChoiceOpened();
+// The hero choice's camera has come to rest: it takes the next button.
 bool HeroChoiceTakesTaps();
 // The hero choice's buttons in the order the player taps them: a hero, its neighbour, the confirmation.
 inline constexpr const char* HeroChoiceButtons[] = {"HeroButton3", "ArrowRight", "ConfirmHero"};

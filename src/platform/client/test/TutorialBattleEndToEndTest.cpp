@@ -47,9 +47,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <set>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,7 +138,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
 
     // The hero choice opens over the battle: the player taps a hero, steps to its neighbour and confirms; the
     // choice becomes the profile's body skin and lets the battle go on.
-    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << "the hero choice opens; " << On(Where);
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened)) << "the hero choice opens; " << On(Where);
     for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
         ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
         EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
@@ -221,7 +221,8 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_TRUE(UntilOnDevice([immune = immune] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
             return mine->IsGodlike.Get() == immune;
-        })) << "at " << fraction << " of the health; " << On(Where);
+        })) << "at "
+            << fraction << " of the health; " << On(Where);
     }
 
     // The heal lesson's dummies: the third break explodes at that dummy, hurting the player by 120 and pushing
@@ -307,9 +308,8 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     // Shortened before the fight, which has not run for long yet.
     EXPECT_GE(shortenedBy, Tutorial::SecondBigStep::MatchShortening);
     EXPECT_LT(shortenedBy, Tutorial::SecondBigStep::MatchShortening + 10);
-    ASSERT_TRUE(UntilOnDevice([] {
-        return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot();
-    })) << "the bot finished its start-up; " << On(Where);
+    ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot(); }))
+        << "the bot finished its start-up; " << On(Where);
     On([] {
         const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
