@@ -647,7 +647,7 @@ ClientLayers AssembleClientLayers() {
     layers.AddToTemplate = AddClientParts;
     layers.AddToFirstScene = AnalyticsClasses::ApplicationRunObserver::AddToFirstScene;
     layers.StartMatchRun = MatchDemoRun::Start;
-    layers.StartTutorialRun = TutorialDemoRun::Start;
+    layers.StartTutorialRun = TutorialDemoRun::Launch;
     return layers;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Input.h"
@@ -95,7 +96,7 @@ TutorialDemoRun& TutorialDemoRun::Create(double deadlineSeconds) {
     return *run;
 }
 
-std::function<int()> TutorialDemoRun::Start(double deadlineSeconds) {
+std::function<int()> TutorialDemoRun::Launch(double deadlineSeconds) {
     Engine::Ref<TutorialDemoRun> run(&Create(deadlineSeconds));
     return [run] {
         const TutorialDemoRun* live = run.Get();

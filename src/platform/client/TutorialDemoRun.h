@@ -26,7 +26,7 @@ public:
 
     static TutorialDemoRun& Create(double deadlineSeconds);
     // The layers' hook: a run made with the deadline, and its exit code for the end of the loop.
-    static std::function<int()> Start(double deadlineSeconds);
+    static std::function<int()> Launch(double deadlineSeconds);
 
     double DeadlineSeconds = 300;
     int ExitCode = 1;
