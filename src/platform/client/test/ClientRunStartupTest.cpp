@@ -114,7 +114,10 @@ private:
 
 // A new player's start-up ends in the tutorial's first battle: the tutorial run takes that as the start-up's
 // success, where the match run's report would fail it.
-TEST_F(ClientRunStartupTest, TheTutorialRunGoesOnFromANewPlayersFirstBattle) {
+// Its own suite: a process runs the client once.
+struct ClientTutorialRunStartupTest : ClientRunStartupTest {};
+
+TEST_F(ClientTutorialRunStartupTest, TheTutorialRunGoesOnFromANewPlayersFirstBattle) {
     const std::string device = "device-new";
     data.Write(std::string(Engine::PlayerPrefs::FileName), "VoidtidePrefs 1\ni\tPPToSAccepted\t1\ns\t" +
                                                                std::string(Sdk::DeviceIdentifier::PrefsKey) + "\t" +
