@@ -222,7 +222,7 @@ void TutorialDemoRun::Update() {
             Enter(Stage::Gate, "hero choice not shown (" + TutorialPlayer::DescribeHeroChoice() + ")");
         } else if (_heroButton == std::size(TutorialPlayer::HeroChoiceButtons)) {
             if (TutorialPlayer::HeroChoiceClosed()) {
-                Enter(Stage::Gate, "hero chosen: " + (Player::My() ? Player::My()->SkinId.Get() : std::string("?")));
+                Enter(Stage::Gate, "hero chosen: a hero, its right neighbour, confirmed");
             }
         } else if ((_heroButton > 0 || TutorialPlayer::HeroChoiceOpened()) && TutorialPlayer::HeroChoiceTakesTaps() &&
                    TutorialPlayer::ClickHeroChoice(TutorialPlayer::HeroChoiceButtons[_heroButton])) {
