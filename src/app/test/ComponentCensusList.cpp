@@ -313,6 +313,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TrapView", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: BuildTrapObject"}},
         {"TrophyRoadFriendPresenter", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
         {"TrophyRoadFriendView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildFriend"}},
+        {"TutorialDemoRun", {"platform/client/TutorialDemoRun.cpp: TutorialDemoRun::Create"}},
         {"UpgradeReadyPresenter", {"menu/chests/ChestsUnit.cpp: BuildResultCard", true}},
         {"UpgradeReadyView", {"menu/chests/ChestsUnit.cpp: BuildResultCard", true}},
         {"WarningNotification", {"menu/shell/WarningWindow.cpp: BuildToast"}},

@@ -118,6 +118,7 @@
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
+#include "platform/client/TutorialDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/DnsResolver.h"
 #include "platform/device/Logging.h"
@@ -655,6 +656,7 @@ ClientLayers AssembleClientLayers() {
     layers.AddToTemplate = AddClientParts;
     layers.AddToFirstScene = AnalyticsClasses::ApplicationRunObserver::AddToFirstScene;
     layers.StartMatchRun = MatchDemoRun::Start;
+    layers.StartTutorialRun = TutorialDemoRun::Launch;
     return layers;
 }
 
