@@ -21,7 +21,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "menu/league/trophyroad/TrophyRoadCells.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
@@ -256,7 +255,7 @@ void TutorialTrophyRoadAction::StartProgressBarAnimation() {
     Engine::Image* tutorialBar = nullptr;
     Engine::Image* bronzeBar = nullptr;
     for (Engine::GameObject* item : _trophyRoadScrollPresenter->GetVisibleItems()) {
-        auto* presenter = item ? item->GetComponent<TrophyRoadItemPresenter>() : nullptr;
+        auto* presenter = item ? item->GetComponent<ITrophyRoadItemPresenter>() : nullptr;
         const TrophyItem data = presenter ? presenter->GetData() : nullptr;
         ITrophyRoadItemView* view = presenter ? presenter->View() : nullptr;
         if (!data || !view) {

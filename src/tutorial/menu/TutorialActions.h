@@ -34,8 +34,8 @@ class IInfinityTrophyRoadScrollPresenter;
 } // namespace VT::MainMenu
 
 namespace VT::Shop {
+class IStoreSectionPresenter;
 class StoreBundlePresenter;
-class StoreSectionPresenter;
 class StoreWindowView;
 namespace DailyOffers {
 class DailyOfferControllerPresenter;
@@ -170,8 +170,8 @@ public:
     ITutorialSystemPresenter* _tutorialSystem = nullptr;
     Shop::DailyOffers::DailyOfferControllerPresenter* _dailyOfferPresenter = nullptr;
     Engine::Ref<Shop::StoreWindowView> _storeWindowView;
-    Shop::StoreSectionPresenter* _dailyOfferSection = nullptr;
-    Shop::StoreSectionPresenter* _gemSection = nullptr;
+    Shop::IStoreSectionPresenter* _dailyOfferSection = nullptr;
+    Shop::IStoreSectionPresenter* _gemSection = nullptr;
     Shop::DailyOffers::DailyOfferInterfaceView* _interfaceView = nullptr;
     std::vector<std::function<void()>> _onOnOffersClearedEnd;
     std::vector<std::function<void()>> _onCollectionScrollEnd;
