@@ -21,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
@@ -207,6 +209,48 @@ void TutorialChangeNicknameAction::UpdateTutorialNickname() {
 
 void TutorialLeagueViewAction::SetActiveTutorialLeagueObjects(bool value) {
     SwitchObjects(_tutorialLeagueObjects, _leagueViewObjects, value);
+}
+
+// Pointer.
+
+void TutorialPointerGuide::Point(Finder find) {
+    Hide();
+    _pending = std::move(find);
+    TryPoint();
+}
+
+void TutorialPointerGuide::Hide() {
+    _pending = nullptr;
+    if (auto* pointer = _pointer.Get()) {
+        pointer->StopPointing();
+    }
+}
+
+void TutorialPointerGuide::Update() {
+    if (_pending) {
+        TryPoint();
+    }
+}
+
+bool TutorialPointerGuide::TryPoint() {
+    auto* pointer = _pointer.Get();
+    Engine::GameObject* target = pointer && _pending ? _pending() : nullptr;
+    if (!target || !target->activeInHierarchy()) {
+        return false;
+    }
+    _pending = nullptr;
+    Lootbox::MenuPointerTarget* place = nullptr;
+    for (auto* candidate : target->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true)) {
+        if (candidate->_pointer.Get() == pointer) {
+            place = candidate;
+            break;
+        }
+    }
+    if (!place) {
+        place = &Lootbox::AddPointerTarget(Engine::CreateUIChild(*target, "TutorialMenuPointerTarget"), *pointer);
+    }
+    pointer->PointAt(*place);
+    return true;
 }
 
 // Trophy road.

@@ -27,6 +27,10 @@ namespace VT::DataContainers {
 class ChestServerData;
 }
 
+namespace VT::MainMenu::Lootbox {
+class LootboxHelperAnimatedPointerPresenter;
+}
+
 namespace VT::MainMenu {
 class ITrophyRoadHelper;
 class ITrophyRoadWindowView;
@@ -117,6 +121,27 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> _leagueViewObjects;
 
     void SetActiveTutorialLeagueObjects(bool value);
+};
+
+// Moves the tutorial's one pointer to the control a step names. A control that is not there yet (a chest still
+// being saved, a store tile being laid out) is pointed at once it appears, unless the pointer is hidden first.
+class TutorialPointerGuide : public Engine::MonoBehaviour {
+public:
+    using Finder = std::function<Engine::GameObject*()>;
+
+    Engine::Ref<Lootbox::LootboxHelperAnimatedPointerPresenter> _pointer;
+
+    void Point(Finder find);
+    void Hide();
+    bool Waiting() const { return static_cast<bool>(_pending); }
+
+protected:
+    void Update() override;
+
+private:
+    bool TryPoint();
+
+    Finder _pending;
 };
 
 // Shows the trophy road from its end back to its start, fills the tutorial league's bar and half the next one.

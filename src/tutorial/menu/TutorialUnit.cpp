@@ -308,21 +308,21 @@ void AddMenuGuides(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tut
         }
     });
 
-    Lootbox::LootboxHelperAnimatedPointerPresenter& pointer =
-        Lootbox::AddAnimatedPointer(unit, "TutorialMenuPointer", false);
-    const Engine::Ref<Lootbox::LootboxHelperAnimatedPointerPresenter> pointerRef(&pointer);
-    Listen(object, presenter, "HidePointer", [pointerRef] {
-        if (auto* live = pointerRef.Get()) {
-            live->StopPointing();
-        }
-    });
-    // Each target is looked up when its step runs: the store's tiles and the chest slots change under the menu.
+    auto* guide = object.AddComponent<TutorialPointerGuide>();
+    guide->_pointer = &Lootbox::AddAnimatedPointer(unit, "TutorialMenuPointer", false);
+    Listen(object, presenter, "HidePointer", [guide] { guide->Hide(); });
+    // Each target is looked up when its step runs, and until it is there: the store's tiles and the chest
+    // slots change under the menu.
     using Finder = std::function<Engine::GameObject*(Engine::GameObject&)>;
     const auto named = [](std::string_view name) -> Finder {
         return [name](Engine::GameObject& root) -> Engine::GameObject* {
-            for (auto* button : root.GetComponentsInChildren<Engine::Button>(true)) {
-                if (button->gameObject().name() == name) {
-                    return &button->gameObject();
+            Engine::Transform* found = root.transform().Find(std::string(name));
+            if (found) {
+                return &found->gameObject();
+            }
+            for (auto* node : root.GetComponentsInChildren<Engine::RectTransform>(true)) {
+                if (node->gameObject().name() == name) {
+                    return &node->gameObject();
                 }
             }
             return nullptr;
@@ -362,22 +362,18 @@ void AddMenuGuides(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tut
          }},
     };
     for (const auto& [id, find] : targets) {
-        Listen(object, presenter, id, [canvas, pointerRef, find, action = std::string(id)] {
-            Engine::GameObject* root = canvas.Get();
-            auto* live = pointerRef.Get();
-            Engine::GameObject* target = root && live ? find(*root) : nullptr;
-            if (!target) {
-                KLogger::LogWarning("GAME_LOG: Tutorial: nothing to point at for " + action);
-                return;
-            }
-            auto* place = target->GetComponentInChildren<Lootbox::MenuPointerTarget>(true);
-            if (!place || place->_pointer.Get() != live) {
-                place = &Lootbox::AddPointerTarget(Engine::CreateUIChild(*target, "TutorialMenuPointerTarget"), *live);
-            }
-            live->PointAt(*place);
+        Listen(object, presenter, id, [canvas, guide, find] {
+            guide->Point([canvas, find]() -> Engine::GameObject* {
+                Engine::GameObject* root = canvas.Get();
+                return root ? find(*root) : nullptr;
+            });
         });
     }
 }
+
+// How long the guide's trophy road text stays once the road has scrolled into view.
+constexpr float TrophyRoadHelperTime = 4.0F;
+constexpr std::string_view TrophyRoadHelperText = "ShowHelper_TrophyRoad";
 
 // The soft part's trophy road and store steps.
 void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
@@ -399,6 +395,27 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
     Listen(object, presenter, "OpenTrophyRoadWindow", [road] { road->OpenTrophyRoadWindow(); });
     Listen(object, presenter, "SetTutorialItemData", [road] { road->SetTutorialItemData(); });
     Listen(object, presenter, "StartProgressBarAnimation", [road] { road->StartProgressBarAnimation(); });
+    // The guide steps aside a while after the road has come into view.
+    auto* timerView = object.AddComponent<TutorialTimerView>();
+    auto* timer = object.AddComponent<TutorialTimerPresenter>();
+    timer->_view = timerView;
+    timer->SetDuration(TrophyRoadHelperTime);
+    road->_onScrollAnimationEnded.emplace_back([timer] { timer->StartTimer(); });
+    timerView->_onComplete.emplace_back([road] { road->HideHelper(); });
+    // Only the road's own text: a later step's text stays.
+    auto roadText = std::make_shared<bool>(false);
+    presenter.OnRunStep() += [roadText](const std::string& id) {
+        if (id == TrophyRoadHelperText) {
+            *roadText = true;
+        } else if (id == HideHelperAction || id.starts_with("ShowHelper_")) {
+            *roadText = false;
+        }
+    };
+    road->_onHelperTimeEnded.emplace_back([tutorial = &presenter, roadText] {
+        if (*roadText) {
+            tutorial->RunAction(std::string(HideHelperAction));
+        }
+    });
     if (auto* windows = menuCanvas.GetComponentInChildren<Shell::RegisteringPanelController>(true)) {
         windows->OnWindowClosed += [send = Sender(*trigger, "TrophyRoadClosed")](Engine::GameObject* window, bool) {
             if (window && window->GetComponentInParent<TrophyRoadWindowView>(true)) {
