@@ -359,8 +359,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
-        {"TutorialTimerPresenter",
-         {"TutorialTrophyRoadAction", "the timed waits the menu tutorial's window actions start from the scene"}},
         {"ZoomGestureHandler", {"PodiumViewer", "the hero podium's pinch zoom"}},
     };
     return list;
