@@ -13,8 +13,15 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/AnimatedPointer.h"
+#include "menu/league/trophyroad/TrophyRoadHelper.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/shop/StoreUnit.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "testing/client/ClientStartupFixture.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,8 +73,10 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
             resources.Write(relative, text.str());
         };
         if (std::filesystem::is_directory(source)) {
-            for (const auto& entry : std::filesystem::directory_iterator(source)) {
-                copy(entry.path());
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+                if (entry.is_regular_file()) {
+                    copy(entry.path());
+                }
             }
         } else {
             copy(source);
@@ -277,6 +287,99 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     ASSERT_TRUE(Until(playOnTop, 30)) << "under the finger: " << top;
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
+}
+
+// After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the
+// free gift into view with the gem offers blocked, and taking the gift leads to the goodbye that ends the tutorial.
+TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAndEndTheTutorial) {
+    const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+    const std::string league = "TrophyRoad.NewLeagueServerData";
+    WriteAsset(leagues + "tutorial", league, R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
+    WriteAsset(leagues + "bronze", league,
+               R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
+    WriteAsset(leagues + "silver", league, R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
+    WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+               R"("BackgroundMapQueue": [0, 1],
+                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},
+                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                 "MasterLeagues": [], "LeagueRewards": [])");
+    BuiltIn("DataContainers/Server/DailyOffer");
+    BuiltIn("DataContainers/Server/Chests/400004_Silver.json");
+    BuiltIn("DataContainers/Server/Store");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Firstling", "Tutorial_Big_State": 2,)"
+                          R"( "UI_Tutorial_Step": "2_0_MainMenu_WaitMainMenuLoaded", "Monet": 250, "Gems": 50,)"
+                          R"( "RealRating": 0, "TrophyRoadRating": 0, "CardsIds": [)" + Owned() + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The road opens by itself, from its far end back to the tutorial league, and fills its bars.
+    ASSERT_TRUE(AtStep("2_1_MainMenu_TrophyRoad")) << Current();
+    auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(Until([road] { return road->IsShown(); })) << "the road opens by itself";
+    ASSERT_TRUE(Saved("2_3_TrophyRoadWindow_Close")) << Current();
+    auto* helper = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadHelper>(true);
+    ASSERT_NE(helper, nullptr);
+    bool marked = false;
+    for (const auto& item : helper->Data()) {
+        marked = marked || (item->GetIsTutorialItem() && item->GetTutorialItemIsFull());
+    }
+    EXPECT_TRUE(marked) << "the tutorial league's item is full once its bar is";
+    auto* pointer = Engine::GameObject::Find("TutorialMenuPointer");
+    ASSERT_NE(pointer, nullptr);
+    auto* arrow = pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    ASSERT_TRUE(Until([arrow] { return arrow->IsShown(); })) << "the pointer shows the way out";
+    Engine::Transform* close = road->_window->transform().Find("Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(arrow->Target()->transform().parent(), close);
+    TapOn(close->gameObject());
+
+    // The store opens on its daily offers with the tutorial's gift first; the gem offers only give a hint.
+    ASSERT_TRUE(AtStep("2_5_StoreWindow_FreeGift")) << Current();
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreUnit>(true);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->_windowView->IsOpened());
+    EXPECT_EQ(store->_windowView->ShownSection(), 1) << "scrolled to the daily offers";
+    auto* shop = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialShopAction>(true);
+    ASSERT_NE(shop, nullptr);
+    Shop::StoreBundlePresenter* gift = shop->FreeGift();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->GetData()->GetId(), "daily_gift_silver_tome");
+    ASSERT_FALSE(store->_gems->GetItemPresenters().empty());
+    for (Shop::StoreBundlePresenter* gems : store->_gems->GetItemPresenters()) {
+        EXPECT_TRUE(gems->View().Locked) << "the gem offers are blocked while the gift is taken";
+    }
+    ASSERT_TRUE(Until([arrow, gift] { return arrow->IsShown() && arrow->Target() &&
+                                             arrow->Target()->transform().parent() == &gift->transform(); }))
+        << "the pointer moves to the gift";
+
+    // Taking the gift through its buy window ends the store's steps and frees the gem offers.
+    ASSERT_TRUE(Testing::Tap(gift->gameObject().name()));
+    const auto windowOpen = [] {
+        Engine::GameObject* window = Engine::GameObject::Find("ChestBuyWindow");
+        return window && window->activeInHierarchy();
+    };
+    ASSERT_TRUE(Until(windowOpen)) << "the gift is a chest";
+    ASSERT_TRUE(Testing::Tap("ChestBuyWindow/BuyButton"));
+    ASSERT_TRUE(Saved("2_6_StoreWindow_GiftTaken")) << Current() << profiles->Document();
+    for (Shop::StoreBundlePresenter* gems : store->_gems->GetItemPresenters()) {
+        EXPECT_FALSE(gems->View().Locked);
+    }
+    EXPECT_FALSE(arrow->IsShown());
+
+    // The goodbye's tap ends the tutorial.
+    auto finished = std::make_shared<bool>(false);
+    TutorialSystemPresenter::OnFinished() += [finished] { *finished = true; };
+    Engine::Transform* speech =
+        Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(speech, nullptr);
+    Play(1.0);
+    TapOn(speech->gameObject());
+    ASSERT_TRUE(Saved("2_7_MainMenu_TutorialEnd")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
+    EXPECT_TRUE(*finished);
 }
 
 } // namespace
