@@ -363,13 +363,20 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     };
     ASSERT_TRUE(Until(windowOpen)) << "the gift is a chest";
     ASSERT_TRUE(Testing::Tap("ChestBuyWindow/BuyButton"));
-    ASSERT_TRUE(Saved("2_6_StoreWindow_GiftTaken")) << Current() << profiles->Document();
+    ASSERT_TRUE(Until([this] { return Stored("DailyOfferCurrentList")[0].value("Purchased", false); }, 30))
+        << profiles->Member("DailyOfferCurrentList");
+    EXPECT_EQ(Current(), "2_5_StoreWindow_FreeGift") << "taken once its window is left";
+    ASSERT_TRUE(Testing::Tap("ChestBuyWindow/CloseButton"));
+    ASSERT_TRUE(Saved("2_6_StoreWindow_GiftTaken")) << Current();
     for (Shop::StoreBundlePresenter* gems : store->_gems->GetItemPresenters()) {
         EXPECT_FALSE(gems->View().Locked);
     }
     EXPECT_FALSE(arrow->IsShown());
 
-    // The goodbye's tap ends the tutorial.
+    // The gift's chest opens, and the goodbye's tap ends the tutorial.
+    ASSERT_TRUE(OpeningShown());
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
     auto finished = std::make_shared<bool>(false);
     TutorialSystemPresenter::OnFinished() += [finished] { *finished = true; };
     Engine::Transform* speech =
