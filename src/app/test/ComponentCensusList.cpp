@@ -348,8 +348,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
         {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
-        {"NextTutorial",
-         {"PlayTutorial", "walks the tutorial's stages from the menu tutorial's steps, starting the battle stages"}},
         {"PodiumSoundView", {"PodiumViewer", "clicks as a viewer's swipe turns the hero on a stage"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",

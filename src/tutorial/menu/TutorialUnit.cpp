@@ -33,7 +33,9 @@
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "app/StageTransitions.h"
 #include "profile/daily/DailyOfferOperations.h"
+#include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
 #include "tutorial/menu/WindowTutorials.h"
@@ -470,6 +472,11 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
                                                            [presenter] { presenter->ToFinishTutorial(); });
+    // The tutorial's stages after the hard part: the second battle, on the tutorial scene of the local host.
+    auto* stages = unit.AddComponent<VT::Tutorial::NextTutorial>();
+    stages->Pairs = {{VT::Tutorial::NextTutorial::type::gameplay, std::to_string(IdHelperTutorial::UI_SOFT_TUTORIAL)}};
+    stages->sceneId = std::string(LocalTutorial::Scene);
+    stages->SetTutorialSystem([presenter](const std::string& stepId) { presenter->RunUIStep(stepId); });
     AddPresentation(unit, *presenter);
     AddActions(unit, menuCanvas, *presenter);
     AddMenuGuides(unit, menuCanvas, *presenter);
