@@ -9,6 +9,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/operations/SeasonOperations.h"
@@ -500,6 +501,59 @@ TEST_F(TutorialShopActionTest, GemOffersAreBlockedAndFreedTogether) {
     EXPECT_FALSE(gift.View().Locked) << "the daily offers stay open";
     shop->BlockGemPurchases(false);
     EXPECT_FALSE(first.View().Locked || second.View().Locked);
+}
+
+struct TutorialPointerGuideTest : TutorialActionsTest {
+    Engine::GameObject& menu = Engine::CreateUIObject("Menu");
+    TutorialPointerGuide* guide = menu.AddComponent<TutorialPointerGuide>();
+    Lootbox::LootboxHelperAnimatedPointerPresenter& pointer = Lootbox::AddAnimatedPointer(menu, "Pointer", false);
+    // The control the step names, once the menu has made it.
+    Engine::GameObject* control = nullptr;
+
+    TutorialPointerGuideTest() { guide->_pointer = &pointer; }
+    void PointAtControl() {
+        guide->Point([this] { return control; });
+    }
+    bool PointsAtControl() const {
+        return control && pointer.IsShown() && pointer.Target() &&
+               pointer.Target()->transform().parent() == &control->transform();
+    }
+};
+
+TEST_F(TutorialPointerGuideTest, AControlMadeLaterIsPointedAtOnceItIsShown) {
+    PointAtControl();
+    Frames(0.1);
+    EXPECT_TRUE(guide->Waiting());
+    EXPECT_FALSE(pointer.IsShown());
+    control = &Engine::CreateUIChild(menu, "Gift");
+    control->SetActive(false);
+    Frames(0.1);
+    EXPECT_FALSE(PointsAtControl()) << "not while it is hidden";
+    control->SetActive(true);
+    Frames(0.1);
+    EXPECT_TRUE(PointsAtControl());
+    EXPECT_FALSE(guide->Waiting());
+
+    // Pointing again at the same control reuses its place.
+    PointAtControl();
+    Frames(0.1);
+    EXPECT_TRUE(PointsAtControl());
+    EXPECT_EQ(control->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true).size(), 1U);
+}
+
+TEST_F(TutorialPointerGuideTest, HidingBeforeTheControlAppearsPointsAtNothing) {
+    PointAtControl();
+    guide->Hide();
+    control = &Engine::CreateUIChild(menu, "Gift");
+    Frames(0.1);
+    EXPECT_FALSE(pointer.IsShown());
+    EXPECT_FALSE(guide->Waiting());
+
+    PointAtControl();
+    Frames(0.1);
+    ASSERT_TRUE(PointsAtControl());
+    guide->Hide();
+    EXPECT_FALSE(pointer.IsShown());
 }
 
 } // namespace
