@@ -362,13 +362,20 @@ TEST_F(TutorialTrophyRoadActionTest, TheRoadOpensOnceTheMenuHasLoadedAndScrollsF
     EXPECT_EQ(opened, 1);
 }
 
+TEST_F(TutorialTrophyRoadActionTest, WithoutTheMenusCanvasTheRoadWaits) {
+    road->_isMainMenuLoaded = nullptr;
+    road->OpenTrophyRoadWindow();
+    Frames(0.5);
+    EXPECT_EQ(view.Shown, 0);
+}
+
 TEST_F(TutorialTrophyRoadActionTest, TheBarsFillOnlyWithBothLeaguesInView) {
     struct Case {
         std::vector<std::string> visible;
         bool fills;
     };
     const Case cases[] = {
-        {{"TutorialLeague", "BronzeLeague"}, true},
+        {{"TutorialLeague", "", "BronzeLeague"}, true},
         {{"TutorialLeague", "SilverLeague"}, false},
         {{"BronzeLeague"}, false},
         {{}, false},
@@ -380,6 +387,11 @@ TEST_F(TutorialTrophyRoadActionTest, TheBarsFillOnlyWithBothLeaguesInView) {
         helper.Updates = 0;
         std::vector<RoadCell*> shown;
         for (const std::string& league : c.visible) {
+            if (league.empty()) {
+                // A recycled cell that shows no item yet.
+                Cell("BronzeLeague").Data = nullptr;
+                continue;
+            }
             shown.push_back(&Cell(league));
         }
         road->StartProgressBarAnimation();
@@ -492,6 +504,15 @@ TEST_F(TutorialShopActionTest, WithoutDailyOffersNoGiftIsListenedToAndTheLackIsL
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "the daily offers hold no gift"));
 }
 
+TEST_F(TutorialShopActionTest, ClearingWithoutTheDailyOffersViewDoesNothing) {
+    Tile(daily);
+    int cleared = 0;
+    shop->_onOnOffersClearedEnd.emplace_back([&cleared] { ++cleared; });
+    shop->ClearOffers();
+    Frames(1.0);
+    EXPECT_EQ(cleared, 0);
+}
+
 TEST_F(TutorialShopActionTest, GemOffersAreBlockedAndFreedTogether) {
     Shop::StoreBundlePresenter& first = Tile(gems);
     Shop::StoreBundlePresenter& second = Tile(gems);
@@ -539,6 +560,15 @@ TEST_F(TutorialPointerGuideTest, AControlMadeLaterIsPointedAtOnceItIsShown) {
     Frames(0.1);
     EXPECT_TRUE(PointsAtControl());
     EXPECT_EQ(control->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true).size(), 1U);
+}
+
+TEST_F(TutorialPointerGuideTest, WithItsPointerGoneTheGuidePointsAtNothing) {
+    control = &Engine::CreateUIChild(menu, "Gift");
+    guide->_pointer = nullptr;
+    PointAtControl();
+    Frames(0.1);
+    EXPECT_FALSE(pointer.IsShown());
+    EXPECT_TRUE(control->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true).empty());
 }
 
 TEST_F(TutorialPointerGuideTest, HidingBeforeTheControlAppearsPointsAtNothing) {
