@@ -348,6 +348,26 @@ void AddMenuGuides(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tut
              const bool any = collection && !collection->SelectedCardSlots().empty();
              return any ? &collection->SelectedCardSlots().front()->gameObject() : nullptr;
          }},
+        {"ShowPointer_UnlockButton",
+         [](Engine::GameObject&) -> Engine::GameObject* {
+             Lootbox::ChestInfoWindow* info = Lootbox::ChestInfoWindow::Instance();
+             Lootbox::ChestHarvestButtons* buttons = info ? info->_buttons.Get() : nullptr;
+             Engine::Button* button = buttons ? buttons->_acquireButton.Get() : nullptr;
+             return button ? &button->gameObject() : nullptr;
+         }},
+        {"ShowPointer_OpenButton",
+         [](Engine::GameObject&) -> Engine::GameObject* {
+             Lootbox::ChestInfoWindow* info = Lootbox::ChestInfoWindow::Instance();
+             Lootbox::ChestHarvestButtons* buttons = info ? info->_buttons.Get() : nullptr;
+             Engine::Button* button = buttons ? buttons->_unlockButton.Get() : nullptr;
+             return button ? &button->gameObject() : nullptr;
+         }},
+        {"ShowPointer_UpgradeButton",
+         [](Engine::GameObject&) -> Engine::GameObject* {
+             CardInfoWindow* info = CardInfoWindow::Instance();
+             CardInfoScrollViewCell* cell = info ? info->ActiveCell() : nullptr;
+             return cell ? cell->_cardUpgradeButton.Get() : nullptr;
+         }},
         {"ShowPointer_CloseButton",
          [](Engine::GameObject& root) -> Engine::GameObject* {
              auto* road = root.GetComponentInChildren<TrophyRoadWindowView>(true);

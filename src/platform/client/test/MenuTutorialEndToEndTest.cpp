@@ -122,6 +122,22 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         return nullptr;
     }
     static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
+    static bool HubOpen(const char* button) {
+        Engine::GameObject* object = Engine::GameObject::Find(button);
+        return object && object->GetComponent<Engine::Button>()->interactable();
+    }
+    static MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter* Pointer() {
+        Engine::GameObject* pointer = Engine::GameObject::Find("TutorialMenuPointer");
+        return pointer ? pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>() : nullptr;
+    }
+    // The tutorial's pointer is up over the control.
+    bool PointsAt(const Engine::GameObject& control) {
+        return Until([&control] {
+            auto* pointer = Pointer();
+            return pointer && pointer->IsShown() && pointer->Target() &&
+                   pointer->Target()->transform().parent() == &control.transform();
+        });
+    }
 };
 
 TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgradesACardStepByStep) {
@@ -137,6 +153,7 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
     ASSERT_TRUE(Saved("1_0_MainMenu_Welcome")) << profiles->Document();
+    EXPECT_FALSE(HubOpen("StoreButton") || HubOpen("CollectionButton")) << "the hub is shut while the guide leads";
 
     // The guide's speech panel is the tap the welcome waits for.
     Engine::Transform* speech =
@@ -158,11 +175,13 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     // The chest's slot, then its window's unlock.
     MainMenu::Lootbox::LootboxView* slot = nullptr;
     ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    EXPECT_TRUE(PointsAt(slot->gameObject())) << "the pointer waits for the chest's slot";
     TapOn(slot->gameObject());
     ASSERT_TRUE(AtStep("1_2_ChestWindow_UnlockTome")) << Current();
     ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
     Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
     ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+    EXPECT_TRUE(PointsAt(start.gameObject()));
     Press(start);
     ASSERT_TRUE(Saved("1_3_ChestWindow_OpenTome")) << Current();
     ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30))
@@ -186,6 +205,8 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
 
     // The collection: the chest's second copy upgrades a card, and a new card goes into the deck.
     Play(1.0);
+    EXPECT_TRUE(PointsAt(*Engine::GameObject::Find("CollectionButton")));
+    EXPECT_TRUE(HubOpen("CollectionButton") && !HubOpen("StoreButton")) << "only the cards tab opens";
     TapOn(*Engine::GameObject::Find("CollectionButton"));
     ASSERT_TRUE(AtStep("1_5_CardsWindow_UpgradeCard")) << Current();
     MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
@@ -327,13 +348,11 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
         marked = marked || (item->GetIsTutorialItem() && item->GetTutorialItemIsFull());
     }
     EXPECT_TRUE(marked) << "the tutorial league's item is full once its bar is";
-    auto* pointer = Engine::GameObject::Find("TutorialMenuPointer");
-    ASSERT_NE(pointer, nullptr);
-    auto* arrow = pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
-    ASSERT_TRUE(Until([arrow] { return arrow->IsShown(); })) << "the pointer shows the way out";
+    auto* arrow = Pointer();
+    ASSERT_NE(arrow, nullptr);
     Engine::Transform* close = road->_window->transform().Find("Close");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(arrow->Target()->transform().parent(), close);
+    EXPECT_TRUE(PointsAt(close->gameObject())) << "the pointer shows the way out";
     TapOn(close->gameObject());
 
     // The store opens on its daily offers with the tutorial's gift first; the gem offers only give a hint.
@@ -351,9 +370,7 @@ TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAn
     for (Shop::StoreBundlePresenter* gems : store->_gems->GetItemPresenters()) {
         EXPECT_TRUE(gems->View().Locked) << "the gem offers are blocked while the gift is taken";
     }
-    ASSERT_TRUE(Until([arrow, gift] { return arrow->IsShown() && arrow->Target() &&
-                                             arrow->Target()->transform().parent() == &gift->transform(); }))
-        << "the pointer moves to the gift";
+    EXPECT_TRUE(PointsAt(gift->gameObject())) << "the pointer moves to the gift";
 
     // Taking the gift through its buy window ends the store's steps and frees the gem offers.
     ASSERT_TRUE(Testing::Tap(gift->gameObject().name()));
