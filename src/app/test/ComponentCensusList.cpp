@@ -359,8 +359,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
         {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
         {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
-        {"NextTutorial",
-         {"PlayTutorial", "walks the tutorial's stages from the menu tutorial's steps, starting the battle stages"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
@@ -372,8 +370,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
          {"SquadPanelView", "connects a squad slot's touch area to that slot's hero on the squad stage"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
-        {"TutorialTimerPresenter",
-         {"TutorialTrophyRoadAction", "the timed waits the menu tutorial's window actions start from the scene"}},
     };
     return list;
 }

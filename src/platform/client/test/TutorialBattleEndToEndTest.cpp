@@ -289,11 +289,10 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
-    // The menu tutorial's battle stage, as its steps walk it.
+    // The menu tutorial's battle stage.
     On([] {
-        auto* stages = Engine::GameObject::Create("Stages").AddComponent<Tutorial::NextTutorial>();
-        stages->Pairs = {{Tutorial::NextTutorial::type::gameplay, "2"}};
-        stages->sceneId = "Hex_Castle_Tutor_ready";
+        auto* stages = Engine::Object::FindObjectOfType<Tutorial::NextTutorial>();
+        ASSERT_NE(stages, nullptr) << "the menu tutorial carries its stages";
         stages->Next();
     });
     ASSERT_TRUE(UntilOnDevice([] {

@@ -615,7 +615,7 @@ TEST_F(LeaguesUnitTest, TheWindowsCellsRunFromTheTutorialLeagueThroughTheLeagues
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("Tutorial"), 0);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("TutorialLeague"), 0);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("wood"), 1);
-    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("bronze"), 2);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("BronzeLeague"), 2);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("legend"), 11);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("nowhere"), -1);
     const std::vector<LeagueBalance> list = LeagueWindow::LeagueList();
