@@ -2,10 +2,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "menu/profile/ChangeAvatarWindow.h"
+#include "menu/shell/PlayerBadges.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -122,6 +127,24 @@ TEST_F(ChangeAvatarStartupTest, AWonAvatarComesFirstAsNewAndConfirmingSavesIt) {
     EXPECT_FALSE(Window().IsOpen());
     ASSERT_TRUE(Until([this] { return SavedAvatar() == 4; }, 20));
     EXPECT_EQ(events.Lines, std::vector<std::string>{"avatar_b -> avatar_e"});
+}
+
+// The hub's profile button carries the player's avatar and nickname, and a confirmed avatar reaches it.
+TEST_F(ChangeAvatarStartupTest, TheHubsProfileButtonShowsThePlayersAvatarAndFollowsAConfirmedOne) {
+    Start();
+    const auto* avatar = Engine::Object::FindObjectOfType<View::AvatarIcon>(true);
+    const auto* nickname = Engine::Object::FindObjectOfType<View::NicknameIcon>(true);
+    ASSERT_TRUE(avatar && nickname);
+    const auto avatars = RecordsRegistryData::AvatarList();
+    ASSERT_TRUE(avatars);
+    ASSERT_NE(avatars->GetAvatar(1), avatars->GetAvatar(4));
+    EXPECT_EQ(avatar->_avatarImage->sprite(), avatars->GetAvatar(1));
+    EXPECT_EQ(nickname->_nicknameText->text(), "Back");
+
+    Window().OpenWindow("avatar_e");
+    Card(4)->Button()->onClick().Invoke();
+    Engine::GameObject::Find("ChangeAvatarWindow/Window/ConfirmButton")->GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_TRUE(Until([&] { return avatar->_avatarImage->sprite() == avatars->GetAvatar(4); }, 20));
 }
 
 TEST_F(ChangeAvatarStartupTest, TheTrophyRoadsAvatarRewardOpensTheWindowAndHearsItClose) {

@@ -21,6 +21,7 @@
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/PlayerBadges.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/match/MatchHistoryWindow.h"
@@ -278,6 +279,9 @@ TEST_F(ProfileWindowEndToEndTest, ARenameFromTheOwnProfileShowsAtOnce) {
     input.ProcessTyping("Brightwing");
     rename._button->onClick().Invoke();
     EXPECT_TRUE(Until([] { return Text(Window(0)._profileInfoView->_nicknameText) == "Brightwing"; }, 20));
+    const auto* badge = Engine::Object::FindObjectOfType<View::NicknameIcon>(true);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(Text(badge->_nicknameText), "Brightwing") << "the hub's profile button follows the nickname";
 }
 
 TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAvatarChange) {
