@@ -143,7 +143,10 @@ TEST_F(ChangeAvatarStartupTest, TheHubsProfileButtonShowsThePlayersAvatarAndFoll
 
     Window().OpenWindow("avatar_e");
     Card(4)->Button()->onClick().Invoke();
-    Engine::GameObject::Find("ChangeAvatarWindow/Window/ConfirmButton")->GetComponent<Engine::Button>()->onClick().Invoke();
+    Engine::GameObject::Find("ChangeAvatarWindow/Window/ConfirmButton")
+        ->GetComponent<Engine::Button>()
+        ->onClick()
+        .Invoke();
     EXPECT_TRUE(Until([&] { return avatar->_avatarImage->sprite() == avatars->GetAvatar(4); }, 20));
 }
 

@@ -378,8 +378,8 @@ TEST_F(ProfileWindowEndToEndTest, TheDeckTitleNamesTheActiveSetOnlyForAnIndexIns
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Index) + " of " + std::to_string(c.Names.size()));
         two->SetDocument(R"({"UserId": "player-2", "Nickname": "Two", "Tutorial_Big_State": 3, "ActiveSetIndex": )" +
-                             std::to_string(c.Index) + R"(, "ActiveCardsIds": )" + deck +
-                             R"(, "ActiveCardsSet": )" + sets(c.Names) + "}",
+                             std::to_string(c.Index) + R"(, "ActiveCardsIds": )" + deck + R"(, "ActiveCardsSet": )" +
+                             sets(c.Names) + "}",
                          1);
         Manager().Open("player-2");
         ASSERT_TRUE(Loaded(0));
