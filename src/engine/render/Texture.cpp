@@ -104,7 +104,7 @@ RenderTexture::~RenderTexture() {
 }
 
 bool RenderTexture::Create() {
-    if (width() <= 0 || height() <= 0) {
+    if (Area(width(), height()) == 0) { // a refused size leaves the texture 0 x 0
         Log::Error("RenderTexture.Create: the texture has no size");
         return false;
     }

@@ -11,6 +11,11 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Engine::Testing {
 namespace {
 
@@ -137,6 +142,80 @@ TEST_F(RendererTest, TexturesAreSizedBuffers) {
     EXPECT_EQ(texture.GetPixel(2, 1), Color::green);
     target.Release();
     EXPECT_FALSE(target.IsCreated());
+
+    // Each colour format asked for gets the channel layout that can hold it.
+    const struct {
+        RenderTextureFormat format;
+        GraphicsFormat layout;
+    } formats[] = {
+        {RenderTextureFormat::ARGB32, GraphicsFormat::R8G8B8A8_UNorm},
+        {RenderTextureFormat::ARGBHalf, GraphicsFormat::R16G16B16A16_SFloat},
+    };
+    for (const auto& c : formats) {
+        EXPECT_EQ(RenderTexture(2, 2, 24, c.format).graphicsFormat(), c.layout) << static_cast<int>(c.format);
+    }
+}
+
+// Reads copy exactly the source rectangle, skip what lies outside the source and touch nothing else; the
+// active target is forgotten only when that target goes away.
+TEST_F(RendererTest, ReadPixelsCopiesOnlyTheSourceRectangle) {
+    LogCapture log;
+    RenderTexture source(4, 4);
+    ASSERT_TRUE(source.Create());
+    source.Clear(Color::green);
+    const auto read = [&](Rect rect, int destX, int destY) {
+        Texture2D target(4, 4);
+        EXPECT_TRUE(target.SetPixels32(std::vector<Color32>(16, Color32(Color::red))));
+        RenderTexture::setActive(&source);
+        target.ReadPixels(rect, destX, destY);
+        RenderTexture::setActive(nullptr);
+        std::string rows;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                rows += target.GetPixel(x, y) == Color::green ? 'g' : target.GetPixel(x, y) == Color::red ? 'r' : '?';
+            }
+            rows += y < 3 ? "/" : "";
+        }
+        return rows;
+    };
+    const struct {
+        Rect rect;
+        int destX;
+        int destY;
+        const char* rows; // bottom row first
+    } cases[] = {
+        {Rect(0, 0, 2, 2), 0, 0, "ggrr/ggrr/rrrr/rrrr"},
+        {Rect(3, 0, 2, 1), 0, 0, "grrr/rrrr/rrrr/rrrr"}, // the column past the source's right edge is skipped
+        {Rect(0, 3, 1, 2), 0, 0, "grrr/rrrr/rrrr/rrrr"}, // the row past its top is skipped
+        {Rect(0, 0, 1, 1), 3, 3, "rrrr/rrrr/rrrr/rrrg"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(read(c.rect, c.destX, c.destY), c.rows) << c.rect.x << "," << c.rect.y << " " << c.rect.width << "x" << c.rect.height;
+    }
+
+    Texture2D untouched(2, 2);
+    untouched.SetPixel(0, 0, Color::red);
+    EXPECT_EQ(untouched.GetPixel(0, 0), Color::red) << "the first column and row are inside";
+    RenderTexture unmade(2, 2);
+    for (RenderTexture* active : {static_cast<RenderTexture*>(nullptr), &unmade}) {
+        RenderTexture::setActive(active);
+        untouched.ReadPixels(Rect(0, 0, 2, 2), 0, 0);
+        EXPECT_EQ(untouched.GetPixel(0, 0), Color::red);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 2U) << "no target and a target never created are both refused";
+    for (const auto& [w, h] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{-1, 2}}) {
+        EXPECT_FALSE(RenderTexture(w, h).Create()) << w << " x " << h;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 8U) << "each refused size and each refused creation is logged";
+
+    {
+        RenderTexture other(2, 2);
+    }
+    EXPECT_EQ(RenderTexture::active(), &unmade) << "another texture's end keeps the active one";
+    auto gone = std::make_unique<RenderTexture>(2, 2);
+    RenderTexture::setActive(gone.get());
+    gone.reset();
+    EXPECT_EQ(RenderTexture::active(), nullptr);
 }
 
 TEST_F(RendererTest, LineRendererPointsColoursAndBounds) {

@@ -59,6 +59,21 @@ struct NewDevicesStartupTest : Testing::ClientStartupFixture {
         return routes ? nlohmann::json::parse(routes->Document()) : nlohmann::json();
     }
 
+    // Whether a save of the player's drawn seeds was accepted. The registration stores the new document with
+    // zero seeds and the seeds come with a later save, so a document that merely has them is not enough.
+    bool SeedsSaved(const std::string& userId) const {
+        const ProfileRoutes* routes = userId == FirstPlayer ? profiles.get() : players->Profiles(userId);
+        if (!routes) {
+            return false;
+        }
+        for (const ProfileRoutes::Save& save : routes->Saves()) {
+            if (save.Accepted && nlohmann::json::parse(save.Body, nullptr, false).contains("RandomSeed")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     // The Cookie header the player's client sent last with a request for that player: its session.
     std::string SessionCookieOf(const std::string& userId) const {
         const std::vector<BackendRequest> requests = backend.Requests();
@@ -108,8 +123,7 @@ struct NewDevicesStartupTest : Testing::ClientStartupFixture {
         const bool signedIn = Until([&] {
             const std::shared_ptr<ProfileModel> profile = Profile::Current();
             userId = profile ? profile->UserId : std::string();
-            return !userId.empty() && !IoPending() &&
-                   !Document(userId).value("RandomSeed", nlohmann::json()).is_null() && (!andThen || andThen(userId));
+            return !userId.empty() && !IoPending() && SeedsSaved(userId) && (!andThen || andThen(userId));
         });
         End();
         return signedIn ? userId : std::string();
