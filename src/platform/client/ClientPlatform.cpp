@@ -82,6 +82,7 @@
 #include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
+#include "menu/profile/window/PlayerInitWindow.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/profile/window/RemoveProfileWindow.h"
@@ -605,6 +606,8 @@ ClientLayers AssembleClientLayers() {
         };
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
         MainMenu::AddWelcomeScreen(menuCanvas);
+        // The new player's nickname and avatar window, which only the scene would open.
+        MainMenuClasses::View::TutorialClasses::AddPlayerInitWindow(menuCanvas);
         // The rate-the-game prompt, the start-up order's check after the welcome screen's.
         MainMenuClasses::View::GameReviewsWindowClasses::AddGameReviewsWindow(menuCanvas, OpenUrl);
         // The confirmation of a profile deletion the player asked for elsewhere, queued by the pending command.

@@ -2,12 +2,13 @@
 
 // The profile window's views: the header (avatar, nickname, id, level), the league and rating, the statistics
 // lines and the active deck. Each is filled with the profile on show; its content group hides it while the
-// window loads.
+// window loads. Also the clan card of the player's own clan, which no screen shows.
 
 #include "core/observables/ReadOnlyObservable.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "menu/shell/widgets/RatingOverride.h"
 #include "profile/model/ShortProfileModel.h"
 
@@ -37,6 +38,14 @@ class ProfileCardView;
 
 namespace VT::MainMenu {
 class UILeagueIcon;
+}
+
+namespace VT::Models {
+class ClanModel;
+}
+
+namespace VT::Shell {
+class LoadingAnimation;
 }
 
 namespace VT::MainMenuClasses::View::ProfileWindowClasses {
@@ -142,6 +151,29 @@ public:
     void Show(bool value) { ShowContent(_contentCanvasGroup, value); }
     void SetData(const ProfileModel& profile);
     void OnCardClicked(::ProfileCardView* view, const std::shared_ptr<DataContainers::CardServerData>& card);
+};
+
+// A clan card: the player's own clan (name, banner, member count, leader) with a button to the clan's
+// information; the profile it is given selects nothing.
+class ProfileClanView : public Engine::MonoBehaviour {
+public:
+    std::shared_ptr<Models::ClanModel> _clan;
+    Engine::Ref<Engine::Image> _clanIconImage;
+    Engine::Ref<Engine::Text> _clanNameText;
+    Engine::Ref<Engine::Text> _clanLeaderNameText;
+    Engine::Ref<Engine::Text> _clanMembersCountText;
+    std::string _clanMembersCountTextFormat = "{0}/{1}";
+    Engine::Ref<Engine::GameObject> __viewGuildButton;
+    Engine::Ref<Shell::LoadingAnimation> _loading;
+    Engine::Ref<Engine::CanvasGroup> _contentCanvasGroup;
+
+    void SetProfile(const ProfileModel& profile);
+    void Loading(bool value);
+    void ShowEmpty();
+    void OnViewGuildPressed();
+
+private:
+    Engine::Task<> ShowClan();
 };
 
 } // namespace VT::MainMenuClasses::View::ProfileWindowClasses

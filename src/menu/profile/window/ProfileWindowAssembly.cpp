@@ -115,6 +115,20 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     deck->_profileWindow = profileWindow;
     profileWindow->_profileBattleDeck = deck;
 
+    // The own clan's card, which no screen shows: built whole and left asleep.
+    Engine::GameObject& clanObject = Engine::CreateUIChild(content, "Clan");
+    clanObject.SetActive(false);
+    auto* clan = clanObject.AddComponent<ProfileClanView>();
+    clan->_contentCanvasGroup = AddContent(clanObject, "Content");
+    Engine::GameObject& clanContent = clan->_contentCanvasGroup->gameObject();
+    clan->_clanIconImage = Engine::CreateUIChild(clanContent, "Banner").AddComponent<Engine::Image>();
+    clan->_clanNameText = &AddLabel(clanContent, "Name");
+    clan->_clanLeaderNameText = &AddLabel(clanContent, "Leader");
+    clan->_clanMembersCountText = &AddLabel(clanContent, "Members");
+    clan->__viewGuildButton =
+        &AddButton(clanContent, "ViewGuildButton", clan, &ProfileClanView::OnViewGuildPressed).gameObject();
+    clan->_loading = Engine::CreateUIChild(clanObject, "Loading").AddComponent<Shell::LoadingAnimation>();
+
     profileWindow->_changeAvatarBtn =
         &AddButton(content, "AvatarButton", profileWindow, &ProfileWindow::OpenAvatarWindow);
     Engine::Button& rename = AddButton(content, "RenameButton", profileWindow, &ProfileWindow::OpenChangeNameWindow);
