@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "platform/social/SocialSync.h"
 
 #include <functional>
 #include <memory>
@@ -86,6 +87,7 @@ protected:
 private:
     void ShowConflict(std::shared_ptr<ProfileModel> profile, bool quickLogin);
     void ShowCreate();
+    SyncDialogTexts Texts() const;
 
     Engine::Ref<FacebookSyncModel> _model;
     Engine::Delegate<void(std::shared_ptr<ProfileModel>, bool)> _onConflict{this, &FacebookSyncView::ShowConflict};
