@@ -263,72 +263,12 @@ void AppleSyncModel::CancelCreate() {
     ConflictInProgress = false;
 }
 
-void AppleSyncView::Start() {
-    _model = gameObject().GetComponent<AppleSyncModel>();
-    if (AppleSyncModel* model = _model.Get()) {
-        model->OnSyncConflict += _onConflict;
-        model->OnProfileOccupied += _onOccupied;
-    }
+void AppleSyncView::Cancel(AppleSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool quickLogin) {
+    model.CancelSync(profile, true, !quickLogin);
 }
 
-void AppleSyncView::OnDestroy() {
-    if (AppleSyncModel* model = _model.Get()) {
-        model->OnSyncConflict -= _onConflict;
-        model->OnProfileOccupied -= _onOccupied;
-    }
-}
-
-SyncDialogTexts AppleSyncView::Texts() const {
-    return {_conflictWindowHeaderTextKey, _conflictWindowTextkey, _createWindowHeaderTextKey, _createWindowTextKey,
-            _windowConfirmTextKey,        _windowCancelTextKey,   _facebookTextKey,           _pptosNoteTextKey};
-}
-
-void AppleSyncView::ShowConflict(std::shared_ptr<ProfileModel> profile, bool quickLogin) {
-    AppleSyncModel* model = _model.Get();
-    if (!model) {
-        return;
-    }
-    const Engine::Ref<AppleSyncModel> target(model);
-    const bool shown = ShowSyncConflictDialog(
-        Texts(), DialogType, profile,
-        [target, profile, quickLogin] {
-            if (AppleSyncModel* live = target.Get()) {
-                live->CancelSync(profile, true, !quickLogin);
-            }
-        },
-        [target, profile, quickLogin] {
-            if (AppleSyncModel* live = target.Get()) {
-                live->ConfirmSync(profile, quickLogin);
-            }
-        });
-    if (!shown) {
-        KLogger::LogError("[AppleSyncView] There is no dialog system to offer the profile switch");
-        model->CancelSync(profile, true, !quickLogin);
-    }
-}
-
-void AppleSyncView::ShowCreate() {
-    AppleSyncModel* model = _model.Get();
-    if (!model) {
-        return;
-    }
-    const Engine::Ref<AppleSyncModel> target(model);
-    const bool shown = ShowSyncCreateDialog(
-        Texts(), DialogType,
-        [target] {
-            if (AppleSyncModel* live = target.Get()) {
-                live->CancelCreate();
-            }
-        },
-        [target] {
-            if (AppleSyncModel* live = target.Get()) {
-                live->ConfirmCreate();
-            }
-        });
-    if (!shown) {
-        KLogger::LogError("[AppleSyncView] There is no dialog system to offer a new profile");
-        model->CancelCreate();
-    }
+void AppleSyncView::Confirm(AppleSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool quickLogin) {
+    model.ConfirmSync(profile, quickLogin);
 }
 
 } // namespace VT::Social

@@ -9,6 +9,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "platform/social/SocialSync.h"
+#include "platform/social/SyncView.h"
 
 #include <functional>
 #include <memory>
@@ -63,31 +64,15 @@ private:
 };
 
 // The conflict and create dialogs of the model on the same object.
-class AppleSyncView : public Engine::MonoBehaviour {
+class AppleSyncView : public SyncView<AppleSyncModel> {
 public:
-    std::string _conflictWindowHeaderTextKey = "ID_TECHWIN_SOCIALCONFLICT_HEADER";
-    std::string _conflictWindowTextkey = "ID_TECHWIN_SOCIALCONFLICT_INFO";
-    std::string _createWindowHeaderTextKey = "ID_TECHWIN_SOCIALCREATE_HEADER";
-    std::string _createWindowTextKey = "ID_TECHWIN_SOCIALCREATE_INFO";
-    std::string _windowConfirmTextKey = "ID_TECHWIN_SOCIAL_BTN_CONFIRM";
-    std::string _windowCancelTextKey = "ID_TECHWIN_SOCIAL_BTN_CANCEL";
-    std::string _facebookTextKey = "ID_TECHWIN_APPLE";
-    std::string _pptosNoteTextKey = "ID_TECHWIN_SOCIAL_PPTOS_NOTE";
-
     static constexpr std::string_view DialogType = "AppleSyncConflict";
 
+    AppleSyncView() : SyncView("ID_TECHWIN_APPLE", DialogType) {}
+
 protected:
-    void Start() override;
-    void OnDestroy() override;
-
-private:
-    void ShowConflict(std::shared_ptr<ProfileModel> profile, bool quickLogin);
-    void ShowCreate();
-    SyncDialogTexts Texts() const;
-
-    Engine::Ref<AppleSyncModel> _model;
-    Engine::Delegate<void(std::shared_ptr<ProfileModel>, bool)> _onConflict{this, &AppleSyncView::ShowConflict};
-    Engine::Delegate<void()> _onOccupied{this, &AppleSyncView::ShowCreate};
+    void Cancel(AppleSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool quickLogin) override;
+    void Confirm(AppleSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool quickLogin) override;
 };
 
 } // namespace VT::Social

@@ -213,72 +213,12 @@ void FacebookSyncModel::CancelCreate() {
     ConflictInProgress = false;
 }
 
-void FacebookSyncView::Start() {
-    _model = gameObject().GetComponent<FacebookSyncModel>();
-    if (FacebookSyncModel* model = _model.Get()) {
-        model->OnSyncConflict += _onConflict;
-        model->OnProfileOccupied += _onOccupied;
-    }
+void FacebookSyncView::Cancel(FacebookSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool) {
+    model.CancelSync(profile, true);
 }
 
-void FacebookSyncView::OnDestroy() {
-    if (FacebookSyncModel* model = _model.Get()) {
-        model->OnSyncConflict -= _onConflict;
-        model->OnProfileOccupied -= _onOccupied;
-    }
-}
-
-SyncDialogTexts FacebookSyncView::Texts() const {
-    return {_conflictWindowHeaderTextKey, _conflictWindowTextkey, _createWindowHeaderTextKey, _createWindowTextKey,
-            _windowConfirmTextKey,        _windowCancelTextKey,   _facebookTextKey,           _pptosNoteTextKey};
-}
-
-void FacebookSyncView::ShowConflict(std::shared_ptr<ProfileModel> profile, bool) {
-    FacebookSyncModel* model = _model.Get();
-    if (!model) {
-        return;
-    }
-    const Engine::Ref<FacebookSyncModel> target(model);
-    const bool shown = ShowSyncConflictDialog(
-        Texts(), DialogType, profile,
-        [target, profile] {
-            if (FacebookSyncModel* live = target.Get()) {
-                live->CancelSync(profile, true);
-            }
-        },
-        [target, profile] {
-            if (FacebookSyncModel* live = target.Get()) {
-                live->ConfirmSync(profile);
-            }
-        });
-    if (!shown) {
-        KLogger::LogError("[FacebookSyncView] There is no dialog system to offer the profile switch");
-        model->CancelSync(profile, true);
-    }
-}
-
-void FacebookSyncView::ShowCreate() {
-    FacebookSyncModel* model = _model.Get();
-    if (!model) {
-        return;
-    }
-    const Engine::Ref<FacebookSyncModel> target(model);
-    const bool shown = ShowSyncCreateDialog(
-        Texts(), DialogType,
-        [target] {
-            if (FacebookSyncModel* live = target.Get()) {
-                live->CancelCreate();
-            }
-        },
-        [target] {
-            if (FacebookSyncModel* live = target.Get()) {
-                live->ConfirmCreate();
-            }
-        });
-    if (!shown) {
-        KLogger::LogError("[FacebookSyncView] There is no dialog system to offer a new profile");
-        model->CancelCreate();
-    }
+void FacebookSyncView::Confirm(FacebookSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool) {
+    model.ConfirmSync(profile);
 }
 
 } // namespace VT::Social
