@@ -233,27 +233,13 @@ void AppleSyncModel::ConfirmCreate() {
     AppleSignIn& provider = AppleSignIn::Instance();
     ConflictInProgress = false;
     provider.MustLogoutOnStartup(false);
-    auto answered = [self = Engine::Ref<AppleSyncModel>(this)](bool success, const std::string& userId) {
-        AppleSyncModel* model = self.Get();
-        if (success) {
-            if (model) {
-                model->Send("signin_success", userId);
+    RegisterProfileThenReset(
+        AppleToken(provider.Token()), [] { AppleSignIn::Instance().Logout(); },
+        [self = Engine::Ref<AppleSyncModel>(this)](std::string_view result, const std::string& syncId) {
+            if (AppleSyncModel* model = self.Get()) {
+                model->Send(result, syncId);
             }
-        } else {
-            AppleSignIn::Instance().Logout();
-            if (model) {
-                model->Send("signin_failed", "unknown");
-            }
-        }
-        ResetApplication();
-    };
-    ProfileService* service = SyncProfiles();
-    if (!service) {
-        answered(false, {});
-        return;
-    }
-    // The reset waits for the answer: one at once would cancel the registration with everything else.
-    service->RegisterProfile(AppleToken(provider.Token()), std::move(answered));
+        });
 }
 
 void AppleSyncModel::CancelCreate() {

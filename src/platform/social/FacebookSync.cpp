@@ -183,28 +183,13 @@ void FacebookSyncModel::ConfirmCreate() {
     Facebook& provider = Facebook::Instance();
     ConflictInProgress = false;
     provider.MustLogoutOnStartup(false);
-    ProfileService* service = SyncProfiles();
-    auto answered = [self = Engine::Ref<FacebookSyncModel>(this)](bool success, const std::string& userId) {
-        FacebookSyncModel* model = self.Get();
-        if (success) {
-            if (model) {
-                model->Send("signin_success", userId);
+    RegisterProfileThenReset(
+        FacebookToken(provider.Token().value_or("")), [] { Facebook::Instance().Logout(); },
+        [self = Engine::Ref<FacebookSyncModel>(this)](std::string_view result, const std::string& syncId) {
+            if (FacebookSyncModel* model = self.Get()) {
+                model->Send(result, syncId);
             }
-        } else {
-            // No profile carries the identity: signed out, as a cancel leaves it.
-            Facebook::Instance().Logout();
-            if (model) {
-                model->Send("signin_failed", "unknown");
-            }
-        }
-        ResetApplication();
-    };
-    if (!service) {
-        answered(false, {});
-        return;
-    }
-    // The reset waits for the answer: one at once would cancel the registration with everything else.
-    service->RegisterProfile(FacebookToken(provider.Token().value_or("")), std::move(answered));
+        });
 }
 
 void FacebookSyncModel::CancelCreate() {

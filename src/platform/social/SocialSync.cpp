@@ -8,6 +8,7 @@
 #include "app/UniversalPPToS.h"
 #include "backend/client/ServiceManager.h"
 #include "data/localization/Localization.h"
+#include "data/messages/VendorToken.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
@@ -73,6 +74,25 @@ void AcceptPptosFor(const ProfileModel& profile) {
             consent->ForcePptosAcceptance();
         }
     }
+}
+
+void RegisterProfileThenReset(std::shared_ptr<DataContainers::VendorToken> token, std::function<void()> signOut,
+                              std::function<void(std::string_view result, const std::string& syncId)> send) {
+    auto answered = [signOut = std::move(signOut), send = std::move(send)](bool success, const std::string& userId) {
+        if (success) {
+            send("signin_success", userId);
+        } else {
+            signOut();
+            send("signin_failed", "unknown");
+        }
+        ResetApplication();
+    };
+    ProfileService* service = SyncProfiles();
+    if (!service) {
+        answered(false, {});
+        return;
+    }
+    service->RegisterProfile(std::move(token), std::move(answered));
 }
 
 bool ShowSyncConflictDialog(const SyncDialogTexts& texts, std::string_view type,

@@ -15,6 +15,10 @@ class ProfileModel;
 class ProfileService;
 } // namespace VT
 
+namespace VT::DataContainers {
+class VendorToken;
+}
+
 namespace VT::Social {
 
 inline constexpr std::string_view AuthenticationEvent = "authentication";
@@ -30,6 +34,12 @@ void SendAuthentication(std::string_view synchType, std::string_view result, con
 void ResetApplication();
 // Records the terms the found profile has not accepted yet, before switching to it.
 void AcceptPptosFor(const ProfileModel& profile);
+
+// A new profile for the identity, then the restart: it waits for the answer, as one at once would cancel the
+// registration with everything else. A refusal signs the identity out first, as a cancel leaves it. `send`
+// reports "signin_success" with the new id or "signin_failed".
+void RegisterProfileThenReset(std::shared_ptr<DataContainers::VendorToken> token, std::function<void()> signOut,
+                              std::function<void(std::string_view result, const std::string& syncId)> send);
 
 // The localization keys of a network's dialogs.
 struct SyncDialogTexts {
