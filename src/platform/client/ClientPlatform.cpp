@@ -129,6 +129,7 @@
 #include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/social/AppleSync.h"
 #include "platform/social/FacebookSync.h"
 #include "platform/social/HelpshiftInit.h"
 #include "platform/social/ProfileUnbindSyncIdWindow.h"
@@ -425,6 +426,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // Binds a Facebook identity the player signs in with to a profile, with its dialogs.
         root.AddComponent<Social::FacebookSyncModel>();
         root.AddComponent<Social::FacebookSyncView>();
+        // The same for an Apple identity, and the provider's quick switch.
+        root.AddComponent<Social::AppleSyncModel>();
+        root.AddComponent<Social::AppleSyncView>();
         // The stand-in device store sells what the shop's data sells on the platform.
         Model::ListStoreDataProducts(Sdk::ScriptedAppStore::Device());
         root.AddComponent<Model::APData>();
