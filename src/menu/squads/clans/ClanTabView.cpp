@@ -13,6 +13,8 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/services/ClanService.h"
@@ -324,6 +326,27 @@ void ClanTabView::Forward(bool add) {
             }
             _forwarded[i].clear();
         }
+    }
+}
+
+void ClanTabView::ShowHideTeams() {
+    Engine::CanvasGroup* header = _clanInfoPanelCanvasGroup.Get();
+    if (header == nullptr) {
+        return;
+    }
+    // The header's look is the panel's state: shown means the squads are folded under it.
+    const bool expand = header->alpha() > 0.5F;
+    header->setAlpha(expand ? 0.0F : 1.0F);
+    header->setInteractable(!expand);
+    if (Engine::RectTransform* panel = _teamsPanelRectTransform.Get()) {
+        panel->setOffsetMax(expand ? Engine::Vector2{panel->offsetMax().x, _teamsPanelShowedTop} : Engine::Vector2{0.0F, 0.0F});
+    }
+    if (Engine::ScrollRect* scroll = _squadsScrollRect.Get()) {
+        scroll->setEnabled(expand);
+        scroll->setVerticalNormalizedPosition(0.0F);
+    }
+    if (Engine::Image* button = _buttonImage.Get()) {
+        button->setSprite(expand ? _minusImage : _plusImage);
     }
 }
 

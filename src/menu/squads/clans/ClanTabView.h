@@ -21,6 +21,7 @@ class Button;
 class CanvasGroup;
 class Image;
 class RectTransform;
+class ScrollRect;
 class Sprite;
 class Text;
 } // namespace Engine
@@ -119,6 +120,16 @@ public:
     Engine::Ref<Engine::Button> _createTeamButton;
     Engine::Ref<Engine::Text> _activeTeamsText;
     std::string _activeTeamsTextFormat;
+
+    // The squads panel grows over the header to show more rows, and folds back under it.
+    Engine::Ref<Engine::RectTransform> _teamsPanelRectTransform;
+    float _teamsPanelShowedTop = 0.0F;
+    Engine::Ref<Engine::ScrollRect> _squadsScrollRect;
+    std::shared_ptr<Engine::Sprite> _plusImage;
+    std::shared_ptr<Engine::Sprite> _minusImage;
+    Engine::Ref<Engine::Image> _buttonImage;
+    Engine::Ref<Engine::CanvasGroup> _clanInfoPanelCanvasGroup;
+    void ShowHideTeams();
     const std::vector<Engine::Ref<SquadItem>>& SquadItems() const { return _squadItems; }
 
     void OnSquadListReceived(const std::vector<std::shared_ptr<const SquadModel>>& squads);

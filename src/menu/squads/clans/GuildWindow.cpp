@@ -3,9 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -115,6 +117,7 @@ void AddClanTab(Engine::GameObject& page) {
     page.AddComponent<ClanTabModel>();
     auto* tab = page.AddComponent<MainMenuClasses::View::SocialWindowClasses::ClanTabView>();
     Engine::GameObject& header = Engine::CreateUIChild(page, "Header");
+    tab->_clanInfoPanelCanvasGroup = header.AddComponent<Engine::CanvasGroup>();
     tab->_guildBannerImage = Engine::CreateUIChild(header, "Banner").AddComponent<Engine::Image>();
     tab->_clanNameText = &Chat::Label(header, "Name");
     tab->_clanRatingText = &Chat::Label(header, "Rating");
@@ -131,7 +134,22 @@ void AddClanTab(Engine::GameObject& page) {
     tab->_activeTeamsText = &Chat::Label(teams, "ActiveTeams");
     tab->_activeTeamsTextFormat = "{0}";
     tab->_createTeamButton = &AddButton(teams, "CreateTeam", "UI_SOCIAL_BTN_CREATE_TEAM");
-    Engine::GameObject& squads = Engine::CreateUIChild(teams, "Squads");
+    tab->_teamsPanelRectTransform = &Engine::RectOf(teams);
+    tab->_teamsPanelShowedTop = 480.0F;
+    tab->_plusImage = Engine::Sprite::Create("TeamsPlus", {64.0F, 64.0F});
+    tab->_minusImage = Engine::Sprite::Create("TeamsMinus", {64.0F, 64.0F});
+    Engine::Button& showHide = AddButton(teams, "ShowHideTeams", "");
+    tab->_buttonImage = showHide.gameObject().GetComponent<Engine::Image>();
+    tab->_buttonImage.Get()->setSprite(tab->_plusImage);
+    showHide.onClick().AddListener({tab, &MainMenuClasses::View::SocialWindowClasses::ClanTabView::ShowHideTeams});
+    Engine::GameObject& list = Engine::CreateUIChild(teams, "SquadsScroll");
+    auto* scroll = list.AddComponent<Engine::ScrollRect>();
+    scroll->setVertical(true);
+    // Folded, the list shows what fits and does not scroll.
+    scroll->setEnabled(false);
+    tab->_squadsScrollRect = scroll;
+    Engine::GameObject& squads = Engine::CreateUIChild(list, "Squads");
+    scroll->setContent(&Engine::RectOf(squads));
     squads.AddComponent<Engine::VerticalLayoutGroup>();
     tab->_squadItemsHolder = &Engine::RectOf(squads);
     tab->_squadItemsHolderCanvasGroup = squads.AddComponent<Engine::CanvasGroup>();

@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -138,6 +140,39 @@ TEST_F(ClanTabSquadsTest, CreatingASquadNeedsLevelTwoAndNoSquadYet) {
         ASSERT_TRUE(Idle());
         EXPECT_EQ(Toast(), c.toast) << c.level;
         EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, c.sent) << c.level;
+    }
+}
+
+TEST_F(ClanTabSquadsTest, TheSquadsPanelUnfoldsOverTheHeaderAndFoldsBackUnderIt) {
+    Engine::Transform* found = tab->transform().Find("Teams/ShowHideTeams");
+    ASSERT_NE(found, nullptr);
+    Engine::Button* toggle = found->gameObject().GetComponent<Engine::Button>();
+    Engine::CanvasGroup& header = *tab->_clanInfoPanelCanvasGroup.Get();
+    Engine::RectTransform& panel = *tab->_teamsPanelRectTransform.Get();
+    Engine::ScrollRect& scroll = *tab->_squadsScrollRect.Get();
+    panel.setOffsetMax({12.0F, 0.0F});
+    for (int round = 0; round < 2; ++round) {
+        toggle->onClick().Invoke();
+        EXPECT_FLOAT_EQ(header.alpha(), 0.0F);
+        EXPECT_FALSE(header.interactable());
+        EXPECT_FLOAT_EQ(panel.offsetMax().x, round == 0 ? 12.0F : 0.0F) << "unfolding keeps the panel's x";
+        EXPECT_FLOAT_EQ(panel.offsetMax().y, tab->_teamsPanelShowedTop);
+        EXPECT_TRUE(scroll.enabled());
+        EXPECT_EQ(tab->_buttonImage.Get()->sprite(), tab->_minusImage);
+
+        toggle->onClick().Invoke();
+        EXPECT_FLOAT_EQ(header.alpha(), 1.0F);
+        EXPECT_TRUE(header.interactable());
+        EXPECT_EQ(panel.offsetMax(), (Engine::Vector2{0.0F, 0.0F}));
+        EXPECT_FALSE(scroll.enabled());
+        EXPECT_EQ(tab->_buttonImage.Get()->sprite(), tab->_plusImage);
+    }
+
+    // The header's look decides, whatever came before: half shown counts as hidden.
+    for (const float alpha : {0.5F, 0.51F}) {
+        header.setAlpha(alpha);
+        toggle->onClick().Invoke();
+        EXPECT_FLOAT_EQ(header.alpha(), alpha > 0.5F ? 0.0F : 1.0F) << alpha;
     }
 }
 
