@@ -120,6 +120,12 @@ void GameOverWindow::Awake() {
         }
     } else {
         _placeWindow = _placeWindowTemplate;
+        // The scene carries the duel window whatever its mode; outside a duel it would ride the game-over
+        // root into the menu and take its taps.
+        if (Engine::GameObject* duel = Engine::GameObject::Find(DuelGameOverPlaceWindow::ObjectName)) {
+            duel->SetActive(false);
+            Engine::Object::Destroy(duel);
+        }
     }
     if (_isTeamBattle) {
         _resultWindow = _resultWindowTemplate;
