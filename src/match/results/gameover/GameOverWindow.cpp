@@ -772,8 +772,11 @@ Engine::Task<> GameOverWindow::ShowResultWindow() {
 }
 
 void GameOverWindow::Close() {
+    // The tutorial keeps the closed window over the menu it loads: unseen, it must not take the menu's taps.
     if (_canvasGroup) {
         _canvasGroup->setAlpha(0);
+        _canvasGroup->setInteractable(false);
+        _canvasGroup->setBlocksRaycasts(false);
     }
     if (_finished) {
         return;

@@ -250,6 +250,9 @@ TEST_F(GameOverSequenceTest, TheHardTutorialHasNoRewardsWindowClosesAtOnceKeepsI
     EXPECT_EQ(GameOverWindow::Instance(), nullptr) << "closed when the place window hid";
     ASSERT_TRUE(kept);
     EXPECT_TRUE(window.Closed);
+    const auto* root = window.transform().root().gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->blocksRaycasts()) << "the kept, unseen window must leave the menu's taps alone";
     EXPECT_EQ(leaves, 0);
     Seconds(1.7);
     EXPECT_EQ(leaves, 1) << "1.6 s after closing";
