@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/profile/ChangeNameModel.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
@@ -408,6 +409,8 @@ ChangeNameWindow& AddChangeNameWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ChangeNameWindow");
     Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
     window.SetActive(false);
+    // Each control its own place: stacked at one point the later ones would take the confirm's taps.
+    Engine::PinToParent(window, {0.5F, 0.5F}, {640.0F, 400.0F});
     auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
     animator->_window = &window.transform();
     animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
@@ -417,25 +420,31 @@ ChangeNameWindow& AddChangeNameWindow(Engine::GameObject& menuCanvas) {
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &holder;
 
-    AddLabel(window, "Header", "UI_PROFILE_NAME_TXT_HEADER");
+    Engine::PinToParent(AddLabel(window, "Header", "UI_PROFILE_NAME_TXT_HEADER").gameObject(), {0.5F, 1.0F},
+                        {500.0F, 60.0F});
     Engine::GameObject& inputObject = Engine::CreateUIChild(window, "NameInput");
+    Engine::PinToParent(inputObject, {0.5F, 0.6F}, {560.0F, 80.0F});
     inputObject.AddComponent<Engine::Image>();
     auto* input = inputObject.AddComponent<Engine::InputField>();
     input->setTextComponent(&AddLabel(inputObject, "Text"));
     controller->_inputField = input;
 
     Engine::Button& confirm = AddButton(window, "ConfirmButton");
+    Engine::PinToParent(confirm.gameObject(), {1.0F, 0.0F}, {280.0F, 90.0F});
     controller->_button = &confirm;
     controller->_image = confirm.gameObject().GetComponent<Engine::Image>();
     Engine::Text& free = AddLabel(confirm.gameObject(), "Free", "UI_PROFILE_NAME_BTN_FREE");
     Engine::GameObject& priced = Engine::CreateUIChild(confirm.gameObject(), "Price");
     Engine::Text& price = AddLabel(priced, "Text");
     controller->_randomButton = &AddButton(window, "RandomButton", "UI_PROFILE_NAME_BTN_RANDOM");
+    Engine::PinToParent(controller->_randomButton->gameObject(), {0.0F, 0.0F}, {280.0F, 90.0F});
     Engine::Button& close = AddButton(window, "CloseButton");
+    Engine::PinToParent(close.gameObject(), {1.0F, 1.0F}, {70.0F, 70.0F});
     close.onClick().AddListener({controller, static_cast<void (ChangeNameWindow::*)()>(&ChangeNameWindow::HideWindow)});
     controller->_closeButton = &close;
     Engine::Text& obscene = AddLabel(window, "ObsceneName", "ID_WORDFILTER_NOTIFY_NICKNAME");
     obscene.gameObject().SetActive(false);
+    Engine::PinToParent(obscene.gameObject(), {0.5F, 0.35F}, {560.0F, 50.0F});
     Engine::GameObject& gems = Engine::CreateUIChild(window, "Gems");
     gems.SetActive(false);
 

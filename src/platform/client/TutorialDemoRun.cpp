@@ -412,6 +412,8 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             Tap(*play);
             return true;
         }
+        // Named in the stop line: what keeps the play button from the finger.
+        _lastTap = play ? "none, PlayButton is under " + top : "none, no PlayButton shows";
     }
     return false;
 }

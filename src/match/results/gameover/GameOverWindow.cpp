@@ -120,6 +120,12 @@ void GameOverWindow::Awake() {
         }
     } else {
         _placeWindow = _placeWindowTemplate;
+        // The scene carries the duel window whatever its mode; outside a duel it would ride the game-over
+        // root into the menu and take its taps.
+        if (Engine::GameObject* duel = Engine::GameObject::Find(DuelGameOverPlaceWindow::ObjectName)) {
+            duel->SetActive(false);
+            Engine::Object::Destroy(duel);
+        }
     }
     if (_isTeamBattle) {
         _resultWindow = _resultWindowTemplate;
@@ -766,8 +772,11 @@ Engine::Task<> GameOverWindow::ShowResultWindow() {
 }
 
 void GameOverWindow::Close() {
+    // The tutorial keeps the closed window over the menu it loads: unseen, it must not take the menu's taps.
     if (_canvasGroup) {
         _canvasGroup->setAlpha(0);
+        _canvasGroup->setInteractable(false);
+        _canvasGroup->setBlocksRaycasts(false);
     }
     if (_finished) {
         return;

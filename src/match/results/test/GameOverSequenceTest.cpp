@@ -10,6 +10,7 @@
 #include "match/results/GameOverWindows.h"
 #include "match/results/ResultsMenuHooks.h"
 #include "engine/time/Time.h"
+#include "match/results/gameover/DuelGameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverPlaceRibbon.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
@@ -243,10 +244,15 @@ TEST_F(GameOverSequenceTest, TheHardTutorialHasNoRewardsWindowClosesAtOnceKeepsI
     ASSERT_EQ(window.CurrentWindow(), static_cast<IGameOverWindow*>(window.PlaceWindow()));
     EXPECT_EQ(window.RewardsWindow(), nullptr);
     EXPECT_TRUE(window.PlaceWindow()->HideOnTap);
+    EXPECT_EQ(Engine::GameObject::Find(DuelGameOverPlaceWindow::ObjectName), nullptr)
+        << "outside a duel the duel window must not survive the scene load with the game-over root";
     Seconds(5.1);
     EXPECT_EQ(GameOverWindow::Instance(), nullptr) << "closed when the place window hid";
     ASSERT_TRUE(kept);
     EXPECT_TRUE(window.Closed);
+    const auto* root = window.transform().root().gameObject().GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->blocksRaycasts()) << "the kept, unseen window must leave the menu's taps alone";
     EXPECT_EQ(leaves, 0);
     Seconds(1.7);
     EXPECT_EQ(leaves, 1) << "1.6 s after closing";

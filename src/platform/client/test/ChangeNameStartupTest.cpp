@@ -10,6 +10,7 @@
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shop/purchase/LowCurrency.h"
+#include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -234,6 +235,20 @@ TEST_F(ChangeNameStartupTest, TooFewGemsOfferGemsAndKeepTheName) {
     Confirm();
     ASSERT_TRUE(Until([&] { return !offers.gems.empty(); }, 20));
     EXPECT_EQ(offers.gems, (std::vector<std::pair<int, std::string>>{{1, "ChangeNameWindow"}}));
+}
+
+TEST_F(ChangeNameStartupTest, EachButtonOfTheWindowTakesATapAtItsOwnCentre) {
+    Start("Returning", false, 0);
+    Play(3);
+    Window().Open();
+    Play(2);
+    for (const char* path : {"ChangeNameWindow/Window/ConfirmButton", "ChangeNameWindow/Window/RandomButton",
+                             "ChangeNameWindow/Window/CloseButton"}) {
+        const Engine::GameObject* button = Engine::GameObject::Find(path);
+        ASSERT_NE(button, nullptr) << path;
+        std::string top;
+        EXPECT_TRUE(Platform::TutorialPlayer::FirstUnderFinger(*button, top)) << path << " is under " << top;
+    }
 }
 
 TEST_F(ChangeNameStartupTest, TheRandomButtonHandsOutTheGeneratedNamesInOrderAndWraps) {
