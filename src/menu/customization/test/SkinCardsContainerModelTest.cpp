@@ -24,15 +24,10 @@ using DataContainers::Customization::SlotType;
 
 using namespace Testing;
 
-struct SkinCardsContainerModelTest : ::testing::Test {
-    Registry registry;
-    Player player;
-    Queue queue;
-    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+struct SkinCardsContainerModelTest : ProfileFixture {
     SkinCardsContainerModel* model = nullptr;
 
     SkinCardsContainerModelTest() {
-        Requests::ProfileOperationQueue::Install(queue);
         registry.Add("knight", SlotType::Body);
         registry.Add("knight_red", SlotType::Body, "knight");
         registry.Add("sword", SlotType::Weapon);
@@ -42,7 +37,6 @@ struct SkinCardsContainerModelTest : ::testing::Test {
         model = grid.AddComponent<SkinCardsContainerModel>();
         model->Construct(player, *helper);
     }
-    ~SkinCardsContainerModelTest() override { Requests::ProfileOperationQueue::Uninstall(queue); }
 
     void OwnAt(const std::string& id, std::int64_t unlockedAt, bool isNew = false) {
         player.Own({{id, isNew}});
