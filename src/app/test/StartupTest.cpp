@@ -91,6 +91,7 @@
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
 #include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
@@ -3477,6 +3478,39 @@ TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSl
     row[0] = "<none>";
     row[2] = "emote_001";
     EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
+}
+
+// The card grids of the client's customization window each have their own model: it reads the stored unlock times
+// and new flags, and a grid's clearing of a new item's flag reaches the saved profile on the backend.
+TEST_F(StartupTest, EachCustomizationCardGridsModelReadsTheStoredItemsAndClearsANewFlagInTheSavedProfile) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01", "UnlockedAt": 40}, {"ItemId": "skin_01_01_02",)"
+                 R"( "IsNew": true, "UnlockedAt": 70}, {"ItemId": "weapon_001"}, {"ItemId": "emote_001"}])");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    using MainMenuClasses::Customization::Model::SkinCardsContainerModel;
+    std::vector<std::string> grids;
+    for (auto* grid : Engine::Object::FindObjectsOfType<SkinCardsContainerModel>(true)) {
+        grids.push_back(grid->name());
+        EXPECT_EQ(grid->GetCardUnlockedDate("skin_01_01_02"), 70) << grids.back();
+        EXPECT_EQ(grid->GetCardUnlockedDate("skin_02_01_01"), SkinCardsContainerModel::NotOwnedDate);
+        EXPECT_TRUE(grid->IsNewItem("skin_01_01_01", true)) << "its owned tint is new";
+    }
+    std::sort(grids.begin(), grids.end());
+    ASSERT_EQ(grids, (std::vector<std::string>{"BodyCardsContainer", "EmoteCardsContainer", "WeaponCardsContainer"}));
+
+    Engine::Object::FindObjectOfType<SkinCardsContainerModel>(true)->SetItemStatus("skin_01_01_02");
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        if (!saved.is_object() || !saved["Inventory"].is_array()) {
+            return false;
+        }
+        for (const nlohmann::json& entry : saved["Inventory"]) {
+            if (entry.value("ItemId", std::string()) == "skin_01_01_02") {
+                return !entry.value("IsNew", true);
+            }
+        }
+        return false;
+    })) << profiles->Document();
 }
 
 // The menu's hero stages on the client: a stage renders only while a picture of it shows, and nothing is built on

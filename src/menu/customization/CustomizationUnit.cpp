@@ -6,6 +6,7 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
+#include "menu/customization/SkinCardsContainerModel.h"
 
 namespace VT::MainMenuClasses::LevelUpWindow::Installer {
 
@@ -19,6 +20,10 @@ void CustomizationWindowInstaller::InstallBindings() {
         .FromComponentOnAsker();
     c.Bind<Customization::Model::IEmoteCardsPanelModel>()
         .To<Customization::Model::EmoteCardsPanelModel>()
+        .FromComponentOnAsker();
+    // Each card grid asks for the model on its own object.
+    c.Bind<Customization::Model::ISkinCardsContainerModel>()
+        .To<Customization::Model::SkinCardsContainerModel>()
         .FromComponentOnAsker();
 }
 
@@ -34,7 +39,13 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
         KLogger::LogError("AddCustomizationWindow: the menu canvas has no customization helper");
     }
     window.AddComponent<Model::CustomizationWindowModel>();
-    Engine::CreateUIChild(window, "EmotePanel").AddComponent<Model::EmoteCardsPanelModel>();
+    Engine::GameObject& emotePanel = Engine::CreateUIChild(window, "EmotePanel");
+    emotePanel.AddComponent<Model::EmoteCardsPanelModel>();
+    for (Engine::GameObject* grid : {&Engine::CreateUIChild(window, "BodyCardsContainer"),
+                                     &Engine::CreateUIChild(window, "WeaponCardsContainer"),
+                                     &Engine::CreateUIChild(emotePanel, "EmoteCardsContainer")}) {
+        grid->AddComponent<Model::SkinCardsContainerModel>();
+    }
     window.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     return window;
 }

@@ -7,9 +7,13 @@
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/meta/SkinServerData.h"
 #include "data/profile/ProfileCustomizationData.h"
+#include "engine/core/Runtime.h"
+#include "engine/time/Clock.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 #include "profile/model/CustomizationModels.h"
 #include "profile/operations/AUpdateProfileOperation.h"
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
@@ -80,6 +84,18 @@ struct Queue final : Requests::IProfileOperationQueue {
                             Requests::ProfileUpdatedCallback, Requests::PersistedCallback) override {
         Executed.push_back(std::move(operation));
     }
+};
+
+// The game data, the profile and the operation queue a model is tried against, with the scene it lives in.
+struct ProfileFixture : ::testing::Test {
+    // The profile outlives the scene, whose objects go with the runtime.
+    Registry registry;
+    Player player;
+    Queue queue;
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+
+    ProfileFixture() { Requests::ProfileOperationQueue::Install(queue); }
+    ~ProfileFixture() override { Requests::ProfileOperationQueue::Uninstall(queue); }
 };
 
 inline std::vector<std::string> Ids(const std::vector<Item>& items) {

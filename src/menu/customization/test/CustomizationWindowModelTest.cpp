@@ -28,17 +28,11 @@ using DataContainers::Customization::SlotType;
 
 using namespace Testing;
 
-struct CustomizationWindowModelTest : ::testing::Test {
-    // The profile outlives the scene, whose objects go with the runtime.
-    Registry registry;
-    Player player;
-    Queue queue;
-    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+struct CustomizationWindowModelTest : ProfileFixture {
     VT::Customization::CustomizationHelper* helper = nullptr;
     CustomizationWindowModel* model = nullptr;
 
     CustomizationWindowModelTest() {
-        Requests::ProfileOperationQueue::Install(queue);
         Skin("knight", SlotType::Body);
         Skin("knight_red", SlotType::Body, "knight");
         Skin("knight_blue", SlotType::Body, "knight");
@@ -51,7 +45,6 @@ struct CustomizationWindowModelTest : ::testing::Test {
         Skin("wave", SlotType::Emote);
         Skin("laugh", SlotType::Emote);
     }
-    ~CustomizationWindowModelTest() override { Requests::ProfileOperationQueue::Uninstall(queue); }
 
     void Skin(const std::string& id, SlotType slot, const std::string& base = "") { registry.Add(id, slot, base); }
     // The window's object, made once the player's items are in place (the helper reads them when built).

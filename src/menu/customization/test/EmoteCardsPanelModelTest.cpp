@@ -24,22 +24,15 @@ using DataContainers::Customization::SlotType;
 
 using namespace Testing;
 
-struct EmoteCardsPanelModelTest : ::testing::Test {
-    // The profile outlives the scene, whose objects go with the runtime.
-    Registry registry;
-    Player player;
-    Queue queue;
-    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+struct EmoteCardsPanelModelTest : ProfileFixture {
     EmoteCardsPanelModel* model = nullptr;
 
     EmoteCardsPanelModelTest() {
-        Requests::ProfileOperationQueue::Install(queue);
         registry.Add("wave", SlotType::Emote);
         registry.Add("laugh", SlotType::Emote);
         registry.Add("cry", SlotType::Emote);
         registry.Add("knight", SlotType::Body);
     }
-    ~EmoteCardsPanelModelTest() override { Requests::ProfileOperationQueue::Uninstall(queue); }
 
     void Make() {
         Engine::GameObject& panel = Engine::GameObject::Create("EmotePanel");
