@@ -382,7 +382,7 @@ TEST(HeroChoiceStartTest, TheChoiceOpensOnlyBeforeTheFirstBattleIsWon) {
 }
 
 // During a transition the choice opens 1.5 s after a transition to the local battle reports its full progress,
-// whether or not the transition has ended by then; other reports leave it closed.
+// whether or not the transition has ended by then; other reports, and a report without steps, leave it closed.
 TEST(HeroChoiceStartTest, TheChoiceOpensAfterTheTransitionToTheBattleCompletes) {
     struct Case {
         S to;
@@ -394,7 +394,8 @@ TEST(HeroChoiceStartTest, TheChoiceOpensAfterTheTransitionToTheBattleCompletes) 
          {Case{S::LocalBattle, 4.0F, 4, true}, Case{S::LocalBattle, 3.997F, 4, true},
           Case{S::LocalBattle, 3.99F, 4, false}, Case{S::LocalBattle, 4.01F, 4, false},
           Case{S::LocalBattle, 3.0F, 4, false}, Case{S::MainMenu, 4.0F, 4, false},
-          Case{S::RemoteBattle, 4.0F, 4, false}}) {
+          Case{S::RemoteBattle, 4.0F, 4, false}, Case{S::LocalBattle, 1.0F, 1, true},
+          Case{S::LocalBattle, 0.0F, 0, false}}) {
         const std::string label = std::to_string(static_cast<int>(to)) + " " + std::to_string(progress);
         OpeningFixture f(0, std::make_shared<ApplicationStageTransitionState>(
                                 ApplicationStageTransitionState{S::Ready, S::LocalBattle, 0.5F, 4}));
