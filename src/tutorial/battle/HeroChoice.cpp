@@ -17,6 +17,7 @@
 #include "tutorial/battle/Step.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -70,23 +71,40 @@ void TutorialUICharacterSelector::Start() {
         Initialize();
         return;
     }
-    StartCoroutine(OpenAfterTransition());
-}
-
-Engine::Task<> TutorialUICharacterSelector::OpenAfterTransition() {
-    // The choice is the first start's: a later stage never shows it.
+    // The choice is the first start's: a later stage keeps it off but still follows the stage machine.
     if (Runner::BigState().value_or(0) >= 1) {
         gameObject().SetActive(false);
-        co_return;
     }
-    const ApplicationStageController* stages = ApplicationStageController::Current();
-    if (stages && stages->IsTransitioning()) {
-        while (ApplicationStageController::Current() && ApplicationStageController::Current()->IsTransitioning()) {
-            co_await Engine::WaitForEndOfFrame();
+    _transitionFollower.Start();
+}
+
+void TutorialUICharacterSelector::OnDestroy() {
+    _transitionFollower.Stop();
+}
+
+void TutorialUICharacterSelector::OnTransitionState(const std::shared_ptr<const ApplicationStageTransitionState>& state) {
+    const bool firstStart = Runner::BigState().value_or(0) == 0;
+    if (!state) {
+        _stopFollowing = true;
+        if (firstStart) {
+            Initialize();
         }
-        _isComplete = true;
-        co_await Engine::WaitForSeconds(OpenDelay);
+        return;
     }
+    if (!firstStart || state->To != ApplicationStage::LocalBattle || state->Total <= 0 || _isComplete) {
+        return;
+    }
+    const float done = state->Progress / static_cast<float>(state->Total);
+    if (std::abs(done - 1.0F) > 0.001F) {
+        return;
+    }
+    _isComplete = true;
+    _stopFollowing = true;
+    StartCoroutine(OpenLater());
+}
+
+Engine::Task<> TutorialUICharacterSelector::OpenLater() {
+    co_await Engine::WaitForSeconds(OpenDelay);
     Initialize();
 }
 

@@ -4,6 +4,7 @@
 // the player or by the countdown; the confirmed hero becomes the local avatar's and the profile's body skin.
 // Each action is reported.
 
+#include "app/LoadingView.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/UIEvent.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,16 +102,26 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     bool CameraLocked() const;
     void SetCharacter(std::int32_t index);
     void ConfirmCharacter();
-    Engine::Task<> OpenAfterTransition();
+    void OnTransitionState(const std::shared_ptr<const ApplicationStageTransitionState>& state);
+    Engine::Task<> OpenLater();
     Engine::Task<> CloseLater();
 
     bool _isComplete = false;
     bool _confirmed = false;
+    bool _stopFollowing = false;
+    TransitionStateFollower _transitionFollower{
+        [this](const auto&, const auto& state) {
+            if (!_stopFollowing) {
+                OnTransitionState(state);
+            }
+        },
+        true};
 };
 
 // Reports the hero choice: its start, each focus and the confirmation.

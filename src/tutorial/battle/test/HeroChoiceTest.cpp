@@ -1,6 +1,8 @@
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 
+#include "app/ApplicationStageController.h"
+#include "app/StageTransitions.h"
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -26,6 +28,8 @@
 
 namespace VT::Tutorial {
 namespace {
+
+using S = ApplicationStage;
 
 TEST(HeroChoiceStageTest, TheFieldOfViewWidensOnNarrowerScreens) {
     for (const auto& [width, height, degrees] :
@@ -329,26 +333,83 @@ TEST_F(HeroChoiceTest, AReporterWithoutItsScreenStartsAndEndsQuietly) {
     runtime.RunFrames(1, 0.1);
 }
 
+// A selector made on a profile of the given big state, beside the stage machine's holder.
+struct OpeningFixture {
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    ApplicationStageController* stages = nullptr;
+    TutorialUICharacterSelector* selector = nullptr;
+    int opened = 0;
+
+    explicit OpeningFixture(int bigState, std::shared_ptr<const ApplicationStageTransitionState> running = nullptr) {
+        runtime.Run([&] {
+            ResetUtility::Reset();
+            DataContainers::ProfileData data;
+            data.Tutorial_Big_State = bigState;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            Engine::GameObject& holder = Engine::GameObject::Create("Stages");
+            stages = holder.AddComponent<ApplicationStageController>();
+            holder.AddComponent<ApplicationStageControllerSingleton>();
+            stages->TransitionState(std::move(running));
+            selector = Engine::GameObject::Create("Screen").AddComponent<TutorialUICharacterSelector>();
+            selector->OnInitialize.AddListener([this] { ++opened; });
+        });
+    }
+
+    void Report(S from, S to, float progress, int total) {
+        runtime.Run([&] {
+            auto state = std::make_shared<ApplicationStageTransitionState>();
+            state->From = from;
+            state->To = to;
+            state->Progress = progress;
+            state->Total = total;
+            stages->TransitionState(std::move(state));
+        });
+    }
+};
+
 // The choice is the first start's: it opens at once for big state 0 with no stage transition running, and stays
 // hidden from big state 1 on.
 TEST(HeroChoiceStartTest, TheChoiceOpensOnlyBeforeTheFirstBattleIsWon) {
     for (const auto& [state, opens] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, false}}) {
-        Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
-        int opened = 0;
-        TutorialUICharacterSelector* selector = runtime.Run([&, state = state] {
-            ResetUtility::Reset();
-            DataContainers::ProfileData data;
-            data.Tutorial_Big_State = state;
-            auto profile = std::make_shared<ProfileModel>();
-            profile->UpdateFrom(data);
-            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
-            auto* screen = Engine::GameObject::Create("Screen").AddComponent<TutorialUICharacterSelector>();
-            screen->OnInitialize.AddListener([&opened] { ++opened; });
-            return screen;
-        });
-        runtime.RunFrames(2, 0.1);
-        EXPECT_EQ(opened, opens ? 1 : 0) << "big state " << state;
-        EXPECT_EQ(runtime.Run([&] { return selector->gameObject().activeSelf(); }), opens) << "big state " << state;
+        OpeningFixture f(state);
+        f.runtime.RunFrames(2, 0.1);
+        EXPECT_EQ(f.opened, opens ? 1 : 0) << "big state " << state;
+        EXPECT_EQ(f.runtime.Run([&] { return f.selector->gameObject().activeSelf(); }), opens)
+            << "big state " << state;
+    }
+}
+
+// During a transition the choice opens 1.5 s after a transition to the local battle reports its full progress,
+// whether or not the transition has ended by then; other reports, and a report without steps, leave it closed.
+TEST(HeroChoiceStartTest, TheChoiceOpensAfterTheTransitionToTheBattleCompletes) {
+    struct Case {
+        S to;
+        float progress;
+        int total;
+        bool opens;
+    };
+    for (const auto& [to, progress, total, opens] :
+         {Case{S::LocalBattle, 4.0F, 4, true}, Case{S::LocalBattle, 3.997F, 4, true},
+          Case{S::LocalBattle, 3.99F, 4, false}, Case{S::LocalBattle, 4.01F, 4, false},
+          Case{S::LocalBattle, 3.0F, 4, false}, Case{S::MainMenu, 4.0F, 4, false},
+          Case{S::RemoteBattle, 4.0F, 4, false}, Case{S::LocalBattle, 1.0F, 1, true},
+          Case{S::LocalBattle, 0.0F, 0, false}}) {
+        const std::string label = std::to_string(static_cast<int>(to)) + " " + std::to_string(progress);
+        OpeningFixture f(0, std::make_shared<ApplicationStageTransitionState>(
+                                ApplicationStageTransitionState{S::Ready, S::LocalBattle, 0.5F, 4}));
+        f.runtime.RunFrames(2, 0.1);
+        EXPECT_EQ(f.opened, 0) << label;
+        f.Report(S::Ready, to, progress, total);
+        f.runtime.RunFrames(14, 0.1);
+        EXPECT_EQ(f.opened, 0) << label;
+        f.runtime.RunFrames(2, 0.1);
+        EXPECT_EQ(f.opened, opens ? 1 : 0) << label;
+        // The end of the transition opens a choice not yet scheduled, and a scheduled one not again.
+        f.runtime.Run([&] { f.stages->TransitionState(nullptr); });
+        f.runtime.RunFrames(20, 0.1);
+        EXPECT_EQ(f.opened, 1) << label;
     }
 }
 
