@@ -110,6 +110,9 @@
 #include "menu/services/GiftOperations.h"
 #include "menu/services/InboxService.h"
 #include "menu/services/SquadService.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "menu/friends/FriendsWindow.h"
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -1271,6 +1274,20 @@ TEST_F(StartupTest, ThePushSocketsStatusReachesTelemetryAndADroppedSocketReopens
     EXPECT_EQ(Count("GET", socket), attempts) << "no reopening once authority is lost";
     EXPECT_EQ(backend.OpenSocketCount(), 0u);
     EXPECT_EQ(client.State().Value(), WebSocketClientState::Closed);
+}
+
+// The friend unit's window and access replace the shell's stand-ins for every unit of the running menu.
+TEST_F(StartupTest, TheMenusContainerGivesTheFriendUnitsWindowAndAccessNotTheStandIns) {
+    Returning();
+    ToTheLoadedMenu();
+    auto* menu = Engine::Object::FindObjectOfType<Shell::MainMenuInstaller>();
+    ASSERT_NE(menu, nullptr);
+    Engine::DiContainer* container = menu->GetComponent<Engine::SceneContext>()->Container();
+    auto* window = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsWindowPresenter>(true);
+    auto* access = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsAccess>(true);
+    ASSERT_TRUE(window && access);
+    EXPECT_EQ(container->Resolve<Shell::IFriendsWindowPresenter>(), static_cast<Shell::IFriendsWindowPresenter*>(window));
+    EXPECT_EQ(container->Resolve<Shell::IFriendsAccess>(), static_cast<Shell::IFriendsAccess*>(access));
 }
 
 TEST_F(StartupTest, TheMenusSocialButtonsAreShutWhileThePushSocketIsDownAndOpenAgainWhenItReopens) {

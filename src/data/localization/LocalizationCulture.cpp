@@ -3,6 +3,7 @@
 #include "core/util/KLogger.h"
 #include "engine/text/Ascii.h"
 
+#include <unicode/coll.h>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -101,6 +102,40 @@ std::string ToLowerText(std::string_view text) {
     std::string out;
     unicode.toUTF8String(out);
     return out;
+}
+
+struct TextCollator::Collation {
+    std::unique_ptr<icu::Collator> Collator;
+};
+
+TextCollator::TextCollator(std::string_view culture) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(std::string(culture), status);
+    std::unique_ptr<icu::Collator> collator;
+    if (U_SUCCESS(status) && !locale.isBogus() && IsKnownLanguage(locale.getLanguage())) {
+        collator.reset(icu::Collator::createInstance(locale, status));
+    }
+    if (U_FAILURE(status) || !collator) {
+        KLogger::LogError("[Localization] - No text order for culture \"" + std::string(culture) + "\"");
+        return;
+    }
+    _collation = std::make_unique<Collation>(Collation{std::move(collator)});
+}
+
+TextCollator::~TextCollator() = default;
+
+int TextCollator::Compare(std::string_view a, std::string_view b) const {
+    if (_collation) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult order = _collation->Collator->compareUTF8(
+            icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+            icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        if (U_SUCCESS(status)) {
+            return static_cast<int>(order);
+        }
+    }
+    const int order = a.compare(b);
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 } // namespace VT

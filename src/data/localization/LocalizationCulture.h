@@ -4,6 +4,7 @@
 
 #include "core/util/DateTime.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,5 +24,21 @@ std::optional<std::string> FormatDate(std::string_view culture, const DateTime& 
 
 // Lower case by the Unicode rules (Cyrillic included).
 std::string ToLowerText(std::string_view text);
+
+// Texts in a culture's alphabetical order; by code points, logged, for a culture the platform does not know.
+class TextCollator {
+public:
+    explicit TextCollator(std::string_view culture);
+    ~TextCollator();
+    TextCollator(const TextCollator&) = delete;
+    TextCollator& operator=(const TextCollator&) = delete;
+
+    // Negative, zero or positive as a sorts before, with or after b.
+    int Compare(std::string_view a, std::string_view b) const;
+
+private:
+    struct Collation;
+    std::unique_ptr<Collation> _collation;
+};
 
 } // namespace VT

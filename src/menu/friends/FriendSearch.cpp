@@ -3,8 +3,8 @@
 #include "core/util/StringExtensions.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizationCulture.h"
 #include "engine/core/GameObject.h"
-#include "engine/text/Ascii.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "menu/shell/BaseTweenAnimations.h"
@@ -291,7 +291,7 @@ void FriendSearchWindowPresenter::SearchClicked() {
     }
     FriendSearchSession session;
     session.SearchById = !_nameCriteria.empty() && _nameCriteria.front() == '#';
-    session.Name = Engine::ToLowerAscii(session.SearchById ? _nameCriteria.substr(1) : _nameCriteria);
+    session.Name = ToLowerText(session.SearchById ? _nameCriteria.substr(1) : _nameCriteria);
     session.Rating = {_ratingCriteria, _model->GetMaxRating()};
     _currentSession = std::move(session);
     LoadPage();

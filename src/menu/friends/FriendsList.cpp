@@ -93,10 +93,12 @@ void FriendRefreshIntervalPresenter::Tick(float timeStep) {
 // ---- presenter ----
 
 void FriendOnlineListPresenter::Construct(IFriendOnlineListView& view, IFriendOnlineListModel& model,
-                                          IFriendOnlineCountView& onlineCountView) {
+                                          IFriendOnlineCountView& onlineCountView,
+                                          IRefreshIntervalPresenter& refresher) {
     _view = &view;
     _model = &model;
     _onlineCountView = &onlineCountView;
+    _refresher = &refresher;
     _model->OnFetchComplete() += {this, &FriendOnlineListPresenter::FetchComplete};
     _model->OnFriendRangeAdded() += {this, &FriendOnlineListPresenter::FriendsAdded};
     _model->OnFriendRangeRemoved() += {this, &FriendOnlineListPresenter::FriendsRemoved};
@@ -115,7 +117,9 @@ void FriendOnlineListPresenter::OnDestroy() {
     if (_view) {
         _view->OnItemReload() -= {this, &FriendOnlineListPresenter::ItemReload};
     }
-    _refresher->OnRefresh() -= {this, &FriendOnlineListPresenter::Fetch};
+    if (_refresher) {
+        _refresher->OnRefresh() -= {this, &FriendOnlineListPresenter::Fetch};
+    }
 }
 
 // The view's rows are made by its container, which it has once every part of the window is injected.
@@ -127,11 +131,15 @@ void FriendOnlineListPresenter::Awake() {
 
 void FriendOnlineListPresenter::Start() {
     Fetch();
-    _refresher->SetInterval(_refreshRate);
+    if (_refresher) {
+        _refresher->SetInterval(_refreshRate);
+    }
 }
 
 void FriendOnlineListPresenter::Update() {
-    _refresher->Tick(Engine::Time::deltaTime());
+    if (_refresher) {
+        _refresher->Tick(Engine::Time::deltaTime());
+    }
 }
 
 void FriendOnlineListPresenter::OnApplicationFocus(bool hasFocus) {

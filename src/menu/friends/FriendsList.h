@@ -142,7 +142,8 @@ class FriendOnlineListPresenter : public Engine::MonoBehaviour,
 public:
     float _refreshRate = 30.0F;
 
-    void Construct(IFriendOnlineListView& view, IFriendOnlineListModel& model, IFriendOnlineCountView& onlineCountView);
+    void Construct(IFriendOnlineListView& view, IFriendOnlineListModel& model, IFriendOnlineCountView& onlineCountView,
+                   IRefreshIntervalPresenter& refresher);
 
     void Fetch() override;
     const std::vector<FriendFetched::value_type>& AllFriends() const { return _allFriends; }
@@ -166,8 +167,8 @@ private:
     IFriendOnlineListView* _view = nullptr;
     IFriendOnlineListModel* _model = nullptr;
     IFriendOnlineCountView* _onlineCountView = nullptr;
-    // Each list has a timer of its own.
-    std::unique_ptr<IRefreshIntervalPresenter> _refresher = std::make_unique<FriendRefreshIntervalPresenter>();
+    // Each list is given a timer of its own.
+    IRefreshIntervalPresenter* _refresher = nullptr;
     FriendFetched _allFriends;
     FriendFetched _onlineFriends;
 };

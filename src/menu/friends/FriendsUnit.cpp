@@ -912,6 +912,8 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
     c.Bind<IFriendOnlineListModel>().To<FriendOnlineListModel>().FromComponentOnAsker();
     c.Bind<IFriendOnlineListView>().To<FriendOnlineScrollView>().FromComponentInChildren();
     c.Bind<IFriendOnlineCountView>().To<FriendOnlineCountView>().FromComponentOnAsker();
+    c.Bind<IRefreshIntervalPresenter>().FromMethod(
+        [this] { return _refreshers.emplace_back(std::make_shared<FriendRefreshIntervalPresenter>()).get(); });
     c.Bind<Shell::IFriendTipPresenter>().To<FriendTipPresenter>().AsSingle();
     // A row's parts find each other on the row.
     c.Bind<IFriendItemStatusView>().To<FriendItemStatusView>().FromComponentOnAsker();

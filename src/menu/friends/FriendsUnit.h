@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Engine {
 class GameObject;
@@ -56,6 +57,7 @@ class IActivityPoster;
 class IFriends;
 class IGlobalGiftService;
 class IInboxService;
+class IRefreshIntervalPresenter;
 
 class FriendsUnitInstaller : public Engine::MonoInstaller {
 public:
@@ -97,6 +99,8 @@ private:
 
     ShortProfileModel _nobody;
     std::shared_ptr<IFriendItemData> _noFriend;
+    // A new timer for each list that asks; kept here, as the lists go with the unit.
+    std::vector<std::shared_ptr<IRefreshIntervalPresenter>> _refreshers;
     Engine::Ref<Engine::MonoBehaviour> _friendSearchOwner;
     IFriendSearchWindowPresenter* _friendSearchWindow = nullptr;
     Engine::DiContainer* _unitContainer = nullptr;

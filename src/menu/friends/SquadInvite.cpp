@@ -1,10 +1,11 @@
 #include "menu/friends/SquadInvite.h"
 
 #include "core/util/StringExtensions.h"
+#include "data/localization/Localization.h"
+#include "data/localization/LocalizationCulture.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/text/Ascii.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -20,12 +21,6 @@
 namespace VT::MainMenu::Friend {
 
 namespace {
-
-// Nicknames in reading order: letter case second, so "anna" and "Anna" sit together before "Bob".
-int CompareNicknames(const std::string& a, const std::string& b) {
-    const int folded = Engine::ToLowerAscii(a).compare(Engine::ToLowerAscii(b));
-    return folded != 0 ? folded : a.compare(b);
-}
 
 bool SameUser(const FriendRecord& entry, const std::string& userId) {
     return entry && StringExtensions::strcmpic(entry->UserId(), userId);
@@ -213,11 +208,13 @@ void FriendInviteWindowModel::InviteAccepting(const std::string&) {
 }
 
 void FriendInviteWindowModel::SortFriendsByRating(FriendRecords& friends) const {
-    std::stable_sort(friends.begin(), friends.end(), [](const FriendRecord& a, const FriendRecord& b) {
+    // Nicknames in the application's alphabetical order, so "anna" and "Anna" sit together before "Bob".
+    const TextCollator order(Localization::GetCulture());
+    std::stable_sort(friends.begin(), friends.end(), [&order](const FriendRecord& a, const FriendRecord& b) {
         if (a->Profile()->RealRating != b->Profile()->RealRating) {
             return a->Profile()->RealRating > b->Profile()->RealRating;
         }
-        return CompareNicknames(a->Profile()->Nickname, b->Profile()->Nickname) < 0;
+        return order.Compare(a->Profile()->Nickname, b->Profile()->Nickname) < 0;
     });
 }
 
@@ -436,6 +433,7 @@ void FriendInviteButtonModel::Pick() {
     const std::int64_t own = _player->RealRating().Value();
     FriendRecord best;
     std::int64_t bestDistance = 0;
+    const TextCollator order(Localization::GetCulture());
     for (const FriendRecord& entry : _list.All()) {
         if (!IsOnlineStatus(entry->Status().Value())) {
             continue;
@@ -448,7 +446,7 @@ void FriendInviteButtonModel::Pick() {
         const std::int64_t distance = std::llabs(own - entry->Profile()->RealRating);
         if (!best || distance < bestDistance ||
             (distance == bestDistance &&
-             CompareNicknames(entry->Profile()->Nickname, best->Profile()->Nickname) > 0)) {
+             order.Compare(entry->Profile()->Nickname, best->Profile()->Nickname) > 0)) {
             best = entry;
             bestDistance = distance;
         }

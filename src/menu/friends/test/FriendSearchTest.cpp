@@ -168,7 +168,8 @@ TEST_F(FriendSearchTest, TheTypedTextPicksIdOrNameSearchLowerCasedAndLeavesThePl
         const char* text;
     };
     for (const Case& c : {Case{"#AbC1", true, "abc1"}, Case{"#", true, ""}, Case{"NiCk", false, "nick"},
-                          Case{"", false, ""}, Case{"a#B", false, "a#b"}}) {
+                          Case{"", false, ""}, Case{"a#B", false, "a#b"},
+                          Case{"АнНа", false, "анна"}, Case{"#ÉTÉ", true, "été"}}) {
         SCOPED_TRACE(c.typed);
         Type(c.typed);
         view->Search.Invoke();

@@ -1,5 +1,7 @@
 #include "menu/friends/FriendsWindow.h"
 #include "data/meta/FriendGiftBalanceData.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -283,6 +285,23 @@ TEST_F(FriendsWindowTest, TheListRefetchesEveryThirtySecondsOnFocusAndWhenTheSer
     EXPECT_EQ(friends.FriendsCalls.size(), before + 2);
     Engine::Application::NotifyFocus(true);
     EXPECT_EQ(friends.FriendsCalls.size(), before + 3) << "regaining focus fetches";
+}
+
+// Each list keeps a timer of its own: two lists sharing one would each restart the other's round.
+TEST_F(FriendsWindowTest, TheUnitGivesEachAskerANewRefreshTimer) {
+    Engine::DiContainer* container = unit->GetComponent<Engine::UnitContext>()->Container();
+    auto* first = container->Resolve<IRefreshIntervalPresenter>();
+    auto* second = container->Resolve<IRefreshIntervalPresenter>();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    int fired = 0;
+    first->OnRefresh() += [&fired] { ++fired; };
+    first->SetInterval(1.0F);
+    second->SetInterval(1.0F);
+    second->Tick(1.0F);
+    EXPECT_EQ(fired, 0) << "the second timer's round is not the first's";
+    first->Tick(1.0F);
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(FriendsWindowTest, ARowRebindsWithoutHandlersOnItsPreviousFriend) {

@@ -278,6 +278,27 @@ TEST_F(SquadInviteTest, TheWindowListsOnlineFriendsBestFirstPaddedToFiveRowsWith
     }
 }
 
+TEST_F(SquadInviteTest, FriendsOfEqualRatingGoInAlphabeticalOrderOfNicknameInAnyScript) {
+    const std::vector<std::string> nicknames = {"Вера", "bob", "борис",
+                                                "Ann", "Анна"};
+    friends.Friends.clear();
+    IPlayerService::StatusMap statuses;
+    for (std::size_t i = 0; i < nicknames.size(); ++i) {
+        const std::string id = "f" + std::to_string(i);
+        friends.Friends.push_back(Rated(id, 500, nicknames[i]));
+        statuses[id] = PS::Online;
+    }
+    Start();
+    Statuses(statuses);
+    windowPresenter->Show();
+    std::vector<std::string> order;
+    for (const auto& entry : windowModel->GetOnlineFriends()) {
+        order.push_back(entry->Profile()->Nickname);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"Ann", "bob", "Анна", "борис",
+                                               "Вера"}));
+}
+
 TEST_F(SquadInviteTest, StatusChangesMoveFriendsInAndOutWhileTheWindowIsShown) {
     friends.Friends = {Rated("a", 10), Rated("b", 20)};
     Sdk::UserData identity{"fb-b", "Bee"};
@@ -379,6 +400,9 @@ TEST_F(SquadInviteTest, TheSuggestionIsTheOnlineNonMemberClosestInRatingTiesToTh
     const Tie ties[] = {
         {{Rated("a", 1100, "Anna"), Rated("b", 1300, "Bert")}, "b"},
         {{Rated("b", 1300, "Bert"), Rated("a", 1100, "Anna")}, "b"},
+        // Alphabetical, not by code points: a capital Cyrillic letter sorts by its letter, not before every small one.
+        {{Rated("a", 1100, "борис"), Rated("b", 1300, "Вера")}, "b"},
+        {{Rated("a", 1100, "anna"), Rated("b", 1300, "Bert")}, "b"},
         {{Rated("b", 1300, "Bert"), Rated("b2", 1100, "Bert")}, "b"},
     };
     for (const Tie& tie : ties) {
