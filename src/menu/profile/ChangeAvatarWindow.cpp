@@ -245,8 +245,6 @@ bool ChangeAvatarWindow::IsOpen() const {
     return window && window->activeSelf();
 }
 
-namespace {
-
 AvatarItem* BuildAvatarItem(Engine::GameObject& content) {
     Engine::GameObject& card = Engine::CreateUIChild(content, "AvatarItem");
     auto* item = card.AddComponent<AvatarItem>();
@@ -262,8 +260,6 @@ AvatarItem* BuildAvatarItem(Engine::GameObject& content) {
     item->_newLabel = &label;
     return item;
 }
-
-} // namespace
 
 ChangeAvatarWindow& AddChangeAvatarWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ChangeAvatarWindow");

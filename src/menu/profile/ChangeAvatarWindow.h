@@ -103,6 +103,9 @@ private:
     Shell::IWindowAnimator* _animator = nullptr;
 };
 
+// One card of an avatar grid, made under the grid's content.
+AvatarItem* BuildAvatarItem(Engine::GameObject& content);
+
 // The window, hidden until opened, under the menu's canvas.
 ChangeAvatarWindow& AddChangeAvatarWindow(Engine::GameObject& menuCanvas);
 

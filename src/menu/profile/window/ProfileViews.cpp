@@ -1,5 +1,6 @@
 #include "menu/profile/window/ProfileViews.h"
 
+#include "backend/client/ServiceManager.h"
 #include "core/util/CollectionExtensions.h"
 #include "core/util/DateTime.h"
 #include "core/util/StringExtensions.h"
@@ -13,6 +14,8 @@
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
+#include "engine/core/GameObject.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -21,11 +24,15 @@
 #include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/services/ClanService.h"
 #include "menu/services/MatchRecords.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/squads/clans/ClanInformationWindow.h"
 #include "profile/model/CardModels.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
+#include "profile/service/ProfileService.h"
 
 #include <algorithm>
 #include <optional>
@@ -124,6 +131,21 @@ void Rating::SetProfile(const ShortProfileModel& profile) {
     Write(_teamRatingText, rating);
     Write(_ffaRatingText, rating);
     Write(_maxLeagueText, LeagueName(profile.LeagueNumberMax, profile.LeagueStageIdMax));
+}
+
+void Rating::OnEnable() {
+    _profileObservation.OnChanged() += {this, &Rating::ProfileObserved};
+    ProfileObserved(nullptr, _profileObservation.Value());
+}
+
+void Rating::OnDisable() {
+    _profileObservation.OnChanged() -= {this, &Rating::ProfileObserved};
+}
+
+void Rating::ProfileObserved(std::shared_ptr<ShortProfileModel>, std::shared_ptr<ShortProfileModel> newValue) {
+    if (newValue) {
+        SetProfile(*newValue);
+    }
 }
 
 void Rating::SetRank(std::int32_t rank) {
@@ -249,6 +271,96 @@ void ProfileBattleDeck::OnCardClicked(::ProfileCardView* /*view*/,
         window->OnProfileCardClicked(card);
     }
     _onDeckCardClicked.Invoke();
+}
+
+void ProfileClanView::SetProfile(const ProfileModel& /*profile*/) {
+    StopAllCoroutines();
+    StartCoroutine(ShowClan());
+}
+
+void ProfileClanView::Loading(bool value) {
+    ShowContent(_contentCanvasGroup, !value);
+    if (!value) {
+        if (Engine::GameObject* button = __viewGuildButton.Get()) {
+            button->SetActive(true);
+        }
+    }
+    if (Shell::LoadingAnimation* loading = _loading.Get()) {
+        loading->Play(value);
+    }
+}
+
+Engine::Task<> ProfileClanView::ShowClan() {
+    Loading(true);
+    Engine::WaitUntil ready([] { return Clan::IsReady; });
+    co_await ready;
+    const Clan* clan = Clan::Instance();
+    if (!clan || !clan->IsUserInClan()) {
+        Loading(false);
+        ShowEmpty();
+        co_return;
+    }
+    _clan = clan->CurrentClan();
+    if (!_clan) {
+        Loading(false);
+        co_return;
+    }
+    const Models::ClanInfoModel& info = _clan->Info;
+    // A player-chosen name: shown as typed, never read as markup.
+    Write(_clanNameText, Engine::TextMarkup::Escape(info.Name));
+    Write(_clanMembersCountText,
+          Formatted(_clanMembersCountTextFormat, Number(static_cast<std::int64_t>(info.Members.size())),
+                    Number(Models::ClanInfoModel::MAX_MEMBERS_COUNT)));
+    const auto banners = RecordsRegistryData::GuildBannerList();
+    if (Engine::Image* banner = _clanIconImage.Get(); banner && banners) {
+        banner->setSprite(banners->GetBanner(info.Emblem.Id));
+    }
+    Write(_clanLeaderNameText, {});
+    ProfileService* profiles =
+        ServiceManager::Instance() ? ServiceManager::GetService<ProfileService>().Get() : nullptr;
+    if (!profiles) {
+        Loading(false);
+        co_return;
+    }
+    const auto asked = profiles->GetShortProfiles(
+        {info.Owner},
+        [self = Engine::Ref<ProfileClanView>(this)](bool success, const IProfileService::ShortProfileList& found) {
+            ProfileClanView* live = self.Get();
+            if (!live) {
+                return;
+            }
+            if (success && found && !found->empty() && found->front()) {
+                Write(live->_clanLeaderNameText, Engine::TextMarkup::Escape(found->front()->Nickname));
+            }
+            live->Loading(false);
+        });
+    co_await *asked;
+}
+
+void ProfileClanView::ShowEmpty() {
+    if (Shell::LoadingAnimation* loading = _loading.Get()) {
+        loading->Play(false);
+    }
+    ShowContent(_contentCanvasGroup, true);
+    Write(_clanNameText, Localization::GetText("UI_PROFILE_PROFILE_TXT_NOGUILD"));
+    Write(_clanLeaderNameText, {});
+    Write(_clanMembersCountText, {});
+    if (Engine::GameObject* button = __viewGuildButton.Get()) {
+        button->SetActive(false);
+    }
+    const auto banners = RecordsRegistryData::GuildBannerList();
+    if (Engine::Image* banner = _clanIconImage.Get(); banner && banners) {
+        banner->setSprite(banners->NoGuildSprite);
+    }
+}
+
+void ProfileClanView::OnViewGuildPressed() {
+    if (!_clan) {
+        return;
+    }
+    if (MainMenu::Clans::ClanInformationWindow* window = MainMenu::Clans::ClanInformationWindow::Instance()) {
+        window->Open(_clan->Info);
+    }
 }
 
 } // namespace VT::MainMenuClasses::View::ProfileWindowClasses

@@ -2,11 +2,15 @@
 
 // The profile window's views: the header (avatar, nickname, id, level), the league and rating, the statistics
 // lines and the active deck. Each is filled with the profile on show; its content group hides it while the
-// window loads.
+// window loads. Also the clan card of the player's own clan, which no screen shows.
 
+#include "core/observables/ReadOnlyObservable.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
+#include "menu/shell/widgets/RatingOverride.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +19,7 @@
 
 namespace Engine {
 class CanvasGroup;
+class GameObject;
 class Image;
 class Text;
 } // namespace Engine
@@ -33,6 +38,14 @@ class ProfileCardView;
 
 namespace VT::MainMenu {
 class UILeagueIcon;
+}
+
+namespace VT::Models {
+class ClanModel;
+}
+
+namespace VT::Shell {
+class LoadingAnimation;
 }
 
 namespace VT::MainMenuClasses::View::ProfileWindowClasses {
@@ -61,7 +74,7 @@ public:
     void SetNickname(const std::string& nickname);
 };
 
-class Rating : public Engine::MonoBehaviour {
+class Rating : public Engine::MonoBehaviour, public Shell::IRatingOverride {
 public:
     Engine::Ref<MainMenu::UILeagueIcon> _leagueIcon;
     Engine::Ref<Engine::Text> _currentLeagueText;
@@ -77,7 +90,22 @@ public:
     // The league's localized name, with the stage in Roman numerals unless the league has exactly one stage;
     // empty for a league the data lacks.
     static std::string LeagueName(std::int32_t leagueNumber, std::int32_t stage);
+
+    // Shown while the panel is enabled, and again each time it is enabled.
+    void OverrideProfile(std::shared_ptr<ShortProfileModel> profile) override { _profileObservation.Value(profile); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ProfileObserved(std::shared_ptr<ShortProfileModel> oldValue, std::shared_ptr<ShortProfileModel> newValue);
+
+    ObservedObject<std::shared_ptr<ShortProfileModel>> _profileObservation{nullptr};
 };
+
+// A rating panel on the object: the league emblem, the league's name, the ratings and the highest league.
+Rating& AddRating(Engine::GameObject& object);
 
 class ProfileRatingView : public Engine::MonoBehaviour {
 public:
@@ -123,6 +151,29 @@ public:
     void Show(bool value) { ShowContent(_contentCanvasGroup, value); }
     void SetData(const ProfileModel& profile);
     void OnCardClicked(::ProfileCardView* view, const std::shared_ptr<DataContainers::CardServerData>& card);
+};
+
+// A clan card: the player's own clan (name, banner, member count, leader) with a button to the clan's
+// information; the profile it is given selects nothing.
+class ProfileClanView : public Engine::MonoBehaviour {
+public:
+    std::shared_ptr<Models::ClanModel> _clan;
+    Engine::Ref<Engine::Image> _clanIconImage;
+    Engine::Ref<Engine::Text> _clanNameText;
+    Engine::Ref<Engine::Text> _clanLeaderNameText;
+    Engine::Ref<Engine::Text> _clanMembersCountText;
+    std::string _clanMembersCountTextFormat = "{0}/{1}";
+    Engine::Ref<Engine::GameObject> __viewGuildButton;
+    Engine::Ref<Shell::LoadingAnimation> _loading;
+    Engine::Ref<Engine::CanvasGroup> _contentCanvasGroup;
+
+    void SetProfile(const ProfileModel& profile);
+    void Loading(bool value);
+    void ShowEmpty();
+    void OnViewGuildPressed();
+
+private:
+    Engine::Task<> ShowClan();
 };
 
 } // namespace VT::MainMenuClasses::View::ProfileWindowClasses

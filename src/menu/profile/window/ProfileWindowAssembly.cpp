@@ -88,13 +88,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     auto* ratingView = content.AddComponent<ProfileRatingView>();
     ratingView->_contentCanvasGroup = AddContent(content, "Rating");
     Engine::GameObject& ratingObject = ratingView->_contentCanvasGroup->gameObject();
-    auto* rating = ratingObject.AddComponent<Rating>();
-    rating->_leagueIcon = MainMenu::AddLeagueIcon(Engine::CreateUIChild(ratingObject, "LeagueIcon"));
-    rating->_currentLeagueText = &AddLabel(ratingObject, "League");
-    rating->_teamRatingText = &AddLabel(ratingObject, "TeamRating");
-    rating->_ffaRatingText = &AddLabel(ratingObject, "FfaRating");
-    rating->_maxLeagueText = &AddLabel(ratingObject, "MaxLeague");
-    ratingView->_profileRating = rating;
+    ratingView->_profileRating = &AddRating(ratingObject);
     profileWindow->_profileRatingView = ratingView;
 
     auto* statistics = content.AddComponent<ProfileStatistics>();
@@ -120,6 +114,20 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     deck->_titleText = &AddLabel(deckObject, "Title");
     deck->_profileWindow = profileWindow;
     profileWindow->_profileBattleDeck = deck;
+
+    // The own clan's card, which no screen shows: built whole and left asleep.
+    Engine::GameObject& clanObject = Engine::CreateUIChild(content, "Clan");
+    clanObject.SetActive(false);
+    auto* clan = clanObject.AddComponent<ProfileClanView>();
+    clan->_contentCanvasGroup = AddContent(clanObject, "Content");
+    Engine::GameObject& clanContent = clan->_contentCanvasGroup->gameObject();
+    clan->_clanIconImage = Engine::CreateUIChild(clanContent, "Banner").AddComponent<Engine::Image>();
+    clan->_clanNameText = &AddLabel(clanContent, "Name");
+    clan->_clanLeaderNameText = &AddLabel(clanContent, "Leader");
+    clan->_clanMembersCountText = &AddLabel(clanContent, "Members");
+    clan->__viewGuildButton =
+        &AddButton(clanContent, "ViewGuildButton", clan, &ProfileClanView::OnViewGuildPressed).gameObject();
+    clan->_loading = Engine::CreateUIChild(clanObject, "Loading").AddComponent<Shell::LoadingAnimation>();
 
     profileWindow->_changeAvatarBtn =
         &AddButton(content, "AvatarButton", profileWindow, &ProfileWindow::OpenAvatarWindow);
@@ -150,6 +158,16 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
 }
 
 } // namespace
+
+Rating& AddRating(Engine::GameObject& object) {
+    auto* rating = object.AddComponent<Rating>();
+    rating->_leagueIcon = MainMenu::AddLeagueIcon(Engine::CreateUIChild(object, "LeagueIcon"));
+    rating->_currentLeagueText = &AddLabel(object, "League");
+    rating->_teamRatingText = &AddLabel(object, "TeamRating");
+    rating->_ffaRatingText = &AddLabel(object, "FfaRating");
+    rating->_maxLeagueText = &AddLabel(object, "MaxLeague");
+    return *rating;
+}
 
 ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
     auto* top = menuCanvas.GetComponentInChildren<MainMenu::TopSystemAccess>(true);

@@ -19,6 +19,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/PlayerBadges.h"
 #include "menu/shell/SmallViewBehaviours.h"
 #include "menu/shell/WindowAnalytics.h"
 #include "menu/shell/WindowRegisterUnit.h"
@@ -64,6 +65,21 @@ void AddBadge(Engine::GameObject& button, MenuNotificationKey key) {
     glow->_targetAlpha = 1.0F;
     glow->_duration = 0.6F;
     badge.AddComponent<MenuNotificationGlow>();
+}
+
+// The player's own avatar on the profile button and the nickname under it; neither takes the button's taps.
+void AddPlayerBadges(Engine::GameObject& button) {
+    Engine::GameObject& avatar = Engine::CreateUIChild(button, "Avatar");
+    Engine::RectOf(avatar).setSizeDelta({110.0F, 110.0F});
+    auto* picture = avatar.AddComponent<Engine::Image>();
+    picture->setRaycastTarget(false);
+    avatar.AddComponent<View::AvatarIcon>()->_avatarImage = picture;
+    Engine::GameObject& nickname = Engine::CreateUIChild(button, "Nickname");
+    Engine::RectOf(nickname).setAnchoredPosition({0.0F, -85.0F});
+    Engine::RectOf(nickname).setSizeDelta({240.0F, 40.0F});
+    auto* text = nickname.AddComponent<Engine::Text>();
+    text->setRaycastTarget(false);
+    nickname.AddComponent<View::NicknameIcon>()->_nicknameText = text;
 }
 
 // A hub button at a place of its own, pressing the view's method when tapped.
@@ -209,6 +225,9 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
         if (std::string(name) == "CollectionButton") {
             // The cards that can be upgraded and those not looked at yet.
             AddBadge(button, MenuNotificationKey::COLLECTION);
+        }
+        if (std::string(name) == "ProfileButton") {
+            AddPlayerBadges(button);
         }
         if (std::string(name) == "StoreButton") {
             AddBadge(button, MenuNotificationKey::SHOP);

@@ -4,9 +4,15 @@
 #include "core/scene/ExtendedButton.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "data/localization/Localization.h"
+#include "menu/profile/window/ProfileViews.h"
+#include "menu/profile/window/ProfileWindow.h"
 #include "menu/services/ClanService.h"
+#include "profile/model/Profile.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/squads/chat/ChatView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
@@ -101,6 +107,21 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
         WaitOutWire([&] { return !answer; }, std::chrono::steady_clock::now() + std::chrono::seconds(30));
         return answer.value_or(Engine::HttpResponse{});
     }
+    // Player two founds a clan by that name, which the player joins through the client's clan service.
+    void JoinFoundedClan(const std::string& name, std::string& clan) {
+        const Engine::HttpResponse founded =
+            Send(Giver, "POST", "/clan/v2",
+                 nlohmann::json{{"name", name}, {"country", "albania"}, {"owner", "player-2"}}.dump());
+        ASSERT_EQ(founded.StatusCode, 200);
+        clan = nlohmann::json::parse(founded.Body).value("_id", "");
+        Transport::ClanService* service = MainMenu::Clans::LiveClans();
+        ASSERT_NE(service, nullptr);
+        service->JoinClan(clan, nullptr);
+        ASSERT_TRUE(Until([&] {
+            const Clan* own = Clan::Instance();
+            return own && own->CurrentClan() && own->CurrentClan()->Info.GUID == clan;
+        })) << "the player did not join";
+    }
     int PostAsGiver(const std::string& type) {
         return Send(Giver, "POST", "/chat/v1/inbox/message/",
                     R"({".ClientMessage$InboxMessage": {"recipients": ["player-1"], "text": "", "attachment": )"
@@ -180,17 +201,8 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
                R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
     Launch();
     ASSERT_TRUE(BindSocket()) << "no push socket";
-    const Engine::HttpResponse founded =
-        Send(Giver, "POST", "/clan/v2", R"({"name": "Frost", "country": "albania", "owner": "player-2"})");
-    ASSERT_EQ(founded.StatusCode, 200);
-    const std::string clan = nlohmann::json::parse(founded.Body).value("_id", "");
-    Transport::ClanService* service = MainMenu::Clans::LiveClans();
-    ASSERT_NE(service, nullptr);
-    service->JoinClan(clan, nullptr);
-    ASSERT_TRUE(Until([&] {
-        const Clan* own = Clan::Instance();
-        return own && own->CurrentClan() && own->CurrentClan()->Info.GUID == clan;
-    })) << "the player did not join";
+    std::string clan;
+    ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
 
     // From the hub's guild button to the own clan's tab, whose chat shows the clan's card requests.
     auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
@@ -249,6 +261,49 @@ TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {
     EXPECT_EQ(PostAsGiver("Help"), 403);
     EXPECT_TRUE(inbox->Messages().empty());
     EXPECT_EQ(SavedCopies(), 1);
+}
+
+// The profile window's clan card, which no screen shows, woken in the open window: no clan, then the own clan with
+// its leader looked up, and a failed lookup that leaves the leader out.
+TEST_F(CardHelpStartupTest, TheProfileClanCardShowsNoClanOrTheOwnClanWithItsLeader) {
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileClanView;
+    Launch();
+    ASSERT_TRUE(BindSocket()) << "no push socket";
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
+    ProfileWindowManager::Instance()->Open(Me);
+    ASSERT_TRUE(Until([] { return !ProfileWindowManager::Instance()->_profileWindows.at(0)->Loading(); }));
+    auto* card = ProfileWindowManager::Instance()->_profileWindows.at(0)->GetComponentInChildren<ProfileClanView>(true);
+    ASSERT_NE(card, nullptr);
+    card->gameObject().SetActive(true);
+    const ProfileModel& profile = *Profile::Instance()->CurrentProfile();
+    const auto shown = [card] { return card->_contentCanvasGroup->alpha() == 1.0F; };
+    card->SetProfile(profile);
+    ASSERT_TRUE(Until(shown));
+    EXPECT_EQ(card->_clanNameText->text(), Localization::GetText("UI_PROFILE_PROFILE_TXT_NOGUILD"));
+    EXPECT_EQ(card->_clanMembersCountText->text(), "");
+    EXPECT_FALSE(card->__viewGuildButton->activeSelf());
+
+    std::string clan;
+    ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("<i>Frost</i>", clan));
+    card->SetProfile(profile);
+    EXPECT_FALSE(shown()) << "hidden while it loads";
+    ASSERT_TRUE(Until(shown));
+    EXPECT_EQ(card->_clanNameText->text(), Engine::TextMarkup::Escape("<i>Frost</i>")) << "a clan's name is no markup";
+    EXPECT_EQ(card->_clanLeaderNameText->text(), "Two");
+    EXPECT_EQ(card->_clanMembersCountText->text(), "2/50");
+    EXPECT_TRUE(card->__viewGuildButton->activeSelf());
+    card->OnViewGuildPressed();
+    auto* information = MainMenu::Clans::ClanInformationWindow::Instance();
+    ASSERT_NE(information, nullptr);
+    EXPECT_TRUE(Until([information] { return information->MemberItems().size() == 2; }))
+        << "the clan's window shows its members";
+    information->HideWindow();
+
+    backend.InjectFault("GET", "/profile/v1", BackendFault{0, 500, {}, false, 0});
+    card->SetProfile(profile);
+    ASSERT_TRUE(Until(shown));
+    EXPECT_EQ(card->_clanLeaderNameText->text(), "") << "a failed lookup names no leader";
+    EXPECT_EQ(card->_clanMembersCountText->text(), "2/50");
 }
 
 } // namespace

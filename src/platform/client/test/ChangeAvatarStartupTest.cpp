@@ -1,11 +1,18 @@
 #include "app/AnalyticsHub.h"
+#include "data/records/RecordsRegistryData.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
 #include "menu/profile/ChangeAvatarWindow.h"
+#include "menu/profile/window/PlayerInitWindow.h"
+#include "menu/shell/PlayerBadges.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -122,6 +129,66 @@ TEST_F(ChangeAvatarStartupTest, AWonAvatarComesFirstAsNewAndConfirmingSavesIt) {
     EXPECT_FALSE(Window().IsOpen());
     ASSERT_TRUE(Until([this] { return SavedAvatar() == 4; }, 20));
     EXPECT_EQ(events.Lines, std::vector<std::string>{"avatar_b -> avatar_e"});
+}
+
+// The hub's profile button carries the player's avatar and nickname, and a confirmed avatar reaches it.
+TEST_F(ChangeAvatarStartupTest, TheHubsProfileButtonShowsThePlayersAvatarAndFollowsAConfirmedOne) {
+    Start();
+    const auto* avatar = Engine::Object::FindObjectOfType<View::AvatarIcon>(true);
+    const auto* nickname = Engine::Object::FindObjectOfType<View::NicknameIcon>(true);
+    ASSERT_TRUE(avatar && nickname);
+    const auto avatars = RecordsRegistryData::AvatarList();
+    ASSERT_TRUE(avatars);
+    ASSERT_NE(avatars->GetAvatar(1), avatars->GetAvatar(4));
+    EXPECT_EQ(avatar->_avatarImage->sprite(), avatars->GetAvatar(1));
+    EXPECT_EQ(nickname->_nicknameText->text(), "Back");
+
+    Window().OpenWindow("avatar_e");
+    Card(4)->Button()->onClick().Invoke();
+    Engine::GameObject::Find("ChangeAvatarWindow/Window/ConfirmButton")
+        ->GetComponent<Engine::Button>()
+        ->onClick()
+        .Invoke();
+    EXPECT_TRUE(Until([&] { return avatar->_avatarImage->sprite() == avatars->GetAvatar(4); }, 20));
+}
+
+// The new player's window: a name the rules refuse saves nothing; a valid one is saved for free, and then the
+// avatar picked in its grid.
+TEST_F(ChangeAvatarStartupTest, ThePlayerInitWindowSavesAValidNameForFreeAndThenThePickedAvatar) {
+    using MainMenuClasses::View::TutorialClasses::PlayerInitWindow;
+    Start();
+    auto* init = Engine::Object::FindObjectOfType<PlayerInitWindow>(true);
+    ASSERT_NE(init, nullptr);
+    auto& avatars = *init->_avatarSelectingController;
+    ASSERT_TRUE(Until([&] { return !avatars.Items().empty(); })) << "the grid was not built";
+    Engine::InputField& input = *init->_inputField;
+    const auto type = [&](const std::string& name) {
+        init->OpenWindow();
+        EXPECT_EQ(input.text(), "") << "opening clears the field";
+        init->SelectInputField();
+        input.ProcessTyping(name);
+    };
+    const auto saved = [this](const char* field) {
+        const nlohmann::json document = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return document.is_object() ? document.value(field, nlohmann::json()) : nlohmann::json();
+    };
+    type("ab");
+    init->Confirm();
+    Play(1);
+    EXPECT_EQ(saved("Nickname"), "Back") << "a name too short saves nothing";
+    EXPECT_EQ(SavedAvatar(), 1);
+
+    for (const auto& item : avatars.Items()) {
+        if (item && item->Id == 2) {
+            item->Button()->onClick().Invoke();
+        }
+    }
+    type("Brightwing");
+    EXPECT_EQ(input.text(), "Brightwing");
+    init->Confirm();
+    EXPECT_TRUE(Until([&] { return saved("Nickname") == "Brightwing" && SavedAvatar() == 2; }, 20))
+        << profiles->Document();
+    EXPECT_EQ(saved("NameIsChanged"), false) << "a free change does not use up the free first one";
 }
 
 TEST_F(ChangeAvatarStartupTest, TheTrophyRoadsAvatarRewardOpensTheWindowAndHearsItClose) {

@@ -20,6 +20,7 @@
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
@@ -98,14 +99,7 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         Engine::PointerDriver(*runtime, FrameTime).TapOn(object);
         Play(0.5);
     }
-    static MainMenu::Lootbox::LootboxView* ChestSlot() {
-        for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
-            if (!slot->GUID().empty()) {
-                return slot->gameObject().GetComponent<MainMenu::Lootbox::LootboxView>();
-            }
-        }
-        return nullptr;
-    }
+    static MainMenu::Lootbox::LootboxView* ChestSlot() { return Platform::TutorialPlayer::ChestSlot(); }
     // The first deck's cards, one of each.
     static std::string Owned() {
         std::string owned;
@@ -292,20 +286,7 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     // the player taps the play button once it is the first thing under the finger.
     Engine::GameObject& play = *Engine::GameObject::Find("PlayButton");
     std::string top;
-    const auto playOnTop = [&] {
-        std::vector<Engine::RaycastResult> hits;
-        Engine::PointerEventData at;
-        at.position = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, play.transform().position());
-        Engine::EventSystem::current()->RaycastAll(at, hits);
-        const Engine::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.Get();
-        top = hit ? hit->name() : "nothing";
-        for (const Engine::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
-            if (node == &play.transform()) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto playOnTop = [&] { return Platform::TutorialPlayer::FirstUnderFinger(play, top); };
     ASSERT_TRUE(Until(playOnTop, 30)) << "under the finger: " << top;
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();

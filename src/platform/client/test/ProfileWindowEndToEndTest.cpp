@@ -21,6 +21,7 @@
 #include "menu/cards/collection/DeckCopying.h"
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/shell/PlayerBadges.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/match/MatchHistoryWindow.h"
@@ -34,7 +35,9 @@
 #include "profile/model/ProfileModel.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
+#include "core/util/DateTime.h"
 #include "data/localization/Localization.h"
+#include "data/localization/TimeHelper.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +279,9 @@ TEST_F(ProfileWindowEndToEndTest, ARenameFromTheOwnProfileShowsAtOnce) {
     input.ProcessTyping("Brightwing");
     rename._button->onClick().Invoke();
     EXPECT_TRUE(Until([] { return Text(Window(0)._profileInfoView->_nicknameText) == "Brightwing"; }, 20));
+    const auto* badge = Engine::Object::FindObjectOfType<View::NicknameIcon>(true);
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(Text(badge->_nicknameText), "Brightwing") << "the hub's profile button follows the nickname";
 }
 
 TEST_F(ProfileWindowEndToEndTest, TheQuestsAvatarTipOpensTheOwnProfileWithItsAvatarChange) {
@@ -304,6 +310,110 @@ TEST_F(ProfileWindowEndToEndTest, AnOverlongDeckWithAnUnknownCardAndFailedStatis
     EXPECT_EQ(window.ShownProfile()->UserId, "player-2");
     EXPECT_EQ(Text(window._profileStatistics->_favouriteSpellNameText), "-");
     EXPECT_EQ(window._profileBattleDeck->_contentCanvasGroup->alpha(), 1.0F);
+}
+
+// The play time counts from the profile singleton's creation time for the own profile object and from the
+// shown profile's own creation time for anyone else's.
+TEST_F(ProfileWindowEndToEndTest, ThePlayTimeCountsFromTheOwnSessionsCreationOrTheShownProfiles) {
+    Profile& own = *Profile::Instance();
+    own.CreatedAt = DateTime::UtcNow() - TimeSpan::FromDays(3);
+    own.CurrentProfile()->CreatedAt = DateTime::UtcNow() - TimeSpan::FromDays(40);
+    const auto playTime = [](const DateTime& since) {
+        return TimeHelper::FormatPlaytimeDuration(DateTime::UtcNow() - since);
+    };
+    ASSERT_NE(playTime(own.CreatedAt), playTime(own.CurrentProfile()->CreatedAt));
+
+    Manager().Open(Me);
+    ASSERT_TRUE(Loaded(0));
+    EXPECT_EQ(Text(Window(0)._profileStatistics->_totalPlaytimeText), playTime(own.CreatedAt));
+    Window(0).HideWindow();
+
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    const auto shown = Window(0).ShownProfile();
+    ASSERT_TRUE(shown);
+    ASSERT_NE(playTime(shown->CreatedAt), playTime(own.CreatedAt));
+    EXPECT_EQ(Text(Window(0)._profileStatistics->_totalPlaytimeText), playTime(shown->CreatedAt));
+}
+
+// A deck slot whose card the game does not know keeps what the slot showed before.
+TEST_F(ProfileWindowEndToEndTest, ASlotWithAnUnknownCardKeepsItsPreviousCard) {
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    Window(0).HideWindow();
+    SetOtherDeck(Deck({"c1", "zz", "c3", "c4", "c5", "c6"}));
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    const auto& cards = Window(0)._profileBattleDeck->cards;
+    ASSERT_TRUE(cards.at(1)->ShownCard());
+    EXPECT_EQ(cards.at(1)->ShownCard()->Id, "c2");
+    ASSERT_TRUE(cards.at(2)->ShownCard());
+    EXPECT_EQ(cards.at(2)->ShownCard()->Id, "c3");
+}
+
+// The deck's title names the active set only for an index inside the set list; a set's name is never markup.
+TEST_F(ProfileWindowEndToEndTest, TheDeckTitleNamesTheActiveSetOnlyForAnIndexInsideTheList) {
+    const std::string deck = Deck({"c1", "c2", "c3", "c4", "c5", "c6"});
+    const auto sets = [&](const std::vector<std::string>& names) {
+        std::string list;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            list += std::string(i ? ", " : "") + R"({"GUID": "deck)" + std::to_string(i) + R"(", "Name": ")" +
+                    names[i] + R"(", "Locked": false, "Cards": )" + deck + "}";
+        }
+        return "[" + list + "]";
+    };
+    struct Case {
+        std::int32_t Index;
+        std::vector<std::string> Names;
+        std::string Shown;
+    };
+    const std::vector<Case> cases = {
+        {-1, {"First"}, "-"},
+        {0, {"<b>First</b>"}, Engine::TextMarkup::Escape("<b>First</b>")},
+        {1, {"First", "Second"}, "Second"},
+        {1, {"First"}, "-"},
+        {2, {"First"}, "-"},
+        {0, {}, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Index) + " of " + std::to_string(c.Names.size()));
+        two->SetDocument(R"({"UserId": "player-2", "Nickname": "Two", "Tutorial_Big_State": 3, "ActiveSetIndex": )" +
+                             std::to_string(c.Index) + R"(, "ActiveCardsIds": )" + deck + R"(, "ActiveCardsSet": )" +
+                             sets(c.Names) + "}",
+                         1);
+        Manager().Open("player-2");
+        ASSERT_TRUE(Loaded(0));
+        const std::string title = Text(Window(0)._profileBattleDeck->_titleText);
+        const std::string open = "<color=#fceca1>";
+        const std::size_t from = title.find(open);
+        const std::size_t to = title.rfind("</color>");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << title;
+        EXPECT_EQ(title.substr(from + open.size(), to - from - open.size()), c.Shown);
+        Window(0).HideWindow();
+    }
+}
+
+// Cards c9, c10 and c11, which the viewer lacks, unlock in leagues 1, 2 and 3.
+struct ProfileDeckLeagueTest : ProfileWindowEndToEndTest {
+    void WriteMoreData() override {
+        for (int league = 1; league <= 3; ++league) {
+            const std::string id = "c" + std::to_string(league + 8);
+            WriteAsset("DataContainers/Server/Cards/" + id, "WeaponCardServerData",
+                       R"("Id": ")" + id + R"(", "Rarity": 0, "ManaCost": 1, "UnlockedInLeague": )" +
+                           std::to_string(league));
+        }
+    }
+};
+
+TEST_F(ProfileDeckLeagueTest, AnUnownedCardIsLockedOnlyAboveTheViewersHighestLeague) {
+    Profile::Instance()->CurrentProfile()->MaxAchievedLeagueId = 2;
+    SetOtherDeck(Deck({"c9", "c10", "c11", "c1", "c2", "c3"}));
+    Manager().Open("player-2");
+    ASSERT_TRUE(Loaded(0));
+    const auto& cards = Window(0)._profileBattleDeck->cards;
+    EXPECT_FALSE(cards.at(0)->IsLocked) << "a league below the viewer's highest";
+    EXPECT_FALSE(cards.at(1)->IsLocked) << "the viewer's highest league";
+    EXPECT_TRUE(cards.at(2)->IsLocked) << "a league above it";
 }
 
 // Player data whose levels carry experience and health but no melee damage.
