@@ -30,12 +30,15 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
+#include "menu/league/play/PlayButton.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "app/StageTransitions.h"
 #include "profile/daily/DailyOfferOperations.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
@@ -498,6 +501,17 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     stages->Pairs = {{VT::Tutorial::NextTutorial::type::gameplay, std::to_string(IdHelperTutorial::UI_SOFT_TUTORIAL)}};
     stages->sceneId = std::string(LocalTutorial::Scene);
     stages->SetTutorialSystem([presenter](const std::string& stepId) { presenter->RunUIStep(stepId); });
+    // After the hard part the hub's play press is the second battle's start; before it, the plain tutorial match.
+    if (auto* play = menuCanvas.GetComponentInChildren<TutorialPlayBehaviour>(true)) {
+        play->SetBattleStage([live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
+            const auto profile = Profile::Current();
+            if (!live.Get() || !profile || profile->TutorialBigState().Value() != IdHelperTutorial::UI_SOFT_TUTORIAL) {
+                return false;
+            }
+            live.Get()->Next();
+            return true;
+        });
+    }
     AddPresentation(unit, *presenter);
     AddActions(unit, menuCanvas, *presenter);
     AddMenuGuides(unit, menuCanvas, *presenter);

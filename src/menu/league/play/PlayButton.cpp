@@ -146,7 +146,8 @@ std::optional<PlaySquad> PlayButtonModel::CurrentSquad() const {
 }
 
 bool PlayButtonModel::IsTutorialActive() {
-    return _playerClientDataAdapter && _playerClientDataAdapter->HardTutorialIsActive();
+    // The second battle, after the hard part, is still the tutorial's to start.
+    return _playerClientDataAdapter && _playerClientDataAdapter->TutorialIsActive();
 }
 
 std::int32_t PlayButtonModel::GetCurrentLeagueNumber() {
@@ -386,7 +387,9 @@ void DuelPlayBehaviour::OnMatchmakingStateChanged(MatchmakingState, MatchmakingS
 // Tutorial.
 
 void TutorialPlayBehaviour::Search() {
-    _matchmakingSystem->StartTutorialMatch();
+    if (!_startStage || !_startStage()) {
+        _matchmakingSystem->StartTutorialMatch();
+    }
     _onMatchFound.Invoke();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -152,6 +153,9 @@ private:
 class TutorialPlayBehaviour : public PlayBehaviourBase {
 public:
     void Construct(IMatchmakingSystem& system) { _matchmakingSystem = &system; }
+    // The tutorial's own start of the battle it has reached; it answers false where the plain tutorial match
+    // is to run instead.
+    void SetBattleStage(std::function<bool()> startStage) { _startStage = std::move(startStage); }
     bool CanHandle(PlayButtonMode mode) override { return mode == PlayButtonMode::Tutorial; }
     void Run() override { Report(PlayButtonState::CanSearch); }
     void Stop() override {}
@@ -160,6 +164,7 @@ public:
 
 private:
     IMatchmakingSystem* _matchmakingSystem = nullptr;
+    std::function<bool()> _startStage;
 };
 
 // Picks the behaviour for the chosen game mode, routes the button's clicks to it and shows what it reports.

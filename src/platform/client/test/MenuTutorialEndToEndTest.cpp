@@ -22,6 +22,7 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
+#include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
 
@@ -289,6 +290,7 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     ASSERT_TRUE(Until(playOnTop, 30)) << "under the finger: " << top;
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
+    EXPECT_EQ(Tutorial::NextTutorial::index(), 0) << "the press starts the tutorial's second battle";
 }
 
 // After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the

@@ -14,11 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
@@ -289,12 +291,19 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
-    // The menu tutorial's battle stage.
-    On([] {
-        auto* stages = Engine::Object::FindObjectOfType<Tutorial::NextTutorial>();
-        ASSERT_NE(stages, nullptr) << "the menu tutorial carries its stages";
-        stages->Next();
-    });
+    // The hub's play press after the hard part is the menu tutorial's battle stage; pressed twice, the stage
+    // still switches once.
+    for (int press = 0; press < 2; ++press) {
+        On([] {
+            Engine::GameObject* play = Engine::GameObject::Find("PlayButton");
+            ASSERT_NE(play, nullptr);
+            Engine::PointerDriver(*Engine::World::Current()).TapOn(*play);
+        });
+    }
+    ASSERT_TRUE(UntilOnDevice([] {
+        return Tutorial::SecondBigStep::Instance() && Bot() && Player::My() && Engine::GameObject::Find("DuelDONE");
+    })) << On(Where);
+    On([] { EXPECT_EQ(Tutorial::NextTutorial::index(), 0) << "the battle stage ran once"; });
     ASSERT_TRUE(UntilOnDevice([] {
         return Tutorial::SecondBigStep::Instance() && Bot() && Player::My() && Engine::GameObject::Find("DuelDONE");
     })) << On(Where);

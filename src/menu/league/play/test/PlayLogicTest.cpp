@@ -253,6 +253,23 @@ TEST_F(PlayFixture, TheDuelModeShowsPlayWithTheShineAndTheTutorialTakesOverWhenA
     EXPECT_EQ(view.Blocked, 1);
 }
 
+TEST_F(PlayFixture, ATutorialStageThatTakesThePressStartsNoPlainTutorialMatch) {
+    model.Tutorial = true;
+    Started();
+    ASSERT_EQ(presenter->CurrentBehaviour(), tutorial);
+    for (const bool takes : {false, true}) {
+        system.Calls.clear();
+        int asked = 0;
+        tutorial->SetBattleStage([&asked, takes] {
+            ++asked;
+            return takes;
+        });
+        tutorial->Search();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(system.Calls, takes ? std::vector<std::string>{} : std::vector<std::string>{"tutorial"}) << takes;
+    }
+}
+
 TEST_F(PlayFixture, AModeTheButtonCannotPlayIsLoggedAndTheBehaviourStays) {
     Started();
     for (std::int32_t mode : {3, -1}) {
