@@ -253,8 +253,8 @@ void SocialHandler::RemoveFriendRequest() {
                                friends->OnFriendRemovedInvoker(friendProfile, WhoBrokeFriendship::ByMe);
                            });
                        }
-                       if (ProfileWindow* window = handler->_profileWindow.Get()) {
-                           window->HideWindow();
+                       if (ProfileWindow* profileWindow = handler->_profileWindow.Get()) {
+                           profileWindow->HideWindow();
                        }
                    })
         .SetButton(Localization::GetText("UI_BATTLE_BTN_CANCEL"), DialogWindowButtonType::Red, nullptr)

@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -645,7 +646,7 @@ TEST_F(ProfileFriendButtonsTest, ARequestGoesOnceAndAPendingOneGivesTheAlreadySe
     ASSERT_TRUE(Until([] { return Social().RequestSent(); }, 10)) << "the backend's sent requests tell it again";
     EXPECT_TRUE(Looks(Social()._addFriendSentSprite));
     Press(Window(0), "AddFriendButton");
-    EXPECT_EQ(Toast(), "UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT");
+    EXPECT_TRUE(Until([] { return Toast() == "UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT"; }, 10)) << Toast();
     Play(1);
     EXPECT_EQ(Sent("POST", "/friends/v1/invites/"), 1U) << "nothing sent twice";
 }
@@ -662,13 +663,16 @@ TEST_F(ProfileFriendButtonsTest, ARequestFromTheShownPlayerBlocksSendingWithTheE
 }
 
 TEST_F(ProfileFriendButtonsTest, ARemovalLeavesTheLocalListOnlyOnceTheBackendEndedTheFriendship) {
+    // The backend refuses removals while this holds, ending no friendship.
+    auto refuse = std::make_shared<std::atomic<bool>>(false);
+    backend.Route("DELETE", "/friends/v1/*", [refuse](const BackendRequest&) {
+        BackendResponse answer = JsonReply(500);
+        answer.PassOn = !refuse->load();
+        return answer;
+    });
     for (const bool fails : {true, false}) {
         SCOPED_TRACE(fails);
-        if (fails) {
-            backend.InjectFault("DELETE", "/friends/v1/*", {.Status = 500, .Times = 0});
-        } else {
-            backend.ClearFaults();
-        }
+        refuse->store(fails);
         const std::size_t before = Sent("DELETE", "/friends/v1/");
         OpenOther("player-2");
         Press(Window(0), "RemoveFriendButton");
