@@ -361,6 +361,14 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
         return std::string(value ? value : "");
     };
     auto startMatchRun = setting("VT_CLIENT_PLAY_MATCH") == "1" ? layers.StartMatchRun : nullptr;
+    const bool tutorialRun = setting("VT_CLIENT_PLAY_TUTORIAL") == "1" && layers.StartTutorialRun;
+    double runDeadline = 240;
+    if (tutorialRun) {
+        startMatchRun = layers.StartTutorialRun;
+        runDeadline = 300;
+    }
+    const std::string runDeadlineSetting =
+        setting(tutorialRun ? "VT_CLIENT_TUTORIAL_DEADLINE_SECONDS" : "VT_CLIENT_MATCH_DEADLINE_SECONDS");
     InstallClientStartup(std::move(addTransport), std::move(battleContent), std::move(layers));
     CreateClientFirstScene();
     StartupReport* report = nullptr;
@@ -370,11 +378,14 @@ int RunClient(const std::vector<std::string>& args, Application::TransportCompon
                                         !startMatchRun);
         const std::string stay = setting("VT_CLIENT_MAIN_MENU_SECONDS");
         report->MainMenuSeconds = stay.empty() ? 0 : std::atof(stay.c_str());
+        if (tutorialRun) {
+            report->AcceptedRoute = ApplicationStage::LocalBattle;
+        }
     }
     std::function<int()> matchRunExitCode;
     if (startMatchRun) {
-        const std::string deadline = setting("VT_CLIENT_MATCH_DEADLINE_SECONDS");
-        matchRunExitCode = startMatchRun(deadline.empty() ? 240.0 : std::atof(deadline.c_str()));
+        matchRunExitCode =
+            startMatchRun(runDeadlineSetting.empty() ? runDeadline : std::atof(runDeadlineSetting.c_str()));
     }
     Engine::Application::targetFrameRate = 60;
     Engine::RunLoop(runtime.Loop()).Run();

@@ -33,6 +33,9 @@ struct ClientLayers {
     // A developer's run that goes on from the main menu (VT_CLIENT_PLAY_MATCH=1), made after the first scene
     // with its deadline in seconds; the function it returns gives the process's exit code once the loop ends.
     std::function<std::function<int()>(double deadlineSeconds)> StartMatchRun;
+    // The same for a new player's run through the tutorial (VT_CLIENT_PLAY_TUTORIAL=1), whose start-up ends in
+    // the first tutorial battle rather than the main menu.
+    std::function<std::function<int()>(double deadlineSeconds)> StartTutorialRun;
     // Opens the diagnostics log file the run copies the engine's log into (VT_LOG_FILE).
     std::function<void(const std::string& path)> OpenLogFile;
 };
@@ -76,7 +79,9 @@ std::vector<std::string> ClientCommandLine(const std::vector<std::string>& args)
 // VT_CLIENT_MAIN_MENU_SECONDS it stays that many seconds in the main menu before it ends with 0. With
 // VT_CLIENT_PLAY_MATCH=1 (and the layers' StartMatchRun) the start-up is reported the same way but the run goes
 // on from the main menu; its exit code is the start-up's when that failed, else the match run's, whose deadline
-// is VT_CLIENT_MATCH_DEADLINE_SECONDS (240 by default). `assembleLayers` makes the layers above once the client's
+// is VT_CLIENT_MATCH_DEADLINE_SECONDS (240 by default). VT_CLIENT_PLAY_TUTORIAL=1 (and the layers'
+// StartTutorialRun) does the same with the tutorial run, whose start-up may end in the local battle too, and whose
+// deadline is VT_CLIENT_TUTORIAL_DEADLINE_SECONDS (300 by default). `assembleLayers` makes the layers above once the client's
 // world exists: what they register (object templates, hooks) is that world's, and made before it, would be lost.
 int RunClient(const std::vector<std::string>& args, Application::TransportComponents addTransport,
               DedicatedServer::BattleContent battleContent = {},

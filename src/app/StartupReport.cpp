@@ -55,6 +55,11 @@ void StartupReport::Update() {
     const bool idle = !stages->IsTransitioning();
     if (stages->Stage() == ApplicationStage::MainMenu && idle) {
         Finish(0, "start-up: main menu reached");
+    } else if (idle && AcceptedRoute && startup->RequestedRoute() == AcceptedRoute) {
+        // The way there is the stage machine's transition, which may not have started yet.
+        if (stages->Stage() == *AcceptedRoute) {
+            Finish(0, "start-up: " + Engine::ToText(*AcceptedRoute) + " reached");
+        }
     } else if (idle && startup->RequestedRoute() && startup->RequestedRoute() != ApplicationStage::MainMenu) {
         Finish(1, "start-up: ended at " + Engine::ToText(*startup->RequestedRoute()) + ", not the main menu");
     } else if (Engine::Time::realtimeSinceStartupAsDouble() > DeadlineSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ApplicationStage.h"
 #include "engine/core/MonoBehaviour.h"
 
 #include <optional>
@@ -9,8 +10,8 @@
 namespace VT {
 
 // Reports the start-up of a demo run on stdout, each step as it starts, and ends the run (Quit) at the main
-// menu with exit code 0, or with 1 at a failed step, at another route, or at the deadline, naming the step it
-// stopped in, or the check that held it before its first step. A report that does not quit at the main menu
+// menu (or at its AcceptedRoute) with exit code 0, or with 1 at a failed step, at another route, or at the
+// deadline, naming the step it stopped in, or the check that held it before its first step. A report that does not quit at the main menu
 // only sets ExitCode 0 there and leaves the run to whatever goes on from the menu. With MainMenuSeconds, a
 // report that quits at the main menu stays there that long (real time) first.
 class StartupReport : public Engine::MonoBehaviour {
@@ -23,6 +24,8 @@ public:
     double DeadlineSeconds = DefaultDeadline;
     bool QuitAtMainMenu = true;
     double MainMenuSeconds = 0;
+    // Another route the start-up may end at and still succeed (a new player's first tutorial battle).
+    std::optional<ApplicationStage> AcceptedRoute;
     int ExitCode = 1;
 
     bool Finished() const { return _done; }

@@ -262,9 +262,13 @@ struct AccountRoutes::State {
 
     BackendResponse FriendsOf(const BackendRequest& request) const {
         const std::vector<std::string> ids = Split(request.QueryParameter("facebookId").value_or(""));
+        const std::vector<std::string> appleIds = Split(request.QueryParameter("appleId").value_or(""));
+        const auto listed = [](const std::vector<std::string>& list, const std::string& id) {
+            return !id.empty() && std::find(list.begin(), list.end(), id) != list.end();
+        };
         Json list = Json::array();
         for (const FacebookFriend& entry : Friends) {
-            if (std::find(ids.begin(), ids.end(), entry.FacebookId) != ids.end()) {
+            if (listed(ids, entry.FacebookId) || listed(appleIds, entry.AppleId)) {
                 list.push_back({{"compatibleProfile", true},
                                 {"profile",
                                  {{"_id", entry.Id},

@@ -38,6 +38,8 @@ public:
         std::string FacebookId;
         std::string Id;
         std::string Nickname;
+        // The Apple identity the profile holds too, for lookups by "appleId".
+        std::string AppleId;
     };
 
     // Without takesRegistrations, no route of these takes "POST /profile/v2": whoever hands out the backend's new

@@ -6,7 +6,7 @@
 // when no device was given); with --match-server, every search is placed, a moment after it starts, on the
 // dedicated server at that port of this machine (its map MAP, "mystic_forrest_ready" by default). It pings every
 // push socket every 5 s. On stopping it prints the TLS handshakes (connections) and requests it took, and each
-// player's stored rating, gold, keys and last processed report.
+// player's stored rating, gold, keys and last processed report, and its tutorial's big state and step.
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/BanRoutes.h"
 #include "testbackend/ChatRoutes.h"
@@ -259,6 +259,8 @@ int main(int argc, char** argv) {
         std::printf("testbackend: %s stored: rating %s, gold %s, keys %s, last processed report %s\n",
                     player.UserId().c_str(), player.Member("RealRating").c_str(), player.Member("Monet").c_str(),
                     player.Member("CurrentChestKeys").c_str(), player.Member("LastProcessedMatchReportId").c_str());
+        std::printf("testbackend: %s tutorial: big state %s, step %s\n", player.UserId().c_str(),
+                    player.Member("Tutorial_Big_State").c_str(), player.Member("UI_Tutorial_Step").c_str());
     };
     printStored(profiles);
     for (const std::string& id : players.UserIds()) {

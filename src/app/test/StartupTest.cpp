@@ -60,6 +60,7 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
@@ -93,6 +94,7 @@
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
+#include "menu/customization/podium/PodiumViewers.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
@@ -3386,7 +3388,7 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
 // nothing shows or makes the component; a component made by nothing and listed nowhere fails.
 TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
     // A component class that nothing of the program makes.
-    const std::string unmade = "ZoomGestureHandler";
+    const std::string unmade = "SquadPodiumViewer";
     const struct {
         const char* Case;
         std::map<std::string, Census::Awaiting> Awaiting;
@@ -3477,9 +3479,9 @@ TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSl
     EXPECT_EQ(ids(emotes->GetFFAEmotesIds()), row);
 }
 
-// The menu's hero stages on the client: nothing is built while their content is hidden; the home screen hides the
-// squad stage with itself, and the leaders' window puts the selected board's leader, body and weapon, on the
-// preview stage once it renders.
+// The menu's hero stages on the client: a stage renders only while a picture of it shows, and nothing is built on
+// it before. The home screen's hero picture shows and turns the squad stage and hides it with itself; the leaders'
+// window shows the preview stage and puts the selected board's leader, body and weapon, on it.
 TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}],)"
                  R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
@@ -3488,31 +3490,46 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     using MainMenu::Podium::Presenter::PodiumPresenter;
     using MainMenu::Podium::View::CharacterManneken;
     using MainMenu::Podium::View::PodiumView;
-    const auto heroes = Engine::Object::FindObjectsOfType<CharacterManneken>(true);
-    ASSERT_EQ(heroes.size(), 4U) << "three on the squad stage, one on the preview stage";
-    for (CharacterManneken* hero : heroes) {
-        EXPECT_FALSE(hero->gameObject().activeInHierarchy());
-        EXPECT_TRUE(hero->GetComponentsInChildren<Customization::Rig>(true).empty()) << "no rig before it shows";
-    }
+    using MainMenu::Podium::View::PodiumViewer;
     PodiumPresenter* squad = nullptr;
     PodiumPresenter* preview = nullptr;
     for (PodiumPresenter* stage : Engine::Object::FindObjectsOfType<PodiumPresenter>(true)) {
         (stage->gameObject().name() == "Squad" ? squad : preview) = stage;
-        EXPECT_TRUE(stage->DontRender());
     }
     ASSERT_TRUE(squad && preview && preview->gameObject().name() == "Preview");
+    EXPECT_EQ(Engine::Object::FindObjectsOfType<CharacterManneken>(true).size(), 4U)
+        << "three on the squad stage, one on the preview stage";
+    CharacterManneken* hero = preview->GetComponentInChildren<CharacterManneken>(true);
+    ASSERT_NE(hero, nullptr);
+    EXPECT_FALSE(hero->gameObject().activeInHierarchy());
+    EXPECT_TRUE(hero->GetComponentsInChildren<Customization::Rig>(true).empty()) << "no rig before it shows";
+    EXPECT_TRUE(preview->DontRender());
+
     auto* home = Engine::Object::FindObjectOfType<Shell::HomeScreenAnimationView>(true);
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->_podiumPresenter.Get(), squad);
+    auto* homePicture = dynamic_cast<Engine::RawImage*>(home->_playerRawImage.Get());
+    ASSERT_NE(homePicture, nullptr);
+    ASSERT_NE(homePicture->GetComponent<PodiumViewer>(), nullptr);
+    EXPECT_EQ(homePicture->texture(), squad->GetRenderTexture());
+    EXPECT_EQ(homePicture->gameObject().activeInHierarchy(), !squad->DontRender());
+
     auto* leaders = Engine::Object::FindObjectOfType<MainMenu::LeadersCharacterPresenter>(true);
     ASSERT_NE(leaders, nullptr);
     ASSERT_EQ(leaders->_podium, static_cast<MainMenu::IPodiumPresenter*>(preview));
+    auto* leadersPicture = dynamic_cast<Engine::RawImage*>(leaders->_podiumImage.Get());
+    ASSERT_NE(leadersPicture, nullptr);
+    EXPECT_FALSE(leadersPicture->raycastTarget()) << "the picture lies over the window's buttons";
+    auto* window = leaders->GetComponent<MainMenu::LeadersWindowPresenter>();
+    ASSERT_NE(window, nullptr);
+    leaders->gameObject().SetActive(true);
+    window->Open();
+    ASSERT_TRUE(leadersPicture->gameObject().activeInHierarchy());
+    EXPECT_FALSE(preview->DontRender()) << "the open leaders' window does not show its stage";
+    EXPECT_TRUE(Until([&] { return leadersPicture->texture() == preview->GetRenderTexture(); }));
 
-    preview->DontRender(false);
     leaders->Show();
     leaders->UpdateSkin("skin_04_01_01", "weapon_008");
-    CharacterManneken* hero = preview->GetComponentInChildren<CharacterManneken>(true);
-    ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->CurrentRigId(), "Female");
     ASSERT_NE(hero->Body(), nullptr);
     EXPECT_NE(hero->Body()->GetComponent<Engine::SkinnedMeshRenderer>()->rootBone(), nullptr);
@@ -3520,6 +3537,8 @@ TEST_F(StartupTest, TheLeadersWindowPutsItsLeaderOnTheMenusPreviewStage) {
     EXPECT_EQ(hero->Stuff()->transform().childCount(), 1);
     ASSERT_NE(preview->GetRenderTexture(), nullptr);
     EXPECT_TRUE(preview->GetRenderTexture()->IsCreated());
+    window->Close();
+    EXPECT_TRUE(preview->DontRender()) << "the closed leaders' window left its stage rendering";
 }
 
 // The census of the whole program's components (ComponentCensus.h): the battle scene on every role, then a

@@ -15,6 +15,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <LinearMath/btAlignedAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -71,6 +73,10 @@ constexpr std::size_t ManifoldPoints = 4;
 } // namespace
 
 PhysicsWorldImpl::PhysicsWorldImpl() {
+    // Every convex pair's algorithm takes its depth solver from here when the pair first meets.
+    static_cast<btConvexConvexAlgorithm::CreateFunc*>(
+        _configuration.getCollisionAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE))
+        ->m_pdSolver = &_depthSolver;
     _scratchHandlers.Reserve(Handlers::Least);
     _calling.reserve(Handlers::Least);
     _layerCollision.fill(0xFFFFFFFFU);
@@ -373,6 +379,37 @@ void PhysicsWorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatche
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool PhysicsWorldImpl::DepthSolver::calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a,
+                                                 const btConvexShape* b, const btTransform& transformA,
+                                                 const btTransform& transformB, btVector3& axis, btVector3& onA,
+                                                 btVector3& onB, btIDebugDraw* draw) {
+    if (world._pass != Pass::Triggers) {
+        return full.calcPenDepth(simplex, a, b, transformA, transformB, axis, onA, onB, draw);
+    }
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = transformB.getOrigin() - transformA.getOrigin();
+    if (btGjkEpaSolver2::Distance(a, transformA, b, transformB, guess, result)) {
+        // The cores apart: the shapes overlap where the margins bridge the gap.
+        onA = result.witnesses[0];
+        onB = result.witnesses[1];
+        axis = result.normal;
+        if (result.distance >= a->getMargin() + b->getMargin()) {
+            return false;
+        }
+    } else if (result.status != btGjkEpaSolver2::sResults::Penetrating) {
+        return false;
+    } else {
+        // Two points a hair apart between the shapes' origins, and the axis through them (the pair detector
+        // takes no touch without an axis): it reads a touch of hardly any depth.
+        const btVector3 mid = (transformA.getOrigin() + transformB.getOrigin()) * 0.5F;
+        const btVector3 along = guess.fuzzyZero() ? btVector3(0, 1, 0) : guess.normalized();
+        onA = mid + along * ContactOffset * 0.5F;
+        onB = mid;
+        axis = -along;
+    }
+    return true;
 }
 
 const TriggerPassSight& PhysicsWorldImpl::SightOf(const btCollisionObject* object) {

@@ -16,6 +16,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -330,6 +331,19 @@ public:
         PhysicsWorldImpl& world;
     };
 
+    // The depth of two convex shapes whose cores overlap. A trigger pair's report only asks whether the shapes
+    // overlap, never how deep or where: in the trigger pass the overlap is settled by the distance of the cores
+    // against the margins (a separation search alone), without the costly search of the penetration's depth.
+    // Solid pairs, and queries, get the full depth.
+    struct DepthSolver final : btConvexPenetrationDepthSolver {
+        explicit DepthSolver(const PhysicsWorldImpl& owner) : world(owner) {}
+        bool calcPenDepth(btSimplexSolverInterface& simplex, const btConvexShape* a, const btConvexShape* b,
+                          const btTransform& transformA, const btTransform& transformB, btVector3& axis,
+                          btVector3& onA, btVector3& onB, btIDebugDraw* draw) override;
+        const PhysicsWorldImpl& world;
+        btGjkEpaPenetrationDepthSolver full;
+    };
+
     PhysicsWorldImpl();
     ~PhysicsWorldImpl();
 
@@ -464,6 +478,7 @@ private:
     }
     bool Overlaps(btCollisionObject& query, const Candidate& candidate);
 
+    DepthSolver _depthSolver{*this}; // outlives the pair algorithms that point at it
     btDefaultCollisionConfiguration _configuration;
     Dispatcher _dispatcher{&_configuration, *this};
     btDbvtBroadphase _broadphase;

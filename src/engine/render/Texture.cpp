@@ -36,8 +36,16 @@ bool Texture2D::Reinitialize(int width, int height) {
         return false;
     }
     SetSize(width, height);
-    _pixels.assign(Area(width, height), Color32{});
+    _pixels.clear();
+    _pixels.shrink_to_fit();
     return true;
+}
+
+const std::vector<Color32>& Texture2D::GetPixels32() const {
+    if (_pixels.empty()) {
+        _pixels.assign(Area(width(), height()), Color32{});
+    }
+    return _pixels;
 }
 
 Color Texture2D::GetPixel(int x, int y) const {
@@ -53,13 +61,14 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) {
         return;
     }
+    GetPixels32();
     _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)] = color;
 }
 
 bool Texture2D::SetPixels32(std::vector<Color32> pixels) {
-    if (pixels.size() != _pixels.size()) {
+    if (pixels.size() != Area(width(), height())) {
         Log::Error("Texture2D.SetPixels32: " + std::to_string(pixels.size()) + " pixels for a texture of " +
-                   std::to_string(_pixels.size()));
+                   std::to_string(Area(width(), height())));
         return false;
     }
     _pixels = std::move(pixels);
@@ -108,26 +117,28 @@ bool RenderTexture::Create() {
         Log::Error("RenderTexture.Create: the texture has no size");
         return false;
     }
-    if (_pixels.empty()) {
-        _pixels.assign(Area(width(), height()), Color32{});
+    if (!_created) {
+        _created = true;
+        _fill = Color32{};
     }
     return true;
 }
 
 void RenderTexture::Release() {
-    _pixels.clear();
-    _pixels.shrink_to_fit();
+    _created = false;
 }
 
 void RenderTexture::Clear(const Color& color) {
-    std::fill(_pixels.begin(), _pixels.end(), Color32(color));
+    if (_created) {
+        _fill = Color32(color);
+    }
 }
 
 Color RenderTexture::GetPixel(int x, int y) const {
-    if (_pixels.empty() || x < 0 || y < 0 || x >= width() || y >= height()) {
+    if (!_created || x < 0 || y < 0 || x >= width() || y >= height()) {
         return Color::clear;
     }
-    return _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x)];
+    return _fill;
 }
 
 RenderTexture* RenderTexture::active() {

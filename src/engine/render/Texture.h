@@ -50,7 +50,8 @@ enum class GraphicsFormat : int {
 };
 
 // A texture whose pixels live in memory (RGBA, 8 bits per channel), rows from the bottom up. New pixels are
-// transparent black.
+// transparent black; their memory is taken at the first write or read of the whole buffer, so a texture made
+// ahead of its use costs nothing until then.
 class Texture2D : public Texture {
 public:
     // Non-positive sizes are refused (logged) and give an empty 0 x 0 texture.
@@ -60,7 +61,7 @@ public:
     Color GetPixel(int x, int y) const;
     // Coordinates outside the texture are ignored.
     void SetPixel(int x, int y, const Color& color);
-    const std::vector<Color32>& GetPixels32() const { return _pixels; }
+    const std::vector<Color32>& GetPixels32() const;
     // Refused (logged) when the count differs from width x height.
     bool SetPixels32(std::vector<Color32> pixels);
     // Uploads the changes; headless it only counts the uploads.
@@ -73,12 +74,14 @@ public:
     void ReadPixels(const Rect& source, int destX, int destY);
 
 private:
-    std::vector<Color32> _pixels;
+    // Empty until written: reads see transparent black.
+    mutable std::vector<Color32> _pixels;
     int _applyCount = 0;
 };
 
 // A render target. Its buffer exists between Create and Release; a camera with a target texture renders
-// into it (headless: only sized, cleared to the camera's background colour by Camera::Render).
+// into it (headless: only sized, cleared to the camera's background colour by Camera::Render). Nothing headless
+// draws single pixels into it, so its content is always one colour and is kept as that colour.
 class RenderTexture : public Texture {
 public:
     // Non-positive sizes are refused (logged) and give a 0 x 0 texture that cannot be created.
@@ -95,7 +98,7 @@ public:
     // Allocates the buffer; true when it exists afterwards.
     bool Create();
     void Release();
-    bool IsCreated() const { return !_pixels.empty(); }
+    bool IsCreated() const { return _created; }
     void Clear(const Color& color);
     // Transparent black outside the texture or before Create.
     Color GetPixel(int x, int y) const;
@@ -105,7 +108,8 @@ public:
     static void setActive(RenderTexture* texture);
 
 private:
-    std::vector<Color32> _pixels;
+    bool _created = false;
+    Color32 _fill{};
     int _depth = 24;
     RenderTextureFormat _format = RenderTextureFormat::ARGB32;
     GraphicsFormat _graphicsFormat = GraphicsFormat::R8G8B8A8_UNorm;

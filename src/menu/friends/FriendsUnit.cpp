@@ -32,6 +32,7 @@
 #include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendItem.h"
+#include "menu/friends/FriendListRow.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/friends/FriendSearch.h"
@@ -40,6 +41,7 @@
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/FriendsWindow.h"
 #include "menu/friends/PlayerActivitySender.h"
+#include "menu/friends/ProfileInfoPanel.h"
 #include "menu/friends/ProfileItems.h"
 #include "menu/friends/PlayerCollectGiftButton.h"
 #include "menu/friends/QuickGifts.h"
@@ -136,7 +138,7 @@ template <class View> Engine::GameObject& AddBlockContent(Engine::GameObject& bl
 // One block of a feed row: its handler and view, and the presenter of its player's widgets.
 Engine::GameObject& AddBlock(Engine::GameObject& items, const std::string& name) {
     Engine::GameObject& block = Engine::StretchOverParent(Engine::CreateUIChild(items, name));
-    block.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    block.AddComponent<ProfileItemPresenter>();
     return block;
 }
 
@@ -310,9 +312,59 @@ void AddCollectGiftButton(Engine::GameObject& card) {
     collect->_collectGiftButtonBG = &background;
 }
 
+// A short player card's row, with the collect button of a gift row.
+Engine::GameObject& BuildShortProfileRow(Engine::RectTransform& content) {
+    Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
+    row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
+        &BuildShortPlayerCard(row, LoadFriendItemViewData());
+    AddCollectGiftButton(row);
+    return row;
+}
+
+// A row of the list tab of players: the player's widgets and rating panel, the status dot and line with the
+// last-seen time, and the four buttons. Built asleep: the row wires its buttons as it wakes, when first shown.
+Engine::GameObject& BuildFriendListRow(Engine::RectTransform& content, const RatingPanelMaker& ratingPanel) {
+    Engine::GameObject& row = Engine::CreateUIObject("FriendListRow", &content.transform());
+    row.SetActive(false);
+    Engine::RectOf(row).setSizeDelta({900.0F, RowHeight});
+    auto* background = row.AddComponent<Engine::Image>();
+    auto* button = row.AddComponent<Engine::Button>();
+    auto* item = row.AddComponent<FriendItem>();
+    item->_friendItemViewData = LoadFriendItemViewData();
+    item->_backgroundText = background;
+    item->_itemButton = button;
+    item->_avatarImage = Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
+    item->_nicknameText = AddText(row, "Nickname");
+    item->_guildText = AddText(row, "Clan");
+    item->_levelText = AddText(row, "Level");
+    item->_inviteText = AddText(row, "InviteCaption");
+    item->_statusImage = Engine::CreateUIChild(row, "Status").AddComponent<Engine::Image>();
+    Engine::GameObject& line = Engine::CreateUIChild(row, "StatusLine");
+    item->_lastSeenText = line.AddComponent<Engine::Text>();
+    auto* time = line.AddComponent<TimeSpanTextView>();
+    time->_timeText = item->_lastSeenText;
+    item->_timeView = time;
+    item->_contextMenuAnchor = &Engine::RectOf(Engine::CreateUIChild(row, "ContextMenuAnchor"));
+    const auto action = [&row](const char* name) {
+        Engine::GameObject& object = Engine::CreateUIChild(row, name);
+        object.AddComponent<Engine::Image>();
+        return object.AddComponent<Engine::Button>();
+    };
+    item->_sendInviteButton = action("SendInvite");
+    item->_removeFriendButton = action("RemoveFriend");
+    item->_acceptInviteButton = action("AcceptInvite");
+    item->_declineInviteButton = action("DeclineInvite");
+    if (ratingPanel) {
+        item->_rating = &ratingPanel(Engine::CreateUIChild(row, "Rating"));
+    }
+    return row;
+}
+
 // A social tab's parts on its object: the canvas group, spinner and empty placeholder, and the recycled list of
 // short profiles whose rows keep their records. Starts hidden, waiting for its opener.
-ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
+ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view,
+                             std::function<Engine::GameObject&(Engine::RectTransform&)> rowFactory =
+                                 BuildShortProfileRow) {
     view._canvasGroup = tab.AddComponent<Engine::CanvasGroup>();
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(tab, "Rows"));
     view._itemsHolderCanvasGroup = list.AddComponent<Engine::CanvasGroup>();
@@ -325,13 +377,7 @@ ScrollRectEx& BuildSocialTab(Engine::GameObject& tab, FriendsTabView& view) {
     auto* rows = list.AddComponent<InfinityShortProfileScrollView>();
     rows->setPoolSize(RowPool);
     rows->setRowSize(RowHeight);
-    rows->setRowFactory([](Engine::RectTransform& content) -> Engine::GameObject& {
-        Engine::GameObject& row = Engine::CreateUIObject("ShortProfileRow", &content.transform());
-        row.AddComponent<InfinityItemToShortProfileData>()->_shortProfileDataView =
-            &BuildShortPlayerCard(row, LoadFriendItemViewData());
-        AddCollectGiftButton(row);
-        return row;
-    });
+    rows->setRowFactory(std::move(rowFactory));
     view._infinityShortProfileScrollView = rows;
     view._loadingSpinner = &AddSpinner(tab).gameObject();
     view._loadingSpinner->SetActive(false);
@@ -375,7 +421,7 @@ void AddTopRank(Engine::GameObject& row, const std::shared_ptr<const DataContain
 void BuildFriendRow(Engine::GameObject& row) {
     Engine::RectOf(row).setSizeDelta({900.0F, FriendRowHeight});
     const auto viewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
-    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    row.AddComponent<ProfileItemPresenter>();
     AddTopRank(row, viewData);
     auto* status = row.AddComponent<FriendItemStatusView>();
     status->_statusText = AddText(row, "Status");
@@ -453,6 +499,23 @@ std::pair<Engine::GameObject&, Engine::CanvasGroup*> AddLiveWindow(Engine::GameO
 }
 
 // The window: hidden until shown, yet live, so the list and the feed keep themselves current behind it.
+// The player's own panel: nickname, avatar, level and the experience bar with its figures.
+void AddProfileInfoPanel(Engine::GameObject& window) {
+    Engine::GameObject& panel = Engine::CreateUIChild(window, "ProfileInfoPanel");
+    auto* view = panel.AddComponent<ProfileInfoPanelView>();
+    view->_avatarImage = Engine::CreateUIChild(panel, "Avatar").AddComponent<Engine::Image>();
+    view->_nicknameText = AddText(panel, "Nickname");
+    view->_levelText = AddText(panel, "Level");
+    Engine::GameObject& bar = Engine::CreateUIChild(panel, "Experience");
+    auto* fill = bar.AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillMethod(Engine::Image::FillMethod::Horizontal);
+    view->_experienceProgressImage = fill;
+    view->_experienceText = AddText(bar, "Figures");
+    panel.AddComponent<ProfileInfoPanelModel>();
+    panel.AddComponent<ProfileInfoPanelPresenter>();
+}
+
 FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
     auto [window, group] = AddLiveWindow(unit, "FriendsWindow");
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
@@ -465,6 +528,7 @@ FriendsWindowPresenter& AddFriendsWindow(Engine::GameObject& unit) {
     AddButton(window, "Close", *view, &FriendsWindowView::CloseClicked);
     AddButton(window, "Search", *view, &FriendsWindowView::FriendSearchClicked);
     AddButton(window, "InviteFriends", *view, &FriendsWindowView::InviteFriendsClicked);
+    AddProfileInfoPanel(window);
     AddFriendsList(window, *counter);
     return *presenter;
 }
@@ -504,7 +568,7 @@ void BuildSearchRow(Engine::GameObject& row) {
     AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
     row.AddComponent<ProfileItemOpenPresenter>();
     // After the card's handlers, so it finds them as it wakes.
-    row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    row.AddComponent<ProfileItemPresenter>();
     row.AddComponent<FriendSearchItemPresenter>();
 }
 
@@ -614,7 +678,7 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
     AddText(tooltip, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
     // The tooltip's card: the suggested friend's place badge.
     AddTopRank(tooltip, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
-    tooltip.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    tooltip.AddComponent<ProfileItemPresenter>();
     control.AddComponent<FriendInviteButtonModel>();
     control.AddComponent<FriendInviteButtonPresenter>();
     auto* installer = control.AddComponent<FriendInviteButtonInstaller>();
@@ -624,10 +688,14 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
 
 } // namespace
 
-FriendsTabView& AddFriendsTab(Engine::GameObject& parent) {
+FriendsTabView& AddFriendsTab(Engine::GameObject& parent, RatingPanelMaker ratingPanel) {
     Engine::GameObject& tab = Engine::StretchOverParent(Engine::CreateUIChild(parent, "SocialFriendsTab"));
     auto* view = tab.AddComponent<FriendsTabView>();
-    BuildSocialTab(tab, *view);
+    BuildSocialTab(tab, *view, [ratingPanel = std::move(ratingPanel)](Engine::RectTransform& content) -> Engine::GameObject& {
+        return BuildFriendListRow(content, ratingPanel);
+    });
+    // The rows now, so that the unit's container injects them with the rest of the unit.
+    view->_infinityShortProfileScrollView->Init();
     return *view;
 }
 
@@ -798,6 +866,8 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
         c.Bind<Shell::IFriendsWindowPresenter>().FromInstance(*window);
     }
     c.Bind<IFriendsWindowView>().To<FriendsWindowView>().FromComponentOnAsker();
+    c.Bind<IProfileInfoPanelModel>().To<ProfileInfoPanelModel>().FromComponentOnAsker();
+    c.Bind<IProfileInfoPanelView>().To<ProfileInfoPanelView>().FromComponentOnAsker();
     if (_friendSearchOwner.Get()) {
         c.Bind<IFriendSearchWindowPresenter>().FromInstance(*_friendSearchWindow);
     } else {
@@ -900,7 +970,7 @@ Shell::IFriendTipPresenter* FriendsUnitInstaller::FriendTips() const {
                                                            : nullptr;
 }
 
-Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
+Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel) {
     RegisterFriendTemplates();
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
@@ -925,8 +995,10 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas) {
     if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
         AddFriendInviteButton(play->gameObject(), invite);
     }
-    // The pushed statuses' relay, before the social tab that follows it starts.
+    // The pushed statuses' relay, before the social tabs that follow it start: the list tab of players and the
+    // activity tab.
     unit.AddComponent<FriendsTabModel>();
+    AddFriendsTab(unit, std::move(ratingPanel));
     AddActivitiesTab(unit);
     // The tray pop-up about friends coming online, their pushed activities and accepted gifts.
     AddTrayNotification(unit);

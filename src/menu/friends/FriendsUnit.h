@@ -9,6 +9,7 @@
 #include "engine/di/MonoInstaller.h"
 #include "profile/model/ShortProfileModel.h"
 
+#include <functional>
 #include <memory>
 
 namespace Engine {
@@ -126,14 +127,19 @@ class FriendsTabView;
 class ActivitiesTabView;
 class TrayNotification;
 
-// The older social window's list tab of players, and its activity tab with the feed handler, under the parent.
-FriendsTabView& AddFriendsTab(Engine::GameObject& parent);
+// Puts a rating panel (a Shell::IRatingOverride) on a row's object: the profile screens' panel, which this unit
+// cannot make itself.
+using RatingPanelMaker = std::function<Engine::MonoBehaviour&(Engine::GameObject& object)>;
+
+// The older social window's list tab of players, whose rows get their rating panels from the maker when given, and
+// its activity tab with the feed handler, under the parent.
+FriendsTabView& AddFriendsTab(Engine::GameObject& parent, RatingPanelMaker ratingPanel = {});
 ActivitiesTabView& AddActivitiesTab(Engine::GameObject& parent);
 // The tray pop-up with its card, sound player and animations, hidden.
 TrayNotification& AddTrayNotification(Engine::GameObject& parent);
 
 // Builds the unit under the menu's canvas and hands its window, its access point and its tips to the shell's
 // installers found there. Returns its root ("Friends"); the window is its child "FriendsWindow".
-Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas);
+Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker ratingPanel = {});
 
 } // namespace VT::MainMenu::Friend

@@ -124,6 +124,9 @@ public:
 
 using ProfileItemHandler = Shell::IItemHandler<ShortProfileModel>;
 
+// A row's presenter of the player it shows: hands the row's profile to every handler on the row.
+class ProfileItemPresenter : public Shell::ItemPresenter<ShortProfileModel> {};
+
 // ServerTimeInformer::Instance as it is when asked; without one, the device's clock, not initialised.
 class ServerTimeAccess final : public IServerTimeInformer {
 public:

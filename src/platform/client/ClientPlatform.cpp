@@ -83,6 +83,7 @@
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/PlayerInitWindow.h"
+#include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/profile/window/RemoveProfileWindow.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
@@ -112,11 +113,13 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
 #include "platform/client/MatchDemoRun.h"
+#include "platform/client/TutorialDemoRun.h"
 #include "platform/client/SetBlurSettings.h"
 #include "platform/device/DnsResolver.h"
 #include "platform/device/Logging.h"
@@ -126,6 +129,7 @@
 #include "platform/music/BattleMusicParams.h"
 #include "platform/native/KLib.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/social/AppleSync.h"
 #include "platform/social/FacebookSync.h"
 #include "platform/social/HelpshiftInit.h"
 #include "platform/social/ProfileUnbindSyncIdWindow.h"
@@ -422,6 +426,9 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         // Binds a Facebook identity the player signs in with to a profile, with its dialogs.
         root.AddComponent<Social::FacebookSyncModel>();
         root.AddComponent<Social::FacebookSyncView>();
+        // The same for an Apple identity, and the provider's quick switch.
+        root.AddComponent<Social::AppleSyncModel>();
+        root.AddComponent<Social::AppleSyncView>();
         // The stand-in device store sells what the shop's data sells on the platform.
         Model::ListStoreDataProducts(Sdk::ScriptedAppStore::Device());
         root.AddComponent<Model::APData>();
@@ -539,6 +546,10 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddGuildWindow(menuCanvas);
         // The letter an officer writes to the clan's other members.
         MainMenu::Clans::AddClanMessageWindow(menuCanvas);
+        // The officers' form for the clan's banner, name, motto, minimum rating and access type, and the banner
+        // picker it shares with the creation form.
+        MainMenu::Clans::AddClanEditWindow(menuCanvas);
+        MainMenu::Clans::AddClanBannerSelectionWindow(menuCanvas);
         // One clan's members and what the player may do there, from the clan tab's info button.
         MainMenu::Clans::AddClanInformationWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
@@ -567,7 +578,10 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Lootbox::AddChests(menuCanvas);
         // The friend unit's parts that need no window: the friends with their statuses, the friend gifts, and
         // the activity feed with its friend requests and quick gifts.
-        Engine::GameObject& friends = MainMenu::Friend::AddFriends(menuCanvas);
+        Engine::GameObject& friends =
+            MainMenu::Friend::AddFriends(menuCanvas, [](Engine::GameObject& object) -> Engine::MonoBehaviour& {
+                return MainMenuClasses::View::ProfileWindowClasses::AddRating(object);
+            });
         *MainMenu::Friend::ShareHelper::ShareText = [](const std::string& text) { ShareSystem::ShareText(text); };
         // The achievements' sender follows the leaderboard window's posted scores.
         *MainMenu::Friend::PlayerActivitySender::ScoresPostedSource = []() -> Engine::Event<void()>* {
@@ -649,6 +663,7 @@ ClientLayers AssembleClientLayers() {
     layers.AddToTemplate = AddClientParts;
     layers.AddToFirstScene = AnalyticsClasses::ApplicationRunObserver::AddToFirstScene;
     layers.StartMatchRun = MatchDemoRun::Start;
+    layers.StartTutorialRun = TutorialDemoRun::Launch;
     return layers;
 }
 

@@ -52,18 +52,18 @@ VT::Matchmaking* Search() {
     return holder ? holder->Matchmaking() : nullptr;
 }
 
-bool InMenu() {
-    ApplicationStageController* stages = ApplicationStageController::Current();
-    return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning() &&
-           Application::Instance() && Application::Instance()->IsLoaded();
-}
-
 bool InBattle() {
     ApplicationStageController* stages = ApplicationStageController::Current();
     return stages && stages->Stage() == ApplicationStage::RemoteBattle && Player::My() && GameSession::Instance();
 }
 
 } // namespace
+
+bool MatchDemoRun::InMenu() {
+    ApplicationStageController* stages = ApplicationStageController::Current();
+    return stages && stages->Stage() == ApplicationStage::MainMenu && !stages->IsTransitioning() &&
+           Application::Instance() && Application::Instance()->IsLoaded();
+}
 
 MatchDemoRun& MatchDemoRun::Create(double deadlineSeconds) {
     Engine::GameObject& object = Engine::GameObject::Create("MatchDemoRun");

@@ -29,6 +29,8 @@ public:
     int ExitCode = 1;
 
     Stage Current() const { return _stage; }
+    // The main menu is up and no transition runs.
+    static bool InMenu();
 
 protected:
     void Update() override;

@@ -1,24 +1,16 @@
 #include "platform/social/FacebookSync.h"
 
-#include "app/AnalyticsHub.h"
 #include "app/Application.h"
-#include "app/DialogWindowSystem.h"
-#include "app/PPToSPopUpInvoker.h"
-#include "app/Telemetry.h"
-#include "app/UniversalPPToS.h"
-#include "backend/client/ServiceManager.h"
 #include "core/util/KLogger.h"
-#include "data/localization/Localization.h"
 #include "data/messages/VendorToken.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "platform/social/SocialNetworks.h"
+#include "platform/social/SocialSync.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
-#include "profile/model/ShortProfileModel.h"
 #include "profile/service/ProfileService.h"
 
-#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,31 +21,10 @@ bool FacebookSyncModel::ConflictInProgress = false;
 
 namespace {
 
-ProfileService* SyncProfiles() {
-    return ServiceManager::Instance() ? ServiceManager::GetService<ProfileService>().Get() : nullptr;
-}
-
-std::string CurrentUserId() {
-    const std::shared_ptr<ProfileModel> profile = Profile::Current();
-    return profile ? profile->UserId : std::string();
-}
-
 std::shared_ptr<DataContainers::FacebookVendorToken> FacebookToken(const std::string& token) {
     auto vendor = std::make_shared<DataContainers::FacebookVendorToken>();
     vendor->inputToken = token;
     return vendor;
-}
-
-const std::vector<std::string>& LookupFields() {
-    static const std::vector<std::string> fields = {"UserId", "Nickname",   "AvatarId",           "Level",
-                                                    "Rating", "RealRating", "PptosAcceptanceDate"};
-    return fields;
-}
-
-std::int32_t CurrentPptosVersion() {
-    const EnvironmentSingleton* environment = EnvironmentSingleton::Instance();
-    Telemetry* telemetry = environment ? environment->Telemetry() : nullptr;
-    return telemetry ? telemetry->PptosVersion().Value() : -1;
 }
 
 } // namespace
@@ -82,22 +53,11 @@ void FacebookSyncModel::OnApplicationPause(bool paused) {
 }
 
 void FacebookSyncModel::Send(std::string_view result, const std::string& syncId) const {
-    IAnalyticsHub* hub = AnalyticsHub::Instance();
-    if (!hub) {
-        return;
-    }
-    const UniversalPPToS* consent = UniversalPPToS::Instance();
-    hub->LogEvent(IAnalyticsHub::KSTATS, EventName,
-                  {{"synch_type", "fb"},
-                   {"synch_id", syncId},
-                   {"result", std::string(result)},
-                   {"window", consent && consent->IsOpen() ? "LoadingWindow" : "WelcomeScreen"}});
+    SendAuthentication("fb", result, syncId);
 }
 
 void FacebookSyncModel::Reset() const {
-    if (Application* application = Application::Instance()) {
-        application->ResetAll();
-    }
+    ResetApplication();
 }
 
 void FacebookSyncModel::OnLogin(Facebook* sender, bool oldValue, bool newValue) {
@@ -132,14 +92,14 @@ Engine::Task<> FacebookSyncModel::Check(std::string token) {
         CancelSync(nullptr, false);
         co_return;
     }
-    Engine::WaitUntil userId([] { return !CurrentUserId().empty(); });
+    Engine::WaitUntil userId([] { return !CurrentSyncUserId().empty(); });
     co_await userId;
     ProfileService* service = SyncProfiles();
     if (!service) {
         CancelSync(nullptr, false);
         co_return;
     }
-    service->DescribeProgressBySyncId({{"facebookId", facebookId}}, LookupFields(), {}, std::nullopt, std::nullopt,
+    service->DescribeProgressBySyncId({{"facebookId", facebookId}}, SyncLookupFields(), {}, std::nullopt, std::nullopt,
                                       [self = Engine::Ref<FacebookSyncModel>(this),
                                        token](bool success, const std::optional<ProfileService::ModelList>& found) {
                                           FacebookSyncModel* model = self.Get();
@@ -151,7 +111,7 @@ Engine::Task<> FacebookSyncModel::Check(std::string token) {
                                               return;
                                           }
                                           if (found && !found->empty() && found->front() &&
-                                              found->front()->UserId != CurrentUserId()) {
+                                              found->front()->UserId != CurrentSyncUserId()) {
                                               ConflictInProgress = true;
                                               model->Send("show", found->front()->UserId);
                                               model->OnSyncConflict.Invoke(found->front(), false);
@@ -180,7 +140,7 @@ void FacebookSyncModel::Link(const std::string& token) {
             }
             Facebook& provider = Facebook::Instance();
             if (std::exchange(provider.SendLoggedFromUIAnalytic, false)) {
-                model->Send("signin_success", CurrentUserId());
+                model->Send("signin_success", CurrentSyncUserId());
             }
             return;
         }
@@ -210,10 +170,8 @@ void FacebookSyncModel::ConfirmSync(const std::shared_ptr<ProfileModel>& profile
         application->PreviousAuthTokenType = "Facebook";
     }
     ConflictInProgress = false;
-    if (profile && CurrentPptosVersion() > profile->LatestAcceptedPptosVersion().Value()) {
-        if (PPToSPopUpInvoker* consent = PPToSPopUpInvoker::Instance()) {
-            consent->ForcePptosAcceptance();
-        }
+    if (profile) {
+        AcceptPptosFor(*profile);
     }
     const std::string id = profile ? profile->UserId : std::string("unknown");
     Send("accept", id);
@@ -225,30 +183,13 @@ void FacebookSyncModel::ConfirmCreate() {
     Facebook& provider = Facebook::Instance();
     ConflictInProgress = false;
     provider.MustLogoutOnStartup(false);
-    ProfileService* service = SyncProfiles();
-    auto answered = [self = Engine::Ref<FacebookSyncModel>(this)](bool success, const std::string& userId) {
-        FacebookSyncModel* model = self.Get();
-        if (success) {
-            if (model) {
-                model->Send("signin_success", userId);
+    RegisterProfileThenReset(
+        FacebookToken(provider.Token().value_or("")), [] { Facebook::Instance().Logout(); },
+        [self = Engine::Ref<FacebookSyncModel>(this)](std::string_view result, const std::string& syncId) {
+            if (FacebookSyncModel* model = self.Get()) {
+                model->Send(result, syncId);
             }
-        } else {
-            // No profile carries the identity: signed out, as a cancel leaves it.
-            Facebook::Instance().Logout();
-            if (model) {
-                model->Send("signin_failed", "unknown");
-            }
-        }
-        if (Application* application = Application::Instance()) {
-            application->ResetAll();
-        }
-    };
-    if (!service) {
-        answered(false, {});
-        return;
-    }
-    // The reset waits for the answer: one at once would cancel the registration with everything else.
-    service->RegisterProfile(FacebookToken(provider.Token().value_or("")), std::move(answered));
+        });
 }
 
 void FacebookSyncModel::CancelCreate() {
@@ -257,102 +198,12 @@ void FacebookSyncModel::CancelCreate() {
     ConflictInProgress = false;
 }
 
-void FacebookSyncView::Start() {
-    _model = gameObject().GetComponent<FacebookSyncModel>();
-    if (FacebookSyncModel* model = _model.Get()) {
-        model->OnSyncConflict += _onConflict;
-        model->OnProfileOccupied += _onOccupied;
-    }
+void FacebookSyncView::Cancel(FacebookSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool) {
+    model.CancelSync(profile, true);
 }
 
-void FacebookSyncView::OnDestroy() {
-    if (FacebookSyncModel* model = _model.Get()) {
-        model->OnSyncConflict -= _onConflict;
-        model->OnProfileOccupied -= _onOccupied;
-    }
-}
-
-void FacebookSyncView::ShowConflict(std::shared_ptr<ProfileModel> profile, bool) {
-    DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
-    FacebookSyncModel* model = _model.Get();
-    if (!dialogs || !model) {
-        KLogger::LogError("[FacebookSyncView] There is no dialog system to offer the profile switch");
-        if (model) {
-            model->CancelSync(profile, true);
-        }
-        return;
-    }
-    const std::string network = Localization::GetText(_facebookTextKey);
-    std::string caption = Localization::GetText(_conflictWindowHeaderTextKey);
-    if (const std::size_t at = caption.find("{0}"); at != std::string::npos) {
-        caption.replace(at, 3, network);
-    }
-    auto card = profile ? std::make_shared<const ShortProfileModel>(ShortProfileModel::FromProfileModel(*profile))
-                        : std::shared_ptr<const ShortProfileModel>();
-    DialogWindowBuilder builder = dialogs->Builder();
-    builder.SetType(std::string(DialogType))
-        .SetCaption(caption)
-        .SetContent(Localization::GetText(_conflictWindowTextkey))
-        .SetContent(ShortProfileViewWithoutRating{card})
-        .SetHasClose(false);
-    const std::int32_t current = CurrentPptosVersion();
-    if (profile && current >= 0 && current > profile->LatestAcceptedPptosVersion().Value()) {
-        builder.SetContent(BasementText{"\n" + Localization::GetText(_pptosNoteTextKey)});
-    }
-    const Engine::Ref<FacebookSyncModel> target(model);
-    builder
-        .SetButton(Localization::GetText(_windowCancelTextKey), DialogWindowButtonType::Red,
-                   [target, profile](DialogWindow&) {
-                       if (FacebookSyncModel* live = target.Get()) {
-                           live->CancelSync(profile, true);
-                       }
-                   })
-        .SetButton(
-            Localization::GetText(_windowConfirmTextKey), DialogWindowButtonType::Yellow,
-            [target, profile](DialogWindow&) {
-                if (FacebookSyncModel* live = target.Get()) {
-                    live->ConfirmSync(profile);
-                }
-            },
-            false)
-        .Show();
-}
-
-void FacebookSyncView::ShowCreate() {
-    DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
-    FacebookSyncModel* model = _model.Get();
-    if (!dialogs || !model) {
-        KLogger::LogError("[FacebookSyncView] There is no dialog system to offer a new profile");
-        if (model) {
-            model->CancelCreate();
-        }
-        return;
-    }
-    std::string text = Localization::GetText(_createWindowTextKey);
-    if (const std::size_t at = text.find("{0}"); at != std::string::npos) {
-        text.replace(at, 3, Localization::GetText(_facebookTextKey));
-    }
-    const Engine::Ref<FacebookSyncModel> target(model);
-    dialogs->Builder()
-        .SetType(std::string(DialogType))
-        .SetCaption(Localization::GetText(_createWindowHeaderTextKey))
-        .SetContent(text)
-        .SetHasClose(false)
-        .SetButton(Localization::GetText(_windowCancelTextKey), DialogWindowButtonType::Red,
-                   [target](DialogWindow&) {
-                       if (FacebookSyncModel* live = target.Get()) {
-                           live->CancelCreate();
-                       }
-                   })
-        .SetButton(
-            Localization::GetText(_windowConfirmTextKey), DialogWindowButtonType::Green,
-            [target](DialogWindow&) {
-                if (FacebookSyncModel* live = target.Get()) {
-                    live->ConfirmCreate();
-                }
-            },
-            false)
-        .Show();
+void FacebookSyncView::Confirm(FacebookSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool) {
+    model.ConfirmSync(profile);
 }
 
 } // namespace VT::Social

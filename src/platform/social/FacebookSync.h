@@ -9,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "platform/social/SocialSync.h"
+#include "platform/social/SyncView.h"
 
 #include <functional>
 #include <memory>
@@ -66,30 +68,15 @@ private:
 };
 
 // The conflict and create dialogs of the model on the same object.
-class FacebookSyncView : public Engine::MonoBehaviour {
+class FacebookSyncView : public SyncView<FacebookSyncModel> {
 public:
-    std::string _conflictWindowHeaderTextKey = "ID_TECHWIN_SOCIALCONFLICT_HEADER";
-    std::string _conflictWindowTextkey = "ID_TECHWIN_SOCIALCONFLICT_INFO";
-    std::string _createWindowHeaderTextKey = "ID_TECHWIN_SOCIALCREATE_HEADER";
-    std::string _createWindowTextKey = "ID_TECHWIN_SOCIALCREATE_INFO";
-    std::string _windowConfirmTextKey = "ID_TECHWIN_SOCIAL_BTN_CONFIRM";
-    std::string _windowCancelTextKey = "ID_TECHWIN_SOCIAL_BTN_CANCEL";
-    std::string _facebookTextKey = "ID_TECHWIN_FACEBOOK";
-    std::string _pptosNoteTextKey = "ID_TECHWIN_SOCIAL_PPTOS_NOTE";
-
     static constexpr std::string_view DialogType = "FacebookSyncConflict";
 
+    FacebookSyncView() : SyncView("ID_TECHWIN_FACEBOOK", DialogType) {}
+
 protected:
-    void Start() override;
-    void OnDestroy() override;
-
-private:
-    void ShowConflict(std::shared_ptr<ProfileModel> profile, bool quickLogin);
-    void ShowCreate();
-
-    Engine::Ref<FacebookSyncModel> _model;
-    Engine::Delegate<void(std::shared_ptr<ProfileModel>, bool)> _onConflict{this, &FacebookSyncView::ShowConflict};
-    Engine::Delegate<void()> _onOccupied{this, &FacebookSyncView::ShowCreate};
+    void Cancel(FacebookSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool quickLogin) override;
+    void Confirm(FacebookSyncModel& model, const std::shared_ptr<ProfileModel>& profile, bool quickLogin) override;
 };
 
 } // namespace VT::Social

@@ -4,8 +4,10 @@
 // linking models, the sign-in buttons and the analytics watch. They sign in and out and fetch the player's own
 // user; binding the identity to a profile is the linking models' work.
 
+#include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
+#include "sdk/signin/AppleAuth.h"
 #include "sdk/signin/SignIn.h"
 
 #include <array>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace VT::Social {
 
@@ -83,5 +86,80 @@ private:
 
     bool _isLoggedIn = false;
 };
+
+// Sign in with Apple over the Apple authentication manager. The identity token is a credential: it is kept in
+// the protected store, never in the preferences, and never logged.
+class AppleSignIn final : public SocialNetworkBase<AppleSignIn> {
+    VT_REFLECTABLE(AppleSignIn);
+
+public:
+    static constexpr std::string_view APPLE_USER_ID_KEY = "AppleUserId";
+    static constexpr std::string_view APPLE_JWT_KEY = "AppleJwt";
+    static constexpr std::string_view ShouldLogoutOnStartupKey = "apple_should_logout_on_startup";
+
+    using CredentialStateDelegate = std::function<void(Sdk::AppleCredentialState state)>;
+
+    static AppleSignIn& Instance();
+    static AppleSignIn* Existing() { return _instance.get(); }
+
+    Engine::Event<void()> StartedLogin;
+    Engine::Event<void()> LoginError;
+    Engine::Event<void()> OnLogout;
+    // Raised by QuickLogin with the action to run when no other profile holds the identity.
+    Engine::Event<void(std::function<void()> fallback)> OnQuickLogin;
+    Engine::Event<void(AppleSignIn* sender, bool oldValue, bool newValue)> IsLoggedInObservation;
+    bool IsLoggedIn() const { return _isLoggedIn; }
+
+    bool IsInitialized() const override { return _isInitialized; }
+    bool IsAuthentificated() const { return _isAuthenticated; }
+    bool MustLogoutOnStartup() const override;
+    void MustLogoutOnStartup(bool value) override;
+    // Not offered by the manager; nothing calls it.
+    bool IsLoggedInEnvironment() const override;
+    void Initialize(LoginDelegate callback) override;
+    // Nothing, and no callback, while authenticated.
+    void Login(LoginDelegate callback) override;
+    void Logout() override { Logout(nullptr); }
+    void Logout(const LoginDelegate& callback);
+    // Whether the given (or, without one, the stored) user is still authorized.
+    void GetUserData(std::optional<std::string> userId, UserDataRecievedDelegate callback) override;
+    void GetCredentialStatus(CredentialStateDelegate callback);
+    void QuickLogin(std::function<void()> fallback);
+    // Forgets the stored user and token.
+    static void DeleteCredentials();
+
+    const std::string& Token() const { return _token; }
+    static std::string AppleUserId();
+
+private:
+    static std::shared_ptr<AppleSignIn> _instance;
+
+    void SetLoggedIn(bool value);
+    void OnCredential(const Sdk::AppleCredential& credential, const LoginDelegate& callback);
+    void CheckCredentialState(const std::string& userId);
+
+    std::string _token;
+    std::shared_ptr<Sdk::AppleMessageScheduler> _scheduler;
+    std::shared_ptr<Sdk::AppleAuthManager> _appleAuthManager;
+    bool _isInitialized = false;
+    bool _isAuthenticated = false;
+    bool _isLoggedIn = false;
+};
+
+// Delivers the Apple manager's queued answers once a frame; its object lives across scenes.
+class AppleSiHelper : public Engine::MonoBehaviour {
+public:
+    void SetData(std::shared_ptr<Sdk::AppleMessageScheduler> scheduler) { _scheduler = std::move(scheduler); }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    std::shared_ptr<Sdk::AppleMessageScheduler> _scheduler;
+};
+
+// The diagnostic lines written for a credential, or for none (an authorized stored user).
+std::vector<std::string> DescribeAppleCredential(const Sdk::AppleCredential* credential, const std::string& userId);
 
 } // namespace VT::Social

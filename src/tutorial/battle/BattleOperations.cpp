@@ -6,6 +6,7 @@
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
@@ -66,6 +67,9 @@ const Table& Operations() {
         Bind("EventFireer.FireProlongated", &EventFireer::FireProlongated),
         Bind("FirstBigStep.Appear", &FirstBigStep::Appear),
         Bind("FirstBigStep.SpawnBot", &FirstBigStep::SpawnBot),
+        Bind("FirstBigStep.HelperBoxSayIndividual", &FirstBigStep::HelperBoxSayIndividual),
+        Bind("FirstBigStep.HelperBoxBigSayIndividual", &FirstBigStep::HelperBoxBigSayIndividual),
+        Bind("FirstBigStep.HelperBoxSayIndividualTemporarily", &FirstBigStep::HelperBoxSayIndividualTemporarily),
         Bind("FirstBigStep.ChangeOrder", &FirstBigStep::ChangeOrder),
         Bind("FirstBigStep.SetMana", &FirstBigStep::SetMana),
         Bind("FirstBigStep.ManaReduceTo", &FirstBigStep::ManaReduceTo),
@@ -78,6 +82,9 @@ const Table& Operations() {
         Bind("SecondBigStep.SetDuelGameMode", &SecondBigStep::SetDuelGameMode),
         Bind("SecondBigStep.SpawnPlayers", &SecondBigStep::SpawnPlayers),
         Bind("SecondBigStep.SpawnHealPack", &SecondBigStep::SpawnHealPack),
+        Bind("SecondBigStep.ShowHealthPackInfo", &SecondBigStep::ShowHealthPackInfo),
+        Bind("SecondBigStep.HideHealthPackInfo", &SecondBigStep::HideHealthPackInfo),
+        Bind("SecondBigStep.ShowTrapDialog", &SecondBigStep::ShowTrapDialog),
         Bind("SecondBigStep.CreateRune", &SecondBigStep::CreateRune),
         Bind("SecondBigStep.RemoveBotFromRune", &SecondBigStep::RemoveBotFromRune),
         Bind("SecondBigStep.ActivateEvents", &SecondBigStep::ActivateEvents),
@@ -98,6 +105,22 @@ const Table& Operations() {
         Bind("GameplayTutorialHelperNew.SetActiveMeleeButton", &GameplayTutorialHelperNew::SetActiveMeleeButton),
         Bind("GameplayTutorialHelperNew.SetAvaibleMeleeButton", &GameplayTutorialHelperNew::SetAvaibleMeleeButton),
         Bind("GameplayTutorialHelperNew.SetUnavaibleMeleeButton", &GameplayTutorialHelperNew::SetUnavaibleMeleeButton),
+        Bind("HelperHelper.Say", &HelperHelper::Say),
+        Bind("HelperHelper.SayWithoutTap", &HelperHelper::SayWithoutTap),
+        Bind("HelperHelper.SayLocalized", &HelperHelper::SayLocalized),
+        Bind("HelperHelper.SayBigLocalized", &HelperHelper::SayBigLocalized),
+        Bind("HelperHelper.SayWithoutTapLocalized", &HelperHelper::SayWithoutTapLocalized),
+        Bind("HelperHelper.ShowTemporarilyLocalized", &HelperHelper::ShowTemporarilyLocalized),
+        Bind("HelperHelper.ShutUp", &HelperHelper::ShutUp),
+        Bind("HelperBox.ShowLocalized", &HelperBox::ShowLocalized),
+        Bind("HelperBox.ShowBigLocalized", &HelperBox::ShowBigLocalized),
+        Bind("HelperBox.ShowTemporarilyLocalized", &HelperBox::ShowTemporarilyLocalized),
+        Bind("HelperBox.Hide", static_cast<void (HelperBox::*)()>(&HelperBox::Hide)),
+        Bind("HelperBox.Hide", static_cast<void (HelperBox::*)(bool)>(&HelperBox::Hide)),
+        Bind("HelperBox.SetAlternativeVisual", &HelperBox::SetAlternativeVisual),
+        Bind("HelperBox.ShowDangerInfo", &HelperBox::ShowDangerInfo),
+        Bind("HelperBox.ShowWinMessage", &HelperBox::ShowWinMessage),
+        Bind("HelperBox.HideDangerInfo", &HelperBox::HideDangerInfo),
         Bind("HelperHelper.WaitTapAfter", &HelperHelper::WaitTapAfter),
         Bind("HelperHelper.UpTutorialStep", &HelperHelper::UpTutorialStep),
         Bind("TutorialTapChecker.Activate",

@@ -23,6 +23,7 @@
 #include "match/spells/AbilityModel.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "tutorial/battle/EventManager.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
 
@@ -47,17 +48,60 @@ ManaBehaviour* ManaOf(Player& avatar) {
 
 } // namespace
 
-std::string FirstBigStep::EnemyName(const std::string& skinId) {
-    static const std::pair<const char*, const char*> names[] = {
-        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4"}, {"skin_02_01_01", "TUTORIAL_BOT_NAME_3"},
-        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5"}, {"skin_03_01_01", "TUTORIAL_BOT_NAME_1"},
-        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2"}, {"skin_05_01_01", "TUTORIAL_BOT_NAME_0"}};
-    for (const auto& [skin, key] : names) {
-        if (skinId == skin) {
-            return Localization::GetText(key);
+namespace {
+
+struct HeroTexts {
+    const char* Skin;
+    const char* EnemyNameKey;
+    const char* MessageSuffix;
+};
+
+const HeroTexts* TextsOf(const std::string& skinId) {
+    static const HeroTexts heroes[] = {
+        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},   {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
+        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},   {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
+        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"},  {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
+    for (const HeroTexts& hero : heroes) {
+        if (skinId == hero.Skin) {
+            return &hero;
         }
     }
-    return "Enemy";
+    return nullptr;
+}
+
+} // namespace
+
+std::string FirstBigStep::EnemyName(const std::string& skinId) {
+    const HeroTexts* hero = TextsOf(skinId);
+    return hero ? Localization::GetText(hero->EnemyNameKey) : "Enemy";
+}
+
+std::string FirstBigStep::IndividualKey(const std::string& text, const std::string& skinId) {
+    const HeroTexts* hero = TextsOf(skinId);
+    return "TUTORIAL_DIALOG_" + text + (hero ? hero->MessageSuffix : "_1");
+}
+
+std::string FirstBigStep::PlayerSkin() const {
+    const Player* my = Player::My();
+    return my && !my->SkinId.Get().empty() ? my->SkinId.Get() : _skinId;
+}
+
+void FirstBigStep::HelperBoxSayIndividual(std::string text) {
+    if (HelperBox* box = HelperBox::Instance()) {
+        box->ShowLocalized(IndividualKey(text, PlayerSkin()));
+    }
+}
+
+void FirstBigStep::HelperBoxBigSayIndividual(std::string text) {
+    if (HelperBox* box = HelperBox::Instance()) {
+        box->ShowBigLocalized(IndividualKey(text, PlayerSkin()));
+    }
+}
+
+void FirstBigStep::HelperBoxSayIndividualTemporarily(std::string text) {
+    if (HelperBox* box = HelperBox::Instance()) {
+        box->ShowTemporarilyLocalized(IndividualKey(text, PlayerSkin()));
+    }
 }
 
 const std::vector<std::string>& FirstBigStep::HandOrder() {

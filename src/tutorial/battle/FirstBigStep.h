@@ -36,6 +36,9 @@ public:
     static std::optional<std::vector<int>> OrderTable(const std::vector<std::string>& hand);
     // The enemy's localised name for the player's hero, "Enemy" for a hero the tutorial does not know.
     static std::string EnemyName(const std::string& skinId);
+    // The hero's own line: "TUTORIAL_DIALOG_" + text + the hero's suffix ("_1" for a hero the tutorial does not
+    // know).
+    static std::string IndividualKey(const std::string& text, const std::string& skinId);
 
     // Where the bot is spawned, from the arena's level offset.
     Engine::Vector3 _botSpawner{0, 1.73F, 5};
@@ -52,6 +55,10 @@ public:
     Engine::Ref<Engine::GameObject> _explosion;
 
     void Appear();
+    // The hero's own line in the message box: as is, in the big layout, or as a temporary message.
+    void HelperBoxSayIndividual(std::string text);
+    void HelperBoxBigSayIndividual(std::string text);
+    void HelperBoxSayIndividualTemporarily(std::string text);
     void SpawnBot();
     void ChangeOrder();
     void SetMana(std::int32_t count);
@@ -68,6 +75,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The local avatar's hero, this battle's drawn one before the avatar wears a skin.
+    std::string PlayerSkin() const;
     void OnBotCreated(SessionAvatar* avatar);
     void OnKillBot();
     void OnManekenBroken(Engine::Vector3 position);

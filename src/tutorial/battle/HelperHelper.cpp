@@ -1,14 +1,83 @@
 #include "tutorial/battle/HelperHelper.h"
 
 #include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
+#include <string>
+#include <utility>
+
 namespace VT::Tutorial {
 
 VT_DESCRIBE(HelperHelper) {}
+
+namespace {
+
+// The box, its object switched on; none (logged) when the scene has no box.
+HelperBox* OpenBox(const char* operation) {
+    HelperBox* box = HelperBox::Instance();
+    if (!box) {
+        KLogger::LogError(std::string("[Tutorial] ") + operation + ": the scene has no message box");
+        return nullptr;
+    }
+    box->gameObject().SetActive(true);
+    return box;
+}
+
+void ArmTap() {
+    if (TutorialTapChecker* checker = TutorialTapChecker::Instance()) {
+        checker->Activate("Tap");
+    } else {
+        KLogger::LogError("[Tutorial] Say: the scene has no tap gate");
+    }
+}
+
+} // namespace
+
+void HelperHelper::Say(std::string text) {
+    if (HelperBox* box = OpenBox("Say")) {
+        box->Show(std::move(text));
+    }
+    ArmTap();
+}
+
+void HelperHelper::SayWithoutTap(std::string text) {
+    if (HelperBox* box = OpenBox("SayWithoutTap")) {
+        box->Show(std::move(text));
+    }
+}
+
+void HelperHelper::SayLocalized(std::string key) {
+    Say(Localization::GetText(key));
+}
+
+void HelperHelper::SayBigLocalized(std::string key) {
+    if (HelperBox* box = OpenBox("SayBigLocalized")) {
+        box->ShowBig(Localization::GetText(key));
+    }
+    ArmTap();
+}
+
+void HelperHelper::SayWithoutTapLocalized(std::string key) {
+    SayWithoutTap(Localization::GetText(key));
+}
+
+void HelperHelper::ShowTemporarilyLocalized(std::string key) {
+    if (HelperBox* box = HelperBox::Instance()) {
+        box->ShowTemporarilyLocalized(std::move(key));
+    }
+}
+
+void HelperHelper::ShutUp() {
+    if (HelperBox* box = HelperBox::Instance()) {
+        box->Hide(true);
+    }
+}
 
 void HelperHelper::WaitTapAfter(float delay) {
     if (TutorialTapChecker* checker = TutorialTapChecker::Instance()) {

@@ -1,9 +1,12 @@
 #pragma once
 
-// The thin facade the tutorial battles' steps call: arm the tap gate and save the stage once.
+// The thin facade the tutorial battles' steps call: say a line in the message box and wait for a tap, close the
+// box, arm the tap gate and save the stage once.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/Reflect.h"
+
+#include <string>
 
 namespace VT::Tutorial {
 
@@ -13,6 +16,15 @@ class HelperHelper : public Engine::MonoBehaviour {
 public:
     bool skipClicked = false;
 
+    // Shows the line (non-fading) and arms the tap gate with "Tap" and its 3 s countdown.
+    void Say(std::string text);
+    void SayWithoutTap(std::string text);
+    void SayLocalized(std::string key);
+    void SayBigLocalized(std::string key);
+    void SayWithoutTapLocalized(std::string key);
+    void ShowTemporarilyLocalized(std::string key);
+    // Closes the box at once.
+    void ShutUp();
     // Arms the tap gate with the trigger "Tap" and the delay.
     void WaitTapAfter(float delay);
     // Once per object: saves the big state plus one.

@@ -11,6 +11,8 @@
 #include "match/session/Player.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
+#include "tutorial/battle/HeroChoiceDescription.h"
+#include "tutorial/battle/HeroChoiceEffects.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/Step.h"
 
@@ -94,11 +96,17 @@ void TutorialUICharacterSelector::Initialize() {
         OnClose.Invoke();
         return;
     }
+    if (auto* quality = GetComponent<TutorialQualitySetter>()) {
+        quality->SetQuality();
+    }
     if (CharactersMenu) {
         CharactersMenu->SetActive(false);
         CharactersMenu->SetActive(true);
     }
     SetActiveMenu(true);
+    if (_description) {
+        _description->Initialize();
+    }
     OnInitialize.Invoke();
 }
 
@@ -140,11 +148,13 @@ void TutorialUICharacterSelector::SetCharacter(std::int32_t index) {
         index += count;
     }
     Index = index;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (TutorialManneken* figure = CharacterMannekens[static_cast<std::size_t>(i)].Get()) {
-            figure->Select(i == Index);
+    std::int32_t position = 0;
+    for (const auto& figure : CharacterMannekens) {
+        if (figure) {
+            figure->Select(position == Index);
             figure->IsVisible = false;
         }
+        ++position;
     }
     if (_leftArrowButton) {
         _leftArrowButton->SetActive(Index != 0);
@@ -158,9 +168,20 @@ void TutorialUICharacterSelector::SetCharacter(std::int32_t index) {
         }
     }
     SetActiveMenu(false);
-    if (old == Overview) {
-        OnFocus.Invoke();
+    if (_description) {
+        _description->_index = Index;
     }
+    if (old != Overview) {
+        if (_description) {
+            _description->RestartContent();
+        }
+        return;
+    }
+    if (_description) {
+        _description->Clear();
+        _description->RestartOpening();
+    }
+    OnFocus.Invoke();
 }
 
 void TutorialUICharacterSelector::SetDefault() {
@@ -181,6 +202,9 @@ void TutorialUICharacterSelector::SetDefault() {
         SelectorCamera->SetDefault();
     }
     SetActiveMenu(true);
+    if (_description) {
+        _description->RestartClosing();
+    }
     OnDefault.Invoke();
 }
 

@@ -24,6 +24,7 @@ class GameObject;
 namespace VT::Tutorial {
 
 class GameplayTutorialAnalytics;
+class TutorialUICharacterDescription;
 class TutorialSelectorCamera;
 
 // One hero figure of the stage.
@@ -67,6 +68,7 @@ public:
     // Stepping stops at the ends instead of wrapping.
     bool BoundIndex = false;
     std::vector<Engine::Ref<TutorialManneken>> CharacterMannekens;
+    Engine::Ref<TutorialUICharacterDescription> _description;
     Engine::Ref<Engine::GameObject> _leftArrowButton;
     Engine::Ref<Engine::GameObject> _rightArrowButton;
 

@@ -7,6 +7,8 @@
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
+#include "tutorial/battle/FirstBigStep.h"
+#include "tutorial/battle/HelperBox.h"
 
 namespace VT::Tutorial {
 
@@ -48,6 +50,10 @@ void LifeAttention::Update() {
         }
         OnShieldActivated.Invoke();
         _barrierIsActive = true;
+        if (HelperBox* box = HelperBox::Instance(); box && !_shieldMessageShown) {
+            box->ShowTemporarilyLocalized(FirstBigStep::IndividualKey("SHIELD", my->SkinId.Get()));
+            _shieldMessageShown = true;
+        }
     } else if (!immune && _barrierIsActive) {
         _barrierIsActive = false;
         if (modifiers) {

@@ -25,6 +25,8 @@ public:
 
     bool _active = false;
     bool _barrierIsActive = false;
+    // The hero's shield line is said the first time only.
+    bool _shieldMessageShown = false;
     Engine::UIEvent<> OnShieldActivated;
 
 protected:

@@ -13,6 +13,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "match/arena/HealthPackManager.h"
+#include "match/arena/LavaBehaviourServer.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/RingHexSystemModel.h"
 #include "match/arena/Rune.h"
@@ -36,6 +37,7 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
 
 #include <limits>
@@ -82,6 +84,31 @@ std::string SecondBigStep::WinBranch(std::int32_t kills, bool hadShield) {
     return std::string("kill") + (kills > 0 ? "2" : "0") + (hadShield ? "_withshield" : "_withoutshield");
 }
 
+HelperBox* SecondBigStep::Box() const {
+    return _helperBox ? _helperBox.Get() : HelperBox::Instance();
+}
+
+std::optional<std::string> SecondBigStep::TrapMessageKey(const std::string& skinId) {
+    static const std::pair<const char*, const char*> keys[] = {
+        {"skin_06_01_01", "TUTORIAL_DIALOG_TRAP_ARIZU"},   {"skin_02_01_01", "TUTORIAL_DIALOG_TRAP_DRAKRIM"},
+        {"skin_01_01_01", "TUTORIAL_DIALOG_TRAP_FALCO"},   {"skin_03_01_01", "TUTORIAL_DIALOG_TRAP_GIRAD"},
+        {"skin_04_01_01", "TUTORIAL_DIALOG_TRAP_MYRAEL"},  {"skin_05_01_01", "TUTORIAL_DIALOG_TRAP_LIANDRA"}};
+    for (const auto& [skin, key] : keys) {
+        if (skinId == skin) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+void SecondBigStep::ShowTrapDialog() {
+    const Player* my = Player::My();
+    const auto key = TrapMessageKey(my ? my->SkinId.Get() : std::string());
+    if (HelperBox* box = Box(); box && key) {
+        box->ShowLocalized(*key);
+    }
+}
+
 void SecondBigStep::Report(GameplayTutorialAnalytics* analytics, const std::string& branch) {
     if (analytics) {
         analytics->Send(branch);
@@ -97,6 +124,10 @@ void SecondBigStep::Initialize() {
         for (HealthPack* pack : Engine::Object::FindObjectsOfType<HealthPack>(true)) {
             pack->OnPickUp.Subscribe({this, &SecondBigStep::OnPickHealthPack});
         }
+    }
+    if (!_lavaHooked) {
+        LavaBehaviourServer::OnLavaStateChange().Subscribe({this, &SecondBigStep::OnLavaStateChange});
+        _lavaHooked = true;
     }
     StartCoroutine(WaitForSession());
 }
@@ -193,13 +224,54 @@ void SecondBigStep::SpawnHealPack() {
     if (HealthPackManager* manager = Engine::Object::FindObjectOfType<HealthPackManager>(true)) {
         manager->setEnabled(true);
     }
+    if (_healthPackIndicator) {
+        _healthPackIndicator->SetActive(true);
+    }
+    _isHealthPackInfoShowed = true;
+}
+
+void SecondBigStep::SetArrows(bool active) {
+    for (const auto& arrow : _healPacksArrows) {
+        if (arrow) {
+            arrow->SetActive(active);
+        }
+    }
+}
+
+void SecondBigStep::ShowHealthPackInfo() {
+    if (HelperBox* box = HelperBox::Instance()) {
+        box->Hide(true);
+    }
+    SetArrows(true);
+    if (HelperBox* box = Box(); box && !_isHealthPackPicked) {
+        box->ShowWithoutFading(Localization::GetText("TUTORIAL_NOTIFY_TXT_HEALTHPACK"));
+    }
+}
+
+void SecondBigStep::HideHealthPackInfo() {
+    if (!_isHealthPackInfoShowed) {
+        return;
+    }
+    SetArrows(false);
+    _isHealthPackInfoShowed = false;
+    if (HelperBox* box = Box(); box && !_isruneCreated) {
+        box->Hide(false);
+    }
+    for (HealthPack* pack : Engine::Object::FindObjectsOfType<HealthPack>(true)) {
+        pack->OnPickUp.Unsubscribe({this, &SecondBigStep::OnPickHealthPack});
+    }
+    if (_healthPackIndicator) {
+        _healthPackIndicator->SetActive(false);
+    }
 }
 
 void SecondBigStep::OnPickHealthPack(HealthPack*, std::uint32_t) {
     _isHealthPackPicked = true;
+    HideHealthPackInfo();
 }
 
 void SecondBigStep::CreateRune() {
+    SetArrows(false);
     Report(_healPackAnalytic.Get(), _isHealthPackPicked ? "medecine" : "none");
     BotToCenter(false);
     BotLeavesRune(true);
@@ -212,6 +284,9 @@ void SecondBigStep::CreateRune() {
     if (Rune::Runes().empty() || !Rune::Runes().front()) {
         KLogger::LogError("[Tutorial] CreateRune: no tutorial rune came up");
         return;
+    }
+    if (HelperBox* box = Box()) {
+        box->ShowWithoutFading(Localization::GetText("TUTORIAL_DIALOG_RUNE_MOVING"));
     }
     Rune::Runes().front()->OnCaptureByPlayer.Subscribe({this, &SecondBigStep::OnRuneCaptureByPlayer});
     _isruneCreated = true;
@@ -244,6 +319,9 @@ void SecondBigStep::OnRuneCaptureByPlayer(std::uint32_t capturer) {
         if (_suddenDeathWaiting) {
             if (GameplaySounds* sounds = GameplaySounds::Instance()) {
                 sounds->PlaySound("tutorial_stage_passed");
+            }
+            if (HelperBox* box = Box()) {
+                box->ShowTemporarily(Localization::GetText("TUTORIAL_NOTIFY_TXT_RUNE_APPEAR"));
             }
         }
         auto* modifiers = dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(my->ModifiersBehaviour.Get());
@@ -306,6 +384,7 @@ Engine::Task<> SecondBigStep::Trap() {
         _trapVisual->transform().setPosition(my->transform().position());
         _trapVisual->SetActive(true);
     }
+    OnTrapActivate.Invoke();
     co_await Engine::WaitForSeconds(RootDelay);
     Player* rooted = Player::My();
     if (_isGameOver || !rooted) {
@@ -358,6 +437,9 @@ void SecondBigStep::CheckSuddenDeathWarning(float elapsedDuel) {
         _botHooked = false;
     }
     Report(_suddenDeathInfoAnalytic.Get(), SuddenDeathInfoBranch(_isBotWasDefeated));
+    if (HelperBox* box = Box(); box && !_isBotWasDefeated) {
+        box->ShowTemporarily(Localization::GetText("TUTORIAL_NOTIFY_TXT_BEFORESD"));
+    }
 }
 
 void SecondBigStep::OnFirstKill(const Gameplay::Model::DeathData&) {
@@ -366,6 +448,9 @@ void SecondBigStep::OnFirstKill(const Gameplay::Model::DeathData&) {
             agent->OnKnockDown.Unsubscribe({this, &SecondBigStep::OnFirstKill});
         }
         _botHooked = false;
+    }
+    if (HelperBox* box = Box()) {
+        box->ShowTemporarily(Localization::GetText("TUTORIAL_NOTIFY_TXT_WINCONDITION"));
     }
     _isBotWasDefeated = true;
 }
@@ -380,6 +465,23 @@ void SecondBigStep::OnSuddenDeath() {
     Report(_suddenDeathAnalytic.Get(), SuddenDeathBranch(agent && agent->HasUsedLastChance()));
     session->OnDuelResurrectSuddenDeath.Unsubscribe({this, &SecondBigStep::OnSuddenDeath});
     _suddenDeathHooked = false;
+    if (HelperBox* box = Box()) {
+        box->ShowTemporarily(Localization::GetText("TUTORIAL_NOTIFY_TXT_OVERTIME"));
+        box->ShowTemporarily(Localization::GetText("TUTORIAL_NOTIFY_TXT_REMAINING"));
+    }
+}
+
+void SecondBigStep::OnLavaStateChange(std::uint32_t playerId, bool inLava) {
+    const Player* my = Player::My();
+    HelperBox* box = Box();
+    if (_isGameOver || !my || my->AsNetId() != playerId || !box) {
+        return;
+    }
+    if (inLava) {
+        box->ShowDangerInfo();
+    } else {
+        box->HideDangerInfo();
+    }
 }
 
 void SecondBigStep::OnPlayZoneFall() {
@@ -400,7 +502,15 @@ void SecondBigStep::CheckWin() {
     if (_isGameOver || !session || session->SessionPlayers().AlivePlayers().size() != 1) {
         return;
     }
+    HelperBox* box = Box();
+    if (box) {
+        box->Hide(true);
+        box->SetAlternativeVisual(false);
+    }
     OnWin.Invoke();
+    if (box) {
+        box->ShowWinMessage();
+    }
     StopAllCoroutines();
     if (!_isRuneCaptured) {
         Report(_runeAnalytic.Get(), "none");
@@ -444,6 +554,9 @@ void SecondBigStep::OnDestroy() {
     }
     if (RingHexSystemModel* rings = RingHexSystemModel::Instance()) {
         rings->OnPlayZoneFall.Unsubscribe({this, &SecondBigStep::OnPlayZoneFall});
+    }
+    if (_lavaHooked) {
+        LavaBehaviourServer::OnLavaStateChange().Unsubscribe({this, &SecondBigStep::OnLavaStateChange});
     }
 }
 

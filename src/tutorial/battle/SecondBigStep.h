@@ -31,6 +31,7 @@ class SessionAvatar;
 namespace VT::Tutorial {
 
 class GameplayTutorialAnalytics;
+class HelperBox;
 
 class SecondBigStep : public Engine::MonoBehaviour {
     VT_REFLECTABLE(SecondBigStep);
@@ -56,10 +57,17 @@ public:
     std::vector<std::string> _botDeck{"200002", "200026", "200003", "200017", "200011", "200009"};
     Engine::UIEvent<> OnWin;
     Engine::UIEvent<> OnShowSuddenDeathTimer;
+    // The trap visual's activation, raised as the trap springs under the player.
+    Engine::UIEvent<> OnTrapActivate;
     // The player's spawn point, which the trap measures from; the avatar's start when unset.
     std::optional<Engine::Vector3> _playerSpawn;
     // The trap's visual, moved to the player and switched on as it springs; may be unset.
     Engine::Ref<Engine::GameObject> _trapVisual;
+    // The battle's message box; the scene's live box when unset.
+    Engine::Ref<HelperBox> _helperBox;
+    // The health pack's marker and the arrows at the packs, shown while the health pack lesson is on.
+    Engine::Ref<Engine::GameObject> _healthPackIndicator;
+    std::vector<Engine::Ref<Engine::GameObject>> _healPacksArrows;
     Engine::Ref<GameplayTutorialAnalytics> _healPackAnalytic;
     Engine::Ref<GameplayTutorialAnalytics> _runeAnalytic;
     Engine::Ref<GameplayTutorialAnalytics> _suddenDeathInfoAnalytic;
@@ -73,6 +81,7 @@ public:
     bool _isRuneCaptured = false;
     bool _isruneCreated = false;
     bool _isHealthPackPicked = false;
+    bool _isHealthPackInfoShowed = false;
     bool _isFirstZoneFall = true;
     float _duelResurrectSuddenDeathTime = 0;
     std::string _trigger;
@@ -91,6 +100,11 @@ public:
     void SetDuelGameMode();
     void SpawnPlayers();
     void SpawnHealPack();
+    void ShowHealthPackInfo();
+    void HideHealthPackInfo();
+    // The hero's trap line; nothing for a hero the tutorial does not know.
+    void ShowTrapDialog();
+    static std::optional<std::string> TrapMessageKey(const std::string& skinId);
     void CreateRune();
     void RemoveBotFromRune();
     void ActivateEvents();
@@ -123,6 +137,9 @@ private:
     void OnRuneCaptureByPlayer(std::uint32_t capturer);
     void OnFirstKill(const Gameplay::Model::DeathData& data);
     void OnSuddenDeath();
+    void OnLavaStateChange(std::uint32_t playerId, bool inLava);
+    HelperBox* Box() const;
+    void SetArrows(bool active);
     void RaiseBotAggression();
     void StopBotSampling();
     Engine::Task<> BotWait();
@@ -136,6 +153,7 @@ private:
     bool _listening = false;
     bool _botHooked = false;
     bool _suddenDeathHooked = false;
+    bool _lavaHooked = false;
     static Engine::PerWorld<Engine::Ref<SecondBigStep>> _instance;
 };
 

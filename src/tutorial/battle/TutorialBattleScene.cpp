@@ -1,11 +1,14 @@
 #include "tutorial/battle/TutorialBattleScene.h"
 
 #include "core/util/KLogger.h"
+#include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -26,8 +29,11 @@
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/HeroChoice.h"
+#include "tutorial/battle/HeroChoiceDescription.h"
+#include "tutorial/battle/HeroChoiceEffects.h"
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
@@ -38,6 +44,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace VT::Tutorial {
@@ -185,6 +193,47 @@ void AddTapChecker(Engine::GameObject& root) {
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }
 
+// The battles' message box in the HUD's top-right corner: its frames (normal, danger and the alternative look),
+// the sliding text block and its label. It starts hidden and catches taps only while shown.
+void AddHelperBox(Engine::GameObject& root) {
+    Engine::Transform* parent = &root.transform();
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        parent = &hud->transform();
+    }
+    Engine::GameObject& object = Engine::CreateUIObject("HelperBox", parent);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    object.AddComponent<Engine::Image>()->setRaycastTarget(true);
+    const auto frame = [&object](const char* name, float alpha) {
+        auto* frameGroup = Engine::CreateUIObject(name, &object.transform()).AddComponent<Engine::CanvasGroup>();
+        frameGroup->gameObject().AddComponent<Engine::Image>();
+        frameGroup->setAlpha(alpha);
+        return frameGroup;
+    };
+    Engine::CanvasGroup* base = frame("Frame", 1);
+    Engine::CanvasGroup* danger = frame("DangerFrame", 0);
+    Engine::CanvasGroup* alternative = frame("AlternativeFrame", 0);
+    Engine::GameObject& block = Engine::CreateUIObject("Message", &object.transform());
+    dynamic_cast<Engine::RectTransform&>(block.transform()).setSizeDelta({1800, 400});
+    Engine::GameObject& label = Engine::CreateUIObject("Text", &block.transform());
+    auto* text = label.AddComponent<Engine::Text>();
+    auto* canvas = label.AddComponent<Engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    auto* alternativeText = Engine::CreateUIObject("Text", &alternative->transform()).AddComponent<Engine::Text>();
+    // The fields are set before the box wakes: it looks its own parts up then.
+    object.SetActive(false);
+    auto* box = object.AddComponent<HelperBox>();
+    box->_messageTransform = dynamic_cast<Engine::RectTransform*>(&block.transform());
+    box->_text = text;
+    box->_textCanvas = canvas;
+    box->_baseCanvasGroup = base;
+    box->_dangerCanvasGroup = danger;
+    box->_alternativeText = alternativeText;
+    box->_alternativeCanvas = alternative;
+    object.SetActive(true);
+}
+
 // The ground path from the avatar to the script's "PathTarget" (the arena's centre without one), off until a step
 // switches it on; the target's marker is the object the path hides near the target.
 void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
@@ -205,6 +254,30 @@ void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
     path.AddComponent<Engine::ParticleSystem>();
     auto* arrow = path.AddComponent<GameplayTutorialArrow>();
     arrow->To = &target.transform();
+}
+
+// The close-up's description panel: the name plate with its glow and one text block per hero, each the hero's
+// description from the customization texts.
+TutorialUICharacterDescription* AddHeroDescription(Engine::Transform& parent) {
+    Engine::GameObject& panel = Engine::CreateUIObject("HeroDescription", &parent);
+    auto* description = panel.AddComponent<TutorialUICharacterDescription>();
+    description->_canvasGroup = panel.AddComponent<Engine::CanvasGroup>();
+    description->_canvasGroup->setAlpha(0);
+    description->_glowBg = Engine::CreateUIObject("GlowBackground", &panel.transform()).AddComponent<Engine::Image>();
+    description->_nameBg = Engine::CreateUIObject("NamePlate", &panel.transform()).AddComponent<Engine::Image>();
+    description->_glow = Engine::CreateUIObject("Glow", &panel.transform()).AddComponent<Engine::Image>();
+    Engine::GameObject& texts = Engine::CreateUIObject("Texts", &panel.transform());
+    description->_textGroup = texts.AddComponent<Engine::CanvasGroup>();
+    for (std::int32_t i = 0; i < 6; ++i) {
+        Engine::GameObject& block = Engine::CreateUIObject(("Description" + std::to_string(i)).c_str(), &texts.transform());
+        std::string skin = TutorialUICharacterSelector::GetSelectedCharacter(i).substr(0, 10);
+        std::transform(skin.begin(), skin.end(), skin.begin(), [](unsigned char c) { return std::toupper(c); });
+        block.AddComponent<Engine::Text>()->setText(Localization::GetText("UI_CUSTOMIZATION_HERO_DESC_" + skin));
+        block.SetActive(false);
+        description->_textPack.emplace_back(&block);
+        description->_optionVariants.emplace_back();
+    }
+    return description;
 }
 
 Engine::Button& AddButton(const char* name, Engine::Transform& parent) {
@@ -228,6 +301,7 @@ void AddHeroChoice(Engine::GameObject& root) {
     rect.setSizeDelta({0, 0});
     screen.AddComponent<Engine::Image>()->setRaycastTarget(true);
     auto* selector = screen.AddComponent<TutorialUICharacterSelector>();
+    auto* quality = screen.AddComponent<TutorialQualitySetter>();
     auto* swipes = screen.AddComponent<TutorialUISwipeHandler>();
     screen.AddComponent<GameplayTutorialAnalytics>()->AnalyticsData.TutorialType = "character_selection";
     screen.AddComponent<TutorialEventHandler>();
@@ -248,19 +322,55 @@ void AddHeroChoice(Engine::GameObject& root) {
         return &object.transform();
     };
     camera->DefaultRoot = pivot("Overview", {0, 2, -8});
+    // The stage's light stays on the camera wherever it moves.
+    Engine::GameObject& light = Engine::GameObject::Create("HeroStageLight");
+    light.transform().SetParent(&stage.transform(), false);
+    light.AddComponent<TutorialTransformFollower>()->followingTransform = &lens.transform();
     selector->SelectorCamera = camera;
 
     Engine::GameObject& overview = Engine::CreateUIObject("CharactersMenu", &screen.transform());
     Engine::GameObject& closeUp = Engine::CreateUIObject("CharacterFocusMenu", &screen.transform());
     selector->CharactersMenu = &overview;
     selector->CharacterFocusMenu = &closeUp;
+    selector->_description = AddHeroDescription(closeUp.transform());
     selector->Title = Engine::CreateUIObject("Title", &screen.transform()).AddComponent<Engine::CanvasGroup>();
     for (std::int32_t i = 0; i < 6; ++i) {
         const auto x = static_cast<float>(i - 3) * 1.5F;
         Engine::GameObject& figure = Engine::GameObject::Create("Hero" + std::to_string(i));
         figure.transform().SetParent(&stage.transform(), false);
         figure.transform().setLocalPosition({x, 0, 0});
-        selector->CharacterMannekens.emplace_back(figure.AddComponent<TutorialManneken>());
+        auto* manneken = figure.AddComponent<TutorialManneken>();
+        selector->CharacterMannekens.emplace_back(manneken);
+        Engine::GameObject& body = Engine::GameObject::Create("Body");
+        body.transform().SetParent(&figure.transform(), false);
+        auto* renderer = body.AddComponent<Engine::MeshRenderer>();
+        renderer->setSharedMaterial(std::make_shared<Engine::Material>("Hero"));
+        quality->_renderers.emplace_back(renderer);
+        quality->_diffuseMaterials.push_back(std::make_shared<Engine::Material>("Diffuse"));
+        auto* glow = figure.AddComponent<TutorialMaterialAnimator>();
+        glow->_renderer = renderer;
+        glow->_materialProperties.push_back({"select", {"_RimPower", 0, 0, 1, 0.6F, true}});
+        auto* offset = figure.AddComponent<TutorialCharacterOffsetAnimation>();
+        offset->_transform = &body.transform();
+        offset->_offset = {0, 0, -0.3F};
+        const Engine::Ref<TutorialMaterialAnimator> glowRef(glow);
+        const Engine::Ref<TutorialCharacterOffsetAnimation> offsetRef(offset);
+        manneken->OnSelect.AddListener([glowRef, offsetRef] {
+            if (glowRef) {
+                glowRef->Play("select");
+            }
+            if (offsetRef) {
+                offsetRef->SetOffset();
+            }
+        });
+        manneken->OnDeselect.AddListener([glowRef, offsetRef] {
+            if (glowRef) {
+                glowRef->Stop();
+            }
+            if (offsetRef) {
+                offsetRef->SetDefault();
+            }
+        });
         camera->Pivots.emplace_back(pivot("Pivot" + std::to_string(i), {x, 1.5F, -3}));
         camera->FocusPivots.emplace_back(pivot("FocusPivot" + std::to_string(i), {x, 1.5F, -2}));
         AddButton(("HeroButton" + std::to_string(i)).c_str(), overview.transform())
@@ -312,6 +422,49 @@ void AddHeroChoice(Engine::GameObject& root) {
             timer->Initializie();
         }
     });
+    // The vignette frames the overview and clears for the confirmed hero; listed devices get the plain image.
+    Engine::GameObject& frame = Engine::CreateUIObject("HeroVignette", &screen.transform());
+    frame.SetActive(false);
+    auto* vignette = frame.AddComponent<TutorialUIVignetteController>();
+    vignette->_highQualityImage = Engine::CreateUIObject("HighQuality", &frame.transform()).AddComponent<Engine::Image>();
+    vignette->_lowQualityImage = Engine::CreateUIObject("LowQuality", &frame.transform()).AddComponent<Engine::Image>();
+    vignette->_lowQualityImage->gameObject().SetActive(false);
+    frame.SetActive(true);
+    const Engine::Ref<TutorialUIVignetteController> frameRef(vignette);
+    quality->_setLow.AddListener([frameRef] {
+        if (frameRef) {
+            frameRef->SetLowQuality();
+        }
+    });
+    selector->OnInitialize.AddListener([frameRef] {
+        if (frameRef) {
+            frameRef->UnFade();
+        }
+    });
+    selector->OnConfirm.AddListener([frameRef] {
+        if (frameRef) {
+            frameRef->Fade();
+        }
+    });
+    auto* sounds = screen.AddComponent<TutorialCharacterSoundPlayer>();
+    sounds->_identifableSounds = {{"focus", AudioEvent("event:/PLAYER/gameplay/OnTutorialPathHint")},
+                                  {"confirm", AudioEvent("event:/PLAYER/gameplay/tutorial_stage_passed")}};
+    const Engine::Ref<TutorialCharacterSoundPlayer> player(sounds);
+    selector->OnFocus.AddListener([player] {
+        if (player) {
+            player->Play("focus");
+        }
+    });
+    selector->OnConfirm.AddListener([player] {
+        if (player) {
+            player->Play("confirm");
+        }
+    });
+    selector->OnClose.AddListener([player] {
+        if (player) {
+            player->StopAll();
+        }
+    });
     selector->OnClose.AddListener([] {
         if (EventManager* hub = EventManager::Instance()) {
             hub->ProlongedFire(HeroChosen);
@@ -340,11 +493,22 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     trap.SetActive(false);
     trap.transform().SetParent(&root.transform(), false);
     second->_trapVisual = &trap;
+    second->_helperBox = HelperBox::Instance();
+    Engine::GameObject& indicator = Engine::GameObject::Create("HealthPackIndicator");
+    indicator.SetActive(false);
+    indicator.transform().SetParent(&root.transform(), false);
+    second->_healthPackIndicator = &indicator;
+    Engine::GameObject& arrow = Engine::GameObject::Create("HealthPackArrow");
+    arrow.SetActive(false);
+    arrow.transform().SetParent(&root.transform(), false);
+    second->_healPacksArrows.emplace_back(&arrow);
     const auto found = script.find("SecondBattle");
     if (found != script.end() && found->is_object()) {
         BindCalls(second->OnWin, found->value("OnWin", nlohmann::json()), "SecondBigStep.OnWin");
         BindCalls(second->OnShowSuddenDeathTimer, found->value("OnShowSuddenDeathTimer", nlohmann::json()),
                   "SecondBigStep.OnShowSuddenDeathTimer");
+        BindCalls(second->OnTrapActivate, found->value("OnTrapActivate", nlohmann::json()),
+                  "SecondBigStep.OnTrapActivate");
     }
 }
 
@@ -390,6 +554,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     root.AddComponent<WaitAttack>();
     root.AddComponent<LifeAttention>();
     AddTapChecker(root);
+    AddHelperBox(root);
     AddGroundPath(root, script);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();

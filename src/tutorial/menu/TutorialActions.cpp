@@ -14,6 +14,21 @@
 #include "engine/ui/Text.h"
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/TutorialOperations.h"
+#include "app/CanvasController.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiChild.h"
+#include "menu/chests/AnimatedPointer.h"
+#include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/shop/daily_offers/DailyOfferController.h"
+#include "menu/shop/daily_offers/DailyOfferViews.h"
+#include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/store/StoreWindow.h"
+#include "profile/operations/OfferOperations.h"
 #include "tutorial/menu/TutorialPresentation.h"
 
 #include <algorithm>
@@ -194,6 +209,307 @@ void TutorialChangeNicknameAction::UpdateTutorialNickname() {
 
 void TutorialLeagueViewAction::SetActiveTutorialLeagueObjects(bool value) {
     SwitchObjects(_tutorialLeagueObjects, _leagueViewObjects, value);
+}
+
+// Pointer.
+
+void TutorialPointerGuide::Point(Finder find) {
+    Hide();
+    _pending = std::move(find);
+    TryPoint();
+}
+
+void TutorialPointerGuide::Hide() {
+    _pending = nullptr;
+    if (auto* pointer = _pointer.Get()) {
+        pointer->StopPointing();
+    }
+}
+
+void TutorialPointerGuide::Update() {
+    if (_pending) {
+        TryPoint();
+    }
+}
+
+bool TutorialPointerGuide::TryPoint() {
+    auto* pointer = _pointer.Get();
+    Engine::GameObject* target = pointer && _pending ? _pending() : nullptr;
+    if (!target || !target->activeInHierarchy()) {
+        return false;
+    }
+    _pending = nullptr;
+    Lootbox::MenuPointerTarget* place = nullptr;
+    for (auto* candidate : target->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true)) {
+        if (candidate->_pointer.Get() == pointer) {
+            place = candidate;
+            break;
+        }
+    }
+    if (!place) {
+        place = &Lootbox::AddPointerTarget(Engine::CreateUIChild(*target, "TutorialMenuPointerTarget"), *pointer);
+    }
+    pointer->PointAt(*place);
+    return true;
+}
+
+// Trophy road.
+
+bool TutorialTrophyRoadAction::MainMenuLoaded() const {
+    if (_isMainMenuLoaded) {
+        return _isMainMenuLoaded();
+    }
+    const CanvasController* canvas = CanvasController::Instance();
+    return canvas && canvas->IsMainMenuLoaded();
+}
+
+void TutorialTrophyRoadAction::OpenTrophyRoadWindow() {
+    StartCoroutine(OpenWhenLoaded());
+}
+
+Engine::Task<> TutorialTrophyRoadAction::OpenWhenLoaded() {
+    while (!MainMenuLoaded()) {
+        co_await Engine::NextFrame();
+    }
+    if (_view) {
+        _view->ShowWindow();
+    }
+    Engine::ScrollRect* scroll = _trophyRoadScroll.Get();
+    if (!scroll) {
+        KLogger::LogError("GAME_LOG: Tutorial: the trophy road has no scroll to show");
+        co_return;
+    }
+    if (_scroll) {
+        _scroll->Kill();
+    }
+    scroll->setHorizontalNormalizedPosition(1.0F);
+    _scroll = Engine::Tweens::HorizontalNormalizedPosTo(*scroll, 0.0F, ScrollDuration);
+    const Engine::Ref<TutorialTrophyRoadAction> self(this);
+    _scroll->SetDelay(ScrollDelay).OnComplete([self] {
+        if (TutorialTrophyRoadAction* live = self.Get()) {
+            Fire(live->_onScrollAnimationEnded);
+        }
+    });
+}
+
+void TutorialTrophyRoadAction::StartProgressBarAnimation() {
+    if (!_trophyRoadScrollPresenter) {
+        return;
+    }
+    Engine::Image* tutorialBar = nullptr;
+    Engine::Image* bronzeBar = nullptr;
+    for (Engine::GameObject* item : _trophyRoadScrollPresenter->GetVisibleItems()) {
+        auto* presenter = item ? item->GetComponent<ITrophyRoadItemPresenter>() : nullptr;
+        const TrophyItem data = presenter ? presenter->GetData() : nullptr;
+        ITrophyRoadItemView* view = presenter ? presenter->View() : nullptr;
+        if (!data || !view) {
+            continue;
+        }
+        if (data->GetLeagueGUID() == TutorialLeague) {
+            tutorialBar = view->RatingProgressBar();
+        } else if (data->GetLeagueGUID() == BronzeLeague) {
+            bronzeBar = view->RatingProgressBar();
+        }
+    }
+    if (!tutorialBar || !bronzeBar) {
+        return;
+    }
+    if (_progress) {
+        _progress->Kill();
+    }
+    auto sequence = Engine::Tweens::NewSequence();
+    auto tutorialFill = Engine::Tweens::FillTo(*tutorialBar, 1.0F, BarDuration);
+    tutorialFill->SetEase(Engine::Ease::Linear);
+    auto bronzeFill = Engine::Tweens::FillTo(*bronzeBar, BronzeFill, BarDuration);
+    bronzeFill->SetEase(Engine::Ease::Linear);
+    sequence->Append(tutorialFill);
+    sequence->Append(bronzeFill);
+    const Engine::Ref<TutorialTrophyRoadAction> self(this);
+    sequence->AppendCallback([self] {
+        if (TutorialTrophyRoadAction* live = self.Get()) {
+            Fire(live->_progressAnimationEnded);
+            live->SetTutorialItemData();
+        }
+    });
+    _progress = sequence;
+}
+
+void TutorialTrophyRoadAction::SetTutorialItemData() {
+    if (!_trophyRoadHelper) {
+        return;
+    }
+    for (const TrophyItem& item : _trophyRoadHelper->Data()) {
+        if (item && (item->GetIsTutorialItem() || item->GetIsFirstItem())) {
+            item->SetTutorialItemIsFull(true);
+        }
+    }
+    _trophyRoadHelper->UpdateItemsData();
+}
+
+void TutorialTrophyRoadAction::HideHelper() {
+    Fire(_onHelperTimeEnded);
+}
+
+void TutorialTrophyRoadAction::TriggerDialogSkip() {
+    Fire(_onDialogSkip);
+}
+
+void TutorialTrophyRoadAction::TriggerDialogWatch() {
+    Fire(_onDialogWatch);
+}
+
+void TutorialTrophyRoadAction::OnDestroy() {
+    for (const auto& tween : {_scroll, _progress}) {
+        if (tween) {
+            tween->Kill();
+        }
+    }
+}
+
+// Store.
+
+void TutorialShopAction::ClearOffers() {
+    if (!_interfaceView || !_dailyOfferSection) {
+        return;
+    }
+    Shop::DailyOffers::IDailyOfferInterfaceView::Bundles bundles;
+    for (Shop::StoreBundlePresenter* tile : _dailyOfferSection->GetItemPresenters()) {
+        if (tile) {
+            bundles.push_back(&tile->transform());
+        }
+    }
+    const Engine::Ref<TutorialShopAction> self(this);
+    _interfaceView->HideBundles(std::move(bundles), 0, [self] {
+        if (TutorialShopAction* live = self.Get()) {
+            Fire(live->_onOnOffersClearedEnd);
+        }
+    });
+}
+
+void TutorialShopAction::ShowSection(int section, std::vector<std::function<void()>>* onShown) {
+    Shop::StoreWindowView* store = _storeWindowView.Get();
+    if (!store) {
+        return;
+    }
+    const float smoothTime = store->smoothTime;
+    store->smoothTime = TutorialSmoothTime;
+    const Engine::Ref<TutorialShopAction> self(this);
+    store->ShowSection(section, [self, onShown, smoothTime] {
+        TutorialShopAction* live = self.Get();
+        if (!live) {
+            return;
+        }
+        if (onShown) {
+            Fire(*onShown);
+        }
+        if (Shop::StoreWindowView* view = live->_storeWindowView.Get()) {
+            view->smoothTime = smoothTime;
+        }
+    });
+}
+
+void TutorialShopAction::ScrollToDailyOffers() {
+    ShowSection(DailyOffersSection, &_onCollectionScrollEnd);
+}
+
+void TutorialShopAction::ScrollToTop() {
+    ShowSection(TopSection, nullptr);
+}
+
+void TutorialShopAction::ForceGiftRefresh() {
+    auto request = std::make_shared<Requests::TutorialDailyOfferGetRequest>();
+    const Engine::Ref<TutorialShopAction> self(this);
+    request->OnSuccess = [self](const auto&) {
+        if (TutorialShopAction* live = self.Get()) {
+            live->OnGiftRefreshed();
+        }
+    };
+    request->Execute();
+}
+
+void TutorialShopAction::OnGiftRefreshed() {
+    if (_dailyOfferPresenter) {
+        _dailyOfferPresenter->ForceShowNewOffers();
+    }
+    Fire(_onGiftRefreshed);
+}
+
+void TutorialShopAction::DisableBuyWindowClose() {
+    for (Shop::BuyWindowPresenter* window : Engine::Object::FindObjectsOfType<Shop::BuyWindowPresenter>()) {
+        if (window->IsOpened()) {
+            window->CanBeClosed = false;
+            return;
+        }
+    }
+}
+
+void TutorialShopAction::ActivateGiftListeners() {
+    DropConfirmListener();
+    const auto& tiles = _dailyOfferSection ? _dailyOfferSection->GetItemPresenters()
+                                           : std::vector<Shop::StoreBundlePresenter*>{};
+    Shop::StoreBundlePresenter* gift = tiles.empty() ? nullptr : tiles.front();
+    if (!gift) {
+        KLogger::LogError("GAME_LOG: Tutorial: the daily offers hold no gift to take");
+        return;
+    }
+    _freeGiftPresenter = gift;
+    _pressListening = true;
+    _confirmListening = true;
+    gift->OnPurchased += {this, &TutorialShopAction::OnFreeGiftBuyConfirmed};
+    if (auto* button = gift->gameObject().GetComponentInChildren<Engine::Button>(true)) {
+        const Engine::Ref<TutorialShopAction> self(this);
+        const Engine::Ref<Shop::StoreBundlePresenter> tile(gift);
+        button->onClick().AddListener([self, tile] {
+            TutorialShopAction* live = self.Get();
+            if (live && live->_pressListening && live->_freeGiftPresenter.Get() == tile.Get()) {
+                live->OnFreeGiftBuyPressed();
+            }
+        });
+    }
+}
+
+void TutorialShopAction::OnFreeGiftBuyPressed() {
+    _pressListening = false;
+    Fire(_onBuyWindowOpened);
+}
+
+void TutorialShopAction::OnFreeGiftBuyConfirmed() {
+    DropConfirmListener();
+    Fire(_onBuyComplete);
+}
+
+void TutorialShopAction::DropConfirmListener() {
+    if (_confirmListening) {
+        if (Shop::StoreBundlePresenter* gift = _freeGiftPresenter.Get()) {
+            gift->OnPurchased -= {this, &TutorialShopAction::OnFreeGiftBuyConfirmed};
+        }
+    }
+    _confirmListening = false;
+}
+
+void TutorialShopAction::BlockGemPurchases(bool block) {
+    if (!_gemSection) {
+        return;
+    }
+    ITutorialSystemPresenter* tutorial = _tutorialSystem;
+    for (Shop::StoreBundlePresenter* tile : _gemSection->GetItemPresenters()) {
+        if (!tile) {
+            continue;
+        }
+        if (block) {
+            tile->BlockPurchase([tutorial] {
+                if (tutorial) {
+                    tutorial->ShowGetTrainedText();
+                }
+            });
+        } else {
+            tile->UnblockPurchase();
+        }
+    }
+}
+
+void TutorialShopAction::OnDestroy() {
+    DropConfirmListener();
 }
 
 } // namespace VT::MainMenu::Tutorial

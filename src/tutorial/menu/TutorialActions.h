@@ -18,12 +18,34 @@
 
 namespace Engine {
 class GameObject;
+class ScrollRect;
 class Text;
+class Tween;
 } // namespace Engine
 
 namespace VT::DataContainers {
 class ChestServerData;
 }
+
+namespace VT::MainMenu::Lootbox {
+class LootboxHelperAnimatedPointerPresenter;
+}
+
+namespace VT::MainMenu {
+class ITrophyRoadHelper;
+class ITrophyRoadWindowView;
+class IInfinityTrophyRoadScrollPresenter;
+} // namespace VT::MainMenu
+
+namespace VT::Shop {
+class IStoreSectionPresenter;
+class StoreBundlePresenter;
+class StoreWindowView;
+namespace DailyOffers {
+class DailyOfferControllerPresenter;
+class DailyOfferInterfaceView;
+} // namespace DailyOffers
+} // namespace VT::Shop
 
 namespace VT::MainMenu::Tutorial {
 
@@ -99,6 +121,113 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> _leagueViewObjects;
 
     void SetActiveTutorialLeagueObjects(bool value);
+};
+
+// Moves the tutorial's one pointer to the control a step names. A control that is not there yet (a chest still
+// being saved, a store tile being laid out) is pointed at once it appears, unless the pointer is hidden first.
+class TutorialPointerGuide : public Engine::MonoBehaviour {
+public:
+    using Finder = std::function<Engine::GameObject*()>;
+
+    Engine::Ref<Lootbox::LootboxHelperAnimatedPointerPresenter> _pointer;
+
+    void Point(Finder find);
+    void Hide();
+    bool Waiting() const { return static_cast<bool>(_pending); }
+
+protected:
+    void Update() override;
+
+private:
+    bool TryPoint();
+
+    Finder _pending;
+};
+
+// Shows the trophy road from its end back to its start, fills the tutorial league's bar and half the next one.
+class TutorialTrophyRoadAction : public Engine::MonoBehaviour {
+public:
+    static constexpr float ScrollDelay = 1.0F;
+    static constexpr float ScrollDuration = 3.0F;
+    static constexpr float BarDuration = 0.5F;
+    static constexpr float BronzeFill = 0.5F;
+    static constexpr std::string_view TutorialLeague = "TutorialLeague";
+    static constexpr std::string_view BronzeLeague = "BronzeLeague";
+
+    ITrophyRoadWindowView* _view = nullptr;
+    ITrophyRoadHelper* _trophyRoadHelper = nullptr;
+    IInfinityTrophyRoadScrollPresenter* _trophyRoadScrollPresenter = nullptr;
+    Engine::Ref<Engine::ScrollRect> _trophyRoadScroll;
+    std::vector<std::function<void()>> _onScrollAnimationEnded;
+    std::vector<std::function<void()>> _progressAnimationEnded;
+    std::vector<std::function<void()>> _onHelperTimeEnded;
+    std::vector<std::function<void()>> _onDialogSkip;
+    std::vector<std::function<void()>> _onDialogWatch;
+    // Whether the menu has finished loading; the canvas controller's flag unless set.
+    std::function<bool()> _isMainMenuLoaded;
+
+    void OpenTrophyRoadWindow();
+    void StartProgressBarAnimation();
+    void SetTutorialItemData();
+    void HideHelper();
+    void TriggerDialogSkip();
+    void TriggerDialogWatch();
+
+protected:
+    void OnDestroy() override;
+
+private:
+    Engine::Task<> OpenWhenLoaded();
+    bool MainMenuLoaded() const;
+
+    std::shared_ptr<Engine::Tween> _scroll;
+    std::shared_ptr<Engine::Tween> _progress;
+};
+
+// Leads the player to the store's free gift: the daily offers in view, the gift put in their first place, the
+// gem offers answering with a hint instead of a purchase.
+class TutorialShopAction : public Engine::MonoBehaviour {
+public:
+    static constexpr float TutorialSmoothTime = 1.0F;
+    static constexpr int DailyOffersSection = 1;
+    static constexpr int TopSection = 0;
+
+    ITutorialSystemPresenter* _tutorialSystem = nullptr;
+    Shop::DailyOffers::DailyOfferControllerPresenter* _dailyOfferPresenter = nullptr;
+    Engine::Ref<Shop::StoreWindowView> _storeWindowView;
+    Shop::IStoreSectionPresenter* _dailyOfferSection = nullptr;
+    Shop::IStoreSectionPresenter* _gemSection = nullptr;
+    Shop::DailyOffers::DailyOfferInterfaceView* _interfaceView = nullptr;
+    std::vector<std::function<void()>> _onOnOffersClearedEnd;
+    std::vector<std::function<void()>> _onCollectionScrollEnd;
+    std::vector<std::function<void()>> _onGiftRefreshed;
+    std::vector<std::function<void()>> _onBuyWindowOpened;
+    std::vector<std::function<void()>> _onBuyComplete;
+
+    void ClearOffers();
+    void ScrollToDailyOffers();
+    void ScrollToTop();
+    void ForceGiftRefresh();
+    void DisableBuyWindowClose();
+    void ActivateGiftListeners();
+    void BlockGemPurchases(bool block);
+    void OnGiftRefreshed();
+    void OnFreeGiftBuyPressed();
+    void OnFreeGiftBuyConfirmed();
+
+    Shop::StoreBundlePresenter* FreeGift() const { return _freeGiftPresenter.Get(); }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void ShowSection(int section, std::vector<std::function<void()>>* onShown);
+    void DropConfirmListener();
+
+    Engine::Ref<Shop::StoreBundlePresenter> _freeGiftPresenter;
+    // Each handler fires once per activation.
+    bool _pressListening = false;
+    bool _confirmListening = false;
 };
 
 } // namespace VT::MainMenu::Tutorial

@@ -367,6 +367,14 @@ void TutorialSendTrigger::Send(const std::string& id) {
                                              "; instance active: False. Object name: " + gameObject().name()));
 }
 
+void TutorialTimerView::OnTimerComplete() {
+    for (const auto& callback : _onComplete) {
+        if (callback) {
+            callback();
+        }
+    }
+}
+
 void TutorialTimerPresenter::StartTimer() {
     StartCoroutine(Wait(_duration));
 }

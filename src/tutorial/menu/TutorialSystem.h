@@ -208,6 +208,14 @@ public:
     virtual void OnTimerComplete() = 0;
 };
 
+// Fires its callbacks when its timer completes.
+class TutorialTimerView : public Engine::MonoBehaviour, public ITutorialTimerView {
+public:
+    std::vector<std::function<void()>> _onComplete;
+
+    void OnTimerComplete() override;
+};
+
 // Completes its view a set time after each start; no start cancels another.
 class TutorialTimerPresenter : public Engine::MonoBehaviour {
 public:

@@ -1,32 +1,48 @@
 #include "tutorial/menu/TutorialUnit.h"
 
 #include "core/scene/Mover.h"
+#include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "data/meta/ChestServerData.h"
 #include "data/registry/RegistryData.h"
+#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/Decks.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/league/trophyroad/TrophyRoadHelper.h"
+#include "menu/league/trophyroad/TrophyRoadScroll.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/StoreUnit.h"
+#include "menu/shop/daily_offers/DailyOfferController.h"
+#include "menu/shop/daily_offers/DailyOfferViews.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "app/StageTransitions.h"
 #include "profile/daily/DailyOfferOperations.h"
+#include "tutorial/battle/NextTutorial.h"
 #include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialPresentation.h"
 #include "tutorial/menu/WindowTutorials.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace VT::MainMenu::Tutorial {
 
@@ -260,6 +276,207 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
     AddCollectionAndNameTriggers(object, menuCanvas, presenter, *trigger);
 }
 
+// The hub's buttons the hard tutorial keeps shut until its steps lead there.
+constexpr std::string_view LockedHubButtons[] = {"StoreButton",   "CollectionButton", "CustomizationButton",
+                                                 "RankButton",    "NewsButton",       "SettingsButton",
+                                                 "ProfileButton", "DailyQuestsButton", "TrophyRoadButton"};
+
+void SetHubButtons(Engine::GameObject& menuCanvas, bool interactable, std::string_view only = {}) {
+    for (auto* button : menuCanvas.GetComponentsInChildren<Engine::Button>(true)) {
+        const std::string& name = button->gameObject().name();
+        const bool listed = std::ranges::find(LockedHubButtons, std::string_view(name)) != std::end(LockedHubButtons);
+        if (listed && (only.empty() || name == only)) {
+            button->setInteractable(interactable);
+        }
+    }
+}
+
+// The hub's lock and the one pointer the steps move from control to control.
+void AddMenuGuides(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialGuides");
+    const Engine::Ref<Engine::GameObject> canvas(&menuCanvas);
+    Listen(object, presenter, "LockMainMenu", [canvas] {
+        if (Engine::GameObject* live = canvas.Get()) {
+            SetHubButtons(*live, false);
+        }
+    });
+    Listen(object, presenter, "UnlockMainMenu", [canvas] {
+        if (Engine::GameObject* live = canvas.Get()) {
+            SetHubButtons(*live, true);
+        }
+    });
+    Listen(object, presenter, "UnlockCardsTab", [canvas] {
+        if (Engine::GameObject* live = canvas.Get()) {
+            SetHubButtons(*live, true, CollectionButtonName);
+        }
+    });
+
+    auto* guide = object.AddComponent<TutorialPointerGuide>();
+    guide->_pointer = &Lootbox::AddAnimatedPointer(unit, "TutorialMenuPointer", false);
+    Listen(object, presenter, "HidePointer", [guide] { guide->Hide(); });
+    // Each target is looked up when its step runs, and until it is there: the store's tiles and the chest
+    // slots change under the menu.
+    using Finder = std::function<Engine::GameObject*(Engine::GameObject&)>;
+    const auto named = [](std::string_view name) -> Finder {
+        return [name](Engine::GameObject& root) -> Engine::GameObject* {
+            Engine::Transform* found = root.transform().Find(std::string(name));
+            if (found) {
+                return &found->gameObject();
+            }
+            for (auto* node : root.GetComponentsInChildren<Engine::RectTransform>(true)) {
+                if (node->gameObject().name() == name) {
+                    return &node->gameObject();
+                }
+            }
+            return nullptr;
+        };
+    };
+    const std::pair<std::string_view, Finder> targets[] = {
+        {"ShowPointer_CardsTab", named(CollectionButtonName)},
+        {"ShowPointer_PlayButton", named("PlayButton")},
+        {"ShowPointer_TomeSlot",
+         [](Engine::GameObject& root) -> Engine::GameObject* {
+             for (auto* slot : root.GetComponentsInChildren<Lootbox::LootboxPresenter>(true)) {
+                 if (!slot->GUID().empty()) {
+                     return &slot->gameObject();
+                 }
+             }
+             return nullptr;
+         }},
+        {"ShowPointer_DeckSlot",
+         [](Engine::GameObject& root) -> Engine::GameObject* {
+             auto* collection = root.GetComponentInChildren<CollectionsWindow>(true);
+             const bool any = collection && !collection->SelectedCardSlots().empty();
+             return any ? &collection->SelectedCardSlots().front()->gameObject() : nullptr;
+         }},
+        {"ShowPointer_UnlockButton",
+         [](Engine::GameObject&) -> Engine::GameObject* {
+             Lootbox::ChestInfoWindow* info = Lootbox::ChestInfoWindow::Instance();
+             Lootbox::ChestHarvestButtons* buttons = info ? info->_buttons.Get() : nullptr;
+             Engine::Button* button = buttons ? buttons->_acquireButton.Get() : nullptr;
+             return button ? &button->gameObject() : nullptr;
+         }},
+        {"ShowPointer_OpenButton",
+         [](Engine::GameObject&) -> Engine::GameObject* {
+             Lootbox::ChestInfoWindow* info = Lootbox::ChestInfoWindow::Instance();
+             Lootbox::ChestHarvestButtons* buttons = info ? info->_buttons.Get() : nullptr;
+             Engine::Button* button = buttons ? buttons->_unlockButton.Get() : nullptr;
+             return button ? &button->gameObject() : nullptr;
+         }},
+        {"ShowPointer_UpgradeButton",
+         [](Engine::GameObject&) -> Engine::GameObject* {
+             CardInfoWindow* info = CardInfoWindow::Instance();
+             CardInfoScrollViewCell* cell = info ? info->ActiveCell() : nullptr;
+             return cell ? cell->_cardUpgradeButton.Get() : nullptr;
+         }},
+        {"ShowPointer_CloseButton",
+         [](Engine::GameObject& root) -> Engine::GameObject* {
+             auto* road = root.GetComponentInChildren<TrophyRoadWindowView>(true);
+             Engine::GameObject* window = road ? road->_window.Get() : nullptr;
+             Engine::Transform* close = window ? window->transform().Find("Close") : nullptr;
+             return close ? &close->gameObject() : nullptr;
+         }},
+        {"ShowPointer_FreeGift",
+         [](Engine::GameObject& root) -> Engine::GameObject* {
+             auto* store = root.GetComponentInChildren<Shop::StoreUnit>(true);
+             Shop::StoreSectionPresenter* daily = store ? store->_dailyOffers.Get() : nullptr;
+             const bool any = daily && !daily->GetItemPresenters().empty() && daily->GetItemPresenters().front();
+             return any ? &daily->GetItemPresenters().front()->gameObject() : nullptr;
+         }},
+    };
+    for (const auto& [id, find] : targets) {
+        Listen(object, presenter, id, [canvas, guide, find] {
+            guide->Point([canvas, find]() -> Engine::GameObject* {
+                Engine::GameObject* root = canvas.Get();
+                return root ? find(*root) : nullptr;
+            });
+        });
+    }
+}
+
+// How long the guide's trophy road text stays once the road has scrolled into view.
+constexpr float TrophyRoadHelperTime = 4.0F;
+constexpr std::string_view TrophyRoadHelperText = "ShowHelper_TrophyRoad";
+
+// The soft part's trophy road and store steps.
+void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "TutorialSoftActions");
+    auto* trigger = object.AddComponent<TutorialSendTrigger>();
+    trigger->_tutorialSystem = &presenter;
+
+    auto* road = object.AddComponent<TutorialTrophyRoadAction>();
+    if (auto* view = menuCanvas.GetComponentInChildren<TrophyRoadWindowView>(true)) {
+        road->_view = view;
+        road->_trophyRoadScrollPresenter = view->gameObject().GetComponent<InfinityTrophyRoadScrollPresenter>();
+        if (InfinityTrophyRoadScrollView* scroll = view->_infinityTrophyRoadScrollView.Get()) {
+            road->_trophyRoadScroll = scroll->scrollRect();
+        }
+    }
+    road->_trophyRoadHelper = menuCanvas.GetComponentInChildren<TrophyRoadHelper>(true);
+    road->_onScrollAnimationEnded.push_back(Sender(*trigger, "TrophyRoadOpened"));
+    road->_progressAnimationEnded.push_back(Sender(*trigger, "ProgressAnimationEnded"));
+    Listen(object, presenter, "OpenTrophyRoadWindow", [road] { road->OpenTrophyRoadWindow(); });
+    Listen(object, presenter, "SetTutorialItemData", [road] { road->SetTutorialItemData(); });
+    Listen(object, presenter, "StartProgressBarAnimation", [road] { road->StartProgressBarAnimation(); });
+    // The guide steps aside a while after the road has come into view.
+    auto* timerView = object.AddComponent<TutorialTimerView>();
+    auto* timer = object.AddComponent<TutorialTimerPresenter>();
+    timer->_view = timerView;
+    timer->SetDuration(TrophyRoadHelperTime);
+    road->_onScrollAnimationEnded.emplace_back([timer] { timer->StartTimer(); });
+    timerView->_onComplete.emplace_back([road] { road->HideHelper(); });
+    // Only the road's own text: a later step's text stays.
+    auto roadText = std::make_shared<bool>(false);
+    presenter.OnRunStep() += [roadText](const std::string& id) {
+        if (id == TrophyRoadHelperText) {
+            *roadText = true;
+        } else if (id == HideHelperAction || id.starts_with("ShowHelper_")) {
+            *roadText = false;
+        }
+    };
+    road->_onHelperTimeEnded.emplace_back([tutorial = &presenter, roadText] {
+        if (*roadText) {
+            tutorial->RunAction(std::string(HideHelperAction));
+        }
+    });
+    if (auto* windows = menuCanvas.GetComponentInChildren<Shell::RegisteringPanelController>(true)) {
+        windows->OnWindowClosed += [send = Sender(*trigger, "TrophyRoadClosed")](Engine::GameObject* window, bool) {
+            if (window && window->GetComponentInParent<TrophyRoadWindowView>(true)) {
+                send();
+            }
+        };
+    }
+
+    auto* shop = object.AddComponent<TutorialShopAction>();
+    shop->_tutorialSystem = &presenter;
+    Shop::StoreUnit* store = menuCanvas.GetComponentInChildren<Shop::StoreUnit>(true);
+    if (store) {
+        shop->_storeWindowView = store->_windowView;
+        shop->_dailyOfferSection = store->_dailyOffers.Get();
+        shop->_gemSection = store->_gems.Get();
+        shop->_interfaceView = store->gameObject().GetComponentInChildren<Shop::DailyOffers::DailyOfferInterfaceView>(true);
+        if (shop->_interfaceView) {
+            shop->_dailyOfferPresenter =
+                shop->_interfaceView->gameObject().GetComponent<Shop::DailyOffers::DailyOfferControllerPresenter>();
+        }
+    }
+    // The store opens with the gem offers answering with a hint, the gift is put first and brought into view;
+    // taking it frees the gem offers again.
+    const Engine::Ref<Shop::StoreUnit> storeRef(store);
+    Listen(object, presenter, "OpenStoreDailyOffers", [shop, storeRef] {
+        if (Shop::StoreUnit* live = storeRef.Get(); live && live->_window.Get()) {
+            live->_window->Open();
+        }
+        shop->BlockGemPurchases(true);
+        shop->ForceGiftRefresh();
+    });
+    shop->_onGiftRefreshed.emplace_back([shop] { shop->ScrollToDailyOffers(); });
+    shop->_onCollectionScrollEnd.emplace_back([shop] { shop->ActivateGiftListeners(); });
+    shop->_onCollectionScrollEnd.push_back(Sender(*trigger, "DailyOffersShown"));
+    shop->_onBuyComplete.emplace_back([shop] { shop->BlockGemPurchases(false); });
+    shop->_onBuyComplete.push_back(Sender(*trigger, "FreeGiftBought"));
+}
+
 } // namespace
 
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
@@ -276,8 +493,15 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
                                                            [presenter] { presenter->ToFinishTutorial(); });
+    // The tutorial's stages after the hard part: the second battle, on the tutorial scene of the local host.
+    auto* stages = unit.AddComponent<VT::Tutorial::NextTutorial>();
+    stages->Pairs = {{VT::Tutorial::NextTutorial::type::gameplay, std::to_string(IdHelperTutorial::UI_SOFT_TUTORIAL)}};
+    stages->sceneId = std::string(LocalTutorial::Scene);
+    stages->SetTutorialSystem([presenter](const std::string& stepId) { presenter->RunUIStep(stepId); });
     AddPresentation(unit, *presenter);
     AddActions(unit, menuCanvas, *presenter);
+    AddMenuGuides(unit, menuCanvas, *presenter);
+    AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();

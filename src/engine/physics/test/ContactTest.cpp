@@ -62,6 +62,32 @@ TEST_F(ContactTest, TriggersEnterStayAndExitInOrderAsABodyMovesThrough) {
                            "zone.OnTriggerExit:Mover mover.OnTriggerExit:Zone | |");
 }
 
+// A capsule's core (its segment) inside a box's core takes another way through the trigger pass than one whose
+// surface only reaches the box: both touch, and leaving either ends the touch at the step it leaves.
+TEST_F(ContactTest, ATriggerTouchesABodyDeepInsideItAsOneAtItsFace) {
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone.setIsTrigger(true);
+    CapsuleCollider* capsule = Object("Capsule", {3, 1, 0}).AddComponent<CapsuleCollider>();
+    capsule->setRadius(0.25F);
+    capsule->setHeight(1.0F);
+    Body(*capsule, true);
+    Record(zone, "zone");
+    Steps(1);
+    struct Case {
+        float x;             // the capsule's axis; the zone's face is at 1, the capsule's surface 0.25 further
+        const char* reports; // the zone's, in the step the capsule gets there
+    };
+    for (const Case c : {Case{0.0F, "zone.OnTriggerEnter:Capsule"}, Case{0.5F, "zone.OnTriggerStay:Capsule"},
+                         Case{1.2F, "zone.OnTriggerStay:Capsule"}, Case{1.3F, "zone.OnTriggerExit:Capsule"},
+                         Case{0.9F, "zone.OnTriggerEnter:Capsule"}, Case{1.26F, "zone.OnTriggerExit:Capsule"},
+                         Case{1.24F, "zone.OnTriggerEnter:Capsule"}, Case{-3.0F, "zone.OnTriggerExit:Capsule"}}) {
+        SCOPED_TRACE(c.x);
+        trace.clear();
+        MoveAndStep(*capsule, {c.x, 1, 0});
+        EXPECT_EQ(Join(trace), c.reports);
+    }
+}
+
 TEST_F(ContactTest, TriggersMeetTriggersButStaticPairsNeverMeet) {
     BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
     zone.setIsTrigger(true);

@@ -123,6 +123,9 @@ TEST_F(RendererTest, TexturesAreSizedBuffers) {
     EXPECT_EQ(texture.GetPixels32().size(), 6U);
     texture.SetPixel(2, 1, Color::blue);
     texture.SetPixel(5, 5, Color::red); // outside: ignored
+    texture.SetPixel(3, 0, Color::red); // one past the row's end, not the next row's start
+    texture.SetPixel(0, 2, Color::red);
+    EXPECT_EQ(texture.GetPixel(0, 1), Color::clear);
     EXPECT_EQ(texture.GetPixel(2, 1), Color::blue);
     EXPECT_EQ(texture.GetPixel(9, 9), Color::blue) << "reads clamp to the edge";
     EXPECT_FALSE(texture.SetPixels32(std::vector<Color32>(5)));
@@ -142,6 +145,13 @@ TEST_F(RendererTest, TexturesAreSizedBuffers) {
     EXPECT_EQ(texture.GetPixel(2, 1), Color::green);
     target.Release();
     EXPECT_FALSE(target.IsCreated());
+    target.Clear(Color::red);
+    EXPECT_EQ(target.GetPixel(0, 0), Color::clear) << "a released texture has nothing to clear";
+    ASSERT_TRUE(target.Create());
+    EXPECT_EQ(target.GetPixel(3, 3), Color::clear) << "created again, it starts transparent";
+    target.Clear(Color::blue);
+    ASSERT_TRUE(target.Create());
+    EXPECT_EQ(target.GetPixel(3, 3), Color::blue) << "creating a created texture keeps its content";
 
     // Each colour format asked for gets the channel layout that can hold it.
     const struct {

@@ -1,19 +1,45 @@
 #include "menu/customization/podium/PodiumUnit.h"
 
 #include "app/audio/UISound.h"
+#include "core/util/KLogger.h"
+#include "data/records/ViewRecords.h"
+#include "data/registry/RegistryData.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
+#include "engine/ui/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
+#include "menu/customization/podium/PodiumViewers.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/widgets/TouchGestures.h"
 
 #include <string>
 
 namespace VT::MainMenu::Podium {
 
+void PodiumUnitInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    if (Presenter::PodiumPresenter* preview = _previewPodiumPresenter.Get()) {
+        c.Bind<Presenter::IPodiumPresenter>().WithId("Preview").FromInstance(*preview);
+    }
+    if (Presenter::PodiumPresenter* squad = _squadPodiumPresenter.Get()) {
+        c.Bind<Presenter::IPodiumPresenter>().WithId("Squad").FromInstance(*squad);
+    }
+    c.Bind<Model::IPodiumModel>().FromComponentOnAsker();
+    c.Bind<View::IPodiumView>().FromComponentOnAsker();
+    c.Bind<View::IPodiumViewerView>().FromComponentOnAsker();
+    c.Bind<View::IPodiumSoundView>().FromComponentOnAsker();
+    c.Bind<View::IPodiumOperator>().FromComponentOnAsker();
+    c.Bind<Presenter::IPodiumViewerManager>().To<Presenter::PodiumViewerManager>().AsSingle();
+}
+
 namespace {
+
+constexpr const char* GestureDataPath = "DataContainers/Application/View/PodiumGestureData";
 
 constexpr int SquadSlots = 3;
 
@@ -66,6 +92,25 @@ Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, i
     return *presenter;
 }
 
+// A viewer of the stage of that kind on the picture's object; its swipes turn the hero when `turns`.
+void AddViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns) {
+    Engine::GameObject& object = picture.gameObject();
+    picture.setRaycastTarget(turns);
+    auto data = RegistryData::GetOrLoad<DataContainers::PodiumGestureData>(GestureDataPath);
+    if (!data) {
+        KLogger::LogError("AddPodiums: no hero stage gesture settings; the construction defaults apply");
+        data = std::make_shared<DataContainers::PodiumGestureData>();
+    }
+    object.AddComponent<View::RotateGestureHandler>();
+    object.AddComponent<ZoomGestureHandler>()->GestureData = data;
+    auto* sound = object.AddComponent<View::PodiumSoundView>();
+    sound->_uiSoundPlayer = object.AddComponent<UISoundPlayer>();
+    auto* viewer = object.AddComponent<View::PodiumViewer>();
+    viewer->_gestureData = data;
+    viewer->_zoomGestureHandler = object.GetComponent<ZoomGestureHandler>();
+    object.AddComponent<Presenter::PodiumViewerPresenter>()->_type = type;
+}
+
 } // namespace
 
 Podiums AddPodiums(Engine::GameObject& menuCanvas) {
@@ -75,9 +120,22 @@ Podiums AddPodiums(Engine::GameObject& menuCanvas) {
     podiums.Preview = &AddStage(*podiums.Root, "Preview", 1, true);
     for (auto* leader : menuCanvas.GetComponentsInChildren<LeadersCharacterPresenter>(true)) {
         leader->_podium = podiums.Preview;
+        // The picture lies over the window's buttons, so it takes no swipes.
+        if (auto* picture = dynamic_cast<Engine::RawImage*>(leader->_podiumImage.Get()))
+            AddViewer(*picture, Presenter::PodiumType::Solo, false);
     }
     for (auto* animation : menuCanvas.GetComponentsInChildren<Shell::HomeScreenAnimationView>(true)) {
         animation->_podiumPresenter = podiums.Squad;
+        if (auto* picture = dynamic_cast<Engine::RawImage*>(animation->_playerRawImage.Get()))
+            AddViewer(*picture, Presenter::PodiumType::Squad, true);
+    }
+    auto* installer = podiums.Root->AddComponent<PodiumUnitInstaller>();
+    installer->_previewPodiumPresenter = podiums.Preview;
+    installer->_squadPodiumPresenter = podiums.Squad;
+    if (auto* context = menuCanvas.GetComponent<Engine::SceneContext>()) {
+        context->AddInstaller(*installer);
+    } else {
+        KLogger::LogError("AddPodiums: the menu canvas has no scene container; no viewer shows a stage");
     }
     return podiums;
 }

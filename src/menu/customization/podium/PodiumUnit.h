@@ -4,6 +4,9 @@
 // each with its camera, texture, view, camera operator and presenter. Their 3D content stays inactive, and so
 // builds and renders nothing, until a stage is to render.
 
+#include "engine/core/Ref.h"
+#include "engine/di/MonoInstaller.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -14,6 +17,16 @@ namespace Presenter {
 class PodiumPresenter;
 }
 
+// Binds the stages by id, the stage and viewer parts to the component on the asking part's object, and one
+// viewer manager for the whole container.
+class PodiumUnitInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<Presenter::PodiumPresenter> _previewPodiumPresenter;
+    Engine::Ref<Presenter::PodiumPresenter> _squadPodiumPresenter;
+
+    void InstallBindings() override;
+};
+
 struct Podiums {
     Engine::GameObject* Root = nullptr;
     Presenter::PodiumPresenter* Squad = nullptr;
@@ -21,7 +34,8 @@ struct Podiums {
 };
 
 // Adds the stages under the menu canvas, after the leagues' unit: the leaders' window puts its leader on the
-// preview stage, and the home screen's animation hides the squad stage with the home screen.
+// preview stage and shows it, and the home screen's animation hides the squad stage with the home screen, whose
+// hero picture shows and turns it. The bindings go to the menu scene's container, which injects the viewers.
 Podiums AddPodiums(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu::Podium

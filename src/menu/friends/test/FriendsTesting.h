@@ -437,6 +437,8 @@ struct FriendsFixture : ::testing::Test {
     Engine::GameObject* unit = nullptr;
     // The profile holder starts without the player's profile, which the test hands it later.
     bool profileLater = false;
+    // The rating panels of the list tab's rows, when a test gives them.
+    RatingPanelMaker ratingPanels;
 
     FriendsFixture() {
         Engine::Application::Reset();
@@ -453,7 +455,7 @@ struct FriendsFixture : ::testing::Test {
         Engine::SceneManager::RegisterScene("FriendsMenu", 0, [this](const Engine::Scene&) {
             canvas = &Engine::CreateUIObject("MenuCanvas");
             canvas->AddComponent<Engine::SceneContext>();
-            unit = &AddFriends(*canvas);
+            unit = &AddFriends(*canvas, ratingPanels);
             auto* installer = unit->GetComponent<FriendsUnitInstaller>();
             installer->_friends = &friends;
             installer->_playerService = &players;

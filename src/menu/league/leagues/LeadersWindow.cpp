@@ -495,7 +495,7 @@ void LeadersCharacterPresenter::Show() {
 }
 
 void LeadersCharacterPresenter::Hide() {
-    if (Engine::Image* image = _podiumImage.Get()) {
+    if (Engine::Graphic* image = _podiumImage.Get()) {
         image->setColor({0.0F, 0.0F, 0.0F, 0.0F});
     }
 }
@@ -510,7 +510,7 @@ void LeadersCharacterPresenter::UpdateSkin(const std::string& skinId, const std:
         _podium->SetContent(weaponId, 0.0F);
         _podium->ShowContent();
     }
-    if (Engine::Image* image = _podiumImage.Get()) {
+    if (Engine::Graphic* image = _podiumImage.Get()) {
         image->setColor({1.0F, 1.0F, 1.0F, 1.0F});
     }
 }

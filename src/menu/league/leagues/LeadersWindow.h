@@ -26,7 +26,7 @@ namespace Engine {
 class Button;
 class CanvasGroup;
 class GameObject;
-class Image;
+class Graphic;
 class RectTransform;
 class Text;
 class Transform;
@@ -242,7 +242,7 @@ class LeadersCharacterPresenter : public Engine::MonoBehaviour {
 public:
     // The menu's podium; the picture alone changes while there is none.
     IPodiumPresenter* _podium = nullptr;
-    Engine::Ref<Engine::Image> _podiumImage;
+    Engine::Ref<Engine::Graphic> _podiumImage;
 
     void Show();
     void Hide();

@@ -439,7 +439,7 @@ void AddLeadersWindow(Engine::GameObject& unit) {
     registration->_parent = &holder;
     OnClick(Engine::CreateUIChild(window, "Close"), view, &LeadersWindowView::CloseButtonClicked);
     auto* character = holder.AddComponent<LeadersCharacterPresenter>();
-    auto* podium = Engine::CreateUIChild(window, "Podium").AddComponent<Engine::Image>();
+    auto* podium = Engine::CreateUIChild(window, "Podium").AddComponent<Engine::RawImage>();
     podium->setRaycastTarget(false);
     character->_podiumImage = podium;
     auto* presenter = holder.AddComponent<LeadersWindowPresenter>();

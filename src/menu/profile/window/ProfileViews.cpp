@@ -133,6 +133,21 @@ void Rating::SetProfile(const ShortProfileModel& profile) {
     Write(_maxLeagueText, LeagueName(profile.LeagueNumberMax, profile.LeagueStageIdMax));
 }
 
+void Rating::OnEnable() {
+    _profileObservation.OnChanged() += {this, &Rating::ProfileObserved};
+    ProfileObserved(nullptr, _profileObservation.Value());
+}
+
+void Rating::OnDisable() {
+    _profileObservation.OnChanged() -= {this, &Rating::ProfileObserved};
+}
+
+void Rating::ProfileObserved(std::shared_ptr<ShortProfileModel>, std::shared_ptr<ShortProfileModel> newValue) {
+    if (newValue) {
+        SetProfile(*newValue);
+    }
+}
+
 void Rating::SetRank(std::int32_t rank) {
     if (MainMenu::UILeagueIcon* icon = _leagueIcon.Get()) {
         icon->SetRank(rank);

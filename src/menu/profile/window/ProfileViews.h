@@ -4,10 +4,13 @@
 // lines and the active deck. Each is filled with the profile on show; its content group hides it while the
 // window loads. Also the clan card of the player's own clan, which no screen shows.
 
+#include "core/observables/ReadOnlyObservable.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/shell/widgets/RatingOverride.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,7 +74,7 @@ public:
     void SetNickname(const std::string& nickname);
 };
 
-class Rating : public Engine::MonoBehaviour {
+class Rating : public Engine::MonoBehaviour, public Shell::IRatingOverride {
 public:
     Engine::Ref<MainMenu::UILeagueIcon> _leagueIcon;
     Engine::Ref<Engine::Text> _currentLeagueText;
@@ -87,7 +90,22 @@ public:
     // The league's localized name, with the stage in Roman numerals unless the league has exactly one stage;
     // empty for a league the data lacks.
     static std::string LeagueName(std::int32_t leagueNumber, std::int32_t stage);
+
+    // Shown while the panel is enabled, and again each time it is enabled.
+    void OverrideProfile(std::shared_ptr<ShortProfileModel> profile) override { _profileObservation.Value(profile); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void ProfileObserved(std::shared_ptr<ShortProfileModel> oldValue, std::shared_ptr<ShortProfileModel> newValue);
+
+    ObservedObject<std::shared_ptr<ShortProfileModel>> _profileObservation{nullptr};
 };
+
+// A rating panel on the object: the league emblem, the league's name, the ratings and the highest league.
+Rating& AddRating(Engine::GameObject& object);
 
 class ProfileRatingView : public Engine::MonoBehaviour {
 public:

@@ -90,13 +90,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     auto* ratingView = content.AddComponent<ProfileRatingView>();
     ratingView->_contentCanvasGroup = AddContent(content, "Rating");
     Engine::GameObject& ratingObject = ratingView->_contentCanvasGroup->gameObject();
-    auto* rating = ratingObject.AddComponent<Rating>();
-    rating->_leagueIcon = MainMenu::AddLeagueIcon(Engine::CreateUIChild(ratingObject, "LeagueIcon"));
-    rating->_currentLeagueText = &AddLabel(ratingObject, "League");
-    rating->_teamRatingText = &AddLabel(ratingObject, "TeamRating");
-    rating->_ffaRatingText = &AddLabel(ratingObject, "FfaRating");
-    rating->_maxLeagueText = &AddLabel(ratingObject, "MaxLeague");
-    ratingView->_profileRating = rating;
+    ratingView->_profileRating = &AddRating(ratingObject);
     profileWindow->_profileRatingView = ratingView;
 
     auto* statistics = content.AddComponent<ProfileStatistics>();
@@ -180,6 +174,16 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
 }
 
 } // namespace
+
+Rating& AddRating(Engine::GameObject& object) {
+    auto* rating = object.AddComponent<Rating>();
+    rating->_leagueIcon = MainMenu::AddLeagueIcon(Engine::CreateUIChild(object, "LeagueIcon"));
+    rating->_currentLeagueText = &AddLabel(object, "League");
+    rating->_teamRatingText = &AddLabel(object, "TeamRating");
+    rating->_ffaRatingText = &AddLabel(object, "FfaRating");
+    rating->_maxLeagueText = &AddLabel(object, "MaxLeague");
+    return *rating;
+}
 
 ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
     auto* top = menuCanvas.GetComponentInChildren<MainMenu::TopSystemAccess>(true);

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -20,10 +21,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/friends/FriendRequests.h"
 #include "menu/services/AnalyticsUtils.h"
+#include "menu/services/Friends.h"
 #include "menu/services/InboxService.h"
 #include "menu/shell/DialogWindowSystem.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanWindowParts.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
@@ -95,6 +99,13 @@ void LogClan(const std::string& operation, const std::string& valueB) {
     if (const std::shared_ptr<Models::ClanModel> clan = PlayersClan()) {
         AnalyticsClasses::AnalyticsUtils::LogClanEvent(clan->Info, operation, {}, valueB);
     }
+}
+
+Transport::FriendService* LiveFriendService() {
+    if (!ServiceManager::IsReady() || !ServiceManager::Instance()) {
+        return nullptr;
+    }
+    return dynamic_cast<Transport::FriendService*>(ServiceManager::GetService<FriendService>().Get());
 }
 
 DialogWindowSystem* Dialogs() {
@@ -226,11 +237,15 @@ void ClanInformationWindow::Awake() {
     if (Engine::Button* leave = _leaveButton.Get()) {
         leave->onClick().AddListener({this, &ClanInformationWindow::OnLeaveClanButtonPressed});
     }
+    if (Engine::Button* copy = _copyIdButton.Get()) {
+        copy->onClick().AddListener({this, &ClanInformationWindow::CopyClanId});
+    }
 }
 
 void ClanInformationWindow::OnDestroy() {
     *_alive = false;
     Follow(nullptr);
+    OnClanEditWindowClosed();
     if (_instance->Get() == this) {
         *_instance = nullptr;
     }
@@ -264,6 +279,20 @@ void ClanInformationWindow::Open(const Models::ClanInfoModel& data) {
         Follow(own);
     }
     OnClanReceived(shown);
+    if (Transport::FriendService* friends = LiveFriendService()) {
+        friends->FetchFriends(std::nullopt, std::nullopt,
+                              [this, alive = _alive](bool success, int count, int skip,
+                                                     const Transport::FriendService::FriendIds& ids) {
+                                  if (*alive) {
+                                      FriendsReceived(success, count, skip, ids);
+                                  }
+                              });
+        friends->GetInvites([this, alive = _alive](bool success, const Transport::FriendService::InviteCollection& invites) {
+            if (*alive) {
+                FriendInvitesReceived(success, invites);
+            }
+        });
+    }
 }
 
 void ClanInformationWindow::HideWindow() {
@@ -317,6 +346,15 @@ void ClanInformationWindow::OnClanReceived(const Models::ClanInfoModel& clan) {
             if (!row && holder && _rowTemplate) {
                 row = _rowTemplate(*holder);
                 if (row) {
+                    if (Engine::Button* befriend = row->_friendRequestButton.Get()) {
+                        befriend->onClick().AddListener(
+                            [self = Engine::Ref<ClanInformationWindow>(this), made = Engine::Ref<ClanMemberItem>(row)] {
+                                ClanInformationWindow* live = self.Get();
+                                if (live && made.Get()) {
+                                    live->OnFriendRequestButtonPressed(*made.Get());
+                                }
+                            });
+                    }
                     row->SetContext(*this);
                 }
             }
@@ -557,6 +595,58 @@ void ClanInformationWindow::KickClanMember(DialogWindow& window, ClanMemberItem&
     LogClan("kick", PlayerId());
 }
 
+void ClanInformationWindow::OnFriendRequestButtonPressed(ClanMemberItem& memberItem) {
+    Friends* friends = Friends::Instance();
+    const std::optional<std::string> memberId = memberItem.ClanMemberId();
+    if (!friends || !memberId) {
+        return;
+    }
+    using Status = Transport::FriendService::FriendInviteSentStatus;
+    friends->SendInvite(*memberId, "Clan", [row = Engine::Ref<ClanMemberItem>(&memberItem)](Status status, const std::string&) {
+        if (status == Status::OK || status == Status::ALREADY_FRIENDS || status == Status::ALREADY_INVITED) {
+            if (ClanMemberItem* live = row.Get()) {
+                live->FriendRequestButtonInteractable(false);
+            }
+        }
+        Friend::FriendInviteSentStatusHelper::HandleFriendInviteSentStatus(status, "ClanInformationWindow");
+    });
+}
+
+void ClanInformationWindow::FriendsReceived(bool success, int, int, const Transport::FriendService::FriendIds& friendList) {
+    if (success && friendList) {
+        UpdateFriendInviteButtons(*friendList);
+    }
+}
+
+void ClanInformationWindow::FriendInvitesReceived(bool success,
+                                                  const Transport::FriendService::InviteCollection& inviteCollectionModel) {
+    if (success && inviteCollectionModel) {
+        UpdateFriendInviteButtons(inviteCollectionModel->UserSentInvites());
+    }
+}
+
+void ClanInformationWindow::UpdateFriendInviteButtons(const std::vector<std::string>& friendList) {
+    for (const Engine::Ref<ClanMemberItem>& each : _clanMemberItems) {
+        ClanMemberItem* row = each.Get();
+        const std::optional<std::string> id = row ? row->ClanMemberId() : std::nullopt;
+        if (id && std::find(friendList.begin(), friendList.end(), *id) != friendList.end()) {
+            row->FriendRequestButtonInteractable(false);
+        }
+    }
+}
+
+void ClanInformationWindow::CopyClanId() {
+    if (!Clan) {
+        return;
+    }
+    Engine::Clipboard::SetText(Clan->GUID);
+    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
+        warning->ShowWarning(transform().position(), Localization::GetText("UI_SOCIAL_GUILDWIN_TXT_IDCOPY"),
+                             Shell::WarningWindow::WarningType::MESSAGE, "ClanInformationWindow", nullptr, nullptr,
+                             Shell::WarningWindow::WarningIcon::NONE, Shell::WarningWindow::WatningFont::Novarese);
+    }
+}
+
 void ClanInformationWindow::ShowWarning(const std::string& key, int type) {
     if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
         warning->ShowWarning(Engine::Vector3{}, Localization::GetText(key),
@@ -637,7 +727,33 @@ void ClanInformationWindow::OnLeaveClanConfirm() {
     HideWindow();
 }
 
+void ClanInformationWindow::FinishOpening() {
+    if (Engine::Button* edit = _editButton.Get()) {
+        edit->onClick().RemoveListener({this, &ClanInformationWindow::OnEditButtonPressed});
+        edit->onClick().AddListener({this, &ClanInformationWindow::OnEditButtonPressed});
+    }
+}
+
+void ClanInformationWindow::OnEditButtonPressed() {
+    ClanEditWindow* edit = ClanEditWindow::Instance();
+    if (!edit || !Clan) {
+        return;
+    }
+    edit->OnClose -= {this, &ClanInformationWindow::OnClanEditWindowClosed};
+    edit->OnClose += {this, &ClanInformationWindow::OnClanEditWindowClosed};
+    edit->Open(*Clan);
+}
+
+void ClanInformationWindow::OnClanEditWindowClosed() {
+    if (ClanEditWindow* edit = ClanEditWindow::Instance()) {
+        edit->OnClose -= {this, &ClanInformationWindow::OnClanEditWindowClosed};
+    }
+}
+
 void ClanInformationWindow::FinishClosing() {
+    if (Engine::Button* edit = _editButton.Get()) {
+        edit->onClick().RemoveListener({this, &ClanInformationWindow::OnEditButtonPressed});
+    }
     for (const Engine::Ref<ClanMemberItem>& each : _clanMemberItems) {
         if (ClanMemberItem* row = each.Get()) {
             row->gameObject().SetActive(false);
@@ -705,6 +821,7 @@ ClanInformationWindow& AddClanInformationWindow(Engine::GameObject& menuCanvas) 
     view->_typeValueText = &RowLabel(header, "Type");
     view->_requiredTrophiesValueText = &RowLabel(header, "RequiredRating");
     view->_clanIdValueText = &RowLabel(header, "Id");
+    view->_copyIdButton = &RowButton(header, "CopyId");
     view->_joinButton = &RowButton(content, "Join");
     view->_leaveButton = &RowButton(content, "Leave");
     view->_editButton = &RowButton(content, "Edit");

@@ -9,6 +9,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "menu/services/ClanService.h"
+#include "menu/services/FriendService.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "profile/service/IProfileService.h"
 
@@ -116,6 +117,7 @@ public:
     Engine::Ref<Engine::Button> _leaveButton;
     Engine::Ref<Engine::Button> _editButton;
     Engine::Ref<Engine::Button> _messageButton;
+    Engine::Ref<Engine::Button> _copyIdButton;
     std::shared_ptr<Engine::Sprite> _JoinButtonGreen;
     std::shared_ptr<Engine::Sprite> _JoinButtonWhite;
     // Makes one row under the holder.
@@ -135,7 +137,7 @@ public:
     void HideWindow() override;
     void OnClanReceived(const Models::ClanInfoModel& clan);
     void OnCurrentClanChanged();
-    void FinishOpening() {}
+    void FinishOpening();
     void FinishClosing();
     void SortClanMembers();
     void SetMemberItemControls(ClanMemberItem& memberItem);
@@ -151,6 +153,13 @@ public:
     void OnLeaveClanButtonPressed();
     void OnLeaveClanConfirm();
     void OnShortProfilesReceived(bool success, const IProfileService::ShortProfileList& shortProfiles);
+    void OnFriendRequestButtonPressed(ClanMemberItem& memberItem);
+    void FriendsReceived(bool success, int count, int skip, const Transport::FriendService::FriendIds& friendList);
+    void FriendInvitesReceived(bool success, const Transport::FriendService::InviteCollection& inviteCollectionModel);
+    void UpdateFriendInviteButtons(const std::vector<std::string>& friendList);
+    void CopyClanId();
+    void OnEditButtonPressed();
+    void OnClanEditWindowClosed();
     void ShowWarning(const std::string& key, int type);
 
 protected:

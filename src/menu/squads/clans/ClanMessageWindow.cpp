@@ -167,15 +167,8 @@ ClanMessageWindow& AddClanMessageWindow(Engine::GameObject& menuCanvas) {
     view->_loadingSpinnerController = window.AddComponent<Shell::LoadingSpinnerController>();
 
     Engine::GameObject& content = AddPopupContent(window);
-    const auto field = [&content](const char* name) {
-        Engine::GameObject& object = Engine::CreateUIChild(content, name);
-        object.AddComponent<Engine::Image>();
-        auto* input = object.AddComponent<Engine::InputField>();
-        input->setTextComponent(Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>());
-        return input;
-    };
-    view->_headerInputField = field("Topic");
-    view->_messageInputField = field("Text");
+    view->_headerInputField = &AddInputField(content, "Topic");
+    view->_messageInputField = &AddInputField(content, "Text");
     Engine::GameObject& send = Engine::CreateUIChild(content, "Send");
     send.AddComponent<Engine::Image>();
     view->_sendButton = send.AddComponent<Engine::Button>();

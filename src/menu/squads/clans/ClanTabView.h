@@ -6,16 +6,30 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/tasks/Task.h"
 #include "menu/squads/SquadsWindow.h"
+#include "profile/service/IProfileService.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Engine {
 class Button;
+class CanvasGroup;
 class Image;
+class RectTransform;
+class ScrollRect;
+class Sprite;
 class Text;
 } // namespace Engine
+
+namespace VT {
+class SquadModel;
+class ShortProfileModel;
+} // namespace VT
 
 namespace VT::Models {
 class ClanInfoModel;
@@ -31,6 +45,46 @@ class ClanTabModel;
 }
 
 namespace VT::MainMenuClasses::View::SocialWindowClasses {
+
+// One squad that clan members formed: its members' avatars, its leader's name and a way in.
+class SquadItem : public Engine::MonoBehaviour {
+public:
+    struct TeamMember {
+        Engine::Ref<Engine::Image> AvatarImage;
+        Engine::Ref<Engine::Image> AvatarFrameImage;
+    };
+
+    std::vector<TeamMember> _teamMemberArray;
+    Engine::Ref<Engine::Text> _squadTitleText;
+    std::string _squadTitleTextFormat;
+    Engine::Ref<Engine::Button> _joinButton;
+    Engine::Ref<Engine::Text> _joinBtnText;
+    std::shared_ptr<Engine::Sprite> _emptyMemberSprite;
+    std::shared_ptr<Engine::Sprite> _commonFrameSprite;
+    std::shared_ptr<Engine::Sprite> _readyFrameSprite;
+    // Shown while a join is under way.
+    Engine::Ref<Engine::GameObject> _loading;
+    Engine::Event<void(SquadItem&)> JoinButtonClicked;
+    bool Visible = false;
+
+    std::optional<std::string> SquadId() const;
+    std::string LeaderId() const;
+    std::vector<std::string> Members() const;
+    std::vector<std::string> ReadyMembers() const;
+    void Loading(bool value);
+
+    void SetSquad(std::shared_ptr<const SquadModel> squad);
+    void SetMemberAvatar(const std::string& memberId, std::int32_t avatarId);
+    void SetLeaderName(const std::string& name);
+    void OnJoinButtonPressed() { JoinButtonClicked.Invoke(*this); }
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::shared_ptr<const SquadModel> _squad;
+};
 
 class ClanTabView : public Engine::MonoBehaviour, public IChatWindow {
 public:
@@ -59,6 +113,31 @@ public:
     void ClanChangedHandler(std::shared_ptr<Models::ClanModel> oldClan, std::shared_ptr<Models::ClanModel> newClan);
     void OnClanInfoUpdate();
 
+    // The squad list.
+    std::function<SquadItem*(Engine::RectTransform& holder)> _squadItemTemplate;
+    Engine::Ref<Engine::RectTransform> _squadItemsHolder;
+    Engine::Ref<Engine::CanvasGroup> _squadItemsHolderCanvasGroup;
+    Engine::Ref<Engine::Button> _createTeamButton;
+    Engine::Ref<Engine::Text> _activeTeamsText;
+    std::string _activeTeamsTextFormat;
+
+    // The squads panel grows over the header to show more rows, and folds back under it.
+    Engine::Ref<Engine::RectTransform> _teamsPanelRectTransform;
+    float _teamsPanelShowedTop = 0.0F;
+    Engine::Ref<Engine::ScrollRect> _squadsScrollRect;
+    std::shared_ptr<Engine::Sprite> _plusImage;
+    std::shared_ptr<Engine::Sprite> _minusImage;
+    Engine::Ref<Engine::Image> _buttonImage;
+    Engine::Ref<Engine::CanvasGroup> _clanInfoPanelCanvasGroup;
+    void ShowHideTeams();
+    const std::vector<Engine::Ref<SquadItem>>& SquadItems() const { return _squadItems; }
+
+    void OnSquadListReceived(const std::vector<std::shared_ptr<const SquadModel>>& squads);
+    static void FillSquadItem(SquadItem& squadItem, const IProfileService::ShortProfileList& profiles);
+    void OnCreateTeamButtonPressed();
+    void OnSquadItemJoinButtonClicked(SquadItem& squadItem);
+    Engine::Task<> BlockItemsTask(Engine::Ref<SquadItem> squadItem);
+
 protected:
     void Start() override;
     void OnDestroy() override;
@@ -74,7 +153,10 @@ private:
     Engine::Event<void()> _onChatOpened;
     Engine::Event<void()> _onChatClosed;
     Engine::Ref<MainMenu::Clans::ClanTabModel> _clanTabModel;
+    void AskProfiles(SquadItem& row);
+
     std::vector<Engine::Event<void()>::Handler> _forwarded[3];
+    std::vector<Engine::Ref<SquadItem>> _squadItems;
     std::shared_ptr<Models::ClanModel> _followed;
     bool _started = false;
 };

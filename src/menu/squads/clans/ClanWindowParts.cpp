@@ -5,6 +5,8 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/services/ClanService.h"
@@ -47,6 +49,14 @@ Engine::GameObject& AddPopupContent(Engine::GameObject& window) {
     registration->_parent = &window;
     registration->_isPopupWindow = true;
     return content;
+}
+
+Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* input = object.AddComponent<Engine::InputField>();
+    input->setTextComponent(Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>());
+    return *input;
 }
 
 } // namespace VT::MainMenu::Clans

@@ -5,6 +5,7 @@
 namespace Engine {
 class Animator;
 class GameObject;
+class InputField;
 } // namespace Engine
 
 namespace VT::Transport {
@@ -26,5 +27,8 @@ Engine::Animator& AddWindowTriggers(Engine::GameObject& window);
 // The window's content, stretched over it and hidden until shown; in the menu's window stack while it shows,
 // so that Back hides the window.
 Engine::GameObject& AddPopupContent(Engine::GameObject& window);
+
+// A text field under the parent, showing what is typed.
+Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name);
 
 } // namespace VT::MainMenu::Clans

@@ -3,8 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -86,10 +89,35 @@ void HelpRequestRow(Chat::HelpRequestMessage& view, Engine::GameObject& row) {
 }
 
 // The own clan's page: its header and the clan chat it hosts, with the chat's clan business.
+MainMenuClasses::View::SocialWindowClasses::SquadItem* SquadRow(Engine::RectTransform& holder) {
+    using MainMenuClasses::View::SocialWindowClasses::SquadItem;
+    Engine::GameObject& row = Engine::CreateUIChild(holder.gameObject(), "Squad");
+    row.AddComponent<Engine::Image>();
+    auto* item = row.AddComponent<SquadItem>();
+    Engine::GameObject& slots = Engine::CreateUIChild(row, "Members");
+    slots.AddComponent<Engine::HorizontalLayoutGroup>();
+    for (std::size_t i = 0; i < SquadModel::MAX_PLAYER_COUNT; ++i) {
+        Engine::GameObject& slot = Engine::CreateUIChild(slots, "Member");
+        Engine::GameObject& frame = Engine::StretchOverParent(Engine::CreateUIChild(slot, "Frame"));
+        item->_teamMemberArray.push_back({slot.AddComponent<Engine::Image>(), frame.AddComponent<Engine::Image>()});
+    }
+    item->_squadTitleText = &Chat::Label(row, "Title");
+    item->_squadTitleTextFormat = "{0}";
+    Engine::Button& join = AddButton(row, "Join", "UI_SOCIAL_BTN_JOIN");
+    item->_joinButton = &join;
+    item->_joinBtnText = join.gameObject().GetComponentInChildren<Engine::Text>();
+    Engine::GameObject& loading = Engine::CreateUIChild(join.gameObject(), "Loading");
+    loading.AddComponent<Engine::Image>();
+    loading.SetActive(false);
+    item->_loading = &loading;
+    return item;
+}
+
 void AddClanTab(Engine::GameObject& page) {
     page.AddComponent<ClanTabModel>();
     auto* tab = page.AddComponent<MainMenuClasses::View::SocialWindowClasses::ClanTabView>();
     Engine::GameObject& header = Engine::CreateUIChild(page, "Header");
+    tab->_clanInfoPanelCanvasGroup = header.AddComponent<Engine::CanvasGroup>();
     tab->_guildBannerImage = Engine::CreateUIChild(header, "Banner").AddComponent<Engine::Image>();
     tab->_clanNameText = &Chat::Label(header, "Name");
     tab->_clanRatingText = &Chat::Label(header, "Rating");
@@ -100,6 +128,32 @@ void AddClanTab(Engine::GameObject& page) {
             window->Open(info);
         }
     };
+
+    // The squads clan members formed, refreshed while the tab is open, and a way to form one.
+    Engine::GameObject& teams = Engine::CreateUIChild(page, "Teams");
+    tab->_activeTeamsText = &Chat::Label(teams, "ActiveTeams");
+    tab->_activeTeamsTextFormat = "{0}";
+    tab->_createTeamButton = &AddButton(teams, "CreateTeam", "UI_SOCIAL_BTN_CREATE_TEAM");
+    tab->_teamsPanelRectTransform = &Engine::RectOf(teams);
+    tab->_teamsPanelShowedTop = 480.0F;
+    tab->_plusImage = Engine::Sprite::Create("TeamsPlus", {64.0F, 64.0F});
+    tab->_minusImage = Engine::Sprite::Create("TeamsMinus", {64.0F, 64.0F});
+    Engine::Button& showHide = AddButton(teams, "ShowHideTeams", "");
+    tab->_buttonImage = showHide.gameObject().GetComponent<Engine::Image>();
+    tab->_buttonImage.Get()->setSprite(tab->_plusImage);
+    showHide.onClick().AddListener({tab, &MainMenuClasses::View::SocialWindowClasses::ClanTabView::ShowHideTeams});
+    Engine::GameObject& list = Engine::CreateUIChild(teams, "SquadsScroll");
+    auto* scroll = list.AddComponent<Engine::ScrollRect>();
+    scroll->setVertical(true);
+    // Folded, the list shows what fits and does not scroll.
+    scroll->setEnabled(false);
+    tab->_squadsScrollRect = scroll;
+    Engine::GameObject& squads = Engine::CreateUIChild(list, "Squads");
+    scroll->setContent(&Engine::RectOf(squads));
+    squads.AddComponent<Engine::VerticalLayoutGroup>();
+    tab->_squadItemsHolder = &Engine::RectOf(squads);
+    tab->_squadItemsHolderCanvasGroup = squads.AddComponent<Engine::CanvasGroup>();
+    tab->_squadItemTemplate = SquadRow;
 
     Engine::GameObject& chatTab = Engine::CreateUIChild(page, "Chat");
     const Chat::ChatPanelParts panel = Chat::AddChatPanel(page, chatTab, Chat::ChatType::Clan);

@@ -15,6 +15,8 @@
 #include "menu/services/Matchmaking.h"
 #include "menu/services/MenuServices.h"
 #include "menu/services/Squad.h"
+#include "menu/shell/WarningWindow.h"
+#include "backend/client/RequestManager.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
@@ -75,14 +77,28 @@ public:
     LanguageTexts(const LanguageTexts&) = delete;
     LanguageTexts& operator=(const LanguageTexts&) = delete;
 
-private:
+    // The resources read from the root, the language loaded afresh.
     static void Reload(const std::string& root) {
         Engine::Resources::SetRoot(root);
         Engine::Resources::UnloadAll();
         (void)Localization::SetDynamic(nullptr);
     }
 
+private:
     Engine::Testing::TempDir _root;
+    std::string _before;
+};
+
+// While it lives, the game's own resources and language files are read, from a fresh load; when it goes, the
+// ones before are back.
+class SourceTexts {
+public:
+    SourceTexts() : _before(Engine::Resources::Root()) { LanguageTexts::Reload(std::string(VT_SOURCE_DIR) + "/resources"); }
+    ~SourceTexts() { LanguageTexts::Reload(_before); }
+    SourceTexts(const SourceTexts&) = delete;
+    SourceTexts& operator=(const SourceTexts&) = delete;
+
+private:
     std::string _before;
 };
 
@@ -147,6 +163,31 @@ struct SquadsFixture : ::testing::Test {
         runtime.RunFrames(1, 0.0);
         return RunFramesUntil(
             runtime, [this] { return http->InFlight() == 0; }, 20, 0.0);
+    }
+    // The client acts as the player from here on, with the session its sign-in would have set: requests that
+    // name their player in the path alone go with it.
+    void SignIn(const std::string& player) {
+        actingAs = player;
+        const std::string token = "session-" + player;
+        backend.OpenSession(token, player);
+        const std::string path = "/test/session/" + player;
+        backend.Route("GET", path, [token](const BackendRequest&) {
+            return BackendResponse{200, {{"Set-Cookie", std::string(TestBackend::SessionCookie) + "=" + token}}, {}};
+        });
+        RequestManager& requests = ServiceManager::Instance()->Requests();
+        requests.SendRequest(requests.CreateRequest("GET", path, {}, {}, true), false, false, true);
+        ASSERT_TRUE(Idle());
+    }
+    // The toast shown now, taken away; empty when none is.
+    std::string TakeToast(Shell::WarningWindow& warnings) {
+        Shell::WarningNotification* toast = warnings.Notification();
+        if (!toast) {
+            return "";
+        }
+        std::string text = toast->NotificationText();
+        toast->Dispose();
+        runtime.RunFrames(1, Dt);
+        return text;
     }
     std::size_t RequestsTo(const std::string& prefix) {
         const auto all = backend.Requests();

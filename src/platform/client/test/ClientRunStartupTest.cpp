@@ -56,6 +56,7 @@ struct ClientRunStartupTest : Testing::ClientStartupFixture {
 
     void TearDown() override {
         unsetenv("VT_CLIENT_PLAY_MATCH");
+        unsetenv("VT_CLIENT_PLAY_TUTORIAL");
         ClientStartupFixture::TearDown();
     }
 };
@@ -89,6 +90,62 @@ TEST_F(ClientRunStartupTest, TheRunsMenuShowsToastsAndTakesTheMatchResults) {
     EXPECT_EQ(reach.ToastShown, std::optional<bool>(true));
     EXPECT_TRUE(reach.ResultsReachTheMenu);
     EXPECT_FALSE(log.Contains("no object template is registered"));
+}
+
+// Ends the run once the tutorial's local battle is up, noting that it was.
+class TutorialBattleProbe : public Engine::MonoBehaviour {
+public:
+    bool* Reached = nullptr;
+
+protected:
+    void Update() override {
+        const auto* stages = ApplicationStageController::Current();
+        // A frame after the stage is up, so that the start-up's report has had its frame there too.
+        if (stages && stages->Stage() == ApplicationStage::LocalBattle && !stages->IsTransitioning() &&
+            ++_framesThere == 2) {
+            *Reached = true;
+            Engine::Application::Quit();
+        }
+    }
+
+private:
+    int _framesThere = 0;
+};
+
+// A new player's start-up ends in the tutorial's first battle: the tutorial run takes that as the start-up's
+// success, where the match run's report would fail it.
+// Its own suite: a process runs the client once.
+struct ClientTutorialRunStartupTest : ClientRunStartupTest {};
+
+TEST_F(ClientTutorialRunStartupTest, TheTutorialRunGoesOnFromANewPlayersFirstBattle) {
+    const std::string device = "device-new";
+    data.Write(std::string(Engine::PlayerPrefs::FileName), "VoidtidePrefs 1\ni\tPPToSAccepted\t1\ns\t" +
+                                                               std::string(Sdk::DeviceIdentifier::PrefsKey) + "\t" +
+                                                               device + "\n");
+    accounts->AddKnownToken("Device", device);
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 0})", 2);
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    setenv("VT_CLIENT_PLAY_TUTORIAL", "1", 1);
+    bool reached = false;
+    bool matchRunMade = false;
+    const auto assemble = [&reached, &matchRunMade] {
+        ClientLayers layers = Platform::AssembleClientLayers();
+        layers.StartMatchRun = [&matchRunMade](double) {
+            matchRunMade = true;
+            return std::function<int()>([] { return 0; });
+        };
+        layers.StartTutorialRun = [&reached](double) {
+            Engine::GameObject& probe = Engine::GameObject::Create("TutorialBattleProbe");
+            DontDestroyOnLoadRegistry::DontDestroyOnLoad(probe);
+            probe.AddComponent<TutorialBattleProbe>()->Reached = &reached;
+            return std::function<int()>([&reached] { return reached ? 0 : 1; });
+        };
+        return layers;
+    };
+
+    EXPECT_EQ(RunClient({}, MatchScene::AddApplicationComponents, MatchScene::BuildBattleScene, assemble), 0);
+    EXPECT_TRUE(reached) << "the run went on into the first battle";
+    EXPECT_FALSE(matchRunMade);
 }
 
 } // namespace

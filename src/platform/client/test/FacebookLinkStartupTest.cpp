@@ -4,9 +4,11 @@
 #include "data/localization/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
+#include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
+#include "platform/social/AppleSync.h"
 #include "platform/social/FacebookSync.h"
 #include "platform/social/SignInChooser.h"
 #include "platform/social/SocialNetworks.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,9 +32,11 @@ using ::testing::ElementsAre;
 // The "authentication" events as "result synch_id".
 struct AuthenticationEvents final : IAnalyticsHub {
     std::vector<std::string> Results;
+    std::set<std::string> Types;
     void LogEvent(int service, std::string_view eventName, const AnalyticsProperties& properties) override {
         if (service == KSTATS && eventName == Social::FacebookSyncModel::EventName) {
             Results.push_back(properties.Text("result") + " " + properties.Text("synch_id"));
+            Types.insert(properties.Text("synch_type"));
         }
     }
 };
@@ -71,10 +76,10 @@ struct FacebookLinkStartupTest : Testing::ClientStartupFixture {
         chooser->FacebookButton()->onClick().Invoke();
         Play(0.5);
     }
-    static DialogWindow* SyncDialog() {
+    static DialogWindow* SyncDialog(std::string_view type = Social::FacebookSyncView::DialogType) {
         DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
         for (DialogWindow* dialog : dialogs ? dialogs->Dialogs() : std::vector<DialogWindow*>()) {
-            if (dialog->Type == Social::FacebookSyncView::DialogType && dialog->Opened()) {
+            if (dialog->Type == type && dialog->Opened()) {
                 return dialog;
             }
         }
@@ -214,6 +219,88 @@ TEST_F(FacebookLinkStartupTest, ACancelledSignInFailsAndLinksNothing) {
     EXPECT_TRUE(Social::Facebook::Instance().SendLoggedFromUIAnalytic);
     EXPECT_EQ(Links(), 0U);
     EXPECT_THAT(events.Results, ElementsAre("signin_start unknown", "signin_failed unknown"));
+}
+
+// The same client on a device that offers Sign in with Apple; the player signs in to Apple in the main menu.
+struct AppleLinkStartupTest : FacebookLinkStartupTest {
+    AppleLinkStartupTest() { Sdk::AppleAuthManager::SetDeviceScript({.Supported = true, .UserId = "apple-user"}); }
+    ~AppleLinkStartupTest() override { Sdk::AppleAuthManager::SetDeviceScript({}); }
+
+    void AppleSignIn() {
+        Social::AppleSignIn::Instance().Login(nullptr);
+        Play(0.5);
+    }
+    static DialogWindow* AppleDialog() { return SyncDialog(Social::AppleSyncView::DialogType); }
+    void OtherProfileHoldsTheAppleId() {
+        accounts->AddFacebookFriend({.FacebookId = "", .Id = "player-2", .Nickname = "Other", .AppleId = "apple-user"});
+    }
+};
+
+TEST_F(AppleLinkStartupTest, TheOwnAccountIsBoundAgainWithoutADialog) {
+    Start();
+    AppleSignIn();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    Play(1);
+    EXPECT_EQ(AppleDialog(), nullptr);
+    EXPECT_THAT(accounts->KnownTokenTypes(), ::testing::Contains("AppleIdJwt"));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsLoggedIn());
+    EXPECT_THAT(events.Results, ElementsAre("signin_start unknown", "signin_success player-1"));
+    EXPECT_EQ(events.Types, std::set<std::string>{"apple"});
+}
+
+TEST_F(AppleLinkStartupTest, AnotherProfilesAccountOffersTheSwitchAndCancelSignsOut) {
+    OtherProfileHoldsTheAppleId();
+    Start();
+    AppleSignIn();
+    ASSERT_TRUE(Until([] { return AppleDialog() != nullptr; }, 20));
+    EXPECT_TRUE(Social::AppleSyncModel::ConflictInProgress);
+    EXPECT_EQ(Links(), 0U);
+    Engine::Application::NotifyPause(true);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(Social::AppleSignIn::ShouldLogoutOnStartupKey), 1) << "pending at a pause";
+    Engine::Application::NotifyPause(false);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt(Social::AppleSignIn::ShouldLogoutOnStartupKey), 0);
+    AppleDialog()->Press(0);
+    Play(0.5);
+    EXPECT_FALSE(Social::AppleSignIn::Instance().IsLoggedIn());
+    EXPECT_FALSE(Social::AppleSyncModel::ConflictInProgress);
+    EXPECT_THAT(events.Results,
+                ElementsAre("signin_start unknown", "show player-2", "signin_out unknown", "decline player-2"));
+    EXPECT_TRUE(InTheMainMenu());
+}
+
+TEST_F(AppleLinkStartupTest, ConfirmingTheSwitchRestartsOnTheOtherProfile) {
+    OtherProfileHoldsTheAppleId();
+    Start();
+    AppleSignIn();
+    ASSERT_TRUE(Until([] { return AppleDialog() != nullptr; }, 20));
+    AppleDialog()->Press(1);
+    EXPECT_THAT(events.Results,
+                ElementsAre("signin_start unknown", "show player-2", "accept player-2", "signin_success player-2"));
+    EXPECT_TRUE(Until(LeftTheMenu)) << "the switch restarts the application";
+}
+
+// The quick switch: another profile's identity opens the dialog, without one the caller's fallback runs.
+TEST_F(AppleLinkStartupTest, AQuickSwitchWithoutAConflictRunsTheFallbackAndRestartsNothing) {
+    Start();
+    AppleSignIn();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    int fallbacks = 0;
+    Social::AppleSignIn::Instance().QuickLogin([&] { ++fallbacks; });
+    Play(1);
+    EXPECT_EQ(fallbacks, 1);
+    EXPECT_EQ(AppleDialog(), nullptr);
+    EXPECT_TRUE(InTheMainMenu());
+}
+
+TEST_F(AppleLinkStartupTest, AProfileHoldingAnotherAppleIdOffersANewProfileRegisteredBeforeTheRestart) {
+    accounts->AddKnownToken("AppleIdJwt", "an-older-apple-token");
+    Start();
+    AppleSignIn();
+    ASSERT_TRUE(Until([] { return AppleDialog() != nullptr; }, 20));
+    AppleDialog()->Press(1);
+    ASSERT_TRUE(Until(LeftTheMenu)) << "the creation restarts the application";
+    ASSERT_EQ(accounts->Registrations().size(), 1U);
+    EXPECT_NE(accounts->Registrations()[0].find("apple-identity-token"), std::string::npos);
 }
 
 } // namespace

@@ -13,8 +13,16 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/AnimatedPointer.h"
+#include "menu/league/trophyroad/TrophyRoadHelper.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
+#include "menu/shop/StoreUnit.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "platform/client/TutorialPlayer.h"
+#include "testing/client/ClientStartupFixture.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +30,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,8 +74,10 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
             resources.Write(relative, text.str());
         };
         if (std::filesystem::is_directory(source)) {
-            for (const auto& entry : std::filesystem::directory_iterator(source)) {
-                copy(entry.path());
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+                if (entry.is_regular_file()) {
+                    copy(entry.path());
+                }
             }
         } else {
             copy(source);
@@ -87,14 +98,7 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         Engine::PointerDriver(*runtime, FrameTime).TapOn(object);
         Play(0.5);
     }
-    static MainMenu::Lootbox::LootboxView* ChestSlot() {
-        for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
-            if (!slot->GUID().empty()) {
-                return slot->gameObject().GetComponent<MainMenu::Lootbox::LootboxView>();
-            }
-        }
-        return nullptr;
-    }
+    static MainMenu::Lootbox::LootboxView* ChestSlot() { return Platform::TutorialPlayer::ChestSlot(); }
     // The first deck's cards, one of each.
     static std::string Owned() {
         std::string owned;
@@ -112,6 +116,22 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         return nullptr;
     }
     static MainMenu::Lootbox::ChestInfoWindow& Info() { return *MainMenu::Lootbox::ChestInfoWindow::Instance(); }
+    static bool HubOpen(const char* button) {
+        Engine::GameObject* object = Engine::GameObject::Find(button);
+        return object && object->GetComponent<Engine::Button>()->interactable();
+    }
+    static MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter* Pointer() {
+        Engine::GameObject* pointer = Engine::GameObject::Find("TutorialMenuPointer");
+        return pointer ? pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>() : nullptr;
+    }
+    // The tutorial's pointer is up over the control.
+    bool PointsAt(const Engine::GameObject& control) {
+        return Until([&control] {
+            auto* pointer = Pointer();
+            return pointer && pointer->IsShown() && pointer->Target() &&
+                   pointer->Target()->transform().parent() == &control.transform();
+        });
+    }
 };
 
 TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgradesACardStepByStep) {
@@ -127,6 +147,7 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(AtStep("1_0_MainMenu_Welcome")) << Current();
     ASSERT_TRUE(Saved("1_0_MainMenu_Welcome")) << profiles->Document();
+    EXPECT_FALSE(HubOpen("StoreButton") || HubOpen("CollectionButton")) << "the hub is shut while the guide leads";
 
     // The guide's speech panel is the tap the welcome waits for.
     Engine::Transform* speech =
@@ -148,11 +169,13 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     // The chest's slot, then its window's unlock.
     MainMenu::Lootbox::LootboxView* slot = nullptr;
     ASSERT_TRUE(Until([&slot] { return (slot = ChestSlot()) != nullptr; }));
+    EXPECT_TRUE(PointsAt(slot->gameObject())) << "the pointer waits for the chest's slot";
     TapOn(slot->gameObject());
     ASSERT_TRUE(AtStep("1_2_ChestWindow_UnlockTome")) << Current();
     ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
     Engine::Button& start = *Info()._buttons.Get()->_acquireButton.Get();
     ASSERT_TRUE(Until([&start] { return start.gameObject().activeInHierarchy(); }));
+    EXPECT_TRUE(PointsAt(start.gameObject()));
     Press(start);
     ASSERT_TRUE(Saved("1_3_ChestWindow_OpenTome")) << Current();
     ASSERT_TRUE(Until([this] { return Stored("Chests")[0].value("State", 0) == 1; }, 30))
@@ -176,6 +199,8 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
 
     // The collection: the chest's second copy upgrades a card, and a new card goes into the deck.
     Play(1.0);
+    EXPECT_TRUE(PointsAt(*Engine::GameObject::Find("CollectionButton")));
+    EXPECT_TRUE(HubOpen("CollectionButton") && !HubOpen("StoreButton")) << "only the cards tab opens";
     TapOn(*Engine::GameObject::Find("CollectionButton"));
     ASSERT_TRUE(AtStep("1_5_CardsWindow_UpgradeCard")) << Current();
     MainMenu::CollectionsWindow* collection = MainMenu::CollectionsWindow::Instance();
@@ -260,23 +285,106 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     // the player taps the play button once it is the first thing under the finger.
     Engine::GameObject& play = *Engine::GameObject::Find("PlayButton");
     std::string top;
-    const auto playOnTop = [&] {
-        std::vector<Engine::RaycastResult> hits;
-        Engine::PointerEventData at;
-        at.position = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, play.transform().position());
-        Engine::EventSystem::current()->RaycastAll(at, hits);
-        const Engine::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.Get();
-        top = hit ? hit->name() : "nothing";
-        for (const Engine::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
-            if (node == &play.transform()) {
-                return true;
-            }
-        }
-        return false;
-    };
+    const auto playOnTop = [&] { return Platform::TutorialPlayer::FirstUnderFinger(play, top); };
     ASSERT_TRUE(Until(playOnTop, 30)) << "under the finger: " << top;
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
+}
+
+// After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the
+// free gift into view with the gem offers blocked, and taking the gift leads to the goodbye that ends the tutorial.
+TEST_F(MenuTutorialEndToEndTest, TheSoftStepsShowTheTrophyRoadAndTheStoresGiftAndEndTheTutorial) {
+    const std::string leagues = "DataContainers/Server/TrophyRoad/Leagues/";
+    const std::string league = "TrophyRoad.NewLeagueServerData";
+    WriteAsset(leagues + "tutorial", league, R"("GUID": "TutorialLeague", "Number": -1, "Stages": [{"X1": 0, "X2": 0}])");
+    WriteAsset(leagues + "bronze", league,
+               R"("GUID": "BronzeLeague", "Number": 0, "Stages": [{"X1": 1, "X2": 99}, {"X1": 100, "X2": 199}])");
+    WriteAsset(leagues + "silver", league, R"("GUID": "SilverLeague", "Number": 1, "Stages": [{"X1": 200, "X2": 399}])");
+    WriteAsset("DataContainers/Server/TrophyRoad/TrophyRoadServerData", "TrophyRoad.TrophyRoadServerData",
+               R"("BackgroundMapQueue": [0, 1],
+                 "TutorialLeague": {"$ref": "DataContainers/Server/TrophyRoad/Leagues/tutorial"},
+                 "StandartLeagues": [{"$ref": "DataContainers/Server/TrophyRoad/Leagues/bronze"},
+                                     {"$ref": "DataContainers/Server/TrophyRoad/Leagues/silver"}],
+                 "MasterLeagues": [], "LeagueRewards": [])");
+    BuiltIn("DataContainers/Server/DailyOffer");
+    BuiltIn("DataContainers/Server/Chests/400004_Silver.json");
+    BuiltIn("DataContainers/Server/Store");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Firstling", "Tutorial_Big_State": 2,)"
+                          R"( "UI_Tutorial_Step": "2_0_MainMenu_WaitMainMenuLoaded", "Monet": 250, "Gems": 50,)"
+                          R"( "RealRating": 0, "TrophyRoadRating": 0, "CardsIds": [)" + Owned() + "]}",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The road opens by itself, from its far end back to the tutorial league, and fills its bars.
+    ASSERT_TRUE(AtStep("2_1_MainMenu_TrophyRoad")) << Current();
+    auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(Until([road] { return road->IsShown(); })) << "the road opens by itself";
+    ASSERT_TRUE(Saved("2_3_TrophyRoadWindow_Close")) << Current();
+    auto* helper = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadHelper>(true);
+    ASSERT_NE(helper, nullptr);
+    bool marked = false;
+    for (const auto& item : helper->Data()) {
+        marked = marked || (item->GetIsTutorialItem() && item->GetTutorialItemIsFull());
+    }
+    EXPECT_TRUE(marked) << "the tutorial league's item is full once its bar is";
+    auto* arrow = Pointer();
+    ASSERT_NE(arrow, nullptr);
+    Engine::Transform* close = road->_window->transform().Find("Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(PointsAt(close->gameObject())) << "the pointer shows the way out";
+    TapOn(close->gameObject());
+
+    // The store opens on its daily offers with the tutorial's gift first; the gem offers only give a hint.
+    ASSERT_TRUE(AtStep("2_5_StoreWindow_FreeGift")) << Current();
+    auto* store = Engine::Object::FindObjectOfType<Shop::StoreUnit>(true);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->_windowView->IsOpened());
+    EXPECT_EQ(store->_windowView->ShownSection(), 1) << "scrolled to the daily offers";
+    auto* shop = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialShopAction>(true);
+    ASSERT_NE(shop, nullptr);
+    Shop::StoreBundlePresenter* gift = shop->FreeGift();
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(gift->GetData()->GetId(), "daily_gift_silver_tome");
+    ASSERT_FALSE(store->_gems->GetItemPresenters().empty());
+    for (Shop::StoreBundlePresenter* gems : store->_gems->GetItemPresenters()) {
+        EXPECT_TRUE(gems->View().Locked) << "the gem offers are blocked while the gift is taken";
+    }
+    EXPECT_TRUE(PointsAt(gift->gameObject())) << "the pointer moves to the gift";
+
+    // Taking the gift through its buy window ends the store's steps and frees the gem offers.
+    ASSERT_TRUE(Testing::Tap(gift->gameObject().name()));
+    const auto windowOpen = [] {
+        Engine::GameObject* window = Engine::GameObject::Find("ChestBuyWindow");
+        return window && window->activeInHierarchy();
+    };
+    ASSERT_TRUE(Until(windowOpen)) << "the gift is a chest";
+    ASSERT_TRUE(Testing::Tap("ChestBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([this] { return Stored("DailyOfferCurrentList")[0].value("Purchased", false); }, 30))
+        << profiles->Member("DailyOfferCurrentList");
+    EXPECT_EQ(Current(), "2_5_StoreWindow_FreeGift") << "taken once its window is left";
+    ASSERT_TRUE(Testing::Tap("ChestBuyWindow/CloseButton"));
+    ASSERT_TRUE(Saved("2_6_StoreWindow_GiftTaken")) << Current();
+    for (Shop::StoreBundlePresenter* gems : store->_gems->GetItemPresenters()) {
+        EXPECT_FALSE(gems->View().Locked);
+    }
+    EXPECT_FALSE(arrow->IsShown());
+
+    // The gift's chest opens, and the goodbye's tap ends the tutorial.
+    ASSERT_TRUE(OpeningShown());
+    TakeRewards();
+    ASSERT_FALSE(HasFatalFailure());
+    auto finished = std::make_shared<bool>(false);
+    TutorialSystemPresenter::OnFinished() += [finished] { *finished = true; };
+    Engine::Transform* speech =
+        Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(speech, nullptr);
+    Play(1.0);
+    TapOn(speech->gameObject());
+    ASSERT_TRUE(Saved("2_7_MainMenu_TutorialEnd")) << Current();
+    ASSERT_TRUE(Until([this] { return Stored("Tutorial_Big_State") == 3; }, 30)) << profiles->Document();
+    EXPECT_TRUE(*finished);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "match/session/Player.h"
 #include "match/session/damage/DamageAgent.h"
 #include "match/spells/AbilityModel.h"
+#include "platform/client/TutorialPlayer.h"
 #include "sdk/signin/SignIn.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
@@ -46,9 +47,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <set>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,14 +113,7 @@ struct TutorialBattleEndToEndTest : Testing::ClientStartupFixture {
         }
         return true;
     }
-    static Player* Bot() {
-        for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
-            if (player->IsBot()) {
-                return player;
-            }
-        }
-        return nullptr;
-    }
+    static Player* Bot() { return Platform::TutorialPlayer::Bot(); }
     static std::string Where() {
         const ApplicationStageController* stages = ApplicationStageController::Current();
         const GameSession* session = GameSession::Instance();
@@ -144,45 +138,25 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
 
     // The hero choice opens over the battle: the player taps a hero, steps to its neighbour and confirms; the
     // choice becomes the profile's body skin and lets the battle go on.
-    ASSERT_TRUE(UntilOnDevice([] {
-        const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
-        return selector && selector->Title && selector->Title->alpha() == 1;
-    })) << "the hero choice opens; " << On(Where);
-    for (const char* button : {"HeroButton3", "ArrowRight", "ConfirmHero"}) {
-        ASSERT_TRUE(UntilOnDevice([] {
-            const auto* selector = Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
-            return selector && !selector->SelectorCamera->Locked();
-        }));
-        On([button] {
-            Engine::GameObject* object = Engine::GameObject::Find(button);
-            ASSERT_NE(object, nullptr) << button;
-            Engine::PointerEventData tap;
-            object->GetComponent<Engine::Button>()->OnPointerClick(tap);
-        });
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceOpened)) << "the hero choice opens; " << On(Where);
+    for (const char* button : Platform::TutorialPlayer::HeroChoiceButtons) {
+        ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceTakesTaps)) << button;
+        EXPECT_TRUE(On([button] { return Platform::TutorialPlayer::ClickHeroChoice(button); })) << button;
     }
-    ASSERT_TRUE(UntilOnDevice([] { return !Engine::GameObject::Find("HeroChoice"); }))
-        << "the choice closes; " << On(Where);
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::HeroChoiceClosed)) << "the choice closes; " << On(Where);
     EXPECT_TRUE(UntilOnDevice([this] { return Stored("Customization").value("SkinId", "") == "skin_01_01_01"; }, 30))
         << "the hero right of the fourth: " << Stored("Customization").dump();
 
     // The hero comes in with its drawn skin and the session counts down; the player taps the gate once its
     // countdown is over, and the scripted bot enters.
-    ASSERT_TRUE(UntilOnDevice([] {
-        const auto* gate = Tutorial::TutorialTapChecker::Instance();
-        return gate && gate->IsWaitingTap();
-    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::GateWaiting)) << On(Where);
     On([] {
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         ASSERT_EQ(helper->AbilityButtons.size(), 3U);
         EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards wait for the fight";
         EXPECT_TRUE(helper->MeleeButton->Unavailable);
     });
-    On([] {
-        Engine::GameObject* gate = Engine::GameObject::Find("TutorialTapChecker");
-        ASSERT_NE(gate, nullptr);
-        Engine::PointerEventData tap;
-        gate->GetComponent<Tutorial::TutorialTapChecker>()->OnPointerDown(tap);
-    });
+    EXPECT_TRUE(On(Platform::TutorialPlayer::TapGate));
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
@@ -232,17 +206,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_EQ(cards, (std::multiset<std::string>{"200002", "200003", "200013", "200017"}));
         EXPECT_NE(Engine::GameObject::Find("FirstCast"), nullptr) << "the step waits for the cast";
     });
-    ASSERT_TRUE(UntilOnDevice([] {
-        if (Engine::GameObject::Find("FirstCastDONE")) {
-            return true;
-        }
-        // Another cast only once the last has ended (a cast the mana refused, say): never one on top of another.
-        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
-        if (hand && !hand->IsCasting.Get()) {
-            hand->Attack(Bot()->transform().position(), 0, true);
-        }
-        return false;
-    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::FirstCastMade)) << On(Where);
 
     // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
     ASSERT_TRUE(UntilOnDevice([] {
@@ -257,7 +221,8 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_TRUE(UntilOnDevice([immune = immune] {
             auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
             return mine->IsGodlike.Get() == immune;
-        })) << "at " << fraction << " of the health; " << On(Where);
+        })) << "at "
+            << fraction << " of the health; " << On(Where);
     }
 
     // The heal lesson's dummies: the third break explodes at that dummy, hurting the player by 120 and pushing
@@ -324,11 +289,10 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         1);
     StartDevice();
     ASSERT_TRUE(UntilOnDevice([] { return InTheMainMenu(); })) << On(Where);
-    // The menu tutorial's battle stage, as its steps walk it.
+    // The menu tutorial's battle stage.
     On([] {
-        auto* stages = Engine::GameObject::Create("Stages").AddComponent<Tutorial::NextTutorial>();
-        stages->Pairs = {{Tutorial::NextTutorial::type::gameplay, "2"}};
-        stages->sceneId = "Hex_Castle_Tutor_ready";
+        auto* stages = Engine::Object::FindObjectOfType<Tutorial::NextTutorial>();
+        ASSERT_NE(stages, nullptr) << "the menu tutorial carries its stages";
         stages->Next();
     });
     ASSERT_TRUE(UntilOnDevice([] {
@@ -343,9 +307,8 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     // Shortened before the fight, which has not run for long yet.
     EXPECT_GE(shortenedBy, Tutorial::SecondBigStep::MatchShortening);
     EXPECT_LT(shortenedBy, Tutorial::SecondBigStep::MatchShortening + 10);
-    ASSERT_TRUE(UntilOnDevice([] {
-        return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot();
-    })) << "the bot finished its start-up; " << On(Where);
+    ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot(); }))
+        << "the bot finished its start-up; " << On(Where);
     On([] {
         const auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get());
         EXPECT_EQ(agent->FullHealth.Get(), Tutorial::SecondBigStep::BotHealth);
@@ -355,17 +318,7 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
     });
 
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
-    ASSERT_TRUE(UntilOnDevice([] {
-        Player* bot = Bot();
-        if (!bot || !bot->IsAlive()) {
-            return true;
-        }
-        if (GameSession::Instance()->State.Get() == GameSessionState::InProgress) {
-            auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
-            mine->AttackOther(bot->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
-        }
-        return false;
-    })) << On(Where);
+    ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::BotDefeated)) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const GameSession* session = GameSession::Instance();
         return session && session->State.Get() >= GameSessionState::PreFinished;

@@ -9,7 +9,13 @@
 #include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Text.h"
+#include "data/profile/ProfileData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "tutorial/battle/GameplayTutorialAnalytics.h"
+#include "tutorial/battle/HeroChoiceDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +123,8 @@ struct HeroChoiceTest : testing::Test {
 TEST_F(HeroChoiceTest, SteppingPastTheEndsWrapsUnlessBound) {
     for (const auto& [bound, from, offset, to] :
          {std::tuple{false, 0, -1, 5}, std::tuple{false, 5, 1, 0}, std::tuple{true, 0, -1, 0},
-          std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3}}) {
+          std::tuple{true, 5, 1, 5}, std::tuple{true, 2, 1, 3}, std::tuple{true, 1, -1, 0},
+          std::tuple{true, 4, 1, 5}}) {
         runtime.Run([&, bound = bound, from = from, offset = offset, to = to] {
             selector->BoundIndex = bound;
             selector->Index = from;
@@ -216,6 +223,133 @@ TEST_F(HeroChoiceTest, TheCountdownConfirmsTheDefaultHeroWhenItRunsOut) {
     EXPECT_EQ(closed, 0);
     seconds(2);
     EXPECT_EQ(closed, 1);
+}
+
+// The arrows show where a step leads somewhere: no left arrow on the first hero, no right arrow on the last.
+TEST_F(HeroChoiceTest, TheArrowsHideAtTheEnds) {
+    runtime.Run([this] {
+        selector->_leftArrowButton = &Engine::GameObject::Create("Left");
+        selector->_rightArrowButton = &Engine::GameObject::Create("Right");
+        for (const auto& [index, left, right] : {std::tuple{0, false, true}, std::tuple{1, true, true},
+                                                 std::tuple{4, true, true}, std::tuple{5, true, false}}) {
+            selector->SetCharacterFocus(index);
+            EXPECT_EQ(selector->_leftArrowButton->activeSelf(), left) << index;
+            EXPECT_EQ(selector->_rightArrowButton->activeSelf(), right) << index;
+        }
+    });
+}
+
+// The description opens when a hero is focused from the overview, switches its text on a step, and closes on the
+// way back; only coming from the overview counts as a new focus.
+TEST_F(HeroChoiceTest, TheDescriptionFollowsTheFocus) {
+    TutorialUICharacterDescription* description = nullptr;
+    int focused = 0;
+    runtime.Run([&] {
+        Engine::GameObject& panel = Engine::GameObject::Create("Description");
+        description = panel.AddComponent<TutorialUICharacterDescription>();
+        description->_canvasGroup = panel.AddComponent<Engine::CanvasGroup>();
+        description->_canvasGroup->setAlpha(0);
+        description->_nameBg = Engine::GameObject::Create("Name").AddComponent<Engine::Image>();
+        for (int i = 0; i < 6; ++i) {
+            description->_textPack.emplace_back(&Engine::GameObject::Create("Text"));
+            description->_optionVariants.emplace_back();
+        }
+        selector->_description = description;
+        selector->OnFocus.AddListener([&focused] { ++focused; });
+        selector->Initialize();
+        selector->SetCharacterFocus(3);
+    });
+    const auto shown = [&] {
+        return runtime.Run([&] {
+            std::vector<bool> on;
+            for (const auto& text : description->_textPack) {
+                on.push_back(text->activeSelf());
+            }
+            return on;
+        });
+    };
+    runtime.RunFrames(20, 0.05);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, false, false}));
+    EXPECT_EQ(runtime.Run([&] { return description->_canvasGroup->alpha(); }), 1) << "open";
+    EXPECT_TRUE(runtime.Run([&] { return description->_canvasGroup->blocksRaycasts(); }));
+    runtime.Run([&] { selector->SetCharacterFocusOffset(1); });
+    runtime.RunFrames(20, 0.05);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, true, false}));
+    EXPECT_EQ(focused, 1) << "a step is no new focus";
+    runtime.Run([&] { selector->SetDefault(); });
+    runtime.RunFrames(20, 0.05);
+    EXPECT_EQ(runtime.Run([&] { return description->_canvasGroup->alpha(); }), 0) << "closed";
+    EXPECT_FALSE(runtime.Run([&] { return description->_canvasGroup->blocksRaycasts(); }));
+    runtime.Run([&] { selector->SetCharacterFocus(0); });
+    EXPECT_EQ(focused, 2);
+}
+
+// A stage shorter than the hero table: a default hero past its figures still confirms without a figure to play
+// it, and a hero past its pivots keeps the camera where it was. The lists are cut to their size so that a look
+// past their end is caught.
+TEST_F(HeroChoiceTest, AHeroPastTheStagesListsIsSkippedByTheStage) {
+    runtime.Run([this] {
+        camera->Pivots.resize(5);
+        camera->Pivots.shrink_to_fit();
+        selector->SetCharacterFocus(4);
+        ASSERT_EQ(camera->FocusTransform(), camera->Pivots[4].Get());
+        selector->SetCharacterFocus(5);
+        EXPECT_EQ(selector->Index, 5);
+        EXPECT_EQ(camera->FocusTransform(), camera->Pivots[4].Get()) << "no pivot for hero 5";
+        selector->CharacterMannekens.resize(2);
+        selector->CharacterMannekens.shrink_to_fit();
+        selector->ConfirmDefault();
+        EXPECT_TRUE(selector->IsConfirmed());
+        EXPECT_EQ(selector->Index, 2);
+        EXPECT_FALSE(selector->CharacterMannekens[0]->gameObject().activeSelf());
+        EXPECT_FALSE(selector->CharacterMannekens[1]->gameObject().activeSelf());
+    });
+}
+
+// A reporter without a screen starts and ends quietly; one that outlives its screen has nothing to leave at its end.
+TEST_F(HeroChoiceTest, AReporterWithoutItsScreenStartsAndEndsQuietly) {
+    runtime.Run([] {
+        Engine::GameObject::Create("Alone").AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
+        Engine::GameObject& screen = Engine::GameObject::Create("OtherScreen");
+        auto* other = screen.AddComponent<TutorialUICharacterSelector>();
+        other->_active = true;
+        Engine::GameObject& reporter = Engine::GameObject::Create("Reporter");
+        auto* mediator = reporter.AddComponent<TutorialCharacterSelectionAnalyticsMediator>();
+        mediator->_tutorialUICharacterSelector = other;
+        reporter.AddComponent<GameplayTutorialAnalytics>();
+        mediator->_gameplayTutorialAnalytics = reporter.GetComponent<GameplayTutorialAnalytics>();
+    });
+    runtime.RunFrames(1, 0.1);
+    runtime.Run([] { Engine::Object::Destroy(Engine::GameObject::Find("OtherScreen")); });
+    runtime.RunFrames(1, 0.1);
+    runtime.Run([] {
+        Engine::Object::Destroy(Engine::GameObject::Find("Reporter"));
+        Engine::Object::Destroy(Engine::GameObject::Find("Alone"));
+    });
+    runtime.RunFrames(1, 0.1);
+}
+
+// The choice is the first start's: it opens at once for big state 0 with no stage transition running, and stays
+// hidden from big state 1 on.
+TEST(HeroChoiceStartTest, TheChoiceOpensOnlyBeforeTheFirstBattleIsWon) {
+    for (const auto& [state, opens] : {std::pair{0, true}, std::pair{1, false}, std::pair{2, false}}) {
+        Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+        int opened = 0;
+        TutorialUICharacterSelector* selector = runtime.Run([&, state = state] {
+            ResetUtility::Reset();
+            DataContainers::ProfileData data;
+            data.Tutorial_Big_State = state;
+            auto profile = std::make_shared<ProfileModel>();
+            profile->UpdateFrom(data);
+            Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+            auto* screen = Engine::GameObject::Create("Screen").AddComponent<TutorialUICharacterSelector>();
+            screen->OnInitialize.AddListener([&opened] { ++opened; });
+            return screen;
+        });
+        runtime.RunFrames(2, 0.1);
+        EXPECT_EQ(opened, opens ? 1 : 0) << "big state " << state;
+        EXPECT_EQ(runtime.Run([&] { return selector->gameObject().activeSelf(); }), opens) << "big state " << state;
+    }
 }
 
 } // namespace

@@ -615,7 +615,7 @@ TEST_F(LeaguesUnitTest, TheWindowsCellsRunFromTheTutorialLeagueThroughTheLeagues
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("Tutorial"), 0);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("TutorialLeague"), 0);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("wood"), 1);
-    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("bronze"), 2);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("BronzeLeague"), 2);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("legend"), 11);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("nowhere"), -1);
     const std::vector<LeagueBalance> list = LeagueWindow::LeagueList();
@@ -1268,7 +1268,7 @@ TEST_F(LeadersWindowTest, TheTabsSelectOneBoardWhoseLeaderStandsOnThePodium) {
 
     window->Open();
     EXPECT_EQ(podium.calls, (std::vector<std::string>{"mode 2", "reset"}));
-    Engine::Image* picture = character->_podiumImage.Get();
+    Engine::Graphic* picture = character->_podiumImage.Get();
     EXPECT_EQ(picture->color().a, 0.0F) << "no leader yet";
 
     // The global board's leader shows once its tab is selected, and follows that board only.

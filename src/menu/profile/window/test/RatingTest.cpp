@@ -3,6 +3,12 @@
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
 #include "data/meta/TrophyRoadServerData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/time/Clock.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "profile/model/ShortProfileModel.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +64,32 @@ TEST_F(RatingTest, TheStageIsNamedUnlessTheLeagueHasExactlyOne) {
     for (const Case& c : cases) {
         EXPECT_EQ(Rating::LeagueName(c.League, c.Stage), c.Expected) << "league " << c.League << " stage " << c.Stage;
     }
+}
+
+TEST_F(RatingTest, AnOverriddenPlayerIsShownWhileEnabledAndOnEachEnablingAndNoneKeepsTheView) {
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    Engine::GameObject& object = Engine::CreateUIObject("Rating");
+    Rating& rating = AddRating(object);
+    const auto shown = [&rating] { return rating._teamRatingText->text(); };
+    const auto player = [](std::int64_t realRating) {
+        auto profile = std::make_shared<ShortProfileModel>();
+        profile->RealRating = realRating;
+        return profile;
+    };
+    rating.OverrideProfile(player(1200));
+    EXPECT_EQ(shown(), "1200");
+    rating.OverrideProfile(nullptr);
+    EXPECT_EQ(shown(), "1200") << "none leaves the view";
+
+    object.SetActive(false);
+    const auto later = player(1350);
+    rating.OverrideProfile(later);
+    EXPECT_EQ(shown(), "1200") << "a disabled panel waits";
+    object.SetActive(true);
+    EXPECT_EQ(shown(), "1350");
+    later->RealRating = 1400;
+    rating.OverrideProfile(later);
+    EXPECT_EQ(shown(), "1350") << "the same object is no change";
 }
 
 } // namespace

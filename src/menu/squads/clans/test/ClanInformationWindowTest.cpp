@@ -1,7 +1,10 @@
 #include "menu/squads/clans/ClanInformationWindow.h"
 
 #include "app/DialogWindowSystem.h"
+#include "backend/client/RequestManager.h"
+#include "backend/client/ServiceManager.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Clipboard.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -12,7 +15,10 @@
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "profile/model/ShortProfileModel.h"
+#include "testbackend/FriendRoutes.h"
 #include "testbackend/InboxRoutes.h"
+#include "testbackend/TestBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +40,14 @@ constexpr const char* InformationTexts = R"(,
     "UI_SOCIAL_GUILDWIN_TXT_DEMOTESURE": "Demote {0}?",
     "UI_SOCIAL_GUILDWIN_TXT_CHANGEADMIN": " You stop leading.",
     "UI_SOCIAL_NOTIFY_TXT_GUILD_NOROOM": "full",
-    "UI_SOCIAL_NOTIFY_TXT_GUILD_LOW_LEVEL": "too low")";
+    "UI_SOCIAL_NOTIFY_TXT_GUILD_LOW_LEVEL": "too low",
+    "UI_SOCIAL_GUILDWIN_TXT_IDCOPY": "copied")";
 
 // The clan information window as the menu assembles it, for "me" looking at the clan "clan-1" whose members
 // the backend's profiles name.
 struct ClanInformationWindowTest : Testing::SquadsFixture {
     Testing::LanguageTexts texts{InformationTexts};
+    FriendRoutes friendRoutes{backend};
     Engine::GameObject* canvas = nullptr;
     Shell::WarningWindow* warnings = nullptr;
     ClanInformationWindow* window = nullptr;
@@ -83,7 +91,7 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
     }
     ClanMemberItem& RowOf(const std::string& id) const {
         for (const auto& row : window->MemberItems()) {
-            if (row.Get()->ClanMemberId() == id) {
+            if (row.Get() && row.Get()->ClanMemberId() == id) {
                 return *row.Get();
             }
         }
@@ -97,16 +105,7 @@ struct ClanInformationWindowTest : Testing::SquadsFixture {
         }
         return ids;
     }
-    std::string Toast() {
-        Shell::WarningNotification* toast = warnings->Notification();
-        if (!toast) {
-            return "";
-        }
-        std::string text = toast->NotificationText();
-        toast->Dispose();
-        runtime.RunFrames(1, Testing::Dt);
-        return text;
-    }
+    std::string Toast() { return TakeToast(*warnings); }
     static DialogWindow* OpenDialog() {
         for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
             if (dialog->Type == "GuildWin") {
@@ -242,6 +241,83 @@ TEST_F(ClanInformationWindowTest, MembersGoByRatingThenNicknameAndRowsOfLeaversA
     EXPECT_EQ(window->PooledItems(), 0U);
     EXPECT_EQ(window->_clanMemberItemHolder.Get()->childCount(), rows) << "the pooled row is reused";
     EXPECT_EQ(window->MemberItems().size(), 4U);
+}
+
+TEST_F(ClanInformationWindowTest, AFailedProfileAnswerFillsNoRowEvenWithProfilesInIt) {
+    Member("me", ClanMemberRole::User, "Zed", 100);
+    Member("b", ClanMemberRole::User, "Bea", 900);
+    window->Open(clan);
+    // Answered before the backend's: the rows are still loading.
+    auto profile = std::make_shared<ShortProfileModel>();
+    profile->UserId = "b";
+    profile->Nickname = "Impostor";
+    profile->RealRating = 5;
+    window->OnShortProfilesReceived(false, IProfileService::ShortProfileList{{profile}});
+    EXPECT_EQ(RowOf("b").ClanMemberName(), std::nullopt);
+    EXPECT_EQ(RowOf("b").ClanMemberScore(), 0);
+    ASSERT_TRUE(Idle());
+}
+
+TEST_F(ClanInformationWindowTest, AKickWhoseRowIsGoneBeforeTheClickOrTheConfirmationSendsNothing) {
+    Member("me", ClanMemberRole::Administrator);
+    Member("u", ClanMemberRole::User, "Uma");
+    Member("v", ClanMemberRole::User, "Vic");
+    Show();
+    // The kick button outlives its row's component: the click finds no row to act on.
+    Engine::Button& kick = *RowOf("u")._kickButton.Get();
+    Engine::Object::DestroyImmediate(&RowOf("u"));
+    kick.onClick().Invoke();
+    EXPECT_EQ(OpenDialog(), nullptr);
+
+    // The row goes while its confirmation is open.
+    RowOf("v")._kickButton.Get()->onClick().Invoke();
+    DialogWindow* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    Engine::Object::DestroyImmediate(&RowOf("v"));
+    const std::size_t before = backend.Requests().size();
+    dialog->Press(0);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(backend.Requests().size(), before) << "no kick of a row that is gone";
+}
+
+TEST_F(ClanInformationWindowTest, FriendButtonsGoOffForFriendsInviteesAndEachSentRequestThatLands) {
+    ASSERT_NO_FATAL_FAILURE(SignIn("me"));
+    friendRoutes.Befriend("me", "f");
+    friendRoutes.Invite("me", "i");
+    for (const char* id : {"me", "f", "i", "x"}) {
+        Member(id, ClanMemberRole::User);
+    }
+    Show();
+    ASSERT_TRUE(Idle());
+    runtime.RunFrames(2, Testing::Dt);
+    EXPECT_FALSE(RowOf("f").FriendRequestButtonInteractable()) << "already a friend";
+    EXPECT_FALSE(RowOf("i").FriendRequestButtonInteractable()) << "already invited";
+    EXPECT_TRUE(RowOf("x").FriendRequestButtonInteractable());
+
+    // What the backend answers a request, and whether the row's button stays usable after it.
+    struct Case {
+        const char* id;
+        bool interactable;
+    };
+    for (const Case& c : {Case{"x", false}, Case{"f", false}, Case{"i", false}, Case{"me", true}}) {
+        ClanMemberItem& row = RowOf(c.id);
+        row.FriendRequestButtonInteractable(true);
+        const std::size_t before = RequestsTo("/friends/v1/invites/me/");
+        row._friendRequestButton.Get()->onClick().Invoke();
+        ASSERT_TRUE(Idle());
+        runtime.RunFrames(2, Testing::Dt);
+        EXPECT_EQ(RequestsTo("/friends/v1/invites/me/") - before, 1U) << c.id;
+        EXPECT_EQ(row.FriendRequestButtonInteractable(), c.interactable) << c.id;
+        (void)Toast();
+    }
+}
+
+TEST_F(ClanInformationWindowTest, CopyingTheIdPutsItOnTheClipboardAndSaysSo) {
+    Member("me", ClanMemberRole::User);
+    Show();
+    window->_copyIdButton.Get()->onClick().Invoke();
+    EXPECT_EQ(Engine::Clipboard::Text(), "clan-1");
+    EXPECT_EQ(Toast(), "copied");
 }
 
 } // namespace

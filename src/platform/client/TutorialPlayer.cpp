@@ -1,0 +1,177 @@
+#include "platform/client/TutorialPlayer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/session/GameSession.h"
+#include "match/session/Player.h"
+#include "match/session/damage/DamageAgent.h"
+#include "menu/chests/ChestSlots.h"
+#include "tutorial/battle/HeroChoice.h"
+#include "tutorial/battle/HeroChoiceStage.h"
+#include "tutorial/battle/Step.h"
+#include "tutorial/battle/TutorialTapChecker.h"
+
+#include <vector>
+
+namespace VT::Platform::TutorialPlayer {
+
+namespace {
+
+Tutorial::TutorialUICharacterSelector* Selector() {
+    return Engine::Object::FindObjectOfType<Tutorial::TutorialUICharacterSelector>();
+}
+
+} // namespace
+
+Player* Bot() {
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        if (player->IsBot()) {
+            return player;
+        }
+    }
+    return nullptr;
+}
+
+bool HeroChoiceOpened() {
+    const Tutorial::TutorialUICharacterSelector* selector = Selector();
+    return selector && selector->Title && selector->Title->alpha() == 1;
+}
+
+bool HeroChoiceTakesTaps() {
+    const Tutorial::TutorialUICharacterSelector* selector = Selector();
+    return selector && selector->SelectorCamera && !selector->SelectorCamera->Locked();
+}
+
+bool ClickHeroChoice(const std::string& button) {
+    Engine::GameObject* object = Engine::GameObject::Find(button);
+    Engine::Button* control = object ? object->GetComponent<Engine::Button>() : nullptr;
+    if (!control) {
+        return false;
+    }
+    Engine::PointerEventData tap;
+    control->OnPointerClick(tap);
+    return true;
+}
+
+bool HeroChoiceClosed() {
+    return !Engine::GameObject::Find("HeroChoice");
+}
+
+std::string DescribeHeroChoice() {
+    const Tutorial::TutorialUICharacterSelector* selector = Selector();
+    if (!selector) {
+        return "no hero choice in the scene";
+    }
+    const Player* mine = Player::My();
+    return std::string("title ") + (selector->Title ? std::to_string(selector->Title->alpha()) : "missing") +
+           ", camera " + (selector->SelectorCamera && selector->SelectorCamera->Locked() ? "moving" : "at rest") +
+           ", avatar's skin \"" + (mine ? mine->SkinId.Get() : std::string("no avatar")) + "\"" +
+           (HeroChoiceClosed() ? ", closed" : "") + (selector->gameObject().activeInHierarchy() ? "" : ", inactive") +
+           (selector->isActiveAndEnabled() ? "" : ", disabled") + (selector->IsConfirmed() ? ", confirmed" : "") +
+           (selector->IsComplete() ? ", opened after the transition" : "");
+}
+
+std::string DescribeBattleScript() {
+    std::string waiting;
+    for (const Tutorial::StepsRunner* runner : Engine::Object::FindObjectsOfType<Tutorial::StepsRunner>()) {
+        if (!runner->isActiveAndEnabled() || runner->Finished()) {
+            continue;
+        }
+        for (const Engine::Ref<Tutorial::Step>& step : runner->Steps) {
+            if (step && step->HasTrigger && !step->Triggered) {
+                waiting += (waiting.empty() ? "" : ", ") + step->gameObject().name() + " on " + step->Trigger;
+                break;
+            }
+        }
+    }
+    const GameSession* session = GameSession::Instance();
+    return "session " + (session ? std::to_string(static_cast<int>(session->State.Get())) : std::string("none")) +
+           ", waiting: " + (waiting.empty() ? "no step" : waiting);
+}
+
+bool GateWaiting() {
+    const Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
+    return gate && gate->IsWaitingTap();
+}
+
+bool TapGate() {
+    Tutorial::TutorialTapChecker* gate = Tutorial::TutorialTapChecker::Instance();
+    if (!gate || !gate->IsWaitingTap()) {
+        return false;
+    }
+    Engine::PointerEventData tap;
+    gate->OnPointerDown(tap);
+    return true;
+}
+
+bool FirstCastMade() {
+    if (Engine::GameObject::Find("FirstCastDONE")) {
+        return true;
+    }
+    Player* mine = Player::My();
+    const Player* bot = Bot();
+    auto* hand = mine ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(mine->AbilitiesBehaviour.Get()) : nullptr;
+    if (hand && bot && !hand->IsCasting.Get()) {
+        hand->Attack(bot->transform().position(), 0, true);
+    }
+    return false;
+}
+
+bool BotDefeated() {
+    Player* bot = Bot();
+    if (!bot || !bot->IsAlive()) {
+        return true;
+    }
+    const GameSession* session = GameSession::Instance();
+    Player* mine = Player::My();
+    auto* agent = mine ? dynamic_cast<Gameplay::Model::DamageAgent*>(mine->DamageAgent.Get()) : nullptr;
+    if (agent && session && session->State.Get() == GameSessionState::InProgress) {
+        agent->AttackOther(bot->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
+    }
+    return false;
+}
+
+MainMenu::Lootbox::LootboxView* ChestSlot() {
+    for (auto* slot : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
+        if (!slot->GUID().empty()) {
+            return slot->gameObject().GetComponent<MainMenu::Lootbox::LootboxView>();
+        }
+    }
+    return nullptr;
+}
+
+bool FirstUnderFinger(const Engine::GameObject& object, std::string& top) {
+    Engine::EventSystem* events = Engine::EventSystem::current();
+    if (!events) {
+        top = "no event system";
+        return false;
+    }
+    std::vector<Engine::RaycastResult> hits;
+    Engine::PointerEventData at;
+    at.position = Engine::RectTransformUtility::WorldToScreenPoint(nullptr, object.transform().position());
+    events->RaycastAll(at, hits);
+    const Engine::GameObject* hit = hits.empty() ? nullptr : hits.front().gameObject.Get();
+    top = "nothing";
+    if (hit) {
+        // The hit with its parents, enough to tell which window covers the object.
+        top = hit->name();
+        int depth = 0;
+        for (const Engine::Transform* node = hit->transform().parent(); node && depth < 4; node = node->parent()) {
+            top = node->gameObject().name() + "/" + top;
+            ++depth;
+        }
+    }
+    for (const Engine::Transform* node = hit ? &hit->transform() : nullptr; node; node = node->parent()) {
+        if (node == &object.transform()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace VT::Platform::TutorialPlayer
