@@ -343,6 +343,10 @@ void Friends::DeleteTheirInvitation(const std::string& toDeleteId) {
     }
 }
 
+void Friends::RemoveFromFriendsList(const std::string& userId) {
+    std::erase_if(_friends, [&](const Profile& entry) { return StringExtensions::strcmpic(entry->UserId, userId); });
+}
+
 bool Friends::ThisPlayerHasAlreadySentRequest(const std::string& userId) const {
     return std::any_of(_requests.begin(), _requests.end(),
                        [&](const Profile& entry) { return entry->UserId == userId; });

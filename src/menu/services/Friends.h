@@ -84,6 +84,8 @@ public:
     void DeclineFriendship(const std::string& friendId, Service::FriendResult callback);
     // Local only: every request of that id (letter case ignored) goes, with its event.
     void DeleteTheirInvitation(const std::string& toDeleteId);
+    // Local only: every friend of that id (letter case ignored) leaves the list; no event.
+    void RemoveFromFriendsList(const std::string& userId);
     // Exact ids.
     bool ThisPlayerHasAlreadySentRequest(const std::string& userId) const;
     ShortProfileModel* GetFriend(const std::string& userId) const;

@@ -204,7 +204,16 @@ void ProfileWindow::SetMode(const std::string& userId) {
     if (Engine::Button* avatar = _changeAvatarBtn.Get(); avatar && !(telemetry && telemetry->IsConnectionFine())) {
         avatar->setInteractable(false);
     }
-    _isOtherPlayer = !own;
+    IsOtherPlayerObservation().Value(!own);
+}
+
+ProfileWindow::OtherPlayerObservation& ProfileWindow::IsOtherPlayerObservation() {
+    if (!_isOtherPlayerObservation) {
+        _isOtherPlayerObservation = std::make_unique<OtherPlayerObservation>(
+            this, OtherPlayerObservation::SetterDelegate([this](bool value) { _isOtherPlayer = value; }),
+            OtherPlayerObservation::GetterDelegate([this] { return _isOtherPlayer; }));
+    }
+    return *_isOtherPlayerObservation;
 }
 
 void ProfileWindow::SetViews(bool shown) {

@@ -4,6 +4,7 @@
 // manager picks which window of a short chain shows a requested profile, so that a profile opened from inside a
 // profile opens on top of the first. The player's own id always shows the live own profile, with no request.
 
+#include "core/observables/ObservableField.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/perworld/PerWorld.h"
@@ -63,6 +64,8 @@ struct ProfileWindowPanel {
 
 class ProfileWindow : public Engine::MonoBehaviour, public Shell::IRegisteringWindow {
 public:
+    using OtherPlayerObservation = Nimbra::ObservableField<ProfileWindow, bool>;
+
     static constexpr float NoCopyOverlayAlpha = 0.501F;
     // A deck shorter than this cannot be copied.
     static constexpr std::size_t CopyableDeckSize = 6;
@@ -114,6 +117,8 @@ public:
     bool Opened() const { return _opened; }
     bool Loading() const { return _loadingProperty; }
     bool IsOtherPlayer() const { return _isOtherPlayer; }
+    // True while the shown profile is another player's.
+    OtherPlayerObservation& IsOtherPlayerObservation();
     bool PossibilityToCopy() const { return _possibilityToCopy; }
     const ProfileWindowPanel* SelectedPanel() const { return _selectedPanel; }
     void SelectPanel(std::size_t index);
@@ -148,6 +153,7 @@ private:
     bool _loadingProperty = false;
     bool _profileLoaded = false;
     bool _isOtherPlayer = false;
+    std::unique_ptr<OtherPlayerObservation> _isOtherPlayerObservation;
     // A new open or a hide forgets what an earlier load or refresh still answers.
     std::uint64_t _loadRun = 0;
     std::uint64_t _refreshRun = 0;

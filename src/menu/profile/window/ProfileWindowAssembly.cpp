@@ -1,5 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -16,6 +17,7 @@
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/profile/window/SocialHandler.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
@@ -138,6 +140,20 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     Engine::Button& copy = AddButton(content, "CopyDeckButton", profileWindow, &ProfileWindow::CopyDeckBtnPressed);
     profileWindow->_otherPlayerObjects = {&copy.gameObject()};
     profileWindow->_bCopyDeck = Engine::CreateUIChild(copy.gameObject(), "Dim").AddComponent<Engine::Image>();
+
+    // The friend buttons, which only another player's profile shows.
+    auto* social = holder.AddComponent<SocialHandler>();
+    social->_addFriendRequestButton = &AddButton(content, "AddFriendButton", social, &SocialHandler::AddFriendRequest);
+    social->_removeFriendRequestButton =
+        &AddButton(content, "RemoveFriendButton", social, &SocialHandler::RemoveFriendRequest);
+    social->_addFriendImage = social->_addFriendRequestButton->gameObject().GetComponent<Engine::Image>();
+    static const Engine::Vector2 friendIconSize{96.0F, 96.0F};
+    social->_addFriendSprite = Engine::Sprite::Create("friend_add", friendIconSize);
+    social->_addFriendSentSprite = Engine::Sprite::Create("friend_add_sent", friendIconSize);
+    social->_addFriendLockedSprite = Engine::Sprite::Create("friend_add_locked", friendIconSize);
+    social->_disabledColor = Engine::Color{0.6F, 0.6F, 0.6F, 1.0F};
+    social->_addFriendRequestButton->gameObject().SetActive(false);
+    social->_removeFriendRequestButton->gameObject().SetActive(false);
     // The second tab: the own profile's match history.
     Engine::GameObject& historyTabObject = Engine::CreateUIChild(window, "HistoryTab");
     historyTabObject.AddComponent<Engine::Image>();

@@ -2,6 +2,7 @@
 // the same backend: the hub's profile button shows the live own profile with no lookup, another player's profile
 // is looked up by id from the menu's callers (a results bar, a board row, a trophy-road friend), the deck's copy
 // permission and average follow the viewer's cards, and a profile opened over a profile takes the next window.
+#include "app/DialogWindowSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -29,10 +30,13 @@
 #include "menu/services/MatchRecords.h"
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
+#include "menu/profile/window/SocialHandler.h"
+#include "menu/services/Friends.h"
 #include "menu/quests/window/QuestTipHighlightPresenter.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "testbackend/FriendRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
 #include "testbackend/NewPlayerRoutes.h"
 #include "core/util/DateTime.h"
@@ -42,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +56,7 @@ namespace {
 
 using MainMenuClasses::View::ProfileWindowClasses::ProfileWindow;
 using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
+using MainMenuClasses::View::ProfileWindowClasses::SocialHandler;
 using Testing::Me;
 
 // A deck document: the ids as the profile stores them.
@@ -560,6 +566,133 @@ TEST_F(MatchHistoryTabTest, ATappedEntryOpensTheMatchDetailsAndClosingTheProfile
     Window(0).HideWindow();
     Play(0.5);
     EXPECT_TRUE(history.Items().empty());
+}
+
+// Player-2 is the player's friend, player-3 is not.
+struct ProfileFriendButtonsTest : ProfileWindowEndToEndTest {
+    std::unique_ptr<FriendRoutes> friendRoutes;
+
+    void WriteMoreData() override {
+        friendRoutes = std::make_unique<FriendRoutes>(backend, sockets.get());
+        friendRoutes->Befriend(Me, "player-2");
+        resources.Write("Localization/English.json",
+                        R"({"Culture": "en-US", "UI_SOCIAL_FRIENDS_TXT_REMOVESURE": "Remove {0}?"})");
+    }
+    void SetUp() override {
+        ProfileWindowEndToEndTest::SetUp();
+        ASSERT_TRUE(Until([] { return Friends::Instance() && Friends::Instance()->GetFriend("player-2"); }, 10));
+    }
+    static SocialHandler& Social() { return *Window(0).gameObject().GetComponent<SocialHandler>(); }
+    static bool Shown(const Engine::Ref<Engine::Button>& button) { return button->gameObject().activeSelf(); }
+    static bool Looks(const std::shared_ptr<Engine::Sprite>& sprite) {
+        return Social()._addFriendImage->sprite() == sprite;
+    }
+    std::size_t Sent(const std::string& method, const std::string& pathStart) const {
+        std::size_t count = 0;
+        for (const auto& request : backend.Requests()) {
+            count += request.Method == method && request.Path.starts_with(pathStart) ? 1 : 0;
+        }
+        return count;
+    }
+    void OpenOther(const std::string& userId) {
+        Manager().Open(userId);
+        ASSERT_TRUE(Loaded(0));
+        Play(0.5);
+    }
+    static DialogWindow* RemoveDialog() {
+        DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+        for (DialogWindow* dialog : dialogs ? dialogs->Dialogs() : std::vector<DialogWindow*>()) {
+            if (dialog->Type == SocialHandler::RemoveDialogType && dialog->Opened()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    static bool ListsPlayerTwo() { return Friends::Instance()->GetFriend("player-2") != nullptr; }
+};
+
+TEST_F(ProfileFriendButtonsTest, TheButtonsFollowWhoseProfileEachOpeningShowsAndCloseHidesBoth) {
+    struct Case {
+        std::string UserId;
+        bool Add;
+        bool Remove;
+    };
+    // In one window, one after another: the flag stays true between two other players, so each opening
+    // decides again from its own id.
+    const std::vector<Case> cases = {
+        {"player-2", false, true}, {"player-3", true, false}, {Me, false, false}, {"player-2", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.UserId);
+        OpenOther(c.UserId);
+        EXPECT_EQ(Shown(Social()._addFriendRequestButton), c.Add);
+        EXPECT_EQ(Shown(Social()._removeFriendRequestButton), c.Remove);
+        Window(0).HideWindow();
+        EXPECT_FALSE(Shown(Social()._addFriendRequestButton));
+        EXPECT_FALSE(Shown(Social()._removeFriendRequestButton));
+    }
+}
+
+TEST_F(ProfileFriendButtonsTest, ARequestGoesOnceAndAPendingOneGivesTheAlreadySentToastAfterReopening) {
+    OpenOther("player-3");
+    ASSERT_TRUE(Looks(Social()._addFriendSprite)) << "no request yet";
+    Press(Window(0), "AddFriendButton");
+    ASSERT_TRUE(Until([] { return Social().RequestSent(); }, 10));
+    EXPECT_TRUE(Looks(Social()._addFriendSentSprite));
+    EXPECT_TRUE(Social()._addFriendRequestButton->interactable());
+    EXPECT_EQ(Sent("POST", "/friends/v1/invites/"), 1U);
+
+    Window(0).HideWindow();
+    OpenOther("player-3");
+    ASSERT_TRUE(Until([] { return Social().RequestSent(); }, 10)) << "the backend's sent requests tell it again";
+    EXPECT_TRUE(Looks(Social()._addFriendSentSprite));
+    Press(Window(0), "AddFriendButton");
+    EXPECT_TRUE(Until([] { return Toast() == "UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_ALREADYSENT"; }, 10)) << Toast();
+    Play(1);
+    EXPECT_EQ(Sent("POST", "/friends/v1/invites/"), 1U) << "nothing sent twice";
+}
+
+TEST_F(ProfileFriendButtonsTest, ARequestFromTheShownPlayerBlocksSendingWithTheExistingRequestToast) {
+    friendRoutes->Invite("player-3", Me);
+    ASSERT_TRUE(Until([] { return Friends::Instance()->ThisPlayerHasAlreadySentRequest("player-3"); }, 10));
+    OpenOther("player-3");
+    Press(Window(0), "AddFriendButton");
+    EXPECT_EQ(Toast(), "UI_SOCIAL_FRIENDS_NOTIFY_ADDFRIEND_EXISTINGREQUEST");
+    EXPECT_TRUE(Social()._addFriendRequestButton->interactable());
+    Play(1);
+    EXPECT_EQ(Sent("POST", "/friends/v1/invites/"), 0U);
+}
+
+TEST_F(ProfileFriendButtonsTest, ARemovalLeavesTheLocalListOnlyOnceTheBackendEndedTheFriendship) {
+    // The backend refuses removals while this holds, ending no friendship.
+    auto refuse = std::make_shared<std::atomic<bool>>(false);
+    backend.Route("DELETE", "/friends/v1/*", [refuse](const BackendRequest&) {
+        BackendResponse answer = JsonReply(500);
+        answer.PassOn = !refuse->load();
+        return answer;
+    });
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails);
+        refuse->store(fails);
+        const std::size_t before = Sent("DELETE", "/friends/v1/");
+        OpenOther("player-2");
+        Press(Window(0), "RemoveFriendButton");
+        ASSERT_TRUE(Until([] { return RemoveDialog() != nullptr; }, 5));
+        DialogWindow& dialog = *RemoveDialog();
+        EXPECT_NE(dialog.Text().find(Engine::TextMarkup::Escape("<b>Two</b>")), std::string::npos)
+            << "the name is never read as markup";
+        EXPECT_EQ(Sent("DELETE", "/friends/v1/"), before) << "nothing goes before the confirmation";
+        dialog.Press(0);
+        EXPECT_FALSE(Window(0).Opened()) << "the window hides at once";
+        ASSERT_TRUE(Until([&] { return Sent("DELETE", "/friends/v1/") > before; }, 10));
+        Play(2);
+        if (fails) {
+            EXPECT_TRUE(ListsPlayerTwo()) << "the friendship still exists";
+            EXPECT_EQ(friendRoutes->FriendsOf(Me), std::vector<std::string>{"player-2"});
+        } else {
+            EXPECT_TRUE(Until([] { return !ListsPlayerTwo(); }, 10));
+            EXPECT_TRUE(friendRoutes->FriendsOf(Me).empty());
+        }
+    }
 }
 
 } // namespace
