@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/friends/FriendRequests.h"
@@ -191,7 +192,7 @@ void ClanMemberItem::SetPlayerData(std::shared_ptr<ShortProfileModel> playerData
     if (!_playerData) {
         return;
     }
-    SetText(_nameText, _playerData->Nickname);
+    SetText(_nameText, Engine::TextMarkup::Escape(_playerData->Nickname));
     if (Engine::Image* avatar = _avatarImage.Get()) {
         if (const auto avatars = RecordsRegistryData::AvatarList()) {
             avatar->setSprite(avatars->GetAvatar(_playerData->AvatarId));
@@ -411,8 +412,9 @@ void ClanInformationWindow::InitInformationView(const Models::ClanInfoModel& dat
             banner->setSprite(banners->GetBanner(data.Emblem.Id));
         }
     }
-    SetText(_guildNameText, data.Name);
-    SetText(_guildDescriptionText, data.Description);
+    // Players write these: shown as typed, never read as markup.
+    SetText(_guildNameText, Engine::TextMarkup::Escape(data.Name));
+    SetText(_guildDescriptionText, Engine::TextMarkup::Escape(data.Description));
     SetText(_guildMemberCountText,
             FormattedText(_guildMemberCountFormat, static_cast<std::int32_t>(data.Members.size()), MemberLimit));
     SetText(_guildScoreValueText, std::to_string(data.Score));

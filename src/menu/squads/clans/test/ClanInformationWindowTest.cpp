@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/services/ClanService.h"
@@ -241,6 +242,17 @@ TEST_F(ClanInformationWindowTest, MembersGoByRatingThenNicknameAndRowsOfLeaversA
     EXPECT_EQ(window->PooledItems(), 0U);
     EXPECT_EQ(window->_clanMemberItemHolder.Get()->childCount(), rows) << "the pooled row is reused";
     EXPECT_EQ(window->MemberItems().size(), 4U);
+}
+
+TEST_F(ClanInformationWindowTest, PlayersWordsAreShownAsTypedNotReadAsMarkup) {
+    clan.Name = "<i>Frost</i>";
+    clan.Description = "<color=red>join</color>";
+    Member("me", ClanMemberRole::User, "<b>Zed</b>", 100);
+    Show();
+    EXPECT_EQ(window->_guildNameText.Get()->text(), Engine::TextMarkup::Escape("<i>Frost</i>"));
+    EXPECT_EQ(window->_guildDescriptionText.Get()->text(), Engine::TextMarkup::Escape("<color=red>join</color>"));
+    EXPECT_EQ(RowOf("me")._nameText.Get()->text(), Engine::TextMarkup::Escape("<b>Zed</b>"));
+    EXPECT_NE(Engine::TextMarkup::Escape("<b>Zed</b>"), "<b>Zed</b>");
 }
 
 TEST_F(ClanInformationWindowTest, AFailedProfileAnswerFillsNoRowEvenWithProfilesInIt) {
