@@ -1445,7 +1445,10 @@ void ColliderChanged(Collider& collider) {
 void BodyEnabled(Rigidbody& body) {
     PhysicsWorld* world = PhysicsWorld::Current();
     if (!world) {
-        Log::Error("Physics: no PhysicsWorld is running; the body of '" + body.name() + "' is not simulated");
+        // A kinematic body only follows its transform, so outside any world (a menu's figure) it loses nothing.
+        if (!body.isKinematic()) {
+            Log::Error("Physics: no PhysicsWorld is running; the body of '" + body.name() + "' is not simulated");
+        }
         return;
     }
     if (!PhysicsWorldImpl::RecordOf(body)) {
