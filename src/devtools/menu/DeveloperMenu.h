@@ -13,6 +13,7 @@ namespace VT::DevTools {
 class DeveloperMenu {
 public:
     static constexpr const char* ControlsName = "DeveloperControls";
+    static constexpr const char* HintTestWindowTemplate = "Prefabs/UI/Developer/HintTestWindow";
 
     // The client's layers with the developer parts added after the menu shell.
     static ClientLayers Wrap(ClientLayers layers);
