@@ -41,6 +41,8 @@ class RenderTexture;
 
 // What a render texture's colour buffer holds, as it is asked for.
 enum class RenderTextureFormat : int { ARGB32 = 0, ARGBHalf = 2 };
+// The formats' names in declaration order, for pickers.
+inline constexpr const char* RenderTextureFormatNames[] = {"ARGB32", "ARGBHalf"};
 
 // The exact layout of a render texture's colour channels.
 enum class GraphicsFormat : int {

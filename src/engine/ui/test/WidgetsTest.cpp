@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/render/Sprite.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -189,6 +190,28 @@ TEST_F(WidgetsTest, InputFieldCountsCharactersNotBytes) {
     field.setCaretPosition(1);
     field.ProcessTyping("\b");
     EXPECT_EQ(field.text(), "\xD1\x80\xD0\xB8");
+}
+
+TEST_F(WidgetsTest, DropdownKeepsItsValueAmongItsOptionsAndTellsOnlyOfAChange) {
+    auto& list = Widget<Dropdown>("Formats", {0, 0});
+    auto& caption = Widget<Text>("Caption", {0, 100});
+    list.setCaptionText(&caption);
+    std::vector<int> told;
+    list.onValueChanged().AddListener([&told](int value) { told.push_back(value); });
+    list.setValue(1);
+    EXPECT_EQ(list.value(), 0) << "no options: only 0";
+    EXPECT_EQ(list.captionValue(), "");
+    list.AddOptions({"A", "B", "C"});
+    EXPECT_EQ(caption.text(), "A");
+    for (auto [asked, kept] : {std::pair{2, 2}, std::pair{3, 2}, std::pair{-1, 0}, std::pair{1, 1}, std::pair{1, 1}}) {
+        list.setValue(asked);
+        EXPECT_EQ(list.value(), kept) << asked;
+    }
+    EXPECT_THAT(told, ElementsAre(2, 0, 1)) << "once per change";
+    EXPECT_EQ(caption.text(), "B");
+    list.ClearOptions();
+    EXPECT_EQ(list.value(), 0);
+    EXPECT_EQ(caption.text(), "");
 }
 
 } // namespace
