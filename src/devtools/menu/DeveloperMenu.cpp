@@ -6,7 +6,9 @@
 #include "devtools/loggers/Loggers.h"
 #include "devtools/menu/CheatEnabler.h"
 #include "devtools/menu/ChestStatistics.h"
+#include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/MockedBuySystem.h"
+#include "devtools/menu/SubscriptionChecker.h"
 #include "devtools/menu/TestHarnesses.h"
 #include "devtools/menu/TestWindows.h"
 #include "devtools/menu/TrophyRoadCheats.h"
@@ -17,6 +19,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
@@ -107,6 +110,10 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     }
     controls.AddComponent<MainMenuClasses::Model::BuySystemClasses::MockedBuySystem>();
     controls.AddComponent<TutorialSkipButtonMainMenu>();
+    controls.AddComponent<SubscriptionChecker>();
+    Engine::GameObject& customization = Engine::GameObject::Create("CustomizationWindowCheat");
+    customization.transform().SetParent(&controls.transform(), false);
+    customization.AddComponent<CustomizationWindowCheat>()->_dropDown = customization.AddComponent<Engine::Dropdown>();
     AddTestWindows(controls);
     QuestLogger::Install();
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();

@@ -1,0 +1,72 @@
+// The customization cheat's unlock list and its format picker, and the subscription checker without targets.
+
+#include "devtools/menu/CustomizationWindowCheat.h"
+#include "devtools/menu/SubscriptionChecker.h"
+#include "devtools/menu/test/MenuCheatsTesting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/ui/Dropdown.h"
+#include "profile/operations/CustomizationOperations.h"
+#include "testing/ManualRuntime.h"
+#include "testing/MetaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VT::DevTools {
+namespace {
+
+struct MenuDiagnosticsTest : MetaTest::MetaFixture, MenuTesting::SignedInMenu, Testing::ManualRuntime {
+    MenuDiagnosticsTest() { Requests::ProfileOperationQueue::Install(queue); }
+    ~MenuDiagnosticsTest() override { Requests::ProfileOperationQueue::Uninstall(queue); }
+
+    void Skin(const std::string& id, bool hidden = false) const {
+        Asset("DataContainers/Server/Customization/Skins/" + id, "VT.DataContainers.Customization.SkinServerData",
+              "\"Id\": \"" + id + "\", \"Hide\": " + (hidden ? "true" : "false"));
+    }
+};
+
+TEST_F(MenuDiagnosticsTest, UnlockAllAsksForEveryShownSkinButTheTwoKeptLocked) {
+    for (const char* id : {"skin_01_01_01", "skin_01_03_01", "weapon_035", "weapon_036"}) {
+        Skin(id);
+    }
+    Skin("skin_hidden", true);
+    Reload();
+    SignIn(0);
+    auto* cheat = Engine::GameObject::Create("Cheat").AddComponent<CustomizationWindowCheat>();
+    cheat->UnlockAll();
+    Until(0.1);
+    ASSERT_EQ(queue.operations.size(), 1U);
+    auto* unlock = dynamic_cast<Requests::PlayerUnlockInventoryItemsRequest*>(queue.operations[0].get());
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->Items, (std::vector<std::string>{"skin_01_01_01", "weapon_036"}));
+}
+
+TEST_F(MenuDiagnosticsTest, TheFormatPickerListsTheEngineFormatsWhenTheCheatStarts) {
+    Engine::GameObject& object = Engine::GameObject::Create("Cheat");
+    auto* list = object.AddComponent<Engine::Dropdown>();
+    list->AddOptions({"stale"});
+    object.AddComponent<CustomizationWindowCheat>()->_dropDown = list;
+    Until(0.1);
+    EXPECT_EQ(list->options(), (std::vector<std::string>{"ARGB32", "ARGBHalf"}));
+}
+
+TEST_F(MenuDiagnosticsTest, EveryCheckOfAnAbsentTargetLogsNothing) {
+    Engine::LogCapture log;
+    auto* checker = Engine::GameObject::Create("Checker").AddComponent<SubscriptionChecker>();
+    for (void (SubscriptionChecker::*check)() :
+         {&SubscriptionChecker::CheckApplicationStageController, &SubscriptionChecker::CheckClan,
+          &SubscriptionChecker::CheckEnvironment, &SubscriptionChecker::CheckFriends,
+          &SubscriptionChecker::CheckMatchmaking, &SubscriptionChecker::CheckProfileModel,
+          &SubscriptionChecker::CheckServerTimeInformer, &SubscriptionChecker::CheckServiceManager,
+          &SubscriptionChecker::CheckSquad, &SubscriptionChecker::CheckWebSocketClient}) {
+        (checker->*check)();
+    }
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U);
+}
+
+} // namespace
+} // namespace VT::DevTools
