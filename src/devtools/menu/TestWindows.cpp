@@ -228,16 +228,21 @@ void FakeProfilesTest::CreateProfiles() {
     }
 }
 
-void FakeProfilesTest::OpenProfileWindow() {
+const DataContainers::ProfileData* FakeProfilesTest::ProfileToOpen() const {
     if (_openIndex < 0 || static_cast<std::size_t>(_openIndex) >= _profiles.size()) {
-        return;
+        return nullptr;
     }
+    return &_profiles[static_cast<std::size_t>(_openIndex)];
+}
+
+void FakeProfilesTest::OpenProfileWindow() {
+    const DataContainers::ProfileData* shown = ProfileToOpen();
     auto* manager = MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager::Instance();
-    if (!manager) {
+    if (!shown || !manager) {
         return;
     }
     auto model = std::make_shared<ProfileModel>();
-    model->UpdateFrom(_profiles[static_cast<std::size_t>(_openIndex)]);
+    model->UpdateFrom(*shown);
     manager->Open(model);
 }
 

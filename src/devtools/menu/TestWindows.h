@@ -137,6 +137,8 @@ public:
 
     void CreateProfiles();
     void OpenProfileWindow();
+    // The generated profile at the open index; null outside the list.
+    const DataContainers::ProfileData* ProfileToOpen() const;
 
 protected:
     void Awake() override;

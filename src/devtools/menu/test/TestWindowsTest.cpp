@@ -65,7 +65,8 @@ TEST_F(TestWindowsTest, HintsStepThroughEachListOnItsOwnAndWrapPastTheEnd) {
     window->SetNextPriorityTip();
     EXPECT_EQ(window->_priorityTipIndex, 0) << "a list of one wraps onto itself";
 
-    window->_tipsData->PriorityTips.clear();
+    // Freed, not only cleared: a read past the end would not find the old tip.
+    std::vector<DataContainers::Tip>().swap(window->_tipsData->PriorityTips);
     window->SetNextPriorityTip();
     EXPECT_EQ(key->text(), "TIP_P") << "an empty list changes nothing";
     EXPECT_EQ(window->_priorityTipIndex, 0);
@@ -172,6 +173,11 @@ TEST_F(TestWindowsTest, TheStressTestEndsAfterItsBudgetAndStartsAgainWithAFreshO
     test->StartStressTest();
     EXPECT_FLOAT_EQ(test->_testRemainTime, 3.0F) << "a fresh budget";
     Until(now + 1.0);
+    test->_testRemainTime = 0.0F;
+    Until(now + 1.0);
+    EXPECT_EQ(test->_testRemainTime, 0.0F) << "a budget spent to exactly nothing ends the run too";
+    test->StartStressTest();
+    Until(now + 1.0);
     test->StopStressTest();
     const float left = test->_testRemainTime;
     EXPECT_GT(left, 0.0F);
@@ -201,6 +207,10 @@ TEST_F(TestWindowsTest, FakeProfilesLogOneLinePerProfileWithItsNameRatingAndLeag
                                                             std::to_string(profile.LeagueData->StageId)
                                                       : "0-0";
         EXPECT_EQ(lines[i], profile.Nickname + ", " + std::to_string(profile.RealRating) + ", " + league);
+    }
+    for (auto [index, opened] : {std::pair{-1, false}, std::pair{0, true}, std::pair{2, true}, std::pair{3, false}}) {
+        test->_openIndex = index;
+        EXPECT_EQ(test->ProfileToOpen(), opened ? &test->_profiles[static_cast<std::size_t>(index)] : nullptr) << index;
     }
     test->_openIndex = 3;
     test->OpenProfileWindow(); // past the end: nothing, and no crash
