@@ -75,7 +75,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"HelperBox", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBox"}},
         {"HelperBoxTimer", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBoxTimer"}},
         {"HelperHelper", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
-        {"Lava", {"tutorial/battle/Lava.cpp: Lava::MarkArenaZone"}},
+        {"Lava", {"tutorial/battle/Lava.cpp: MarkZone"}},
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"SecondBigStep", {"tutorial/battle/TutorialBattleScene.cpp: AddSecondBattle"}},

@@ -20,7 +20,7 @@ VT_DESCRIBE(Lava) {
 
 namespace {
 
-void Mark(Engine::GameObject& zone) {
+void MarkZone(Engine::GameObject& zone) {
     if (!zone.GetComponent<Lava>()) {
         zone.AddComponent<Lava>();
     }
@@ -31,10 +31,10 @@ void Mark(Engine::GameObject& zone) {
 void Lava::MarkArenaZone() {
     // Inactive zones too: the mark is what brings a hidden one back.
     if (auto* zone = Engine::Object::FindObjectOfType<BaseLava>(true)) {
-        Mark(zone->gameObject());
+        MarkZone(zone->gameObject());
     }
     if (Engine::ObjectTemplates::Contains(ArenaZone::Template)) {
-        Engine::ExtendObjectTemplate(ArenaZone::Template, [](Engine::GameObject& root) { Mark(root); });
+        Engine::ExtendObjectTemplate(ArenaZone::Template, [](Engine::GameObject& root) { MarkZone(root); });
     }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
