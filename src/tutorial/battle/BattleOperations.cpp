@@ -7,10 +7,12 @@
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperBox.h"
+#include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/TutorialTapChecker.h"
+#include "tutorial/battle/TutorialTextPanel.h"
 
 #include <map>
 #include <type_traits>
@@ -123,6 +125,11 @@ const Table& Operations() {
         Bind("HelperBox.HideDangerInfo", &HelperBox::HideDangerInfo),
         Bind("HelperHelper.WaitTapAfter", &HelperHelper::WaitTapAfter),
         Bind("HelperHelper.UpTutorialStep", &HelperHelper::UpTutorialStep),
+        Bind("HelperHelper.KeepLavaActive", &HelperHelper::KeepLavaActive),
+        Bind("HelperBoxTimer.Activate", &HelperBoxTimer::Activate),
+        Bind("HelperBoxTimer.Deactivate", &HelperBoxTimer::Deactivate),
+        Bind("TutorialTextPanel.SetText", &TutorialTextPanel::SetText),
+        Bind("TutorialTextPanel.SetWidth", &TutorialTextPanel::SetWidth),
         Bind("TutorialTapChecker.Activate",
              static_cast<void (TutorialTapChecker::*)(float)>(&TutorialTapChecker::Activate)),
         Bind("TutorialTapChecker.Activate",

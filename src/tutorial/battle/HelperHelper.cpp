@@ -6,6 +6,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "tutorial/battle/HelperBox.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/Lava.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 
@@ -84,6 +85,15 @@ void HelperHelper::WaitTapAfter(float delay) {
         checker->Activate("Tap", delay);
     } else {
         KLogger::LogError("[Tutorial] WaitTapAfter: the scene has no tap gate");
+    }
+}
+
+void HelperHelper::LateUpdate() {
+    if (!lavaActive) {
+        return;
+    }
+    if (Engine::GameObject* lava = Lava::Instance(); lava && !lava->activeSelf()) {
+        lava->SetActive(true);
     }
 }
 

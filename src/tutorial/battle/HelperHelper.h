@@ -1,7 +1,7 @@
 #pragma once
 
 // The thin facade the tutorial battles' steps call: say a line in the message box and wait for a tap, close the
-// box, arm the tap gate and save the stage once.
+// box, arm the tap gate, keep the lava visible and save the stage once.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/Reflect.h"
@@ -15,6 +15,8 @@ class HelperHelper : public Engine::MonoBehaviour {
 
 public:
     bool skipClicked = false;
+    // Once set, the lava is switched back on after every frame's updates whenever it is found off.
+    bool lavaActive = false;
 
     // Shows the line (non-fading) and arms the tap gate with "Tap" and its 3 s countdown.
     void Say(std::string text);
@@ -27,8 +29,12 @@ public:
     void ShutUp();
     // Arms the tap gate with the trigger "Tap" and the delay.
     void WaitTapAfter(float delay);
+    void KeepLavaActive() { lavaActive = true; }
     // Once per object: saves the big state plus one.
     void UpTutorialStep();
+
+protected:
+    void LateUpdate() override;
 };
 
 } // namespace VT::Tutorial

@@ -3,8 +3,10 @@
 #include "app/ApplicationStageController.h"
 #include "data/meta/SkinServerData.h"
 #include "data/meta/TutorialStepServerData.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Random.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
@@ -43,19 +45,51 @@ bool InTable(std::int32_t index) {
 
 } // namespace
 
+int TutorialManneken::IdleDelay(bool first) {
+    return Engine::Random::Range(first ? FirstIdleFrom : IdleFrom, IdleTo + 1);
+}
+
+void TutorialManneken::Start() {
+    StartCoroutine(IdleActions());
+}
+
+Engine::Task<> TutorialManneken::IdleActions() {
+    co_await Engine::WaitForSeconds(static_cast<float>(IdleDelay(true)));
+    while (true) {
+        TriggerAction();
+        co_await Engine::WaitForSeconds(static_cast<float>(IdleDelay(false)));
+    }
+}
+
 void TutorialManneken::Select(bool select) {
     _selected = select;
+    if (_animator) {
+        _animator->SetBool(SelectedBool, select);
+    }
     (select ? OnSelect : OnDeselect).Invoke();
 }
 
 void TutorialManneken::Confirm() {
     OnConfirm.Invoke();
+    if (_animator) {
+        _animator->SetTrigger(ConfirmTrigger);
+    }
+}
+
+void TutorialManneken::PlayClip(std::string name) {
+    if (_animator) {
+        _animator->Play(name);
+    }
 }
 
 void TutorialManneken::TriggerAction() {
-    if (IsVisible) {
-        OnIdleAction.Invoke();
+    if (!IsVisible) {
+        return;
     }
+    if (_animator) {
+        _animator->SetTrigger(ActionTrigger);
+    }
+    OnIdleAction.Invoke();
 }
 
 std::string TutorialUICharacterSelector::GetSelectedCharacter(std::int32_t index) {

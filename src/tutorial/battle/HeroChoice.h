@@ -19,6 +19,7 @@
 #include <vector>
 
 namespace Engine {
+class Animator;
 class CanvasGroup;
 class GameObject;
 } // namespace Engine
@@ -34,6 +35,15 @@ class TutorialManneken : public Engine::MonoBehaviour {
     VT_REFLECTABLE(TutorialManneken);
 
 public:
+    static constexpr const char* ActionTrigger = "Action";
+    static constexpr const char* SelectedBool = "IsSelected";
+    static constexpr const char* ConfirmTrigger = "Confirm";
+    // Whole seconds before an idle action: the first after the start, each later one after the one before.
+    static constexpr int FirstIdleFrom = 5;
+    static constexpr int IdleFrom = 10;
+    static constexpr int IdleTo = 29;
+
+    Engine::Ref<Engine::Animator> _animator;
     Engine::UIEvent<> OnSelect;
     Engine::UIEvent<> OnDeselect;
     Engine::UIEvent<> OnConfirm;
@@ -41,12 +51,21 @@ public:
     // Idle actions play only while visible: in the overview.
     bool IsVisible = true;
 
+    // A random whole number of seconds before the next idle action.
+    static int IdleDelay(bool first);
+
     bool IsSelected() const { return _selected; }
     void Select(bool select);
     void Confirm();
+    void PlayClip(std::string name);
     void TriggerAction();
 
+protected:
+    void Start() override;
+
 private:
+    Engine::Task<> IdleActions();
+
     bool _selected = false;
 };
 

@@ -48,11 +48,27 @@ void TutorialSelectorCamera::Start() {
     SetDefault();
 }
 
-void TutorialSelectorCamera::OnDestroy() {
-    for (const auto& tween : _tweens) {
-        tween->Kill();
+Engine::Vector3 TutorialSelectorCamera::LookAngles(Engine::Vector3 from, Engine::Vector3 angles,
+                                                   Engine::Vector3 target) {
+    const float x = target.x - from.x;
+    const float z = target.z - from.z;
+    if (x == 0 && z == 0) {
+        return angles;
     }
-    _tweens.clear();
+    return {angles.x, Engine::Mathf::Atan2(x, z) * Engine::Mathf::Rad2Deg, angles.z};
+}
+
+void TutorialSelectorCamera::OnDestroy() {
+    KillTweens();
+}
+
+void TutorialSelectorCamera::KillTweens() {
+    for (auto* tween : {&_moveTween, &_turnTween}) {
+        if (*tween) {
+            (*tween)->Kill();
+            tween->reset();
+        }
+    }
 }
 
 Engine::Transform* TutorialSelectorCamera::CameraTransform() const {
@@ -64,11 +80,22 @@ void TutorialSelectorCamera::TweenTo(Engine::Transform& pivot, float duration) {
     if (!camera) {
         return;
     }
-    for (const auto& tween : _tweens) {
-        tween->Kill();
+    KillTweens();
+    _moveTween = Engine::Tweens::MoveTo(*camera, pivot.position(), duration);
+    _turnTween = Engine::Tweens::RotateTo(*camera, pivot.eulerAngles(), duration);
+}
+
+void TutorialSelectorCamera::Look(Engine::Vector3 position, float duration) {
+    Engine::Transform* camera = CameraTransform();
+    if (!camera) {
+        return;
     }
-    _tweens = {Engine::Tweens::MoveTo(*camera, pivot.position(), duration),
-               Engine::Tweens::RotateTo(*camera, pivot.eulerAngles(), duration)};
+    // Two turns at once would fight over the rotation; a pivot move's travel goes on.
+    if (_turnTween) {
+        _turnTween->Kill();
+    }
+    _turnTween =
+        Engine::Tweens::RotateTo(*camera, LookAngles(camera->position(), camera->eulerAngles(), position), duration);
 }
 
 void TutorialSelectorCamera::SetCameraTransform(Engine::Transform& pivot, float index) {

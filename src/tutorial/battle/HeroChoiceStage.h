@@ -51,6 +51,9 @@ public:
     static float FieldOfView(int screenWidth, int screenHeight);
     // A step to a neighbour takes the base time; any other move adds a tenth of a second per unit of the index.
     static float MoveTime(float lastIndex, float index);
+    // The camera's angles turned, about the vertical axis only, to face the target from where it stands; kept as
+    // they are for a target straight above or below.
+    static Engine::Vector3 LookAngles(Engine::Vector3 from, Engine::Vector3 angles, Engine::Vector3 target);
 
     bool Locked() const { return _lockMove || _lockRot || Lock; }
     Engine::Transform* FocusTransform() const { return _focusTransform.Get(); }
@@ -63,6 +66,8 @@ public:
     void SetCameraPosition(Engine::Vector3 position, float duration);
     void SetCameraRotation(Engine::Vector3 angles, float duration);
     void SetDefault();
+    // Turns the camera towards the position over the duration, replacing a pivot move's turn; no lock.
+    void Look(Engine::Vector3 position, float duration);
 
 protected:
     void Awake() override;
@@ -70,6 +75,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void KillTweens();
     Engine::Transform* CameraTransform() const;
     void TweenTo(Engine::Transform& pivot, float duration);
     Engine::Task<> MovePosition(Engine::Vector3 target, float duration);
@@ -82,7 +88,8 @@ private:
     Engine::Ref<Engine::Transform> _focusTransform;
     float _lastIndex = OverviewIndex;
     float _lastMoveTime = 0;
-    std::vector<std::shared_ptr<Engine::Tweener>> _tweens;
+    std::shared_ptr<Engine::Tweener> _moveTween;
+    std::shared_ptr<Engine::Tweener> _turnTween;
 };
 
 class TutorialSelectTimer : public Engine::MonoBehaviour {

@@ -3,6 +3,7 @@
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/records/GameModeType.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -30,27 +31,34 @@
 #include "tutorial/battle/GameplayTutorialArrow.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/HelperBox.h"
+#include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HelperHelper.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceDescription.h"
 #include "tutorial/battle/HeroChoiceEffects.h"
 #include "tutorial/battle/HeroChoiceStage.h"
+#include "tutorial/battle/Lava.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
 #include "tutorial/battle/TutorialTapChecker.h"
+#include "tutorial/battle/TutorialTextPanel.h"
 #include "tutorial/battle/WaitAttack.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 
 namespace VT::Tutorial {
 
 namespace {
+
+constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
+constexpr float TapPromptWidth = 600;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
 // overload exists), a number, a flag or a text.
@@ -193,6 +201,29 @@ void AddTapChecker(Engine::GameObject& root) {
     checker->_progressImage->setType(Engine::Image::Type::Filled);
 }
 
+// The countdown ring in the message block, hidden until a step shows it: the seconds the tap gate counts, then the
+// tap prompt, a panel sized to the prompt's line.
+void AddHelperBoxTimer(Engine::GameObject& message) {
+    Engine::GameObject& ring = Engine::CreateUIObject("Timer", &message.transform());
+    ring.AddComponent<Engine::CanvasGroup>()->setAlpha(0);
+    auto* timer = ring.AddComponent<HelperBoxTimer>();
+    timer->_time = static_cast<std::uint32_t>(TutorialTapChecker::DefaultDelay);
+    timer->_backgroundImage = Engine::CreateUIObject("Background", &ring.transform()).AddComponent<Engine::Image>();
+    auto* fill = Engine::CreateUIObject("Fill", &ring.transform()).AddComponent<Engine::Image>();
+    fill->setType(Engine::Image::Type::Filled);
+    fill->setFillMethod(Engine::Image::FillMethod::Radial360);
+    timer->_fillImage = fill;
+    timer->_timerText = Engine::CreateUIObject("Seconds", &ring.transform()).AddComponent<Engine::Text>();
+    Engine::GameObject& prompt = Engine::CreateUIObject("TapPrompt", &ring.transform());
+    auto* label = prompt.AddComponent<Engine::Text>();
+    label->setEnabled(false);
+    timer->_tapText = label;
+    auto* panel = prompt.AddComponent<TutorialTextPanel>();
+    panel->_panelText = label;
+    panel->SetText(Localization::GetText(TapPromptKey));
+    panel->SetWidth(TapPromptWidth);
+}
+
 // The battles' message box in the HUD's top-right corner: its frames (normal, danger and the alternative look),
 // the sliding text block and its label. It starts hidden and catches taps only while shown.
 void AddHelperBox(Engine::GameObject& root) {
@@ -221,6 +252,7 @@ void AddHelperBox(Engine::GameObject& root) {
     auto* canvas = label.AddComponent<Engine::Canvas>();
     canvas->setOverrideSorting(true);
     auto* alternativeText = Engine::CreateUIObject("Text", &alternative->transform()).AddComponent<Engine::Text>();
+    AddHelperBoxTimer(block);
     // The fields are set before the box wakes: it looks its own parts up then.
     object.SetActive(false);
     auto* box = object.AddComponent<HelperBox>();
@@ -280,6 +312,29 @@ TutorialUICharacterDescription* AddHeroDescription(Engine::Transform& parent) {
     return description;
 }
 
+// The figures' moves: idle, an idle action now and then, the close-up pose while selected, the confirmation held.
+std::shared_ptr<Engine::AnimatorController> HeroFigureController() {
+    auto controller = std::make_shared<Engine::AnimatorController>("HeroFigure");
+    controller->AddParameter(TutorialManneken::ActionTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    controller->AddParameter(TutorialManneken::SelectedBool, Engine::AnimatorControllerParameterType::Bool);
+    controller->AddParameter(TutorialManneken::ConfirmTrigger, Engine::AnimatorControllerParameterType::Trigger);
+    Engine::AnimatorControllerLayer& layer = controller->AddLayer("Base Layer");
+    layer.defaultState = "Idle";
+    Engine::AnimatorState& idle = layer.AddState("Idle", 2.0F, true);
+    idle.AddTransition("Action").AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::ActionTrigger);
+    idle.AddTransition("Selected").AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::SelectedBool);
+    Engine::AnimatorState& action = layer.AddState("Action", 1.5F);
+    action.AddTransition("Selected").AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::SelectedBool);
+    action.AddTransition("Idle").ExitTime(1);
+    Engine::AnimatorState& selected = layer.AddState("Selected", 2.0F, true);
+    selected.AddTransition("Idle").AddCondition(Engine::AnimatorConditionMode::IfNot, 0, TutorialManneken::SelectedBool);
+    layer.AddState("Confirm", 2.0F);
+    layer.AddAnyStateTransition("Confirm")
+        .AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::ConfirmTrigger)
+        .canTransitionToSelf = false;
+    return controller;
+}
+
 Engine::Button& AddButton(const char* name, Engine::Transform& parent) {
     Engine::GameObject& object = Engine::CreateUIObject(name, &parent);
     object.AddComponent<Engine::Image>()->setRaycastTarget(true);
@@ -334,13 +389,23 @@ void AddHeroChoice(Engine::GameObject& root) {
     selector->CharacterFocusMenu = &closeUp;
     selector->_description = AddHeroDescription(closeUp.transform());
     selector->Title = Engine::CreateUIObject("Title", &screen.transform()).AddComponent<Engine::CanvasGroup>();
+    const std::shared_ptr<Engine::AnimatorController> moves = HeroFigureController();
+    const Engine::Ref<TutorialSelectorCamera> lensRef(camera);
     for (std::int32_t i = 0; i < 6; ++i) {
         const auto x = static_cast<float>(i - 3) * 1.5F;
         Engine::GameObject& figure = Engine::GameObject::Create("Hero" + std::to_string(i));
         figure.transform().SetParent(&stage.transform(), false);
         figure.transform().setLocalPosition({x, 0, 0});
         auto* manneken = figure.AddComponent<TutorialManneken>();
+        manneken->_animator = figure.AddComponent<Engine::Animator>();
+        manneken->_animator->setRuntimeAnimatorController(moves);
         selector->CharacterMannekens.emplace_back(manneken);
+        // The chosen hero draws the camera's eye while it flies in.
+        manneken->OnConfirm.AddListener([lensRef, at = Engine::Ref<Engine::Transform>(&figure.transform())] {
+            if (lensRef && at) {
+                lensRef->Look(at->position(), TutorialUICharacterSelector::ConfirmMoveTime);
+            }
+        });
         Engine::GameObject& body = Engine::GameObject::Create("Body");
         body.transform().SetParent(&figure.transform(), false);
         auto* renderer = body.AddComponent<Engine::MeshRenderer>();
@@ -551,6 +616,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     helper->MeleeButton = Engine::Object::FindObjectOfType<Hud::MeleeButton>(true);
     root.AddComponent<Leave>();
     root.AddComponent<HelperHelper>();
+    Lava::MarkArenaZone();
     root.AddComponent<WaitAttack>();
     root.AddComponent<LifeAttention>();
     AddTapChecker(root);

@@ -22,6 +22,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "match/arena/BaseLava.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
@@ -37,8 +39,10 @@
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
+#include "tutorial/battle/HelperBoxTimer.h"
 #include "tutorial/battle/HeroChoice.h"
 #include "tutorial/battle/HeroChoiceStage.h"
+#include "tutorial/battle/Lava.h"
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/NextTutorial.h"
 #include "tutorial/battle/SecondBigStep.h"
@@ -158,7 +162,17 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards wait for the fight";
         EXPECT_TRUE(helper->MeleeButton->Unavailable);
     });
+    // The message box counts the gate's seconds on its ring and then prompts the tap; the tap hides the ring.
+    ASSERT_TRUE(UntilOnDevice([] {
+        const auto* ring = Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true);
+        return ring && ring->GetComponent<Engine::CanvasGroup>()->alpha() == 1 && ring->_tapText->enabled();
+    })) << On(Where);
     EXPECT_TRUE(On(Platform::TutorialPlayer::TapGate));
+    ASSERT_TRUE(UntilOnDevice([] {
+        return Engine::Object::FindObjectOfType<Tutorial::HelperBoxTimer>(true)
+                   ->GetComponent<Engine::CanvasGroup>()
+                   ->alpha() == 0;
+    })) << On(Where);
     ASSERT_TRUE(UntilOnDevice([] {
         const Player* bot = Bot();
         return bot && bot->AiController && !bot->AiController->IsIdle.Get();
@@ -324,7 +338,14 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(Bot()->Nickname().rfind(Localization::GetText("TUTORIAL_BOT_BOT") + " ", 0), 0U) << Bot()->Nickname();
         EXPECT_TRUE(Tutorial::SecondBigStep::BotToCenter()) << "the bot heads for the centre";
         EXPECT_TRUE(Tutorial::SecondBigStep::Instance()->SuddenDeathWaiting());
+        // The duel keeps its lava in sight: the arena's zone, switched off, is on again by the frame's end.
+        auto* zone = Engine::Object::FindObjectOfType<BaseLava>(true);
+        ASSERT_NE(zone, nullptr);
+        EXPECT_EQ(Tutorial::Lava::Instance(), &zone->gameObject());
+        zone->gameObject().SetActive(false);
     });
+    match->Step(1);
+    On([] { EXPECT_TRUE(Tutorial::Lava::Instance()->activeSelf()); });
 
     // The duel knocks down before it kills: the player strikes until the bot is down for good.
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::BotDefeated)) << On(Where);

@@ -49,6 +49,21 @@ TEST(HeroChoiceStageTest, TheCameraTakesLongerForAJumpThanForAStep) {
     }
 }
 
+// The camera turns about the vertical axis only, keeping its tilt and roll, to face the target across the ground.
+TEST(HeroChoiceStageTest, LookingTurnsOnlyAboutTheVerticalAxis) {
+    const Engine::Vector3 tilted{10, 30, 5};
+    for (const auto& [target, yaw] : {std::pair{Engine::Vector3(0, 0, 4), 0.0F}, std::pair{Engine::Vector3(3, 9, 3), 45.0F},
+                                      std::pair{Engine::Vector3(2, -5, 0), 90.0F},
+                                      std::pair{Engine::Vector3(-2, 0, 0), -90.0F},
+                                      std::pair{Engine::Vector3(0, 1, -1), 180.0F}}) {
+        const Engine::Vector3 angles = TutorialSelectorCamera::LookAngles({0, 1, 0}, tilted, target);
+        EXPECT_FLOAT_EQ(angles.x, 10) << target.x << ", " << target.z;
+        EXPECT_FLOAT_EQ(angles.y, yaw) << target.x << ", " << target.z;
+        EXPECT_FLOAT_EQ(angles.z, 5) << target.x << ", " << target.z;
+    }
+    EXPECT_EQ(TutorialSelectorCamera::LookAngles({1, 1, 1}, tilted, {1, 7, 1}), tilted) << "straight above";
+}
+
 TEST(HeroChoiceStageTest, TheCountdownReadsMinutesAndSecondsInItsColour) {
     EXPECT_EQ(TutorialSelectTimer::Clock(89), "01:29");
     EXPECT_EQ(TutorialSelectTimer::Clock(0), "00:00");
