@@ -406,6 +406,11 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             return true;
         }
     } else if (step == "1_9_MainMenu_PlayButton") {
+        // The press starts the second battle once the step's save of the next big state is applied.
+        if (BigState() < 2) {
+            _lastTap = "none, the big state is not 2 yet";
+            return false;
+        }
         Engine::GameObject* play = Engine::GameObject::Find("PlayButton");
         std::string top;
         if (play && TutorialPlayer::FirstUnderFinger(*play, top)) {

@@ -226,6 +226,11 @@ void AddCollectionAndNameTriggers(Engine::GameObject& object, Engine::GameObject
     }
     Listen(object, presenter, "OpenNicknameWindow", [] {
         using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+        // The collection has no way out while the hard tutorial runs (no close button, the back key is off):
+        // the name is taken over the home screen, where the next step points at the play button.
+        if (auto* windows = Shell::RegisteringPanelController::Instance()) {
+            windows->CloseAllWindows();
+        }
         if (ChangeNameWindow* window = ChangeNameWindow::Instance()) {
             // Kept open until a name is taken, the generated one offered.
             window->Open(true, false, true);

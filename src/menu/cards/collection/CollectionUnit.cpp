@@ -448,8 +448,12 @@ CollectionsWindow& AddCollectionsWindow(Engine::GameObject& menuCanvas) {
                                          });
     }
 
-    // The registered window the home screen's collection presenter opens.
+    // The registered window the home screen's collection presenter opens; on the window stack while open.
     object.AddComponent<Shell::CollectionsWindowView>()->_window = window;
+    Engine::GameObject& registration = Engine::CreateUIChild(object, "Registration");
+    registration.SetActive(false);
+    registration.AddComponent<Shell::RegisteringWindow>()->_parent = &object;
+    window->_registration = &registration;
     object.SetActive(true);
     return *window;
 }

@@ -140,6 +140,9 @@ void CollectionsWindow::Opened(bool value) {
     if (Engine::CanvasGroup* group = _windowGroup.Get()) {
         group->setBlocksRaycasts(value);
     }
+    if (Engine::GameObject* registration = _registration.Get()) {
+        registration->SetActive(value);
+    }
     if (!value) {
         Close();
         return;

@@ -63,6 +63,9 @@ public:
     Engine::Ref<Engine::CanvasGroup> _blocker;
     // The window's own group: it takes pointer input only while the window is open.
     Engine::Ref<Engine::CanvasGroup> _windowGroup;
+    // Switched on while the window is open: it puts the window on the menu's window stack, from which the back
+    // key and the closing of every window take it.
+    Engine::Ref<Engine::GameObject> _registration;
     Engine::Ref<ScrollRectEx> _scrollRect;
     Engine::Ref<CardsListContainer> _cardsListTable;
     Engine::Ref<SlotsHolder> _slotsHolder;

@@ -244,6 +244,8 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     TapOn(slots[0]->gameObject());
     ASSERT_TRUE(Saved("1_7_MainMenu_Nickname")) << Current();
     EXPECT_TRUE(other->Model->Interactable() && slots[1]->Interactable) << "the next step frees the collection";
+    EXPECT_TRUE(Until([collection] { return !collection->Opened(); }))
+        << "the name is asked over the home screen, whose play button comes next";
     ASSERT_TRUE(Until([this] { return Stored("ActiveCardsIds")[0] == "200013"; }, 30))
         << "the deck change went with the step's save: " << profiles->Member("ActiveCardsIds");
 }

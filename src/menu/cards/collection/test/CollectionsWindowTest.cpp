@@ -22,6 +22,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -331,6 +332,28 @@ TEST_F(CollectionsWindowTest, OpeningScrollsToTheTopExceptDuringTheHardTutorial)
         window->Opened(true);
         EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), stage <= 1 ? 0.25F : 1.0F);
         window->Opened(false);
+    }
+}
+
+// The collection is a full-screen window without a close button of its own: the menu's window stack is its way
+// out, through the back key and the closing of every window.
+TEST_F(CollectionsWindowTest, TheOpenWindowIsOnTheMenusWindowStackAndClosingEveryWindowClosesIt) {
+    auto* windows = Engine::CreateUIChild(canvas, "Windows").AddComponent<Shell::RegisteringPanelController>();
+    Own({{"c1", 1, 0}});
+    Decks({{"c1"}});
+    Open();
+    auto* view = window->gameObject().GetComponent<Shell::CollectionsWindowView>();
+    EXPECT_TRUE(windows->OpenedWindowsList().empty()) << "not on the stack while shut";
+    for (const bool immediately : {false, true}) {
+        SCOPED_TRACE(immediately);
+        immediately ? view->ShowWindowImmediately() : view->ShowWindow();
+        Frames(1);
+        ASSERT_TRUE(window->Opened());
+        EXPECT_EQ(windows->CurrentWindow(), static_cast<Shell::IRegisteringWindow*>(view));
+        EXPECT_TRUE(windows->CurrentWindow()->CanBeHided()) << "the back key may close it";
+        windows->CloseAllWindows();
+        EXPECT_FALSE(window->Opened());
+        EXPECT_TRUE(windows->OpenedWindowsList().empty());
     }
 }
 
