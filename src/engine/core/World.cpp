@@ -99,6 +99,11 @@ void SlotTable::Acquire(Object& object) {
             std::terminate();
         }
         index = _size++;
+        // The free list never holds more than every slot made: given its room as slots are made (with an object,
+        // which allocates anyway), a release allocates nothing.
+        if (_free.capacity() < _size) {
+            _free.reserve(std::max<std::size_t>(_size, 2 * _free.capacity()));
+        }
         std::atomic<SlotChunk*>& chunk = g_slotChunks[index >> ChunkBits];
         if (!chunk.load(std::memory_order_relaxed)) {
             chunk.store(new SlotChunk, std::memory_order_release);
@@ -136,6 +141,20 @@ World::World(Engine::World* owner) : _owner(owner) {
     constexpr std::size_t InvokesRoom = 64;
     _invokes.reserve(InvokesRoom);
     _heldInvokes.reserve(InvokesRoom);
+    // Room for a fight's bursts of destruction (a volley's projectiles and their effects going in one frame), so
+    // that a burst larger than any before it allocates nothing of the queue's, the graveyard's or the walks' own.
+    constexpr std::size_t DestroyRoom = 256;
+    for (auto* list : {&_destroyQueue, &_spareDestroyQueue}) {
+        list->reserve(DestroyRoom);
+    }
+    for (auto* list : {&_deadObjects, &_spareDeadObjects}) {
+        list->reserve(DestroyRoom);
+    }
+    for (auto* list : {&_deadComponents, &_spareDeadComponents}) {
+        list->reserve(DestroyRoom);
+    }
+    _destroyTree.reserve(DestroyRoom);
+    _destroyComponents.reserve(DestroyRoom);
     EnsureInitialScene();
 }
 

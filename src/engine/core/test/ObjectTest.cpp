@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -234,6 +235,34 @@ TEST_F(DestroyTest, DestroyingATreeAsBeforeAllocatesNothing) {
             EXPECT_EQ(allocations, 0U);
         }
     }
+}
+
+TEST_F(DestroyTest, AFightsBurstOfDestructionsAllocatesNothingTheFirstTime) {
+    // A volley going at once, larger than anything this world destroyed before: each shot a parent with a child,
+    // each with a component, some of them queued twice.
+    constexpr int Shots = 100;
+    std::vector<Ref<GameObject>> shots;
+    for (int i = 0; i < Shots; ++i) {
+        GameObject& shot = GameObject::Create("shot");
+        GameObject& spark = GameObject::Create("spark");
+        spark.transform().SetParent(&shot.transform());
+        shot.AddComponent<TakesAlong>();
+        spark.AddComponent<TakesAlong>();
+        shots.emplace_back(shot);
+    }
+    Frames(1);
+    std::uint64_t allocations = 0;
+    {
+        AllocationProbe probe;
+        for (const Ref<GameObject>& shot : shots) {
+            Object::Destroy(shot.Get());
+            Object::Destroy(shot.Get());
+        }
+        Frames(1);
+        allocations = probe.Count();
+    }
+    EXPECT_EQ(allocations, 0U);
+    EXPECT_TRUE(std::none_of(shots.begin(), shots.end(), [](const Ref<GameObject>& shot) { return bool(shot); }));
 }
 
 // Started at its first enabling, not at its creation: a pooled part held disabled until its object is used.

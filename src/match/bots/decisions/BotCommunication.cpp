@@ -196,7 +196,7 @@ void BotCommunication::SayText(QuoteId quote, bool force) {
         return;
     }
     const IBotTauntService* service = IBotTauntService::Instance();
-    const std::optional<std::string> animation = service ? service->QuoteAnimation(quote) : std::nullopt;
+    const std::optional<std::string_view> animation = service ? service->QuoteAnimation(quote) : std::nullopt;
     if (CheckQuoteOvershoot(quote)) {
         return;
     }

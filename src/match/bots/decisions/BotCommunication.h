@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,8 +34,9 @@ class IBotTauntService {
 public:
     virtual ~IBotTauntService() = default;
     virtual void CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) = 0;
-    // The quote's animation id; none when the quote data does not know the quote.
-    virtual std::optional<std::string> QuoteAnimation(DataContainers::QuoteId quote) const = 0;
+    // The quote's animation id, a view of the quote data (which outlives the match); none when the quote data
+    // does not know the quote.
+    virtual std::optional<std::string_view> QuoteAnimation(DataContainers::QuoteId quote) const = 0;
 
     static IBotTauntService* Instance() { return *_instance; }
     static void Install(IBotTauntService* service) { *_instance = service; }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT::BotTest {
@@ -35,7 +36,7 @@ public:
     void CallSendTextMessage(Quote quote, std::uint32_t avatar, bool /*automatic*/) override {
         Messages.push_back({quote, avatar, Engine::Time::time()});
     }
-    std::optional<std::string> QuoteAnimation(Quote /*quote*/) const override { return std::string(); }
+    std::optional<std::string_view> QuoteAnimation(Quote /*quote*/) const override { return std::string_view(); }
 };
 
 struct BotCommunicationTest : BotArena {

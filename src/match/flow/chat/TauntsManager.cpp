@@ -108,7 +108,7 @@ void TauntsManager::CallSendTextMessage(DataContainers::QuoteId quote, std::uint
     SendQuote(static_cast<std::uint32_t>(quote), avatarNetId, automatic);
 }
 
-std::optional<std::string> TauntsManager::QuoteAnimation(DataContainers::QuoteId quote) const {
+std::optional<std::string_view> TauntsManager::QuoteAnimation(DataContainers::QuoteId quote) const {
     const auto* record = ChatPanel::GetQuoteProperties(static_cast<std::uint32_t>(quote));
     if (!record) {
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -70,7 +71,7 @@ public:
 
     // Server.
     void CallSendTextMessage(DataContainers::QuoteId quote, std::uint32_t avatarNetId, bool automatic) override;
-    std::optional<std::string> QuoteAnimation(DataContainers::QuoteId quote) const override;
+    std::optional<std::string_view> QuoteAnimation(DataContainers::QuoteId quote) const override;
     void RelayText(std::uint32_t quoteId, std::uint32_t playerId) override;
     void RelayPing(std::uint32_t playerId, const Engine::Vector3& position) override;
     void RelayPingPerPlayer(std::uint32_t playerId, std::uint32_t targetPlayerId) override;

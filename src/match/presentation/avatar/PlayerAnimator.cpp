@@ -444,7 +444,7 @@ void PlayerAnimator::PlayWinAnimation(int index) {
 
 std::optional<int> PlayerAnimator::TauntIndex(std::uint32_t quoteId) const {
     TauntsManager* relay = TauntsManager::Instance();
-    const std::optional<std::string> animation =
+    const std::optional<std::string_view> animation =
         relay ? relay->QuoteAnimation(static_cast<DataContainers::QuoteId>(static_cast<std::int32_t>(quoteId)))
               : std::nullopt;
     if (!animation) {
