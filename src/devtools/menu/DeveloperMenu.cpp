@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "menu/customization/SkinCardTemplates.h"
 
 #include <utility>
 
@@ -56,6 +57,10 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     controls.AddComponent<MainMenuClasses::Model::BuySystemClasses::MockedBuySystem>();
     controls.AddComponent<TutorialSkipButtonMainMenu>();
     QuestLogger::Install();
+    // Every item card of the customization window carries the aid that gives the player its item.
+    MainMenuClasses::Customization::SkinCardTemplates::Register([](Engine::GameObject& card) {
+        card.AddComponent<MainMenuClasses::Customization::Presenter::SkinCardCheats>();
+    });
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
         if (Engine::GameObject* shown = target.Get()) {

@@ -99,12 +99,15 @@ void BuildCard(Engine::GameObject& root, bool onlyBasic) {
     root.AddComponent<Presenter::SkinCardButtonsHolderPresenter>();
 }
 
-void Register(const char* path, bool onlyBasic) {
-    Engine::ObjectTemplates::Register(path, [onlyBasic](Engine::GameObject& root) {
+void Register(const char* path, bool onlyBasic, const SkinCardTemplates::Extra& extra) {
+    Engine::ObjectTemplates::Register(path, [onlyBasic, extra](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
             root.AddComponent<Engine::RectTransform>();
         }
         BuildCard(root, onlyBasic);
+        if (extra) {
+            extra(root);
+        }
     });
 }
 
@@ -116,9 +119,9 @@ Engine::Button* AddFloatingButton(Engine::GameObject& parent, const std::string&
 
 } // namespace
 
-void SkinCardTemplates::Register() {
-    Customization::Register(BodyCard, true);
-    Customization::Register(DefaultCard, false);
+void SkinCardTemplates::Register(const Extra& extra) {
+    Customization::Register(BodyCard, true, extra);
+    Customization::Register(DefaultCard, false, extra);
 }
 
 Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& grid, bool windowGrid) {

@@ -4,6 +4,8 @@
 
 #include "menu/customization/SkinCardsContainer.h"
 
+#include <functional>
+
 namespace Engine {
 class GameObject;
 }
@@ -15,7 +17,10 @@ struct SkinCardTemplates {
     static constexpr const char* BodyCard = "Customization/BodyCard";
     static constexpr const char* DefaultCard = "Customization/DefaultCard";
 
-    static void Register();
+    // What a build adds to every card after its parts (the developer build's aids).
+    using Extra = std::function<void(Engine::GameObject& card)>;
+
+    static void Register(const Extra& extra = {});
 };
 
 // Makes the grid's object a card grid: its scroll area of cards, sort and count labels and focusing. A grid of
