@@ -64,6 +64,7 @@ struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
     SkinCardGridTest() {
         Skin("knight", SlotType::Body, "", SkinRarity::Epic, "Knight");
         Skin("knight_red", SlotType::Body, "knight", SkinRarity::Common, "Red knight");
+        Skin("knight_blue", SlotType::Body, "knight", SkinRarity::Common, "Blue knight");
         Skin("mage", SlotType::Body, "", SkinRarity::Rare, "Mage");
         Skin("mage_green", SlotType::Body, "mage", SkinRarity::Legendary, "Green mage");
         Skin("pirate", SlotType::Body, "", SkinRarity::Legendary, "Pirate");
@@ -247,6 +248,10 @@ TEST_F(SkinCardGridTest, EachSortModeOrdersTheCardsWithItsTieBreak) {
         auto* view = body->gameObject().GetComponent<View::SkinCardsContainerView>();
         EXPECT_EQ(view->_sortModeText.Get()->text(), c.Label);
     }
+    auto* view = body->gameObject().GetComponent<View::SkinCardsContainerView>();
+    view->_sortModeText.Get()->setText("stale");
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(view->_sortModeText.Get()->text(), "Rarity") << "a language change rewrites the label";
 }
 
 TEST_F(SkinCardGridTest, ACardWithoutAPresentationRecordSortsLastByName) {
@@ -393,6 +398,15 @@ TEST_F(SkinCardGridTest, TheUsedCardMovesAndTellsUnlessItIsTheSelectedOne) {
     creator->SetUsedWeaponCard(nullptr);
     weapon->SetUsedCard("weapon_035");
     EXPECT_TRUE(Mark(*weapon, "weapon_035", "Used")) << "the random card can be used";
+
+    // Hiding the grid with another card selected shows the used one again.
+    pressed.clear();
+    weapon->OnHided();
+    EXPECT_EQ(pressed, (std::vector<std::string>{"weapon_035"}));
+    Tap(*weapon, "weapon_035");
+    pressed.clear();
+    weapon->OnHided();
+    EXPECT_TRUE(pressed.empty()) << "the used card is the selected one";
 }
 
 TEST_F(SkinCardGridTest, ABaseSkinsCardSwitchesBetweenItsSkins) {
@@ -406,6 +420,8 @@ TEST_F(SkinCardGridTest, ABaseSkinsCardSwitchesBetweenItsSkins) {
     const Step steps[] = {
         {"knight", false, "knight", nullptr},        // already the base: nothing, no card used
         {"knight_red", true, "knight_red", "knight_red"}, // a tint no card shows takes its base's card
+        {"knight_blue", false, "knight_blue", "knight_blue"}, // and another tint the card showing the first
+        {"knight_red", false, "knight_red", "knight_red"},
         {"knight", true, "knight", "knight"},        // the base back on the card showing its tint
         {"knight", false, "knight", "knight"},       // again: unchanged, the used marker stays
         {"mage_green", false, "knight", "mage_green"}, // another base's card
@@ -417,7 +433,7 @@ TEST_F(SkinCardGridTest, ABaseSkinsCardSwitchesBetweenItsSkins) {
             body->ReplaceCardData(Get(step.Item));
         }
         EXPECT_NE(body->GetCard(step.KnightCard), nullptr) << step.Item;
-        for (const char* id : {"knight", "knight_red", "mage", "mage_green", "pirate"}) {
+        for (const char* id : {"knight", "knight_red", "knight_blue", "mage", "mage_green", "pirate"}) {
             if (body->GetCard(id)) {
                 EXPECT_EQ(Mark(*body, id, "Used"), step.Used && std::string(step.Used) == id) << step.Item << " " << id;
             }
