@@ -414,17 +414,20 @@ TEST_F(SkinCardGridTest, ABaseSkinsCardSwitchesBetweenItsSkins) {
     struct Step {
         const char* Item;
         bool UsedBody; // through SetUsedBodyCard, else ReplaceCardData
-        const char* KnightCard;
+        std::vector<std::string> Cards;
         const char* Used;
     };
     const Step steps[] = {
-        {"knight", false, "knight", nullptr},        // already the base: nothing, no card used
-        {"knight_red", true, "knight_red", "knight_red"}, // a tint no card shows takes its base's card
-        {"knight_blue", false, "knight_blue", "knight_blue"}, // and another tint the card showing the first
-        {"knight_red", false, "knight_red", "knight_red"},
-        {"knight", true, "knight", "knight"},        // the base back on the card showing its tint
-        {"knight", false, "knight", "knight"},       // again: unchanged, the used marker stays
-        {"mage_green", false, "knight", "mage_green"}, // another base's card
+        // Already the base: nothing, no card used.
+        {"knight", false, {"knight", "mage", "pirate"}, nullptr},
+        // A tint no card shows takes its base's card, and another tint the card showing the first.
+        {"knight_red", true, {"knight_red", "mage", "pirate"}, "knight_red"},
+        {"knight_blue", false, {"knight_blue", "mage", "pirate"}, "knight_blue"},
+        {"knight_red", false, {"knight_red", "mage", "pirate"}, "knight_red"},
+        // The base back on the card showing its tint; again, unchanged and the used marker stays.
+        {"knight", true, {"knight", "mage", "pirate"}, "knight"},
+        {"knight", false, {"knight", "mage", "pirate"}, "knight"},
+        {"mage_green", false, {"knight", "mage_green", "pirate"}, "mage_green"},
     };
     for (const Step& step : steps) {
         if (step.UsedBody) {
@@ -432,14 +435,13 @@ TEST_F(SkinCardGridTest, ABaseSkinsCardSwitchesBetweenItsSkins) {
         } else {
             body->ReplaceCardData(Get(step.Item));
         }
-        EXPECT_NE(body->GetCard(step.KnightCard), nullptr) << step.Item;
-        for (const char* id : {"knight", "knight_red", "knight_blue", "mage", "mage_green", "pirate"}) {
-            if (body->GetCard(id)) {
-                EXPECT_EQ(Mark(*body, id, "Used"), step.Used && std::string(step.Used) == id) << step.Item << " " << id;
-            }
+        std::vector<std::string> cards = Shown(*body);
+        cards.pop_back(); // the random card, last until a sort
+        EXPECT_EQ(cards, step.Cards) << step.Item;
+        for (const std::string& id : cards) {
+            EXPECT_EQ(Mark(*body, id, "Used"), step.Used && id == step.Used) << step.Item << " " << id;
         }
     }
-    EXPECT_EQ(body->GetCardsCount(), 3);
 }
 
 TEST_F(SkinCardGridTest, SelectingByCodeClicksTheCardAndCountsShowOwnedOverTotal) {
