@@ -217,6 +217,19 @@ TEST_F(SkinCardGridTest, TheCreatorFillsBaseBodiesAndWeaponsWithARandomCardAhead
     creator->SortContainers();
     EXPECT_EQ(Shown(*body).front(), "skin_01_03_01") << "a sort puts the random card first";
     EXPECT_EQ(Shown(*weapon).front(), "weapon_035");
+
+    // The creator passes on both grids' taps, uses and information requests.
+    std::vector<std::string> relayed;
+    creator->OnCardSelectedEvent().Subscribe([&](const SkinItem& item) { relayed.push_back("tap " + Id(item)); });
+    creator->OnCardUsePressedEvent().Subscribe([&](const SkinItem& item) { relayed.push_back("use " + Id(item)); });
+    creator->OnCardInfoPressedEvent().Subscribe(
+        [&](const SkinItem& item, const SkinItem&, SortMode) { relayed.push_back("info " + Id(item)); });
+    Frames(1, 0.5);
+    Tap(*body, "pirate");
+    Buttons(*body)._useButton.Get()->onClick().Invoke();
+    Tap(*weapon, "bow");
+    Buttons(*weapon)._infoButton.Get()->onClick().Invoke();
+    EXPECT_EQ(relayed, (std::vector<std::string>{"tap pirate", "use pirate", "tap bow", "info bow"}));
 }
 
 TEST_F(SkinCardGridTest, EachSortModeOrdersTheCardsWithItsTieBreak) {
