@@ -383,8 +383,7 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
-        {"SkinButtonsView",
-         {"InfoCellContentHandler", "the use button and in-use mark of an item information cell"}},
+        {"SkinButtonsView", {"InfoCellContentHandler", "the use button and in-use mark of an item information cell"}},
         {"SkinCardLockModel", {"SkinTintFactory", "whether the player owns a tint card's item, on each tint card"}},
         {"SkinCardLockPresenter", {"SkinTintFactory", "shows a tint card locked while its item is not owned"}},
         {"SkinCardLockView", {"SkinTintFactory", "the lock marks of a tint card"}},

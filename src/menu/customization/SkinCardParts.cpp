@@ -5,8 +5,7 @@
 namespace VT::MainMenuClasses::Customization::Model {
 
 bool SkinCardLockModel::IsLocked() {
-    return !_skinServerData || !_customizationHelper ||
-           !_customizationHelper->IsItemUnlocked(_skinServerData->GetId());
+    return !_skinServerData || !_customizationHelper || !_customizationHelper->IsItemUnlocked(_skinServerData->GetId());
 }
 
 } // namespace VT::MainMenuClasses::Customization::Model

@@ -138,9 +138,7 @@ public:
 };
 
 // Tells the grid which card was tapped, with the card's item.
-class SkinCardButtonPresenter : public Engine::MonoBehaviour,
-                                public ISkinCardButtonPresenter,
-                                public ISkinItemHandler {
+class SkinCardButtonPresenter : public Engine::MonoBehaviour, public ISkinCardButtonPresenter, public ISkinItemHandler {
 public:
     Engine::Event<void(const SkinItem&)>& OnCardSelectedEvent() override { return _onCardSelectedEvent; }
     void RaiseCardClicked() override { _onCardSelectedEvent.Invoke(_data); }

@@ -353,9 +353,8 @@ void SkinCardsContainerPresenter::ReplaceCardData(const SkinItem& item) {
         return;
     }
     const auto firstWhere = [this](const auto& matches) -> ISkinCard* {
-        const auto found = std::find_if(_cards.begin(), _cards.end(), [&](ISkinCard* card) {
-            return card->GetData() && matches(*card->GetData());
-        });
+        const auto found = std::find_if(_cards.begin(), _cards.end(),
+                                        [&](ISkinCard* card) { return card->GetData() && matches(*card->GetData()); });
         return found == _cards.end() ? nullptr : *found;
     };
     const std::string& id = item->GetId();

@@ -146,7 +146,8 @@ TEST_F(SkinCardPartsTest, NamesFollowTheLanguageWhereANameIsSet) {
     EXPECT_EQ(Part<View::SkinCardNameView>(card)._nameText.Get()->text(), "Рыцарь");
     EXPECT_EQ(Part<View::SkinCardNameView>(unnamed)._nameText.Get()->text(), "scene text");
     Part<View::SkinCardNameView>(unnamed).SetName("NAME_missing");
-    EXPECT_EQ(Part<View::SkinCardNameView>(unnamed)._nameText.Get()->text(), "NAME_missing") << "a missing text shows its id";
+    EXPECT_EQ(Part<View::SkinCardNameView>(unnamed)._nameText.Get()->text(), "NAME_missing")
+        << "a missing text shows its id";
     // The choice is kept for the next test's language files.
     Localization::SetLanguage("English");
 }

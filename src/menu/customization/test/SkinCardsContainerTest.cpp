@@ -74,16 +74,23 @@ struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
         Skin("bow", SlotType::Weapon, "", SkinRarity::Common, "bow");
         Skin("wand", SlotType::Weapon, "", SkinRarity::Legendary, "Wand");
         Skin("weapon_035", SlotType::Weapon, "", SkinRarity::Basic, "Random");
-        std::string texts = "\"UI_CUSTOMIZATION_SORT_BTN_TXT_RARE\": \"Rarity\", "
-                            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_NAME\": \"Name\", \"UI_CUSTOMIZATION_SORT_BTN_TXT_DATE\": \"Date\"";
+        std::string texts =
+            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_RARE\": \"Rarity\", "
+            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_NAME\": \"Name\", \"UI_CUSTOMIZATION_SORT_BTN_TXT_DATE\": \"Date\"";
         for (const auto& [id, name] : names) {
             texts += (", \"NAME_" + id + "\": \"" + name + "\"");
         }
         Localize(texts);
-        player.Own({{"knight", false}, {"knight_red", true}, {"mage", true}, {"mage_green", false}, {"pirate", false},
-                    {"sword", false}, {"axe", true}, {"bow", false}});
-        for (const auto& [id, at] : std::vector<std::pair<std::string, std::int64_t>>{
-                 {"sword", 5}, {"axe", 10}, {"bow", 10}}) {
+        player.Own({{"knight", false},
+                    {"knight_red", true},
+                    {"mage", true},
+                    {"mage_green", false},
+                    {"pirate", false},
+                    {"sword", false},
+                    {"axe", true},
+                    {"bow", false}});
+        for (const auto& [id, at] :
+             std::vector<std::pair<std::string, std::int64_t>>{{"sword", 5}, {"axe", 10}, {"bow", 10}}) {
             for (const auto& entry : player.Items.Value()) {
                 if (entry->ItemId == id) {
                     entry->UnlockedAt = at;
