@@ -364,6 +364,23 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         {"TriumphalOfferTitleView",
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
+        // The customization window's item cards, made as its presenter fills the grids.
+        {"SkinCardBorderView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardButtonPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardButtonView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardButtonsHolderPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardButtonsHolderView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardContentSelectorPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardContentSelectorView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardFeatureView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardIconView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardNameView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardRarityView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardSelectAnimationPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinCardSelectAnimationView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        {"SkinItemPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
+        // Only in a developer build (VT_DEVTOOLS): on every item card.
+        {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
     };
     return list;
 }
@@ -382,6 +399,10 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
+        {"SkinButtonsView", {"InfoCellContentHandler", "the use button and in-use mark of an item information cell"}},
+        {"SkinCardLockModel", {"SkinTintFactory", "whether the player owns a tint card's item, on each tint card"}},
+        {"SkinCardLockPresenter", {"SkinTintFactory", "shows a tint card locked while its item is not owned"}},
+        {"SkinCardLockView", {"SkinTintFactory", "the lock marks of a tint card"}},
         {"SquadPodiumViewer", {"SquadPanelView", "the touch area over a squad slot that turns that member's hero"}},
         {"SquadPodiumViewerPresenter",
          {"SquadPanelView", "connects a squad slot's touch area to that slot's hero on the squad stage"}},

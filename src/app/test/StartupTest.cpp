@@ -44,6 +44,7 @@
 #include "core/scene/ImageSequenceRecorder.h"
 #include "core/util/TimeUtils.h"
 #include "core/util/TextFormat.h"
+#include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "data/records/DamageReason.h"
@@ -93,6 +94,8 @@
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
+#include "menu/customization/SkinCardViews.h"
+#include "menu/customization/SkinCardsCreatorPresenter.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/customization/podium/PodiumViewers.h"
@@ -3528,6 +3531,62 @@ TEST_F(StartupTest, EachCustomizationCardGridsModelReadsTheStoredItemsAndClearsA
         }
         return false;
     })) << profiles->Document();
+}
+
+// The client's customization window fills its grids from the game's items as cards built of their parts, with the
+// random cards ahead once sorted; a tap on a new item's card clears its flag in the saved profile.
+TEST_F(StartupTest, TheCustomizationWindowsGridsShowTheItemsAsCardsAndATappedNewItemIsSeenInTheSavedProfile) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
+                 R"( {"ItemId": "weapon_001"}, {"ItemId": "weapon_002", "IsNew": true}])");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    log.Clear();
+    namespace Customization = MainMenuClasses::Customization;
+    auto* creator = Engine::Object::FindObjectOfType<Customization::Presenter::SkinCardsCreatorPresenter>(true);
+    ASSERT_NE(creator, nullptr);
+    std::map<std::string, Customization::Presenter::SkinCardsContainerPresenter*> grids;
+    for (auto* grid : Engine::Object::FindObjectsOfType<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+        grids[grid->name()] = grid;
+    }
+    ASSERT_EQ(grids.size(), 3U);
+    const auto item = [](const char* id) { return RegistryDataAdapter::Instance()->GetSkinServerData(id); };
+    creator->Initialize();
+    creator->CreateBodyCards({item("skin_01_01_01"), item("skin_01_01_02")});
+    creator->CreateRandomBodyCard(item("skin_01_03_01"));
+    creator->SetBodyChosenRecolors({item("skin_01_01_02")});
+    creator->SetUsedBodyCard(item("skin_01_01_02"));
+    creator->CreateWeaponCards({item("weapon_001"), item("weapon_002")});
+    creator->CreateRandomWeaponCard(item("weapon_035"));
+    creator->SetUsedWeaponCard(item("weapon_001"));
+    creator->SortContainers();
+    GameSeconds(1);
+
+    auto* body = grids.at("BodyCardsContainer");
+    auto* weapon = grids.at("WeaponCardsContainer");
+    EXPECT_EQ(body->GetCardsCount(), 1) << "one card per base skin";
+    ASSERT_NE(body->GetCard("skin_01_01_02"), nullptr) << "showing its chosen tint";
+    EXPECT_EQ(weapon->GetCardsCount(), 2);
+    Engine::Transform& weapons = *weapon->_cardsHolder.Get();
+    EXPECT_EQ(weapons.GetChild(0), &weapon->GetRandomCard()->GetTransform());
+    Engine::GameObject& card = weapon->GetCard("weapon_002")->GetTransform().gameObject();
+    EXPECT_EQ(card.GetComponent<Customization::View::SkinCardNameView>()->_nameText.Get()->text(),
+              Localization::GetText("UI_CUSTOMIZATION_SKIN_NAME_WEAPON_002"));
+    EXPECT_NE(card.GetComponent<Customization::View::SkinCardBorderView>()->_viewResources, nullptr);
+
+    card.GetComponent<Customization::View::SkinCardButtonView>()->_button.Get()->onClick().Invoke();
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        if (!saved.is_object() || !saved["Inventory"].is_array()) {
+            return false;
+        }
+        for (const nlohmann::json& entry : saved["Inventory"]) {
+            if (entry.value("ItemId", std::string()) == "weapon_002") {
+                return !entry.value("IsNew", true);
+            }
+        }
+        return false;
+    })) << profiles->Document();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 
 // The menu's hero stages on the client: a stage renders only while a picture of it shows, and nothing is built on

@@ -26,6 +26,7 @@
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestHarvestWindow.h"
+#include "menu/customization/SkinCardTemplates.h"
 
 #include <utility>
 
@@ -116,6 +117,10 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     customization.AddComponent<CustomizationWindowCheat>()->_dropDown = customization.AddComponent<Engine::Dropdown>();
     AddTestWindows(controls);
     QuestLogger::Install();
+    // Every item card of the customization window carries the aid that gives the player its item.
+    MainMenuClasses::Customization::SkinCardTemplates::Register([](Engine::GameObject& card) {
+        card.AddComponent<MainMenuClasses::Customization::Presenter::SkinCardCheats>();
+    });
     auto* enabler = menuCanvas.AddComponent<CheatEnabler>();
     enabler->_changeAction = [target = Engine::Ref<Engine::GameObject>(&controls)](bool on) {
         if (Engine::GameObject* shown = target.Get()) {

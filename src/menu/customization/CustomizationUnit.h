@@ -7,6 +7,8 @@
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 #include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/SkinCardsContainer.h"
+#include "menu/customization/SkinCardsCreatorPresenter.h"
 #include "menu/services/CustomizationHelper.h"
 
 namespace VT::MainMenuClasses::LevelUpWindow::Installer {
@@ -16,6 +18,11 @@ class CustomizationWindowInstaller : public Engine::MonoInstaller {
 public:
     // The helper the trophy road's unit makes; the window asks the same one.
     Engine::Ref<VT::Customization::CustomizationHelper> _customizationHelper;
+    // The card grids, bound under "BodyCardsContainer", "WeaponCardsContainer" and "EmoteCardsContainer".
+    Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _bodyCardsContainer;
+    Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _weaponCardsContainer;
+    Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _emoteCardsContainer;
+    Engine::Ref<Customization::Presenter::SkinCardsCreatorPresenter> _skinCardsCreator;
 
     void InstallBindings() override;
 };

@@ -29,11 +29,13 @@ using Item = std::shared_ptr<DataContainers::Customization::ISkinServerData>;
 class Registry final : public RegistryDataAdapter {
 public:
     std::vector<Item> Skins;
-    void Add(const std::string& id, DataContainers::Customization::SlotType slot, const std::string& base = "") {
+    void Add(const std::string& id, DataContainers::Customization::SlotType slot, const std::string& base = "",
+             DataContainers::Customization::SkinRarity rarity = DataContainers::Customization::SkinRarity::Basic) {
         auto skin = std::make_shared<DataContainers::Customization::SkinServerData>();
         skin->Id = id;
         skin->Slot = slot;
         skin->BaseSkinId = base;
+        skin->Rarity = rarity;
         Skins.push_back(std::move(skin));
     }
     std::vector<Item> GetAllSkinServerData() override { return Skins; }
@@ -86,17 +88,21 @@ struct Queue final : Requests::IProfileOperationQueue {
     }
 };
 
-// The game data, the profile and the operation queue a model is tried against, with the scene it lives in.
-struct ProfileFixture : ::testing::Test {
+// The game data, the profile and the operation queue a part is tried against, with the scene it lives in.
+struct ProfileParts {
     // The profile outlives the scene, whose objects go with the runtime.
     Registry registry;
     Player player;
     Queue queue;
     Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
 
-    ProfileFixture() { Requests::ProfileOperationQueue::Install(queue); }
-    ~ProfileFixture() override { Requests::ProfileOperationQueue::Uninstall(queue); }
+    ProfileParts() { Requests::ProfileOperationQueue::Install(queue); }
+    ~ProfileParts() { Requests::ProfileOperationQueue::Uninstall(queue); }
+    ProfileParts(const ProfileParts&) = delete;
+    ProfileParts& operator=(const ProfileParts&) = delete;
 };
+
+struct ProfileFixture : ::testing::Test, ProfileParts {};
 
 inline std::vector<std::string> Ids(const std::vector<Item>& items) {
     std::vector<std::string> ids;
