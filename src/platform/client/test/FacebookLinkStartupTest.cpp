@@ -59,7 +59,7 @@ struct FacebookLinkStartupTest : Testing::ClientStartupFixture {
         // The device holds no session until the player signs in.
         facebook = std::make_shared<Sdk::Facebook>(
             Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn, .SignInNeeded = true});
-        SignInServices::Install(facebook, nullptr, nullptr);
+        SignInServices::Install(facebook, nullptr);
         AnalyticsHub::Install(events);
     }
     void TearDown() override {
@@ -178,7 +178,7 @@ TEST_F(FacebookLinkStartupTest, ADialogPendingAtAKillSignsOutAtTheNextStart) {
     Install(MatchScene::AddApplicationComponents);
     // The SDK restores the session when it starts.
     facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn});
-    SignInServices::Install(facebook, nullptr, nullptr);
+    SignInServices::Install(facebook, nullptr);
     CreateClientFirstScene();
     ASSERT_TRUE(Until(InTheMainMenu));
     EXPECT_FALSE(facebook->IsLoggedInEnvironment());
@@ -211,7 +211,7 @@ TEST_F(FacebookLinkStartupTest, TheButtonFollowsTheSessionAndItsSignOutRestarts)
 TEST_F(FacebookLinkStartupTest, ACancelledSignInFailsAndLinksNothing) {
     Start();
     facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::Cancelled});
-    SignInServices::Install(facebook, nullptr, nullptr);
+    SignInServices::Install(facebook, nullptr);
     bool answered = true;
     Social::Facebook::Instance().Login([&](bool success) { answered = success; });
     Play(1);
@@ -234,6 +234,20 @@ struct AppleLinkStartupTest : FacebookLinkStartupTest {
     void OtherProfileHoldsTheAppleId() {
         accounts->AddFacebookFriend({.FacebookId = "", .Id = "player-2", .Nickname = "Other", .AppleId = "apple-user"});
     }
+    // The settings window's sign-in row with its Apple button, which only a request adds.
+    Social::SignInChooser* ChooserWithApple() {
+        EXPECT_TRUE(Testing::Tap("SettingsButton"));
+        Play(0.5);
+        auto* chooser = Engine::Object::FindObjectOfType<Social::SignInChooser>();
+        if (chooser && !chooser->AppleButton()) {
+            chooser->TestAddApple();
+        }
+        return chooser && chooser->AppleButton() ? chooser : nullptr;
+    }
+    static std::string Label(const Engine::Button* button) {
+        return button->gameObject().GetComponentInChildren<Engine::Text>(true)->text();
+    }
+    static DialogWindow* SignOutDialog() { return SyncDialog(Social::SignInChooser::SignOutDialogType); }
 };
 
 TEST_F(AppleLinkStartupTest, TheOwnAccountIsBoundAgainWithoutADialog) {
@@ -301,6 +315,63 @@ TEST_F(AppleLinkStartupTest, AProfileHoldingAnotherAppleIdOffersANewProfileRegis
     ASSERT_TRUE(Until(LeftTheMenu)) << "the creation restarts the application";
     ASSERT_EQ(accounts->Registrations().size(), 1U);
     EXPECT_NE(accounts->Registrations()[0].find("apple-identity-token"), std::string::npos);
+}
+
+// The Apple button follows the session: its sign-in links the identity, its sign-out asks first, then
+// restarts; a language change relabels both buttons.
+TEST_F(AppleLinkStartupTest, TheAppleButtonFollowsTheSessionAndItsSignOutRestarts) {
+    Start();
+    Social::SignInChooser* chooser = ChooserWithApple();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + Localization::GetText("HS_APPLESI_SI"));
+    chooser->AppleButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsAuthentificated());
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + Localization::GetText("HS_APPLESI_SO"));
+
+    const std::string english = Label(chooser->AppleButton());
+    Localization::SetLanguage("Russian");
+    EXPECT_NE(Label(chooser->AppleButton()), english);
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + Localization::GetText("HS_APPLESI_SO"));
+    EXPECT_EQ(Label(chooser->FacebookButton()), chooser->_textFormat + Localization::GetText("HS_FBSI_SI"));
+    Localization::SetLanguage("English");
+
+    chooser->AppleButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([] { return SignOutDialog() != nullptr; }, 20));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsAuthentificated()) << "nothing ends before the yes";
+    SignOutDialog()->Press(1);
+    EXPECT_FALSE(Social::AppleSignIn::Instance().IsAuthentificated());
+    EXPECT_TRUE(Until(LeftTheMenu)) << "the sign-out restarts the application";
+}
+
+// With both sessions, each network's sign-out leaves the other to carry the profile: no dialog, no restart.
+TEST_F(AppleLinkStartupTest, EachSignOutWithTheOtherSessionEndsOnlyItsOwn) {
+    Start();
+    Social::SignInChooser* chooser = ChooserWithApple();
+    ASSERT_NE(chooser, nullptr);
+    chooser->FacebookButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    chooser->AppleButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Links() == 2; }, 20));
+    ASSERT_TRUE(Social::AppleSignIn::Instance().IsLoggedIn());
+
+    // Facebook's sign-out asks the Apple linking, which finds no other profile and runs the sign-out.
+    chooser->FacebookButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return !facebook->IsLoggedInEnvironment(); }, 20));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsLoggedIn());
+    EXPECT_EQ(SignOutDialog(), nullptr);
+    EXPECT_EQ(AppleDialog(), nullptr);
+    EXPECT_EQ(Label(chooser->FacebookButton()), chooser->_textFormat + Localization::GetText("HS_FBSI_SI"));
+
+    // Signed in to Facebook again, Apple's sign-out ends the Apple session at once.
+    chooser->FacebookButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return facebook->IsLoggedInEnvironment(); }, 20));
+    chooser->AppleButton()->onClick().Invoke();
+    Play(0.5);
+    EXPECT_FALSE(Social::AppleSignIn::Instance().IsLoggedIn());
+    EXPECT_TRUE(facebook->IsLoggedInEnvironment());
+    EXPECT_EQ(SignOutDialog(), nullptr);
+    EXPECT_TRUE(InTheMainMenu());
 }
 
 } // namespace
