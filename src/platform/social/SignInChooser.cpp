@@ -111,31 +111,22 @@ void SignInChooser::AddAppleSignInButton() {
 }
 
 void SignInChooser::SetFbButtonState(bool signedIn) {
-    Engine::Button* button = _fbButton.Get();
-    if (!button) {
-        return;
-    }
-    SetFbText(signedIn);
-    button->onClick().RemoveAllListeners();
-    if (signedIn) {
-        button->onClick().AddListener({this, &SignInChooser::FacebookSignOut});
-    } else {
-        button->onClick().AddListener({this, &SignInChooser::FacebookSignIn});
+    if (Engine::Button* button = _fbButton.Get()) {
+        SetFbText(signedIn);
+        Bind(*button, signedIn ? &SignInChooser::FacebookSignOut : &SignInChooser::FacebookSignIn);
     }
 }
 
 void SignInChooser::SetAppleButtonState(bool signedIn) {
-    Engine::Button* button = _appleButton.Get();
-    if (!button) {
-        return;
+    if (Engine::Button* button = _appleButton.Get()) {
+        SetAppleText(signedIn);
+        Bind(*button, signedIn ? &SignInChooser::AppleIdSignOut : &SignInChooser::AppleIdSignIn);
     }
-    SetAppleText(signedIn);
-    button->onClick().RemoveAllListeners();
-    if (signedIn) {
-        button->onClick().AddListener({this, &SignInChooser::AppleIdSignOut});
-    } else {
-        button->onClick().AddListener({this, &SignInChooser::AppleIdSignIn});
-    }
+}
+
+void SignInChooser::Bind(Engine::Button& button, void (SignInChooser::*handler)()) {
+    button.onClick().RemoveAllListeners();
+    button.onClick().AddListener({this, handler});
 }
 
 namespace {

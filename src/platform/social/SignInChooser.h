@@ -66,6 +66,8 @@ private:
     void AppleIdSignOut();
     void OnFacebookLoggedIn(Facebook* sender, bool oldValue, bool newValue);
     void OnAppleLoggedIn(AppleSignIn* sender, bool oldValue, bool newValue);
+    // The button's one click listener.
+    void Bind(Engine::Button& button, void (SignInChooser::*handler)());
 
     Engine::Ref<Engine::Button> _fbButton;
     Engine::Ref<Engine::Button> _appleButton;
