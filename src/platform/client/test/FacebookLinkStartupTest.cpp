@@ -1,10 +1,12 @@
 #include "app/AnalyticsHub.h"
 #include "app/ApplicationStageController.h"
+#include "app/Aviarist.h"
 #include "app/DialogWindowSystem.h"
 #include "data/localization/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
@@ -14,6 +16,7 @@
 #include "platform/social/SocialNetworks.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "sdk/signin/SignIn.h"
+#include "testing/SoftReset.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gmock/gmock.h>
@@ -117,11 +120,17 @@ TEST_F(FacebookLinkStartupTest, AnotherProfilesAccountOffersTheSwitchAndCancelSi
     SignIn();
     ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
     EXPECT_TRUE(Social::FacebookSyncModel::ConflictInProgress);
+    // The technical windows hold the reconnection indicator back while the choice is open.
+    const auto* technical = Engine::Object::FindObjectOfType<Aviarist>();
+    ASSERT_NE(technical, nullptr);
+    ASSERT_TRUE(technical->IsSyncConflictInProgress);
+    EXPECT_TRUE(technical->IsSyncConflictInProgress());
     EXPECT_EQ(Links(), 0U);
     SyncDialog()->Press(0);
     Play(0.5);
     EXPECT_FALSE(facebook->IsLoggedInEnvironment());
     EXPECT_FALSE(Social::FacebookSyncModel::ConflictInProgress);
+    EXPECT_FALSE(technical->IsSyncConflictInProgress());
     EXPECT_THAT(events.Results,
                 ElementsAre("signin_start unknown", "show player-2", "signin_out unknown", "decline player-2"));
     EXPECT_TRUE(InTheMainMenu());
@@ -320,20 +329,27 @@ TEST_F(AppleLinkStartupTest, AProfileHoldingAnotherAppleIdOffersANewProfileRegis
 // The Apple button follows the session: its sign-in links the identity, its sign-out asks first, then
 // restarts; a language change relabels both buttons.
 TEST_F(AppleLinkStartupTest, TheAppleButtonFollowsTheSessionAndItsSignOutRestarts) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "HS_APPLESI_SI": "Apple in", "HS_APPLESI_SO": "Apple out",)"
+                    R"( "HS_FBSI_SI": "Facebook in", "HS_FBSI_SO": "Facebook out"})");
+    resources.Write("Localization/Russian.json",
+                    R"({"Culture": "ru-RU", "HS_APPLESI_SI": "Apple вход", "HS_APPLESI_SO": "Apple выход",)"
+                    R"( "HS_FBSI_SI": "Facebook вход", "HS_FBSI_SO": "Facebook выход"})");
+    // The languages on offer are read again, from the files just written.
+    Engine::Resources::SetRoot(resources.Path().string());
+    Testing::SimulateSoftReset(&Engine::TypeOf<Localization>());
     Start();
     Social::SignInChooser* chooser = ChooserWithApple();
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + Localization::GetText("HS_APPLESI_SI"));
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + "Apple in");
     chooser->AppleButton()->onClick().Invoke();
     ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
     EXPECT_TRUE(Social::AppleSignIn::Instance().IsAuthentificated());
-    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + Localization::GetText("HS_APPLESI_SO"));
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + "Apple out");
 
-    const std::string english = Label(chooser->AppleButton());
     Localization::SetLanguage("Russian");
-    EXPECT_NE(Label(chooser->AppleButton()), english);
-    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + Localization::GetText("HS_APPLESI_SO"));
-    EXPECT_EQ(Label(chooser->FacebookButton()), chooser->_textFormat + Localization::GetText("HS_FBSI_SI"));
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + "Apple выход");
+    EXPECT_EQ(Label(chooser->FacebookButton()), chooser->_textFormat + "Facebook вход");
     Localization::SetLanguage("English");
 
     chooser->AppleButton()->onClick().Invoke();
