@@ -37,6 +37,12 @@ void AcceptOpenConsentOnSuccess(bool success) {
     }
 }
 
+void SetButtonText(const Engine::Button* button, const std::string& text) {
+    if (Engine::Text* label = button ? button->gameObject().GetComponentInChildren<Engine::Text>(true) : nullptr) {
+        label->setText(text);
+    }
+}
+
 // The one sign-out dialog of every network; yes runs the sign-out and leaves the dialog open for the restart.
 void ShowSignOutDialog(std::function<void()> signOut) {
     DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
@@ -128,16 +134,6 @@ void SignInChooser::Bind(Engine::Button& button, void (SignInChooser::*handler)(
     button.onClick().RemoveAllListeners();
     button.onClick().AddListener({this, handler});
 }
-
-namespace {
-
-void SetButtonText(const Engine::Button* button, const std::string& text) {
-    if (Engine::Text* label = button ? button->gameObject().GetComponentInChildren<Engine::Text>(true) : nullptr) {
-        label->setText(text);
-    }
-}
-
-} // namespace
 
 void SignInChooser::SetFbText(bool signedIn) {
     SetButtonText(_fbButton.Get(), _textFormat + Localization::GetText(signedIn ? _fbSignOutText : _fbSignInText));
