@@ -478,7 +478,9 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
     // The dialog layer with the menu's dialog system, the two drivers of its technical and connection windows,
     // the flag of a match connection being restored, the refresh of the UI's input modules at each stage
     // change, focus and pause, and the record of the scenes loaded, kept for a debugger.
-    RegisterPersistent("Prefabs/Model/DialogWindows", [addDialogs = layers.AddDialogLayer](Engine::GameObject& root) {
+    RegisterPersistent("Prefabs/Model/DialogWindows", [addDialogs = layers.AddDialogLayer,
+                                                       syncConflict = layers.IsSyncConflictInProgress](
+                                                          Engine::GameObject& root) {
         if (addDialogs) {
             addDialogs(root);
         }
@@ -487,6 +489,7 @@ void InstallClientStartup(Application::TransportComponents addTransport, Dedicat
         root.AddComponent<ReconnectController>();
         auto* technical = root.AddComponent<Aviarist>();
         technical->ReconnectView = BuildReconnectView(root);
+        technical->IsSyncConflictInProgress = syncConflict;
         // A failed login opens the login-failed window, which holds the start-up until restart is pressed.
         ApplicationStageControllerSingleton* holder = ApplicationStageControllerSingleton::Instance();
         if (InitializationToReady* startup = holder ? holder->InitializationToReady() : nullptr) {

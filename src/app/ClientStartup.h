@@ -38,6 +38,9 @@ struct ClientLayers {
     std::function<std::function<int()>(double deadlineSeconds)> StartTutorialRun;
     // Opens the diagnostics log file the run copies the engine's log into (VT_LOG_FILE).
     std::function<void(const std::string& path)> OpenLogFile;
+    // Whether a social account's switch or create dialog is pending: the technical windows then show no
+    // reconnection indicator.
+    std::function<bool()> IsSyncConflictInProgress;
 };
 
 // The client's file settings, applied before its first scene: VT_LOG_FILE, the log file `openLogFile` opens,

@@ -455,9 +455,9 @@ std::int32_t Analytics::Synchronized() const {
 
 std::int32_t Analytics::SignInCode() {
     const std::shared_ptr<Sdk::Facebook> facebook = SignInServices::Facebook();
-    const std::shared_ptr<Sdk::AppleSignIn> apple = SignInServices::Apple();
+    const IAppleSession* apple = SignInServices::Apple();
     const std::int32_t f = facebook ? SignInState(facebook->IsLoggedInEnvironment(), facebook->IsInitialized()) : 0;
-    const std::int32_t a = apple ? SignInState(apple->Token().has_value(), true) : 0;
+    const std::int32_t a = apple ? SignInState(apple->IsLoggedIn(), apple->IsInitialized()) : 0;
     return f | a;
 }
 

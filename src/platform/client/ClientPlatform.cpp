@@ -660,6 +660,7 @@ ClientLayers AssembleClientLayers() {
     };
     layers.LookUpHost = LookUpMatchHost;
     layers.OpenLogFile = OpenLogFile;
+    layers.IsSyncConflictInProgress = [] { return Social::FacebookSyncModel::ConflictInProgress; };
     layers.AddToTemplate = AddClientParts;
     layers.AddToFirstScene = AnalyticsClasses::ApplicationRunObserver::AddToFirstScene;
     layers.StartMatchRun = MatchDemoRun::Start;

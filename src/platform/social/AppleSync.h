@@ -4,11 +4,9 @@
 // answers the provider's quick switch. While a Facebook session exists the Facebook linking leads: an Apple
 // conflict then opens nothing and the Apple sign-in steps are not reported.
 
-#include "engine/core/MonoBehaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
-#include "platform/social/SocialSync.h"
+#include "platform/social/SyncModel.h"
 #include "platform/social/SyncView.h"
 
 #include <functional>
@@ -20,46 +18,46 @@ namespace VT {
 class ProfileModel;
 }
 
+namespace VT::DataContainers {
+class VendorToken;
+}
+
 namespace VT::Social {
 
 class AppleSignIn;
 
-class AppleSyncModel : public Engine::MonoBehaviour {
+struct AppleNetwork {
+    using Provider = AppleSignIn;
+    static constexpr std::string_view SynchType = "apple";
+    static constexpr std::string_view SyncIdName = "appleId";
+    static constexpr std::string_view SwitchTokenType = "Apple";
+    static constexpr bool ReportsFailedLookup = true;
+    static std::string Token(const AppleSignIn& provider);
+    static std::shared_ptr<DataContainers::VendorToken> MakeToken(const std::string& token);
+};
+
+extern template class SyncModel<AppleNetwork>;
+
+class AppleSyncModel : public SyncModel<AppleNetwork> {
 public:
-    // True while a conflict or create dialog of this network is pending.
-    static bool ConflictInProgress;
-
-    Engine::Event<void(std::shared_ptr<ProfileModel> syncedProgress, bool quickLogin)> OnSyncConflict;
-    Engine::Event<void()> OnProfileOccupied;
-
     // The player's own cancel of a found profile reports "decline", any other "signin_failed".
-    void CancelSync(const std::shared_ptr<ProfileModel>& profile, bool canceledByPlayer, bool logOut);
+    void CancelSync(const std::shared_ptr<ProfileModel>& profile, bool canceledByPlayer, bool logOut) {
+        DropSync(profile, canceledByPlayer, logOut);
+    }
     // Switches to the found profile; a quick switch also ends the Facebook session.
-    void ConfirmSync(const std::shared_ptr<ProfileModel>& profile, bool quickLogin);
-    // A new profile for the identity; the application restarts once the backend answered.
-    void ConfirmCreate();
+    void ConfirmSync(const std::shared_ptr<ProfileModel>& profile, bool quickLogin) { SwitchTo(profile, quickLogin); }
     void CancelCreate();
 
 protected:
     void Start() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
+    Engine::Task<std::string> OwnId() override;
+    // The Facebook linking decides while its session exists.
+    bool Defers() const override;
 
 private:
-    void OnLogin(AppleSignIn* sender, bool oldValue, bool newValue);
     void OnQuickLogin(std::function<void()> fallback);
-    Engine::Task<> Check(std::string token);
-    void Lookup(const std::string& appleId, const std::string& token);
-    void Link(const std::string& token);
-    void Send(std::string_view result, const std::string& syncId) const;
-    // The sign-in steps are the Facebook linking's to report while its session exists.
-    void SendStep(std::string_view result) const;
 
-    bool _subscribed = false;
-    Engine::Delegate<void()> _onStarted{[this] { SendStep("signin_start"); }};
-    Engine::Delegate<void()> _onError{[this] { SendStep("signin_failed"); }};
-    Engine::Delegate<void()> _onLogout{[this] { SendStep("signin_out"); }};
-    Engine::Delegate<void(AppleSignIn*, bool, bool)> _onLogin{this, &AppleSyncModel::OnLogin};
     Engine::Delegate<void(std::function<void()>)> _onQuickLogin{this, &AppleSyncModel::OnQuickLogin};
 };
 

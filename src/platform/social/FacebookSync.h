@@ -5,14 +5,11 @@
 // already holds another identity of the kind offers a new profile for it. Every step is an "authentication"
 // analytics event.
 
-#include "engine/core/MonoBehaviour.h"
-#include "engine/core/Ref.h"
-#include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
 #include "platform/social/SocialSync.h"
+#include "platform/social/SyncModel.h"
 #include "platform/social/SyncView.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,46 +22,34 @@ namespace VT::Social {
 
 class Facebook;
 
-class FacebookSyncModel : public Engine::MonoBehaviour {
+struct FacebookNetwork {
+    using Provider = Facebook;
+    static constexpr std::string_view SynchType = "fb";
+    static constexpr std::string_view SyncIdName = "facebookId";
+    static constexpr std::string_view SwitchTokenType = "Facebook";
+    // A failed lookup signs out without a report.
+    static constexpr bool ReportsFailedLookup = false;
+    static std::string Token(const Facebook& provider);
+    static std::shared_ptr<DataContainers::VendorToken> MakeToken(const std::string& token);
+};
+
+extern template class SyncModel<FacebookNetwork>;
+
+class FacebookSyncModel : public SyncModel<FacebookNetwork> {
 public:
     // The own Facebook id is waited for this long, then the sign-in counts as failed.
     static constexpr double UserDataTimeoutSeconds = 30.0;
-    static constexpr std::string_view EventName = "authentication";
-
-    // True while a conflict or create dialog of this network is pending.
-    static bool ConflictInProgress;
-
-    Engine::Event<void(std::shared_ptr<ProfileModel> syncedProgress, bool quickLogin)> OnSyncConflict;
-    Engine::Event<void()> OnProfileOccupied;
+    static constexpr std::string_view EventName = AuthenticationEvent;
 
     // Signs out; the player's own cancel of a found profile reports "decline", any other "signin_failed".
-    void CancelSync(const std::shared_ptr<ProfileModel>& profile, bool canceledByPlayer);
+    void CancelSync(const std::shared_ptr<ProfileModel>& profile, bool canceledByPlayer) {
+        DropSync(profile, canceledByPlayer, true);
+    }
     // Switches to the found profile: the next start signs in with the identity it holds.
-    void ConfirmSync(const std::shared_ptr<ProfileModel>& profile);
-    // A new profile for the identity; the application restarts once the backend answered.
-    void ConfirmCreate();
-    void CancelCreate();
+    void ConfirmSync(const std::shared_ptr<ProfileModel>& profile) { SwitchTo(profile, false); }
 
 protected:
-    void Start() override;
-    void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
-
-private:
-    void OnLogin(Facebook* sender, bool oldValue, bool newValue);
-    Engine::Task<> Check(std::string token);
-    void Link(const std::string& token);
-    void Send(std::string_view result, const std::string& syncId) const;
-    void Reset() const;
-
-    bool _subscribed = false;
-    Engine::Delegate<void()> _onStarted{this, &FacebookSyncModel::SendStarted};
-    Engine::Delegate<void()> _onError{this, &FacebookSyncModel::SendFailed};
-    Engine::Delegate<void()> _onLogout{this, &FacebookSyncModel::SendOut};
-    Engine::Delegate<void(Facebook*, bool, bool)> _onLogin{this, &FacebookSyncModel::OnLogin};
-    void SendStarted() { Send("signin_start", "unknown"); }
-    void SendFailed() { Send("signin_failed", "unknown"); }
-    void SendOut() { Send("signin_out", "unknown"); }
+    Engine::Task<std::string> OwnId() override;
 };
 
 // The conflict and create dialogs of the model on the same object.

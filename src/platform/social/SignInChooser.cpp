@@ -1,6 +1,5 @@
 #include "platform/social/SignInChooser.h"
 
-#include "app/Application.h"
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
 #include "app/InitializationToReady.h"
@@ -15,8 +14,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "platform/social/SocialNetworks.h"
+#include "platform/social/SocialSync.h"
 
 #include <charconv>
+#include <functional>
+#include <utility>
 
 namespace VT::Social {
 
@@ -29,6 +31,37 @@ void AcceptOpenConsent() {
     }
 }
 
+void AcceptOpenConsentOnSuccess(bool success) {
+    if (success) {
+        AcceptOpenConsent();
+    }
+}
+
+void SetButtonText(const Engine::Button* button, const std::string& text) {
+    if (Engine::Text* label = button ? button->gameObject().GetComponentInChildren<Engine::Text>(true) : nullptr) {
+        label->setText(text);
+    }
+}
+
+// The one sign-out dialog of every network; yes runs the sign-out and leaves the dialog open for the restart.
+void ShowSignOutDialog(std::function<void()> signOut) {
+    DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
+    if (!dialogs) {
+        return;
+    }
+    dialogs->Builder()
+        .SetType(std::string(SignInChooser::SignOutDialogType))
+        .SetCaption(Localization::GetText("ID_TECHWIN_SOCIALQUIT_HEADER"))
+        .SetContent(Localization::GetText("ID_TECHWIN_SOCIALQUIT_INFO"))
+        .SetHasClose(false)
+        .SetButton(Localization::GetText("ID_TECHWIN_SOCIALQUIT_BTN_CANCEL"), DialogWindowButtonType::Red,
+                   [](DialogWindow&) {})
+        .SetButton(
+            Localization::GetText("ID_TECHWIN_SOCIALQUIT_BTN_YES"), DialogWindowButtonType::Blue,
+            [signOut = std::move(signOut)](DialogWindow&) { signOut(); }, false)
+        .Show();
+}
+
 } // namespace
 
 void SignInChooser::Start() {
@@ -37,7 +70,13 @@ void SignInChooser::Start() {
 
 void SignInChooser::OnDestroy() {
     Localization::OnLanguageChange() -= _onLanguage;
-    if (Facebook* facebook = Facebook::Existing(); facebook && _observing) {
+    if (!_observing) {
+        return;
+    }
+    if (AppleSignIn* apple = AppleSignIn::Existing()) {
+        apple->IsLoggedInObservation -= _onApple;
+    }
+    if (Facebook* facebook = Facebook::Existing()) {
         facebook->IsLoggedInObservation -= _onFacebook;
     }
 }
@@ -54,6 +93,7 @@ Engine::Task<> SignInChooser::Run() {
     Localization::OnLanguageChange() += _onLanguage;
     Engine::WaitUntil services([] { return ServiceManager::IsReady(); });
     co_await services;
+    AppleSignIn::Instance().IsLoggedInObservation += _onApple;
     Facebook::Instance().IsLoggedInObservation += _onFacebook;
     _observing = true;
 }
@@ -67,35 +107,57 @@ void SignInChooser::AddFbSignInButton() {
     SetFbButtonState(Facebook::Instance().IsLoggedInEnvironment());
 }
 
-void SignInChooser::SetFbButtonState(bool signedIn) {
-    Engine::Button* button = _fbButton.Get();
-    if (!button) {
+void SignInChooser::AddAppleSignInButton() {
+    Engine::GameObject* container = _container.Get();
+    if (!_appleLoggin || !container) {
         return;
     }
-    SetFbText(signedIn);
-    button->onClick().RemoveAllListeners();
-    if (signedIn) {
-        button->onClick().AddListener({this, &SignInChooser::FacebookSignOut});
-    } else {
-        button->onClick().AddListener({this, &SignInChooser::FacebookSignIn});
+    _appleButton = _appleLoggin(*container);
+    SetAppleButtonState(AppleSignIn::Instance().IsAuthentificated());
+}
+
+void SignInChooser::SetFbButtonState(bool signedIn) {
+    if (Engine::Button* button = _fbButton.Get()) {
+        SetFbText(signedIn);
+        Bind(*button, signedIn ? &SignInChooser::FacebookSignOut : &SignInChooser::FacebookSignIn);
     }
 }
 
-void SignInChooser::SetFbText(bool signedIn) {
-    Engine::Button* button = _fbButton.Get();
-    Engine::Text* text = button ? button->gameObject().GetComponentInChildren<Engine::Text>(true) : nullptr;
-    if (text) {
-        text->setText(_textFormat + Localization::GetText(signedIn ? _fbSignOutText : _fbSignInText));
+void SignInChooser::SetAppleButtonState(bool signedIn) {
+    if (Engine::Button* button = _appleButton.Get()) {
+        SetAppleText(signedIn);
+        Bind(*button, signedIn ? &SignInChooser::AppleIdSignOut : &SignInChooser::AppleIdSignIn);
     }
+}
+
+void SignInChooser::Bind(Engine::Button& button, void (SignInChooser::*handler)()) {
+    button.onClick().RemoveAllListeners();
+    button.onClick().AddListener({this, handler});
+}
+
+void SignInChooser::SetFbText(bool signedIn) {
+    SetButtonText(_fbButton.Get(), _textFormat + Localization::GetText(signedIn ? _fbSignOutText : _fbSignInText));
+}
+
+void SignInChooser::SetAppleText(bool signedIn) {
+    SetButtonText(_appleButton.Get(),
+                  _textFormat + Localization::GetText(signedIn ? _appleSignOutText : _appleSignInText));
 }
 
 void SignInChooser::OnLanguageChange() {
     SetFbText(Facebook::Instance().IsLoggedInEnvironment());
+    SetAppleText(AppleSignIn::Instance().IsAuthentificated());
 }
 
 void SignInChooser::OnFacebookLoggedIn(Facebook*, bool oldValue, bool newValue) {
     if (oldValue != newValue) {
         SetFbButtonState(newValue);
+    }
+}
+
+void SignInChooser::OnAppleLoggedIn(AppleSignIn*, bool oldValue, bool newValue) {
+    if (oldValue != newValue) {
+        SetAppleButtonState(newValue);
     }
 }
 
@@ -110,48 +172,58 @@ bool SignInChooser::IsAllowedVersion(const std::string& version) const {
 }
 
 void SignInChooser::FacebookSignIn() {
-    Facebook::Instance().Login([](bool success) {
-        if (success) {
-            AcceptOpenConsent();
-        }
-    });
+    Facebook::Instance().Login(AcceptOpenConsentOnSuccess);
+}
+
+void SignInChooser::AppleIdSignIn() {
+    AppleSignIn::Instance().Login(AcceptOpenConsentOnSuccess);
 }
 
 void SignInChooser::FacebookSignOut() {
-    DialogWindowSystem* dialogs = DialogWindowSystem::Instance();
-    if (!dialogs) {
+    // With an Apple session the Apple linking may offer that identity's profile; without one only Facebook ends.
+    if (AppleSignIn::Instance().IsLoggedIn()) {
+        AppleSignIn::Instance().QuickLogin([] { Facebook::Instance().Logout(); });
         return;
     }
-    dialogs->Builder()
-        .SetType(std::string(SignOutDialogType))
-        .SetCaption(Localization::GetText("ID_TECHWIN_SOCIALQUIT_HEADER"))
-        .SetContent(Localization::GetText("ID_TECHWIN_SOCIALQUIT_INFO"))
-        .SetHasClose(false)
-        .SetButton(Localization::GetText("ID_TECHWIN_SOCIALQUIT_BTN_CANCEL"), DialogWindowButtonType::Red,
-                   [](DialogWindow&) {})
-        .SetButton(
-            Localization::GetText("ID_TECHWIN_SOCIALQUIT_BTN_YES"), DialogWindowButtonType::Blue,
-            [](DialogWindow&) {
-                Facebook::Instance().Logout();
-                if (Application* application = Application::Instance()) {
-                    application->ResetAll();
-                }
-            },
-            false)
-        .Show();
+    ShowSignOutDialog([] {
+        Facebook::Instance().Logout();
+        ResetApplication();
+    });
 }
+
+void SignInChooser::AppleIdSignOut() {
+    // Facebook keeps the profile: ending the Apple session changes nothing to restart for.
+    if (Facebook::Instance().IsLoggedInEnvironment()) {
+        AppleSignIn::Instance().Logout();
+        return;
+    }
+    ShowSignOutDialog([] {
+        AppleSignIn::Instance().Logout([](bool success) {
+            if (success) {
+                ResetApplication();
+            }
+        });
+    });
+}
+
+namespace {
+
+Engine::Button* AddSignInButton(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& button = Engine::CreateUIChild(parent, name);
+    button.AddComponent<Engine::Image>();
+    Engine::CreateUIChild(button, "Text").AddComponent<Engine::Text>();
+    return button.AddComponent<Engine::Button>();
+}
+
+} // namespace
 
 void AddSignInChooser(Engine::GameObject& panel) {
     Engine::GameObject& row = Engine::CreateUIChild(panel, "SignInChooser");
     Engine::GameObject& container = Engine::CreateUIChild(row, "Buttons");
     auto* chooser = row.AddComponent<SignInChooser>();
     chooser->_container = &container;
-    chooser->_fbLoggin = [](Engine::GameObject& parent) {
-        Engine::GameObject& button = Engine::CreateUIChild(parent, "FacebookSignIn");
-        button.AddComponent<Engine::Image>();
-        Engine::CreateUIChild(button, "Text").AddComponent<Engine::Text>();
-        return button.AddComponent<Engine::Button>();
-    };
+    chooser->_fbLoggin = [](Engine::GameObject& parent) { return AddSignInButton(parent, "FacebookSignIn"); };
+    chooser->_appleLoggin = [](Engine::GameObject& parent) { return AddSignInButton(parent, "AppleSignIn"); };
 }
 
 } // namespace VT::Social

@@ -139,6 +139,16 @@ void LogApple(const std::string& line) {
 
 } // namespace
 
+AppleSignIn::AppleSignIn() {
+    SignInServices::SetApple(this);
+}
+
+AppleSignIn::~AppleSignIn() {
+    if (SignInServices::Apple() == this) {
+        SignInServices::SetApple(nullptr);
+    }
+}
+
 AppleSignIn& AppleSignIn::Instance() {
     if (!_instance) {
         _instance = std::make_shared<AppleSignIn>();

@@ -7,6 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/reflect/Reflect.h"
+#include "profile/login/AuthMethodProvider.h"
 #include "sdk/signin/AppleAuth.h"
 #include "sdk/signin/SignIn.h"
 
@@ -88,11 +89,17 @@ private:
 };
 
 // Sign in with Apple over the Apple authentication manager. The identity token is a credential: it is kept in
-// the protected store, never in the preferences, and never logged.
-class AppleSignIn final : public SocialNetworkBase<AppleSignIn> {
+// the protected store, never in the preferences, and never logged. While it lives the login and the analytics
+// read it through SignInServices.
+class AppleSignIn final : public SocialNetworkBase<AppleSignIn>, public IAppleSession {
     VT_REFLECTABLE(AppleSignIn);
 
 public:
+    AppleSignIn();
+    ~AppleSignIn() override;
+    AppleSignIn(const AppleSignIn&) = delete;
+    AppleSignIn& operator=(const AppleSignIn&) = delete;
+
     static constexpr std::string_view APPLE_USER_ID_KEY = "AppleUserId";
     static constexpr std::string_view APPLE_JWT_KEY = "AppleJwt";
     static constexpr std::string_view ShouldLogoutOnStartupKey = "apple_should_logout_on_startup";
@@ -108,7 +115,7 @@ public:
     // Raised by QuickLogin with the action to run when no other profile holds the identity.
     Engine::Event<void(std::function<void()> fallback)> OnQuickLogin;
     Engine::Event<void(AppleSignIn* sender, bool oldValue, bool newValue)> IsLoggedInObservation;
-    bool IsLoggedIn() const { return _isLoggedIn; }
+    bool IsLoggedIn() const override { return _isLoggedIn; }
 
     bool IsInitialized() const override { return _isInitialized; }
     bool IsAuthentificated() const { return _isAuthenticated; }
@@ -128,7 +135,7 @@ public:
     // Forgets the stored user and token.
     static void DeleteCredentials();
 
-    const std::string& Token() const { return _token; }
+    const std::string& Token() const override { return _token; }
     static std::string AppleUserId();
 
 private:

@@ -43,6 +43,13 @@ const std::vector<std::string>& SyncLookupFields() {
     return fields;
 }
 
+std::shared_ptr<ProfileModel> OtherSyncedProfile(const std::optional<ProfileService::ModelList>& found) {
+    if (found && !found->empty() && found->front() && found->front()->UserId != CurrentSyncUserId()) {
+        return found->front();
+    }
+    return nullptr;
+}
+
 std::int32_t CurrentPptosVersion() {
     const EnvironmentSingleton* environment = EnvironmentSingleton::Instance();
     Telemetry* telemetry = environment ? environment->Telemetry() : nullptr;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,8 @@ std::string CurrentSyncUserId();
 const std::vector<std::string>& SyncLookupFields();
 // The current privacy/terms version; -1 while unknown.
 std::int32_t CurrentPptosVersion();
+// The first profile a lookup found when it is not the current one.
+std::shared_ptr<ProfileModel> OtherSyncedProfile(const std::optional<std::vector<std::shared_ptr<ProfileModel>>>& found);
 // One "authentication" event of the network ("fb", "apple").
 void SendAuthentication(std::string_view synchType, std::string_view result, const std::string& syncId);
 void ResetApplication();

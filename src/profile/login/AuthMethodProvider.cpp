@@ -18,8 +18,8 @@ namespace VT {
 
 std::shared_ptr<Sdk::Facebook> SignInServices::_facebook =
     ResetUtility::Register<SignInServices, std::shared_ptr<Sdk::Facebook>>("_facebook");
-std::shared_ptr<Sdk::AppleSignIn> SignInServices::_apple =
-    ResetUtility::Register<SignInServices, std::shared_ptr<Sdk::AppleSignIn>>("_apple");
+// Not reset: the provider registered here leaves with its own soft reset.
+const IAppleSession* SignInServices::_apple = nullptr;
 std::shared_ptr<Sdk::PlayGamesPlatform> SignInServices::_playGames =
     ResetUtility::Register<SignInServices, std::shared_ptr<Sdk::PlayGamesPlatform>>("_playGames");
 std::shared_ptr<IAuthMethodProvider> AuthMethodProvider::_provider =
@@ -27,7 +27,6 @@ std::shared_ptr<IAuthMethodProvider> AuthMethodProvider::_provider =
 
 VT_DESCRIBE(SignInServices) {
     VT_FIELD(_facebook).Private();
-    VT_FIELD(_apple).Private();
     VT_FIELD(_playGames).Private();
 }
 
@@ -42,13 +41,6 @@ std::shared_ptr<Sdk::Facebook> SignInServices::Facebook() {
     return _facebook;
 }
 
-std::shared_ptr<Sdk::AppleSignIn> SignInServices::Apple() {
-    if (!_apple) {
-        _apple = std::make_shared<Sdk::AppleSignIn>();
-    }
-    return _apple;
-}
-
 std::shared_ptr<Sdk::PlayGamesPlatform> SignInServices::PlayGames() {
     if (!_playGames) {
         _playGames = std::make_shared<Sdk::PlayGamesPlatform>();
@@ -56,10 +48,9 @@ std::shared_ptr<Sdk::PlayGamesPlatform> SignInServices::PlayGames() {
     return _playGames;
 }
 
-void SignInServices::Install(std::shared_ptr<Sdk::Facebook> facebook, std::shared_ptr<Sdk::AppleSignIn> apple,
+void SignInServices::Install(std::shared_ptr<Sdk::Facebook> facebook,
                              std::shared_ptr<Sdk::PlayGamesPlatform> playGames) {
     _facebook = std::move(facebook);
-    _apple = std::move(apple);
     _playGames = std::move(playGames);
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace Sdk {
-class AppleSignIn;
 class Facebook;
 class PlayGamesPlatform;
 } // namespace Sdk
@@ -61,6 +60,16 @@ private:
     std::shared_ptr<std::string> _authCode = std::make_shared<std::string>();
 };
 
+// What the login and the analytics read of the Apple sign-in, whose provider lives in the social layer above.
+class IAppleSession {
+public:
+    virtual ~IAppleSession() = default;
+    virtual bool IsInitialized() const = 0;
+    virtual bool IsLoggedIn() const = 0;
+    // The identity token of the last sign-in: a credential, never logged.
+    virtual const std::string& Token() const = 0;
+};
+
 // The sign-in services of the device: the social sign-ins, the platform's game service and its provider.
 // Made on first use; tests and the start-up may install others. Soft-reset state.
 class SignInServices {
@@ -68,14 +77,15 @@ class SignInServices {
 
 public:
     static std::shared_ptr<Sdk::Facebook> Facebook();
-    static std::shared_ptr<Sdk::AppleSignIn> Apple();
+    // The Apple provider while one lives (it registers itself); none before its first use.
+    static const IAppleSession* Apple() { return _apple; }
+    static void SetApple(const IAppleSession* apple) { _apple = apple; }
     static std::shared_ptr<Sdk::PlayGamesPlatform> PlayGames();
-    static void Install(std::shared_ptr<Sdk::Facebook> facebook, std::shared_ptr<Sdk::AppleSignIn> apple,
-                        std::shared_ptr<Sdk::PlayGamesPlatform> playGames);
+    static void Install(std::shared_ptr<Sdk::Facebook> facebook, std::shared_ptr<Sdk::PlayGamesPlatform> playGames);
 
 private:
     static std::shared_ptr<Sdk::Facebook> _facebook;
-    static std::shared_ptr<Sdk::AppleSignIn> _apple;
+    static const IAppleSession* _apple;
     static std::shared_ptr<Sdk::PlayGamesPlatform> _playGames;
 };
 

@@ -107,6 +107,7 @@ void LoginRequest::Finish(bool success) {
 
 Engine::Task<> LoginRequest::Execute(bool /*isPartial*/) {
     co_await FacebookStep();
+    // This build never signs the device in by an Apple identity: the linking binds it once the profile is in.
     IsAppleAuthorized = false;
     co_await PerformPlatformAuthorization();
     co_await UpdateTokens();
@@ -284,7 +285,8 @@ Engine::Task<> LoginRequest::UpdateTokens() {
     }
     if (*IsAppleAuthorized) {
         auto token = std::make_shared<DataContainers::AppleVendorToken>();
-        token->jwt = SignInServices::Apple()->Token().value_or("");
+        const IAppleSession* apple = SignInServices::Apple();
+        token->jwt = apple ? apple->Token() : std::string();
         _allTokens.push_back(std::move(token));
     }
     if (!IsPlatformAuthorized.value_or(false) || cancelled) {

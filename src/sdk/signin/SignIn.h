@@ -98,16 +98,6 @@ private:
     void SetLoggedIn(bool loggedIn);
 };
 
-// Sign in with Apple: the identity token stored by an earlier sign-in.
-class AppleSignIn {
-public:
-    explicit AppleSignIn(std::optional<std::string> token = std::nullopt) : _token(std::move(token)) {}
-    const std::optional<std::string>& Token() const { return _token; }
-
-private:
-    std::optional<std::string> _token;
-};
-
 // The platform's game service (Google Play Games): the player's sign-in and its server auth codes.
 class PlayGamesPlatform {
 public:

@@ -18,7 +18,9 @@
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "profile/model/Profile.h"
+#include "profile/login/AuthMethodProvider.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/signin/SignIn.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,6 +252,47 @@ TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHe
     }
     unsetenv(kstats::KStats::HostSetting);
     Engine::Paths::SetPersistentDataPath({});
+}
+
+// "synchronized": each network is 0 signed out, 1 signed in with its SDK initialised and 2 signed in without;
+// the Apple part is the provider's while one lives.
+TEST(AnalyticsSignInCodeTest, EachNetworkAddsItsSignInState) {
+    struct State {
+        bool initialized = false;
+        bool loggedIn = false;
+    };
+    struct Apple final : IAppleSession {
+        State state;
+        std::string token;
+        bool IsInitialized() const override { return state.initialized; }
+        bool IsLoggedIn() const override { return state.loggedIn; }
+        const std::string& Token() const override { return token; }
+    } apple;
+    struct Case {
+        const char* name;
+        bool facebookSession;
+        std::optional<State> apple;
+        std::int32_t code;
+    };
+    const std::vector<Case> cases = {
+        {"none", false, std::nullopt, 0},
+        {"facebook", true, std::nullopt, 1},
+        {"apple signed out", false, State{.initialized = true}, 0},
+        {"apple", false, State{.initialized = true, .loggedIn = true}, 1},
+        {"apple not initialised", false, State{.loggedIn = true}, 2},
+        {"facebook and apple not initialised", true, State{.loggedIn = true}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignInServices::Install(std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{
+                                    .Outcome = Sdk::SignInOutcome::SignedIn, .SessionAtStart = c.facebookSession}),
+                                nullptr);
+        apple.state = c.apple.value_or(State{});
+        SignInServices::SetApple(c.apple ? &apple : nullptr);
+        EXPECT_EQ(Analytics::SignInCode(), c.code);
+    }
+    SignInServices::Install(nullptr, nullptr);
+    SignInServices::SetApple(nullptr);
 }
 
 TEST(AttributionMatchTest, OnlyAChangeOfTheMatchCountToAMultipleOfFiveIsAFifthMatch) {

@@ -218,7 +218,7 @@ TEST_F(PlayerActivitySenderTest, OnlyTheDevicesFirstSuccessfulFacebookLinkPosts)
     script.SessionAtStart = true;
     script.UserName = "Face Book";
     auto facebook = std::make_shared<Sdk::Facebook>(script);
-    SignInServices::Install(facebook, nullptr, nullptr);
+    SignInServices::Install(facebook, nullptr);
     using Link = ProfileService::LinkTokenServiceResponse;
     const ProfileService::Token fb = std::make_shared<DataContainers::FacebookVendorToken>();
     const ProfileService::Token google = std::make_shared<DataContainers::GooglePlayVendorToken>();
@@ -252,7 +252,7 @@ TEST_F(PlayerActivitySenderTest, AFailedFacebookAnswerLeavesTheLinkToBePostedLat
     script.Outcome = Sdk::SignInOutcome::SignedIn;
     script.SessionAtStart = true;
     script.UserDataFails = true;
-    SignInServices::Install(std::make_shared<Sdk::Facebook>(script), nullptr, nullptr);
+    SignInServices::Install(std::make_shared<Sdk::Facebook>(script), nullptr);
     sender->ProfileVendorTokenLinked(true, false, std::make_shared<DataContainers::FacebookVendorToken>(),
                                      ProfileService::LinkTokenServiceResponse::NONE);
     Frames(2);

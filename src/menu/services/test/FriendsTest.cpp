@@ -218,7 +218,7 @@ TEST_F(FriendsTest, SocialNetworkFriendsWhoPlayAreKeptApartFromTheGameFriends) {
     script.SessionAtStart = true;
     script.Friends = {{"fb-1", "Fay"}, {"fb-2", "Gus"}};
     auto facebook = std::make_shared<Sdk::Facebook>(script);
-    SignInServices::Install(facebook, SignInServices::Apple(), SignInServices::PlayGames());
+    SignInServices::Install(facebook, SignInServices::PlayGames());
     Engine::GameObject::Create("App").AddComponent<Application>()->PreviousAuthTokenType = "Facebook";
     backend.Route("GET", "/profile/v1/sync", [](const BackendRequest&) {
         return BackendResponse{200,

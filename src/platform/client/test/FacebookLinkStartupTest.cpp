@@ -1,10 +1,12 @@
 #include "app/AnalyticsHub.h"
 #include "app/ApplicationStageController.h"
+#include "app/Aviarist.h"
 #include "app/DialogWindowSystem.h"
 #include "data/localization/Localization.h"
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
@@ -14,6 +16,7 @@
 #include "platform/social/SocialNetworks.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "sdk/signin/SignIn.h"
+#include "testing/SoftReset.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gmock/gmock.h>
@@ -59,7 +62,7 @@ struct FacebookLinkStartupTest : Testing::ClientStartupFixture {
         // The device holds no session until the player signs in.
         facebook = std::make_shared<Sdk::Facebook>(
             Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn, .SignInNeeded = true});
-        SignInServices::Install(facebook, nullptr, nullptr);
+        SignInServices::Install(facebook, nullptr);
         AnalyticsHub::Install(events);
     }
     void TearDown() override {
@@ -117,11 +120,17 @@ TEST_F(FacebookLinkStartupTest, AnotherProfilesAccountOffersTheSwitchAndCancelSi
     SignIn();
     ASSERT_TRUE(Until([] { return SyncDialog() != nullptr; }, 20));
     EXPECT_TRUE(Social::FacebookSyncModel::ConflictInProgress);
+    // The technical windows hold the reconnection indicator back while the choice is open.
+    const auto* technical = Engine::Object::FindObjectOfType<Aviarist>();
+    ASSERT_NE(technical, nullptr);
+    ASSERT_TRUE(technical->IsSyncConflictInProgress);
+    EXPECT_TRUE(technical->IsSyncConflictInProgress());
     EXPECT_EQ(Links(), 0U);
     SyncDialog()->Press(0);
     Play(0.5);
     EXPECT_FALSE(facebook->IsLoggedInEnvironment());
     EXPECT_FALSE(Social::FacebookSyncModel::ConflictInProgress);
+    EXPECT_FALSE(technical->IsSyncConflictInProgress());
     EXPECT_THAT(events.Results,
                 ElementsAre("signin_start unknown", "show player-2", "signin_out unknown", "decline player-2"));
     EXPECT_TRUE(InTheMainMenu());
@@ -178,7 +187,7 @@ TEST_F(FacebookLinkStartupTest, ADialogPendingAtAKillSignsOutAtTheNextStart) {
     Install(MatchScene::AddApplicationComponents);
     // The SDK restores the session when it starts.
     facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn});
-    SignInServices::Install(facebook, nullptr, nullptr);
+    SignInServices::Install(facebook, nullptr);
     CreateClientFirstScene();
     ASSERT_TRUE(Until(InTheMainMenu));
     EXPECT_FALSE(facebook->IsLoggedInEnvironment());
@@ -211,7 +220,7 @@ TEST_F(FacebookLinkStartupTest, TheButtonFollowsTheSessionAndItsSignOutRestarts)
 TEST_F(FacebookLinkStartupTest, ACancelledSignInFailsAndLinksNothing) {
     Start();
     facebook = std::make_shared<Sdk::Facebook>(Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::Cancelled});
-    SignInServices::Install(facebook, nullptr, nullptr);
+    SignInServices::Install(facebook, nullptr);
     bool answered = true;
     Social::Facebook::Instance().Login([&](bool success) { answered = success; });
     Play(1);
@@ -234,6 +243,20 @@ struct AppleLinkStartupTest : FacebookLinkStartupTest {
     void OtherProfileHoldsTheAppleId() {
         accounts->AddFacebookFriend({.FacebookId = "", .Id = "player-2", .Nickname = "Other", .AppleId = "apple-user"});
     }
+    // The settings window's sign-in row with its Apple button, which only a request adds.
+    Social::SignInChooser* ChooserWithApple() {
+        EXPECT_TRUE(Testing::Tap("SettingsButton"));
+        Play(0.5);
+        auto* chooser = Engine::Object::FindObjectOfType<Social::SignInChooser>();
+        if (chooser && !chooser->AppleButton()) {
+            chooser->TestAddApple();
+        }
+        return chooser && chooser->AppleButton() ? chooser : nullptr;
+    }
+    static std::string Label(const Engine::Button* button) {
+        return button->gameObject().GetComponentInChildren<Engine::Text>(true)->text();
+    }
+    static DialogWindow* SignOutDialog() { return SyncDialog(Social::SignInChooser::SignOutDialogType); }
 };
 
 TEST_F(AppleLinkStartupTest, TheOwnAccountIsBoundAgainWithoutADialog) {
@@ -301,6 +324,70 @@ TEST_F(AppleLinkStartupTest, AProfileHoldingAnotherAppleIdOffersANewProfileRegis
     ASSERT_TRUE(Until(LeftTheMenu)) << "the creation restarts the application";
     ASSERT_EQ(accounts->Registrations().size(), 1U);
     EXPECT_NE(accounts->Registrations()[0].find("apple-identity-token"), std::string::npos);
+}
+
+// The Apple button follows the session: its sign-in links the identity, its sign-out asks first, then
+// restarts; a language change relabels both buttons.
+TEST_F(AppleLinkStartupTest, TheAppleButtonFollowsTheSessionAndItsSignOutRestarts) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "HS_APPLESI_SI": "Apple in", "HS_APPLESI_SO": "Apple out",)"
+                    R"( "HS_FBSI_SI": "Facebook in", "HS_FBSI_SO": "Facebook out"})");
+    resources.Write("Localization/Russian.json",
+                    R"({"Culture": "ru-RU", "HS_APPLESI_SI": "Apple вход", "HS_APPLESI_SO": "Apple выход",)"
+                    R"( "HS_FBSI_SI": "Facebook вход", "HS_FBSI_SO": "Facebook выход"})");
+    // The languages on offer are read again, from the files just written.
+    Engine::Resources::SetRoot(resources.Path().string());
+    Testing::SimulateSoftReset(&Engine::TypeOf<Localization>());
+    Start();
+    Social::SignInChooser* chooser = ChooserWithApple();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + "Apple in");
+    chooser->AppleButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsAuthentificated());
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + "Apple out");
+
+    Localization::SetLanguage("Russian");
+    EXPECT_EQ(Label(chooser->AppleButton()), chooser->_textFormat + "Apple выход");
+    EXPECT_EQ(Label(chooser->FacebookButton()), chooser->_textFormat + "Facebook вход");
+    Localization::SetLanguage("English");
+
+    chooser->AppleButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([] { return SignOutDialog() != nullptr; }, 20));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsAuthentificated()) << "nothing ends before the yes";
+    SignOutDialog()->Press(1);
+    EXPECT_FALSE(Social::AppleSignIn::Instance().IsAuthentificated());
+    EXPECT_TRUE(Until(LeftTheMenu)) << "the sign-out restarts the application";
+}
+
+// With both sessions, each network's sign-out leaves the other to carry the profile: no dialog, no restart.
+TEST_F(AppleLinkStartupTest, EachSignOutWithTheOtherSessionEndsOnlyItsOwn) {
+    Start();
+    Social::SignInChooser* chooser = ChooserWithApple();
+    ASSERT_NE(chooser, nullptr);
+    chooser->FacebookButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Links() == 1; }, 20));
+    chooser->AppleButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Links() == 2; }, 20));
+    ASSERT_TRUE(Social::AppleSignIn::Instance().IsLoggedIn());
+
+    // Facebook's sign-out asks the Apple linking, which finds no other profile and runs the sign-out.
+    chooser->FacebookButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return !facebook->IsLoggedInEnvironment(); }, 20));
+    EXPECT_TRUE(Social::AppleSignIn::Instance().IsLoggedIn());
+    EXPECT_EQ(SignOutDialog(), nullptr);
+    EXPECT_EQ(AppleDialog(), nullptr);
+    EXPECT_EQ(Label(chooser->FacebookButton()), chooser->_textFormat + Localization::GetText("HS_FBSI_SI"));
+
+    // Signed in to Facebook again, Apple's sign-out ends the Apple session at once.
+    chooser->FacebookButton()->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return facebook->IsLoggedInEnvironment(); }, 20));
+    chooser->AppleButton()->onClick().Invoke();
+    Play(0.5);
+    EXPECT_FALSE(Social::AppleSignIn::Instance().IsLoggedIn());
+    EXPECT_TRUE(facebook->IsLoggedInEnvironment());
+    EXPECT_EQ(SignOutDialog(), nullptr);
+    EXPECT_TRUE(InTheMainMenu());
 }
 
 } // namespace

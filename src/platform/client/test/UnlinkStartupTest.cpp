@@ -40,7 +40,7 @@ struct UnlinkStartupTest : Testing::ClientStartupFixture {
         Install(MatchScene::AddApplicationComponents);
         facebook = std::make_shared<Sdk::Facebook>(
             Sdk::Facebook::Script{.Outcome = Sdk::SignInOutcome::SignedIn, .SessionAtStart = true});
-        SignInServices::Install(facebook, nullptr, nullptr);
+        SignInServices::Install(facebook, nullptr);
         Consent();
         CreateClientFirstScene();
         ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";

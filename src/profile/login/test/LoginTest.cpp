@@ -103,7 +103,7 @@ struct LoginTest : MetaTest::MetaFixture {
         ServiceManager::SetServiceFactory(ServiceSlot::Player, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
         ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
-        SignInServices::Install(nullptr, nullptr, nullptr);
+        SignInServices::Install(nullptr, nullptr);
         AuthMethodProvider::SetProvider(nullptr);
         std::vector<std::string> secrets = backend.Credentials();
         secrets.push_back(Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
@@ -123,7 +123,7 @@ struct LoginTest : MetaTest::MetaFixture {
     void Script(Sdk::Facebook::Script facebookScript, Sdk::PlayGamesPlatform::Script playScript) {
         facebook = std::make_shared<Sdk::Facebook>(facebookScript);
         playGames = std::make_shared<Sdk::PlayGamesPlatform>(playScript);
-        SignInServices::Install(facebook, std::make_shared<Sdk::AppleSignIn>("apple-identity-token"), playGames);
+        SignInServices::Install(facebook, playGames);
         AuthMethodProvider::SetProvider(nullptr);
     }
     ProfileService& Service() { return *ServiceManager::GetService<ProfileService>(); }
@@ -272,6 +272,23 @@ TEST_F(LoginTest, AnOutdatedFacebookSessionIsLoggedOut) {
     EXPECT_FALSE(facebook->MustLogoutOnStartup());
     EXPECT_THAT(SentTypes(), ElementsAre("Device"));
     EXPECT_TRUE(log.Contains("[Login :: Facebook] Logout outdated session. Not logged in."));
+}
+
+// An Apple identity the device holds is the linking's to bind: the login sends none of it.
+TEST_F(LoginTest, AnAppleSessionIsLeftToTheLinking) {
+    struct SignedInApple final : IAppleSession {
+        std::string token = "apple-identity-token";
+        bool IsInitialized() const override { return true; }
+        bool IsLoggedIn() const override { return true; }
+        const std::string& Token() const override { return token; }
+    } apple;
+    SignInServices::SetApple(&apple);
+    Script({.Outcome = SignInOutcome::SignedIn}, {});
+    const bool ran = Run();
+    SignInServices::SetApple(nullptr);
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(login->IsAppleAuthorized, std::optional<bool>(false));
+    EXPECT_THAT(SentTypes(), ElementsAre("Facebook", "Device"));
 }
 
 TEST_F(LoginTest, RegistrationPrefersAppleThenFacebookThenThePlatformThenGameCenterThenTheDevice) {
