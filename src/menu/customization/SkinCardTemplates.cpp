@@ -27,8 +27,12 @@ constexpr const char* CardViewResourcesPath = "DataContainers/Server/Store/SkinC
 constexpr Engine::Vector2 CardSize{220.0F, 300.0F};
 constexpr float GridHeight = 900.0F;
 
+// Labels only show: a label that took taps would cover whatever lies under the window, which is built with the
+// menu and stays in place while closed.
 Engine::Text* AddLabel(Engine::GameObject& parent, const std::string& name) {
-    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    auto* label = Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    label->setRaycastTarget(false);
+    return label;
 }
 
 Engine::Image* AddPicture(Engine::GameObject& parent, const std::string& name) {
