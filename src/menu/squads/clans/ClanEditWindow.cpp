@@ -434,10 +434,6 @@ Engine::Button& FormButton(Engine::GameObject& parent, const char* name) {
     return *object.AddComponent<Engine::Button>();
 }
 
-Engine::Text& FormLabel(Engine::GameObject& parent, const char* name) {
-    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
-}
-
 ClanBannerItem* BannerCell(Engine::RectTransform& holder) {
     Engine::GameObject& cell = Engine::CreateUIChild(holder.gameObject(), "Banner");
     auto* item = cell.AddComponent<ClanBannerItem>();
@@ -502,15 +498,15 @@ ClanEditWindow& AddClanEditWindow(Engine::GameObject& menuCanvas) {
     view->_newDescriptionText = &AddInputField(content, "Description");
     view->_bannerImage = Engine::CreateUIChild(content, "Banner").AddComponent<Engine::Image>();
     view->_bannerSelectionButton = &FormButton(content, "ChooseBanner");
-    view->_newRatingText = &FormLabel(content, "Rating");
+    view->_newRatingText = &AddFormLabel(content, "Rating");
     view->_newRatingAddButton = &FormButton(content, "RatingUp");
     view->_newRatingSubstractButton = &FormButton(content, "RatingDown");
-    view->_newAccessTypeText = &FormLabel(content, "AccessType");
+    view->_newAccessTypeText = &AddFormLabel(content, "AccessType");
     view->_newAccessTypeAddButton = &FormButton(content, "AccessTypeNext");
     view->_newAccessTypeSubstractButton = &FormButton(content, "AccessTypePrevious");
-    view->_newLocationText = &FormLabel(content, "Region");
+    view->_newLocationText = &AddFormLabel(content, "Region");
     view->_regionSelectionButton = &FormButton(content, "ChooseRegion");
-    view->_guildIDText = &FormLabel(content, "Id");
+    view->_guildIDText = &AddFormLabel(content, "Id");
     view->_clanUpdateButton = &FormButton(content, "Update");
     Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(content, "Loading"));
     loading.AddComponent<Engine::Image>();

@@ -59,4 +59,8 @@ Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name) 
     return *input;
 }
 
+Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
 } // namespace VT::MainMenu::Clans

@@ -6,6 +6,7 @@ namespace Engine {
 class Animator;
 class GameObject;
 class InputField;
+class Text;
 } // namespace Engine
 
 namespace VT::Transport {
@@ -30,5 +31,7 @@ Engine::GameObject& AddPopupContent(Engine::GameObject& window);
 
 // A text field under the parent, showing what is typed.
 Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name);
+// A label under the parent.
+Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name);
 
 } // namespace VT::MainMenu::Clans

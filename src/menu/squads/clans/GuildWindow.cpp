@@ -20,6 +20,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/squads/chat/ChatPanel.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/clans/ClanTabView.h"
@@ -202,7 +203,7 @@ GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
     input->_right = &AddButton(rating, "Right", ">");
     input->_valueText = Engine::CreateUIChild(rating, "Value").AddComponent<Engine::Text>();
     Engine::GameObject& creation = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanCreationTab"));
-    creation.AddComponent<ClanCreationTabModel>();
+    AddClanCreationTab(creation);
     Engine::GameObject& own = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanTab"));
     AddClanTab(own);
     creation.SetActive(false);
