@@ -48,7 +48,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"match/spells/catalogue/ChainLightning.cpp: ChainLightningProjectileModel::BuildTemplate"}},
         {"ChainLightningView", {"match/spells/catalogue/ChainLightningView.cpp: ChainLightningView::BuildOn"}},
         {"ChatMessage", {"menu/squads/SquadUnit.cpp: AddSquadChat"}},
-        {"ClanBannerItem", {"menu/squads/clans/ClanEditWindow.cpp: BannerCell"}},
         {"ClanJoinRequestMessage", {"menu/squads/clans/GuildWindow.cpp: AddClanTab"}},
         {"ClanMemberItem", {"menu/squads/clans/ClanInformationWindow.cpp: MemberRow"}},
         {"ChestLeagueItemRewardsView", {"menu/league/trophyroad/TrophyRoadUnit.cpp: BuildLeagueRewardHint"}},
