@@ -305,24 +305,12 @@ void ClanCreationTab::NotifyLowCurrency(std::int32_t value) {
         nullptr, std::string());
 }
 
-namespace {
-
-void Warn(const std::string& text) {
-    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
-        warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE,
-                             ClanCreationTab::Source, nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
-                             Shell::WarningWindow::WatningFont::Novarese);
-    }
-}
-
-} // namespace
-
 void ClanCreationTab::ShowResult(const std::string& textId) {
-    Warn(Localization::GetText(textId));
+    MainMenu::Clans::ShowMessageWarning(Localization::GetText(textId), Source);
 }
 
 void ClanCreationTab::OnClanCreationError(std::int32_t errorCode) {
-    Warn("OnClanCreationError " + std::to_string(errorCode));
+    MainMenu::Clans::ShowMessageWarning("OnClanCreationError " + std::to_string(errorCode), Source);
 }
 
 void ClanCreationTab::OnMinimumRatingChanged(ClanCreationTab*, std::int32_t, std::int32_t newValue) {

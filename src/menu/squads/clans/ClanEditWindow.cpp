@@ -45,11 +45,7 @@ void WireClick(const Engine::Ref<Engine::Button>& button, Engine::UIEvent<>::Lis
 }
 
 void EditWarning(const std::string& key, const char* source) {
-    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
-        warning->ShowWarning(Engine::Vector3{}, Localization::GetText(key), Shell::WarningWindow::WarningType::MESSAGE,
-                             source, nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
-                             Shell::WarningWindow::WatningFont::Novarese);
-    }
+    ShowMessageWarning(Localization::GetText(key), source);
 }
 
 std::shared_ptr<Engine::Sprite> BannerSprite(const std::string& id) {

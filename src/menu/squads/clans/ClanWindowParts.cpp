@@ -11,6 +11,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
 
 #include <memory>
@@ -57,6 +58,13 @@ Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name) 
     auto* input = object.AddComponent<Engine::InputField>();
     input->setTextComponent(Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>());
     return *input;
+}
+
+void ShowMessageWarning(const std::string& text, const char* source) {
+    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
+        warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE, source, nullptr,
+                             nullptr, Shell::WarningWindow::WarningIcon::NONE, Shell::WarningWindow::WatningFont::Novarese);
+    }
 }
 
 Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name) {

@@ -2,6 +2,8 @@
 
 // Scene parts the clan windows share.
 
+#include <string>
+
 namespace Engine {
 class Animator;
 class GameObject;
@@ -33,5 +35,8 @@ Engine::GameObject& AddPopupContent(Engine::GameObject& window);
 Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name);
 // A label under the parent.
 Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name);
+
+// The text as a message toast of the menu's warning window at the origin, told its source.
+void ShowMessageWarning(const std::string& text, const char* source);
 
 } // namespace VT::MainMenu::Clans
