@@ -43,12 +43,6 @@ namespace {
 using DataContainers::ClanAccessType;
 using AccessTypeField = DesignPatterns::NextObservables::ObservableField<ClanCreationTab, ClanAccessType>;
 
-void ShowText(const Engine::Ref<Engine::Text>& label, const std::string& text) {
-    if (Engine::Text* live = label.Get()) {
-        live->setText(text);
-    }
-}
-
 std::string FieldText(const Engine::Ref<Engine::InputField>& field) {
     const Engine::InputField* live = field.Get();
     return live ? live->text() : std::string();
@@ -195,7 +189,7 @@ void ClanCreationTab::ShowCost() {
     const std::int32_t cost = _clanCreationData ? _clanCreationData->ClanCreateCost : 0;
     const std::string format = Localization::GetText("UI_SOCIAL_CRGUILD_TXT_COST");
     const std::string price = "<sprite=0> " + std::to_string(cost);
-    ShowText(_costText, TryFormatValues(format, price).value_or(format));
+    MainMenu::Clans::SetLabel(_costText, TryFormatValues(format, price).value_or(format));
 }
 
 void ClanCreationTab::BannerId(const std::string& id) {
@@ -225,7 +219,7 @@ ClanAccessType ClanCreationTab::AccessType() const {
 
 void ClanCreationTab::SelectedRegionRaw(const std::string& region) {
     _selectedRegionRaw = region;
-    ShowText(_locationText, MainMenu::Clans::RegionSelectionItem::TitleCase(region));
+    MainMenu::Clans::SetLabel(_locationText, MainMenu::Clans::RegionSelectionItem::TitleCase(region));
 }
 
 std::int32_t ClanCreationTab::Step() const {
@@ -314,7 +308,7 @@ void ClanCreationTab::OnClanCreationError(std::int32_t errorCode) {
 }
 
 void ClanCreationTab::OnMinimumRatingChanged(ClanCreationTab*, std::int32_t, std::int32_t newValue) {
-    ShowText(_ratingMinimumText, std::to_string(newValue));
+    MainMenu::Clans::SetLabel(_ratingMinimumText, std::to_string(newValue));
 }
 
 std::string ClanCreationTab::GetAccessTypeTextValue(ClanAccessType type) {
@@ -329,12 +323,12 @@ std::string ClanCreationTab::GetAccessTypeTextValue(ClanAccessType type) {
 
 void ClanCreationTab::OnAccessTypeChanged(ClanCreationTab*, const std::string&, ClanAccessType,
                                           ClanAccessType newValue) {
-    ShowText(_accessTypeText, GetAccessTypeTextValue(newValue));
+    MainMenu::Clans::SetLabel(_accessTypeText, GetAccessTypeTextValue(newValue));
 }
 
 void ClanCreationTab::OnLanguageChange() {
     ShowCost();
-    ShowText(_accessTypeText, GetAccessTypeTextValue(AccessType()));
+    MainMenu::Clans::SetLabel(_accessTypeText, GetAccessTypeTextValue(AccessType()));
 }
 
 void ClanCreationTab::OnCurrentClanChanged(std::shared_ptr<Models::ClanModel>, std::shared_ptr<Models::ClanModel> newValue) {

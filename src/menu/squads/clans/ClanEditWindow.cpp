@@ -28,12 +28,6 @@ namespace VT::MainMenu::Clans {
 
 namespace {
 
-void ShowText(const Engine::Ref<Engine::Text>& label, const std::string& text) {
-    if (Engine::Text* live = label.Get()) {
-        live->setText(text);
-    }
-}
-
 void WireClick(const Engine::Ref<Engine::Button>& button, Engine::UIEvent<>::Listener handler, bool on) {
     if (Engine::Button* live = button.Get()) {
         if (on) {
@@ -253,7 +247,7 @@ std::string ClanEditWindow::DescriptionField() const {
 
 void ClanEditWindow::SetRegion(const std::string& region) {
     _newLocation = region;
-    ShowText(_newLocationText, RegionSelectionItem::TitleCase(region));
+    SetLabel(_newLocationText, RegionSelectionItem::TitleCase(region));
 }
 
 void ClanEditWindow::Open(const Models::ClanInfoModel& editClan) {
@@ -277,7 +271,7 @@ void ClanEditWindow::Open(const Models::ClanInfoModel& editClan) {
     if (_onShown) {
         _onShown();
     }
-    ShowText(_guildIDText, "Guild ID: " + editClan.GUID);
+    SetLabel(_guildIDText, "Guild ID: " + editClan.GUID);
     SetRegion(editClan.Country);
     if (RegionSelectionWindow* picker = RegionSelectionWindow::Instance()) {
         picker->RegionRawGetter.Clear();
@@ -316,7 +310,7 @@ void ClanEditWindow::HideWindow() {
 
 void ClanEditWindow::ChangeNewRating(std::int32_t delta) {
     _newRatingField.Value(std::clamp(_newRating + delta, 0, RatingCeiling));
-    ShowText(_newRatingText, std::to_string(_newRating));
+    SetLabel(_newRatingText, std::to_string(_newRating));
 }
 
 void ClanEditWindow::OnNewAccessTypeAddButtonPressed() {
@@ -328,7 +322,7 @@ void ClanEditWindow::OnNewAccessTypeSubstractButtonPressed() {
 }
 
 void ClanEditWindow::OnNewRatingChanged(ClanEditWindow*, std::int32_t, std::int32_t newValue) {
-    ShowText(_newRatingText, std::to_string(newValue));
+    SetLabel(_newRatingText, std::to_string(newValue));
 }
 
 void ClanEditWindow::OnNewAccessTypeChanged(ClanEditWindow*, std::int32_t, std::int32_t newValue) {
@@ -336,7 +330,7 @@ void ClanEditWindow::OnNewAccessTypeChanged(ClanEditWindow*, std::int32_t, std::
     const char* name = newValue == static_cast<std::int32_t>(Models::ClanAccessType::Public)    ? "Public"
                        : newValue == static_cast<std::int32_t>(Models::ClanAccessType::Private) ? "Private"
                                                                                                  : "";
-    ShowText(_newAccessTypeText, name);
+    SetLabel(_newAccessTypeText, name);
 }
 
 void ClanEditWindow::OnRegionSelectionButtonPressed() {

@@ -60,6 +60,12 @@ Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name) 
     return *input;
 }
 
+void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
+    if (Engine::Text* live = label.Get()) {
+        live->setText(text);
+    }
+}
+
 void ShowMessageWarning(const std::string& text, const char* source) {
     if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
         warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE, source, nullptr,

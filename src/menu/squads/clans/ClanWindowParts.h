@@ -2,6 +2,8 @@
 
 // Scene parts the clan windows share.
 
+#include "engine/core/Ref.h"
+
 #include <string>
 
 namespace Engine {
@@ -35,6 +37,9 @@ Engine::GameObject& AddPopupContent(Engine::GameObject& window);
 Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name);
 // A label under the parent.
 Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name);
+
+// The label's text, when the label lives.
+void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text);
 
 // The text as a message toast of the menu's warning window at the origin, told its source.
 void ShowMessageWarning(const std::string& text, const char* source);
