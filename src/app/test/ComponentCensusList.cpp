@@ -357,8 +357,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"InfinityClanInfoItem", {"ClanShortInfoItem", "the base of the clan search tab's rows"}},
-        {"InfinityClanInfoScrollView", {"AllClansTabView", "the clan search tab's list of clans"}},
         {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
         {"ScrollableWindowInstaller",
          {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},

@@ -125,6 +125,7 @@
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
+#include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
@@ -2283,7 +2284,7 @@ TEST_F(StartupTest, TheGuildWindowsTabsSearchFoundAndFollowThePlayersClan) {
 
 // The guild window's creation form, from the hub's guild button: the built-in banners, the region list, the
 // rating and access type controls, and a founding that the backend keeps with all of them.
-TEST_F(StartupTest, TheCreationFormFoundsAClanWithItsBannerRegionRatingAndAccessType) {
+TEST_F(StartupTest, TheGuildWindowsFormsFoundAClanWithItsSettingsAndTheSearchListsIt) {
     // The banners, regions and form settings are the game's own.
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     Returning(3, R"(, "Monet": 1000, "Level": 3)");
@@ -2361,6 +2362,27 @@ TEST_F(StartupTest, TheCreationFormFoundsAClanWithItsBannerRegionRatingAndAccess
         const auto own = Clan::Instance()->CurrentClan();
         return own && own->Info.Emblem.Id == banner;
     }, 20));
+
+    // The search page, shown first as the window opened, asked for every clan without a region; its search
+    // button now lists the new clan.
+    std::size_t searches = 0;
+    for (const BackendRequest& request : backend.Requests()) {
+        if (request.Method == "GET" && request.Path == "/clan/v1") {
+            ++searches;
+            EXPECT_EQ(request.QueryParameter("country.eq"), std::nullopt) << request.Query;
+        }
+    }
+    EXPECT_EQ(searches, 1U) << "the first show of the search page searches by itself";
+    content->Find("Tabs")->Find("AllClansTabButton")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Engine::Transform* searchPage = content->Find("Pages")->Find("AllClansTab");
+    auto* search = searchPage->gameObject().GetComponent<MainMenuClasses::View::SocialWindowClasses::AllClansTabView>();
+    ASSERT_NE(search, nullptr) << "the client's assembly puts the search tab on its page";
+    search->_searchButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(Until([&] {
+        const auto& shown = search->_infinityClanInfoScrollView.Get()->GetVisibleCellPlayerIds();
+        return std::find(shown.begin(), shown.end(), clans->ClanIds()[0]) != shown.end();
+    })) << "the new clan is listed";
+    EXPECT_FALSE(search->_clansNotFound.Get()->activeSelf());
 }
 
 // An officer's letter from the clan message window reaches every other member's inbox; an empty topic or text
