@@ -245,14 +245,6 @@ namespace {
 constexpr int RowPool = 8;
 constexpr float RowHeight = 160.0F;
 
-Engine::Button& SearchButton(Engine::GameObject& parent, const char* name, std::string label) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
-    object.AddComponent<Engine::Image>();
-    auto* button = object.AddComponent<Engine::Button>();
-    Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>()->setText(std::move(label));
-    return *button;
-}
-
 Engine::GameObject& ClanRow(Engine::RectTransform& content) {
     using MainMenuClasses::View::SocialWindowClasses::ClanShortInfoItem;
     Engine::GameObject& row = Engine::CreateUIChild(content.gameObject(), "Clan");
@@ -264,7 +256,7 @@ Engine::GameObject& ClanRow(Engine::RectTransform& content) {
     item->_members = &AddFormLabel(row, "Members");
     item->_region = &AddFormLabel(row, "Region");
     item->_clanCountFormat = "{0}/{1}";
-    item->_infoButton = &SearchButton(row, "Info", "UI_SOCIAL_BTN_INFO");
+    item->_infoButton = &AddLabelledButton(row, "Info", "UI_SOCIAL_BTN_INFO");
     return row;
 }
 
@@ -281,15 +273,15 @@ MainMenuClasses::View::SocialWindowClasses::AllClansTabView& AddAllClansTab(Engi
         RegistryData::GetOrLoad<DataContainers::RegionsListData>("DataContainers/Application/RegionsListData");
     tab->_nameInputField = &AddInputField(page, "Name");
     tab->_selectedRegionText = &AddFormLabel(page, "Region");
-    tab->_selectRegionButton = &SearchButton(page, "ChooseRegion", "");
+    tab->_selectRegionButton = &AddLabelledButton(page, "ChooseRegion", "");
     Engine::GameObject& rating = Engine::CreateUIChild(page, "Rating");
     auto* input = rating.AddComponent<LeftRightInput>();
-    input->_left = &SearchButton(rating, "Left", "<");
-    input->_right = &SearchButton(rating, "Right", ">");
+    input->_left = &AddLabelledButton(rating, "Left", "<");
+    input->_right = &AddLabelledButton(rating, "Right", ">");
     input->_valueText = &AddFormLabel(rating, "Value");
     input->Text(Localization::GetText("UI_SOCIAL_ALLGUILDS_TXT_MINR"));
     tab->_leftRightInput = input;
-    tab->_searchButton = &SearchButton(page, "Search", "UI_SOCIAL_BTN_SEARCH");
+    tab->_searchButton = &AddLabelledButton(page, "Search", "UI_SOCIAL_BTN_SEARCH");
 
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(page, "Clans"));
     tab->_clanItemsCanvasGroup = list.AddComponent<Engine::CanvasGroup>();

@@ -352,12 +352,9 @@ namespace {
 Engine::Button& TabButton(Engine::GameObject& parent, const char* name, std::string label,
                           MainMenuClasses::View::SocialWindowClasses::ClanCreationTab& tab,
                            void (MainMenuClasses::View::SocialWindowClasses::ClanCreationTab::*pressed)()) {
-    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
-    object.AddComponent<Engine::Image>();
-    auto* button = object.AddComponent<Engine::Button>();
-    Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>()->setText(std::move(label));
-    button->onClick().AddListener({&tab, pressed});
-    return *button;
+    Engine::Button& button = AddLabelledButton(parent, name, std::move(label));
+    button.onClick().AddListener({&tab, pressed});
+    return button;
 }
 
 } // namespace

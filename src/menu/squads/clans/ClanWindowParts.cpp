@@ -6,13 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
-#include "menu/shell/WarningWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 
 #include <memory>
 #include <utility>
@@ -71,6 +72,14 @@ void ShowMessageWarning(const std::string& text, const char* source) {
         warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE, source, nullptr,
                              nullptr, Shell::WarningWindow::WarningIcon::NONE, Shell::WarningWindow::WatningFont::Novarese);
     }
+}
+
+Engine::Button& AddLabelledButton(Engine::GameObject& parent, const char* name, std::string label) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>()->setText(std::move(label));
+    return *button;
 }
 
 Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name) {

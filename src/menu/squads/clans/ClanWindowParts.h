@@ -8,6 +8,7 @@
 
 namespace Engine {
 class Animator;
+class Button;
 class GameObject;
 class InputField;
 class Text;
@@ -35,6 +36,8 @@ Engine::GameObject& AddPopupContent(Engine::GameObject& window);
 
 // A text field under the parent, showing what is typed.
 Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name);
+// A button under the parent with a label of that text.
+Engine::Button& AddLabelledButton(Engine::GameObject& parent, const char* name, std::string label);
 // A label under the parent.
 Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name);
 
