@@ -121,14 +121,19 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
+#include "menu/squads/clans/AllClansTabView.h"
+#include "menu/squads/clans/ClanCreationTab.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
+#include "menu/squads/clans/RegionSelectionWindow.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/chat/ChatView.h"
 #include "platform/client/ClientPlatform.h"
@@ -2278,6 +2283,109 @@ TEST_F(StartupTest, TheGuildWindowsTabsSearchFoundAndFollowThePlayersClan) {
     // The window closes from its close button.
     content->Find("Close")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
     EXPECT_FALSE(content->gameObject().activeSelf());
+}
+
+// The guild window's creation form, from the hub's guild button: the built-in banners, the region list, the
+// rating and access type controls, and a founding that the backend keeps with all of them.
+TEST_F(StartupTest, TheGuildWindowsFormsFoundAClanWithItsSettingsAndTheSearchListsIt) {
+    // The banners, regions and form settings are the game's own.
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    Returning(3, R"(, "Monet": 1000, "Level": 3)");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_TRUE(Until([&] { return Clan::IsReady; }));
+    ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts));
+    Engine::Button* guild = Engine::GameObject::Find("GuildsButton")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(Until([&] { return guild->interactable(); }));
+    guild->onClick().Invoke();
+    Engine::Transform* content = Engine::GameObject::Find("GuildWindow")->transform().Find("Content");
+    content->Find("Tabs")->Find("ClanCreationTabButton")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Engine::Transform* page = content->Find("Pages")->Find("ClanCreationTab");
+    auto* form = page->gameObject().GetComponent<MainMenuClasses::View::SocialWindowClasses::ClanCreationTab>();
+    ASSERT_NE(form, nullptr) << "the client's assembly puts the creation form on its page";
+    ASSERT_TRUE(form->isActiveAndEnabled());
+    const auto stores = Engine::Object::FindObjectsOfType<Shop::LowCurrencyPresenter>();
+    ASSERT_EQ(stores.size(), 1U);
+    EXPECT_EQ(form->_lowCurrencyPresenter, static_cast<Shop::ILowCurrencyPresenter*>(stores[0]))
+        << "a shortage of gold offers the store's gold";
+    const auto press = [&](const char* name) {
+        page->Find(name)->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+        GameSeconds(0.05);
+    };
+
+    // The game's own banners, in the picker the form opens.
+    press("ChooseBanner");
+    auto* banners = MainMenu::Clans::ClanBannerSelectionWindow::Instance();
+    ASSERT_NE(banners, nullptr);
+    ASSERT_GE(banners->_bannerItemsList.size(), 5U) << "the built-in banners fill the picker";
+    const std::string banner = banners->_bannerItemsList[4].Get()->BannerId().value_or("");
+    ASSERT_FALSE(banner.empty());
+    banners->_bannerItemsList[4].Get()->OnClicked();
+    banners->OnConfirmButtonClicked();
+    EXPECT_EQ(form->BannerId(), banner);
+    press("ChooseRegion");
+    auto* regions = MainMenu::Clans::RegionSelectionWindow::Instance();
+    ASSERT_GE(regions->Items().size(), 3U) << "the form hands the picker its regions";
+    const std::string region = regions->Items()[2].Get()->RegionRaw();
+    regions->Items()[2].Get()->OnClick()->Invoke();
+    regions->OnConfirmButtonPressed();
+    EXPECT_EQ(form->SelectedRegionRaw(), region);
+    for (int i = 0; i < 3; ++i) {
+        press("RatingUp");
+    }
+    const std::int32_t rating = form->RatingMinimum().Value();
+    EXPECT_GT(rating, 0);
+    press("AccessTypeLeft");
+    form->_guildNameInputField.Get()->setText("Void Walkers");
+    form->_descriptionInputField.Get()->setText("We walk");
+    press("Create");
+
+    const std::string created = Localization::GetText("UI_SOCIAL_NOTIFY_TXT_GUILD_CREATED");
+    ASSERT_TRUE(Until([&] {
+        for (auto* shown : Engine::Object::FindObjectsOfType<Shell::WarningNotification>()) {
+            if (shown->NotificationText() == created) {
+                return true;
+            }
+        }
+        return false;
+    }, 20)) << "the form tells the founding's outcome";
+    ASSERT_EQ(clans->ClanIds().size(), 1U);
+    EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "0"; })) << profiles->Member("Monet");
+    auto* service = dynamic_cast<Transport::ClanService*>(ServiceManager::GetService<ClanService>().Get());
+    ASSERT_NE(service, nullptr);
+    std::shared_ptr<Models::ClanInfoModel> kept;
+    service->GetClanInfo(clans->ClanIds()[0], [&](bool, std::shared_ptr<Models::ClanInfoModel> info) { kept = info; });
+    ASSERT_TRUE(Until([&] { return kept != nullptr; }));
+    EXPECT_EQ(kept->Name, "Void Walkers");
+    EXPECT_EQ(kept->Country, region);
+    EXPECT_EQ(kept->Emblem.Id, banner);
+    EXPECT_EQ(kept->MinLevel, rating);
+    EXPECT_EQ(kept->AccessType, Models::ClanAccessType::Private);
+    // The player's client follows the clan's settings as the backend tells them.
+    ASSERT_TRUE(Until([&] {
+        const auto own = Clan::Instance()->CurrentClan();
+        return own && own->Info.Emblem.Id == banner;
+    }, 20));
+
+    // The search page, shown first as the window opened, asked for every clan without a region; its search
+    // button now lists the new clan.
+    std::size_t searches = 0;
+    for (const BackendRequest& request : backend.Requests()) {
+        if (request.Method == "GET" && request.Path == "/clan/v1") {
+            ++searches;
+            EXPECT_EQ(request.QueryParameter("country.eq"), std::nullopt) << request.Query;
+        }
+    }
+    EXPECT_EQ(searches, 1U) << "the first show of the search page searches by itself";
+    content->Find("Tabs")->Find("AllClansTabButton")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    Engine::Transform* searchPage = content->Find("Pages")->Find("AllClansTab");
+    auto* search = searchPage->gameObject().GetComponent<MainMenuClasses::View::SocialWindowClasses::AllClansTabView>();
+    ASSERT_NE(search, nullptr) << "the client's assembly puts the search tab on its page";
+    search->_searchButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(Until([&] {
+        const auto& shown = search->_infinityClanInfoScrollView.Get()->GetVisibleCellPlayerIds();
+        return std::find(shown.begin(), shown.end(), clans->ClanIds()[0]) != shown.end();
+    })) << "the new clan is listed";
+    EXPECT_FALSE(search->_clansNotFound.Get()->activeSelf());
 }
 
 // An officer's letter from the clan message window reaches every other member's inbox; an empty topic or text

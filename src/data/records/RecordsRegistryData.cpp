@@ -26,12 +26,23 @@ std::shared_ptr<DataContainers::AvatarList> RecordsRegistryData::AvatarList() {
     return list;
 }
 
+std::shared_ptr<DataContainers::GuildBannerList> RecordsRegistryData::GuildBannerList() {
+    auto list = RegistryData::GetOrLoad<DataContainers::GuildBannerList>("DataContainers/Application/GuildBannerList");
+    if (list) {
+        list->NameBanners(GuildBanners());
+    }
+    return list;
+}
+
+const std::vector<std::shared_ptr<DataContainers::GuildBannerData>>& RecordsRegistryData::GuildBanners() {
+    return RegistryData::GetOrLoadArray<DataContainers::GuildBannerData>("DataContainers/Application/Clans/Banners");
+}
+
 VT_SINGLE_RECORD(SunRayData, DataContainers::SunRayData, "DataContainers/Server/SunRayData")
 VT_SINGLE_RECORD(ProtectivePrisonData, PrisonData, "DataContainers/Server/PrisonData")
 VT_SINGLE_RECORD(BotNicknames, DataContainers::BotNicknames, "DataContainers/Application/AI/BotNicknames")
 VT_SINGLE_RECORD(ProtectiveRootTrapData, RootTrapData, "DataContainers/Server/RootTrapData")
 VT_SINGLE_RECORD(ManaRegenTime, DataContainers::ManaRegenTime, "DataContainers/Server/ManaRegenTime")
-VT_SINGLE_RECORD(GuildBannerList, DataContainers::GuildBannerList, "DataContainers/Application/GuildBannerList")
 VT_SINGLE_RECORD(PlayerServerData, DataContainers::PlayerServerData, "DataContainers/Server/PlayerServerBalance")
 VT_SINGLE_RECORD(CameraShakerData, DataContainers::CameraShakerData, "DataContainers/Server/CameraShakerData")
 VT_SINGLE_RECORD(VoidtideServerData, DataContainers::VoidtideServerData, "DataContainers/Server/VoidtideServerData")

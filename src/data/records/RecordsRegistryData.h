@@ -17,6 +17,7 @@ class CardBattleMetaData;
 class CardMetaData;
 class CardUpgradeServerData;
 class GameModeServerData;
+class GuildBannerData;
 class GuildBannerList;
 class HealthPackData;
 class ManaRegenTime;
@@ -41,7 +42,9 @@ public:
     static std::shared_ptr<DataContainers::BotNicknames> BotNicknames();
     static std::shared_ptr<DataContainers::RootTrapData> ProtectiveRootTrapData();
     static std::shared_ptr<DataContainers::ManaRegenTime> ManaRegenTime();
+    // The banner list, its pictures named after the built-in banner records (GuildBannerList::NameBanners).
     static std::shared_ptr<DataContainers::GuildBannerList> GuildBannerList();
+    static const std::vector<std::shared_ptr<DataContainers::GuildBannerData>>& GuildBanners();
     static std::shared_ptr<DataContainers::PlayerServerData> PlayerServerData();
     static std::shared_ptr<DataContainers::CameraShakerData> CameraShakerData();
     static std::shared_ptr<DataContainers::VoidtideServerData> VoidtideServerData();

@@ -132,12 +132,37 @@ std::shared_ptr<Engine::Sprite> AvatarList::GetAllyBorder(std::int32_t index) co
     return _allyBorders[std::min(static_cast<std::size_t>(index), _allyBorders.size() - 1)];
 }
 
+VT_DESCRIBE(GuildBannerData) {
+    VT_BASE(Engine::DataAsset);
+    VT_FIELD(Id);
+}
+VT_DATA_ASSET(GuildBannerData);
+
 VT_DESCRIBE(GuildBannerList) {
     VT_BASE(Engine::DataAsset);
     VT_VIEW_FIELD(NoGuildSprite);
     VT_VIEW_FIELD(BannerList);
 }
 VT_DATA_ASSET(GuildBannerList);
+
+void GuildBannerList::NameBanners(const std::vector<std::shared_ptr<GuildBannerData>>& banners) {
+    if (_bannersNamed) {
+        return;
+    }
+    _bannersNamed = true;
+    constexpr Engine::Vector2 BannerSize{256, 256};
+    if (!NoGuildSprite) {
+        NoGuildSprite = Engine::Sprite::Create("Clans/Banners/None", BannerSize);
+    }
+    for (const auto& banner : banners) {
+        if (!banner || banner->Id.empty() ||
+            std::any_of(BannerList.begin(), BannerList.end(),
+                        [&](const auto& sprite) { return sprite && sprite->name() == banner->Id; })) {
+            continue;
+        }
+        BannerList.push_back(Engine::Sprite::Create(banner->Id, BannerSize));
+    }
+}
 
 std::shared_ptr<Engine::Sprite> GuildBannerList::GetBanner(std::string_view id) const {
     for (const auto& banner : BannerList) {

@@ -104,6 +104,14 @@ private:
     std::vector<std::shared_ptr<Engine::Material>> _allyFontMaterials;
 };
 
+// One built-in clan banner: its identifier, which is also the name of its picture.
+class GuildBannerData : public Engine::DataAsset {
+    VT_REFLECTABLE(GuildBannerData);
+
+public:
+    std::string Id;
+};
+
 class GuildBannerList : public Engine::DataAsset {
     VT_REFLECTABLE(GuildBannerList);
 
@@ -114,6 +122,13 @@ public:
 
     // The banner named exactly so; NoGuildSprite when none is.
     std::shared_ptr<Engine::Sprite> GetBanner(std::string_view id) const;
+    // The built-in assets carry no image files: the first call gives each banner record without a picture in
+    // the list one named by its id, in record order, and a missing no-clan banner the picture
+    // "Clans/Banners/None". Later calls change nothing, so a list edited afterwards stays as it is.
+    void NameBanners(const std::vector<std::shared_ptr<GuildBannerData>>& banners);
+
+private:
+    bool _bannersNamed = false;
 };
 
 enum class QuoteType : std::int32_t { Taunt = 0, Message = 1, Emotion = 2 };

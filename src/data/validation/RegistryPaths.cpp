@@ -45,6 +45,7 @@ const std::vector<Accessor>& Accessors() {
         {"ProtectiveRootTrapData", "DataContainers/Server/RootTrapData", false, One(&R::ProtectiveRootTrapData)},
         {"ManaRegenTime", "DataContainers/Server/ManaRegenTime", false, One(&R::ManaRegenTime)},
         {"GuildBannerList", "DataContainers/Application/GuildBannerList", false, One(&R::GuildBannerList)},
+        {"GuildBanners", "DataContainers/Application/Clans/Banners", true, Many(&R::GuildBanners)},
         {"PlayerServerData", "DataContainers/Server/PlayerServerBalance", false, One(&R::PlayerServerData)},
         {"CameraShakerData", "DataContainers/Server/CameraShakerData", false, One(&R::CameraShakerData)},
         {"VoidtideServerData", "DataContainers/Server/VoidtideServerData", false, One(&R::VoidtideServerData)},

@@ -134,6 +134,20 @@ Engine::Task<> PlayerCreateClan::Run(ProfileData& rod, UpdateComplete onComplete
         Tell("UI_SOCIAL_NOTIFY_TXT_GUILD_CREATE_FAILED");
         co_return;
     }
+    // The clan exists from here on and is paid for even when its settings do not take.
+    DataContainers::Transport::UpdateClanRequestParameters settings;
+    settings.IsEditEmblem = true;
+    settings.NewEmblem = ClanBannerId;
+    settings.IsEditMinLevel = true;
+    settings.NewMinLevel = MinimumRating;
+    settings.IsEditAccessType = true;
+    settings.NewAccessType = AccessType;
+    auto applied = std::make_shared<bool>(false);
+    auto edited = clans->UpdateClan(created->Data()->Info.GUID, settings, [applied](bool ok) { *applied = ok; });
+    co_await *edited;
+    if (!*applied) {
+        KLogger::LogError("[PlayerCreateClan] the new clan's banner, minimum rating and access type were refused");
+    }
     bool paid = false;
     co_await ExecuteOther(std::make_shared<PlayerSpendMoneyRequest>(CLAN_CREATE_COST), rod,
                           [&paid](bool success) { paid = success; });

@@ -43,7 +43,9 @@ public:
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;
 };
 
-// Founds a clan for CLAN_CREATE_COST gold, from level 2; every refusal tells ResultAction why.
+// Founds a clan for CLAN_CREATE_COST gold, from level 2; every refusal tells ResultAction why. The founding
+// sends name, country and description; the banner, minimum rating and access type are then applied to the
+// new clan as its first edit.
 class PlayerCreateClan : public AUpdateProfileOperation {
 public:
     static constexpr std::int32_t CLAN_CREATE_COST = 1000;
@@ -53,6 +55,8 @@ public:
     std::string ClanDescription;
     std::string ClanBannerId;
     std::string Country;
+    std::int32_t MinimumRating = 0;
+    DataContainers::ClanAccessType AccessType = DataContainers::ClanAccessType::Public;
     Result ResultAction;
 
     std::optional<Engine::Task<>> UpdateProfile(DataContainers::ProfileData& rod, UpdateComplete onComplete) override;

@@ -370,10 +370,17 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::VisitClan(const std::string& 
 std::shared_ptr<AsyncOperation<bool>>
 ClanService::UpdateClan(const DataContainers::Transport::UpdateClanRequestParameters& parameters,
                         std::function<void(bool)> callback) {
+    return UpdateClan(ClanId(), parameters, std::move(callback));
+}
+
+std::shared_ptr<AsyncOperation<bool>>
+ClanService::UpdateClan(const std::string& clanId,
+                        const DataContainers::Transport::UpdateClanRequestParameters& parameters,
+                        std::function<void(bool)> callback) {
     std::shared_ptr<HTTPRequest> request;
     if (_requestManager) {
-        request = _requestManager->CreateRequest("PUT", OwnClanPath(CLAN_ARG), RequestData(parameters.ToJSON()), {},
-                                                 true, false);
+        request = _requestManager->CreateRequest("PUT", ParameterizedUrlBuilder::FormatPath(CLAN_ARG, {clanId}),
+                                                 RequestData(parameters.ToJSON()), {}, true, false);
     }
     return SendForSuccess(std::move(request), std::move(callback), "ClanService");
 }

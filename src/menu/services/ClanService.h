@@ -193,6 +193,10 @@ public:
     std::shared_ptr<AsyncOperation<bool>>
     UpdateClan(const DataContainers::Transport::UpdateClanRequestParameters& parameters,
                std::function<void(bool)> callback);
+    // The same for the clan of that id, as for a clan just founded that the profile does not name yet.
+    std::shared_ptr<AsyncOperation<bool>>
+    UpdateClan(const std::string& clanId, const DataContainers::Transport::UpdateClanRequestParameters& parameters,
+               std::function<void(bool)> callback);
     std::shared_ptr<AsyncOperation<bool>> KickClanMember(const std::string& memberId,
                                                          std::function<void(bool, const std::string&)> callback);
     std::shared_ptr<AsyncOperation<bool>> AcceptClanRequest(const std::string& requestId);

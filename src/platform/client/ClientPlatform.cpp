@@ -113,6 +113,7 @@
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
+#include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
@@ -554,6 +555,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddClanInformationWindow(menuCanvas);
         // The store, its purchases and buy windows, which the home screen's store button and coin panel reach.
         Shop::AddStore(menuCanvas);
+        // The clan creation form offers the store's gold when the founding price is short.
+        MainMenu::Clans::OfferGoldToClanCreation(menuCanvas);
         // The hero stages the menu's windows show, then the customization window, asking the trophy road's
         // customization helper.
         MainMenu::Podium::AddPodiums(menuCanvas);

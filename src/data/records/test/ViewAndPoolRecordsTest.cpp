@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace VT::DataContainers {
 namespace {
 
@@ -69,6 +73,29 @@ TEST(ViewRecords, AvatarsBannersAndShakes) {
     banners.BannerList.push_back(Engine::Sprite::Create("banner_3", {1, 1}));
     EXPECT_EQ(banners.GetBanner("banner_3"), banners.BannerList[0]);
     EXPECT_EQ(banners.GetBanner("banner_4"), banners.NoGuildSprite);
+    // The built-in records name the pictures once: those already there stay, blank and repeated ids add none,
+    // and a list edited afterwards is left as it is.
+    const auto record = [](const char* id) {
+        auto banner = std::make_shared<GuildBannerData>();
+        banner->Id = id;
+        return banner;
+    };
+    const auto none = banners.NoGuildSprite;
+    const auto kept = banners.BannerList[0];
+    banners.NameBanners({record("banner_1"), record(""), record("banner_3"), record("banner_2"), record("banner_1")});
+    EXPECT_EQ(banners.NoGuildSprite, none);
+    std::vector<std::string> named;
+    for (const auto& sprite : banners.BannerList) {
+        named.push_back(sprite->name());
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{"banner_3", "banner_1", "banner_2"}));
+    EXPECT_EQ(banners.BannerList[0], kept);
+    banners.BannerList.clear();
+    banners.NameBanners({record("banner_5")});
+    EXPECT_TRUE(banners.BannerList.empty());
+    GuildBannerList unnamed;
+    unnamed.NameBanners({});
+    ASSERT_NE(unnamed.NoGuildSprite, nullptr) << "the no-clan banner has a picture too";
 
     auto shaker = Read<CameraShakerData>(R"({
         "AbilityShakeData": [{"AbilityId": "stomp", "Power": 3, "NeedVisibility": true},

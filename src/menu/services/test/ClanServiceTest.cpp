@@ -587,5 +587,45 @@ TEST_F(ClanServiceTest, FoundingAClanRefusesWithTheFirstReason) {
     }
 }
 
+// The founding sends name, country and description, then sets the banner, minimum rating and access type on the
+// new clan; the clan is paid for and told as founded even when the backend refuses those settings.
+TEST_F(ClanServiceTest, AFoundingSendsItsSettingsToTheNewClanAndKeepsTheClanWhenTheyAreRefused) {
+    backend.Route("POST", "/clan/v2", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"_id":"new-clan","name":"Walkers"})"};
+    });
+    for (const int settingsStatus : {200, 403}) {
+        backend.Route("PUT", "/clan/v1/*",
+                      [settingsStatus](const BackendRequest&) { return BackendResponse{settingsStatus}; });
+        DataContainers::ProfileData rod;
+        rod.Level = 2;
+        rod.Monet = 1000;
+        Requests::PlayerCreateClan create;
+        create.ClanName = "Walkers";
+        create.ClanDescription = "motto";
+        create.ClanBannerId = "banner_07";
+        create.Country = "europe";
+        create.MinimumRating = 1200;
+        create.AccessType = DataContainers::ClanAccessType::Private;
+        ASSERT_TRUE(operations.Run(create, rod, 200000)) << settingsStatus;
+        EXPECT_EQ(rod.Monet, 0) << settingsStatus;
+        std::optional<BackendRequest> founding, settings;
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == "POST" && request.Path == "/clan/v2") {
+                founding = request;
+            } else if (request.Method == "PUT") {
+                settings = request;
+            }
+        }
+        ASSERT_TRUE(founding && settings) << settingsStatus;
+        EXPECT_NE(founding->Body.find("europe"), std::string::npos) << founding->Body;
+        EXPECT_EQ(founding->Body.find("banner_07"), std::string::npos) << "the founding carries no banner";
+        EXPECT_EQ(settings->Path, "/clan/v1/new-clan");
+        for (const char* sent : {"\"EDIT_EMBLEM\"", "banner_07", "\"EDIT_MIN_LEVEL\":1200", "\"EDIT_ACCESS_TYPE\":\"PRIVATE\""}) {
+            EXPECT_NE(settings->Body.find(sent), std::string::npos) << sent << " in " << settings->Body;
+        }
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "[PlayerCreateClan]"), settingsStatus != 200) << settingsStatus;
+    }
+}
+
 } // namespace
 } // namespace VT

@@ -28,12 +28,6 @@ namespace VT::MainMenu::Clans {
 
 namespace {
 
-void ShowText(const Engine::Ref<Engine::Text>& label, const std::string& text) {
-    if (Engine::Text* live = label.Get()) {
-        live->setText(text);
-    }
-}
-
 void WireClick(const Engine::Ref<Engine::Button>& button, Engine::UIEvent<>::Listener handler, bool on) {
     if (Engine::Button* live = button.Get()) {
         if (on) {
@@ -45,11 +39,7 @@ void WireClick(const Engine::Ref<Engine::Button>& button, Engine::UIEvent<>::Lis
 }
 
 void EditWarning(const std::string& key, const char* source) {
-    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
-        warning->ShowWarning(Engine::Vector3{}, Localization::GetText(key), Shell::WarningWindow::WarningType::MESSAGE,
-                             source, nullptr, nullptr, Shell::WarningWindow::WarningIcon::NONE,
-                             Shell::WarningWindow::WatningFont::Novarese);
-    }
+    ShowMessageWarning(Localization::GetText(key), source);
 }
 
 std::shared_ptr<Engine::Sprite> BannerSprite(const std::string& id) {
@@ -257,7 +247,7 @@ std::string ClanEditWindow::DescriptionField() const {
 
 void ClanEditWindow::SetRegion(const std::string& region) {
     _newLocation = region;
-    ShowText(_newLocationText, RegionSelectionItem::TitleCase(region));
+    SetLabel(_newLocationText, RegionSelectionItem::TitleCase(region));
 }
 
 void ClanEditWindow::Open(const Models::ClanInfoModel& editClan) {
@@ -281,7 +271,7 @@ void ClanEditWindow::Open(const Models::ClanInfoModel& editClan) {
     if (_onShown) {
         _onShown();
     }
-    ShowText(_guildIDText, "Guild ID: " + editClan.GUID);
+    SetLabel(_guildIDText, "Guild ID: " + editClan.GUID);
     SetRegion(editClan.Country);
     if (RegionSelectionWindow* picker = RegionSelectionWindow::Instance()) {
         picker->RegionRawGetter.Clear();
@@ -320,7 +310,7 @@ void ClanEditWindow::HideWindow() {
 
 void ClanEditWindow::ChangeNewRating(std::int32_t delta) {
     _newRatingField.Value(std::clamp(_newRating + delta, 0, RatingCeiling));
-    ShowText(_newRatingText, std::to_string(_newRating));
+    SetLabel(_newRatingText, std::to_string(_newRating));
 }
 
 void ClanEditWindow::OnNewAccessTypeAddButtonPressed() {
@@ -332,7 +322,7 @@ void ClanEditWindow::OnNewAccessTypeSubstractButtonPressed() {
 }
 
 void ClanEditWindow::OnNewRatingChanged(ClanEditWindow*, std::int32_t, std::int32_t newValue) {
-    ShowText(_newRatingText, std::to_string(newValue));
+    SetLabel(_newRatingText, std::to_string(newValue));
 }
 
 void ClanEditWindow::OnNewAccessTypeChanged(ClanEditWindow*, std::int32_t, std::int32_t newValue) {
@@ -340,7 +330,7 @@ void ClanEditWindow::OnNewAccessTypeChanged(ClanEditWindow*, std::int32_t, std::
     const char* name = newValue == static_cast<std::int32_t>(Models::ClanAccessType::Public)    ? "Public"
                        : newValue == static_cast<std::int32_t>(Models::ClanAccessType::Private) ? "Private"
                                                                                                  : "";
-    ShowText(_newAccessTypeText, name);
+    SetLabel(_newAccessTypeText, name);
 }
 
 void ClanEditWindow::OnRegionSelectionButtonPressed() {
@@ -434,10 +424,6 @@ Engine::Button& FormButton(Engine::GameObject& parent, const char* name) {
     return *object.AddComponent<Engine::Button>();
 }
 
-Engine::Text& FormLabel(Engine::GameObject& parent, const char* name) {
-    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
-}
-
 ClanBannerItem* BannerCell(Engine::RectTransform& holder) {
     Engine::GameObject& cell = Engine::CreateUIChild(holder.gameObject(), "Banner");
     auto* item = cell.AddComponent<ClanBannerItem>();
@@ -502,15 +488,15 @@ ClanEditWindow& AddClanEditWindow(Engine::GameObject& menuCanvas) {
     view->_newDescriptionText = &AddInputField(content, "Description");
     view->_bannerImage = Engine::CreateUIChild(content, "Banner").AddComponent<Engine::Image>();
     view->_bannerSelectionButton = &FormButton(content, "ChooseBanner");
-    view->_newRatingText = &FormLabel(content, "Rating");
+    view->_newRatingText = &AddFormLabel(content, "Rating");
     view->_newRatingAddButton = &FormButton(content, "RatingUp");
     view->_newRatingSubstractButton = &FormButton(content, "RatingDown");
-    view->_newAccessTypeText = &FormLabel(content, "AccessType");
+    view->_newAccessTypeText = &AddFormLabel(content, "AccessType");
     view->_newAccessTypeAddButton = &FormButton(content, "AccessTypeNext");
     view->_newAccessTypeSubstractButton = &FormButton(content, "AccessTypePrevious");
-    view->_newLocationText = &FormLabel(content, "Region");
+    view->_newLocationText = &AddFormLabel(content, "Region");
     view->_regionSelectionButton = &FormButton(content, "ChooseRegion");
-    view->_guildIDText = &FormLabel(content, "Id");
+    view->_guildIDText = &AddFormLabel(content, "Id");
     view->_clanUpdateButton = &FormButton(content, "Update");
     Engine::GameObject& loading = Engine::StretchOverParent(Engine::CreateUIChild(content, "Loading"));
     loading.AddComponent<Engine::Image>();

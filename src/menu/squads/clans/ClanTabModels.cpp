@@ -59,24 +59,33 @@ Engine::Task<> AllClansTabModel::Search(std::string name, std::int32_t rating, s
 
 void ClanCreationTabModel::CreateClan(const std::string& clanName, const std::string& clanDescription,
                                       const std::string& clanBannerId) {
+    CreateClan(clanName, clanDescription, clanBannerId, Settings{});
+}
+
+void ClanCreationTabModel::CreateClan(const std::string& clanName, const std::string& clanDescription,
+                                      const std::string& clanBannerId, const Settings& settings) {
     // A hidden tab could not run the creation, which would then stay in progress for good.
     if (_creationInProgress || !gameObject().activeInHierarchy()) {
         return;
     }
     _creationInProgress = true;
     OnCreating.Invoke(true);
-    StartCoroutine(Create(clanName, clanDescription, clanBannerId));
+    StartCoroutine(Create(clanName, clanDescription, clanBannerId, settings));
 }
 
 void ClanCreationTabModel::OnDestroy() {
     *_alive = false;
 }
 
-Engine::Task<> ClanCreationTabModel::Create(std::string name, std::string description, std::string bannerId) {
+Engine::Task<> ClanCreationTabModel::Create(std::string name, std::string description, std::string bannerId,
+                                            Settings settings) {
     auto create = std::make_shared<Requests::PlayerCreateClan>();
     create->ClanName = std::move(name);
     create->ClanDescription = std::move(description);
     create->ClanBannerId = std::move(bannerId);
+    create->Country = std::move(settings.Region);
+    create->MinimumRating = settings.MinimumRating;
+    create->AccessType = settings.AccessType;
     create->ResultAction = [this, alive = _alive](bool success, const std::string& key,
                                                   std::optional<std::int32_t> value) {
         if (*alive) {

@@ -3,6 +3,7 @@
 // The logic of the guild window's three tabs, each a component beside its tab view: the clan search, the clan
 // creation and the own clan; and the two-button value picker of the search's rating filter.
 
+#include "data/messages/ChatTypeHelper.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
@@ -66,14 +67,24 @@ public:
     // The localization key of every other outcome, success included.
     Engine::Event<void(const std::string&)> OnResult;
 
+    // The new clan's settings beyond its name, motto and banner.
+    struct Settings {
+        std::string Region;
+        std::int32_t MinimumRating = 0;
+        DataContainers::ClanAccessType AccessType = DataContainers::ClanAccessType::Public;
+    };
+
     // Ignored while a creation runs.
+    void CreateClan(const std::string& clanName, const std::string& clanDescription, const std::string& clanBannerId,
+                    const Settings& settings);
+    // With the default settings.
     void CreateClan(const std::string& clanName, const std::string& clanDescription, const std::string& clanBannerId);
 
 protected:
     void OnDestroy() override;
 
 private:
-    Engine::Task<> Create(std::string name, std::string description, std::string bannerId);
+    Engine::Task<> Create(std::string name, std::string description, std::string bannerId, Settings settings);
     void Result(bool success, const std::string& textKey, std::optional<std::int32_t> value);
 
     bool _creationInProgress = false;

@@ -6,12 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WarningWindow.h"
 
 #include <memory>
 #include <utility>
@@ -57,6 +59,31 @@ Engine::InputField& AddInputField(Engine::GameObject& parent, const char* name) 
     auto* input = object.AddComponent<Engine::InputField>();
     input->setTextComponent(Engine::CreateUIChild(object, "Text").AddComponent<Engine::Text>());
     return *input;
+}
+
+void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
+    if (Engine::Text* live = label.Get()) {
+        live->setText(text);
+    }
+}
+
+void ShowMessageWarning(const std::string& text, const char* source) {
+    if (Shell::WarningWindow* warning = Shell::WarningWindow::Instance()) {
+        warning->ShowWarning(Engine::Vector3{}, text, Shell::WarningWindow::WarningType::MESSAGE, source, nullptr,
+                             nullptr, Shell::WarningWindow::WarningIcon::NONE, Shell::WarningWindow::WatningFont::Novarese);
+    }
+}
+
+Engine::Button& AddLabelledButton(Engine::GameObject& parent, const char* name, std::string label) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* button = object.AddComponent<Engine::Button>();
+    Engine::CreateUIChild(object, "Label").AddComponent<Engine::Text>()->setText(std::move(label));
+    return *button;
+}
+
+Engine::Text& AddFormLabel(Engine::GameObject& parent, const char* name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
 } // namespace VT::MainMenu::Clans

@@ -19,7 +19,9 @@
 #include "core/scene/ExtendedButton.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/squads/chat/ChatPanel.h"
+#include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/clans/ClanTabView.h"
@@ -195,14 +197,9 @@ GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
     // One page at a time: the clan search first, the creation form and the own clan behind their tabs.
     Engine::GameObject& pages = Engine::StretchOverParent(Engine::CreateUIChild(content, "Pages"));
     Engine::GameObject& search = Engine::StretchOverParent(Engine::CreateUIChild(pages, "AllClansTab"));
-    search.AddComponent<AllClansTabModel>();
-    Engine::GameObject& rating = Engine::CreateUIChild(search, "Rating");
-    auto* input = rating.AddComponent<LeftRightInput>();
-    input->_left = &AddButton(rating, "Left", "<");
-    input->_right = &AddButton(rating, "Right", ">");
-    input->_valueText = Engine::CreateUIChild(rating, "Value").AddComponent<Engine::Text>();
+    AddAllClansTab(search);
     Engine::GameObject& creation = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanCreationTab"));
-    creation.AddComponent<ClanCreationTabModel>();
+    AddClanCreationTab(creation);
     Engine::GameObject& own = Engine::StretchOverParent(Engine::CreateUIChild(pages, "ClanTab"));
     AddClanTab(own);
     creation.SetActive(false);

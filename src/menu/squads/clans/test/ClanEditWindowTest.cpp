@@ -55,6 +55,7 @@ struct ClanEditWindowTest : Testing::SquadsFixture {
         bannerList = RecordsRegistryData::GuildBannerList();
         ASSERT_NE(bannerList, nullptr);
         bannerList->NoGuildSprite = Engine::Sprite::Create("no-clan", {64.0F, 64.0F});
+        bannerList->BannerList.clear();
         for (const char* name : {"wolf", "bear", "owl"}) {
             bannerList->BannerList.push_back(Engine::Sprite::Create(name, {64.0F, 64.0F}));
         }
