@@ -26,6 +26,7 @@ struct InboxRoutes::State {
     std::set<std::string> SupportSenders;
     LetterGate Letters;
     std::uint64_t NextId = 1;
+    std::int64_t LastDate = 0;
 
     // Under the lock. Pushing only queues the frame on the I/O thread.
     std::string Store(const std::string& recipient, const std::string& sender, const Json& attachment,
@@ -38,9 +39,12 @@ struct InboxRoutes::State {
                            ? attachment["type"].get<std::string>()
                            : std::string();
         message.Expires = std::move(expires);
-        const auto now =
+        // Each message is posted after the one before it, to the millisecond.
+        const std::int64_t now = std::max<std::int64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
+                .count(),
+            LastDate + 1);
+        LastDate = now;
         Json body = {{"id", message.Id}, {"senderId", sender}, {"text", text},
                      {"read", false},    {"date", now},        {"attachment", attachment}};
         message.Json = body.dump();
