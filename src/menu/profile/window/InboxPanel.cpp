@@ -19,13 +19,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/InboxService.h"
+#include "menu/profile/window/MatchHistoryList.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
@@ -492,8 +492,7 @@ void InboxUnreadCounter::OnMessageReceived(const Models::InboxMessageModel& mess
 }
 
 Engine::Task<> InboxUnreadCounter::PlayWhenMenuLoaded() {
-    Engine::WaitUntil canvas([] { return CanvasController::Instance() != nullptr; });
-    co_await canvas;
+    // The menu's canvas first, then its loading.
     Engine::WaitUntil loaded([] {
         const CanvasController* controller = CanvasController::Instance();
         return controller && controller->IsMainMenuLoaded();
@@ -562,27 +561,9 @@ InboxMessageItem* MakeCard(Engine::Transform& holder) {
 
 InboxPanel& AddInboxPanel(Engine::GameObject& panel) {
     auto* inbox = panel.AddComponent<InboxPanel>();
-    Engine::GameObject& scrollObject = Engine::CreateUIChild(panel, "InboxScroll");
-    Engine::RectTransform& view = Engine::RectOf(scrollObject);
-    view.setAnchorMin({0, 0});
-    view.setAnchorMax({1, 1});
-    view.setSizeDelta({0, 0});
-    auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
-    scroll->setHorizontal(false);
-    // The cards stack from the top and the content grows with them.
-    Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
-    Engine::RectTransform& contentRect = Engine::RectOf(content);
-    contentRect.setAnchorMin({0, 1});
-    contentRect.setAnchorMax({1, 1});
-    contentRect.setPivot({0.5F, 1});
-    contentRect.setSizeDelta({0, 0});
-    auto* column = content.AddComponent<Engine::VerticalLayoutGroup>();
-    column->setChildForceExpandHeight(false);
-    content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
-        Engine::ContentSizeFitter::FitMode::PreferredSize);
-    scroll->setContent(&contentRect);
-    inbox->_messagesScrollRect = scroll;
-    inbox->_messageHolder = &content.transform();
+    ScrollRectEx& scroll = AddTopDownScrollList(panel, "InboxScroll");
+    inbox->_messagesScrollRect = &scroll;
+    inbox->_messageHolder = scroll.content();
     inbox->_messageTemplate = &MakeCard;
     inbox->_loading = Engine::CreateUIChild(panel, "Loading").AddComponent<Shell::LoadingAnimation>();
     Engine::GameObject& failed = Engine::CreateUIChild(panel, "Failed");

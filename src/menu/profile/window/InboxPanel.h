@@ -10,6 +10,7 @@
 #include "engine/perworld/PerWorld.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "profile/model/ProfileModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,6 @@ class Transform;
 
 namespace VT {
 class ExtendedButton;
-class ProfileModel;
 class ScrollRectEx;
 class ShortProfileModel;
 class TimeSpanTextView;

@@ -388,16 +388,14 @@ ProfileMatchHistoryItem* MakeEntry(Engine::Transform& holder) {
 
 } // namespace
 
-ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
-    auto* history = panel.AddComponent<ProfileMatchHistory>();
-    Engine::GameObject& scrollObject = Engine::CreateUIChild(panel, "MatchHistoryScroll");
+ScrollRectEx& AddTopDownScrollList(Engine::GameObject& panel, const char* name) {
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(panel, name);
     Engine::RectTransform& view = Engine::RectOf(scrollObject);
     view.setAnchorMin({0, 0});
     view.setAnchorMax({1, 1});
     view.setSizeDelta({0, 0});
     auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
     scroll->setHorizontal(false);
-    // The entries stack from the top; the content grows with them, so pulling past the last one is seen.
     Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
     Engine::RectTransform& contentRect = Engine::RectOf(content);
     contentRect.setAnchorMin({0, 1});
@@ -409,8 +407,15 @@ ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
     content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
         Engine::ContentSizeFitter::FitMode::PreferredSize);
     scroll->setContent(&contentRect);
-    history->_matchHistoryScrollRect = scroll;
-    history->_matchHistoryItemsHolder = &content.transform();
+    return *scroll;
+}
+
+ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
+    auto* history = panel.AddComponent<ProfileMatchHistory>();
+    ScrollRectEx& scroll = AddTopDownScrollList(panel, "MatchHistoryScroll");
+    history->_matchHistoryScrollRect = &scroll;
+    history->_matchHistoryItemsHolder = scroll.content();
+    Engine::GameObject& content = scroll.content()->gameObject();
     history->_matchHistoryItemTemplate = &MakeEntry;
     history->_loading = Engine::CreateUIChild(panel, "Loading").AddComponent<Shell::LoadingAnimation>();
     Engine::GameObject& more = Engine::CreateUIChild(content, "ScrollLoading");

@@ -4,6 +4,7 @@
 // confirmation, and the menu's unread count drives the profile button's badge and the message sound.
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
+#include "core/scene/ExtendedButton.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
