@@ -5,6 +5,8 @@
 #include "app/CanvasController.h"
 #include "app/DialogWindowSystem.h"
 #include "core/scene/ExtendedButton.h"
+#include "backend/client/ServiceManager.h"
+#include "core/util/DateTime.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "menu/profile/window/InboxPanel.h"
+#include "menu/services/InboxService.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "testbackend/ChatRoutes.h"
@@ -48,7 +51,8 @@ std::string Letter(const std::string& header, const std::string& content) {
     return nlohmann::json{{"type", "inbox"}, {"header", header}, {"content", content}}.dump();
 }
 
-// Player two writes without a clan, player three for the clan "<i>Frost</i>"; "player-9" is nobody.
+// Player two writes without a clan, player three for the clan "<i>Frost</i>", player four for a clan that is no
+// more; "player-9" is nobody.
 struct InboxEndToEndTest : Testing::ClientStartupFixture {
     InboxEndToEndTest() : ClientStartupFixture(Me) {}
 
@@ -72,6 +76,8 @@ struct InboxEndToEndTest : Testing::ClientStartupFixture {
             .SetDocument(R"({"UserId": "player-2", "Nickname": "<b>Two</b>", "AvatarId": 1, "Tutorial_Big_State": 3})",
                          1);
         ProfileRoutes& three = players->AddReturningDevice("device-3");
+        players->AddReturningDevice("device-4")
+            .SetDocument(R"({"UserId": "player-4", "Nickname": "Four", "Tutorial_Big_State": 3, "ClanId": "gone"})", 1);
         profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3})", 3);
         Install();
         Consent();
@@ -293,6 +299,46 @@ TEST_F(InboxWithMessagesTest, DeletingAsksFirstAndRemovesTheCardOnlyOnTheBackend
         EXPECT_EQ(std::find(shown.begin(), shown.end(), ids[2]) == shown.end(), step.Gone);
     }
     EXPECT_EQ(Sent("DELETE", "/chat/v1/inbox/message/" + ids[2]), 1u);
+}
+
+// The list asks for letters only, so a clan's help message reaches the tab only as a push of a kind the inbox
+// does not sort elsewhere; it counts as read.
+TEST_F(InboxWithMessagesTest, AClansHelpMessageShowsTheHelpHeaderAndAnActionThatDoesNothingAndAGoneClansStaysUnshown) {
+    ASSERT_NO_FATAL_FAILURE(OpenInbox(5));
+    auto* service = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+    ASSERT_NE(service, nullptr);
+    Models::InboxMessageModel help;
+    help.Id = "help-1";
+    help.SenderId = "player-3";
+    help.Header = "Tonight";
+    help.MessageType = DataContainers::InboxMessageType::Help;
+    help.PostedAt = DateTime::UtcNow();
+    const std::int32_t unread = InboxUnreadCounter::Instance()->Count();
+    const std::size_t asked = Sent("GET", "/clan/v1/");
+    service->OnDynamicInboxMessageReceived.Invoke(help);
+    ASSERT_TRUE(Until([] { return Panel().Messages().size() == 6 && AllDrawn(); }, 10));
+    const InboxMessageItem& card = Card("help-1");
+    EXPECT_EQ(Text(card._headerText), Engine::TextMarkup::Escape("<i>Frost</i>") + " asks");
+    EXPECT_EQ(Text(card._tagText), "Clan");
+    ASSERT_TRUE(card._itemButton->gameObject().activeSelf());
+    EXPECT_EQ(InboxUnreadCounter::Instance()->Count(), unread) << "a help message is never unread";
+    EXPECT_EQ(Sent("GET", "/clan/v1/"), asked + 1) << "its clan asked once";
+
+    // A clan that is no more leaves its message unshown.
+    Models::InboxMessageModel orphan = help;
+    orphan.Id = "letter-4";
+    orphan.SenderId = "player-4";
+    orphan.MessageType = DataContainers::InboxMessageType::Inbox;
+    service->OnDynamicInboxMessageReceived.Invoke(orphan);
+    ASSERT_TRUE(Until([&] { return Sent("GET", "/clan/v1/gone") == 1; }, 10));
+    Play(0.5);
+    EXPECT_FALSE(Card("letter-4").IsVisible());
+
+    const std::size_t chat = Sent("POST", "/chat/") + Sent("DELETE", "/chat/") + Sent("POST", "/clan/");
+    card._itemButton->onClick().Invoke();
+    Play(0.5);
+    EXPECT_EQ(Sent("POST", "/chat/") + Sent("DELETE", "/chat/") + Sent("POST", "/clan/"), chat);
+    EXPECT_EQ(Panel().Messages().size(), 7u);
 }
 
 // No message at all: the empty note, and nothing read.
