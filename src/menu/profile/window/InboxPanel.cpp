@@ -565,7 +565,7 @@ InboxPanel& AddInboxPanel(Engine::GameObject& panel) {
     inbox->_messagesScrollRect = &scroll;
     inbox->_messageHolder = scroll.content();
     inbox->_messageTemplate = &MakeCard;
-    inbox->_loading = Engine::CreateUIChild(panel, "Loading").AddComponent<Shell::LoadingAnimation>();
+    inbox->_loading = &AddPanelSpinner(panel, "Loading");
     Engine::GameObject& failed = Engine::CreateUIChild(panel, "Failed");
     failed.SetActive(false);
     inbox->_failedGameObj = &failed;

@@ -388,6 +388,15 @@ ProfileMatchHistoryItem* MakeEntry(Engine::Transform& holder) {
 
 } // namespace
 
+Shell::LoadingAnimation& AddPanelSpinner(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& spinner = Engine::CreateUIChild(parent, name);
+    spinner.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
+    animation->_loadingImage = &Engine::RectOf(spinner);
+    spinner.SetActive(false);
+    return *animation;
+}
+
 ScrollRectEx& AddTopDownScrollList(Engine::GameObject& panel, const char* name) {
     Engine::GameObject& scrollObject = Engine::CreateUIChild(panel, name);
     Engine::RectTransform& view = Engine::RectOf(scrollObject);
@@ -417,10 +426,12 @@ ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
     history->_matchHistoryItemsHolder = scroll.content();
     Engine::GameObject& content = scroll.content()->gameObject();
     history->_matchHistoryItemTemplate = &MakeEntry;
-    history->_loading = Engine::CreateUIChild(panel, "Loading").AddComponent<Shell::LoadingAnimation>();
+    history->_loading = &AddPanelSpinner(panel, "Loading");
     Engine::GameObject& more = Engine::CreateUIChild(content, "ScrollLoading");
     more.AddComponent<Engine::LayoutElement>()->setPreferredHeight(EntryHeight);
+    more.AddComponent<Engine::Image>()->setRaycastTarget(false);
     history->_scrollLoadingItem = more.AddComponent<Shell::LoadingAnimation>();
+    history->_scrollLoadingItem->_loadingImage = &Engine::RectOf(more);
     more.SetActive(false);
     Engine::GameObject& failed = Engine::CreateUIChild(panel, "Failed");
     failed.SetActive(false);

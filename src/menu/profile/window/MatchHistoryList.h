@@ -124,6 +124,9 @@ private:
 // past the last one is seen.
 ScrollRectEx& AddTopDownScrollList(Engine::GameObject& panel, const char* name);
 
+// A spinner under `parent` that shows itself only while it turns.
+Shell::LoadingAnimation& AddPanelSpinner(Engine::GameObject& parent, const char* name);
+
 // The history tab's content under `panel`: the scrolling list, its spinners, the failure and no-match notes.
 ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel);
 

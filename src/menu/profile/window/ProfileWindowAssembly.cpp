@@ -164,7 +164,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     clan->_clanMembersCountText = &AddLabel(clanContent, "Members");
     clan->__viewGuildButton =
         &AddButton(clanContent, "ViewGuildButton", clan, &ProfileClanView::OnViewGuildPressed).gameObject();
-    clan->_loading = Engine::CreateUIChild(clanObject, "Loading").AddComponent<Shell::LoadingAnimation>();
+    clan->_loading = &AddPanelSpinner(clanObject, "Loading");
 
     profileWindow->_changeAvatarBtn =
         &AddButton(content, "AvatarButton", profileWindow, &ProfileWindow::OpenAvatarWindow);
@@ -203,8 +203,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
 
     AddButton(window, "CloseButton", profileWindow,
               static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
-    auto* loading = Engine::CreateUIChild(window, "Loading").AddComponent<Shell::LoadingAnimation>();
-    profileWindow->_loading = loading;
+    profileWindow->_loading = &AddPanelSpinner(window, "Loading");
     holder.SetActive(true);
     return *profileWindow;
 }
