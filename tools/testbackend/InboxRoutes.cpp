@@ -27,6 +27,7 @@ struct InboxRoutes::State {
     LetterGate Letters;
     std::uint64_t NextId = 1;
     std::int64_t LastDate = 0;
+    int ListRefusal = 0;
 
     // Under the lock. Pushing only queues the frame on the I/O thread.
     std::string Store(const std::string& recipient, const std::string& sender, const Json& attachment,
@@ -182,6 +183,9 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
               const std::string type = request.QueryParameter("type").value_or("");
               Json list = Json::array();
               std::lock_guard lock(state.Lock);
+              if (state.ListRefusal != 0) {
+                  return JsonReply(state.ListRefusal);
+              }
               for (const Message& message : state.Stored) {
                   if (message.Recipient == player && SameWord(message.Type, type)) {
                       list.push_back(Json{{".ServerMessage$InboxMessage", Json::parse(message.Json)}});
@@ -216,6 +220,11 @@ std::string InboxRoutes::Deliver(const std::string& recipient, const std::string
                                  const std::string& attachmentJson, const std::string& text) {
     std::lock_guard lock(_state->Lock);
     return _state->Store(recipient, senderId, Json::parse(attachmentJson), text, std::nullopt);
+}
+
+void InboxRoutes::RefuseLists(int status) {
+    std::lock_guard lock(_state->Lock);
+    _state->ListRefusal = status;
 }
 
 std::vector<InboxRoutes::Message> InboxRoutes::Messages() const {

@@ -18,6 +18,7 @@
 #include "engine/ui/TextMarkup.h"
 #include "menu/profile/window/InboxPanel.h"
 #include "menu/services/InboxService.h"
+#include "menu/shell/BaseTweenAnimations.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "testbackend/ChatRoutes.h"
@@ -268,6 +269,29 @@ TEST_F(InboxWithMessagesTest, AReloadMergesByIdAndAPushAlwaysAddsACardOnTop) {
     EXPECT_EQ(Shown().front(), pushed);
     EXPECT_EQ(InboxUnreadCounter::Instance()->Count(), unread + 1);
     ASSERT_TRUE(Until([&] { return Engine::AudioSystem::Recorder().Played(MessageSoundPath) == sounds + 1; }, 10));
+}
+
+TEST_F(InboxWithMessagesTest, AFailedReloadShowsItsNoteOverTheCardsAlreadyShown) {
+    ASSERT_NO_FATAL_FAILURE(OpenInbox(5));
+    const std::vector<std::string> before = Shown();
+    Engine::GameObject& failed = *Panel()._failedGameObj;
+    Engine::GameObject& spinner = Panel()._loading->gameObject();
+    EXPECT_FALSE(spinner.activeSelf()) << "the spinner stops with the list";
+    inbox->RefuseLists(503);
+    const std::size_t lists = Sent("GET", "/chat/v1/inbox/messages/");
+    Window().SelectPanel(0);
+    Window().SelectPanel(InboxTab());
+    ASSERT_TRUE(Until([&] { return failed.activeSelf(); }, 10));
+    EXPECT_EQ(Sent("GET", "/chat/v1/inbox/messages/"), lists + 1);
+    EXPECT_EQ(Shown(), before) << "the cards stay";
+    EXPECT_TRUE(spinner.activeSelf()) << "the spinner keeps turning over the note";
+
+    inbox->RefuseLists(0);
+    Window().SelectPanel(0);
+    Window().SelectPanel(InboxTab());
+    ASSERT_TRUE(Until([&] { return !failed.activeSelf(); }, 10));
+    EXPECT_FALSE(spinner.activeSelf());
+    EXPECT_EQ(Shown(), before);
 }
 
 TEST_F(InboxWithMessagesTest, DeletingAsksFirstAndRemovesTheCardOnlyOnTheBackendsYes) {
