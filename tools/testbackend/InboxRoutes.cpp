@@ -26,6 +26,8 @@ struct InboxRoutes::State {
     std::set<std::string> SupportSenders;
     LetterGate Letters;
     std::uint64_t NextId = 1;
+    std::int64_t LastDate = 0;
+    int ListRefusal = 0;
 
     // Under the lock. Pushing only queues the frame on the I/O thread.
     std::string Store(const std::string& recipient, const std::string& sender, const Json& attachment,
@@ -38,9 +40,12 @@ struct InboxRoutes::State {
                            ? attachment["type"].get<std::string>()
                            : std::string();
         message.Expires = std::move(expires);
-        const auto now =
+        // Each message is posted after the one before it, to the millisecond.
+        const std::int64_t now = std::max<std::int64_t>(
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
+                .count(),
+            LastDate + 1);
+        LastDate = now;
         Json body = {{"id", message.Id}, {"senderId", sender}, {"text", text},
                      {"read", false},    {"date", now},        {"attachment", attachment}};
         message.Json = body.dump();
@@ -178,6 +183,9 @@ InboxRoutes::InboxRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(
               const std::string type = request.QueryParameter("type").value_or("");
               Json list = Json::array();
               std::lock_guard lock(state.Lock);
+              if (state.ListRefusal != 0) {
+                  return JsonReply(state.ListRefusal);
+              }
               for (const Message& message : state.Stored) {
                   if (message.Recipient == player && SameWord(message.Type, type)) {
                       list.push_back(Json{{".ServerMessage$InboxMessage", Json::parse(message.Json)}});
@@ -212,6 +220,11 @@ std::string InboxRoutes::Deliver(const std::string& recipient, const std::string
                                  const std::string& attachmentJson, const std::string& text) {
     std::lock_guard lock(_state->Lock);
     return _state->Store(recipient, senderId, Json::parse(attachmentJson), text, std::nullopt);
+}
+
+void InboxRoutes::RefuseLists(int status) {
+    std::lock_guard lock(_state->Lock);
+    _state->ListRefusal = status;
 }
 
 std::vector<InboxRoutes::Message> InboxRoutes::Messages() const {

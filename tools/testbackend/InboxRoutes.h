@@ -20,7 +20,8 @@ class TestBackend;
 //                                             a support gift from a player not allowed to send one is 403,
 //                                             and so is every card-help message ("help")
 //   GET    /chat/v1/inbox/messages/?type=<kind>  the player's messages of that attachment type (letter case
-//                                             ignored), wrapped as in the push, in posting order
+//                                             ignored), wrapped as in the push, in posting order (each message
+//                                             dated a millisecond or more after the one before)
 //   POST   /chat/v1/inbox/message/<id>/read   marks the player's message read (404 when not the player's)
 //   DELETE /chat/v1/inbox/message/<id>        deletes it (404 likewise)
 //   DELETE /chat/v1/inbox/messages/?id=..&id=..  deletes those of the player's messages
@@ -52,6 +53,8 @@ public:
     std::string Deliver(const std::string& recipient, const std::string& senderId, const std::string& attachmentJson,
                         const std::string& text = "");
     std::vector<Message> Messages() const;
+    // Every list request answers this status, as an inbox that is down would (0: lists again).
+    void RefuseLists(int status);
 
 private:
     struct State;

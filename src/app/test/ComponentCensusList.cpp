@@ -254,6 +254,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PrisonModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
+        {"InboxMessageItem", {"menu/profile/window/InboxPanel.cpp: MakeCard"}},
         {"ProfileMatchHistoryItem", {"menu/profile/window/MatchHistoryList.cpp: MakeEntry"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},

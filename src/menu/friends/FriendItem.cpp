@@ -314,7 +314,8 @@ void FriendItemLastSeenView::LanguageChanged() {
 }
 
 std::string FriendItemLastSeenView::Text(const std::string& offlineText, TimeSpan elapsed) {
-    return TimeSpanTextView::AgeText(std::max(elapsed, TimeSpan::Zero()), true, offlineText);
+    // The offline line always stands above the age, even when the offline text is empty.
+    return offlineText + "\n" + ToLowerText(TimeSpanTextView::AgeText(std::max(elapsed, TimeSpan::Zero()), true, {}));
 }
 
 void FriendItemLastSeenView::Render(DateTime now) {

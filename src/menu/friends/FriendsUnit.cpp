@@ -6,6 +6,7 @@
 #include "core/scene/ExtendedButton.h"
 #include "core/util/KLogger.h"
 #include "data/adapter/RegistryDataAdapter.h"
+#include "data/localization/LocalizedText.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectTemplates.h"
@@ -117,6 +118,13 @@ Engine::Text* AddText(Engine::GameObject& parent, const std::string& name) {
     return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
 }
 
+// A label showing the text of a localization key, kept in step with the selected language.
+Engine::Text* AddCaption(Engine::GameObject& parent, const std::string& name, const std::string& key) {
+    Engine::Text* text = AddText(parent, name);
+    text->gameObject().AddComponent<LocalizedText>(key);
+    return text;
+}
+
 // A block's scene events: its content shows and hides with them.
 template <class View> Engine::GameObject& AddBlockContent(Engine::GameObject& block, View& view) {
     Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(block, "Content"));
@@ -186,7 +194,7 @@ void BuildInviteBlock(Engine::GameObject& items) {
     auto* view = block.AddComponent<InviteView>();
     block.AddComponent<InviteHandler>();
     Engine::GameObject& content = AddBlockContent(block, *view);
-    AddText(content, "Caption")->setText("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE");
+    AddCaption(content, "Caption", "UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE");
     // The requester's card: its gifts of the week, its profile behind the avatar, and the answer buttons.
     block.AddComponent<ProfileItemGiftAmountView>()->_text = AddText(content, "GiftsOfTheWeek");
     block.AddComponent<ProfileItemGiftAmountPresenter>();
@@ -470,15 +478,14 @@ void AddFriendsList(Engine::GameObject& window, FriendOnlineCountView& counter) 
     auto* rows =
         &AddRecycledRows<FriendOnlineScrollView>(list, FriendTemplates::FriendRow, FriendRowPool, FriendRowHeight);
     Engine::GameObject& content = rows->scrollRect()->content()->gameObject();
-    Engine::Text* title = AddText(content, "AllFriendsTitle");
-    title->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    Engine::Text* title = AddCaption(content, "AllFriendsTitle", "UI_SOCIAL_FRIENDS_TABFRIENDS");
     title->gameObject().SetActive(false);
     rows->_allFriendsTitle = &Engine::RectOf(title->gameObject());
     Engine::GameObject& spinner = AddSpinner(list).gameObject();
     spinner.SetActive(false);
     rows->_loadingSpinner = &spinner;
     Engine::GameObject& none = Engine::CreateUIChild(list, "NoFriends");
-    AddText(none, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    AddCaption(none, "Caption", "UI_SOCIAL_FRIENDS_TABFRIENDS");
     none.SetActive(false);
     rows->_noFriendsContent = &none;
     rows->OnScrollViewUpdated += [live = Engine::Ref<FriendOnlineCountView>(&counter)] {
@@ -644,7 +651,7 @@ FriendInviteWindowPresenter& AddFriendInviteWindow(Engine::GameObject& unit) {
     AddButton(window, "Close", *view, &FriendInviteWindowView::CloseClicked);
     AddButton(window, "FriendList", *view, &FriendInviteWindowView::FriendListClicked);
     Engine::GameObject& empty = Engine::CreateUIChild(window, "EmptyContent");
-    AddText(empty, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    AddCaption(empty, "Caption", "UI_SOCIAL_FRIENDS_TABFRIENDS");
     empty.SetActive(false);
     view->_emptyContent = &empty;
     Engine::GameObject& list = Engine::StretchOverParent(Engine::CreateUIChild(window, "Friends"));
@@ -675,7 +682,7 @@ void AddFriendInviteButton(Engine::GameObject& playArea, FriendInviteWindowPrese
     view->_tooltipGroup = tooltip.AddComponent<Engine::CanvasGroup>();
     view->_tooltipGroup->setAlpha(0.0F);
     tooltip.transform().setLocalScale({0.0F, 0.0F, 0.0F});
-    AddText(tooltip, "Caption")->setText("UI_SOCIAL_FRIENDS_TABFRIENDS");
+    AddCaption(tooltip, "Caption", "UI_SOCIAL_FRIENDS_TABFRIENDS");
     // The tooltip's card: the suggested friend's place badge.
     AddTopRank(tooltip, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
     tooltip.AddComponent<ProfileItemPresenter>();

@@ -153,8 +153,10 @@ namespace VT::Platform {
 namespace {
 
 // The interface sounds the code asks for by id, with their events in the sound project.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 55> InterfaceSounds = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 56> InterfaceSounds = {{
     {"ui_click_button", "event:/SOUND/base/ui_click_button"},
+    // An unread inbox message pushed while the menu lives.
+    {"ui_message_recieve", "event:/SOUND/base/ui_message_recieve"},
     {"ui_screentransition_new_screen", "event:/SOUND/base/ui_screentransition_new_screen"},
     {"count_gold", "event:/SOUND/base/count_gold"},
     {"count_gems", "event:/SOUND/base/count_gems"},

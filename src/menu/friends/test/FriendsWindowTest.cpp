@@ -207,6 +207,8 @@ TEST(FriendItemLastSeenTest, PastSevenDaysTheWeekOrMoreTextAndAFutureTimeCountsA
     const TimeSpan week = TimeSpan::FromDays(7.0);
     const TimeSpan second = TimeSpan::FromSeconds(1.0);
     EXPECT_EQ(FriendItemLastSeenView::Text("OFF", week + second), weekOrMore);
+    EXPECT_EQ(FriendItemLastSeenView::Text("", week + second), "\nui_social_friends_status_weekormore")
+        << "an empty offline text keeps its line";
     EXPECT_NE(FriendItemLastSeenView::Text("OFF", week), weekOrMore) << "exactly 7 days is the weeks form";
     EXPECT_NE(FriendItemLastSeenView::Text("OFF", week - second), weekOrMore);
     EXPECT_EQ(FriendItemLastSeenView::Text("OFF", TimeSpan::FromHours(-3.0)),

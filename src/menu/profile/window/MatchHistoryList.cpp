@@ -388,16 +388,23 @@ ProfileMatchHistoryItem* MakeEntry(Engine::Transform& holder) {
 
 } // namespace
 
-ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
-    auto* history = panel.AddComponent<ProfileMatchHistory>();
-    Engine::GameObject& scrollObject = Engine::CreateUIChild(panel, "MatchHistoryScroll");
+Shell::LoadingAnimation& AddPanelSpinner(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& spinner = Engine::CreateUIChild(parent, name);
+    spinner.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
+    animation->_loadingImage = &Engine::RectOf(spinner);
+    spinner.SetActive(false);
+    return *animation;
+}
+
+ScrollRectEx& AddTopDownScrollList(Engine::GameObject& panel, const char* name) {
+    Engine::GameObject& scrollObject = Engine::CreateUIChild(panel, name);
     Engine::RectTransform& view = Engine::RectOf(scrollObject);
     view.setAnchorMin({0, 0});
     view.setAnchorMax({1, 1});
     view.setSizeDelta({0, 0});
     auto* scroll = scrollObject.AddComponent<ScrollRectEx>();
     scroll->setHorizontal(false);
-    // The entries stack from the top; the content grows with them, so pulling past the last one is seen.
     Engine::GameObject& content = Engine::CreateUIChild(scrollObject, "Content");
     Engine::RectTransform& contentRect = Engine::RectOf(content);
     contentRect.setAnchorMin({0, 1});
@@ -409,13 +416,22 @@ ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
     content.AddComponent<Engine::ContentSizeFitter>()->setVerticalFit(
         Engine::ContentSizeFitter::FitMode::PreferredSize);
     scroll->setContent(&contentRect);
-    history->_matchHistoryScrollRect = scroll;
-    history->_matchHistoryItemsHolder = &content.transform();
+    return *scroll;
+}
+
+ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
+    auto* history = panel.AddComponent<ProfileMatchHistory>();
+    ScrollRectEx& scroll = AddTopDownScrollList(panel, "MatchHistoryScroll");
+    history->_matchHistoryScrollRect = &scroll;
+    history->_matchHistoryItemsHolder = scroll.content();
+    Engine::GameObject& content = scroll.content()->gameObject();
     history->_matchHistoryItemTemplate = &MakeEntry;
-    history->_loading = Engine::CreateUIChild(panel, "Loading").AddComponent<Shell::LoadingAnimation>();
+    history->_loading = &AddPanelSpinner(panel, "Loading");
     Engine::GameObject& more = Engine::CreateUIChild(content, "ScrollLoading");
     more.AddComponent<Engine::LayoutElement>()->setPreferredHeight(EntryHeight);
+    more.AddComponent<Engine::Image>()->setRaycastTarget(false);
     history->_scrollLoadingItem = more.AddComponent<Shell::LoadingAnimation>();
+    history->_scrollLoadingItem->_loadingImage = &Engine::RectOf(more);
     more.SetActive(false);
     Engine::GameObject& failed = Engine::CreateUIChild(panel, "Failed");
     failed.SetActive(false);

@@ -120,6 +120,13 @@ private:
     std::uint64_t _binding = 0;
 };
 
+// A vertical list filling `panel`: its content stacks the entries from the top and grows with them, so pulling
+// past the last one is seen.
+ScrollRectEx& AddTopDownScrollList(Engine::GameObject& panel, const char* name);
+
+// A spinner under `parent` that shows itself only while it turns.
+Shell::LoadingAnimation& AddPanelSpinner(Engine::GameObject& parent, const char* name);
+
 // The history tab's content under `panel`: the scrolling list, its spinners, the failure and no-match notes.
 ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel);
 

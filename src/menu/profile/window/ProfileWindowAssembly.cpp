@@ -13,6 +13,7 @@
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/profile/SettingTab.h"
+#include "menu/profile/window/InboxPanel.h"
 #include "menu/profile/window/MatchHistoryList.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
 #include "menu/profile/window/ProfileViews.h"
@@ -21,6 +22,7 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
+#include "profile/model/ProfileModel.h"
 
 #include <string>
 
@@ -47,6 +49,39 @@ template <class T> Engine::Button& AddButton(Engine::GameObject& parent, const c
 Engine::CanvasGroup* AddContent(Engine::GameObject& parent, const char* name) {
     Engine::GameObject& object = Engine::CreateUIChild(parent, name);
     return object.AddComponent<Engine::CanvasGroup>();
+}
+
+// The third tab: the own profile's inbox. Entering it loads the list and shows its top; leaving it, or closing
+// the window on it, marks the newest message read, after the player has seen the list.
+void AddInboxTab(Engine::GameObject& window, ProfileWindow& profileWindow) {
+    Engine::GameObject& tabObject = Engine::CreateUIChild(window, "InboxTab");
+    tabObject.AddComponent<Engine::Image>();
+    auto* tab = tabObject.AddComponent<SettingsWindowClasses::SettingTab>();
+    tab->_button = tabObject.AddComponent<Engine::Button>();
+    Engine::CanvasGroup* panel = AddContent(window, "InboxPanel");
+    panel->setAlpha(0.0F);
+    panel->setBlocksRaycasts(false);
+    profileWindow._panels.push_back({.Tab = tab, .Type = ProfilePanelType::Inbox, .CanvasGroup = panel});
+    profileWindow._localPlayerObjects.push_back(&tabObject);
+    const Engine::Ref<InboxPanel> inbox = &AddInboxPanel(panel->gameObject());
+    tab->OnSelectTabEvent.AddListener([inbox, shown = Engine::Ref<ProfileWindow>(&profileWindow)] {
+        InboxPanel* live = inbox.Get();
+        const ProfileWindow* owner = shown.Get();
+        // Only the player's own messages can be read.
+        if (live && owner && owner->ShownProfile() &&
+            ProfileWindowManager::IsCurrentPlayerId(owner->ShownProfile()->UserId)) {
+            live->Enable(owner->ShownProfile());
+            live->ScrollToStart();
+        }
+    });
+    auto leave = [inbox] {
+        if (InboxPanel* live = inbox.Get()) {
+            live->ReadMessages();
+            live->Disable();
+        }
+    };
+    tab->OnDeselectTabEvent.AddListener(leave);
+    profileWindow.OnClose.Subscribe(leave);
 }
 
 ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAccess* top,
@@ -129,7 +164,7 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
     clan->_clanMembersCountText = &AddLabel(clanContent, "Members");
     clan->__viewGuildButton =
         &AddButton(clanContent, "ViewGuildButton", clan, &ProfileClanView::OnViewGuildPressed).gameObject();
-    clan->_loading = Engine::CreateUIChild(clanObject, "Loading").AddComponent<Shell::LoadingAnimation>();
+    clan->_loading = &AddPanelSpinner(clanObject, "Loading");
 
     profileWindow->_changeAvatarBtn =
         &AddButton(content, "AvatarButton", profileWindow, &ProfileWindow::OpenAvatarWindow);
@@ -164,11 +199,11 @@ ProfileWindow& AddWindow(Engine::GameObject& menuCanvas, MainMenu::ITopSystemAcc
         {.Tab = historyTab, .Type = ProfilePanelType::History, .CanvasGroup = historyPanel});
     profileWindow->_matchHistory = &AddMatchHistoryList(historyPanel->gameObject());
     profileWindow->_localPlayerObjects.push_back(&historyTabObject);
+    AddInboxTab(window, *profileWindow);
 
     AddButton(window, "CloseButton", profileWindow,
               static_cast<void (ProfileWindow::*)()>(&ProfileWindow::HideWindow));
-    auto* loading = Engine::CreateUIChild(window, "Loading").AddComponent<Shell::LoadingAnimation>();
-    profileWindow->_loading = loading;
+    profileWindow->_loading = &AddPanelSpinner(window, "Loading");
     holder.SetActive(true);
     return *profileWindow;
 }
@@ -194,6 +229,8 @@ ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
         manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league));
     }
     object.AddComponent<ProfileTipPresenter>()->_windowManager = manager;
+    // The unread count behind the inbox badge lives as long as the menu.
+    object.AddComponent<InboxUnreadCounter>();
     return *manager;
 }
 

@@ -228,6 +228,8 @@ void AddHomeScreen(Engine::GameObject& menuCanvas, Engine::SceneContext& context
         }
         if (std::string(name) == "ProfileButton") {
             AddPlayerBadges(button);
+            // The unread inbox messages.
+            AddBadge(button, MenuNotificationKey::PROFILE_INBOX);
         }
         if (std::string(name) == "StoreButton") {
             AddBadge(button, MenuNotificationKey::SHOP);

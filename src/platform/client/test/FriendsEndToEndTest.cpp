@@ -53,6 +53,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -317,6 +318,23 @@ TEST_F(FriendsEndToEndTest, TheHubsFriendsButtonOpensTheWindowListingFriendsWith
     ASSERT_NE(tips, nullptr);
     tips->ShowFriends();
     EXPECT_TRUE(group->blocksRaycasts()) << "with a friend, the friends tip leads to the window";
+}
+
+// The unit's fixed captions show their texts in the selected language, never their keys.
+TEST_F(FriendsEndToEndTest, TheUnitsCaptionsShowTheirTextsNotTheirKeys) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "UI_SOCIAL_FRIENDS_TABFRIENDS": "Friends", )"
+                    R"("UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE": "Friend request"})");
+    Run();
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    std::map<std::string, std::size_t> shown;
+    for (const Engine::Text* text : Engine::Object::FindObjectsOfType<Engine::Text>(true)) {
+        ++shown[text->text()];
+    }
+    EXPECT_EQ(shown["UI_SOCIAL_FRIENDS_TABFRIENDS"], 0u);
+    EXPECT_EQ(shown["UI_SOCIAL_FRIENDS_REQUEST_TXT_TITLE"], 0u);
+    EXPECT_GT(shown["Friends"], 0u) << "the captions are there, in their text";
 }
 
 // A friend's pushed return after a real absence, and a friend's pushed activity, each open the tray pop-up.
