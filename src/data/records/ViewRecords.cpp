@@ -142,6 +142,7 @@ VT_DESCRIBE(GuildBannerList) {
     VT_BASE(Engine::DataAsset);
     VT_VIEW_FIELD(NoGuildSprite);
     VT_VIEW_FIELD(BannerList);
+    VT_INTERNAL(_bannersNamed);
 }
 VT_DATA_ASSET(GuildBannerList);
 
