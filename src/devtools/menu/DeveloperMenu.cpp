@@ -2,7 +2,10 @@
 
 #include "app/BattleLoadingView.h"
 #include "app/TweenController.h"
+#include "data/meta/ChestServerData.h"
+#include "data/records/CardServerData.h"
 #include "data/records/ViewRecords.h"
+#include "data/registry/RegistryData.h"
 #include "devtools/loggers/Loggers.h"
 #include "devtools/menu/CheatEnabler.h"
 #include "devtools/menu/ChestStatistics.h"
@@ -20,7 +23,9 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CollectionsWindow.h"
@@ -28,11 +33,39 @@
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/customization/SkinCardTemplates.h"
 
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 namespace VT::DevTools {
 
 namespace {
+
+using Action = std::pair<const char*, std::function<void()>>;
+
+// A tester's buttons for a control's actions, each named after its action, under "Actions".
+void AddActionButtons(Engine::GameObject& control, std::initializer_list<Action> actions) {
+    Engine::GameObject& row = Engine::CreateUIChild(control, "Actions");
+    for (const auto& [name, action] : actions) {
+        Engine::GameObject& object = Engine::CreateUIChild(row, name);
+        object.AddComponent<Engine::Image>();
+        object.AddComponent<Engine::Button>()->onClick().AddListener([action = action] { action(); });
+    }
+}
+
+// Calls the action on the component while it lives.
+template <class T> std::function<void()> On(T* component, void (T::*action)()) {
+    return [target = Engine::Ref<T>(component), action] {
+        if (T* live = target.Get()) {
+            (live->*action)();
+        }
+    };
+}
+
+template <class T> std::shared_ptr<T> FirstRecord() {
+    const auto records = RegistryData::GetDataList<T>();
+    return records.empty() ? nullptr : records.front();
+}
 
 using MainMenuClasses::View::HintTestClasses::HintTestManagerView;
 using MainMenuClasses::View::HintTestClasses::HintTestWindow;
@@ -50,24 +83,83 @@ void BuildHintTestWindow(Engine::GameObject& root) {
 // The test windows: those that feed a window live on its object, made by its unit before these parts.
 void AddTestWindows(Engine::GameObject& controls) {
     Engine::ObjectTemplates::Register(DeveloperMenu::HintTestWindowTemplate, BuildHintTestWindow);
-    controls.AddComponent<View::UI::DialogWindowClasses::DialogWindowControllerTest>();
-    auto* hints = controls.AddComponent<HintTestManagerView>();
+    Engine::GameObject& tests = Engine::CreateUIChild(controls, "TestWindows");
+    auto* dialogs = tests.AddComponent<View::UI::DialogWindowClasses::DialogWindowControllerTest>();
+    auto* hints = tests.AddComponent<HintTestManagerView>();
     hints->_windowTemplate = DeveloperMenu::HintTestWindowTemplate;
-    controls.AddComponent<MainMenuClasses::Test::FakeProfilesTest>();
-    controls.AddComponent<MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest>();
-    controls.AddComponent<Social::GiftsClasses::Tests::GiftsServiceTests>();
+    auto* fakes = tests.AddComponent<MainMenuClasses::Test::FakeProfilesTest>();
+    fakes->_leagueNumber = 1;
+    fakes->_maxRating = 2000;
+    auto* gifts = tests.AddComponent<MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest>();
+    auto* service = tests.AddComponent<Social::GiftsClasses::Tests::GiftsServiceTests>();
+    AddActionButtons(
+        tests,
+        {
+            {"ShowTextDialogWindow",
+             On(dialogs, &View::UI::DialogWindowClasses::DialogWindowControllerTest::ShowTextDialogWindow)},
+            {"ShowKickDialogWindow",
+             On(dialogs, &View::UI::DialogWindowClasses::DialogWindowControllerTest::ShowKickDialogWindow)},
+            {"ShowHintWindow",
+             [target = Engine::Ref<HintTestManagerView>(hints)] {
+                 if (auto* live = target.Get()) {
+                     (void)live->ShowWindow();
+                 }
+             }},
+            {"CreateProfiles", On(fakes, &MainMenuClasses::Test::FakeProfilesTest::CreateProfiles)},
+            {"OpenProfileWindow", On(fakes, &MainMenuClasses::Test::FakeProfilesTest::OpenProfileWindow)},
+            {"GenerateGiftsClientData",
+             On(gifts, &MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest::GenerateGiftsClientData)},
+            {"ShowGiftsWindow", On(gifts, &MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest::ShowGiftsWindow)},
+            {"SendRequest", On(service, &Social::GiftsClasses::Tests::GiftsServiceTests::SendRequest)},
+            {"SendTargetRequest", On(service, &Social::GiftsClasses::Tests::GiftsServiceTests::SendTargetRequest)},
+        });
+    // The window-bound tests, on their windows' objects, each with the first record of the game data to show.
     if (auto* cardInfo = Engine::Object::FindObjectOfType<MainMenu::CardInfoWindow>()) {
-        cardInfo->gameObject().AddComponent<MainMenuClasses::Test::CardInfoWindowClasses::CardInfoWindowTest>();
+        auto* test =
+            cardInfo->gameObject().AddComponent<MainMenuClasses::Test::CardInfoWindowClasses::CardInfoWindowTest>();
+        AddActionButtons(tests, {{"ShowCardInfoWindow", [target = Engine::Ref(test)] {
+                                      if (auto* live = target.Get()) {
+                                          if (!live->_cardServerData) {
+                                              live->_cardServerData = FirstRecord<DataContainers::CardServerData>();
+                                          }
+                                          live->ShowCardInfoWindow();
+                                      }
+                                  }}});
     }
     if (auto* collections = Engine::Object::FindObjectOfType<MainMenu::CollectionsWindow>()) {
-        collections->gameObject()
-            .AddComponent<MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest>();
+        auto* test = collections->gameObject()
+                         .AddComponent<MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest>();
+        AddActionButtons(
+            tests,
+            {{"AddLockedCards_Profile",
+              On(test,
+                 &MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::AddLockedCards_Profile)},
+             {"AddUnlockedCards_Profile",
+              On(test,
+                 &MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::AddUnlockedCards_Profile)}});
     }
     if (auto* harvest = Engine::Object::FindObjectOfType<MainMenu::Lootbox::ChestHarvestWindow>()) {
-        harvest->gameObject().AddComponent<MainMenuClasses::View::ChestHarvestWindowClasses::ChestHarvestWindowTest>();
+        using MainMenuClasses::View::ChestHarvestWindowClasses::ChestHarvestWindowTest;
+        auto* test = harvest->gameObject().AddComponent<ChestHarvestWindowTest>();
+        test->_skipDelay = 0.5F;
+        const auto withChest = [target = Engine::Ref(test)](void (ChestHarvestWindowTest::*action)()) {
+            return [target, action] {
+                if (auto* live = target.Get()) {
+                    if (!live->_chestServerData) {
+                        live->_chestServerData = FirstRecord<DataContainers::ChestServerData>();
+                    }
+                    (live->*action)();
+                }
+            };
+        };
+        AddActionButtons(tests, {{"StartHarvestTest", withChest(&ChestHarvestWindowTest::StartHarvestTest)},
+                                 {"StartStressTest", withChest(&ChestHarvestWindowTest::StartStressTest)},
+                                 {"StopStressTest", On(test, &ChestHarvestWindowTest::StopStressTest)}});
     }
     if (auto* tweens = Engine::Object::FindObjectOfType<TweenController>()) {
-        tweens->gameObject().AddComponent<TweenControllerClasses::TweenControllerTest>();
+        auto* test = tweens->gameObject().AddComponent<TweenControllerClasses::TweenControllerTest>();
+        AddActionButtons(tests, {{"PlayTween", On(test, &TweenControllerClasses::TweenControllerTest::Play)},
+                                 {"RestartTweens", On(test, &TweenControllerClasses::TweenControllerTest::Restart)}});
     }
 }
 
@@ -87,7 +179,8 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     Engine::GameObject& controls = Engine::GameObject::Create(ControlsName);
     controls.transform().SetParent(&menuCanvas.transform(), false);
     controls.SetActive(false);
-    controls.AddComponent<RescaleMessageSimulator>();
+    auto* rescale = controls.AddComponent<RescaleMessageSimulator>();
+    AddActionButtons(controls, {{"SimulateRescale", On(rescale, &RescaleMessageSimulator::Push)}});
     // Beside the controls: the loop runs only while its switch is on, whether the controls show or not.
     menuCanvas.AddComponent<TeamBattlesTest>();
     controls.AddComponent<InverseTransformPointTest>();
@@ -109,14 +202,43 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
         box.transform().SetParent(&trophyRoad.transform(), false);
         *field = box.AddComponent<Engine::InputField>();
     }
+    AddActionButtons(trophyRoad, {{"ShowSeasonResult", On(trophyCheats, &TrophyRoadCheats::ShowSeasonResult)},
+                                  {"Push", On(trophyCheats, &TrophyRoadCheats::Push)},
+                                  {"ClaimAllRewards", On(trophyCheats, &TrophyRoadCheats::ClaimAllRewards)}});
+    AddActionButtons(chests, {{"SetData", On(statistics, &View::ChestStatistics::SetData)}});
     controls.AddComponent<MainMenuClasses::Model::BuySystemClasses::MockedBuySystem>();
-    controls.AddComponent<TutorialSkipButtonMainMenu>();
-    controls.AddComponent<SubscriptionChecker>();
+    auto* skip = controls.AddComponent<TutorialSkipButtonMainMenu>();
+    auto* checker = controls.AddComponent<SubscriptionChecker>();
+    AddActionButtons(
+        controls,
+        {
+            {"SkipTutorial", On(skip, &TutorialSkipButtonMainMenu::SkipTutorial)},
+            {"SkipAllTutorial", On(skip, &TutorialSkipButtonMainMenu::SkipAllTutorial)},
+            {"CheckApplicationStageController", On(checker, &SubscriptionChecker::CheckApplicationStageController)},
+            {"CheckClan", On(checker, &SubscriptionChecker::CheckClan)},
+            {"CheckEnvironment", On(checker, &SubscriptionChecker::CheckEnvironment)},
+            {"CheckFriends", On(checker, &SubscriptionChecker::CheckFriends)},
+            {"CheckMatchmaking", On(checker, &SubscriptionChecker::CheckMatchmaking)},
+            {"CheckProfileModel", On(checker, &SubscriptionChecker::CheckProfileModel)},
+            {"CheckServerTimeInformer", On(checker, &SubscriptionChecker::CheckServerTimeInformer)},
+            {"CheckServiceManager", On(checker, &SubscriptionChecker::CheckServiceManager)},
+            {"CheckSquad", On(checker, &SubscriptionChecker::CheckSquad)},
+            {"CheckWebSocketClient", On(checker, &SubscriptionChecker::CheckWebSocketClient)},
+        });
     Engine::GameObject& customization = Engine::GameObject::Create("CustomizationWindowCheat");
     customization.transform().SetParent(&controls.transform(), false);
-    customization.AddComponent<CustomizationWindowCheat>()->_dropDown = customization.AddComponent<Engine::Dropdown>();
+    auto* customizationCheat = customization.AddComponent<CustomizationWindowCheat>();
+    customizationCheat->_dropDown = customization.AddComponent<Engine::Dropdown>();
+    AddActionButtons(customization,
+                     {{"UnlockAll", On(customizationCheat, &CustomizationWindowCheat::UnlockAll)},
+                      {"ResizeRenderTexture", On(customizationCheat, &CustomizationWindowCheat::ResizeRenderTexture)}});
     AddTestWindows(controls);
-    QuestLogger::Install();
+    QuestLogger& quests = QuestLogger::Install();
+    AddActionButtons(controls, {{"ToggleQuestLogger", [target = Engine::Ref<QuestLogger>(&quests)] {
+                                     if (QuestLogger* live = target.Get()) {
+                                         live->SetActive(!live->IsActive);
+                                     }
+                                 }}});
     // Every item card of the customization window carries the aid that gives the player its item.
     MainMenuClasses::Customization::SkinCardTemplates::Register([](Engine::GameObject& card) {
         card.AddComponent<MainMenuClasses::Customization::Presenter::SkinCardCheats>();

@@ -12,12 +12,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "testing/ManualRuntime.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,21 +93,48 @@ TEST_F(TestWindowsTest, ASecondHintManagerLogsAndStaysIdleAndTheFirstClearsTheIn
     EXPECT_EQ(HintTestManagerView::Instance(), nullptr);
 }
 
-TEST_F(TestWindowsTest, TheManagerMakesAShownWindowFromTheDeveloperTemplate) {
+TEST_F(TestWindowsTest, TheDeveloperMenuMakesTheTestsWithAButtonForEachActionAndAShownHintWindow) {
     Engine::GameObject& canvas = Engine::GameObject::Create("MenuCanvas");
     Engine::GameObject& controls = DeveloperMenu::AddToMenuCanvas(canvas);
-    auto* manager = controls.GetComponent<HintTestManagerView>();
+    auto* manager = controls.GetComponentInChildren<HintTestManagerView>(true);
     ASSERT_NE(manager, nullptr);
     HintTestWindow* window = manager->ShowWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->_window.Get(), nullptr);
     EXPECT_TRUE(window->_window->activeSelf());
-    for (bool placed : {controls.GetComponent<View::UI::DialogWindowClasses::DialogWindowControllerTest>() != nullptr,
-                        controls.GetComponent<MainMenuClasses::Test::FakeProfilesTest>() != nullptr,
-                        controls.GetComponent<MainMenuClasses::Test::GiftsClasses::GiftsManagerViewTest>() != nullptr,
-                        controls.GetComponent<Social::GiftsClasses::Tests::GiftsServiceTests>() != nullptr}) {
-        EXPECT_TRUE(placed);
+
+    std::map<std::string, Engine::Button*> buttons;
+    for (Engine::Button* button : controls.GetComponentsInChildren<Engine::Button>(true)) {
+        buttons[button->gameObject().name()] = button;
     }
+    for (const char* action : {"ShowTextDialogWindow",
+                               "ShowKickDialogWindow",
+                               "ShowHintWindow",
+                               "CreateProfiles",
+                               "OpenProfileWindow",
+                               "GenerateGiftsClientData",
+                               "ShowGiftsWindow",
+                               "SendRequest",
+                               "SendTargetRequest",
+                               "ShowSeasonResult",
+                               "Push",
+                               "ClaimAllRewards",
+                               "SetData",
+                               "SkipTutorial",
+                               "SkipAllTutorial",
+                               "CheckServiceManager",
+                               "CheckProfileModel",
+                               "UnlockAll",
+                               "ResizeRenderTexture",
+                               "ToggleQuestLogger",
+                               "SimulateRescale"}) {
+        ASSERT_TRUE(buttons.contains(action)) << action;
+        EXPECT_EQ(buttons[action]->onClick().GetListenerCount(), 1) << action;
+    }
+    auto* fakes = controls.GetComponentInChildren<MainMenuClasses::Test::FakeProfilesTest>(true);
+    ASSERT_NE(fakes, nullptr);
+    buttons["CreateProfiles"]->onClick().Invoke();
+    EXPECT_EQ(fakes->_profiles.size(), 5U) << "the button runs its action";
 }
 
 TEST_F(TestWindowsTest, UnlockedCardsAddEachShownCardOnceInDataOrderAndKeepTheHeldOnes) {
