@@ -1,6 +1,7 @@
 // The customization cheat's unlock list and its format picker, and the subscription checker without targets.
 
 #include "devtools/menu/CustomizationWindowCheat.h"
+#include "devtools/menu/IntegerInput.h"
 #include "devtools/menu/SubscriptionChecker.h"
 #include "devtools/menu/test/MenuCheatsTesting.h"
 
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::DevTools {
@@ -66,6 +69,25 @@ TEST_F(MenuDiagnosticsTest, EveryCheckOfAnAbsentTargetLogsNothing) {
         (checker->*check)();
     }
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U);
+}
+
+TEST(IntegerInputTest, ATypedNumberMayCarrySpaceAroundItAndASign) {
+    const std::vector<std::pair<std::string, std::optional<std::int32_t>>> cases = {{"120", 120},
+                                                                                    {" 120", 120},
+                                                                                    {"120 ", 120},
+                                                                                    {"\t+120\n", 120},
+                                                                                    {"-7", -7},
+                                                                                    {"+-7", std::nullopt},
+                                                                                    {"+", std::nullopt},
+                                                                                    {"", std::nullopt},
+                                                                                    {"  ", std::nullopt},
+                                                                                    {"1 2", std::nullopt},
+                                                                                    {"3.5", std::nullopt},
+                                                                                    {"2147483648", std::nullopt},
+                                                                                    {"2147483647", 2147483647}};
+    for (const auto& [typed, expected] : cases) {
+        EXPECT_EQ(ParseIntegerInput(typed, "Test"), expected) << '"' << typed << '"';
+    }
 }
 
 } // namespace
