@@ -68,7 +68,7 @@ bool FriendGiftSender::IsGiftExpired(const DateTime& createdAt, float expiration
     TimeSpan lifetime = TimeSpan::FromDays(expirationDays);
     if (profile && profile->Cheats().Value()) {
         const FriendGiftSenderCheat* cheat = FriendGiftSenderCheat::Instance();
-        lifetime = TimeSpan::FromMinutes(cheat ? cheat->GiftTtl : 2.0F);
+        lifetime = TimeSpan::FromMinutes(cheat ? cheat->GiftTtl() : 2.0F);
     }
     return Requests::ServerClock::UtcNow() > createdAt.Add(lifetime);
 }

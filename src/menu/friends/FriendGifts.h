@@ -54,7 +54,11 @@ public:
 class FriendGiftSenderCheat : public MonoSingleton<FriendGiftSenderCheat> {
 public:
     // Minutes.
-    float GiftTtl = 2.0F;
+    float _giftTtl = 2.0F;
+
+    float GiftTtl() const { return _giftTtl; }
+    // Bound in developer scenes; gifts of a short life come from the lifetime alone.
+    void CheatAddShortLifeGift() {}
 };
 
 class FriendGiftSender : public ResettableMonoSingleton<FriendGiftSender>,

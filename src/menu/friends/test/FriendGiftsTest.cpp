@@ -240,7 +240,7 @@ TEST_F(FriendGiftSenderTest, AGiftExpiresStrictlyAfterItsLifetimeOfThreeDaysOrTw
     profile->UpdateFrom(record);
     EXPECT_FALSE(sender->IsGiftExpired(now.Add(-TimeSpan::FromMinutes(2))));
     EXPECT_TRUE(sender->IsGiftExpired(now.Add(-TimeSpan::FromMinutes(2)) - tick));
-    FriendGiftSenderCheat::Instance()->GiftTtl = 10;
+    FriendGiftSenderCheat::Instance()->_giftTtl = 10;
     EXPECT_FALSE(sender->IsGiftExpired(now.Add(-TimeSpan::FromMinutes(9))));
 }
 
