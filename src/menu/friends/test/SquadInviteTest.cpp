@@ -343,6 +343,9 @@ TEST_F(SquadInviteTest, AcceptingAnotherSquadsInvitationClosesTheWindowAndFailed
     EXPECT_EQ(Online(), std::vector<std::string>{"a"});
     windowPresenter->Show();
     out.Take();
+    friends.ListReceived.Invoke(friends.Friends);
+    Statuses({}, false);
+    EXPECT_TRUE(out.Take().empty()) << "a refresh whose statuses failed redraws nothing";
     squadService.Accepting.Invoke("sq");
     EXPECT_EQ(out.Take(), std::vector<std::string>{"hide"});
     squadService.Accepting.Invoke("sq");
@@ -421,6 +424,19 @@ TEST_F(SquadInviteTest, TheSuggestionIsTheOnlineNonMemberClosestInRatingTiesToTh
     players.Pushes.Invoke(PS::Offline, "b2");
     EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr);
     EXPECT_EQ(out.Take().back(), "no tooltip");
+
+    // A removed friend is picked again only when it was the suggestion.
+    friends.Removed.Invoke(Rated("gone", 1200), WhoBrokeFriendship::ByThem);
+    EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr) << "nothing suggested";
+    players.Pushes.Invoke(PS::Online, "b");
+    players.Pushes.Invoke(PS::Online, "b2");
+    ASSERT_EQ(buttonModel->GetTopOnlineFriend()->UserId, "b");
+    out.Take();
+    friends.Removed.Invoke(Rated("b2", 1100), WhoBrokeFriendship::ByThem);
+    EXPECT_TRUE(out.Take().empty()) << "another friend left";
+    friends.Removed.Invoke(Rated("B", 1300), WhoBrokeFriendship::ByThem);
+    EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr);
+    EXPECT_EQ(out.Take(), std::vector<std::string>{"no tooltip"});
 }
 
 } // namespace
