@@ -1084,6 +1084,19 @@ TEST_F(PinnedRowsTest, ThePlayersRowPinsToTheEdgeItsListRowHasLeft) {
     EXPECT_EQ(leaguePanel->BottomItem(), nullptr);
 }
 
+// The player's place moving up or down within the rows in sight pins nothing, and the panel follows the row that
+// shows the player now.
+TEST_F(PinnedRowsTest, APlaceMovingWithinTheRowsInSightPinsNothing) {
+    Show();
+    for (const int place : {1, 0, 2, 3, 2, 1}) {
+        SCOPED_TRACE(place);
+        Board(place);
+        EXPECT_EQ(Pinned(), std::pair(false, false));
+        ASSERT_NE(leaguePanel->SelfItem(), nullptr);
+        EXPECT_EQ(leaguePanel->SelfItem()->_placeText->text(), std::to_string(place + 1));
+    }
+}
+
 TEST_F(PinnedRowsTest, OffTheBoardTheNotRankedRowStaysAtTheBottomUntilTheRankArrives) {
     Show();
     Board(3);
