@@ -103,15 +103,8 @@ TEST_F(ColliderTest, ShapesChangedAtRunTimeTakeEffectAtTheNextQuery) {
 // A pose that is not finite is refused once, with an error, and the collider stays where it was until its pose
 // is finite again. A mesh's place is its object's position alone, so each part of the pose is refused by itself.
 TEST_F(ColliderTest, APoseThatIsNotFiniteLeavesTheColliderWhereItWas) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
-        const char* name;
-        Vector3 position;
-        Quaternion rotation;
-    };
-    for (const Case& c : {Case{"position", {nan, 1, 10}, Quaternion::identity},
-                          Case{"rotation", {0, 1, 10}, Quaternion(nan, 0, 0, 1)}}) {
-        SCOPED_TRACE(c.name);
+    for (const NonFinitePose& c : NonFinitePoses({0, 1, 10})) {
+        SCOPED_TRACE(c.part);
         MeshCollider& mesh = *Object("Mesh", {0, 1, 10}).AddComponent<MeshCollider>();
         mesh.setSharedMesh(Cube());
         RaycastHit hit;
