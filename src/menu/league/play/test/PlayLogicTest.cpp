@@ -206,6 +206,11 @@ TEST(DuelChoice, PlayButtonModesByRatingAndRecentResults) {
                               .LastDateTimeInApp = now};
         EXPECT_EQ(DuelGameMode(back, master), mode) << ticksBefore << " ticks before";
     }
+    // From the master league's bottom on, the duel is never against bots, however the last duels went.
+    for (const auto& [rating, pve] : {std::pair{3299, true}, std::pair{3300, false}, std::pair{3301, false}}) {
+        const DuelRecord lost{.Rating = rating, .LastThreeDuelResults = std::vector<bool>{false, false, false}};
+        EXPECT_EQ(IsPvE(lost, master), pve) << rating;
+    }
 }
 
 TEST(DuelChoice, StartMatchModesByLeagueAndRating) {
