@@ -352,6 +352,30 @@ TEST_F(SquadInviteTest, AcceptingAnotherSquadsInvitationClosesTheWindowAndFailed
     EXPECT_TRUE(out.Take().empty());
 }
 
+// The list asks for rows by index: one past the padded rows, or before the first, leaves the row as it was.
+TEST_F(SquadInviteTest, ARowAskedOutsideTheListIsLeftAsItWas) {
+    friends.Friends = {Rated("a", 10)};
+    Start();
+    Statuses({{"a", PS::Online}});
+    windowPresenter->Show();
+    auto* scrollView = window->GetComponent<InviteScrollView>();
+    ASSERT_NE(scrollView, nullptr);
+    ASSERT_EQ(scrollView->Rows, 5);
+    out.Take();
+    const std::vector<std::string> friendRow{"1 icon 0 rank -1"};
+    const std::vector<std::string> placeholder{"empty"};
+    struct Case {
+        int index;
+        std::vector<std::string> drawn; // each after the friend's row was drawn
+    };
+    for (const Case& c : {Case{-1, {}}, Case{0, friendRow}, Case{4, placeholder}, Case{5, {}}, Case{6, {}}}) {
+        scrollView->Reloaded.Invoke(*scrollView->Row, 0);
+        ASSERT_EQ(out.Take(), friendRow);
+        scrollView->Reloaded.Invoke(*scrollView->Row, c.index);
+        EXPECT_EQ(out.Take(), c.drawn) << c.index;
+    }
+}
+
 TEST_F(SquadInviteTest, TheButtonShowsInTeamModeOnlyPlacedBySquadSize) {
     Start();
     EXPECT_TRUE(out.Take().empty()) << "not team mode";
