@@ -389,7 +389,12 @@ TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {
     physics.Simulate(0);
     physics.Simulate(nan);
     physics.IgnoreLayerCollision(0, 32);
+    physics.IgnoreLayerCollision(31, 0); // the first and the last layer are layers
+    physics.IgnoreLayerCollision(0, 31);
     EXPECT_EQ(log.Count(LogLevel::Error), 9U);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(0, 31));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(31, 0));
+    physics.IgnoreLayerCollision(31, 0, false);
     EXPECT_EQ(body.mass(), 1.0F);
     EXPECT_EQ(body.drag(), 0.0F);
     Steps(1);
