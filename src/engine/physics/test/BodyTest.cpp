@@ -389,12 +389,38 @@ TEST_F(BodyTest, BadValuesAreRefusedAndChangeNothing) {
     physics.Simulate(0);
     physics.Simulate(nan);
     physics.IgnoreLayerCollision(0, 32);
+    physics.IgnoreLayerCollision(31, 0); // the first and the last layer are layers
+    physics.IgnoreLayerCollision(0, 31);
     EXPECT_EQ(log.Count(LogLevel::Error), 9U);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(0, 31));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(31, 0));
+    physics.IgnoreLayerCollision(31, 0, false);
     EXPECT_EQ(body.mass(), 1.0F);
     EXPECT_EQ(body.drag(), 0.0F);
     Steps(1);
     EXPECT_TRUE(body.velocity().Equals(Vector3::zero));
     EXPECT_TRUE(body.position().Equals(Vector3::zero));
+}
+
+// A body whose pose is not finite is refused once, with an error, and stays where it was; each part of the pose
+// is refused by itself.
+TEST_F(BodyTest, APoseThatIsNotFiniteLeavesTheBodyWhereItWas) {
+    for (const NonFinitePose& c : NonFinitePoses({0, 0, 0})) {
+        SCOPED_TRACE(c.part);
+        SphereCollider& ball = Sphere("Ball", {0, 0, 0}, 0.5F);
+        Body(ball, true);
+        Steps(1);
+        LogCapture log;
+        ball.transform().setPosition(c.position);
+        ball.transform().setRotation(c.rotation);
+        Steps(2);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the body of 'Ball' has a pose that is not finite; it is not moved"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1U);
+        RaycastHit hit;
+        ASSERT_TRUE(physics.Raycast({0, 0, -5}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 4.5F, 1e-3F);
+        Object::DestroyImmediate(&ball.gameObject());
+    }
 }
 
 // One scene of falling, colliding and pushed bodies, as positions after the steps.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Engine::Testing {
 namespace {
@@ -79,6 +81,50 @@ TEST_F(ColliderTest, ShapesChangedAtRunTimeTakeEffectAtTheNextQuery) {
     box.transform().setLocalScale({1, 1, 2});
     ASSERT_TRUE(physics.Raycast({0, 1, -5}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 1.0F, 1e-4F);
+
+    // A concave mesh keeps its triangles between changes: a mesh put in its place must be the one hit.
+    MeshCollider& mesh = *Object("Mesh", {0, 1, 10}).AddComponent<MeshCollider>();
+    mesh.setSharedMesh(Cube());
+    const Vector3 from{0, 1, 5};
+    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.5F, 1e-3F);
+    auto wider = std::make_shared<PhysicsMesh>(*Cube());
+    for (Vector3& vertex : wider->vertices) {
+        vertex = vertex * 4.0F;
+    }
+    mesh.setSharedMesh(wider);
+    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 3.0F, 1e-3F);
+    mesh.transform().setLocalScale({1, 1, 0.5F}); // the same triangles, scaled
+    ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0F, 1e-3F);
+}
+
+// A pose that is not finite is refused once, with an error, and the collider stays where it was until its pose
+// is finite again. A mesh's place is its object's position alone, so each part of the pose is refused by itself.
+TEST_F(ColliderTest, APoseThatIsNotFiniteLeavesTheColliderWhereItWas) {
+    for (const NonFinitePose& c : NonFinitePoses({0, 1, 10})) {
+        SCOPED_TRACE(c.part);
+        MeshCollider& mesh = *Object("Mesh", {0, 1, 10}).AddComponent<MeshCollider>();
+        mesh.setSharedMesh(Cube());
+        RaycastHit hit;
+        const Vector3 from{0, 1, 5};
+        ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, hit));
+        LogCapture log;
+        mesh.transform().setPosition(c.position);
+        mesh.transform().setRotation(c.rotation);
+        ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 4.5F, 1e-3F);
+        Steps(2);
+        EXPECT_EQ(log.Messages(LogLevel::Error),
+                  std::vector<std::string>{"Physics: the collider of 'Mesh' has a pose that is not finite; it is not moved"});
+
+        mesh.transform().setPosition({0, 1, 12});
+        mesh.transform().setRotation(Quaternion::identity);
+        ASSERT_TRUE(physics.Raycast(from, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 6.5F, 1e-3F);
+        Object::DestroyImmediate(&mesh.gameObject());
+    }
 }
 
 TEST_F(ColliderTest, BadShapesAreRefusedAndKeepTheOldOne) {

@@ -235,6 +235,68 @@ TEST_F(ContactTest, TriggersReportWhatMovesAgainstWhatStandsStill) {
               "zone.OnTriggerExit:Mover");
 }
 
+// The reports of one step go pair by pair in joining order, whichever of enter, stay and exit each is; an exit is
+// reported in its step only.
+TEST_F(ContactTest, OneStepsReportsOfEveryPhaseGoInPairOrder) {
+    BoxCollider& near = Box("Near", {0, 1, 0}, {2, 2, 2});
+    near.setIsTrigger(true);
+    BoxCollider& far = Box("Far", {10, 1, 0}, {2, 2, 2});
+    far.setIsTrigger(true);
+    // The resident joins before the visitor, yet (far, resident) goes after (near, visitor): a pair sorts by its
+    // first collider.
+    SphereCollider& resident = Sphere("Resident", {10, 1, 0}, 0.25F);
+    Body(resident, true);
+    SphereCollider& visitor = Sphere("Visitor", {-5, 1, 0}, 0.25F);
+    Body(visitor, true);
+    Record(near, "near");
+    Record(far, "far");
+    Steps(1);
+    ASSERT_EQ(Join(trace), "far.OnTriggerEnter:Resident");
+    struct Case {
+        float x; // the visitor's
+        const char* reports;
+    };
+    for (const Case c : {Case{0, "near.OnTriggerEnter:Visitor far.OnTriggerStay:Resident"},
+                         Case{0, "near.OnTriggerStay:Visitor far.OnTriggerStay:Resident"},
+                         Case{-5, "near.OnTriggerExit:Visitor far.OnTriggerStay:Resident"},
+                         Case{-5, "far.OnTriggerStay:Resident"}}) {
+        SCOPED_TRACE(c.reports);
+        trace.clear();
+        MoveAndStep(visitor, {c.x, 1, 0});
+        EXPECT_EQ(Join(trace), c.reports);
+    }
+}
+
+// A pair whose body sleeps stays in touch without stay reports, whichever of its colliders joined first, and
+// reports again once the body wakes.
+TEST_F(ContactTest, ASleepingBodyStaysInTouchWithoutStayReports) {
+    for (const bool floorFirst : {true, false}) {
+        SCOPED_TRACE(floorFirst ? "floor first" : "ball first");
+        trace.clear();
+        BoxCollider* floor = floorFirst ? &Box("Floor", {0, -0.5F, 0}, {20, 1, 20}) : nullptr;
+        SphereCollider& ball = Sphere("Ball", {0, 0.5F, 0}, 0.5F);
+        Rigidbody& body = Body(ball, false);
+        if (!floor) {
+            floor = &Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+        }
+        Record(*floor, "floor");
+        Steps(2);
+        trace.clear();
+        Steps(1);
+        EXPECT_EQ(Join(trace), "floor.OnCollisionStay:Ball");
+
+        body.Sleep();
+        trace.clear();
+        Steps(2);
+        EXPECT_EQ(Join(trace), "");
+        body.WakeUp();
+        Steps(1);
+        EXPECT_EQ(Join(trace), "floor.OnCollisionStay:Ball");
+        Object::DestroyImmediate(&floor->gameObject());
+        Object::DestroyImmediate(&ball.gameObject());
+    }
+}
+
 TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
     BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2}, 9);
     zone.setIsTrigger(true);

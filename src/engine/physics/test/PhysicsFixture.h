@@ -4,6 +4,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +24,17 @@
 namespace Engine::Testing {
 
 constexpr int WallLayer = 19;
+
+// Poses of an object standing at `at`, each with one part not finite, so that each part is refused by itself.
+struct NonFinitePose {
+    const char* part;
+    Vector3 position;
+    Quaternion rotation;
+};
+inline std::vector<NonFinitePose> NonFinitePoses(const Vector3& at) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    return {{"position", {at.x, nan, at.z}, Quaternion::identity}, {"rotation", at, Quaternion(0, nan, 0, 1)}};
+}
 
 // A runtime on a manual clock with a physics world; one frame is one fixed step of 0.02 s.
 struct PhysicsFixture : ::testing::Test {

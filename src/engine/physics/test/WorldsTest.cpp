@@ -1,6 +1,7 @@
 #include "engine/physics/test/PhysicsFixture.h"
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,30 @@ TEST(PhysicsWorldsTest, EachWorldSimulatesAndQueriesOnlyItsOwnColliders) {
     EXPECT_FALSE(client.world.Run([&] { return Physics::Raycast(from, towardsWall, 10.0F); }));
     EXPECT_EQ(client.world.Run([] { return Physics::OverlapSphere({0, 1, 0}, 0.5F).size(); }), 2U);
     EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+}
+
+// A kinematic body only follows its transform, so it may live where no physics runs (a menu's figure); a dynamic
+// one there would never move, which is an error.
+TEST(PhysicsWorldsTest, OnlyADynamicBodyOutsideAnyPhysicsWorldIsAnError) {
+    struct Case {
+        bool kinematic;
+        std::vector<std::string> errors;
+    };
+    for (const Case& c :
+         {Case{true, {}},
+          Case{false, {"Physics: no PhysicsWorld is running; the body of 'Figure' is not simulated"}}}) {
+        SCOPED_TRACE(c.kinematic ? "kinematic" : "dynamic");
+        World menu(std::make_shared<ManualClock>(), "menu");
+        menu.Run([&] {
+            ASSERT_EQ(PhysicsWorld::Current(), nullptr);
+            GameObject& figure = GameObject::Create("Figure");
+            figure.SetActive(false);
+            figure.AddComponent<Rigidbody>()->setIsKinematic(c.kinematic);
+            LogCapture log;
+            figure.SetActive(true);
+            EXPECT_EQ(log.Messages(LogLevel::Error), c.errors);
+        });
+    }
 }
 
 } // namespace

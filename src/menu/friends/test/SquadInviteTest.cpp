@@ -343,10 +343,37 @@ TEST_F(SquadInviteTest, AcceptingAnotherSquadsInvitationClosesTheWindowAndFailed
     EXPECT_EQ(Online(), std::vector<std::string>{"a"});
     windowPresenter->Show();
     out.Take();
+    friends.ListReceived.Invoke(friends.Friends);
+    Statuses({}, false);
+    EXPECT_TRUE(out.Take().empty()) << "a refresh whose statuses failed redraws nothing";
     squadService.Accepting.Invoke("sq");
     EXPECT_EQ(out.Take(), std::vector<std::string>{"hide"});
     squadService.Accepting.Invoke("sq");
     EXPECT_TRUE(out.Take().empty());
+}
+
+// The list asks for rows by index: one past the padded rows, or before the first, leaves the row as it was.
+TEST_F(SquadInviteTest, ARowAskedOutsideTheListIsLeftAsItWas) {
+    friends.Friends = {Rated("a", 10)};
+    Start();
+    Statuses({{"a", PS::Online}});
+    windowPresenter->Show();
+    auto* scrollView = window->GetComponent<InviteScrollView>();
+    ASSERT_NE(scrollView, nullptr);
+    ASSERT_EQ(scrollView->Rows, 5);
+    out.Take();
+    const std::vector<std::string> friendRow{"1 icon 0 rank -1"};
+    const std::vector<std::string> placeholder{"empty"};
+    struct Case {
+        int index;
+        std::vector<std::string> drawn; // each after the friend's row was drawn
+    };
+    for (const Case& c : {Case{-1, {}}, Case{0, friendRow}, Case{4, placeholder}, Case{5, {}}, Case{6, {}}}) {
+        scrollView->Reloaded.Invoke(*scrollView->Row, 0);
+        ASSERT_EQ(out.Take(), friendRow);
+        scrollView->Reloaded.Invoke(*scrollView->Row, c.index);
+        EXPECT_EQ(out.Take(), c.drawn) << c.index;
+    }
 }
 
 TEST_F(SquadInviteTest, TheButtonShowsInTeamModeOnlyPlacedBySquadSize) {
@@ -421,6 +448,19 @@ TEST_F(SquadInviteTest, TheSuggestionIsTheOnlineNonMemberClosestInRatingTiesToTh
     players.Pushes.Invoke(PS::Offline, "b2");
     EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr);
     EXPECT_EQ(out.Take().back(), "no tooltip");
+
+    // A removed friend is picked again only when it was the suggestion.
+    friends.Removed.Invoke(Rated("gone", 1200), WhoBrokeFriendship::ByThem);
+    EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr) << "nothing suggested";
+    players.Pushes.Invoke(PS::Online, "b");
+    players.Pushes.Invoke(PS::Online, "b2");
+    ASSERT_EQ(buttonModel->GetTopOnlineFriend()->UserId, "b");
+    out.Take();
+    friends.Removed.Invoke(Rated("b2", 1100), WhoBrokeFriendship::ByThem);
+    EXPECT_TRUE(out.Take().empty()) << "another friend left";
+    friends.Removed.Invoke(Rated("B", 1300), WhoBrokeFriendship::ByThem);
+    EXPECT_EQ(buttonModel->GetTopOnlineFriend(), nullptr);
+    EXPECT_EQ(out.Take(), std::vector<std::string>{"no tooltip"});
 }
 
 } // namespace

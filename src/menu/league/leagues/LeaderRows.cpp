@@ -114,7 +114,7 @@ void LeaderItem::SetTextOf(Engine::Text* text, const std::string& value) {
 void LeaderItem::SetData(const InfinityLeaderData& data) {
     if (_leaderData && IsCurrentPlayer(*_leaderData) && data.UserId != _leaderData->UserId &&
         _leaderData->OnSelfItemRemoved) {
-        _leaderData->OnSelfItemRemoved();
+        _leaderData->OnSelfItemRemoved(this);
     }
     _leaderData = data;
     const bool self = IsCurrentPlayer(data);

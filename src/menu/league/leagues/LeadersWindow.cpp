@@ -131,8 +131,10 @@ void LeadersPanelView::UpdateData(const LeaderRows& rows) {
                 self->_selfItem = item;
             }
         };
-        row.OnSelfItemRemoved = [self] {
-            if (self) {
+        // A place that rose in sight binds the player's new row before the old one is rebound: only the row
+        // still held is let go.
+        row.OnSelfItemRemoved = [self](LeaderItem* item) {
+            if (self && self->_selfItem.Get() == item) {
                 self->_selfItem = nullptr;
             }
         };

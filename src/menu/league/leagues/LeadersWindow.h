@@ -71,7 +71,7 @@ struct InfinityLeaderData {
     std::function<void(const std::shared_ptr<ProfileModel>&)> OnFakeItemPressed;
     // The list row showing the current player, as it is bound and when it is rebound to another player.
     std::function<void(LeaderItem*)> OnSelfItemCreated;
-    std::function<void()> OnSelfItemRemoved;
+    std::function<void(LeaderItem*)> OnSelfItemRemoved;
 };
 using LeaderRows = std::vector<InfinityLeaderData>;
 

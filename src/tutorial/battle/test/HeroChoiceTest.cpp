@@ -151,6 +151,9 @@ TEST_F(HeroChoiceTest, SteppingPastTheEndsWrapsUnlessBound) {
             EXPECT_EQ(selector->Index, to) << "bound " << bound << ", " << from << " by " << offset;
             if (from != to) {
                 EXPECT_EQ(camera->FocusTransform(), camera->Pivots[static_cast<std::size_t>(to)].Get());
+                for (std::size_t i = 0; i < selector->CharacterMannekens.size(); ++i) {
+                    EXPECT_EQ(selector->CharacterMannekens[i]->IsSelected(), static_cast<int>(i) == to) << "hero " << i;
+                }
             }
         });
     }

@@ -59,6 +59,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/services/Friends.h"
 #include "menu/services/MenuServices.h"
 #include "menu/shell/MenuShellInstaller.h"
 #include "menu/shell/test/CollectionsWindowDouble.h"
@@ -1083,6 +1084,19 @@ TEST_F(PinnedRowsTest, ThePlayersRowPinsToTheEdgeItsListRowHasLeft) {
     EXPECT_EQ(leaguePanel->BottomItem(), nullptr);
 }
 
+// The player's place moving up or down within the rows in sight pins nothing, and the panel follows the row that
+// shows the player now.
+TEST_F(PinnedRowsTest, APlaceMovingWithinTheRowsInSightPinsNothing) {
+    Show();
+    for (const int place : {1, 0, 2, 3, 2, 1}) {
+        SCOPED_TRACE(place);
+        Board(place);
+        EXPECT_EQ(Pinned(), std::pair(false, false));
+        ASSERT_NE(leaguePanel->SelfItem(), nullptr);
+        EXPECT_EQ(leaguePanel->SelfItem()->_placeText->text(), std::to_string(place + 1));
+    }
+}
+
 TEST_F(PinnedRowsTest, OffTheBoardTheNotRankedRowStaysAtTheBottomUntilTheRankArrives) {
     Show();
     Board(3);
@@ -1144,6 +1158,30 @@ TEST_F(PinnedRowsTest, ARowsInfoButtonHandsItsPlayerToTheProfileOpenerWhileThere
     presenter->OpenProfile = [&opened](const std::string& id) { opened.push_back(id); };
     press("p0");
     EXPECT_EQ(opened, std::vector<std::string>{"p0"});
+}
+
+// A row's add-friend button sends the request; an answer other than sent is logged.
+TEST_F(PinnedRowsTest, AFriendRequestTheBackendRefusesIsLogged) {
+    // The friends service's answers: a request to oneself is refused.
+    backend.Route("POST", "/friends/v1/invites/*", [](const BackendRequest& request) {
+        return BackendResponse{200, {}, request.Path.ends_with("/me/me") ? R"("REQUEST_TO_YOURSELF")" : R"("OK")"};
+    });
+    Show();
+    Engine::GameObject::Create("Friends").AddComponent<VT::Friends>(); // in the menu's scene
+    Board(3);
+    ASSERT_FALSE(leaguePanel->Rows().empty());
+    const auto add = leaguePanel->Rows()[0].OnAddFriendPressed;
+    ASSERT_TRUE(add);
+    // Sent to another player; refused to the player itself.
+    for (const char* id : {"p1", "me"}) {
+        auto player = Player(id, 7);
+        player->AllowsAddThroughProfile = true;
+        add(player);
+    }
+    const std::string refused = "LeadersWindowPresenter: the friend invitation to me was not sent";
+    ASSERT_TRUE(Until([&] { return log.Contains(Engine::LogLevel::Warning, refused); }));
+    EXPECT_EQ(RequestsTo("POST", "/friends/v1/invites/me/").size(), 2U);
+    EXPECT_EQ(log.Messages(Engine::LogLevel::Warning), std::vector<std::string>{refused});
 }
 
 // Only a board of fewer than 100 players is topped up with generated ones; one of no real player is all generated,

@@ -4,10 +4,13 @@
 #include "menu/league/play/SearchFeedback.h"
 #include "menu/league/play/StartMatchModel.h"
 
+#include "app/Squad.h"
+#include "data/messages/ClanData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +198,19 @@ TEST(DuelChoice, PlayButtonModesByRatingAndRecentResults) {
     // A bank above the last match counts as a reason for bots from 900 on.
     DuelRecord rich{.Rating = 1000, .LastThreeDuelResults = std::vector<bool>{true}, .LastBank = 50, .LastMatch = 10};
     EXPECT_EQ(DuelGameMode(rich, master), 8);
+    // Back in the app only when it was opened after the last battle, a tick being enough.
+    for (const auto& [ticksBefore, mode] : {std::pair{1, 8}, std::pair{0, 7}, std::pair{-1, 7}}) {
+        const DuelRecord back{.Rating = 2500,
+                              .LastThreeDuelResults = std::vector<bool>{true},
+                              .LastBattleDateTime = now - TimeSpan(ticksBefore),
+                              .LastDateTimeInApp = now};
+        EXPECT_EQ(DuelGameMode(back, master), mode) << ticksBefore << " ticks before";
+    }
+    // From the master league's bottom on, the duel is never against bots, however the last duels went.
+    for (const auto& [rating, pve] : {std::pair{3299, true}, std::pair{3300, false}, std::pair{3301, false}}) {
+        const DuelRecord lost{.Rating = rating, .LastThreeDuelResults = std::vector<bool>{false, false, false}};
+        EXPECT_EQ(IsPvE(lost, master), pve) << rating;
+    }
 }
 
 TEST(DuelChoice, StartMatchModesByLeagueAndRating) {
@@ -307,6 +323,78 @@ TEST_F(PlayFixture, TheDuelFollowsTheSearchAndLeavingItCancelsWhileShowdownDoesN
     EXPECT_EQ(view.Blocked, 1);
     system.Change(M::Complete, MatchmakingResult::Failed);
     EXPECT_EQ(view.States.back(), S::CanSearch);
+}
+
+// The player's facts the real model reads.
+class SelfAdapter final : public PlayerClientDataAdapter {
+public:
+    std::string Id = "player-1";
+    bool Tutorial = false;
+    const std::string& UserId() override { return Id; }
+    bool TutorialIsActive() override { return Tutorial; }
+};
+
+// The real model reads the squad the player is in, its ids matched whatever their case.
+TEST(PlayButtonModelTest, TheSquadAsThePlayerSeesIt) {
+    SelfAdapter adapter;
+    Engine::Runtime runtime{std::make_shared<Engine::ManualClock>()};
+    VT::Squad* squad = Engine::GameObject::Create("Squad").AddComponent<VT::Squad>();
+    PlayButtonModel* model = Engine::GameObject::Create("PlayArea").AddComponent<PlayButtonModel>();
+    model->Construct(adapter);
+    for (const bool tutorial : {false, true}) {
+        adapter.Tutorial = tutorial;
+        EXPECT_EQ(model->IsTutorialActive(), tutorial);
+    }
+    EXPECT_TRUE(model->IsPlayerAlone()) << "no squad";
+    EXPECT_TRUE(model->IsPlayerReady()) << "no squad";
+    EXPECT_TRUE(model->AreAllPlayersReady()) << "no squad";
+
+    struct Case {
+        std::vector<std::string> Players;
+        std::vector<std::string> Ready;
+        bool Alone;
+        bool SelfReady;
+        bool AllReady;
+    };
+    for (const Case& c : {Case{{"player-1"}, {}, true, false, false},
+                          Case{{"player-1"}, {"player-1"}, true, true, true},
+                          Case{{"player-1", "mate"}, {"mate"}, false, false, false},
+                          Case{{"player-1", "mate"}, {"mate", "PLAYER-1"}, false, true, true},
+                          Case{{"player-1", "mate"}, {"mate", "player-2"}, false, false, true},
+                          Case{{"player-1", "mate"}, {"player-10"}, false, false, false},
+                          Case{{"player-1", "mate", "third"}, {"Player-1", "third"}, false, true, false}}) {
+        DataContainers::SquadData record;
+        record.Id = "squad-1";
+        record.Players = c.Players;
+        record.ReadyPlayers = c.Ready;
+        squad->SetCurrentSquad(SquadModel::FromRecord(record), adapter.Id);
+        SCOPED_TRACE(testing::PrintToString(c.Players) + " ready " + testing::PrintToString(c.Ready));
+        EXPECT_EQ(model->IsPlayerAlone(), c.Alone);
+        EXPECT_EQ(model->IsPlayerReady(), c.SelfReady);
+        EXPECT_EQ(model->AreAllPlayersReady(), c.AllReady);
+    }
+}
+
+// Showdown's button waits through a found match; only a search that ended without one offers a new search.
+TEST_F(PlayFixture, ShowdownOffersANewSearchOnlyAfterASearchThatFoundNoMatch) {
+    popup.Mode = GameModes::Deathmatch;
+    Started();
+    ASSERT_EQ(presenter->CurrentBehaviour(), showdown);
+    struct Case {
+        MatchmakingResult Result;
+        std::vector<S> States;
+    };
+    for (const Case& c : {Case{MatchmakingResult::Failed, {S::CanCancel, S::CanSearch}},
+                          Case{MatchmakingResult::Closed, {S::CanCancel, S::CanSearch}},
+                          Case{MatchmakingResult::Succeed, {S::CanCancel}}}) {
+        view.States.clear();
+        system.Change(M::None);
+        view.Play.Invoke();
+        system.Change(M::Preparing);
+        system.Change(M::Placing);
+        system.Change(M::Complete, c.Result);
+        EXPECT_EQ(view.States, c.States) << static_cast<int>(c.Result);
+    }
 }
 
 TEST_F(PlayFixture, TheTeamButtonFollowsTheSquadsReadinessAndFreezesOnceAMatchIsFound) {
