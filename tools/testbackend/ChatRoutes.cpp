@@ -151,6 +151,10 @@ ChatRoutes::ChatRoutes(TestBackend& backend, PlayerSockets& sockets) : _state(st
 
 ChatRoutes::~ChatRoutes() = default;
 
+std::shared_ptr<ChatRoutes> ChatRoutes::Share() const {
+    return std::shared_ptr<ChatRoutes>(new ChatRoutes(_state));
+}
+
 void ChatRoutes::SetMembers(const std::string& type, const std::string& groupId, std::vector<std::string> members) {
     std::lock_guard lock(_state->Lock);
     _state->Groups[type + "/" + groupId].Members = std::move(members);

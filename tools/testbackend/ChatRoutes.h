@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -35,6 +36,9 @@ public:
     ~ChatRoutes();
     ChatRoutes(const ChatRoutes&) = delete;
     ChatRoutes& operator=(const ChatRoutes&) = delete;
+    // Another handle on the same state, for routes that call this one from their own handlers: it keeps the state
+    // alive while such a handler runs, in whatever order a test's routes are torn down. It routes nothing itself.
+    std::shared_ptr<ChatRoutes> Share() const;
 
     void SetMembers(const std::string& type, const std::string& groupId, std::vector<std::string> members);
     // Where posters' names and avatars come from; without it a post carries an empty name and avatar 0.
@@ -51,6 +55,7 @@ public:
 
 private:
     struct State;
+    explicit ChatRoutes(std::shared_ptr<State> state) : _state(std::move(state)) {}
     std::shared_ptr<State> _state;
 };
 

@@ -516,6 +516,10 @@ MatchmakerRoutes::MatchmakerRoutes(TestBackend& backend) : _state(std::make_shar
 
 MatchmakerRoutes::~MatchmakerRoutes() = default;
 
+std::shared_ptr<MatchmakerRoutes> MatchmakerRoutes::Share() const {
+    return std::shared_ptr<MatchmakerRoutes>(new MatchmakerRoutes(_state));
+}
+
 void MatchmakerRoutes::AddReport(const std::string& id, const std::string& reportJson) {
     std::lock_guard lock(_state->Lock);
     _state->Reports.emplace_back(id, reportJson);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -67,6 +68,9 @@ public:
     ~MatchmakerRoutes();
     MatchmakerRoutes(const MatchmakerRoutes&) = delete;
     MatchmakerRoutes& operator=(const MatchmakerRoutes&) = delete;
+    // Another handle on the same state, for routes that call this one from their own handlers: it keeps the state
+    // alive while such a handler runs, in whatever order a test's routes are torn down. It routes nothing itself.
+    std::shared_ptr<MatchmakerRoutes> Share() const;
 
     // The next searches are refused with this status (0: accepted again).
     void RefuseSearches(int status);
@@ -114,6 +118,7 @@ public:
 
 private:
     struct State;
+    explicit MatchmakerRoutes(std::shared_ptr<State> state) : _state(std::move(state)) {}
     std::shared_ptr<State> _state;
 };
 

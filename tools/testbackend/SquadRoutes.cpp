@@ -26,7 +26,9 @@ struct SquadRoutes::State {
         std::int64_t CreatedAt = 0;
     };
 
-    State(MatchmakerRoutes& matchmaker, ChatRoutes* chats) : Matchmaker(matchmaker), Chats(chats) {}
+    State(MatchmakerRoutes& matchmaker, ChatRoutes* chats)
+        : MatchmakerHandle(matchmaker.Share()), Matchmaker(*MatchmakerHandle),
+          ChatsHandle(chats ? chats->Share() : nullptr), Chats(ChatsHandle.get()) {}
 
     static bool Has(const std::vector<std::string>& list, const std::string& id) {
         return std::find(list.begin(), list.end(), id) != list.end();
@@ -79,7 +81,10 @@ struct SquadRoutes::State {
 
     void Left(const std::string& user) { Matchmaker.PushTo(user, "squadCurrent", R"({"squad":null})"); }
 
+    // Shared handles: a squad handler still running when the test's routes go keeps what it calls alive.
+    std::shared_ptr<MatchmakerRoutes> MatchmakerHandle;
     MatchmakerRoutes& Matchmaker;
+    std::shared_ptr<ChatRoutes> ChatsHandle;
     ChatRoutes* Chats;
     SquadRoutes::TeamBattleLookup TeamBattleUnlocked;
     std::mutex Lock;
