@@ -381,6 +381,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SkinItemPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
         // Only in a developer build (VT_DEVTOOLS): on every item card.
         {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        // Only in a developer build: on every daily quest row.
+        {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };
     return list;
 }

@@ -11,6 +11,7 @@
 #include "devtools/menu/ChestStatistics.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/MockedBuySystem.h"
+#include "devtools/menu/QuestItemCheats.h"
 #include "devtools/menu/SubscriptionChecker.h"
 #include "devtools/menu/TestHarnesses.h"
 #include "devtools/menu/TestWindows.h"
@@ -32,7 +33,10 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/customization/SkinCardTemplates.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -44,13 +48,14 @@ namespace {
 using Action = std::pair<const char*, std::function<void()>>;
 
 // A tester's buttons for a control's actions, each named after its action, under "Actions".
-void AddActionButtons(Engine::GameObject& control, std::initializer_list<Action> actions) {
+Engine::GameObject& AddActionButtons(Engine::GameObject& control, std::initializer_list<Action> actions) {
     Engine::GameObject& row = Engine::CreateUIChild(control, "Actions");
     for (const auto& [name, action] : actions) {
         Engine::GameObject& object = Engine::CreateUIChild(row, name);
         object.AddComponent<Engine::Image>();
         object.AddComponent<Engine::Button>()->onClick().AddListener([action = action] { action(); });
     }
+    return row;
 }
 
 // Calls the action on the component while it lives.
@@ -163,6 +168,55 @@ void AddTestWindows(Engine::GameObject& controls) {
     }
 }
 
+using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
+
+// A daily quest row's tester actions, shown while the profile allows cheats, as the menu's own controls are.
+void AddQuestItemCheats(QuestItem& row) {
+    Engine::GameObject& object = row.gameObject();
+    if (object.GetComponent<QuestItemCheats>()) {
+        return;
+    }
+    auto* cheats = object.AddComponent<QuestItemCheats>();
+    cheats->_questItem = &row;
+    const auto with = [target = Engine::Ref<QuestItemCheats>(cheats)](void (QuestItemCheats::*action)(std::int32_t),
+                                                                      std::int32_t value) {
+        return [target, action, value] {
+            if (QuestItemCheats* live = target.Get()) {
+                (live->*action)(value);
+            }
+        };
+    };
+    Engine::GameObject& actions =
+        AddActionButtons(object, {{"Complete", On(cheats, &QuestItemCheats::Complete)},
+                                  {"AddProgress", with(&QuestItemCheats::AddProgress, 1)},
+                                  {"AlmostComplete", On(cheats, &QuestItemCheats::AlmostComplete)},
+                                  {"SetProgress", with(&QuestItemCheats::SetProgress, 0)}});
+    actions.SetActive(false);
+    object.AddComponent<CheatEnabler>()->_changeAction = [target = Engine::Ref<Engine::GameObject>(&actions)](bool on) {
+        if (Engine::GameObject* shown = target.Get()) {
+            shown->SetActive(on);
+        }
+    };
+}
+
+// Rows the daily quests window makes from now on carry the tester's actions, and so do those it already holds.
+void AddQuestCheats() {
+    auto* window = Engine::Object::FindObjectOfType<MainMenu::DailyQuestsWindow>();
+    if (!window) {
+        return;
+    }
+    window->_itemTemplate = [made = std::move(window->_itemTemplate)](Engine::Transform& holder) -> QuestItem* {
+        QuestItem* row = made ? made(holder) : nullptr;
+        if (row) {
+            AddQuestItemCheats(*row);
+        }
+        return row;
+    };
+    for (QuestItem* row : Engine::Object::FindObjectsOfType<QuestItem>(true)) {
+        AddQuestItemCheats(*row);
+    }
+}
+
 } // namespace
 
 ClientLayers DeveloperMenu::Wrap(ClientLayers layers) {
@@ -233,6 +287,7 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
                      {{"UnlockAll", On(customizationCheat, &CustomizationWindowCheat::UnlockAll)},
                       {"ResizeRenderTexture", On(customizationCheat, &CustomizationWindowCheat::ResizeRenderTexture)}});
     AddTestWindows(controls);
+    AddQuestCheats();
     QuestLogger& quests = QuestLogger::Install();
     AddActionButtons(controls, {{"ToggleQuestLogger", [target = Engine::Ref<QuestLogger>(&quests)] {
                                      if (QuestLogger* live = target.Get()) {

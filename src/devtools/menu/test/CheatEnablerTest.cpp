@@ -3,8 +3,14 @@
 
 #include "devtools/menu/CheatEnabler.h"
 #include "data/profile/ProfileData.h"
+#include "devtools/menu/DeveloperMenu.h"
+#include "devtools/menu/QuestItemCheats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
+#include "menu/quests/items/QuestItem.h"
+#include "menu/quests/window/DailyQuestsWindow.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/ManualRuntime.h"
@@ -12,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace VT {
@@ -73,6 +81,47 @@ TEST_F(CheatEnablerTest, DestroyingTheEnablerHidesItsControlsAndStopsFollowing) 
     SetCheats(false);
     SetCheats(true);
     EXPECT_FALSE(controls.activeSelf()) << "no longer observed";
+}
+
+TEST_F(CheatEnablerTest, EachDailyQuestRowCarriesItsTesterActionsShownOnlyWhileCheatsAreOn) {
+    using MainMenuClasses::View::DailyQuestsWindowClasses::QuestItem;
+    SetCheats(false);
+    SignIn();
+    Engine::GameObject& canvas = Engine::GameObject::Create("MenuCanvas");
+    MainMenu::DailyQuestsWindow& window = MainMenu::AddDailyQuestsWindow(canvas);
+    ASSERT_TRUE(window._itemTemplate);
+    QuestItem* before = window._itemTemplate(*window._itemHolder);
+    ASSERT_NE(before, nullptr);
+    DevTools::DeveloperMenu::AddToMenuCanvas(canvas);
+    QuestItem* after = window._itemTemplate(*window._itemHolder);
+    ASSERT_NE(after, nullptr);
+    // As the window shows them: its rows' holders are switched on while it is open.
+    for (Engine::Transform* up = after->transform().parent(); up; up = up->parent()) {
+        up->gameObject().SetActive(true);
+    }
+    Until(0.5);
+    for (QuestItem* row : {before, after}) {
+        auto* cheats = row->GetComponent<DevTools::QuestItemCheats>();
+        ASSERT_NE(cheats, nullptr) << "a row made before the developer parts, and one made after";
+        EXPECT_EQ(cheats->_questItem.Get(), row);
+        std::set<std::string> actions;
+        for (Engine::Button* button : row->GetComponentsInChildren<Engine::Button>(true)) {
+            Engine::GameObject& holder = button->transform().parent()->gameObject();
+            if (holder.name() == "Actions") {
+                actions.insert(button->gameObject().name());
+                EXPECT_FALSE(holder.activeSelf()) << "hidden while the profile allows no cheats";
+            }
+        }
+        EXPECT_EQ(actions, (std::set<std::string>{"AddProgress", "AlmostComplete", "Complete", "SetProgress"}));
+    }
+    SetCheats(true);
+    for (Engine::Button* button : after->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->gameObject().name() == "Complete") {
+            EXPECT_TRUE(button->transform().parent()->gameObject().activeSelf()) << "shown once cheats are allowed";
+            button->onClick().Invoke();
+        }
+    }
+    EXPECT_EQ(after->GetComponents<DevTools::QuestItemCheats>().size(), 1U);
 }
 
 } // namespace
