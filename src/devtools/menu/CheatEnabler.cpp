@@ -1,5 +1,6 @@
 #include "devtools/menu/CheatEnabler.h"
 
+#include "core/observables/ReadOnlyObservable.h"
 #include "engine/tasks/WaitUntil.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -13,9 +14,10 @@ void CheatEnabler::Start() {
 Engine::Task<> CheatEnabler::Observe() {
     Engine::WaitUntil profile([] { return Profile::Instance() && Profile::Instance()->CurrentProfile(); });
     co_await profile;
-    _profile = Profile::Instance()->CurrentProfile();
-    _profile->Cheats().OnChanged().Subscribe({this, &CheatEnabler::CheatsChanged});
-    CheatsChanged(false, _profile->Cheats().Value());
+    _observedProfile = Profile::Instance()->CurrentProfile();
+    _cheatObservation = &_observedProfile->Cheats();
+    _cheatObservation->OnChanged().Subscribe({this, &CheatEnabler::CheatsChanged});
+    CheatsChanged(false, _cheatObservation->Value());
 }
 
 void CheatEnabler::CheatsChanged(bool /*oldValue*/, bool newValue) {
@@ -25,9 +27,10 @@ void CheatEnabler::CheatsChanged(bool /*oldValue*/, bool newValue) {
 }
 
 void CheatEnabler::OnDestroy() {
-    if (_profile) {
-        _profile->Cheats().OnChanged().Unsubscribe({this, &CheatEnabler::CheatsChanged});
-        _profile.reset();
+    if (_cheatObservation) {
+        _cheatObservation->OnChanged().Unsubscribe({this, &CheatEnabler::CheatsChanged});
+        _cheatObservation = nullptr;
+        _observedProfile.reset();
     }
     if (_changeAction) {
         _changeAction(false);

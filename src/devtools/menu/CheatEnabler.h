@@ -9,6 +9,7 @@
 namespace VT {
 
 class ProfileModel;
+template <class T> class ReadOnlyObservable;
 
 // Shows a scene's developer controls while the signed-in profile's "cheats" flag is on: once a profile is
 // there it hands the flag to the change action at once and on every change, and false when it goes away.
@@ -25,7 +26,9 @@ protected:
 private:
     Engine::Task<> Observe();
 
-    std::shared_ptr<ProfileModel> _profile;
+    // The observed flag, and the profile that owns it, held while observed.
+    ReadOnlyObservable<bool>* _cheatObservation = nullptr;
+    std::shared_ptr<ProfileModel> _observedProfile;
 };
 
 } // namespace VT

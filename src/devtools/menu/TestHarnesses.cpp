@@ -28,8 +28,9 @@ Transport::InboxService* LiveInbox() {
 } // namespace
 
 Engine::Task<> SimulateRescale(std::int32_t oldRating, std::int32_t rescaledRating, std::int32_t eventId,
-                               std::int32_t rank, Transport::InboxService* inbox) {
-    const std::int64_t current = PlayerClientDataAdapter::Instance().RealRating().Value();
+                               std::int32_t rank, Transport::InboxService* inbox,
+                               IPlayerClientDataAdapter* adapter) {
+    const std::int64_t current = (adapter ? *adapter : PlayerClientDataAdapter::Instance()).RealRating().Value();
     auto request = std::make_shared<Requests::PlayerChangeRatingRequest>();
     request->Delta = static_cast<std::int32_t>(rescaledRating - current);
     request->ForceChangeTrophyRoadRating = true;

@@ -17,13 +17,18 @@ class Matchmaking;
 namespace VT::Transport {
 class InboxService;
 }
+namespace VT {
+class IPlayerClientDataAdapter;
+}
 
 namespace VT::DevTools {
 
 // Moves the real rating to `rescaledRating` (the trophy road with it), waits for that, then has the inbox (the
-// client's own when none is given) raise a rescale message as if the backend had sent it.
+// client's own when none is given) raise a rescale message as if the backend had sent it. The current rating is
+// read from the given adapter, the client's own when none is given.
 Engine::Task<> SimulateRescale(std::int32_t oldRating, std::int32_t rescaledRating, std::int32_t eventId,
-                               std::int32_t rank, Transport::InboxService* inbox);
+                               std::int32_t rank, Transport::InboxService* inbox,
+                               IPlayerClientDataAdapter* adapter = nullptr);
 
 // Plays a season rating rescale as if the backend had sent it: the rating first moves to the rescaled value,
 // then the inbox raises the rescale message.

@@ -60,7 +60,7 @@ Engine::Task<> TrophyRoadCheats::ChangeRating() {
     if (!eventId) {
         co_return;
     }
-    co_await SimulateRescale(*oldRating, *newRating, *eventId, *rank, Inbox);
+    co_await SimulateRescale(*oldRating, *newRating, *eventId, *rank, Inbox, _clientDataAdapter);
 }
 
 MainMenu::ITrophyRoadHelper* TrophyRoadCheats::Helper() {

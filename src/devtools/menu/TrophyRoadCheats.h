@@ -17,6 +17,9 @@ class ITrophyRoadHelper;
 namespace VT::Transport {
 class InboxService;
 }
+namespace VT {
+class IPlayerClientDataAdapter;
+}
 
 namespace VT::Requests {
 
@@ -43,6 +46,8 @@ public:
     Engine::Ref<Engine::InputField> _eventIdField;
     // The menu's trophy-road model; found in the scene when the controls first act unless set.
     MainMenu::ITrophyRoadHelper* _trophyRoadHelper = nullptr;
+    // Where the player's current real rating is read; the client's own unless set.
+    IPlayerClientDataAdapter* _clientDataAdapter = nullptr;
     // The inbox that raises the season result; the client's own unless set.
     Transport::InboxService* Inbox = nullptr;
 
