@@ -7,7 +7,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "menu/profile/PrivacySettings.h"
 #include "menu/profile/SettingsWindow.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 
 #include <exception>
 #include <array>

@@ -16,7 +16,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"ArcaneMissilesAgressionBooster", {"match/spells/builtin/BotSpellParts.cpp: RegisterBotSpellParts"}},
         {"ArcaneView", {"match/spells/catalogue/ArcaneViews.cpp: ArcaneView::BuildOn"}},
         {"AlternationView", {"menu/cards/info/CardInfoUnit.cpp: BuildStatRow"}},
-        {"AppleSiHelper", {"platform/social/SocialNetworks.cpp: AppleSignIn::Initialize"}},
+        {"AppleSiHelper", {"profile/login/SocialNetworks.cpp: AppleSignIn::Initialize"}},
         {"AroundAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterAroundArea"}},
         {"AroundAbilityView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterAroundArea"}},
         {"AstralShiftAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/tasks/WaitUntil.h"
 #include "profile/login/AuthMethodProvider.h"
+#include "profile/login/SocialNetworks.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"
@@ -179,7 +180,8 @@ void Friends::GetFacebookFriends() {
         OnFacebookFriendsReceived.Invoke();
         return;
     }
-    _facebook->GetFriendList([this, alive = _alive](bool success, const std::vector<Sdk::UserData>& users) {
+    Social::Facebook::Instance().GetFriendList([this, alive = _alive](bool success,
+                                                                       const std::vector<Sdk::UserData>& users) {
         if (!*alive) {
             return;
         }
@@ -193,13 +195,13 @@ void Friends::GetFacebookFriends() {
             ids.push_back(user.Id);
         }
         profiles->GetFacebookFriends(ids, std::nullopt, std::nullopt,
-                                     [this, alive](bool found, const ProfileService::FacebookFriends& byId) {
+                                     [this, alive, users](bool found, const ProfileService::FacebookFriends& byId) {
                                          if (!*alive) {
                                              return;
                                          }
-                                         if (found && byId && _facebook) {
+                                         if (found && byId) {
                                              _facebookFriends.clear();
-                                             for (const Sdk::UserData& user : _facebook->Friends()) {
+                                             for (const Sdk::UserData& user : users) {
                                                  if (auto entry = byId->find(user.Id); entry != byId->end()) {
                                                      _facebookFriends[user] = entry->second;
                                                  }

@@ -4,7 +4,7 @@
 #include "data/messages/VendorToken.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/WaitUntil.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 #include "platform/social/SocialSync.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/service/ProfileService.h"

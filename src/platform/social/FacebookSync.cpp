@@ -3,7 +3,7 @@
 #include "data/messages/VendorToken.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 
 #include <optional>
 

@@ -19,7 +19,7 @@
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnimators.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 
 #include <algorithm>
 #include <utility>

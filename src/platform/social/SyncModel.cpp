@@ -6,7 +6,7 @@
 #include "engine/tasks/WaitUntil.h"
 #include "platform/social/AppleSync.h"
 #include "platform/social/FacebookSync.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 #include "platform/social/SocialSync.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"

@@ -60,7 +60,7 @@ private:
     std::shared_ptr<std::string> _authCode = std::make_shared<std::string>();
 };
 
-// What the login and the analytics read of the Apple sign-in, whose provider lives in the social layer above.
+// What the login and the analytics read of the Apple sign-in provider while one lives.
 class IAppleSession {
 public:
     virtual ~IAppleSession() = default;

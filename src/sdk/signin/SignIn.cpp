@@ -92,14 +92,18 @@ void Facebook::LogInWithReadPermissions(std::vector<std::string> permissions,
     });
 }
 
-void Facebook::GetFriendList(std::function<void(bool success, const std::vector<UserData>& users)> callback) {
+void Facebook::GetFriendList(
+    std::function<void(bool success, const std::vector<UserData>& users, const std::string& error)> callback) {
     AnswerAfter(_script.DelaySeconds, [this, callback = std::move(callback)] {
-        if (_script.FriendListFails || !_loggedIn) {
-            callback(false, {});
+        if (!_loggedIn) {
+            callback(false, {}, "An active access token must be used to query information about the current user.");
             return;
         }
-        _friends = _script.Friends;
-        callback(true, _friends);
+        if (_script.FriendListFails) {
+            callback(false, {}, "The friend list could not be read.");
+            return;
+        }
+        callback(true, _script.Friends, {});
     });
 }
 

@@ -79,9 +79,10 @@ public:
     const std::vector<std::string>& AskedPermissions() const { return _askedPermissions; }
     // Raised with the new value each time the session starts or ends.
     Engine::Event<void(bool loggedIn)> OnLoggedInChanged;
-    // The player's friends on the network; on success they are kept as Friends(). Fails without a session.
-    void GetFriendList(std::function<void(bool success, const std::vector<UserData>& users)> callback);
-    const std::vector<UserData>& Friends() const { return _friends; }
+    // The Graph request "/me/friends": the player's friends on the network, or the request's error text. Fails
+    // without a session.
+    void GetFriendList(
+        std::function<void(bool success, const std::vector<UserData>& users, const std::string& error)> callback);
     // The current access token; none without a session.
     std::optional<std::string> Token() const;
     void SetAutoLogAppEventsEnabled(bool enabled) { _autoLogAppEvents = enabled; }
@@ -92,7 +93,6 @@ private:
     bool _initialized = false;
     bool _loggedIn = false;
     bool _autoLogAppEvents = false;
-    std::vector<UserData> _friends;
     std::vector<std::string> _askedPermissions;
 
     void SetLoggedIn(bool loggedIn);

@@ -6,7 +6,7 @@
 #include "engine/math/Color.h"
 #include "menu/profile/PrivacySettings.h"
 #include "menu/profile/SettingsWindow.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 
 #include <gtest/gtest.h>
 

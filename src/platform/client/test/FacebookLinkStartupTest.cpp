@@ -13,7 +13,7 @@
 #include "platform/social/AppleSync.h"
 #include "platform/social/FacebookSync.h"
 #include "platform/social/SignInChooser.h"
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "sdk/signin/SignIn.h"
 #include "testing/SoftReset.h"

@@ -12,6 +12,7 @@
 #include "sdk/signin/SignIn.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,8 +27,13 @@ using UserData = Sdk::UserData;
 // The contract every network's provider keeps. Main thread only.
 template <class T> class SocialNetworkBase {
 public:
+    using InitializationDelegate = std::function<void(bool success)>;
+    // Also a sign-out's answer.
     using LoginDelegate = std::function<void(bool success)>;
+    using FriendListRecievedDelegate = std::function<void(bool success, const std::vector<UserData>& friends)>;
     using UserDataRecievedDelegate = std::function<void(bool success, const UserData& user)>;
+    // The picture as its encoded bytes.
+    using UserPhotoRecievedDelegate = std::function<void(bool success, const std::vector<std::uint8_t>& picture)>;
 
     virtual ~SocialNetworkBase() = default;
 
@@ -37,16 +43,25 @@ public:
     bool SendLoggedFromUIAnalytic = false;
     // The player's own user, once fetched.
     UserData OwnUser;
+    // The player's friends on the network, as the last friend list answer gave them.
+    const std::vector<UserData>& Friends() const { return _friends; }
 
     virtual bool IsInitialized() const = 0;
+    virtual bool IsLinked() const = 0;
     virtual bool MustLogoutOnStartup() const = 0;
     virtual void MustLogoutOnStartup(bool value) = 0;
+    virtual bool IsAuthentificated() const = 0;
     virtual bool IsLoggedInEnvironment() const = 0;
-    virtual void Initialize(LoginDelegate callback) = 0;
+    virtual void Initialize(InitializationDelegate callback) = 0;
     virtual void Login(LoginDelegate callback) = 0;
     virtual void Logout() = 0;
+    virtual void GetFriendList(FriendListRecievedDelegate callback) = 0;
     // The given user, or the player's own without an id.
     virtual void GetUserData(std::optional<std::string> userId, UserDataRecievedDelegate callback) = 0;
+    virtual void GetUserPhoto(UserPhotoRecievedDelegate callback) = 0;
+
+protected:
+    std::vector<UserData> _friends;
 };
 
 // Facebook over its SDK (SignInServices' stand-in).
@@ -69,14 +84,22 @@ public:
     bool IsLoggedIn() const { return _isLoggedIn; }
 
     bool IsInitialized() const override;
+    // The network's identity is bound through the linking, never read from the SDK: always false.
+    bool IsLinked() const override { return false; }
     bool MustLogoutOnStartup() const override;
     void MustLogoutOnStartup(bool value) override;
+    // Always false: the session is the environment's (IsLoggedInEnvironment).
+    bool IsAuthentificated() const override { return false; }
     bool IsLoggedInEnvironment() const override;
-    void Initialize(LoginDelegate callback) override;
+    void Initialize(InitializationDelegate callback) override;
     // Nothing, and no callback, while a session exists.
     void Login(LoginDelegate callback) override;
     void Logout() override;
+    // The friends replace the kept list; a failure answers an empty list and is logged.
+    void GetFriendList(FriendListRecievedDelegate callback) override;
     void GetUserData(std::optional<std::string> userId, UserDataRecievedDelegate callback) override;
+    // Not offered: throws.
+    void GetUserPhoto(UserPhotoRecievedDelegate callback) override;
     // The session's access token; none without a session.
     std::optional<std::string> Token() const;
 
@@ -118,18 +141,24 @@ public:
     bool IsLoggedIn() const override { return _isLoggedIn; }
 
     bool IsInitialized() const override { return _isInitialized; }
-    bool IsAuthentificated() const { return _isAuthenticated; }
+    // Not offered by the manager: throws.
+    bool IsLinked() const override;
+    bool IsAuthentificated() const override { return _isAuthenticated; }
     bool MustLogoutOnStartup() const override;
     void MustLogoutOnStartup(bool value) override;
-    // Not offered by the manager; nothing calls it.
+    // Not offered by the manager: throws.
     bool IsLoggedInEnvironment() const override;
-    void Initialize(LoginDelegate callback) override;
+    void Initialize(InitializationDelegate callback) override;
     // Nothing, and no callback, while authenticated.
     void Login(LoginDelegate callback) override;
     void Logout() override { Logout(nullptr); }
     void Logout(const LoginDelegate& callback);
+    // The network offers no friend list: throws.
+    void GetFriendList(FriendListRecievedDelegate callback) override;
     // Whether the given (or, without one, the stored) user is still authorized.
     void GetUserData(std::optional<std::string> userId, UserDataRecievedDelegate callback) override;
+    // Not offered: throws.
+    void GetUserPhoto(UserPhotoRecievedDelegate callback) override;
     void GetCredentialStatus(CredentialStateDelegate callback);
     void QuickLogin(std::function<void()> fallback);
     // Forgets the stored user and token.

@@ -1,4 +1,4 @@
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 
 #include "core/lifetime/DontDestroyOnLoadRegistry.h"
 #include "core/lifetime/ResetUtility.h"
@@ -59,7 +59,7 @@ void Facebook::SetLoggedIn(bool value) {
     }
 }
 
-void Facebook::Initialize(LoginDelegate callback) {
+void Facebook::Initialize(InitializationDelegate callback) {
     std::shared_ptr<Sdk::Facebook> sdk = SignInServices::Facebook();
     sdk->Initialize([this, sdk, callback = std::move(callback)](bool success) {
         SetLoggedIn(sdk->IsLoggedInEnvironment());
@@ -122,6 +122,35 @@ void Facebook::GetUserData(std::optional<std::string> userId, UserDataRecievedDe
                                             });
 }
 
+void Facebook::GetFriendList(FriendListRecievedDelegate callback) {
+    _friends.clear();
+    // A soft reset may drop this provider before the network answers; the answer then goes nowhere.
+    const std::weak_ptr<Facebook> self = _instance.get() == this ? _instance : std::shared_ptr<Facebook>();
+    SignInServices::Facebook()->GetFriendList(
+        [self, callback = std::move(callback)](bool success, const std::vector<UserData>& users,
+                                               const std::string& error) {
+            const std::shared_ptr<Facebook> provider = self.lock();
+            if (!provider) {
+                return;
+            }
+            if (!success) {
+                if (callback) {
+                    callback(false, {});
+                }
+                KLogger::LogError("[Facebook] :: GetFriendList : " + error);
+                return;
+            }
+            provider->_friends = users;
+            if (callback) {
+                callback(true, provider->_friends);
+            }
+        });
+}
+
+void Facebook::GetUserPhoto(UserPhotoRecievedDelegate /*callback*/) {
+    throw std::logic_error("Facebook :: Getting User Photo Is Not Implemented");
+}
+
 std::shared_ptr<AppleSignIn> AppleSignIn::_instance =
     ResetUtility::Register<AppleSignIn, std::shared_ptr<AppleSignIn>>("_instance");
 
@@ -169,6 +198,18 @@ bool AppleSignIn::IsLoggedInEnvironment() const {
     throw std::logic_error("IsLoggedInEnvironment isn't implemented");
 }
 
+bool AppleSignIn::IsLinked() const {
+    throw std::logic_error("IsLinked isn't implemented");
+}
+
+void AppleSignIn::GetFriendList(FriendListRecievedDelegate /*callback*/) {
+    throw std::logic_error("Apple sign in offers no friend list");
+}
+
+void AppleSignIn::GetUserPhoto(UserPhotoRecievedDelegate /*callback*/) {
+    throw std::logic_error("Apple sign in offers no user photo");
+}
+
 std::string AppleSignIn::AppleUserId() {
     return Engine::PlayerPrefs::GetString(APPLE_USER_ID_KEY);
 }
@@ -186,7 +227,7 @@ void AppleSignIn::SetLoggedIn(bool value) {
     }
 }
 
-void AppleSignIn::Initialize(LoginDelegate callback) {
+void AppleSignIn::Initialize(InitializationDelegate callback) {
     if (_isInitialized) {
         if (callback) {
             callback(true);

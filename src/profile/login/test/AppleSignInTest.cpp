@@ -1,4 +1,4 @@
-#include "platform/social/SocialNetworks.h"
+#include "profile/login/SocialNetworks.h"
 
 #include "core/lifetime/ResetUtility.h"
 #include "engine/core/Runtime.h"
