@@ -23,6 +23,12 @@ else()
         add_link_options(-fuse-ld=mold)
     endif()
 endif()
+# A Release build gives every function its own section, so that the client's link can lay the functions its
+# start-up runs side by side (apps/voidtide-client/startup.order): reaching the main menu then pages in a small
+# part of the program instead of touching pages all over it.
+if(VT_HAS_LLD)
+    add_compile_options($<$<CONFIG:Release>:-ffunction-sections>)
+endif()
 
 set(VT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough
     -Wno-missing-field-initializers)
