@@ -1,4 +1,8 @@
 #include "menu/friends/FriendsWindow.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
@@ -14,6 +18,7 @@
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/test/FriendsTesting.h"
+#include "testing/FixedServerTime.h"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +325,38 @@ TEST_F(FriendsWindowTest, ARowRebindsWithoutHandlersOnItsPreviousFriend) {
     EXPECT_EQ(RowText(0, "Status"), "");
     Record("b")->SetStatus(PlayerStatus::Online);
     EXPECT_EQ(RowText(0, "LastSeen"), "") << "and nothing stale once back online";
+}
+
+// The last-seen line follows the server clock's minute and the language while the row shows an offline friend.
+TEST_F(FriendsWindowTest, AnOfflineRowsLastSeenFollowsTheMinuteAndTheLanguage) {
+    VT::Testing::FixedTimeRequests requests;
+    VT::Testing::ReadyTimeContext context;
+    Push::TimeService timeService{requests};
+    ServerTime serverTime{timeService, context};
+    const DateTime now = TimeUtils::UnixSecondsToUtc(VT::Testing::FixedTimeRequests::Now);
+    Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(serverTime, [now] { return now; });
+    Frames(2);
+    ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    ASSERT_TRUE(informer && informer->IsInitialized());
+    ShortProfile seen = Rated("a", 20);
+    seen->LastSeen = now - TimeSpan::FromMinutes(5.0);
+    GameFriends({seen}, {{"a", PlayerStatus::Offline}});
+    ASSERT_EQ(RowFriend(0), "a");
+    const std::string fiveMinutes = FriendItemLastSeenView::Text("OFFLINE", TimeSpan::FromMinutes(5.0));
+    EXPECT_EQ(RowText(0, "LastSeen"), fiveMinutes);
+
+    informer->UpdateEveryMinute.Invoke(now + TimeSpan::FromHours(2.0));
+    const std::string later = FriendItemLastSeenView::Text("OFFLINE", TimeSpan::FromMinutes(125.0));
+    ASSERT_NE(later, fiveMinutes);
+    EXPECT_EQ(RowText(0, "LastSeen"), later) << "each minute renders the age again";
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(RowText(0, "LastSeen"), fiveMinutes) << "a language change renders with the clock's current time";
+
+    Record("a")->SetStatus(PlayerStatus::Online);
+    ASSERT_EQ(RowText(0, "LastSeen"), "");
+    informer->UpdateEveryMinute.Invoke(now + TimeSpan::FromHours(3.0));
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(RowText(0, "LastSeen"), "") << "an online friend's row shows no last-seen line";
 }
 
 TEST_F(FriendsWindowTest, TheActionButtonInvitesOnlyInTheOnlineSectionInTeamModeForALeaderWithRoom) {
