@@ -200,7 +200,7 @@ TEST_F(FriendsWindowTest, APlaceBadgeShowsItsIconForTheWinningPlacesOnly) {
     };
     for (const Case& c : std::vector<Case>{{0, true, "1"}, {2, true, "3"}, {3, false, "4"}, {4, false, "5"}}) {
         badge->_placeIcon->setSprite(nullptr);
-        badge->SetPlace(c.Place);
+        static_cast<IFriendItemPlaceView&>(*badge).SetPlace(c.Place);
         EXPECT_EQ(badge->_placeIcon->enabled(), c.Icon) << c.Place;
         EXPECT_EQ(badge->_placeIcon->sprite() != nullptr, c.Icon) << c.Place;
         EXPECT_EQ(badge->_placeText->text(), c.Text) << c.Place;
