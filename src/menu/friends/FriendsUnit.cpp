@@ -63,6 +63,9 @@
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <string>
+#include <string_view>
+
 namespace VT::MainMenu::Friend {
 
 namespace {
@@ -863,6 +866,14 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<IQuickGiftView>().To<QuickGiftView>().FromComponentOnAsker();
     c.Bind<ICollectAllButtonView>().To<CollectAllButtonView>().FromComponentOnAsker();
     c.Bind<ShortProfilePresenter>().To<Shell::ItemPresenter<ShortProfileModel>>().FromComponentOnAsker();
+    // A feed row's blocks ask for their card by name.
+    for (const std::string_view id :
+         {ActivityProfilePresenter::IdText, QuickGiftProfilePresenter::IdText, RequestProfilePresenter::IdText}) {
+        c.Bind<ShortProfilePresenter>()
+            .WithId(std::string(id))
+            .To<Shell::ItemPresenter<ShortProfileModel>>()
+            .FromComponentOnAsker();
+    }
     // The rows' player presenters start with nobody: each row gets its player as it is bound.
     c.Bind<ShortProfileModel>().FromInstance(_nobody);
 }

@@ -6,6 +6,7 @@
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/di/Inject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,11 +14,13 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/friends/ActivityFeedList.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
 #include "menu/friends/FriendsList.h"
 #include "menu/friends/test/FriendsTesting.h"
+#include "menu/shell/home/ItemPresenter.h"
 #include "testing/FixedServerTime.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +295,25 @@ TEST_F(FriendsWindowTest, TheListRefetchesEveryThirtySecondsOnFocusAndWhenTheSer
     EXPECT_EQ(friends.FriendsCalls.size(), before + 2);
     Engine::Application::NotifyFocus(true);
     EXPECT_EQ(friends.FriendsCalls.size(), before + 3) << "regaining focus fetches";
+}
+
+// A feed row's three blocks ask for the row's card by their names and a row's other parts without one: each finds
+// the card on its own object.
+struct FeedCardAsker final : Engine::MonoBehaviour, Engine::IInjectable {
+    VT_INJECTABLE(FeedCardAsker);
+    void Construct(ActivityProfilePresenter activity, QuickGiftProfilePresenter gift, RequestProfilePresenter invite,
+                   ShortProfilePresenter& unnamed) {
+        Cards = {&activity.Get(), &gift.Get(), &invite.Get(), &unnamed};
+    }
+    std::vector<ShortProfilePresenter*> Cards;
+};
+
+TEST_F(FriendsWindowTest, AFeedRowsBlocksFindTheRowsCardByName) {
+    Engine::GameObject& row = Engine::CreateUIChild(*unit, "Row");
+    auto* card = row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    auto* asker = row.AddComponent<FeedCardAsker>();
+    ASSERT_TRUE(unit->GetComponent<Engine::UnitContext>()->Container()->InjectGameObject(row));
+    EXPECT_EQ(asker->Cards, std::vector<ShortProfilePresenter*>(4, card));
 }
 
 // Each list keeps a timer of its own: two lists sharing one would each restart the other's round.
