@@ -15,10 +15,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/friends/ActivityFeedList.h"
+#include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
+#include "menu/friends/FriendRequests.h"
+#include "menu/friends/FriendSearch.h"
+#include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendsUnit.h"
+#include "menu/friends/QuickGifts.h"
 #include "menu/friends/test/FriendsTesting.h"
 #include "menu/shell/home/ItemPresenter.h"
 #include "testing/FixedServerTime.h"
@@ -50,7 +56,7 @@ struct FriendsWindowTest : FriendsFixture {
         installer._squad = &squad;
         installer._squadService = &squadService;
         search = unit->AddComponent<FakeSearch>();
-        installer.SetFriendSearchWindow(*search, *search);
+        unit->GetComponentInChildren<FriendSearchWindowInstaller>(true)->SetFriendSearchWindow(*search, *search);
     }
     void SceneExtras() override { AddEnvironment(); }
     void SetUp() override {
@@ -295,6 +301,42 @@ TEST_F(FriendsWindowTest, TheListRefetchesEveryThirtySecondsOnFocusAndWhenTheSer
     EXPECT_EQ(friends.FriendsCalls.size(), before + 2);
     Engine::Application::NotifyFocus(true);
     EXPECT_EQ(friends.FriendsCalls.size(), before + 3) << "regaining focus fetches";
+}
+
+// The unit's installers, each on the object it serves, hand out the unit's own objects and the stand-ins given.
+TEST_F(FriendsWindowTest, TheUnitsInstallersBindTheUnitsObjectsAndStandIns) {
+    Engine::DiContainer& c = *unit->GetComponent<Engine::UnitContext>()->Container();
+    Engine::GameObject& windowObject = window->gameObject();
+    auto* feed = windowObject.GetComponentInChildren<QuickGiftManagerModel>(true);
+    ASSERT_NE(feed, nullptr);
+    const struct {
+        const char* Contract;
+        const void* Resolved;
+        const void* Expected;
+    } cases[] = {
+        {"IFriends", c.Resolve<IFriends>(), static_cast<IFriends*>(&friends)},
+        {"IPlayerService", c.Resolve<IPlayerService>(), static_cast<IPlayerService*>(&players)},
+        {"IFriendsWindowPresenter", c.Resolve<Shell::IFriendsWindowPresenter>(),
+         static_cast<Shell::IFriendsWindowPresenter*>(windowObject.GetComponent<FriendsWindowPresenter>())},
+        {"IFriendOnlineService", c.Resolve<IFriendOnlineService>(), static_cast<IFriendOnlineService*>(service)},
+        {"IShareHelper", c.Resolve<IShareHelper>(), static_cast<IShareHelper*>(unit->GetComponent<ShareHelper>())},
+        {"ISquad", c.Resolve<ISquad>(), static_cast<ISquad*>(&squad)},
+        {"ISquadService", c.Resolve<Transport::ISquadService>(), static_cast<Transport::ISquadService*>(&squadService)},
+        {"IFriendSearchWindowPresenter", c.Resolve<IFriendSearchWindowPresenter>(),
+         static_cast<IFriendSearchWindowPresenter*>(search)},
+        {"IProfileService", c.Resolve<IProfileService>(), static_cast<IProfileService*>(&profiles)},
+        {"IQuickGiftManagerModel", c.Resolve<IQuickGiftManagerModel>(), static_cast<IQuickGiftManagerModel*>(feed)},
+        {"IFriendGiftSender", c.Resolve<IFriendGiftSender>(),
+         static_cast<IFriendGiftSender*>(unit->GetComponent<FriendGiftSender>())},
+        {"IActivityService", c.Resolve<IActivityService>(), static_cast<IActivityService*>(&activities)},
+        {"IInboxService", c.Resolve<IInboxService>(), static_cast<IInboxService*>(&inbox)},
+        {"IFakeFriendSystem", c.Resolve<IFakeFriendSystem>(), static_cast<IFakeFriendSystem*>(FakeFriendSystem::Instance())},
+    };
+    for (const auto& [contract, resolved, expected] : cases) {
+        EXPECT_NE(expected, nullptr) << contract;
+        EXPECT_EQ(resolved, expected) << contract;
+    }
+    EXPECT_NE(c.Resolve<Shell::IFriendTipPresenter>(), nullptr);
 }
 
 // A feed row's three blocks ask for the row's card by their names and a row's other parts without one: each finds
