@@ -520,6 +520,24 @@ TEST_F(FriendsWindowTest, SquadButtonsFollowTheRatingAndTheLeadership) {
     squad.Current = nullptr;
 }
 
+// Without the chat service a member's recommendation only blocks its button.
+TEST_F(FriendsWindowTest, WithoutTheChatARecommendationOnlyBlocksItsButton) {
+    GameFriends({Rated("b", 10, 300)}, {{"b", PlayerStatus::Online}});
+    SquadModel member;
+    member.Players = {"lead", "me"};
+    squad.Current = &member;
+    squadService.Leader = false;
+    squadService.CanRecommend = true;
+    auto* invite = RowPart<FriendItemSquadInvitePresenter>(0);
+    ASSERT_NE(invite, nullptr);
+    invite->SetData(list->AllFriends()[0]);
+    auto* recommend = RowChild(0, "SquadRecommend")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(recommend && recommend->gameObject().activeSelf() && recommend->interactable());
+    recommend->onClick().Invoke();
+    EXPECT_FALSE(recommend->interactable());
+    squad.Current = nullptr;
+}
+
 TEST_F(FriendsWindowTest, TipsLeadToTheSearchWithoutAnyFriendAndTheWindowHidesOnTheWindowSystemsRequest) {
     Shell::IFriendTipPresenter* tips = unit->GetComponent<FriendsUnitInstaller>()->FriendTips();
     ASSERT_NE(tips, nullptr);
