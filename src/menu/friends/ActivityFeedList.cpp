@@ -227,10 +227,10 @@ void ActivityView::SetTime(const DateTime& time) {
     }
 }
 
-void ActivityHandler::Construct(IActivityView& activityView, ShortProfilePresenter& profilePresenter,
+void ActivityHandler::Construct(IActivityView& activityView, ActivityProfilePresenter profilePresenter,
                                 IRegistryDataAdapter& registryDataAdapter) {
     _activityView = &activityView;
-    _profilePresenter = &profilePresenter;
+    _profilePresenter = &profilePresenter.Get();
     _registryDataAdapter = &registryDataAdapter;
 }
 

@@ -47,6 +47,10 @@ class LoadingAnimation;
 namespace VT::MainMenu::Friend {
 
 using ShortProfilePresenter = Shell::IItemPresenter<ShortProfileModel>;
+// A feed row's card, one for each of the row's blocks, each asked for by its block's name.
+using ActivityProfilePresenter = Engine::Named<ShortProfilePresenter, "ActivityProfile">;
+using QuickGiftProfilePresenter = Engine::Named<ShortProfilePresenter, "QuickGiftProfile">;
+using RequestProfilePresenter = Engine::Named<ShortProfilePresenter, "InviteProfile">;
 
 enum class ActivityItemViewMode : std::int32_t { ActivityItem = 0, LoadingItem = 1 };
 
@@ -198,7 +202,7 @@ class ActivityHandler : public Engine::MonoBehaviour, public IActivityHandler, p
     VT_INJECTABLE(ActivityHandler);
 
 public:
-    void Construct(IActivityView& activityView, ShortProfilePresenter& profilePresenter,
+    void Construct(IActivityView& activityView, ActivityProfilePresenter profilePresenter,
                    IRegistryDataAdapter& registryDataAdapter);
 
     bool CanHandle(ActivityItemType type) const override { return type == ActivityItemType::Activity; }

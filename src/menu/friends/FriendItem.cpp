@@ -308,7 +308,8 @@ void FriendItemLastSeenView::SetTime(const DateTime& lastSeen) {
 }
 
 void FriendItemLastSeenView::LanguageChanged() {
-    if (ServerTimeInformer* informer = ServerTimeInformer::Instance()) {
+    // Only a row showing an offline friend has a last-seen line to translate: an online one keeps it empty.
+    if (ServerTimeInformer* informer = ServerTimeInformer::Instance(); informer && _subscribed) {
         Render(informer->Now());
     }
 }

@@ -421,16 +421,22 @@ private:
     Engine::Event<void()> _onButtonClicked;
 };
 
+class IFriendItemPlaceView {
+public:
+    virtual ~IFriendItemPlaceView() = default;
+    // value: zero-based.
+    virtual void SetPlace(std::int32_t value) = 0;
+};
+
 // A place badge: the icon for the winning places, the place number always.
-class FriendOnlinePlaceView : public Engine::MonoBehaviour {
+class FriendOnlinePlaceView : public Engine::MonoBehaviour, public IFriendItemPlaceView {
 public:
     Engine::Ref<Engine::Text> _placeText;
     Engine::Ref<Engine::Image> _placeIcon;
     std::shared_ptr<const DataContainers::FriendItemViewData> _friendItemDataView;
     std::int32_t _winningPlacesAmount = 3;
 
-    // value: zero-based.
-    void SetPlace(std::int32_t value);
+    void SetPlace(std::int32_t value) override;
 };
 
 } // namespace VT::MainMenu::Friend

@@ -124,9 +124,9 @@ class InviteHandler : public Engine::MonoBehaviour, public IActivityHandler, pub
     VT_INJECTABLE(InviteHandler);
 
 public:
-    void Construct(IInviteView& inviteView, ShortProfilePresenter& profilePresenter) {
+    void Construct(IInviteView& inviteView, RequestProfilePresenter profilePresenter) {
         _inviteView = &inviteView;
-        _profilePresenter = &profilePresenter;
+        _profilePresenter = &profilePresenter.Get();
     }
     bool CanHandle(ActivityItemType type) const override { return type == ActivityItemType::Invite; }
     void Show(const ActivityItem& item) override;

@@ -63,6 +63,10 @@
 #include "menu/shell/widgets/TimeViews.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 namespace VT::MainMenu::Friend {
 
 namespace {
@@ -787,122 +791,144 @@ void RegisterFriendTemplates() {
     });
 }
 
+namespace {
+
+// A service of the registry, or the stand-in given for it.
+template <class T> void BindService(Engine::DiContainer& c, T* standIn) {
+    if (standIn) {
+        c.Bind<T>().FromInstance(*standIn);
+    } else {
+        c.Bind<T>().FromMethod([&c] { return c.Resolve<RegistryServicesAccess>(); });
+    }
+}
+
+} // namespace
+
 void FriendsUnitInstaller::InstallBindings() {
     Engine::DiContainer& c = Container();
+    _unitContainer = &c;
     c.Bind<IRegistryDataAdapter>().FromMethod([] { return RegistryDataAdapter::Instance().get(); });
     c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
-    if (_friends) {
-        c.Bind<IFriends>().FromInstance(*_friends);
-    } else {
-        c.Bind<IFriends>().To<FriendsControllerAccess>().AsSingle();
-    }
     // The registry's services through one access object, unless a stand-in is given for one.
     const bool everyService =
         !_activityService || !_activityPoster || !_inboxService || !_globalGiftService || !_playerService || !_profileService;
     if (everyService) {
         c.Bind<RegistryServicesAccess>().AsSingle();
     }
-    const auto registry = [&c] { return c.Resolve<RegistryServicesAccess>(); };
-    if (_activityService) {
-        c.Bind<IActivityService>().FromInstance(*_activityService);
-    } else {
-        c.Bind<IActivityService>().FromMethod([registry] { return registry(); });
-    }
-    if (_activityPoster) {
-        c.Bind<IActivityPoster>().FromInstance(*_activityPoster);
-    } else {
-        c.Bind<IActivityPoster>().FromMethod([registry] { return registry(); });
-    }
-    if (_inboxService) {
-        c.Bind<IInboxService>().FromInstance(*_inboxService);
-    } else {
-        c.Bind<IInboxService>().FromMethod([registry] { return registry(); });
-    }
-    if (_globalGiftService) {
-        c.Bind<IGlobalGiftService>().FromInstance(*_globalGiftService);
-    } else {
-        c.Bind<IGlobalGiftService>().FromMethod([registry] { return registry(); });
-    }
-    if (_playerService) {
-        c.Bind<IPlayerService>().FromInstance(*_playerService);
-    } else {
-        c.Bind<IPlayerService>().FromMethod([registry] { return registry(); });
-    }
-    if (_profileService) {
-        c.Bind<IProfileService>().FromInstance(*_profileService);
-    } else {
-        c.Bind<IProfileService>().FromMethod([registry] { return registry(); });
-    }
+    BindService(c, _activityPoster);
+    BindService(c, _globalGiftService);
     if (_topSystemAccess) {
         c.Bind<ITopSystemAccess>().FromInstance(*_topSystemAccess);
     }
-    if (FriendOnlineService* online = _friendOnlineService.Get()) {
-        c.Bind<IFriendOnlineService>().FromInstance(*online);
-    }
-    if (ShareHelper* share = _shareHelper.Get()) {
-        c.Bind<IShareHelper>().FromInstance(*share);
-    }
-    if (FriendGiftSender* sender = _friendGiftSender.Get()) {
-        c.Bind<IFriendGiftSender>().FromInstance(*sender);
-    }
-    c.Bind<IFakeFriendSystem>().FromMethod([] { return FakeFriendSystem::Instance(); });
-    BindWindow(c);
-    // The feed's parts find each other on their objects; the rows' parts on theirs.
-    c.Bind<IActivityFetchModel>().To<ActivityFetchModel>().FromComponentOnAsker();
-    c.Bind<IActivityFeedView>().To<ActivityFeedView>().FromComponentOnAsker();
-    c.Bind<IFetchPresenter>().FromComponentsOnAsker();
-    c.Bind<IActivityScrollPresenter>().To<ActivityScrollPresenter>().FromComponentInChildren();
-    c.Bind<IActivityScrollView>().To<ActivityScrollView>().FromComponentOnAsker();
-    c.Bind<IActivityItemView>().To<ActivityItemView>().FromComponentOnAsker();
-    c.Bind<IActivityView>().To<ActivityView>().FromComponentOnAsker();
-    c.Bind<IInviteFetchModel>().To<InviteFetchModel>().FromComponentOnAsker();
-    c.Bind<IInviteView>().To<InviteView>().FromComponentOnAsker();
-    if (QuickGiftManagerModel* gifts = _quickGiftManagerModel.Get()) {
-        c.Bind<IQuickGiftManagerModel>().FromInstance(*gifts);
-    }
-    c.Bind<IQuickGiftView>().To<QuickGiftView>().FromComponentOnAsker();
-    c.Bind<ICollectAllButtonView>().To<CollectAllButtonView>().FromComponentOnAsker();
-    c.Bind<ShortProfilePresenter>().To<Shell::ItemPresenter<ShortProfileModel>>().FromComponentOnAsker();
-    // The rows' player presenters start with nobody: each row gets its player as it is bound.
-    c.Bind<ShortProfileModel>().FromInstance(_nobody);
-}
-
-void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
-    _unitContainer = &c;
-    if (FriendsWindowPresenter* window = _friendsWindow.Get()) {
-        c.Bind<Shell::IFriendsWindowPresenter>().FromInstance(*window);
-    }
-    c.Bind<IFriendsWindowView>().To<FriendsWindowView>().FromComponentOnAsker();
     c.Bind<IProfileInfoPanelModel>().To<ProfileInfoPanelModel>().FromComponentOnAsker();
     c.Bind<IProfileInfoPanelView>().To<ProfileInfoPanelView>().FromComponentOnAsker();
-    if (_friendSearchOwner.Get()) {
-        c.Bind<IFriendSearchWindowPresenter>().FromInstance(*_friendSearchWindow);
-    } else {
-        c.Bind<IFriendSearchWindowPresenter>().To<UnbuiltFriendSearchWindow>().AsSingle();
-    }
     c.Bind<IFriendRequestActions>().To<FriendRequestActionsAccess>().AsSingle();
-    // The search window's parts find each other on its objects; a result row's on the row.
-    c.Bind<IFriendSearchWindowModel>().To<FriendSearchWindowModel>().FromComponentOnAsker();
-    c.Bind<IFriendSearchWindowView>().To<FriendSearchWindowView>().FromComponentOnAsker();
-    c.Bind<IFriendSearchScrollPresenter>().To<FriendSearchScrollPresenter>().FromComponentInChildren();
-    c.Bind<IFriendSearchScrollView>().To<FriendSearchScrollView>().FromComponentOnAsker();
-    c.Bind<IFriendSearchItemView>().To<FriendSearchItemView>().FromComponentOnAsker();
-    c.Bind<Shell::IItemPresenter<ShortProfileModel>>()
-        .WithId("FriendSearchItemProfile")
-        .To<Shell::ItemPresenter<ShortProfileModel>>()
-        .FromComponentOnAsker();
     c.Bind<IServerTimeInformer>().To<ServerTimeAccess>().AsSingle();
+    // The profile cards' parts, on every card of the unit's rows.
     c.Bind<IProfileItemGiftAmountView>().To<ProfileItemGiftAmountView>().FromComponentOnAsker();
     c.Bind<IProfileItemInviteView>().To<ProfileItemInviteView>().FromComponentOnAsker();
     c.Bind<IProfileItemOpenView>().To<ProfileItemOpenView>().FromComponentOnAsker();
     c.Bind<IProfileItemFriendInviteModel>().To<ProfileItemFriendInviteModel>().FromComponentOnAsker();
     c.Bind<IProfileItemFriendInviteView>().To<ProfileItemFriendInviteView>().FromComponentOnAsker();
-    // The squad invite window's and button's parts, likewise.
+    // The cards start with nobody: each gets its player as its row is bound.
+    c.Bind<ShortProfileModel>().FromInstance(_nobody);
+    // The menu's own, unless a stand-in is given.
+    if (_gameModePopupPresenter) {
+        c.Bind<IGameModePopupPresenter>().FromInstance(*_gameModePopupPresenter);
+    }
+    if (_profileWindowManager) {
+        c.Bind<Shell::IProfileWindowManager>().FromInstance(*_profileWindowManager);
+    }
+    if (_homeScreenTipPresenter) {
+        c.Bind<Shell::IHomeScreenTipPresenter>().FromInstance(*_homeScreenTipPresenter);
+    }
+}
+
+void FriendInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    if (IFriends* friends = StandIn(&FriendsUnitInstaller::_friends)) {
+        c.Bind<IFriends>().FromInstance(*friends);
+    } else {
+        c.Bind<IFriends>().To<FriendsControllerAccess>().AsSingle();
+    }
+    BindService(c, StandIn(&FriendsUnitInstaller::_playerService));
+    c.Bind<Shell::IFriendTipPresenter>().To<FriendTipPresenter>().AsSingle();
+}
+
+void FriendsWindowInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<IFriendsWindowView>().To<FriendsWindowView>().FromComponentOnAsker();
+    if (FriendsWindowPresenter* window = _friendsWindow.Get()) {
+        c.Bind<Shell::IFriendsWindowPresenter>().FromInstance(*window);
+    }
+    if (ShareHelper* share = _shareHelper.Get()) {
+        c.Bind<IShareHelper>().FromInstance(*share);
+    }
+    c.Bind<IFriendOnlineListPresenter>().To<FriendOnlineListPresenter>().FromComponentOnAsker();
+    c.Bind<IFriendOnlineListModel>().To<FriendOnlineListModel>().FromComponentOnAsker();
+    c.Bind<IFriendOnlineListView>().To<FriendOnlineScrollView>().FromComponentInChildren();
+    c.Bind<IFriendOnlineCountView>().To<FriendOnlineCountView>().FromComponentOnAsker();
+    if (FriendOnlineService* online = _friendOnlineService.Get()) {
+        c.Bind<IFriendOnlineService>().FromInstance(*online);
+    }
+    c.Bind<IRefreshIntervalPresenter>().FromMethod(
+        [this] { return _refreshers.emplace_back(std::make_shared<FriendRefreshIntervalPresenter>()).get(); });
+    c.Bind<ShortProfilePresenter>().To<Shell::ItemPresenter<ShortProfileModel>>().FromComponentOnAsker();
+}
+
+void FriendItemInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    // A row's parts find each other on the row.
+    c.Bind<IFriendItemStatusView>().To<FriendItemStatusView>().FromComponentOnAsker();
+    c.Bind<IFriendItemSquadInviteView>().To<FriendItemSquadInviteView>().FromComponentOnAsker();
+    c.Bind<IFriendItemFacebookView>().To<FriendItemFacebookView>().FromComponentOnAsker();
+    c.Bind<IFriendItemLastSeenView>().To<FriendItemLastSeenView>().FromComponentOnAsker();
+    c.Bind<IFriendItemButtonView>().To<FriendItemButtonView>().FromComponentOnAsker();
+    c.Bind<IProfileItemLeagueView>().To<FriendItemTopRankView>().FromComponentOnAsker();
+    c.Bind<FriendItemPresenter>().To<Shell::ItemPresenter<FriendData>>().FromComponentOnAsker();
+    c.Bind<IFriendItemButtonPresenter>().To<FriendItemButtonPresenter>().FromComponentOnAsker();
+    // The rows' friend presenters start with nobody.
+    c.Bind<FriendData>().FromInstance(_noFriend);
+    if (ISquad* squad = StandIn(&FriendsUnitInstaller::_squad)) {
+        c.Bind<ISquad>().FromInstance(*squad);
+    } else {
+        c.Bind<ISquad>().To<SquadAccess>().AsSingle();
+    }
+    if (Transport::ISquadService* squads = StandIn(&FriendsUnitInstaller::_squadService)) {
+        c.Bind<Transport::ISquadService>().FromInstance(*squads);
+    } else {
+        c.Bind<Transport::ISquadService>().To<SquadServiceAccess>().AsSingle();
+    }
+}
+
+void FriendSearchWindowInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    // The search window's parts find each other on its objects; a result row's on the row.
+    c.Bind<IFriendSearchWindowModel>().To<FriendSearchWindowModel>().FromComponentOnAsker();
+    c.Bind<IFriendSearchWindowView>().To<FriendSearchWindowView>().FromComponentOnAsker();
+    c.Bind<IFriendSearchScrollView>().To<FriendSearchScrollView>().FromComponentOnAsker();
+    c.Bind<IFriendSearchItemView>().To<FriendSearchItemView>().FromComponentOnAsker();
+    if (_friendSearchOwner.Get()) {
+        c.Bind<IFriendSearchWindowPresenter>().FromInstance(*_friendSearchWindow);
+    } else {
+        c.Bind<IFriendSearchWindowPresenter>().To<UnbuiltFriendSearchWindow>().AsSingle();
+    }
+    c.Bind<IFriendSearchScrollPresenter>().To<FriendSearchScrollPresenter>().FromComponentInChildren();
+    c.Bind<Shell::IItemPresenter<ShortProfileModel>>()
+        .WithId("FriendSearchItemProfile")
+        .To<Shell::ItemPresenter<ShortProfileModel>>()
+        .FromComponentOnAsker();
+    BindService(c, StandIn(&FriendsUnitInstaller::_profileService));
+}
+
+void FriendInviteWindowInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    // The squad invite window's parts, likewise.
     c.Bind<IFriendInviteWindowModel>().To<FriendInviteWindowModel>().FromComponentOnAsker();
     c.Bind<IFriendInviteWindowView>().To<FriendInviteWindowView>().FromComponentOnAsker();
-    c.Bind<IFriendInviteScrollPresenter>().To<FriendInviteScrollPresenter>().FromComponentInChildren();
     c.Bind<IFriendInviteScrollView>().To<FriendInviteScrollView>().FromComponentOnAsker();
     c.Bind<IFriendInviteItemView>().To<FriendInviteItemView>().FromComponentOnAsker();
+    c.Bind<IFriendInviteScrollPresenter>().To<FriendInviteScrollPresenter>().FromComponentInChildren();
     c.Bind<Shell::IItemPresenter<FriendEntry>>()
         .WithId("FriendInviteItemFriend")
         .To<Shell::ItemPresenter<FriendData>>()
@@ -914,44 +940,43 @@ void FriendsUnitInstaller::BindWindow(Engine::DiContainer& c) {
     if (FriendInviteWindowPresenter* invite = _friendInviteWindow.Get()) {
         c.Bind<IFriendInviteWindowPresenter>().FromInstance(*invite);
     }
+}
+
+void ActivityFeedInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    // The feed's parts find each other on their objects; the rows' parts on theirs.
+    c.Bind<IActivityFetchModel>().To<ActivityFetchModel>().FromComponentOnAsker();
+    c.Bind<IInviteFetchModel>().To<InviteFetchModel>().FromComponentOnAsker();
+    if (QuickGiftManagerModel* gifts = _quickGiftManagerModel.Get()) {
+        c.Bind<IQuickGiftManagerModel>().FromInstance(*gifts);
+    }
+    c.Bind<IActivityFeedView>().To<ActivityFeedView>().FromComponentOnAsker();
+    c.Bind<IActivityScrollView>().To<ActivityScrollView>().FromComponentOnAsker();
+    c.Bind<IActivityItemView>().To<ActivityItemView>().FromComponentOnAsker();
+    c.Bind<IActivityView>().To<ActivityView>().FromComponentOnAsker();
+    c.Bind<IQuickGiftView>().To<QuickGiftView>().FromComponentOnAsker();
+    c.Bind<IInviteView>().To<InviteView>().FromComponentOnAsker();
+    c.Bind<ICollectAllButtonView>().To<CollectAllButtonView>().FromComponentOnAsker();
     c.Bind<IActivityFeedPresenter>().To<ActivityFeedPresenter>().FromComponentInChildren();
-    c.Bind<IFriendOnlineListPresenter>().To<FriendOnlineListPresenter>().FromComponentOnAsker();
-    c.Bind<IFriendOnlineListModel>().To<FriendOnlineListModel>().FromComponentOnAsker();
-    c.Bind<IFriendOnlineListView>().To<FriendOnlineScrollView>().FromComponentInChildren();
-    c.Bind<IFriendOnlineCountView>().To<FriendOnlineCountView>().FromComponentOnAsker();
-    c.Bind<IRefreshIntervalPresenter>().FromMethod(
-        [this] { return _refreshers.emplace_back(std::make_shared<FriendRefreshIntervalPresenter>()).get(); });
-    c.Bind<Shell::IFriendTipPresenter>().To<FriendTipPresenter>().AsSingle();
-    // A row's parts find each other on the row.
-    c.Bind<IFriendItemStatusView>().To<FriendItemStatusView>().FromComponentOnAsker();
-    c.Bind<IFriendItemSquadInviteView>().To<FriendItemSquadInviteView>().FromComponentOnAsker();
-    c.Bind<IFriendItemFacebookView>().To<FriendItemFacebookView>().FromComponentOnAsker();
-    c.Bind<IFriendItemLastSeenView>().To<FriendItemLastSeenView>().FromComponentOnAsker();
-    c.Bind<IFriendItemButtonView>().To<FriendItemButtonView>().FromComponentOnAsker();
-    c.Bind<IProfileItemLeagueView>().To<FriendItemTopRankView>().FromComponentOnAsker();
-    c.Bind<FriendItemPresenter>().To<Shell::ItemPresenter<FriendData>>().FromComponentOnAsker();
-    c.Bind<IFriendItemButtonPresenter>().To<FriendItemButtonPresenter>().FromComponentOnAsker();
-    c.Bind<FriendData>().FromInstance(_noFriend);
-    if (_squad) {
-        c.Bind<ISquad>().FromInstance(*_squad);
-    } else {
-        c.Bind<ISquad>().To<SquadAccess>().AsSingle();
+    c.Bind<IActivityScrollPresenter>().To<ActivityScrollPresenter>().FromComponentInChildren();
+    c.Bind<IFetchPresenter>().FromComponentsOnAsker();
+    // A feed row's blocks ask for their card by name.
+    for (const std::string_view id :
+         {ActivityProfilePresenter::IdText, QuickGiftProfilePresenter::IdText, RequestProfilePresenter::IdText}) {
+        c.Bind<ShortProfilePresenter>()
+            .WithId(std::string(id))
+            .To<Shell::ItemPresenter<ShortProfileModel>>()
+            .FromComponentOnAsker();
     }
-    if (_squadService) {
-        c.Bind<Transport::ISquadService>().FromInstance(*_squadService);
-    } else {
-        c.Bind<Transport::ISquadService>().To<SquadServiceAccess>().AsSingle();
+    BindService(c, StandIn(&FriendsUnitInstaller::_activityService));
+    BindService(c, StandIn(&FriendsUnitInstaller::_inboxService));
+    if (FriendGiftSender* sender = _friendGiftSender.Get()) {
+        c.Bind<IFriendGiftSender>().FromInstance(*sender);
     }
-    // The menu's own, unless a stand-in is given.
-    if (_gameModePopupPresenter) {
-        c.Bind<IGameModePopupPresenter>().FromInstance(*_gameModePopupPresenter);
-    }
-    if (_profileWindowManager) {
-        c.Bind<Shell::IProfileWindowManager>().FromInstance(*_profileWindowManager);
-    }
-    if (_homeScreenTipPresenter) {
-        c.Bind<Shell::IHomeScreenTipPresenter>().FromInstance(*_homeScreenTipPresenter);
-    }
+}
+
+void FakeFriendSystemInstaller::InstallBindings() {
+    Container().Bind<IFakeFriendSystem>().FromMethod([] { return FakeFriendSystem::Instance(); });
 }
 
 void FriendInviteButtonInstaller::InstallBindings() {
@@ -983,24 +1008,42 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker 
     RegisterFriendTemplates();
     Engine::GameObject& unit = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "Friends"));
     auto* installer = unit.AddComponent<FriendsUnitInstaller>();
-    installer->_friendOnlineService = unit.AddComponent<FriendOnlineService>();
+    auto* context = unit.AddComponent<Engine::UnitContext>();
+    context->AddInstaller(*installer);
+    const auto part = [&installer, context]<class T>(Engine::GameObject& object, std::type_identity<T>) -> T& {
+        auto* made = object.AddComponent<T>();
+        made->_unit = installer;
+        context->AddInstaller(*made);
+        return *made;
+    };
+    part(unit, std::type_identity<FriendInstaller>{});
+    part(unit, std::type_identity<FakeFriendSystemInstaller>{});
+    auto* online = unit.AddComponent<FriendOnlineService>();
     // The menu's friend gifts: sending with the daily cooldown, claiming pushed ones, and the server gifts.
-    installer->_friendGiftSender = unit.AddComponent<FriendGiftSender>();
+    auto* giftSender = unit.AddComponent<FriendGiftSender>();
     unit.AddComponent<FriendGiftSenderCheat>();
     unit.AddComponent<FriendGiftReciever>();
     unit.AddComponent<GiftsManagerModel>();
     // The window with the friends list, and beside it the feed and the collect-all button, which run before the
     // window first shows them.
     FriendsWindowPresenter& window = AddFriendsWindow(unit);
-    installer->_friendsWindow = &window;
-    installer->_quickGiftManagerModel = &AddActivityFeed(window.gameObject());
+    auto& windowParts = part(window.gameObject(), std::type_identity<FriendsWindowInstaller>{});
+    windowParts._friendsWindow = &window;
+    windowParts._friendOnlineService = online;
+    if (auto* list = window.GetComponentInChildren<FriendOnlineScrollView>(true)) {
+        part(list->gameObject(), std::type_identity<FriendItemInstaller>{});
+    }
+    QuickGiftManagerModel& quickGifts = AddActivityFeed(window.gameObject());
+    auto& feedParts = part(quickGifts.gameObject(), std::type_identity<ActivityFeedInstaller>{});
+    feedParts._quickGiftManagerModel = &quickGifts;
+    feedParts._friendGiftSender = giftSender;
     AddCollectAllButton(window.gameObject());
     FriendSearchWindowPresenter& search = AddFriendSearchWindow(unit);
-    installer->SetFriendSearchWindow(search, search);
+    part(search.gameObject(), std::type_identity<FriendSearchWindowInstaller>{}).SetFriendSearchWindow(search, search);
     // The squad invite window over the menu, and its button beside the play button, which the unit's container
     // injects too.
     FriendInviteWindowPresenter& invite = AddFriendInviteWindow(unit);
-    installer->_friendInviteWindow = &invite;
+    part(invite.gameObject(), std::type_identity<FriendInviteWindowInstaller>{})._friendInviteWindow = &invite;
     if (auto* play = menuCanvas.GetComponentInChildren<PlayButtonView>(true)) {
         AddFriendInviteButton(play->gameObject(), invite);
     }
@@ -1017,8 +1060,7 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker 
     // Friend requests to the bots of a match, remembered on the device.
     unit.AddComponent<FakeFriendSystem>();
     // The friends window's invite-link sharing.
-    installer->_shareHelper = unit.AddComponent<ShareHelper>();
-    unit.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    windowParts._shareHelper = unit.AddComponent<ShareHelper>();
     // The hub's friends button and the menu's other units reach the window through the shell's installers, which
     // bind before the unit wakes; the quests' tips look the friend tips up in the menu's container.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

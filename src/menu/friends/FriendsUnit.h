@@ -59,6 +59,8 @@ class IGlobalGiftService;
 class IInboxService;
 class IRefreshIntervalPresenter;
 
+// The unit's shared bindings (the data adapters, the profile cards' parts, the services no part owns) and the
+// stand-ins that its parts' installers take.
 class FriendsUnitInstaller : public Engine::MonoInstaller {
 public:
     // In place of the friends controller, the registry's services and the menu's top ranks, when set.
@@ -76,13 +78,61 @@ public:
     IGameModePopupPresenter* _gameModePopupPresenter = nullptr;
     Shell::IProfileWindowManager* _profileWindowManager = nullptr;
     Shell::IHomeScreenTipPresenter* _homeScreenTipPresenter = nullptr;
-    Engine::Ref<FriendOnlineService> _friendOnlineService;
-    Engine::Ref<FriendsWindowPresenter> _friendsWindow;
-    Engine::Ref<FriendInviteWindowPresenter> _friendInviteWindow;
-    Engine::Ref<FriendGiftSender> _friendGiftSender;
-    Engine::Ref<ShareHelper> _shareHelper;
-    Engine::Ref<QuickGiftManagerModel> _quickGiftManagerModel;
 
+    void InstallBindings() override;
+    // The unit's friend tips, once the unit's container is installed.
+    Shell::IFriendTipPresenter* FriendTips() const;
+
+private:
+    ShortProfileModel _nobody;
+    Engine::DiContainer* _unitContainer = nullptr;
+};
+
+// The installers of the unit's parts, each on the object whose sub-tree it serves; they bind into the unit's
+// container after the unit's own installer, and take its stand-ins.
+class FriendUnitPartInstaller : public Engine::MonoInstaller {
+public:
+    Engine::Ref<FriendsUnitInstaller> _unit;
+
+protected:
+    // The unit's stand-in for a contract, when it gives one.
+    template <class T> T* StandIn(T* FriendsUnitInstaller::*field) const {
+        const FriendsUnitInstaller* unit = _unit.Get();
+        return unit ? unit->*field : nullptr;
+    }
+};
+
+// The friends controller, the statuses and the friend tips.
+class FriendInstaller : public FriendUnitPartInstaller {
+public:
+    void InstallBindings() override;
+};
+
+// The friends window with its list, counter, refresh timers and invite-link sharing.
+class FriendsWindowInstaller : public FriendUnitPartInstaller {
+public:
+    Engine::Ref<FriendsWindowPresenter> _friendsWindow;
+    Engine::Ref<ShareHelper> _shareHelper;
+    Engine::Ref<FriendOnlineService> _friendOnlineService;
+
+    void InstallBindings() override;
+
+private:
+    // A new timer for each list that asks; kept here, as the lists go with the unit.
+    std::vector<std::shared_ptr<IRefreshIntervalPresenter>> _refreshers;
+};
+
+// A friends list row's parts, found on the row, and the squad they follow.
+class FriendItemInstaller : public FriendUnitPartInstaller {
+public:
+    void InstallBindings() override;
+
+private:
+    std::shared_ptr<IFriendItemData> _noFriend;
+};
+
+class FriendSearchWindowInstaller : public FriendUnitPartInstaller {
+public:
     // The friend search window the friends window's search button and the tips open, kept with its component;
     // without it a search request is only logged.
     void SetFriendSearchWindow(Engine::MonoBehaviour& owner, IFriendSearchWindowPresenter& presenter) {
@@ -91,19 +141,31 @@ public:
     }
 
     void InstallBindings() override;
-    // The unit's friend tips, once the unit's container is installed.
-    Shell::IFriendTipPresenter* FriendTips() const;
 
 private:
-    void BindWindow(Engine::DiContainer& c);
-
-    ShortProfileModel _nobody;
-    std::shared_ptr<IFriendItemData> _noFriend;
-    // A new timer for each list that asks; kept here, as the lists go with the unit.
-    std::vector<std::shared_ptr<IRefreshIntervalPresenter>> _refreshers;
     Engine::Ref<Engine::MonoBehaviour> _friendSearchOwner;
     IFriendSearchWindowPresenter* _friendSearchWindow = nullptr;
-    Engine::DiContainer* _unitContainer = nullptr;
+};
+
+class FriendInviteWindowInstaller : public FriendUnitPartInstaller {
+public:
+    Engine::Ref<FriendInviteWindowPresenter> _friendInviteWindow;
+
+    void InstallBindings() override;
+};
+
+// The activity feed with its sources, rows and their blocks.
+class ActivityFeedInstaller : public FriendUnitPartInstaller {
+public:
+    Engine::Ref<QuickGiftManagerModel> _quickGiftManagerModel;
+    Engine::Ref<FriendGiftSender> _friendGiftSender;
+
+    void InstallBindings() override;
+};
+
+class FakeFriendSystemInstaller : public FriendUnitPartInstaller {
+public:
+    void InstallBindings() override;
 };
 
 // The squad invite button's container, beside the play button: the friends, statuses, squad and player it

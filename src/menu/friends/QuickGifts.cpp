@@ -396,11 +396,11 @@ void QuickGiftView::PlayAcceptAnimation(std::int32_t initialAmount, std::int32_t
 }
 
 void QuickGiftHandler::Construct(IQuickGiftManagerModel& quickGiftManagerModel, IQuickGiftView& quickGiftView,
-                                 ShortProfilePresenter& profilePresenter, IRegistryDataAdapter& registryDataAdapter,
+                                 QuickGiftProfilePresenter profilePresenter, IRegistryDataAdapter& registryDataAdapter,
                                  IPlayerClientDataAdapter& playerClientDataAdapter) {
     _quickGiftManagerModel = &quickGiftManagerModel;
     _quickGiftView = &quickGiftView;
-    _profilePresenter = &profilePresenter;
+    _profilePresenter = &profilePresenter.Get();
     _registryDataAdapter = &registryDataAdapter;
     _playerClientDataAdapter = &playerClientDataAdapter;
     _quickGiftManagerModel->OnGiftClaimStarted() += {this, &QuickGiftHandler::GiftClaimStarted};

@@ -218,7 +218,7 @@ class QuickGiftHandler : public Engine::MonoBehaviour, public IActivityHandler, 
 
 public:
     void Construct(IQuickGiftManagerModel& quickGiftManagerModel, IQuickGiftView& quickGiftView,
-                   ShortProfilePresenter& profilePresenter, IRegistryDataAdapter& registryDataAdapter,
+                   QuickGiftProfilePresenter profilePresenter, IRegistryDataAdapter& registryDataAdapter,
                    IPlayerClientDataAdapter& playerClientDataAdapter);
 
     bool CanHandle(ActivityItemType type) const override { return type == ActivityItemType::Gift; }

@@ -1,7 +1,12 @@
 #include "menu/friends/FriendsWindow.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "core/util/TimeUtils.h"
+#include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/di/Inject.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -9,11 +14,20 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/friends/ActivityFeedList.h"
+#include "menu/friends/FakeFriendSystem.h"
 #include "menu/friends/FriendGifts.h"
 #include "menu/friends/FriendItem.h"
 #include "menu/friends/FriendOnlineService.h"
+#include "menu/friends/FriendRequests.h"
+#include "menu/friends/FriendSearch.h"
+#include "menu/friends/FriendServices.h"
 #include "menu/friends/FriendsList.h"
+#include "menu/friends/FriendsUnit.h"
+#include "menu/friends/QuickGifts.h"
 #include "menu/friends/test/FriendsTesting.h"
+#include "menu/shell/home/ItemPresenter.h"
+#include "testing/FixedServerTime.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +56,7 @@ struct FriendsWindowTest : FriendsFixture {
         installer._squad = &squad;
         installer._squadService = &squadService;
         search = unit->AddComponent<FakeSearch>();
-        installer.SetFriendSearchWindow(*search, *search);
+        unit->GetComponentInChildren<FriendSearchWindowInstaller>(true)->SetFriendSearchWindow(*search, *search);
     }
     void SceneExtras() override { AddEnvironment(); }
     void SetUp() override {
@@ -195,7 +209,7 @@ TEST_F(FriendsWindowTest, APlaceBadgeShowsItsIconForTheWinningPlacesOnly) {
     };
     for (const Case& c : std::vector<Case>{{0, true, "1"}, {2, true, "3"}, {3, false, "4"}, {4, false, "5"}}) {
         badge->_placeIcon->setSprite(nullptr);
-        badge->SetPlace(c.Place);
+        static_cast<IFriendItemPlaceView&>(*badge).SetPlace(c.Place);
         EXPECT_EQ(badge->_placeIcon->enabled(), c.Icon) << c.Place;
         EXPECT_EQ(badge->_placeIcon->sprite() != nullptr, c.Icon) << c.Place;
         EXPECT_EQ(badge->_placeText->text(), c.Text) << c.Place;
@@ -289,6 +303,61 @@ TEST_F(FriendsWindowTest, TheListRefetchesEveryThirtySecondsOnFocusAndWhenTheSer
     EXPECT_EQ(friends.FriendsCalls.size(), before + 3) << "regaining focus fetches";
 }
 
+// The unit's installers, each on the object it serves, hand out the unit's own objects and the stand-ins given.
+TEST_F(FriendsWindowTest, TheUnitsInstallersBindTheUnitsObjectsAndStandIns) {
+    Engine::DiContainer& c = *unit->GetComponent<Engine::UnitContext>()->Container();
+    Engine::GameObject& windowObject = window->gameObject();
+    auto* feed = windowObject.GetComponentInChildren<QuickGiftManagerModel>(true);
+    ASSERT_NE(feed, nullptr);
+    const struct {
+        const char* Contract;
+        const void* Resolved;
+        const void* Expected;
+    } cases[] = {
+        {"IFriends", c.Resolve<IFriends>(), static_cast<IFriends*>(&friends)},
+        {"IPlayerService", c.Resolve<IPlayerService>(), static_cast<IPlayerService*>(&players)},
+        {"IFriendsWindowPresenter", c.Resolve<Shell::IFriendsWindowPresenter>(),
+         static_cast<Shell::IFriendsWindowPresenter*>(windowObject.GetComponent<FriendsWindowPresenter>())},
+        {"IFriendOnlineService", c.Resolve<IFriendOnlineService>(), static_cast<IFriendOnlineService*>(service)},
+        {"IShareHelper", c.Resolve<IShareHelper>(), static_cast<IShareHelper*>(unit->GetComponent<ShareHelper>())},
+        {"ISquad", c.Resolve<ISquad>(), static_cast<ISquad*>(&squad)},
+        {"ISquadService", c.Resolve<Transport::ISquadService>(), static_cast<Transport::ISquadService*>(&squadService)},
+        {"IFriendSearchWindowPresenter", c.Resolve<IFriendSearchWindowPresenter>(),
+         static_cast<IFriendSearchWindowPresenter*>(search)},
+        {"IProfileService", c.Resolve<IProfileService>(), static_cast<IProfileService*>(&profiles)},
+        {"IQuickGiftManagerModel", c.Resolve<IQuickGiftManagerModel>(), static_cast<IQuickGiftManagerModel*>(feed)},
+        {"IFriendGiftSender", c.Resolve<IFriendGiftSender>(),
+         static_cast<IFriendGiftSender*>(unit->GetComponent<FriendGiftSender>())},
+        {"IActivityService", c.Resolve<IActivityService>(), static_cast<IActivityService*>(&activities)},
+        {"IInboxService", c.Resolve<IInboxService>(), static_cast<IInboxService*>(&inbox)},
+        {"IFakeFriendSystem", c.Resolve<IFakeFriendSystem>(), static_cast<IFakeFriendSystem*>(FakeFriendSystem::Instance())},
+    };
+    for (const auto& [contract, resolved, expected] : cases) {
+        EXPECT_NE(expected, nullptr) << contract;
+        EXPECT_EQ(resolved, expected) << contract;
+    }
+    EXPECT_NE(c.Resolve<Shell::IFriendTipPresenter>(), nullptr);
+}
+
+// A feed row's three blocks ask for the row's card by their names and a row's other parts without one: each finds
+// the card on its own object.
+struct FeedCardAsker final : Engine::MonoBehaviour, Engine::IInjectable {
+    VT_INJECTABLE(FeedCardAsker);
+    void Construct(ActivityProfilePresenter activity, QuickGiftProfilePresenter gift, RequestProfilePresenter invite,
+                   ShortProfilePresenter& unnamed) {
+        Cards = {&activity.Get(), &gift.Get(), &invite.Get(), &unnamed};
+    }
+    std::vector<ShortProfilePresenter*> Cards;
+};
+
+TEST_F(FriendsWindowTest, AFeedRowsBlocksFindTheRowsCardByName) {
+    Engine::GameObject& row = Engine::CreateUIChild(*unit, "Row");
+    auto* card = row.AddComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    auto* asker = row.AddComponent<FeedCardAsker>();
+    ASSERT_TRUE(unit->GetComponent<Engine::UnitContext>()->Container()->InjectGameObject(row));
+    EXPECT_EQ(asker->Cards, std::vector<ShortProfilePresenter*>(4, card));
+}
+
 // Each list keeps a timer of its own: two lists sharing one would each restart the other's round.
 TEST_F(FriendsWindowTest, TheUnitGivesEachAskerANewRefreshTimer) {
     Engine::DiContainer* container = unit->GetComponent<Engine::UnitContext>()->Container();
@@ -320,6 +389,38 @@ TEST_F(FriendsWindowTest, ARowRebindsWithoutHandlersOnItsPreviousFriend) {
     EXPECT_EQ(RowText(0, "Status"), "");
     Record("b")->SetStatus(PlayerStatus::Online);
     EXPECT_EQ(RowText(0, "LastSeen"), "") << "and nothing stale once back online";
+}
+
+// The last-seen line follows the server clock's minute and the language while the row shows an offline friend.
+TEST_F(FriendsWindowTest, AnOfflineRowsLastSeenFollowsTheMinuteAndTheLanguage) {
+    VT::Testing::FixedTimeRequests requests;
+    VT::Testing::ReadyTimeContext context;
+    Push::TimeService timeService{requests};
+    ServerTime serverTime{timeService, context};
+    const DateTime now = TimeUtils::UnixSecondsToUtc(VT::Testing::FixedTimeRequests::Now);
+    Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(serverTime, [now] { return now; });
+    Frames(2);
+    ServerTimeInformer* informer = ServerTimeInformer::Instance();
+    ASSERT_TRUE(informer && informer->IsInitialized());
+    ShortProfile seen = Rated("a", 20);
+    seen->LastSeen = now - TimeSpan::FromMinutes(5.0);
+    GameFriends({seen}, {{"a", PlayerStatus::Offline}});
+    ASSERT_EQ(RowFriend(0), "a");
+    const std::string fiveMinutes = FriendItemLastSeenView::Text("OFFLINE", TimeSpan::FromMinutes(5.0));
+    EXPECT_EQ(RowText(0, "LastSeen"), fiveMinutes);
+
+    informer->UpdateEveryMinute.Invoke(now + TimeSpan::FromHours(2.0));
+    const std::string later = FriendItemLastSeenView::Text("OFFLINE", TimeSpan::FromMinutes(125.0));
+    ASSERT_NE(later, fiveMinutes);
+    EXPECT_EQ(RowText(0, "LastSeen"), later) << "each minute renders the age again";
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(RowText(0, "LastSeen"), fiveMinutes) << "a language change renders with the clock's current time";
+
+    Record("a")->SetStatus(PlayerStatus::Online);
+    ASSERT_EQ(RowText(0, "LastSeen"), "");
+    informer->UpdateEveryMinute.Invoke(now + TimeSpan::FromHours(3.0));
+    Localization::OnLanguageChange().Invoke();
+    EXPECT_EQ(RowText(0, "LastSeen"), "") << "an online friend's row shows no last-seen line";
 }
 
 TEST_F(FriendsWindowTest, TheActionButtonInvitesOnlyInTheOnlineSectionInTeamModeForALeaderWithRoom) {
@@ -416,6 +517,24 @@ TEST_F(FriendsWindowTest, SquadButtonsFollowTheRatingAndTheLeadership) {
         EXPECT_EQ(RowChild(0, "SquadInvite")->activeSelf(), c.InviteShown) << c.Name;
         EXPECT_EQ(RowChild(0, "SquadRecommend")->activeSelf(), c.RecommendShown) << c.Name;
     }
+    squad.Current = nullptr;
+}
+
+// Without the chat service a member's recommendation only blocks its button.
+TEST_F(FriendsWindowTest, WithoutTheChatARecommendationOnlyBlocksItsButton) {
+    GameFriends({Rated("b", 10, 300)}, {{"b", PlayerStatus::Online}});
+    SquadModel member;
+    member.Players = {"lead", "me"};
+    squad.Current = &member;
+    squadService.Leader = false;
+    squadService.CanRecommend = true;
+    auto* invite = RowPart<FriendItemSquadInvitePresenter>(0);
+    ASSERT_NE(invite, nullptr);
+    invite->SetData(list->AllFriends()[0]);
+    auto* recommend = RowChild(0, "SquadRecommend")->GetComponent<Engine::Button>();
+    ASSERT_TRUE(recommend && recommend->gameObject().activeSelf() && recommend->interactable());
+    recommend->onClick().Invoke();
+    EXPECT_FALSE(recommend->interactable());
     squad.Current = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "backend/client/ServiceManager.h"
 #include "core/scene/ExtendedButton.h"
 #include "data/localization/Localization.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/di/DiContainer.h"
@@ -41,7 +42,11 @@
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenHub.h"
+#include "platform/notifications/LocalNotifications.h"
+#include "profile/model/Profile.h"
+#include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
+#include "profile/operations/ServerClock.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/FriendRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
@@ -52,6 +57,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -75,7 +81,13 @@ struct FriendsEndToEndTest : Testing::ClientStartupFixture {
     std::unique_ptr<NewPlayerRoutes> players;
     std::unique_ptr<FriendRoutes> friendRoutes;
     std::unique_ptr<FeedRoutes> feed;
+    // The server clock of a test that sets it; the menu's objects follow it until the scene is gone.
+    Testing::ManualServerClock serverClock;
 
+    void TearDown() override {
+        Requests::ServerClock::SetInformer(nullptr);
+        ClientStartupFixture::TearDown();
+    }
     void SetUp() override {
         ClientStartupFixture::SetUp();
         WriteAsset("DataContainers/Server/Currencies/gold", "CurrencyServerData", R"("Id": "gold", "PriceType": 1)");
@@ -394,6 +406,44 @@ TEST_F(FriendsEndToEndTest, TheActivityTabListsAFriendsGiftOverTheirActivityAndC
         << "the collected gift's gold is not saved: " << Monet();
     EXPECT_TRUE(Until([&] { return rows() == std::vector<std::string>{"player-2 3"}; }, 30))
         << ::testing::PrintToString(rows());
+}
+
+// A friend's gift received while the player was away, listed by the activity tab, makes the next pause schedule
+// the gold reminder four hours before the tab's gold date, in the device's time.
+TEST_F(FriendsEndToEndTest, AReceivedGiftSchedulesTheGoldReminderAtThePause) {
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    ASSERT_EQ(QuickGift(two, Me), 200);
+    // The server's afternoon, so that the reminder falls in the device's day, not the night it skips.
+    const DateTime afternoon = DateTime::UtcNow().Date().AddHours(16);
+    serverClock.now = afternoon - (afternoon.ToLocalTime() - afternoon);
+    Requests::ServerClock::SetInformer(&serverClock);
+    ASSERT_NO_FATAL_FAILURE(ToTheMenu());
+    using MainMenu::Friend::FriendsActivityHandler;
+    ASSERT_TRUE(Until([] { return FriendsActivityHandler::OlderGoldDate() != DateTime::MaxValue(); }, 30))
+        << "the listed gift set no gold date";
+    EXPECT_EQ(FriendsActivityHandler::OlderGoldDate(), serverClock.now.AddDays(3));
+
+    auto* notifications = Engine::Object::FindObjectOfType<LocalNotifications>();
+    const ProfileModel* profile = Profile::Instance() ? Profile::Instance()->CurrentProfile().get() : nullptr;
+    ASSERT_TRUE(notifications && profile);
+    const DateTime deviceNow = serverClock.now.AddMilliseconds(profile->DeltaLocalTime);
+    notifications->LocalNow = [deviceNow] { return deviceNow; };
+    Engine::Application::NotifyPause(true);
+    const DateTime due = deviceNow.AddDays(3).AddHours(-4);
+    std::vector<std::string> gold;
+    for (int variant = 1; variant <= 4; ++variant) {
+        gold.push_back(Localization::GetText("PUSH_LOCAL_TXT_GOLD_WARNING_" + std::to_string(variant)));
+    }
+    std::vector<DateTime> scheduled;
+    for (const LocalNotifications::Notification& pending : notifications->Pending()) {
+        if (std::find(gold.begin(), gold.end(), pending.Body) != gold.end()) {
+            scheduled.push_back(pending.FireDate);
+        }
+    }
+    EXPECT_EQ(scheduled, std::vector<DateTime>{due}) << notifications->ScheduleLog();
+    Engine::Application::NotifyPause(false);
+    EXPECT_TRUE(notifications->Pending().empty()) << "a resume clears the schedule";
 }
 
 // The friends window closes with the back key, as the menu's other windows do, and the search window opened
