@@ -363,6 +363,20 @@ TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
     EXPECT_EQ(Join(trace), "zone.OnTriggerExit:Mover");
 }
 
+// Sunk so deep that the shapes' cores overlap (a capsule 0.8 into the floor, its segment 0.3), a body is pushed
+// out by the whole depth of the overlap: most of it at the first step, the rest soon after.
+TEST_F(ContactTest, ABodySunkDeepIntoTheFloorIsPushedOutOfIt) {
+    Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+    CapsuleCollider& capsule = *Object("Post", {0, 0.2F, 0}).AddComponent<CapsuleCollider>();
+    capsule.setRadius(0.5F);
+    capsule.setHeight(2);
+    Rigidbody& body = Body(capsule, false, false);
+    Steps(1);
+    EXPECT_GT(body.position().y - 0.2F, 0.6F * 0.8F);
+    Steps(49);
+    EXPECT_NEAR(body.position().y, 1.0F, 0.02F);
+}
+
 TEST_F(ContactTest, ADynamicBodyFallsAndRestsOnTheFloor) {
     BoxCollider& floor = Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
     SphereCollider& ball = Sphere("Ball", {0, 3, 0}, 0.5F);
