@@ -237,6 +237,41 @@ TEST_F(DestroyTest, DestroyingATreeAsBeforeAllocatesNothing) {
     }
 }
 
+// Queues the next object's destruction from its own: each link dies a round of the end of the frame later.
+class DestroysNext : public MonoBehaviour {
+public:
+    Ref<GameObject> next;
+
+protected:
+    void OnDestroy() override { Object::Destroy(next.Get()); }
+};
+
+TEST_F(DestroyTest, AChainOfDestructionsRunsAHundredRoundsAtEachEndOfFrame) {
+    struct Chain {
+        int links;
+        std::vector<int> destroyedPerFrame;
+    };
+    for (const Chain& chain : {Chain{99, {99, 99}}, Chain{100, {100, 100}}, Chain{101, {100, 101}}}) {
+        SCOPED_TRACE("links " + std::to_string(chain.links));
+        std::vector<Ref<GameObject>> links;
+        Ref<GameObject> next;
+        for (int i = 0; i < chain.links; ++i) {
+            GameObject& link = GameObject::Create("link");
+            link.AddComponent<DestroysNext>()->next = next;
+            next = link;
+            links.push_back(next);
+        }
+        Object::Destroy(next.Get());
+        std::vector<int> destroyed;
+        for (int frame = 0; frame < 2; ++frame) {
+            Frames(1);
+            destroyed.push_back(
+                static_cast<int>(std::count_if(links.begin(), links.end(), [](const auto& l) { return !l; })));
+        }
+        EXPECT_EQ(destroyed, chain.destroyedPerFrame);
+    }
+}
+
 TEST_F(DestroyTest, AFightsBurstOfDestructionsAllocatesNothingTheFirstTime) {
     // A volley going at once, larger than anything this world destroyed before: each shot a parent with a child,
     // each with a component, some of them queued twice.

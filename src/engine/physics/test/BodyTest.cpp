@@ -43,6 +43,24 @@ TEST_F(BodyTest, ForcesChangeTheVelocityAsTheirModeSays) {
     }
 }
 
+// Every kind of push and turn asked at once, all along one axis, of a body at rest: none reads as no ask.
+TEST_F(BodyTest, ABodyAtRestAskedEverythingAlongOneAxisMovesAndTurnsAlongIt) {
+    for (const Vector3& axis : {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)}) {
+        SCOPED_TRACE(axis.x + 2 * axis.y + 3 * axis.z);
+        Rigidbody& body = Body(Sphere("Ball", {0, 0, 0}, 0.5F), false, false);
+        Steps(1);
+        for (ForceMode mode :
+             {ForceMode::Force, ForceMode::Acceleration, ForceMode::Impulse, ForceMode::VelocityChange}) {
+            body.AddForce(axis, mode);
+            body.AddTorque(axis, mode);
+        }
+        Steps(1);
+        EXPECT_GT(Vector3::Dot(body.velocity(), axis), 1.0F);
+        EXPECT_GT(Vector3::Dot(body.angularVelocity(), axis), 1.0F);
+        Object::DestroyImmediate(&body.gameObject());
+    }
+}
+
 TEST_F(BodyTest, GravityPullsBodiesThatUseItAndDragSlowsThem) {
     Rigidbody& falling = Body(Sphere("Falling", {0, 100, 0}, 0.5F), false);
     Rigidbody& floating = Body(Sphere("Floating", {5, 100, 0}, 0.5F), false, false);

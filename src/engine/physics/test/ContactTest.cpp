@@ -1,5 +1,6 @@
 #include "engine/physics/test/PhysicsFixture.h"
 
+#include "engine/core/Ref.h"
 #include "engine/log/Log.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/testing/allocations/AllocationProbe.h"
@@ -180,6 +181,43 @@ TEST_F(ContactTest, CollidersJoiningAgainReportToTheirOwnHandlers) {
                            "first.OnTriggerEnter:Mover");
 }
 
+// Centre to centre of two half-metre balls: their surfaces meet at 1, a touch at no depth.
+TEST_F(ContactTest, ATriggerTouchesWhatReachesItsSurfaceExactly) {
+    struct Case {
+        float apart;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1 - 1.0F / 64, "zone.OnTriggerEnter:Mover"},
+        {1, "zone.OnTriggerEnter:Mover"},
+        {1 + 1.0F / 64, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.apart);
+        trace.clear();
+        SphereCollider& zone = Sphere("Zone", {0, 1, 0}, 0.5F);
+        zone.setIsTrigger(true);
+        Record(zone, "zone", false);
+        SphereCollider& mover = Mover({c.apart, 1, 0}, 0.5F);
+        Steps(1);
+        EXPECT_EQ(Join(trace), c.expected);
+        Object::DestroyImmediate(&zone.gameObject());
+        Object::DestroyImmediate(&mover.gameObject());
+    }
+}
+
+TEST_F(ContactTest, ATriggerWhoseObjectGainsABodyMeetsWhatStandsInIt) {
+    Box("Crate", {0, 1, 0}, {1, 1, 1});
+    SphereCollider& zone = Sphere("Zone", {0, 1, 0}, 1);
+    zone.setIsTrigger(true);
+    Record(zone, "zone", false);
+    Steps(1);
+    trace.push_back("|");
+    Body(zone, true);
+    Steps(1);
+    EXPECT_EQ(Join(trace), "| zone.OnTriggerEnter:Crate");
+}
+
 TEST_F(ContactTest, TriggersGrownOrMovedOntoABodyEnterIt) {
     SphereCollider& zone = Sphere("Zone", {0, 1, 5}, 0.5F);
     zone.setIsTrigger(true);
@@ -256,10 +294,10 @@ TEST_F(ContactTest, OneStepsReportsOfEveryPhaseGoInPairOrder) {
         float x; // the visitor's
         const char* reports;
     };
-    for (const Case c : {Case{0, "near.OnTriggerEnter:Visitor far.OnTriggerStay:Resident"},
-                         Case{0, "near.OnTriggerStay:Visitor far.OnTriggerStay:Resident"},
-                         Case{-5, "near.OnTriggerExit:Visitor far.OnTriggerStay:Resident"},
-                         Case{-5, "far.OnTriggerStay:Resident"}}) {
+    for (const Case c :
+         {Case{0, "near.OnTriggerEnter:Visitor far.OnTriggerStay:Resident"},
+          Case{0, "near.OnTriggerStay:Visitor far.OnTriggerStay:Resident"},
+          Case{-5, "near.OnTriggerExit:Visitor far.OnTriggerStay:Resident"}, Case{-5, "far.OnTriggerStay:Resident"}}) {
         SCOPED_TRACE(c.reports);
         trace.clear();
         MoveAndStep(visitor, {c.x, 1, 0});
@@ -323,6 +361,20 @@ TEST_F(ContactTest, IgnoredPairsAndLayersDoNotMeet) {
     mover.gameObject().setLayer(10);
     Steps(1);
     EXPECT_EQ(Join(trace), "zone.OnTriggerExit:Mover");
+}
+
+// Sunk so deep that the shapes' cores overlap (a capsule 0.8 into the floor, its segment 0.3), a body is pushed
+// out by the whole depth of the overlap: most of it at the first step, the rest soon after.
+TEST_F(ContactTest, ABodySunkDeepIntoTheFloorIsPushedOutOfIt) {
+    Box("Floor", {0, -0.5F, 0}, {20, 1, 20});
+    CapsuleCollider& capsule = *Object("Post", {0, 0.2F, 0}).AddComponent<CapsuleCollider>();
+    capsule.setRadius(0.5F);
+    capsule.setHeight(2);
+    Rigidbody& body = Body(capsule, false, false);
+    Steps(1);
+    EXPECT_GT(body.position().y - 0.2F, 0.6F * 0.8F);
+    Steps(49);
+    EXPECT_NEAR(body.position().y, 1.0F, 0.02F);
 }
 
 TEST_F(ContactTest, ADynamicBodyFallsAndRestsOnTheFloor) {
@@ -448,6 +500,22 @@ TEST_F(ContactTest, AHandlerMayDestroyWhatTheStepStillReports) {
     Steps(2);
     // The second's recorder comes before its destroyer; the third's report was due after the mover died.
     EXPECT_EQ(Join(trace), "second.OnTriggerEnter:Mover");
+}
+
+TEST_F(ContactTest, AHandlerMayDestroyTheOtherColliderAloneAndItsObjectHearsNoMore) {
+    class TakesTheCollider : public MonoBehaviour, public ITriggerCallbacks {
+    public:
+        void OnTriggerEnter(Collider& other) override { Object::DestroyImmediate(&other); }
+    };
+    SphereCollider& zone = Sphere("Zone", {0, 1, 0}, 1);
+    zone.setIsTrigger(true);
+    zone.gameObject().AddComponent<TakesTheCollider>();
+    SphereCollider& mover = Mover({0, 1, 0});
+    Record(mover, "mover");
+    Ref<GameObject> moverObject(mover.gameObject());
+    Steps(2);
+    EXPECT_TRUE(moverObject);
+    EXPECT_EQ(Join(trace), "");
 }
 
 // A report still due to a collider that an earlier handler of the step switched off reaches its object's handlers

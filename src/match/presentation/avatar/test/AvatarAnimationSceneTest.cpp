@@ -603,6 +603,25 @@ TEST_F(AvatarAnimationSceneTest, AnAvatarWithOnePointOfHealthReactsToAHitOrAPush
     }
 }
 
+// A Nightmare hit holds back the reaction of a living avatar only: with no health left its zone damage still plays.
+TEST_F(AvatarAnimationSceneTest, ANightmareHitPlaysNothingOnlyWhileTheAvatarHasHealthAboveZero) {
+    for (const std::int32_t points : {-1, 0, 1}) {
+        Second();
+        On(*first, [points] {
+            Player* avatar = AvatarOf("u1");
+            auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(avatar->DamageAgent.Get());
+            agent->RemainHealth = points;
+            Gameplay::Model::AttackData hit;
+            hit.DamageDealt = 1;
+            hit.Reason = DamageReason::DamageZone;
+            hit.AbilityName = "CAST_NAME_NIGHTMARE";
+            hit.TargetId = avatar->AsNetId();
+            agent->OnDamageReceived.Invoke(hit);
+            EXPECT_EQ(SetTriggers(), points > 0 ? Triggers{} : Triggers{"DamageTaken"}) << points << " points";
+        });
+    }
+}
+
 // The other client shows a disconnected player's avatar in its idle pose once the player has been away longer than
 // 15 s, and takes it out of the pose as soon as the player is back.
 TEST_F(AvatarAnimationSceneTest, ADisconnectedPlayersAvatarTakesItsIdlePoseOnlyAfterMoreThanFifteenSeconds) {
