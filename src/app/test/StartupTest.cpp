@@ -2609,9 +2609,10 @@ TEST_F(StartupTest, TheProfileBanDialogIsRenewedWhileTheBanLastsAndClosedWhenItI
     Shell::BanNotificationSystem* notices = Shell::BanNotificationSystem::Instance();
     ASSERT_NE(notices, nullptr);
     notices->_banRefreshTime = 5;
-    // From now on the profile routes answer 403, so no answer sent before the ban can lift it; then a 403 is
-    // reported: the service fetches the ban and keeps the profile banned.
-    backend.Route("*", "/profile/v1/*", [](const BackendRequest&) {
+    // From now on every profile route answers 403 (an answer of any other profile route would lift the ban, and
+    // when one comes depends on the machine's speed); then a 403 is reported: the service fetches the ban and
+    // keeps the profile banned.
+    backend.Route("*", "/profile/*", [](const BackendRequest&) {
         return BackendResponse{403, {{"X-Ban-Id", "ban-7"}}, "{}"};
     });
     ASSERT_TRUE(Until([] { return !IoPending(0); }));
@@ -2630,7 +2631,7 @@ TEST_F(StartupTest, TheProfileBanDialogIsRenewedWhileTheBanLastsAndClosedWhenItI
     GameSeconds(6);
     ASSERT_EQ(OpenedDialogs().size(), 1U);
     EXPECT_NE(OpenedDialogs().front(), first) << "renewed";
-    backend.Route("*", "/profile/v1/*", [](const BackendRequest&) { return BackendResponse{404, {}, "{}"}; });
+    backend.Route("*", "/profile/*", [](const BackendRequest&) { return BackendResponse{404, {}, "{}"}; });
     ASSERT_TRUE(Until([] { return !IoPending(0); }));
     bans->UnbanProfileService();
     Frames(2);
