@@ -675,7 +675,8 @@ void World::FlushGraveyard() {
 // ---- searches ----
 
 Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher matcher) {
-    ComponentLookups& lookups = Of(gameObject)._lookups[gameObject._slot];
+    World& world = Of(gameObject);
+    ComponentLookups& lookups = world._lookups[gameObject._slot];
     if (lookups.Generation != gameObject._generation) {
         lookups.Restart(gameObject._generation);
     }
@@ -700,7 +701,11 @@ Component* World::FindComponent(const GameObject& gameObject, ComponentMatcher m
     if (lookups.Count < ComponentLookups::Held) {
         lookups.Answers[lookups.Count] = {matcher, found};
     } else {
+        if (lookups.More.capacity() == 0) {
+            lookups.More.reserve(world._mostSpilled);
+        }
         lookups.More.emplace_back(matcher, found);
+        world._mostSpilled = std::max(world._mostSpilled, lookups.More.capacity());
     }
     ++lookups.Count;
     return found;

@@ -272,10 +272,14 @@ private:
     // GetComponent's answers for one object, by the type asked for, until its components change: a frame
     // asks the same objects the same few questions, and each type test of a plain search is a dynamic_cast.
     // Made with the object and kept for its slot after it is gone, answers held in place: asking an object
-    // something new allocates nothing unless it is asked more types than fit.
+    // something new allocates nothing unless it is asked more types than fit. Held covers a spell's object,
+    // whose last questions may come first when it flies into a bush late in a fight; an object asked past it (a
+    // fighter is asked some forty types) gets room for Spilled more at once, or for as many as any object of
+    // the world spilled, instead of growing step by step.
     struct ComponentLookups {
         using Answer = std::pair<ComponentMatcher, Component*>;
-        static constexpr std::size_t Held = 8;
+        static constexpr std::size_t Held = 16;
+        static constexpr std::size_t Spilled = 3 * Held;
         std::uint32_t Generation = 0; // of the object in its slot; another object in that slot starts afresh
         std::uint32_t Count = 0;      // of the answers in Answers; those past Held in More
         std::array<Answer, Held> Answers{};
@@ -375,6 +379,7 @@ private:
 
     std::map<std::string, ObjectTemplates::Builder, std::less<>> _templates;
     std::unordered_map<std::uint32_t, ComponentLookups> _lookups; // by the object's slot
+    std::size_t _mostSpilled = ComponentLookups::Spilled;         // the room a first spill takes
 };
 
 } // namespace Engine::Detail

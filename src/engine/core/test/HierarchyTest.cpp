@@ -7,10 +7,12 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/math/test/MathExpect.h"
+#include "engine/testing/allocations/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,20 +141,51 @@ TEST_F(HierarchyTest, GetComponentKeepsTheAnswersOfManyTypesApart) {
     auto answers = [this]<int... N>(std::integer_sequence<int, N...>) {
         return std::vector<Component*>{a.GetComponent<Kind<N>>()...};
     };
-    constexpr auto kinds = std::make_integer_sequence<int, 12>{};
-    EXPECT_EQ(answers(kinds), std::vector<Component*>(12, nullptr));
+    constexpr auto kinds = std::make_integer_sequence<int, 20>{};
+    EXPECT_EQ(answers(kinds), std::vector<Component*>(20, nullptr));
     Kind<2>* early = a.AddComponent<Kind<2>>();
-    Kind<10>* late = a.AddComponent<Kind<10>>();
+    Kind<18>* late = a.AddComponent<Kind<18>>();
     for (int ask = 0; ask < 2; ++ask) { // found, then kept
-        std::vector<Component*> expected(12, nullptr);
+        std::vector<Component*> expected(20, nullptr);
         expected[2] = early;
-        expected[10] = late;
+        expected[18] = late;
         EXPECT_EQ(answers(kinds), expected) << "ask " << ask;
     }
     EXPECT_EQ(Label(a.GetComponent<IMarker>()), "a");
     Object::DestroyImmediate(late);
-    EXPECT_EQ(a.GetComponent<Kind<10>>(), nullptr);
+    EXPECT_EQ(a.GetComponent<Kind<18>>(), nullptr);
     EXPECT_EQ(a.GetComponent<Kind<2>>(), early);
+}
+
+// A fighter is asked a few dozen types, some of them first late in a fight (at a bush, at a trigger): what is
+// asked past the answers held in place gets its room at once, and an object asked still more sets the room of
+// every object that spills after it.
+TEST_F(HierarchyTest, AnObjectAskedManyTypesAllocatesOnlyAsItFirstSpillsPastTheHeldAnswers) {
+    constexpr int MostKinds = 70;
+    const auto ask = [&]<int... N>(GameObject& object, int kinds, std::integer_sequence<int, N...>) {
+        AllocationProbe probe;
+        ((N < kinds ? static_cast<void>(object.GetComponent<Kind<N>>()) : void()), ...);
+        return probe.Count();
+    };
+    // In order, each a new object of the same world.
+    const struct {
+        const char* object;
+        int kinds;
+        std::uint64_t allocations;
+    } cases[] = {
+        {"held in place", 16, 0},
+        {"one past them", 17, 1},
+        {"a fighter", 64, 1},
+        {"past the room of a spill", 65, 2},
+        {"after one spilled past it", MostKinds, 1},
+    };
+    for (const auto& each : cases) {
+        GameObject& object = GameObject::Create(each.object);
+        EXPECT_EQ(ask(object, each.kinds, std::make_integer_sequence<int, MostKinds>{}), each.allocations)
+            << each.object;
+        EXPECT_EQ(ask(object, each.kinds, std::make_integer_sequence<int, MostKinds>{}), 0U)
+            << each.object << ", asked again";
+    }
 }
 
 TEST_F(HierarchyTest, ChildrenKeepTheirOrderAndSiblingIndicesMoveThem) {
