@@ -28,7 +28,8 @@ class TestBackend;
 //                                    changing nothing, unless the calling member (as for a join) may: edits from "HELPER" up;
 //                                    kicks and role changes only of others of a lower role, to no role above its own
 //   POST   /clan/v1/<id>/member      a visit: 200
-//   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the "X-Profile-Id" player asks; the help's id
+//   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the calling member asks (as for a join; 403 for
+//                                    anyone else); the help's id
 //   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given;
 //                                    each gift leaves the asker an inbox message {"type":"help","grant","helpType"}
 //                                    from the giver (LeaveHelpIn)
