@@ -32,6 +32,7 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/customization/SkinCardTemplates.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 
 #include <functional>
 #include <initializer_list>
@@ -137,6 +138,21 @@ void AddTestWindows(Engine::GameObject& controls) {
              {"AddUnlockedCards_Profile",
               On(test,
                  &MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::AddUnlockedCards_Profile)}});
+    }
+    if (auto* requestMenu = Engine::Object::FindObjectOfType<MainMenu::Clans::ClanHelpRequestMenuWindow>()) {
+        using MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses::ClanHelpRequestMenuWindowTest;
+        auto* test = requestMenu->gameObject().AddComponent<ClanHelpRequestMenuWindowTest>();
+        AddActionButtons(tests, {{"OpenClanHelpRequestMenu", On(test, &ClanHelpRequestMenuWindowTest::Open)},
+                                 {"InitClanHelpRequestMenu", [target = Engine::Ref(test)] {
+                                      if (auto* live = target.Get()) {
+                                          // An empty document shows every card the data shows.
+                                          if (!live->_playerClientData.CardsIds) {
+                                              MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::
+                                                  AddMissingCards(live->_playerClientData);
+                                          }
+                                          live->Init();
+                                      }
+                                  }}});
     }
     if (auto* harvest = Engine::Object::FindObjectOfType<MainMenu::Lootbox::ChestHarvestWindow>()) {
         using MainMenuClasses::View::ChestHarvestWindowClasses::ChestHarvestWindowTest;
