@@ -127,6 +127,23 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
             return own && own->CurrentClan() && own->CurrentClan()->Info.GUID == clan;
         })) << "the player did not join";
     }
+    // Launched, in player two's clan "Frost", and from the hub's guild button on the own clan's tab, whose chat
+    // holds the clan's card requests.
+    void InTheOwnClanTab(std::string& clan, Engine::Transform*& page) {
+        Launch();
+        ASSERT_TRUE(BindSocket()) << "no push socket";
+        ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
+        auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+        auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
+        ASSERT_TRUE(hub && window);
+        hub->GuildButtonPress();
+        ASSERT_TRUE(window->_content.Get() && window->_content.Get()->activeSelf()) << "the guild window did not open";
+        Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
+        ASSERT_NE(tabButton, nullptr);
+        tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+        page = window->transform().Find("Content/Pages/ClanTab");
+        ASSERT_TRUE(page && page->gameObject().activeInHierarchy());
+    }
     int PostAsGiver(const std::string& type) {
         return Send(Giver, "POST", "/chat/v1/inbox/message/",
                     R"({".ClientMessage$InboxMessage": {"recipients": ["player-1"], "text": "", "attachment": )"
@@ -208,22 +225,9 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
     // The card as the battle knows it, which the request's message shows.
     WriteAsset("DataContainers/Server/Cards/200002", "WeaponCardServerData",
                R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
-    Launch();
-    ASSERT_TRUE(BindSocket()) << "no push socket";
     std::string clan;
-    ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
-
-    // From the hub's guild button to the own clan's tab, whose chat shows the clan's card requests.
-    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
-    auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
-    ASSERT_TRUE(hub && window);
-    hub->GuildButtonPress();
-    ASSERT_TRUE(window->_content.Get() && window->_content.Get()->activeSelf()) << "the guild window did not open";
-    Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
-    ASSERT_NE(tabButton, nullptr);
-    tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
-    Engine::Transform* page = window->transform().Find("Content/Pages/ClanTab");
-    ASSERT_TRUE(page && page->gameObject().activeInHierarchy());
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
     auto* chat = page->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatView>();
     ASSERT_NE(chat, nullptr);
 
@@ -288,18 +292,9 @@ TEST_F(CardHelpStartupTest, TheAskForHelpButtonOpensTheRequestMenuAndTheChosenCa
                           R"( "CardsIds": [{"Id": "200009", "Level": 0, "Count": 1}, {"Id": "200002", "Level": 0,)"
                           R"( "Count": 1}]})",
                           4);
-    Launch();
-    ASSERT_TRUE(BindSocket()) << "no push socket";
     std::string clan;
-    ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
-
-    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
-    auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
-    ASSERT_TRUE(hub && window);
-    hub->GuildButtonPress();
-    window->transform().Find("Content/Tabs/ClanTabButton")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
-    Engine::Transform* page = window->transform().Find("Content/Pages/ClanTab");
-    ASSERT_TRUE(page && page->gameObject().activeInHierarchy());
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
     Engine::Transform* askHelp = page->Find("Chat/AskHelp");
     ASSERT_NE(askHelp, nullptr);
     auto* menu = MainMenu::Clans::ClanHelpRequestMenuWindow::Instance();
