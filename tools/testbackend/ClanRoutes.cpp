@@ -57,6 +57,9 @@ struct ClanRoutes::State {
     std::map<std::string, std::set<std::string>> Kicked;
     std::vector<std::string> Order;
     int NextId = 1;
+    // Seconds a player waits between two card requests, and when each last asked.
+    std::int64_t HelpRequestDelay = 480 * 60;
+    std::map<std::string, std::int64_t> LastAsked;
 
     static std::int64_t Now() {
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -394,6 +397,11 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             if (!type || type->empty()) {
                 return JsonReply(400);
             }
+            const auto last = state.LastAsked.find(*player);
+            if (last != state.LastAsked.end() && State::Now() - last->second < state.HelpRequestDelay) {
+                return JsonReply(429);
+            }
+            state.LastAsked[*player] = State::Now();
             const std::string guid = "help-" + std::to_string(state.NextId++);
             clan->second.HelpRequests.push_back({{"GUID", guid},
                                                  {"ClanId", at[0]},
@@ -500,6 +508,11 @@ void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
         }
         return false;
     });
+}
+
+void ClanRoutes::HoldHelpRequestsFor(std::chrono::seconds delay) {
+    std::lock_guard lock(_state->Lock);
+    _state->HelpRequestDelay = delay.count();
 }
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +257,8 @@ TEST_F(ClanHelpRequestMenuTest, ATapSelectsACardAndAPressAnywhereElseLetsItGo) {
 }
 
 TEST_F(ClanHelpRequestMenuTest, TheRequestAsksTheClanForTheSelectedCardAndStartsTheCooldown) {
+    // Each case asks as though the last one's cooldown were over.
+    clanRoutes->HoldHelpRequestsFor(std::chrono::seconds(0));
     int sent = 0;
     window->_onSendHelpRequest += [&sent] { ++sent; };
     struct Case {
@@ -287,15 +290,26 @@ TEST_F(ClanHelpRequestMenuTest, TheRequestAsksTheClanForTheSelectedCardAndStarts
 }
 
 TEST_F(ClanHelpRequestMenuTest, ARefusedRequestKeepsTheCooldownStartedAsItWent) {
-    backend.InjectFault("POST", "/clan/v1/" + clanId + "/help/request", BackendFault{0, 500, {}, false, 0});
-    window->Open();
-    runtime.RunFrames(1, Testing::Dt);
-    Tap(0);
-    PressRequest();
-    EXPECT_EQ(HelpRequestsSent().size(), 1u);
+    // The backend holds a second request within the delay of the first, and refuses another of a failure.
+    const auto ask = [this] {
+        window->Open();
+        runtime.RunFrames(1, Testing::Dt);
+        Tap(0);
+        PressRequest();
+    };
+    ask();
+    ASSERT_EQ(CooldownUpdates(), 2u);
+    queue.Entries.clear();
+    ask();
+    EXPECT_EQ(HelpRequestsSent().size(), 2u);
     EXPECT_EQ(CooldownUpdates(), 1u) << "no second update for a refusal";
     SettleCooldown();
     EXPECT_EQ(record.NextHelpRequestDateTime, CooldownEnd());
+
+    clanRoutes->HoldHelpRequestsFor(std::chrono::seconds(0));
+    backend.InjectFault("POST", "/clan/v1/" + clanId + "/help/request", BackendFault{0, 500, {}, false, 0});
+    ask();
+    EXPECT_EQ(CooldownUpdates(), 1u);
 }
 
 TEST_F(ClanHelpRequestMenuTest, OnlyCommonAndRareCardsAreAskedFor) {
