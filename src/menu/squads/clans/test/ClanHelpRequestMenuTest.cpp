@@ -2,6 +2,7 @@
 
 #include "backend/push/PushServices.h"
 #include "core/util/TimeUtils.h"
+#include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -201,10 +202,32 @@ TEST_F(ClanHelpRequestMenuTest, ListsTheOwnCommonCardsBeforeTheRareOnesAndTheCap
     EXPECT_EQ(Capacity(), "11 common, 2 rare");
     window->HideWindow();
 
+    Own({"r"}, 0);
+    window->Open();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"r"})) << "a single card";
+    window->HideWindow();
+
     Own({"r", "gone"}, 0);
     window->Open();
     EXPECT_TRUE(Listed().empty()) << "a card the game data lacks stops the list";
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "gone"));
+}
+
+TEST_F(ClanHelpRequestMenuTest, CardsGoByRarityThenByIdInTheCulturesTextOrder) {
+    struct Case {
+        const char* x;
+        const char* y;
+        int sign;
+    };
+    const MainMenu::Clans::CardRarityCompare compare;
+    for (const Case& c : {Case{"B2", "r", -1}, Case{"r", "a1", 1}, Case{"e", "r", 1}, Case{"l", "e", 1},
+                          Case{"a1", "B2", -1}, Case{"B2", "a1", 1}, Case{"r", "r", 0}}) {
+        const auto x = RegistryData::GetDataById<DataContainers::CardServerData>(c.x);
+        const auto y = RegistryData::GetDataById<DataContainers::CardServerData>(c.y);
+        ASSERT_TRUE(x && y);
+        const int result = compare.Compare(*x, *y);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.x << " " << c.y;
+    }
 }
 
 TEST_F(ClanHelpRequestMenuTest, ATapSelectsACardAndAPressAnywhereElseLetsItGo) {
@@ -248,6 +271,22 @@ TEST_F(ClanHelpRequestMenuTest, ATapSelectsACardAndAPressAnywhereElseLetsItGo) {
         EXPECT_EQ(blocking(), (std::vector<bool>{true, true, true})) << release.how;
     }
     EXPECT_EQ(clicked, 2);
+
+    // The panel's own rules: a use it cannot offer hides the ask button until the panel goes; the upgrade
+    // button stands in for the info button on an upgradable card.
+    buttons->SetActive(true);
+    EXPECT_TRUE(buttons->CanUse());
+    buttons->CannotUsing();
+    EXPECT_FALSE(buttons->CanUse());
+    buttons->SetState(true, 5);
+    EXPECT_TRUE(buttons->_upgradeButton.Get()->activeSelf());
+    EXPECT_FALSE(buttons->_infoButton.Get()->activeSelf());
+    buttons->SetState(false, 0);
+    EXPECT_FALSE(buttons->_upgradeButton.Get()->activeSelf());
+    EXPECT_TRUE(buttons->_infoButton.Get()->activeSelf());
+    buttons->CannotUsing();
+    buttons->SetActive(false);
+    EXPECT_TRUE(buttons->CanUse());
 
     // Nothing selected: the request button leaves the window open and asks nothing.
     PressRequest();
