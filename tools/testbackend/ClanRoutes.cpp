@@ -57,6 +57,9 @@ struct ClanRoutes::State {
     std::map<std::string, std::set<std::string>> Kicked;
     std::vector<std::string> Order;
     int NextId = 1;
+    // Seconds a player waits between two card requests, and when each last asked.
+    std::int64_t HelpRequestDelay = 480 * 60;
+    std::map<std::string, std::int64_t> LastAsked;
 
     static std::int64_t Now() {
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -362,10 +365,11 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         }
         return JsonReply(200);
     });
-    // A visit, and the card help: asking (the asker's "X-Profile-Id"; the answer is the request's id) and
+    // A visit, and the card help: a member asking (the answer is the request's id) and
     // giving to a request, which closes once its grant is given.
     RouteToState<State>(backend, weak, "POST", "/clan/v1/*", [](State& state, const BackendRequest& request) {
         const std::vector<std::string> at = SegmentsOf(request.Path);
+        const std::optional<std::string> caller = state.Backend.Caller(request);
         std::lock_guard lock(state.Lock);
         const auto clan = at.empty() ? state.Clans.end() : state.Clans.find(at[0]);
         if (clan == state.Clans.end()) {
@@ -382,11 +386,22 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             return JsonReply(400);
         }
         if (at[2] == "request") {
-            const std::optional<std::string> player = request.Header("X-Profile-Id");
+            // Only a member asks its clan, as itself.
+            const std::vector<State::Member>& members = clan->second.Members;
+            const auto asking = [&](const State::Member& m) { return m.Id == *caller; };
+            if (!caller || std::none_of(members.begin(), members.end(), asking)) {
+                return JsonReply(403);
+            }
+            const std::optional<std::string> player = caller;
             const std::optional<std::string> type = request.QueryParameter("type");
-            if (!player || !type || type->empty()) {
+            if (!type || type->empty()) {
                 return JsonReply(400);
             }
+            const auto last = state.LastAsked.find(*player);
+            if (last != state.LastAsked.end() && State::Now() - last->second < state.HelpRequestDelay) {
+                return JsonReply(429);
+            }
+            state.LastAsked[*player] = State::Now();
             const std::string guid = "help-" + std::to_string(state.NextId++);
             clan->second.HelpRequests.push_back({{"GUID", guid},
                                                  {"ClanId", at[0]},
@@ -493,6 +508,11 @@ void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
         }
         return false;
     });
+}
+
+void ClanRoutes::HoldHelpRequestsFor(std::chrono::seconds delay) {
+    std::lock_guard lock(_state->Lock);
+    _state->HelpRequestDelay = delay.count();
 }
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {

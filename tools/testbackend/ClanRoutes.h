@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ class TestBackend;
 //                                    changing nothing, unless the calling member (as for a join) may: edits from "HELPER" up;
 //                                    kicks and role changes only of others of a lower role, to no role above its own
 //   POST   /clan/v1/<id>/member      a visit: 200
-//   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the "X-Profile-Id" player asks; the help's id
+//   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the calling member asks (as for a join; 403 for
+//                                    anyone else); the help's id; 429 within the request delay of the member's
+//                                    last request (HoldHelpRequestsFor; the built-in balance's 480 minutes at first)
 //   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given;
 //                                    each gift leaves the asker an inbox message {"type":"help","grant","helpType"}
 //                                    from the giver (LeaveHelpIn)
@@ -44,6 +47,8 @@ public:
     // Letters in the inbox go only from a clan's member to the clan's other members and to the players the
     // clan kicked; the inbox must outlive the routes.
     void GateLettersIn(InboxRoutes& inbox);
+    // The time a member waits between two card requests.
+    void HoldHelpRequestsFor(std::chrono::seconds delay);
     // Another client's join, as its PUT would do it.
     bool Join(const std::string& clanId, const std::string& player);
     std::vector<std::string> ClanIds() const;

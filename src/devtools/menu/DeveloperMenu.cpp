@@ -35,6 +35,7 @@
 #include "menu/customization/SkinCardTemplates.h"
 #include "menu/quests/items/QuestItem.h"
 #include "menu/quests/window/DailyQuestsWindow.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 
 #include <cstdint>
 #include <functional>
@@ -142,6 +143,21 @@ void AddTestWindows(Engine::GameObject& controls) {
              {"AddUnlockedCards_Profile",
               On(test,
                  &MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::AddUnlockedCards_Profile)}});
+    }
+    if (auto* requestMenu = Engine::Object::FindObjectOfType<MainMenu::Clans::ClanHelpRequestMenuWindow>()) {
+        using MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses::ClanHelpRequestMenuWindowTest;
+        auto* test = requestMenu->gameObject().AddComponent<ClanHelpRequestMenuWindowTest>();
+        AddActionButtons(tests, {{"OpenClanHelpRequestMenu", On(test, &ClanHelpRequestMenuWindowTest::Open)},
+                                 {"InitClanHelpRequestMenu", [target = Engine::Ref(test)] {
+                                      if (auto* live = target.Get()) {
+                                          // An empty document shows every card the data shows.
+                                          if (!live->_playerClientData.CardsIds) {
+                                              MainMenuClasses::Test::CollectionsWindowClasses::CollectionsWindowTest::
+                                                  AddMissingCards(live->_playerClientData);
+                                          }
+                                          live->Init();
+                                      }
+                                  }}});
     }
     if (auto* harvest = Engine::Object::FindObjectOfType<MainMenu::Lootbox::ChestHarvestWindow>()) {
         using MainMenuClasses::View::ChestHarvestWindowClasses::ChestHarvestWindowTest;

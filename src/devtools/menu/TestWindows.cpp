@@ -11,6 +11,7 @@
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "devtools/inbox/SupportGifts.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -25,6 +26,7 @@
 #include "menu/friends/FriendGifts.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/services/InboxService.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "menu/services/TopService.h"
 #include "profile/model/ChestModel.h"
 #include "profile/model/LeagueModel.h"
@@ -160,6 +162,28 @@ void CardInfoWindowTest::ShowCardInfoWindow() {
 }
 
 } // namespace VT::MainMenuClasses::Test::CardInfoWindowClasses
+
+namespace VT::MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses {
+
+void ClanHelpRequestMenuWindowTest::Open() {
+    if (auto* animator = GetComponent<Engine::Animator>()) {
+        animator->SetTrigger("ShowWindow");
+    }
+    auto* window = GetComponent<MainMenu::Clans::ClanHelpRequestMenuWindow>();
+    if (window && window->_onShown) {
+        window->_onShown();
+    }
+}
+
+void ClanHelpRequestMenuWindowTest::Init() {
+    if (auto* window = GetComponent<MainMenu::Clans::ClanHelpRequestMenuWindow>()) {
+        auto profile = std::make_shared<ProfileModel>();
+        profile->UpdateFrom(_playerClientData);
+        window->InitCards(std::move(profile));
+    }
+}
+
+} // namespace VT::MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses
 
 namespace VT::MainMenuClasses::Test::CollectionsWindowClasses {
 

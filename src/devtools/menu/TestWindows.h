@@ -107,6 +107,20 @@ public:
 
 } // namespace VT::MainMenuClasses::Test::CardInfoWindowClasses
 
+namespace VT::MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses {
+
+// Shows the clan's card request menu on its object and fills it from a profile of its own.
+class ClanHelpRequestMenuWindowTest : public Engine::MonoBehaviour {
+public:
+    DataContainers::ProfileData _playerClientData;
+
+    // The animator's show, with the scene's step behind it.
+    void Open();
+    void Init();
+};
+
+} // namespace VT::MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses
+
 namespace VT::MainMenuClasses::Test::CollectionsWindowClasses {
 
 // Starts the collections window on its object with a profile of its own.

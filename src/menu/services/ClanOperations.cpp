@@ -67,15 +67,15 @@ std::shared_ptr<ServerNow> AskServerTime() {
     return now;
 }
 
-std::int32_t At(const DataContainers::NullableList<std::int32_t>& list, std::int32_t index) {
+} // namespace
+
+std::int32_t StageEntry(const DataContainers::NullableList<std::int32_t>& list, std::int32_t stage) {
     if (!list || list->empty()) {
         return 0;
     }
     return (*list)[static_cast<std::size_t>(
-        std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list->size()) - 1))];
+        std::clamp<std::int32_t>(stage, 0, static_cast<std::int32_t>(list->size()) - 1))];
 }
-
-} // namespace
 
 std::optional<Engine::Task<>> PlayerChangeClanRequest::UpdateProfile(ProfileData& rod, UpdateComplete onComplete) {
     rod.ClanId = ClanId.value_or(std::string());
@@ -198,13 +198,13 @@ Engine::Task<> PlayerClanDonateRequest::Run(ProfileData& rod, UpdateComplete onC
         rod.NextDonateCountResetDateTime = TimeUtils::UtcToInnerTime(serverNow.Add(TimeSpan::FromHours(24)));
         rod.DonateCount = 0;
     }
-    if (rod.DonateCount >= At(balance->DayDonateLimit, stage)) {
+    if (rod.DonateCount >= StageEntry(balance->DayDonateLimit, stage)) {
         Result = OpResult::DAILY_LIMIT;
         co_return;
     }
     const auto given = HelpNotification->Contributions.find(rod.UserId);
     const std::int32_t already = given == HelpNotification->Contributions.end() ? 0 : given->second;
-    if (already >= At(common ? balance->CommonMaxDonate : balance->RareMaxDonate, stage)) {
+    if (already >= StageEntry(common ? balance->CommonMaxDonate : balance->RareMaxDonate, stage)) {
         Result = OpResult::PER_REQUEST_LIMIT;
         co_return;
     }

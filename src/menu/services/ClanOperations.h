@@ -4,6 +4,7 @@
 // founding a clan, card donations and the time of the next card request.
 
 #include "data/messages/ChatTypeHelper.h"
+#include "data/profile/RecordView.h"
 #include "profile/operations/AUpdateProfileOperation.h"
 
 #include <cstdint>
@@ -18,6 +19,10 @@ class HelpNotificationModel;
 }
 
 namespace VT::Requests {
+
+// A balance list's entry for a global league stage: a stage past the list's end takes its last entry, one
+// below its start the first; 0 for an empty list.
+std::int32_t StageEntry(const DataContainers::NullableList<std::int32_t>& list, std::int32_t stage);
 
 class PlayerChangeClanRequest : public AUpdateProfileOperation {
 public:

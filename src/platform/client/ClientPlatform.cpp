@@ -115,6 +115,7 @@
 #include "menu/squads/clans/CardHelp.h"
 #include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/GuildWindow.h"
@@ -547,6 +548,8 @@ ClientLayers AssembleClientLayers() {
         MainMenu::Clans::AddRegionSelectionWindow(menuCanvas);
         // The guild window behind the hub's guild button, with the clan tabs' models on its pages.
         MainMenu::Clans::AddGuildWindow(menuCanvas);
+        // The card picker of a card request, from the clan chat's ask-for-help button.
+        MainMenu::Clans::AddClanHelpRequestMenuWindow(menuCanvas);
         // The letter an officer writes to the clan's other members.
         MainMenu::Clans::AddClanMessageWindow(menuCanvas);
         // The officers' form for the clan's banner, name, motto, minimum rating and access type, and the banner

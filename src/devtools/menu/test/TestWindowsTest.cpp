@@ -11,9 +11,12 @@
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/views/ItemDataView.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "testing/ManualRuntime.h"
 #include "testing/MetaFixture.h"
 
@@ -135,6 +138,48 @@ TEST_F(TestWindowsTest, TheDeveloperMenuMakesTheTestsWithAButtonForEachActionAnd
     ASSERT_NE(fakes, nullptr);
     buttons["CreateProfiles"]->onClick().Invoke();
     EXPECT_EQ(fakes->_profiles.size(), 5U) << "the button runs its action";
+}
+
+TEST_F(TestWindowsTest, TheClanRequestMenuTestShowsTheMenuAndFillsItFromItsDocument) {
+    Card("card_b", 1);
+    Card("card_a", 0);
+    Card("card_e", 2);
+    Reload();
+    Engine::GameObject& canvas = Engine::GameObject::Create("MenuCanvas");
+    MainMenu::Clans::ClanHelpRequestMenuWindow& menu = MainMenu::Clans::AddClanHelpRequestMenuWindow(canvas);
+    Engine::GameObject& controls = DeveloperMenu::AddToMenuCanvas(canvas);
+    auto* test = menu.gameObject()
+                     .GetComponent<MainMenuClasses::Test::ClanHelpRequestMenuWindowClasses::ClanHelpRequestMenuWindowTest>();
+    ASSERT_NE(test, nullptr) << "the test sits on the request menu's object";
+    std::map<std::string, Engine::Button*> buttons;
+    for (Engine::Button* button : controls.GetComponentsInChildren<Engine::Button>(true)) {
+        buttons[button->gameObject().name()] = button;
+    }
+    ASSERT_TRUE(buttons.contains("OpenClanHelpRequestMenu"));
+    ASSERT_TRUE(buttons.contains("InitClanHelpRequestMenu"));
+    const auto listed = [&menu] {
+        std::vector<std::string> ids;
+        for (const auto& view : menu.CardViews()) {
+            ids.push_back(view.Get()->ItemData()->Id);
+        }
+        return ids;
+    };
+
+    Engine::GameObject& content = menu.transform().Find("Content")->gameObject();
+    EXPECT_FALSE(content.activeSelf());
+    buttons["OpenClanHelpRequestMenu"]->onClick().Invoke();
+    EXPECT_TRUE(content.activeSelf());
+    EXPECT_TRUE(listed().empty()) << "opening alone lists nothing";
+    // Without a document of its own, every card the data shows; only the Common and the Rare ones are listed.
+    buttons["InitClanHelpRequestMenu"]->onClick().Invoke();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"card_a", "card_b"}));
+    menu.HideWindow();
+
+    DataContainers::CardData held;
+    held.Id = "card_b";
+    test->_playerClientData.CardsIds = std::vector<DataContainers::CardData>{held};
+    buttons["InitClanHelpRequestMenu"]->onClick().Invoke();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"card_b"})) << "a configured document is shown as it is";
 }
 
 TEST_F(TestWindowsTest, UnlockedCardsAddEachShownCardOnceInDataOrderAndKeepTheHeldOnes) {

@@ -241,9 +241,17 @@ void ClanInformationWindow::Awake() {
     if (Engine::Button* copy = _copyIdButton.Get()) {
         copy->onClick().AddListener({this, &ClanInformationWindow::CopyClanId});
     }
+    Localization::OnLanguageChange() += Engine::Delegate<void()>(this, &ClanInformationWindow::SetInformationViewOnLanguageChange);
+}
+
+void ClanInformationWindow::SetInformationViewOnLanguageChange() {
+    if (Clan) {
+        SetText(_typeValueText, GetAccessTypeTextValue(Clan->AccessType));
+    }
 }
 
 void ClanInformationWindow::OnDestroy() {
+    Localization::OnLanguageChange() -= Engine::Delegate<void()>(this, &ClanInformationWindow::SetInformationViewOnLanguageChange);
     *_alive = false;
     Follow(nullptr);
     OnClanEditWindowClosed();

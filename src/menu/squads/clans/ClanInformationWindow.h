@@ -143,6 +143,8 @@ public:
     void SetMemberItemControls(ClanMemberItem& memberItem);
     void InitInformationView(const Models::ClanInfoModel& data);
     static std::string GetAccessTypeTextValue(Models::ClanAccessType type);
+    // Only the access type's text follows the language, and only while a clan is shown.
+    void SetInformationViewOnLanguageChange();
     void Promote(const std::string& memberId, Models::ClanMemberRole currentRole);
     void Demote(const std::string& memberId, Models::ClanMemberRole currentRole);
     void ShowRoleChangeNotification(const std::string& memberId, bool isPromote, Models::ClanMemberRole newRole);

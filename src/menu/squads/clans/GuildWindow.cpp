@@ -22,6 +22,7 @@
 #include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
 #include "menu/squads/clans/ClanCreationTab.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/clans/ClanTabView.h"
@@ -167,6 +168,11 @@ void AddClanTab(Engine::GameObject& page) {
     help->_ownTemplate = Chat::Template<Chat::HelpRequestMessage>(panel.Content, "OwnHelpRequest", HelpRequestRow);
     help->_othersTemplate = Chat::Template<Chat::HelpRequestMessage>(panel.Content, "HelpRequest", HelpRequestRow);
     auto* ask = page.AddComponent<Chat::SendHelpRequestHandler>();
+    ask->_openRequestMenu = [] {
+        if (ClanHelpRequestMenuWindow* menu = ClanHelpRequestMenuWindow::Instance()) {
+            menu->Open();
+        }
+    };
     AddButton(chatTab, "AskHelp", "UI_SOCIAL_GUILD_BTN_ASK_HELP")
         .onClick()
         .AddListener([handler = Engine::Ref<Chat::SendHelpRequestHandler>(ask)] {

@@ -12,10 +12,15 @@
 #include "menu/profile/window/ProfileViews.h"
 #include "menu/profile/window/ProfileWindow.h"
 #include "menu/services/ClanService.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/widgets/Button3DTouch.h"
+#include "core/util/TimeUtils.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "profile/model/Profile.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/squads/chat/ChatView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
 #include "menu/squads/clans/ClanWindowParts.h"
 #include "menu/squads/clans/GuildWindow.h"
@@ -122,6 +127,23 @@ struct CardHelpStartupTest : Testing::ClientStartupFixture {
             return own && own->CurrentClan() && own->CurrentClan()->Info.GUID == clan;
         })) << "the player did not join";
     }
+    // Launched, in player two's clan "Frost", and from the hub's guild button on the own clan's tab, whose chat
+    // holds the clan's card requests.
+    void InTheOwnClanTab(std::string& clan, Engine::Transform*& page) {
+        Launch();
+        ASSERT_TRUE(BindSocket()) << "no push socket";
+        ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
+        auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+        auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
+        ASSERT_TRUE(hub && window);
+        hub->GuildButtonPress();
+        ASSERT_TRUE(window->_content.Get() && window->_content.Get()->activeSelf()) << "the guild window did not open";
+        Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
+        ASSERT_NE(tabButton, nullptr);
+        tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+        page = window->transform().Find("Content/Pages/ClanTab");
+        ASSERT_TRUE(page && page->gameObject().activeInHierarchy());
+    }
     int PostAsGiver(const std::string& type) {
         return Send(Giver, "POST", "/chat/v1/inbox/message/",
                     R"({".ClientMessage$InboxMessage": {"recipients": ["player-1"], "text": "", "attachment": )"
@@ -165,16 +187,20 @@ TEST_F(CardHelpStartupTest, GiftsAreGrantedDeletedAndShownAtStartUpAndWhenPushed
 TEST_F(CardHelpStartupTest, AClanMatesGiftToTheAskersRequestReachesTheAsker) {
     Launch();
     ASSERT_TRUE(BindSocket()) << "no push socket";
-    const Engine::HttpResponse founded =
-        Send(Giver, "POST", "/clan/v2", R"({"name": "Frost", "country": "albania", "owner": "player-2"})");
-    ASSERT_EQ(founded.StatusCode, 200);
-    const std::string clan = nlohmann::json::parse(founded.Body).value("_id", "");
-    ASSERT_TRUE(clans->Join(clan, Me));
-    const Engine::HttpResponse asked = Send(Me, "POST", "/clan/v1/" + clan + "/help/request?type=200002&grant=5");
-    ASSERT_EQ(asked.StatusCode, 200);
-    const std::string help = nlohmann::json::parse(asked.Body).get<std::string>();
+    std::string clan;
+    ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
+    // The player's own request goes from the client, under its session; the same ask sent in its name from
+    // elsewhere is refused.
+    EXPECT_EQ(Send(Me, "POST", "/clan/v1/" + clan + "/help/request?type=200002&grant=5").StatusCode, 403);
+    std::optional<std::string> help;
+    MainMenu::Clans::LiveClans()->RequestClanHelp(
+        "200002", 5, [&help](bool success, const std::string&, std::int32_t, const std::string& id) {
+            help = success ? id : std::string();
+        });
+    ASSERT_TRUE(Until([&help] { return help.has_value(); }));
+    ASSERT_FALSE(help->empty()) << "the player's request was refused";
 
-    ASSERT_EQ(Send(Giver, "POST", "/clan/v1/" + clan + "/help/" + help + "?grant=1").StatusCode, 200);
+    ASSERT_EQ(Send(Giver, "POST", "/clan/v1/" + clan + "/help/" + *help + "?grant=1").StatusCode, 200);
     auto* toast = Engine::Object::FindObjectOfType<HelpRequestNotificationMini>(true);
     ASSERT_NE(toast, nullptr);
     ASSERT_TRUE(Until([toast] { return toast->Active(); })) << "the gift's toast did not show";
@@ -199,22 +225,9 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
     // The card as the battle knows it, which the request's message shows.
     WriteAsset("DataContainers/Server/Cards/200002", "WeaponCardServerData",
                R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
-    Launch();
-    ASSERT_TRUE(BindSocket()) << "no push socket";
     std::string clan;
-    ASSERT_NO_FATAL_FAILURE(JoinFoundedClan("Frost", clan));
-
-    // From the hub's guild button to the own clan's tab, whose chat shows the clan's card requests.
-    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
-    auto* window = Engine::Object::FindObjectOfType<MainMenu::Clans::GuildWindowView>(true);
-    ASSERT_TRUE(hub && window);
-    hub->GuildButtonPress();
-    ASSERT_TRUE(window->_content.Get() && window->_content.Get()->activeSelf()) << "the guild window did not open";
-    Engine::Transform* tabButton = window->transform().Find("Content/Tabs/ClanTabButton");
-    ASSERT_NE(tabButton, nullptr);
-    tabButton->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
-    Engine::Transform* page = window->transform().Find("Content/Pages/ClanTab");
-    ASSERT_TRUE(page && page->gameObject().activeInHierarchy());
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
     auto* chat = page->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatView>();
     ASSERT_NE(chat, nullptr);
 
@@ -253,6 +266,101 @@ TEST_F(CardHelpStartupTest, AClanMatesRequestShowsInTheClanChatAndGivingACopyPay
     for (const auto& row : clanWindow->MemberItems()) {
         EXPECT_FALSE(row.Get()->KickButtonActive()) << "a plain member kicks nobody";
     }
+}
+
+// From the clan chat's ask-for-help button: the request menu lists the player's Common and Rare cards, the chosen
+// one is asked of the clan at the stage's capacity, the clan chat shows the player's own request, and the saved
+// cooldown keeps the menu shut until it is over.
+TEST_F(CardHelpStartupTest, TheAskForHelpButtonOpensTheRequestMenuAndTheChosenCardIsAskedOfTheClan) {
+    resources.Write("Localization/English.json",
+                    R"({"Culture": "en-US", "CARD": "Frost", "UI_SOCIAL_GUILD_TXT_REQUESTING": "I ask for {1}",)"
+                    R"( "UI_SOCIAL_REQUEST_TXT_CAPACITY": "{0} or {1}"})");
+    std::string common = "12";
+    std::string rare = "3";
+    for (int i = 0; i < 40; ++i) {
+        common += ", 12";
+        rare += ", 3";
+    }
+    resources.Write("DataContainers/Server/CardDonationData.json",
+                    R"({"$type": "VT.CardDonationData, VT.DataContainer", "GUID": "card_donation",)"
+                    R"( "RequestDelay": 480, "CommonMaxRequest": [)" +
+                        common + R"(], "RareMaxRequest": [)" + rare + "]}");
+    WriteAsset("DataContainers/Server/Cards/200002", "WeaponCardServerData",
+               R"("Id": "200002", "Rarity": 1, "NameId": "CARD")");
+    WriteAsset("DataContainers/Server/Cards/200009", "WeaponCardServerData", R"("Id": "200009", "Rarity": 2)");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Monet": 100,)"
+                          R"( "CardsIds": [{"Id": "200009", "Level": 0, "Count": 1}, {"Id": "200002", "Level": 0,)"
+                          R"( "Count": 1}]})",
+                          4);
+    std::string clan;
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
+    Engine::Transform* askHelp = page->Find("Chat/AskHelp");
+    ASSERT_NE(askHelp, nullptr);
+    auto* menu = MainMenu::Clans::ClanHelpRequestMenuWindow::Instance();
+    ASSERT_NE(menu, nullptr) << "the client's assembly makes the request menu";
+    Engine::GameObject& content = menu->transform().Find("Content")->gameObject();
+    EXPECT_FALSE(content.activeSelf());
+
+    askHelp->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    ASSERT_TRUE(Until([&] { return content.activeSelf(); })) << "the menu did not open with no cooldown running";
+    ASSERT_EQ(menu->CardViews().size(), 1u) << "the Epic card is not listed";
+    EXPECT_EQ(menu->CardViews()[0].Get()->ItemData()->Id, "200002");
+    EXPECT_EQ(menu->_youCanTakeText.Get()->text(), "12 or 3");
+
+    menu->CardButtons()[0].Get()->_button.Get()->OnClick.Invoke();
+    ASSERT_NE(menu->Selected(), nullptr);
+    menu->_requestButton.Get()->onClick().Invoke();
+    EXPECT_FALSE(content.activeSelf());
+    const auto asked = [this, &clan] {
+        for (const BackendRequest& request : backend.Requests()) {
+            if (request.Method == "POST" && request.Path == "/clan/v1/" + clan + "/help/request") {
+                return request.QueryParameter("type").value_or("") + " " + request.QueryParameter("grant").value_or("");
+            }
+        }
+        return std::string();
+    };
+    ASSERT_TRUE(Until([&] { return !asked().empty(); })) << "no request reached the backend";
+    EXPECT_EQ(asked(), "200002 3");
+
+    // The clan chat shows the player's own request, which takes no gift from its asker.
+    auto* chat = page->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatView>();
+    ASSERT_NE(chat, nullptr);
+    MainMenuClasses::View::ChatClasses::HelpRequestMessage* own = nullptr;
+    ASSERT_TRUE(Until([&] {
+        for (auto* view : page->gameObject().GetComponentsInChildren<MainMenuClasses::View::ChatClasses::HelpRequestMessage>()) {
+            if (view->SenderId == Me) {
+                own = view;
+            }
+        }
+        return own != nullptr;
+    })) << "the own request did not show in the clan chat";
+    EXPECT_TRUE(Until([own] { return own->_messageText.Get()->text() == "I ask for Frost"; }))
+        << own->_messageText.Get()->text();
+    EXPECT_FALSE(own->_donateButton.Get()->interactable());
+
+    // The cooldown is saved, eight hours on, and the button now tells the time left instead of opening the menu.
+    const auto savedCooldown = [this] {
+        const nlohmann::json saved = Stored("NextHelpRequestDateTime");
+        return saved.is_string() ? TimeUtils::TryInnerTimeToUtc(saved.get<std::string>()) : std::nullopt;
+    };
+    ASSERT_TRUE(Until([&] {
+        const std::optional<DateTime> until = savedCooldown();
+        return until && *until > DateTime::UtcNow().Add(TimeSpan::FromHours(7));
+    })) << Stored("NextHelpRequestDateTime");
+    EXPECT_LT(*savedCooldown(), DateTime::UtcNow().Add(TimeSpan::FromHours(9)));
+    askHelp->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    // Eight hours from the server's last second, in whole seconds.
+    ASSERT_TRUE(Until([] {
+        for (auto* shown : Engine::Object::FindObjectsOfType<Shell::WarningNotification>(true)) {
+            const std::string text = shown->NotificationText();
+            if (text == "08:00:00" || text.starts_with("07:59:")) {
+                return true;
+            }
+        }
+        return false;
+    })) << "no warning of the time left";
+    EXPECT_FALSE(content.activeSelf());
 }
 
 TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {

@@ -324,6 +324,22 @@ TEST_F(ClanInformationWindowTest, FriendButtonsGoOffForFriendsInviteesAndEachSen
     }
 }
 
+TEST_F(ClanInformationWindowTest, TheAccessTypeTextFollowsTheLanguageOnceAClanIsShown) {
+    const Engine::Text& type = *window->_typeValueText.Get();
+    {
+        Testing::LanguageTexts before{R"(, "UI_SOCIAL_GUILD_ACCESS_TYPE_PRIVATE": "Closed")"};
+        EXPECT_EQ(type.text(), "") << "no clan shown, nothing to follow";
+    }
+    clan.AccessType = Models::ClanAccessType::Private;
+    Member("me", ClanMemberRole::User);
+    Show();
+    const std::string shown = type.text();
+    Testing::LanguageTexts other{R"(, "UI_SOCIAL_GUILD_ACCESS_TYPE_PRIVATE": "By request")"};
+    EXPECT_NE(shown, "By request");
+    EXPECT_EQ(type.text(), "By request");
+    EXPECT_EQ(window->_guildNameText.Get()->text(), "Wolves");
+}
+
 TEST_F(ClanInformationWindowTest, CopyingTheIdPutsItOnTheClipboardAndSaysSo) {
     Member("me", ClanMemberRole::User);
     Show();
