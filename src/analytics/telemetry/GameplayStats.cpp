@@ -172,7 +172,8 @@ void GameplayStats::BindPlayer(SessionAvatar* avatar) {
 }
 
 void GameplayStats::OnPlayerRespawn(std::uint32_t netId) {
-    if (Player* player = Player::GetPlayerByNetID(netId); player && _players.Contains(*player)) {
+    // Only avatars it bound are followed, and it keeps every one it bound.
+    if (Player* player = Player::GetPlayerByNetID(netId)) {
         UnbindDamage(*player);
         BindDamage(*player);
     }

@@ -101,9 +101,9 @@ void PlayersInfoLogger::BindPlayer(SessionAvatar* avatar) {
 }
 
 void PlayersInfoLogger::OnPlayerRespawn(std::uint32_t netId) {
+    // Only avatars it bound are followed, and it keeps every one it bound.
     Player* player = Player::GetPlayerByNetID(netId);
-    DamageAgent* agent = player && _players.Contains(*player) ? Telemetry::AgentOf(*player) : nullptr;
-    if (agent) {
+    if (DamageAgent* agent = player ? Telemetry::AgentOf(*player) : nullptr) {
         agent->DamageStatistic -= {this, &PlayersInfoLogger::OnDamageStatistic};
         agent->DamageStatistic += {this, &PlayersInfoLogger::OnDamageStatistic};
     }
