@@ -185,6 +185,17 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             return application;
         });
     }
+    // A duel on a local host for "u1", against one bot, started.
+    bool StartDuelHost(Peer& host) {
+        Application* application = Host(host, "u1", "Duel");
+        Step(2);
+        host.World->Run([&] {
+            application->GameMode(GameModeType::Duel);
+            application->StartHost(false);
+        });
+        return StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900) &&
+               StartWithBots(host, 1);
+    }
     // Each client notes what it saw.
     void Observe(Peer& peer) override {
         Sight& sight = sights[&peer];
@@ -406,15 +417,7 @@ TEST_F(MatchSceneTest, AReenteredMatchContinuesItsStatisticsAndALocalHostRecords
 
     Engine::PlayerPrefs::SetString(Gameplay::Model::PlayerStats::MATCH_ID_KEY, "m-host");
     Peer& host = Make("host");
-    Application* application = Host(host, "u1", "Duel");
-    Step(2);
-    host.World->Run([&] {
-        application->GameMode(GameModeType::Duel);
-        application->StartHost(false);
-    });
-    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
-        << DescribeAll();
-    ASSERT_TRUE(StartWithBots(host, 1)) << DescribeAll();
+    ASSERT_TRUE(StartDuelHost(host)) << DescribeAll();
     const auto hosted = *IOUtils::Provider::MatchDataPath("m-host");
     ASSERT_TRUE(StepUntil(
         [&] {
@@ -1308,15 +1311,7 @@ TEST_F(MatchSceneTest, TheArenasDummiesWaitParkedItsGlowsLightWithTheirRingsFall
 // its delay and flight puts that side's amulets in their sudden-death look and is gone 2 s later.
 TEST_F(MatchSceneTest, TheSuddenDeathBannerSendsAFireToEachSidesAmuletsThatSwitchesThemToTheirSuddenDeathLook) {
     Peer& host = Make("host");
-    Application* application = Host(host, "u1", "Duel");
-    Step(2);
-    host.World->Run([&] {
-        application->GameMode(GameModeType::Duel);
-        application->StartHost(false);
-    });
-    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
-        << DescribeAll();
-    ASSERT_TRUE(StartWithBots(host, 1)) << DescribeAll();
+    ASSERT_TRUE(StartDuelHost(host)) << DescribeAll();
     struct Flourish {
         Engine::GameObject* Fire = nullptr;
         DuelAmuletsIndicator* Row = nullptr;
