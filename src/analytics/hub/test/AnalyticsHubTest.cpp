@@ -3,9 +3,9 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/EventLine.h"
+#include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
-#include "testing/FixedServerTime.h"
 #include "analytics/hub/test/RecordingService.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
@@ -17,10 +17,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "profile/model/Profile.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "profile/login/AuthMethodProvider.h"
+#include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/crash/CrashReporter.h"
 #include "sdk/signin/SignIn.h"
+#include "testing/FixedServerTime.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
@@ -30,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -389,6 +393,41 @@ TEST_F(AnalyticsHubTest, AReportedActionReachesTheListenersUntilASoftReset) {
     ResetUtility::Reset();
     lobby.SendMessage("ReportEvent", Engine::Any(std::string("StartMatch")));
     EXPECT_EQ(first.size(), 1U) << "a reset leaves no listener";
+}
+
+// The crash keys name the window on top of the menu's stack and the one closed last; "-" for none.
+TEST(CrashKeysTest, TheCurrentAndLastOpenedWindowFollowTheWindowStack) {
+    Testing::ManualRuntime world;
+    Sdk::CrashReporter::Reset();
+    auto* registry = Engine::GameObject::Create("Windows").AddComponent<Shell::RegisteringPanelController>();
+    Engine::GameObject::Create("Crashlytics").AddComponent<FirebaseCrashlytics>();
+    world.runtime.RunFrames(2, 0.05);
+    auto* store = Engine::GameObject::Create("StoreWindow").AddComponent<Shell::RegisteredWindow>();
+    auto* card = Engine::GameObject::Create("CardInfoWindow").AddComponent<Shell::RegisteredWindow>();
+    const auto key = [](const std::string& name) {
+        const auto& keys = Sdk::CrashReporter::CustomKeys();
+        const auto found = keys.find(name);
+        return found == keys.end() ? std::string("unset") : found->second;
+    };
+    EXPECT_EQ(key("CurrentWindow"), "-");
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        std::string Current;
+        std::string LastOpened;
+    };
+    const std::vector<Step> steps = {
+        {"the store opens", [&] { registry->WindowOpened(store, false); }, "StoreWindow", "unset"},
+        {"a card over it", [&] { registry->WindowOpened(card, true); }, "CardInfoWindow", "unset"},
+        {"the card closes", [&] { registry->WindowClosed(card, true); }, "StoreWindow", "CardInfoWindow"},
+        {"the store closes", [&] { registry->WindowClosed(store, false); }, "-", "StoreWindow"},
+    };
+    for (const Step& step : steps) {
+        step.Change();
+        EXPECT_EQ(key("CurrentWindow"), step.Current) << step.What;
+        EXPECT_EQ(key("LastOpenedWindow"), step.LastOpened) << step.What;
+    }
+    Sdk::CrashReporter::Reset();
 }
 
 } // namespace
