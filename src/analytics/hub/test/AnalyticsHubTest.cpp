@@ -10,6 +10,7 @@
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
+#include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/balance/ServicesData.h"
@@ -21,6 +22,7 @@
 #include "profile/login/AuthMethodProvider.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/attribution/InstallAttribution.h"
 #include "sdk/crash/CrashReporter.h"
 #include "sdk/signin/SignIn.h"
 #include "testing/FixedServerTime.h"
@@ -428,6 +430,70 @@ TEST(CrashKeysTest, TheCurrentAndLastOpenedWindowFollowTheWindowStack) {
         EXPECT_EQ(key("LastOpenedWindow"), step.LastOpened) << step.What;
     }
     Sdk::CrashReporter::Reset();
+}
+
+// A store purchase's verification answer picks its attribution events: a passed one is an in-app purchase with
+// its revenue, the player's first and, once per UTC day, a paying day; an unknown one counts the revenue but
+// no paying day; a refused one only names its state.
+TEST(AttributionVerificationTest, TheAnswerPicksThePurchasesEventsAndAPayingDayOncePerUtcDay) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    ASSERT_NE(services, nullptr);
+    std::vector<DataContainers::AdjEvent> tokens;
+    for (const char* name :
+         {"InApp", "RevenueByBank", "RevenueByOffer", "FirstInApp", "DPU", "PVUnknown", "PVFailed", "PVNotVerified"}) {
+        DataContainers::AdjEvent event;
+        event.Name = name;
+        event.iOSToken = event.GPToken = std::string("t-") + name;
+        tokens.push_back(event);
+    }
+    services->AdjustTokenEvents = tokens;
+    auto profile = std::make_shared<ProfileModel>();
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+    Engine::GameObject& object = Engine::GameObject::Create("Adjust");
+    object.SetActive(false);
+    auto* adjust = object.AddComponent<AdjustAnalytics>();
+    Model::APData::Result bought;
+    bought.Product = Sdk::StorePurchase{"gems_1", "gems_1", "tx-1", "", 4.99, "USD"};
+
+    const DateTime now = DateTime::UtcNow();
+    const std::string today = TimeUtils::UtcToInnerTime(now);
+    const std::string yesterday = TimeUtils::UtcToInnerTime(now.AddDays(-1));
+    struct Case {
+        Sdk::VerificationState State;
+        bool Offer;
+        std::string LastPayingDay;
+        bool FirstDone;
+        std::vector<std::string> Tokens;
+    };
+    for (const Case& c : std::vector<Case>{
+             {Sdk::VerificationState::Passed,
+              false,
+              "",
+              false,
+              {"t-InApp", "t-RevenueByBank", "t-FirstInApp", "t-DPU"}},
+             {Sdk::VerificationState::Passed, true, yesterday, true, {"t-InApp", "t-RevenueByOffer", "t-DPU"}},
+             {Sdk::VerificationState::Passed, false, today, true, {"t-InApp", "t-RevenueByBank"}},
+             {Sdk::VerificationState::Unknown, false, yesterday, true, {"t-PVUnknown", "t-RevenueByBank"}},
+             {Sdk::VerificationState::Failed, false, yesterday, false, {"t-PVFailed"}},
+             {Sdk::VerificationState::NotVerified, true, yesterday, false, {"t-PVNotVerified"}},
+         }) {
+        Sdk::InstallAttribution::Reset();
+        profile->DPUTime = c.LastPayingDay;
+        profile->FirstInApp = c.FirstDone;
+        adjust->VerificationInfoDelegate({c.State, 200, ""}, bought, c.Offer);
+        std::vector<std::string> sent;
+        for (const Sdk::AttributionEvent& event : Sdk::InstallAttribution::TrackedEvents()) {
+            sent.push_back(event.Token);
+        }
+        EXPECT_EQ(sent, c.Tokens) << static_cast<int>(c.State) << " last paying day " << c.LastPayingDay;
+    }
+    Sdk::VerificationInfo silent;
+    Sdk::InstallAttribution::Reset();
+    adjust->VerificationInfoDelegate(silent, bought, false);
+    EXPECT_TRUE(Sdk::InstallAttribution::TrackedEvents().empty()) << "an answer without a state sends nothing";
+    Sdk::InstallAttribution::Reset();
 }
 
 } // namespace
