@@ -496,5 +496,44 @@ TEST(AttributionVerificationTest, TheAnswerPicksThePurchasesEventsAndAPayingDayO
     Sdk::InstallAttribution::Reset();
 }
 
+// The store seen for 5 s is a bank view, once per opening; a store closed sooner is none.
+TEST(AttributionViewBankTest, TheStoreOpenForFiveSecondsIsOneBankView) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    Sdk::InstallAttribution::Reset();
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    ASSERT_NE(services, nullptr);
+    DataContainers::AdjEvent view;
+    view.Name = "ViewBank";
+    view.iOSToken = view.GPToken = "t-view";
+    services->AdjustTokenEvents = std::vector<DataContainers::AdjEvent>{view};
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(std::make_shared<ProfileModel>());
+    auto* registry = Engine::GameObject::Create("Windows").AddComponent<Shell::RegisteringPanelController>();
+    Engine::GameObject::Create("Adjust").AddComponent<AdjustAnalytics>();
+    world.runtime.RunFrames(2, 0.25);
+    auto* store = Engine::GameObject::Create(std::string(AdjustAnalytics::StoreWindowName))
+                      .AddComponent<Shell::RegisteredWindow>();
+    const auto views = [] { return Sdk::InstallAttribution::TrackedEvents().size(); };
+
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(19, 0.25); // 4.75 s
+    registry->WindowClosed(store, false);
+    world.runtime.RunFrames(8, 0.25);
+    EXPECT_EQ(views(), 0U) << "closed before its fifth second";
+
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(19, 0.25);
+    EXPECT_EQ(views(), 0U) << "4.75 s";
+    world.runtime.RunFrames(1, 0.25);
+    EXPECT_EQ(views(), 1U) << "5 s";
+    world.runtime.RunFrames(40, 0.25);
+    EXPECT_EQ(views(), 1U) << "once per opening";
+    registry->WindowClosed(store, false);
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(20, 0.25);
+    EXPECT_EQ(views(), 2U) << "the next opening counts again";
+    Sdk::InstallAttribution::Reset();
+}
+
 } // namespace
 } // namespace VT::AnalyticsClasses
