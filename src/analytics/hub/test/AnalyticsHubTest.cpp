@@ -532,6 +532,44 @@ TEST(AttributionViewBankTest, TheStoreOpenForFiveSecondsIsOneBankView) {
     registry->WindowOpened(store, false);
     world.runtime.RunFrames(20, 0.25);
     EXPECT_EQ(views(), 2U) << "the next opening counts again";
+    registry->WindowClosed(store, false);
+
+    // Only the store's own closing stops its count; another window is no store.
+    auto* card = Engine::GameObject::Create("CardInfoWindow").AddComponent<Shell::RegisteredWindow>();
+    registry->WindowOpened(card, false);
+    world.runtime.RunFrames(24, 0.25);
+    registry->WindowClosed(card, false);
+    EXPECT_EQ(views(), 2U) << "another window";
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(8, 0.25);
+    registry->WindowOpened(card, true);
+    registry->WindowClosed(card, true);
+    world.runtime.RunFrames(12, 0.25);
+    EXPECT_EQ(views(), 3U) << "a pop-up over the store closed within its five seconds";
+    Sdk::InstallAttribution::Reset();
+}
+
+// The end of the hard tutorial (its stages 0 and 1) is one tutorial completion.
+TEST(AttributionTutorialTest, LeavingTheHardTutorialIsOneCompletion) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    Sdk::InstallAttribution::Reset();
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    ASSERT_NE(services, nullptr);
+    DataContainers::AdjEvent done;
+    done.Name = "TutorialCompletion";
+    done.iOSToken = done.GPToken = "t-done";
+    services->AdjustTokenEvents = std::vector<DataContainers::AdjEvent>{done};
+    auto profile = std::make_shared<ProfileModel>();
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+    Engine::GameObject::Create("Adjust").AddComponent<AdjustAnalytics>();
+    world.runtime.RunFrames(2, 0.25);
+    for (const auto& [stage, completions] : std::vector<std::pair<std::int32_t, std::size_t>>{{1, 0}, {2, 1}, {3, 1}}) {
+        DataContainers::ProfileData state;
+        state.Tutorial_Big_State = stage;
+        profile->UpdateFrom(state);
+        EXPECT_EQ(Sdk::InstallAttribution::TrackedEvents().size(), completions) << "stage " << stage;
+    }
     Sdk::InstallAttribution::Reset();
 }
 
