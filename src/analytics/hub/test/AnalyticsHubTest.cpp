@@ -201,6 +201,25 @@ TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatche
     }
 }
 
+// A client's hub in the current world, with the server's time that a keeper has at once.
+struct ClientHub {
+    Testing::FixedTimeRequests requests;
+    Testing::ReadyTimeContext context;
+    Push::TimeService service{requests};
+    ServerTime serverTime{service, context};
+    Analytics* hub = nullptr;
+
+    ClientHub() {
+        Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(
+            serverTime, [] { return TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now); });
+        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
+        object.SetActive(false);
+        hub = object.AddComponent<Analytics>();
+        hub->SaveImmediately = false;
+        object.SetActive(true);
+    }
+};
+
 // On the client the collector's interval is set as the hub gets ready and again at each change of the tutorial
 // state, never at a change of the match count alone.
 TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHears) {
@@ -210,17 +229,8 @@ TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHe
     setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there: uploads just fail
     {
         Testing::ManualRuntime world;
-        Testing::FixedTimeRequests requests;
-        Testing::ReadyTimeContext context;
-        Push::TimeService service{requests};
-        ServerTime serverTime{service, context};
-        Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(
-            serverTime, [] { return TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now); });
-        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
-        object.SetActive(false);
-        Analytics* hub = object.AddComponent<Analytics>();
-        hub->SaveImmediately = false;
-        object.SetActive(true);
+        ClientHub client;
+        Analytics* hub = client.hub;
         auto profile = std::make_shared<ProfileModel>();
         const auto apply = [&profile](std::int32_t tutorialState, std::int32_t matches) {
             DataContainers::ProfileData state;
@@ -432,23 +442,31 @@ TEST(CrashKeysTest, TheCurrentAndLastOpenedWindowFollowTheWindowStack) {
     Sdk::CrashReporter::Reset();
 }
 
+// The built-in services record with one attribution token per name, "t-" and the name; false without it.
+bool UseAttributionTokens(const std::vector<std::string>& names) {
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    if (!services) {
+        return false;
+    }
+    std::vector<DataContainers::AdjEvent> tokens;
+    for (const std::string& name : names) {
+        DataContainers::AdjEvent event;
+        event.Name = name;
+        event.iOSToken = event.GPToken = "t-" + name;
+        tokens.push_back(event);
+    }
+    services->AdjustTokenEvents = tokens;
+    return true;
+}
+
 // A store purchase's verification answer picks its attribution events: a passed one is an in-app purchase with
 // its revenue, the player's first and, once per UTC day, a paying day; an unknown one counts the revenue but
 // no paying day; a refused one only names its state.
 TEST(AttributionVerificationTest, TheAnswerPicksThePurchasesEventsAndAPayingDayOncePerUtcDay) {
     Testing::SourceResources resources;
     Testing::ManualRuntime world;
-    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
-    ASSERT_NE(services, nullptr);
-    std::vector<DataContainers::AdjEvent> tokens;
-    for (const char* name :
-         {"InApp", "RevenueByBank", "RevenueByOffer", "FirstInApp", "DPU", "PVUnknown", "PVFailed", "PVNotVerified"}) {
-        DataContainers::AdjEvent event;
-        event.Name = name;
-        event.iOSToken = event.GPToken = std::string("t-") + name;
-        tokens.push_back(event);
-    }
-    services->AdjustTokenEvents = tokens;
+    ASSERT_TRUE(UseAttributionTokens(
+        {"InApp", "RevenueByBank", "RevenueByOffer", "FirstInApp", "DPU", "PVUnknown", "PVFailed", "PVNotVerified"}));
     auto profile = std::make_shared<ProfileModel>();
     Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
     Engine::GameObject& object = Engine::GameObject::Create("Adjust");
@@ -501,12 +519,7 @@ TEST(AttributionViewBankTest, TheStoreOpenForFiveSecondsIsOneBankView) {
     Testing::SourceResources resources;
     Testing::ManualRuntime world;
     Sdk::InstallAttribution::Reset();
-    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
-    ASSERT_NE(services, nullptr);
-    DataContainers::AdjEvent view;
-    view.Name = "ViewBank";
-    view.iOSToken = view.GPToken = "t-view";
-    services->AdjustTokenEvents = std::vector<DataContainers::AdjEvent>{view};
+    ASSERT_TRUE(UseAttributionTokens({"ViewBank"}));
     Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(std::make_shared<ProfileModel>());
     auto* registry = Engine::GameObject::Create("Windows").AddComponent<Shell::RegisteringPanelController>();
     Engine::GameObject::Create("Adjust").AddComponent<AdjustAnalytics>();
@@ -554,12 +567,7 @@ TEST(AttributionTutorialTest, LeavingTheHardTutorialIsOneCompletion) {
     Testing::SourceResources resources;
     Testing::ManualRuntime world;
     Sdk::InstallAttribution::Reset();
-    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
-    ASSERT_NE(services, nullptr);
-    DataContainers::AdjEvent done;
-    done.Name = "TutorialCompletion";
-    done.iOSToken = done.GPToken = "t-done";
-    services->AdjustTokenEvents = std::vector<DataContainers::AdjEvent>{done};
+    ASSERT_TRUE(UseAttributionTokens({"TutorialCompletion"}));
     auto profile = std::make_shared<ProfileModel>();
     Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
     Engine::GameObject::Create("Adjust").AddComponent<AdjustAnalytics>();
@@ -571,6 +579,53 @@ TEST(AttributionTutorialTest, LeavingTheHardTutorialIsOneCompletion) {
         EXPECT_EQ(Sdk::InstallAttribution::TrackedEvents().size(), completions) << "stage " << stage;
     }
     Sdk::InstallAttribution::Reset();
+}
+
+// A client that left from a window (its last focus stored) reports that quit once it is up again, stamped with
+// the last session's time and numbers; a first start has nothing to report.
+TEST(AnalyticsQuitTest, ARestartReportsTheLastRunsQuitOnceAndAFirstStartNone) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    for (const bool quitBefore : {true, false}) {
+        Engine::PlayerPrefs::DeleteAll();
+        if (quitBefore) {
+            Engine::PlayerPrefs::SetString("users_flow_last_focus", "CardInfoWindow");
+            Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_SESSION_LAST_TIMESTAMP, "1699999000");
+            Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_SESSION_ID_KEY, "1699990000");
+        }
+        Testing::ManualRuntime world;
+        ClientHub client;
+        Analytics* hub = client.hub;
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(std::make_shared<ProfileModel>());
+        auto collector = std::make_shared<RecordingService>();
+        auto attribution = std::make_shared<RecordingService>();
+        for (const auto& [id, sink] :
+             {std::pair<int, std::shared_ptr<RecordingService>>{Analytics::Service::KSTATS, collector},
+              {Analytics::Service::ADJUST, attribution}}) {
+            sink->Logging(true);
+            hub->AddService(id, sink);
+        }
+        for (int i = 0; i < 100 && hub->WaitingForDependencies(); ++i) {
+            world.runtime.RunFrames(1, 0.05);
+        }
+        ASSERT_FALSE(hub->WaitingForDependencies()) << quitBefore;
+        std::vector<Sdk::RecordedEvent> quits;
+        for (const Sdk::RecordedEvent& event : collector->Recorded.Events()) {
+            if (event.EventId == "users_flow" && event.Property("target") == "quit_app") {
+                quits.push_back(event);
+            }
+        }
+        ASSERT_EQ(quits.size(), quitBefore ? 1U : 0U);
+        if (quitBefore) {
+            EXPECT_EQ(quits[0].Property("action_type"), "app");
+            EXPECT_EQ(quits[0].Property("source"), "CardInfoWindow") << "the window the player last saw";
+            EXPECT_EQ(quits[0].Property("local_timestamp"), "1699999000") << "the last session's time";
+            EXPECT_EQ(quits[0].Property("session_id"), "1699990000") << "the last session's id";
+        }
+        ResetUtility::Reset();
+    }
+    Engine::PlayerPrefs::DeleteAll();
+    Engine::Paths::SetPersistentDataPath({});
 }
 
 } // namespace
