@@ -277,6 +277,7 @@ void GameplayActionLogger::UnbindEvents() {
             Unbind(*player);
         }
     }
+    _respawns.LeaveAll({this, &GameplayActionLogger::OnPlayerRespawn});
     DamageServices::Current().ReportAction = nullptr;
 }
 
@@ -316,6 +317,11 @@ void GameplayActionLogger::BindPlayer(SessionAvatar* avatar) {
     if (auto* crystals = player->gameObject().GetComponent<ObjectiveCrystals>()) {
         crystals->OnGotExtraAbility += {this, &GameplayActionLogger::OnSuperAbilityPickedHandler};
     }
+    _respawns.Follow(*player, {this, &GameplayActionLogger::OnPlayerRespawn});
+}
+
+void GameplayActionLogger::OnPlayerRespawn(std::uint32_t netId) {
+    BindPlayer(Player::GetPlayerByNetID(netId));
 }
 
 void GameplayActionLogger::Unbind(Player& player) {

@@ -135,6 +135,7 @@ public:
 
     void BindPlayer(SessionAvatar* avatar);
     void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
+    void OnPlayerRespawn(std::uint32_t netId);
     void OnGameStartedOnServer();
     void OnGamePreFinishedOnServer();
     void OnAbilityCastHandler(std::uint32_t casterId, std::string spellId, bool autoAimed);
@@ -232,6 +233,7 @@ private:
     std::array<std::int32_t, 4> _lastHand{};
     Modifiers _lastModifiers1;
     BoundPlayers _players;
+    RespawnFollowing _respawns;
     Engine::Ref<GameSession> _session;
 };
 

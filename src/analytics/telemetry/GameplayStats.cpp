@@ -161,17 +161,32 @@ void GameplayStats::BindPlayer(SessionAvatar* avatar) {
     if (DamageAgent* agent = Telemetry::AgentOf(*player)) {
         agent->OnDied += {this, &GameplayStats::OnAgentDiedHandler};
         agent->OnKnockDown += {this, &GameplayStats::OnAgentOnKnockDowned};
-        agent->DamageStatistic += {this, &GameplayStats::OnDamageStatistic};
-        agent->OnHealReceived += {this, &GameplayStats::OnHealReceived};
     }
-    if (ManaBehaviour* mana = Telemetry::ManaOf(*player)) {
-        mana->OnManaSpentOnServer += {this, &GameplayStats::OnManaSpentOnServer};
-    }
+    BindDamage(*player);
     if (ModifiersBehaviour* modifiers = Telemetry::ModifiersOf(*player)) {
         modifiers->OnModifierActivate += {this, &GameplayStats::OnModifierActivateHandler};
         modifiers->OnModifierDeactivate += {this, &GameplayStats::OnModifierDeactivateHandler};
     }
     player->OnPlayerConnectedChanged += {this, &GameplayStats::OnPlayerConnectionChanged};
+    _respawns.Follow(*player, {this, &GameplayStats::OnPlayerRespawn});
+}
+
+void GameplayStats::OnPlayerRespawn(std::uint32_t netId) {
+    // Only avatars it bound are followed, and it keeps every one it bound.
+    if (Player* player = Player::GetPlayerByNetID(netId)) {
+        UnbindDamage(*player);
+        BindDamage(*player);
+    }
+}
+
+void GameplayStats::BindDamage(Player& player) {
+    if (DamageAgent* agent = Telemetry::AgentOf(player)) {
+        agent->DamageStatistic += {this, &GameplayStats::OnDamageStatistic};
+        agent->OnHealReceived += {this, &GameplayStats::OnHealReceived};
+    }
+    if (ManaBehaviour* mana = Telemetry::ManaOf(player)) {
+        mana->OnManaSpentOnServer += {this, &GameplayStats::OnManaSpentOnServer};
+    }
 }
 
 void GameplayStats::OnPlayerConnectionChanged(Player* player) {
@@ -228,6 +243,7 @@ void GameplayStats::OnDestroy() {
         player->OnPlayerConnectedChanged -= {this, &GameplayStats::OnPlayerConnectionChanged};
     }
     _players.Players.clear();
+    _respawns.LeaveAll({this, &GameplayStats::OnPlayerRespawn});
     UnbindStatics();
     if (_instance->Get() == this) {
         _instance = nullptr;
@@ -522,6 +538,7 @@ GameplayStats::Report GameplayStats::CollectPlayerReport(const Player& avatar) {
     copy.SoloRating = avatar.SoloRating;
     copy.GroupRating = avatar.GroupRating;
     copy.GameplayBalanceVersion = BalanceRegistryData::CurrentGamePlayBalanceVersion();
+    copy.Region = std::string(MatchInfoLogger::ServerRegion);
     copy.Team = Team::GetPlayerTeamIndex(&avatar);
     const std::int32_t modeType = session ? session->LocalGameModeType.Get() : 0;
     copy.Lives = RemainingLivesOf(avatar.IsAlive(), modeType, agent && agent->HasUsedLastChance());

@@ -136,6 +136,7 @@ public:
     void OnPickManaRegenPoint(std::uint32_t playerId);
     void BindPlayer(SessionAvatar* avatar);
     void OnPlayerConnectionChanged(Player* player);
+    void OnPlayerRespawn(std::uint32_t netId);
 
 protected:
     void Awake() override;
@@ -157,6 +158,8 @@ private:
     void SetLeaveStatus(const Player& avatar, Report& record);
     bool IsPositive(std::string_view id) const;
     void UnbindStatics();
+    // What a death unbinds: the hits, the heals and the mana the avatar spends.
+    void BindDamage(Player& player);
     void UnbindDamage(Player& player);
     void CheckActivity();
     static double Now();
@@ -172,6 +175,7 @@ private:
     std::array<std::array<BuffStart, BuffRoom>, STATS_SIZE> _positiveBuffsActivationTime{};
     std::array<std::optional<double>, STATS_SIZE> _bushActivationTime{};
     BoundPlayers _players;
+    RespawnFollowing _respawns;
     Engine::Ref<GameSession> _session;
     bool _staticsBound = false;
     float _sinceActivityCheck = 0;

@@ -3,6 +3,8 @@
 #include "analytics/hub/AnalyticsVersions.h"
 #include "analytics/telemetry/PlayersInfoLogger.h"
 #include "analytics/telemetry/TelemetryPlayers.h"
+#include "app/Application.h"
+#include "app/NetworkManager.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/util/IdHelper.h"
 #include "data/records/ArenaRecords.h"
@@ -74,6 +76,22 @@ void BoundPlayers::Remove(const Player& player) {
     Players.erase(std::remove_if(Players.begin(), Players.end(),
                                  [&](const Engine::Ref<Player>& bound) { return bound.Get() == &player; }),
                   Players.end());
+}
+
+void RespawnFollowing::Follow(Player& player, const Handler& rebind) {
+    if (!Followed.Contains(player)) {
+        Followed.Add(player);
+        player.OnRespawn += rebind;
+    }
+}
+
+void RespawnFollowing::LeaveAll(const Handler& rebind) {
+    for (const Engine::Ref<Player>& entry : Followed.Players) {
+        if (Player* player = entry.Get()) {
+            player->OnRespawn -= rebind;
+        }
+    }
+    Followed.Players.clear();
 }
 
 // ---- quick chat and pings ----
@@ -173,6 +191,11 @@ void ModifierInfoLogger::BindPlayer(SessionAvatar* avatar) {
     _players.Add(*player);
     modifiers->OnModifierActivate += {this, &ModifierInfoLogger::OnModifierAddHandler};
     modifiers->OnModifierDeactivate += {this, &ModifierInfoLogger::OnModifierRemoveHandler};
+    _respawns.Follow(*player, {this, &ModifierInfoLogger::OnPlayerRespawn});
+}
+
+void ModifierInfoLogger::OnPlayerRespawn(std::uint32_t netId) {
+    BindPlayer(Player::GetPlayerByNetID(netId));
 }
 
 void ModifierInfoLogger::Unbind(Player& player) {
@@ -199,6 +222,7 @@ void ModifierInfoLogger::OnDestroy() {
         }
     }
     _players.Players.clear();
+    _respawns.LeaveAll({this, &ModifierInfoLogger::OnPlayerRespawn});
 }
 
 void ModifierInfoLogger::Record(const std::string& id, std::uint32_t senderId, std::uint32_t recieverId,
@@ -300,6 +324,7 @@ void ObjectivesInfoLogger::OnDestroy() {
             Unbind(*player);
         }
     }
+    _respawns.LeaveAll({this, &ObjectivesInfoLogger::OnPlayerRespawn});
 }
 
 void ObjectivesInfoLogger::BindPlayer(SessionAvatar* avatar) {
@@ -310,7 +335,12 @@ void ObjectivesInfoLogger::BindPlayer(SessionAvatar* avatar) {
     if (auto* crystals = player->gameObject().GetComponent<ObjectiveCrystals>()) {
         _players.Add(*player);
         crystals->OnGotExtraAbility += {this, &ObjectivesInfoLogger::OnSuperAbilityPickedHandler};
+        _respawns.Follow(*player, {this, &ObjectivesInfoLogger::OnPlayerRespawn});
     }
+}
+
+void ObjectivesInfoLogger::OnPlayerRespawn(std::uint32_t netId) {
+    BindPlayer(Player::GetPlayerByNetID(netId));
 }
 
 void ObjectivesInfoLogger::Unbind(Player& player) {
@@ -462,9 +492,21 @@ void MatchInfoLogger::OnPlayerDied(Player*, Player*, DamageReason) {
     _mainReport.FirstBloodTime = GetMatchTimer();
 }
 
+std::string MatchInfoLogger::ServerEndpoint() {
+    const Application* application = Application::Instance();
+    VT::NetworkManager* manager = application ? application->NetworkManager.Get() : nullptr;
+    if (!manager || !manager->IsServerActive()) {
+        return {};
+    }
+    // The server listens on every interface of its machine; the port tells its matches apart.
+    return "0.0.0.0:" + std::to_string(manager->server().ListenPort());
+}
+
 void MatchInfoLogger::OnGameStartedOnServer() {
     const GameSession* session = _session.Get();
     _mainReport.Version = AnalyticsClasses::ApplicationVersion();
+    _mainReport.Region = std::string(ServerRegion);
+    _mainReport.IPAdress = ServerEndpoint();
     _mainReport.MatchType = session && session->LocalGameModeType.Get() == 1 ? "teambattle" : "ffa";
     // As each player's report tells it.
     _mainReport.ForcedBotMatch = session && IsPVE(session->LocalGameModeType.Get());

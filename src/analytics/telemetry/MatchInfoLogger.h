@@ -19,6 +19,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace VT {
@@ -47,6 +48,15 @@ struct BoundPlayers {
     bool Contains(const Player& player) const;
     void Add(Player& player);
     void Remove(const Player& player);
+};
+
+// The avatars whose comebacks a logger follows: a death unbinds an avatar's handlers, and one that comes back
+// (a team battle's respawn) acts again, so it is bound again.
+struct RespawnFollowing {
+    using Handler = Engine::Delegate<void(std::uint32_t netId)>;
+    BoundPlayers Followed;
+    void Follow(Player& player, const Handler& rebind);
+    void LeaveAll(const Handler& rebind);
 };
 
 class ChatInfoLogger : public Engine::MonoBehaviour {
@@ -87,6 +97,7 @@ class ModifierInfoLogger : public Engine::MonoBehaviour {
 public:
     void BindPlayer(SessionAvatar* avatar);
     void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
+    void OnPlayerRespawn(std::uint32_t netId);
     void OnModifierAddHandler(Modifiers::Experimental::ModifierActivateArgs args);
     void OnModifierRemoveHandler(std::uint32_t senderId, std::uint32_t recieverId, std::string id, std::string sourceId,
                                  bool isInterrupted, const std::map<std::string, float>& stats);
@@ -104,6 +115,7 @@ private:
 
     std::vector<Reports::ModifiersInfo> _modifiersReport;
     BoundPlayers _players;
+    RespawnFollowing _respawns;
 };
 
 class ObjectivesInfoLogger : public Engine::MonoBehaviour {
@@ -118,6 +130,7 @@ public:
     void OnAirdropAppear(Airdrop* airdrop);
     void OnSuperAbilityPickedHandler(std::uint32_t playerId, std::string spellId);
     void UnBindPlayer(Player* player, Player* killer, DamageReason reason);
+    void OnPlayerRespawn(std::uint32_t netId);
     void OnGroundFall(std::int32_t hexIndex, std::int32_t hexCount);
     void OnFroundFallStop(std::int32_t hexIndex, std::int32_t hexCount);
     void OnPickManaRegenPoint(std::uint32_t playerId);
@@ -141,6 +154,7 @@ private:
 
     std::vector<Reports::ObjectivesInfo> _objectivesReport;
     BoundPlayers _players;
+    RespawnFollowing _respawns;
     std::int32_t _fallingRing = 0;
     std::int32_t _ringCount = 0;
     bool _bound = false;
@@ -164,6 +178,11 @@ public:
     static std::int64_t GetLocalTimestamp();
     static std::int64_t GetLocalTimestampInMilliSeconds();
     static std::int64_t GetLocalTimestampInSeconds();
+    // This build's match servers run on their own machine ("voidtide local"); a hosting service would name
+    // its location instead.
+    static constexpr std::string_view ServerRegion = "local";
+    // The address and port the match server listens on; empty while it does not serve.
+    static std::string ServerEndpoint();
 
     Engine::Ref<ChatInfoLogger> _chatInfoLogger;
     Engine::Ref<ConnectionInfoLogger> _connectionInfoLogger;

@@ -97,6 +97,16 @@ void PlayersInfoLogger::BindPlayer(SessionAvatar* avatar) {
     if (player->AbilitiesBehaviour) {
         player->AbilitiesBehaviour->OnAbilityUse += {this, &PlayersInfoLogger::OnPlayerCast};
     }
+    _respawns.Follow(*player, {this, &PlayersInfoLogger::OnPlayerRespawn});
+}
+
+void PlayersInfoLogger::OnPlayerRespawn(std::uint32_t netId) {
+    // Only avatars it bound are followed, and it keeps every one it bound.
+    Player* player = Player::GetPlayerByNetID(netId);
+    if (DamageAgent* agent = player ? Telemetry::AgentOf(*player) : nullptr) {
+        agent->DamageStatistic -= {this, &PlayersInfoLogger::OnDamageStatistic};
+        agent->DamageStatistic += {this, &PlayersInfoLogger::OnDamageStatistic};
+    }
 }
 
 void PlayersInfoLogger::Unbind(Player& player, bool all) {
@@ -130,6 +140,7 @@ void PlayersInfoLogger::OnDestroy() {
         }
     }
     _players.Players.clear();
+    _respawns.LeaveAll({this, &PlayersInfoLogger::OnPlayerRespawn});
 }
 
 void PlayersInfoLogger::Update() {

@@ -40,6 +40,8 @@ public:
     const std::vector<Reports::PlayerInfo>& GetPlayerInfoReport();
     void OnGameFinishedOnServer();
     void BindPlayer(SessionAvatar* avatar);
+    // A death unbinds the avatar's hit statistics; one that comes back has them bound again.
+    void OnPlayerRespawn(std::uint32_t netId);
     // The row of the player, or none.
     Reports::PlayerInfo* RowOf(std::uint32_t netId);
     const std::vector<Reports::PlayerInfo>& Rows() const { return _playersInfoReport; }
@@ -61,6 +63,7 @@ private:
     std::array<std::int32_t, Telemetry::MaxSlots> _rowOfSlot{-1, -1, -1, -1, -1, -1, -1};
     bool _firstBlood = false;
     BoundPlayers _players;
+    RespawnFollowing _respawns;
     Engine::Ref<GameSession> _session;
     bool _sessionBound = false;
     float _sinceActivityCheck = 0;

@@ -3,13 +3,14 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/EventLine.h"
+#include "analytics/hub/FirebaseCrashlytics.h"
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/hub/TimeMaster.h"
-#include "testing/FixedServerTime.h"
 #include "analytics/hub/test/RecordingService.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "core/lifetime/ResetUtility.h"
 #include "core/preferences/PreferencesKeys.h"
+#include "core/util/DateTime.h"
 #include "core/util/TimeUtils.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/balance/ServicesData.h"
@@ -17,10 +18,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/resources/Paths.h"
 #include "engine/resources/PlayerPrefs.h"
-#include "profile/model/Profile.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "profile/login/AuthMethodProvider.h"
+#include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "sdk/attribution/InstallAttribution.h"
+#include "sdk/crash/CrashReporter.h"
 #include "sdk/signin/SignIn.h"
+#include "testing/FixedServerTime.h"
 #include "testing/ManualRuntime.h"
 #include "testing/TempDir.h"
 
@@ -30,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +201,25 @@ TEST(AnalyticsSendRateTest, TheHardTutorialSendsEverySecondAndMoreThanFourMatche
     }
 }
 
+// A client's hub in the current world, with the server's time that a keeper has at once.
+struct ClientHub {
+    Testing::FixedTimeRequests requests;
+    Testing::ReadyTimeContext context;
+    Push::TimeService service{requests};
+    ServerTime serverTime{service, context};
+    Analytics* hub = nullptr;
+
+    ClientHub() {
+        Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(
+            serverTime, [] { return TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now); });
+        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
+        object.SetActive(false);
+        hub = object.AddComponent<Analytics>();
+        hub->SaveImmediately = false;
+        object.SetActive(true);
+    }
+};
+
 // On the client the collector's interval is set as the hub gets ready and again at each change of the tutorial
 // state, never at a change of the match count alone.
 TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHears) {
@@ -204,17 +229,8 @@ TEST(AnalyticsSendRateTest, TheCollectorsIntervalFollowsTheTutorialStateTheHubHe
     setenv(kstats::KStats::HostSetting, "127.0.0.1:9", 1); // nothing listens there: uploads just fail
     {
         Testing::ManualRuntime world;
-        Testing::FixedTimeRequests requests;
-        Testing::ReadyTimeContext context;
-        Push::TimeService service{requests};
-        ServerTime serverTime{service, context};
-        Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(
-            serverTime, [] { return TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now); });
-        Engine::GameObject& object = Engine::GameObject::Create("Analytics");
-        object.SetActive(false);
-        Analytics* hub = object.AddComponent<Analytics>();
-        hub->SaveImmediately = false;
-        object.SetActive(true);
+        ClientHub client;
+        Analytics* hub = client.hub;
         auto profile = std::make_shared<ProfileModel>();
         const auto apply = [&profile](std::int32_t tutorialState, std::int32_t matches) {
             DataContainers::ProfileData state;
@@ -389,6 +405,227 @@ TEST_F(AnalyticsHubTest, AReportedActionReachesTheListenersUntilASoftReset) {
     ResetUtility::Reset();
     lobby.SendMessage("ReportEvent", Engine::Any(std::string("StartMatch")));
     EXPECT_EQ(first.size(), 1U) << "a reset leaves no listener";
+}
+
+// The crash keys name the window on top of the menu's stack and the one closed last; "-" for none.
+TEST(CrashKeysTest, TheCurrentAndLastOpenedWindowFollowTheWindowStack) {
+    Testing::ManualRuntime world;
+    Sdk::CrashReporter::Reset();
+    auto* registry = Engine::GameObject::Create("Windows").AddComponent<Shell::RegisteringPanelController>();
+    Engine::GameObject::Create("Crashlytics").AddComponent<FirebaseCrashlytics>();
+    world.runtime.RunFrames(2, 0.05);
+    auto* store = Engine::GameObject::Create("StoreWindow").AddComponent<Shell::RegisteredWindow>();
+    auto* card = Engine::GameObject::Create("CardInfoWindow").AddComponent<Shell::RegisteredWindow>();
+    const auto key = [](const std::string& name) {
+        const auto& keys = Sdk::CrashReporter::CustomKeys();
+        const auto found = keys.find(name);
+        return found == keys.end() ? std::string("unset") : found->second;
+    };
+    EXPECT_EQ(key("CurrentWindow"), "-");
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        std::string Current;
+        std::string LastOpened;
+    };
+    const std::vector<Step> steps = {
+        {"the store opens", [&] { registry->WindowOpened(store, false); }, "StoreWindow", "unset"},
+        {"a card over it", [&] { registry->WindowOpened(card, true); }, "CardInfoWindow", "unset"},
+        {"the card closes", [&] { registry->WindowClosed(card, true); }, "StoreWindow", "CardInfoWindow"},
+        {"the store closes", [&] { registry->WindowClosed(store, false); }, "-", "StoreWindow"},
+    };
+    for (const Step& step : steps) {
+        step.Change();
+        EXPECT_EQ(key("CurrentWindow"), step.Current) << step.What;
+        EXPECT_EQ(key("LastOpenedWindow"), step.LastOpened) << step.What;
+    }
+    Sdk::CrashReporter::Reset();
+}
+
+// The built-in services record with one attribution token per name, "t-" and the name; false without it.
+bool UseAttributionTokens(const std::vector<std::string>& names) {
+    const std::shared_ptr<DataContainers::ServicesData> services = BalanceRegistryData::ServicesData();
+    if (!services) {
+        return false;
+    }
+    std::vector<DataContainers::AdjEvent> tokens;
+    for (const std::string& name : names) {
+        DataContainers::AdjEvent event;
+        event.Name = name;
+        event.iOSToken = event.GPToken = "t-" + name;
+        tokens.push_back(event);
+    }
+    services->AdjustTokenEvents = tokens;
+    return true;
+}
+
+// A store purchase's verification answer picks its attribution events: a passed one is an in-app purchase with
+// its revenue, the player's first and, once per UTC day, a paying day; an unknown one counts the revenue but
+// no paying day; a refused one only names its state.
+TEST(AttributionVerificationTest, TheAnswerPicksThePurchasesEventsAndAPayingDayOncePerUtcDay) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    ASSERT_TRUE(UseAttributionTokens(
+        {"InApp", "RevenueByBank", "RevenueByOffer", "FirstInApp", "DPU", "PVUnknown", "PVFailed", "PVNotVerified"}));
+    auto profile = std::make_shared<ProfileModel>();
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+    Engine::GameObject& object = Engine::GameObject::Create("Adjust");
+    object.SetActive(false);
+    auto* adjust = object.AddComponent<AdjustAnalytics>();
+    Model::APData::Result bought;
+    bought.Product = Sdk::StorePurchase{"gems_1", "gems_1", "tx-1", "", 4.99, "USD"};
+
+    const DateTime now = DateTime::UtcNow();
+    const std::string today = TimeUtils::UtcToInnerTime(now);
+    const std::string yesterday = TimeUtils::UtcToInnerTime(now.AddDays(-1));
+    struct Case {
+        Sdk::VerificationState State;
+        bool Offer;
+        std::string LastPayingDay;
+        bool FirstDone;
+        std::vector<std::string> Tokens;
+    };
+    for (const Case& c : std::vector<Case>{
+             {Sdk::VerificationState::Passed,
+              false,
+              "",
+              false,
+              {"t-InApp", "t-RevenueByBank", "t-FirstInApp", "t-DPU"}},
+             {Sdk::VerificationState::Passed, true, yesterday, true, {"t-InApp", "t-RevenueByOffer", "t-DPU"}},
+             {Sdk::VerificationState::Passed, false, today, true, {"t-InApp", "t-RevenueByBank"}},
+             {Sdk::VerificationState::Unknown, false, yesterday, true, {"t-PVUnknown", "t-RevenueByBank"}},
+             {Sdk::VerificationState::Failed, false, yesterday, false, {"t-PVFailed"}},
+             {Sdk::VerificationState::NotVerified, true, yesterday, false, {"t-PVNotVerified"}},
+         }) {
+        Sdk::InstallAttribution::Reset();
+        profile->DPUTime = c.LastPayingDay;
+        profile->FirstInApp = c.FirstDone;
+        adjust->VerificationInfoDelegate({c.State, 200, ""}, bought, c.Offer);
+        std::vector<std::string> sent;
+        for (const Sdk::AttributionEvent& event : Sdk::InstallAttribution::TrackedEvents()) {
+            sent.push_back(event.Token);
+        }
+        EXPECT_EQ(sent, c.Tokens) << static_cast<int>(c.State) << " last paying day " << c.LastPayingDay;
+    }
+    Sdk::VerificationInfo silent;
+    Sdk::InstallAttribution::Reset();
+    adjust->VerificationInfoDelegate(silent, bought, false);
+    EXPECT_TRUE(Sdk::InstallAttribution::TrackedEvents().empty()) << "an answer without a state sends nothing";
+    Sdk::InstallAttribution::Reset();
+}
+
+// The store seen for 5 s is a bank view, once per opening; a store closed sooner is none.
+TEST(AttributionViewBankTest, TheStoreOpenForFiveSecondsIsOneBankView) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    Sdk::InstallAttribution::Reset();
+    ASSERT_TRUE(UseAttributionTokens({"ViewBank"}));
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(std::make_shared<ProfileModel>());
+    auto* registry = Engine::GameObject::Create("Windows").AddComponent<Shell::RegisteringPanelController>();
+    Engine::GameObject::Create("Adjust").AddComponent<AdjustAnalytics>();
+    world.runtime.RunFrames(2, 0.25);
+    auto* store = Engine::GameObject::Create(std::string(AdjustAnalytics::StoreWindowName))
+                      .AddComponent<Shell::RegisteredWindow>();
+    const auto views = [] { return Sdk::InstallAttribution::TrackedEvents().size(); };
+
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(19, 0.25); // 4.75 s
+    registry->WindowClosed(store, false);
+    world.runtime.RunFrames(8, 0.25);
+    EXPECT_EQ(views(), 0U) << "closed before its fifth second";
+
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(19, 0.25);
+    EXPECT_EQ(views(), 0U) << "4.75 s";
+    world.runtime.RunFrames(1, 0.25);
+    EXPECT_EQ(views(), 1U) << "5 s";
+    world.runtime.RunFrames(40, 0.25);
+    EXPECT_EQ(views(), 1U) << "once per opening";
+    registry->WindowClosed(store, false);
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(20, 0.25);
+    EXPECT_EQ(views(), 2U) << "the next opening counts again";
+    registry->WindowClosed(store, false);
+
+    // Only the store's own closing stops its count; another window is no store.
+    auto* card = Engine::GameObject::Create("CardInfoWindow").AddComponent<Shell::RegisteredWindow>();
+    registry->WindowOpened(card, false);
+    world.runtime.RunFrames(24, 0.25);
+    registry->WindowClosed(card, false);
+    EXPECT_EQ(views(), 2U) << "another window";
+    registry->WindowOpened(store, false);
+    world.runtime.RunFrames(8, 0.25);
+    registry->WindowOpened(card, true);
+    registry->WindowClosed(card, true);
+    world.runtime.RunFrames(12, 0.25);
+    EXPECT_EQ(views(), 3U) << "a pop-up over the store closed within its five seconds";
+    Sdk::InstallAttribution::Reset();
+}
+
+// The end of the hard tutorial (its stages 0 and 1) is one tutorial completion.
+TEST(AttributionTutorialTest, LeavingTheHardTutorialIsOneCompletion) {
+    Testing::SourceResources resources;
+    Testing::ManualRuntime world;
+    Sdk::InstallAttribution::Reset();
+    ASSERT_TRUE(UseAttributionTokens({"TutorialCompletion"}));
+    auto profile = std::make_shared<ProfileModel>();
+    Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(profile);
+    Engine::GameObject::Create("Adjust").AddComponent<AdjustAnalytics>();
+    world.runtime.RunFrames(2, 0.25);
+    for (const auto& [stage, completions] : std::vector<std::pair<std::int32_t, std::size_t>>{{1, 0}, {2, 1}, {3, 1}}) {
+        DataContainers::ProfileData state;
+        state.Tutorial_Big_State = stage;
+        profile->UpdateFrom(state);
+        EXPECT_EQ(Sdk::InstallAttribution::TrackedEvents().size(), completions) << "stage " << stage;
+    }
+    Sdk::InstallAttribution::Reset();
+}
+
+// A client that left from a window (its last focus stored) reports that quit once it is up again, stamped with
+// the last session's time and numbers; a first start has nothing to report.
+TEST(AnalyticsQuitTest, ARestartReportsTheLastRunsQuitOnceAndAFirstStartNone) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    for (const bool quitBefore : {true, false}) {
+        Engine::PlayerPrefs::DeleteAll();
+        if (quitBefore) {
+            Engine::PlayerPrefs::SetString("users_flow_last_focus", "CardInfoWindow");
+            Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_SESSION_LAST_TIMESTAMP, "1699999000");
+            Engine::PlayerPrefs::SetString(PreferencesKeys::KSTATS_SESSION_ID_KEY, "1699990000");
+        }
+        Testing::ManualRuntime world;
+        ClientHub client;
+        Analytics* hub = client.hub;
+        Engine::GameObject::Create("Profile").AddComponent<Profile>()->CurrentProfile(std::make_shared<ProfileModel>());
+        auto collector = std::make_shared<RecordingService>();
+        auto attribution = std::make_shared<RecordingService>();
+        for (const auto& [id, sink] :
+             {std::pair<int, std::shared_ptr<RecordingService>>{Analytics::Service::KSTATS, collector},
+              {Analytics::Service::ADJUST, attribution}}) {
+            sink->Logging(true);
+            hub->AddService(id, sink);
+        }
+        for (int i = 0; i < 100 && hub->WaitingForDependencies(); ++i) {
+            world.runtime.RunFrames(1, 0.05);
+        }
+        ASSERT_FALSE(hub->WaitingForDependencies()) << quitBefore;
+        std::vector<Sdk::RecordedEvent> quits;
+        for (const Sdk::RecordedEvent& event : collector->Recorded.Events()) {
+            if (event.EventId == "users_flow" && event.Property("target") == "quit_app") {
+                quits.push_back(event);
+            }
+        }
+        ASSERT_EQ(quits.size(), quitBefore ? 1U : 0U);
+        if (quitBefore) {
+            EXPECT_EQ(quits[0].Property("action_type"), "app");
+            EXPECT_EQ(quits[0].Property("source"), "CardInfoWindow") << "the window the player last saw";
+            EXPECT_EQ(quits[0].Property("local_timestamp"), "1699999000") << "the last session's time";
+            EXPECT_EQ(quits[0].Property("session_id"), "1699990000") << "the last session's id";
+        }
+        ResetUtility::Reset();
+    }
+    Engine::PlayerPrefs::DeleteAll();
+    Engine::Paths::SetPersistentDataPath({});
 }
 
 } // namespace

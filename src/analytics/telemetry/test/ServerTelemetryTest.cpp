@@ -4,7 +4,10 @@
 #include "analytics/hub/KStatsClient.h"
 #include "analytics/telemetry/AnalyticsPlayerReportSender.h"
 #include "analytics/telemetry/GameplayActionLogger.h"
+#include "analytics/telemetry/GameplayStats.h"
 #include "analytics/telemetry/MatchInfoLogger.h"
+#include "analytics/telemetry/PlayersInfoLogger.h"
+#include "analytics/telemetry/TelemetryPlayers.h"
 #include "backend/client/RootCertificatesLoader.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
@@ -14,10 +17,14 @@
 #include "testing/TempDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "match/combat/ModifiersBehaviour.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
+#include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
+#include "match/session/damage/DamageAgent.h"
 #include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -121,6 +128,33 @@ struct ServerTelemetryTest : ::testing::Test {
         Engine::Paths::SetPersistentDataPath({});
     }
 
+    // The dedicated server's free-for-all with the two clients and three bots, started; every action drawn.
+    ScenePeer* StartBotMatch(int port) {
+        ScenePeer& server = match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
+        if (!server.Started) {
+            return nullptr;
+        }
+        // A match whose draw always sends its actions, the players' decks holding four cards.
+        server.World->Run([] {
+            MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
+                std::vector<std::string>{"200002", "200003", "200005", "200007"});
+            for (auto& entry : *BalanceRegistryData::AnalyticParams()->_floatList) {
+                if (entry.Key == "GameplayEventChance") {
+                    entry.Value = 1.0F;
+                }
+            }
+        });
+        ScenePeer& first = match->Client("u1", port);
+        ScenePeer& second = match->Client("u2", port);
+        const bool joined = match->StepUntil(
+            [&] {
+                return first.World->Run([] { return Player::My() != nullptr; }) &&
+                       second.World->Run([] { return Player::My() != nullptr; });
+            },
+            600);
+        return joined && match->StartWithBots(server, 3) ? &server : nullptr;
+    }
+
     // Frames until done() holds while the collector answers on its own thread.
     bool UntilCollected(const std::function<bool()>& done, int frames = 4000) {
         for (int i = 0; i < frames && !done(); ++i) {
@@ -133,27 +167,9 @@ struct ServerTelemetryTest : ::testing::Test {
 
 TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersReportsAndItsGameplay) {
     const int port = SceneMatch::FreeUdpPort();
-    ScenePeer& server = match->Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", std::to_string(port)});
-    ASSERT_TRUE(server.Started);
-    // A match whose draw always sends its actions, the players' decks holding four cards.
-    server.World->Run([] {
-        MatchServices::Current().Backend = std::make_shared<SceneMatchTest::DeckBackend>(
-            std::vector<std::string>{"200002", "200003", "200005", "200007"});
-        for (auto& entry : *BalanceRegistryData::AnalyticParams()->_floatList) {
-            if (entry.Key == "GameplayEventChance") {
-                entry.Value = 1.0F;
-            }
-        }
-    });
-    ScenePeer& first = match->Client("u1", port);
-    ScenePeer& second = match->Client("u2", port);
-    ASSERT_TRUE(match->StepUntil(
-        [&] {
-            return first.World->Run([] { return Player::My() != nullptr; }) &&
-                   second.World->Run([] { return Player::My() != nullptr; });
-        },
-        600));
-    ASSERT_TRUE(match->StartWithBots(server, 3));
+    ScenePeer* started = StartBotMatch(port);
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
     // Each player's cards, as the server dealt them once the fight runs.
     match->StepUntil(
         [&] {
@@ -212,6 +228,8 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
     EXPECT_FALSE(matchId.empty());
     EXPECT_EQ(info.Value("players_count"), "5");
     EXPECT_EQ(info.Value("match_type"), "ffa");
+    EXPECT_EQ(info.Value("region"), "local");
+    EXPECT_EQ(info.Value("ip_address"), "0.0.0.0:" + std::to_string(port)) << "the server's own endpoint";
     EXPECT_NE(info.Value("match_duration"), "0");
 
     const std::vector<CollectorRoutes::Event> reports = collector->EventsOfType("match_report");
@@ -317,6 +335,121 @@ TEST_F(ServerTelemetryTest, ABotMatchOnTheDedicatedServerSendsItsInfoItsPlayersR
             EXPECT_EQ(point.Value(field), "-1") << "five players leave the sixth's fields at -1";
         }
     }
+}
+
+// One bot of the match, the same on every call.
+Player* LastBot() {
+    Player* bot = nullptr;
+    for (Player* player : Engine::Object::FindObjectsOfType<Player>()) {
+        bot = player->UserId().starts_with("bot") ? player : bot;
+    }
+    return bot;
+}
+
+// A death unbinds an avatar's handlers; one that comes back (the team battle's respawn goes through the same
+// spawn) is heard again by every logger: its hits, those it takes and its modifiers.
+TEST_F(ServerTelemetryTest, ARespawnedAvatarIsHeardAgainByEveryLogger) {
+    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
+
+    struct Heard {
+        std::int32_t damageByBack = 0;     // the action logger's hits dealt by the respawned avatar
+        std::int32_t modifiersOnBack = 0;  // the action logger's modifier records on it
+        std::int32_t infoDealtToBack = 0;  // the players' info: the attacker's attempted damage
+        std::int32_t statsDealtToBack = 0; // the per-player statistics: the attacker's damage on its slot
+        std::size_t modifierRows = 0;      // the match info's modifier list
+    };
+    const auto heard = [&server] {
+        return server.World->Run([] {
+            Heard now;
+            using namespace Gameplay::Model;
+            Player* back = SceneMatchTest::AvatarOf("u1");
+            Player* bot = LastBot();
+            if (!back || !bot) {
+                return now;
+            }
+            GameplayActionLogger* actions = GameplayActionLogger::Instance();
+            auto reports = std::make_shared<std::vector<GameplayActionLogger::GameplayActionReport>>();
+            const auto keep = [reports](const GameplayActionLogger::GameplayActionReport& report) {
+                reports->push_back(report);
+            };
+            actions->OnGameplayActionReport += keep;
+            actions->Flush();
+            actions->OnGameplayActionReport -= keep;
+            for (const auto& report : *reports) {
+                now.damageByBack += report.ActionType == "damage" && report.User_1 == "u1" ? 1 : 0;
+                now.modifiersOnBack += report.ActionType == "modifier_on" && report.User_2 == "u1" ? 1 : 0;
+            }
+            const MatchInfoLogger* info = MatchInfoLogger::Instance();
+            if (PlayersInfoLogger* players = info ? info->_playersInfoLogger.Get() : nullptr) {
+                // Within one frame only the hit on the avatar adds to the bot's attempted damage.
+                const Reports::PlayerInfo* row = players->RowOf(bot->AsNetId());
+                now.infoDealtToBack = row ? row->MaxFullDamage : 0;
+            }
+            if (const GameplayStats* stats = GameplayStats::Instance()) {
+                now.statsDealtToBack = stats->RunningReport(Telemetry::SlotOf(*bot))
+                                           .DmgFull[static_cast<std::size_t>(Telemetry::SlotOf(*back))];
+            }
+            if (const ModifierInfoLogger* modifiers = info ? info->_modifierInfoLogger.Get() : nullptr) {
+                now.modifierRows = modifiers->GetModifiersReport().size();
+            }
+            return now;
+        });
+    };
+    // The bot hits the avatar, the avatar hits the bot, and a modifier lands on the avatar.
+    const auto exchange = [&server] {
+        server.World->Run([] {
+            Player* back = SceneMatchTest::AvatarOf("u1");
+            Player* bot = LastBot();
+            ASSERT_TRUE(back && bot);
+            auto* backAgent = dynamic_cast<Gameplay::Model::DamageAgent*>(back->DamageAgent.Get());
+            auto* botAgent = dynamic_cast<Gameplay::Model::DamageAgent*>(bot->DamageAgent.Get());
+            ASSERT_TRUE(backAgent && botAgent);
+            for (auto* agent : {backAgent, botAgent}) {
+                agent->IsGodlike = false; // past the spawn's protection
+                agent->IgnoreDamage = false;
+            }
+            botAgent->AttackOther(back->AsNetId(), 7, "200002", DamageReason::Weapon, "200002", {}, 1, {}, false,
+                                  false);
+            backAgent->AttackOther(bot->AsNetId(), 7, "200002", DamageReason::Weapon, "200002", {}, 1, {}, false,
+                                   false);
+            back->ModifiersBehaviour->AddModifierOnServer("300013", 1, bot->AsNetId(), "200002");
+        });
+    };
+
+    server.World->Run([] {
+        Player* back = SceneMatchTest::AvatarOf("u1");
+        ASSERT_NE(back, nullptr);
+        auto* agent = dynamic_cast<Gameplay::Model::DamageAgent*>(back->DamageAgent.Get());
+        ASSERT_NE(agent, nullptr);
+        agent->IsGodlike = false;
+        agent->IgnoreDamage = false;
+        agent->ReceiveDamage(0, 999999, DamageReason::Weapon, "200002", "200002", {}, {}, {}, false);
+        ASSERT_FALSE(back->IsAlive());
+    });
+    match->Step(2);
+    const Heard dead = heard();
+    exchange();
+    const Heard whileDead = heard();
+    EXPECT_EQ(whileDead.damageByBack, 0) << "a dead avatar is not heard";
+    EXPECT_EQ(whileDead.statsDealtToBack, dead.statsDealtToBack);
+
+    server.World->Run([] {
+        Player* back = SceneMatchTest::AvatarOf("u1");
+        back->PlayerPhysicsBehaviour->Spawn(back->transform().position(), back->transform().rotation());
+        ASSERT_TRUE(back->IsAlive());
+    });
+    match->Step(2);
+    const Heard before = heard();
+    exchange();
+    const Heard after = heard();
+    EXPECT_EQ(after.damageByBack, 1) << "its hit";
+    EXPECT_EQ(after.modifiersOnBack, 1) << "the modifier on it";
+    EXPECT_GT(after.infoDealtToBack, before.infoDealtToBack) << "the hit it takes, in the players' info";
+    EXPECT_GT(after.statsDealtToBack, before.statsDealtToBack) << "the hit it takes, in the statistics";
+    EXPECT_GT(after.modifierRows, before.modifierRows) << "the modifier it carries, in the match info";
 }
 
 } // namespace

@@ -137,6 +137,7 @@ TEST(TelemetryRulesTest, QuickChatKeysAndModifierNumbersOutsideTheirRangeAreEmpt
     EXPECT_EQ(properties.Text("match_id"), "") << "a member never set goes with its first value";
     EXPECT_EQ(properties.Text("players_count"), "0");
     EXPECT_EQ(properties.size(), 12U);
+    EXPECT_EQ(MatchInfoLogger::ServerEndpoint(), "") << "no application serves a match here";
 }
 
 TEST(TelemetryRulesTest, TimesAndPositionsRoundHalvesToEven) {

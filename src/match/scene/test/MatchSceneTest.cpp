@@ -185,6 +185,17 @@ struct MatchSceneTest : ::testing::Test, SceneMatchTest::SceneMatch {
             return application;
         });
     }
+    // A duel on a local host for "u1", against one bot, started.
+    bool StartDuelHost(Peer& host) {
+        Application* application = Host(host, "u1", "Duel");
+        Step(2);
+        host.World->Run([&] {
+            application->GameMode(GameModeType::Duel);
+            application->StartHost(false);
+        });
+        return StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900) &&
+               StartWithBots(host, 1);
+    }
     // Each client notes what it saw.
     void Observe(Peer& peer) override {
         Sight& sight = sights[&peer];
@@ -365,6 +376,62 @@ TEST_F(MatchSceneTest, TheClientsOwnAvatarSavesTheFoundMatchsStatisticsAndNoOthe
                 << player->UserId();
         }
     });
+    Engine::PlayerPrefs::DeleteKey(Gameplay::Model::PlayerStats::MATCH_ID_KEY);
+    Engine::Paths::SetPersistentDataPath({});
+}
+
+// A restart into the match whose statistics file is there continues that file and counts one reconnect; a duel
+// on a local host (the server in the same process) records its frame rates but samples no connection.
+TEST_F(MatchSceneTest, AReenteredMatchContinuesItsStatisticsAndALocalHostRecordsFrameRatesOnly) {
+    Engine::Testing::TempDir data;
+    Engine::Paths::SetPersistentDataPath(data.Path().string());
+    Engine::PlayerPrefs::SetString(Gameplay::Model::PlayerStats::MATCH_ID_KEY, "m-again");
+    const auto again = *IOUtils::Provider::MatchDataPath("m-again");
+    Gameplay::Model::GameplayFinishReport before;
+    before.MatchId = "m-again";
+    before.MatchType = "ffa";
+    before.MapId = "hex_castle_ready";
+    before.NetworkTicks = 3;
+    before.PacketLossMax = 40;
+    before.FPS = {{20, 3}};
+    ASSERT_TRUE(IOUtils::Provider::Save(again, before));
+    Peer& server = Server({"local", "-g", "FFA", "-m", "hex_castle_ready", "-p", "9211"});
+    Peer& client = Client("u1", 9211);
+    ASSERT_TRUE(StepUntil([&] { return client.World->Run([] { return Player::My() != nullptr; }); }, 600))
+        << DescribeAll();
+    ASSERT_TRUE(StartWithBots(server, 3)) << DescribeAll();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const auto report = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(again);
+            return report && report->Reconnects == 1;
+        },
+        100));
+    Step(80); // past a save with several seconds measured
+    const auto continued = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(again);
+    ASSERT_TRUE(continued);
+    EXPECT_EQ(continued->Reconnects, 1);
+    EXPECT_GE(continued->NetworkTicks, 3 + 5) << "the file's seconds and this run's";
+    EXPECT_EQ(continued->PacketLossMax, 40) << "kept from the first run";
+    EXPECT_EQ(continued->FPS.Amount(), continued->NetworkTicks);
+    EXPECT_EQ(IOUtils::Provider::GetFileCount(IOUtils::Provider::MatchDataFolder), 1);
+
+    Engine::PlayerPrefs::SetString(Gameplay::Model::PlayerStats::MATCH_ID_KEY, "m-host");
+    Peer& host = Make("host");
+    ASSERT_TRUE(StartDuelHost(host)) << DescribeAll();
+    const auto hosted = *IOUtils::Provider::MatchDataPath("m-host");
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const auto report = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(hosted);
+            return report && report->FPS.Amount() >= 5;
+        },
+        200));
+    const auto local = IOUtils::Provider::Get<Gameplay::Model::GameplayFinishReport>(hosted);
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->MatchType, "duel");
+    EXPECT_EQ(local->Reconnects, 0) << "a new match id starts a new report";
+    EXPECT_EQ(local->NetworkTicks, 0) << "no connection of its own to sample";
+    EXPECT_EQ(local->LinkRTT.Amount(), 0);
+    EXPECT_EQ(local->EchoRTT.Amount(), 0);
     Engine::PlayerPrefs::DeleteKey(Gameplay::Model::PlayerStats::MATCH_ID_KEY);
     Engine::Paths::SetPersistentDataPath({});
 }
@@ -1244,15 +1311,7 @@ TEST_F(MatchSceneTest, TheArenasDummiesWaitParkedItsGlowsLightWithTheirRingsFall
 // its delay and flight puts that side's amulets in their sudden-death look and is gone 2 s later.
 TEST_F(MatchSceneTest, TheSuddenDeathBannerSendsAFireToEachSidesAmuletsThatSwitchesThemToTheirSuddenDeathLook) {
     Peer& host = Make("host");
-    Application* application = Host(host, "u1", "Duel");
-    Step(2);
-    host.World->Run([&] {
-        application->GameMode(GameModeType::Duel);
-        application->StartHost(false);
-    });
-    ASSERT_TRUE(StepUntil([&] { return host.World->Run([] { return Player::My() != nullptr; }); }, 900))
-        << DescribeAll();
-    ASSERT_TRUE(StartWithBots(host, 1)) << DescribeAll();
+    ASSERT_TRUE(StartDuelHost(host)) << DescribeAll();
     struct Flourish {
         Engine::GameObject* Fire = nullptr;
         DuelAmuletsIndicator* Row = nullptr;

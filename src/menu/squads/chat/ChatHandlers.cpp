@@ -19,6 +19,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
+#include "menu/services/AnalyticsUtils.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/squads/SquadEntries.h"
@@ -482,6 +483,7 @@ void PostDeckMessageHandler::SendDecks() {
     if (Transport::ChatService* chats = Chats()) {
         chats->SendDeckMessage(ChatType::Squad, deck, nullptr);
     }
+    AnalyticsClasses::AnalyticsUtils::LogSquadChatDeckShareEvent(*CurrentSquad(), deck);
 }
 
 // --- AddFriendMessageHandler

@@ -1,6 +1,7 @@
 #include "menu/squads/chat/ChatHandlers.h"
 #include "menu/squads/chat/ChatView.h"
 
+#include "app/AnalyticsHub.h"
 #include "core/observables/ObservableCollection.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/services/AnalyticsUtils.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/squads/SquadUnit.h"
@@ -295,8 +297,21 @@ TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
     }
 }
 
+// Keeps each analytics event as its id and its properties' texts.
+struct ChatEventsHub final : IAnalyticsHub {
+    std::vector<std::pair<std::string, AnalyticTexts>> Events;
+    ChatEventsHub() { AnalyticsHub::Install(*this); }
+    ~ChatEventsHub() override { AnalyticsHub::Uninstall(*this); }
+    ChatEventsHub(const ChatEventsHub&) = delete;
+    ChatEventsHub& operator=(const ChatEventsHub&) = delete;
+    void LogEvent(int, std::string_view eventName, const AnalyticsProperties& properties) override {
+        Events.emplace_back(std::string(eventName), properties.Texts());
+    }
+};
+
 TEST_F(SquadChatTest, ADeckOfSixOrMoreCardsIsSharedToTheSquadChat) {
-    Join();
+    ChatEventsHub hub;
+    Join({"a", "me", "b"});
     ASSERT_TRUE(Settle());
     auto* decks = chat->GetComponent<PostDeckMessageHandler>();
     for (const auto& [cards, sent] : std::vector<std::pair<std::vector<std::string>, bool>>{
@@ -304,16 +319,33 @@ TEST_F(SquadChatTest, ADeckOfSixOrMoreCardsIsSharedToTheSquadChat) {
         static_cast<ObservableCollection<std::string>&>(me->ActiveCardsIds()).SetData(cards);
         const std::string path = std::string("/chat/v1/group/squad/") + SquadId + "/message";
         const std::size_t before = RequestsTo(path);
+        hub.Events.clear();
         decks->SendDecks();
         if (sent) {
             ASSERT_TRUE(Testing::RunFramesUntil(runtime, [&] { return chats->Items("squad", SquadId).size() == 1; }));
             EXPECT_EQ(RequestsTo(path), before + 1);
             EXPECT_NE(chats->Items("squad", SquadId)[0].find("c6"), std::string::npos) << "the six ids are sent";
+            // The other members in squad order, the ids joined by dots.
+            const AnalyticTexts share = {
+                {"channel_id", SquadId}, {"msg_type", "deck_share"},          {"value_a", "a"},
+                {"value_b", "b"},        {"msg_length", "c1.c2.c3.c4.c5.c6"}, {"in_serching", "False"}};
+            EXPECT_EQ(hub.Events, (std::vector<std::pair<std::string, AnalyticTexts>>{{"chat", share}}));
         } else {
             runtime.RunFrames(10, Dt);
             EXPECT_EQ(RequestsTo(path), before) << cards.size() << " cards";
+            EXPECT_TRUE(hub.Events.empty()) << "nothing shared, nothing logged";
         }
     }
+}
+
+// A squad of the player alone names no other member; a text message reports its length in characters.
+TEST_F(SquadChatTest, TheChatEventOfASquadAloneNamesNoOtherMemberAndATextCountsItsCharacters) {
+    ChatEventsHub hub;
+    Join({"me"});
+    AnalyticsClasses::AnalyticsUtils::LogSquadChatMessageEvent(*squad->CurrentSquad(), "h\u00e9llo");
+    const AnalyticTexts text = {{"channel_id", SquadId}, {"msg_type", "text_message"}, {"value_a", "0"},
+                                {"value_b", "0"},        {"msg_length", "5"},          {"in_serching", "False"}};
+    EXPECT_EQ(hub.Events, (std::vector<std::pair<std::string, AnalyticTexts>>{{"chat", text}}));
 }
 
 TEST_F(SquadChatTest, ANoticeIsRewrittenInANewLanguageAndAPlayersLineIsNot) {

@@ -1,9 +1,13 @@
 #include "analytics/hub/Analytics.h"
 #include "app/Application.h"
 #include "app/Matchmaking.h"
+#include "data/files/IOUtils.h"
 #include "engine/resources/Paths.h"
+#include "match/session/GameplayFinishReport.h"
+#include "menu/match/MatchReportProcessor.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/CollectorRoutes.h"
+#include "testbackend/MatchmakerRoutes.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +136,49 @@ TEST_F(AnalyticsStartupTest, TheSearchStepsOfTheRunningClientReachTheCollectorIn
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"preparing", "searching_requested", "searching", "suceeded"}));
     matchmaking.State(MatchmakingState::None);
+}
+
+// A finished match the running client processes from the backend's reports goes to the collector as
+// "finish_match" with the match's experience from the file the match left, its keys in their order.
+TEST_F(AnalyticsStartupTest, AProcessedMatchReportReachesTheCollectorAsAFinishedMatch) {
+    MatchmakerRoutes matchmaker(backend);
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
+    matchmaker.AddReport("r-1", R"({"id":"r-1","matchId":"m-1","type":"FFA","map":"map_01","succeeded":true,)"
+                                R"("processedPlayers":[],"players":[{"playerId":"player-1","place":0,)"
+                                R"("ratingChange":12,"stat":{"isAlive":true,"kills":3}}]})");
+    Install();
+    Gameplay::Model::GameplayFinishReport record;
+    record.MatchId = "m-1";
+    record.MatchType = "ffa";
+    record.MapId = "hex_castle_ready";
+    record.NetworkTicks = 2;
+    record.PacketLossSum = 7;
+    record.PacketLossMax = 5;
+    record.LinkRTT = {{40, 1}, {60, 1}};
+    record.FPS = {{30, 3}};
+    ASSERT_TRUE(IOUtils::Provider::Save(*IOUtils::Provider::MatchDataPath("m-1"), record));
+    Consent();
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu)) << "the start-up did not reach the main menu";
+    ASSERT_TRUE(Until([&] { return !collector->EventsOfType("finish_match").empty(); }, 60));
+
+    const std::vector<std::string> keys = {
+        "match_id",        "match_type",  "map_id",    "fps",       "ping",       "packet_loss", "echo_ping",
+        "max_packet_loss", "disconnects", "exit_type", "ai_rating", "kills_ffa",  "deatsh_ffa",  "assists_ffa",
+        "1st_ffa",         "2nd_ffa",     "3rd_ffa",   "4th_ffa",   "5th_ffa",    "6th_ffa",     "abandons_ffa",
+        "abandons_3x3",    "wins_3x3",    "loses_3x3", "kills_3x3", "deaths_3x3", "assists_3x3"};
+    const std::vector<CollectorRoutes::Event> sent = collector->EventsOfType("finish_match");
+    ASSERT_EQ(sent.size(), 1U) << "one processed report";
+    std::vector<std::string> own;
+    for (std::size_t i = 0; i < keys.size() && i < sent[0].Data.size(); ++i) {
+        own.push_back(sent[0].Data[i].first);
+    }
+    EXPECT_EQ(own, keys);
+    EXPECT_EQ(sent[0].Value("match_id"), "m-1");
+    EXPECT_EQ(sent[0].Value("map_id"), "hex_castle_ready") << "from the match's own file";
+    EXPECT_EQ(sent[0].Value("max_packet_loss"), "5");
+    EXPECT_EQ(sent[0].Value("packet_loss"), "4") << "7 over 2 ticks, rounded";
+    EXPECT_EQ(matchmaker.ProcessedReports(), std::vector<std::string>{"r-1"});
 }
 
 } // namespace
