@@ -5,10 +5,23 @@
 #include "engine/di/DiContext.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "app/audio/UISound.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardTemplates.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsContainerModel.h"
+#include "menu/customization/podium/Podium.h"
+#include "menu/customization/podium/PodiumUnit.h"
+#include "menu/customization/podium/PodiumViewers.h"
+#include "menu/shell/RegisteringPanelController.h"
+#include "menu/shell/WindowAnimators.h"
+#include "menu/shell/home/HomeScreen.h"
+#include "menu/shop/purchase/BuyWindow.h"
 
 #include <string>
 #include <utility>
@@ -20,6 +33,9 @@ void CustomizationWindowInstaller::InstallBindings() {
     if (VT::Customization::CustomizationHelper* helper = _customizationHelper.Get()) {
         c.Bind<VT::Customization::ICustomizationHelper>().FromInstance(*helper);
     }
+    c.Bind<Customization::View::ICustomizationWindowView>()
+        .To<Customization::View::CustomizationWindowView>()
+        .FromComponentOnAsker();
     c.Bind<Customization::Model::ICustomizationWindowModel>()
         .To<Customization::Model::CustomizationWindowModel>()
         .FromComponentOnAsker();
@@ -64,8 +80,29 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     if (!installer->_customizationHelper.Get()) {
         KLogger::LogError("AddCustomizationWindow: the menu canvas has no customization helper");
     }
+    // Built while closed: faded out and letting the pointer through to the screens under it.
+    auto* group = window.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0.0F);
+    group->setBlocksRaycasts(false);
+    group->setInteractable(false);
+    window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
+    auto* view = window.AddComponent<View::CustomizationWindowView>();
+    view->_canvasGroup = group;
+    view->_uiSoundPlayer = window.AddComponent<UISoundPlayer>();
     window.AddComponent<Model::CustomizationWindowModel>();
-    Engine::GameObject& emotePanel = Engine::CreateUIChild(window, "EmotePanel");
+
+    // One panel per tab; the grids stay awake behind the closed window, so the cards are ready when it opens.
+    const auto addPanel = [&window](const char* name) -> Engine::GameObject& {
+        Engine::GameObject& panel = Engine::StretchOverParent(Engine::CreateUIChild(window, name));
+        auto* fade = panel.AddComponent<Engine::CanvasGroup>();
+        fade->setAlpha(0.0F);
+        fade->setBlocksRaycasts(false);
+        fade->setInteractable(false);
+        return panel;
+    };
+    Engine::GameObject& skinPanel = addPanel("SkinPanel");
+    Engine::GameObject& weaponPanel = addPanel("WeaponPanel");
+    Engine::GameObject& emotePanel = addPanel("EmotePanel");
     emotePanel.AddComponent<Model::EmoteCardsPanelModel>();
     SkinCardTemplates::Register();
     const auto addGrid = [](Engine::GameObject& parent, const char* name, bool windowGrid) {
@@ -73,14 +110,66 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
         grid.AddComponent<Model::SkinCardsContainerModel>();
         return Engine::Ref<Presenter::SkinCardsContainerPresenter>(&BuildSkinCardsGrid(grid, windowGrid));
     };
-    installer->_bodyCardsContainer = addGrid(window, "BodyCardsContainer", true);
-    installer->_weaponCardsContainer = addGrid(window, "WeaponCardsContainer", true);
+    installer->_bodyCardsContainer = addGrid(skinPanel, "BodyCardsContainer", true);
+    installer->_weaponCardsContainer = addGrid(weaponPanel, "WeaponCardsContainer", true);
     installer->_emoteCardsContainer = addGrid(emotePanel, "EmoteCardsContainer", false);
     auto* creator = window.AddComponent<Presenter::SkinCardsCreatorPresenter>();
     creator->_bodyCardTemplate = SkinCardTemplates::BodyCard;
     creator->_defaultCardTemplate = SkinCardTemplates::DefaultCard;
     installer->_skinCardsCreator = creator;
+    auto* presenter = window.AddComponent<Presenter::CustomizationWindowPresenter>();
+    // The store's customization buy window: the stage goes back to the worn items once it closes.
+    for (auto* buy : menuCanvas.GetComponentsInChildren<Shop::BuyWindowPresenter>(true)) {
+        if (buy->gameObject().name() == "CustomizationBuyWindow") {
+            presenter->SetBuyWindow(*buy, *buy);
+        }
+    }
+
+    // What shows only while the window is open: the tab buttons, the preview stage's picture, the emote pop-up
+    // and the close button; its registration puts the window on the menu's stack.
+    Engine::GameObject& content = Engine::StretchOverParent(Engine::CreateUIChild(window, "Content"));
+    content.SetActive(false);
+    content.AddComponent<Shell::RegisteringWindow>()->_parent = &window;
+    view->_content = &content;
+    for (auto* stage : menuCanvas.GetComponentsInChildren<MainMenu::Podium::Presenter::PodiumPresenter>(true)) {
+        if (stage->gameObject().name() == "Preview") {
+            view->SetPodium(*stage, *stage);
+            auto* picture = Engine::CreateUIChild(content, "Podium").AddComponent<Engine::RawImage>();
+            MainMenu::Podium::AddPodiumViewer(*picture, MainMenu::Podium::Presenter::PodiumType::Solo, true);
+        }
+    }
+    Engine::GameObject& emoteHolder = Engine::CreateUIChild(content, "EmotePopup");
+    view->_emoteIconHolder = &Engine::RectOf(emoteHolder);
+    view->_emoteIconImage = Engine::CreateUIChild(emoteHolder, "Icon").AddComponent<Engine::Image>();
+    Engine::GameObject& tabs = Engine::CreateUIChild(content, "Tabs");
+    const std::pair<View::TabViewType, Engine::GameObject*> panels[] = {
+        {View::TabViewType::Skin, &skinPanel},
+        {View::TabViewType::Weapon, &weaponPanel},
+        {View::TabViewType::Emote, &emotePanel},
+    };
+    for (const auto& [type, panel] : panels) {
+        Engine::GameObject& button = Engine::CreateUIChild(tabs, panel->name() + "Tab");
+        button.AddComponent<Engine::Image>();
+        auto* tab = button.AddComponent<View::CustomizationTabView>();
+        tab->Type = type;
+        tab->_button = button.AddComponent<Engine::Button>();
+        tab->_panelContent = panel->GetComponent<Engine::CanvasGroup>();
+        view->_tabs.emplace_back(tab);
+    }
+    Engine::GameObject& close = Engine::CreateUIChild(content, "Close");
+    close.AddComponent<Engine::Image>();
+    close.AddComponent<Engine::Button>()->onClick().AddListener(
+        [live = Engine::Ref<Presenter::CustomizationWindowPresenter>(presenter)] {
+            if (Presenter::CustomizationWindowPresenter* open = live.Get()) {
+                open->Close();
+            }
+        });
+
     window.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
+    // The hub's customization button opens this window; the home screen binds before the window wakes.
+    if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {
+        home->SetCustomizationWindow(*presenter, *presenter);
+    }
     return window;
 }
 

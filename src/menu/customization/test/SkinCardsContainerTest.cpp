@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsCreatorPresenter.h"
 #include "menu/services/CustomizationHelper.h"
@@ -108,6 +109,8 @@ struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
         canvas->AddComponent<VT::Customization::CustomizationHelper>();
         badges = canvas->AddComponent<Shell::MenuNotificationSystem>();
         Engine::GameObject& window = AddCustomizationWindow(*canvas);
+        // These cases fill the grids through the creator themselves, so the window's own filling stays out.
+        Engine::Object::DestroyImmediate(window.GetComponent<Presenter::CustomizationWindowPresenter>());
         canvas->SetActive(true);
         Frames(1, 0.02);
         body = Grid(window, "BodyCardsContainer");
