@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardTemplates.h"
@@ -23,6 +24,7 @@
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shop/purchase/BuyWindow.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -62,6 +64,27 @@ void CustomizationWindowInstaller::InstallBindings() {
     if (auto* creator = _skinCardsCreator.Get()) {
         c.Bind<Customization::Presenter::ISkinCardsCreatorPresenter>().FromInstance(*creator);
     }
+    if (auto* emotes = _emoteCardsPanel.Get()) {
+        c.Bind<Customization::Presenter::IEmoteCardsPanelPresenter>().FromInstance(*emotes);
+    }
+    c.Bind<Customization::View::IEmoteCardsPanelView>()
+        .To<Customization::View::EmoteCardsPanelView>()
+        .FromComponentOnAsker();
+    const std::pair<const char*, Customization::Presenter::EmoteSlotsContainerPresenter*> rows[] = {
+        {"FfaSlotsContainer", _ffaSlotsContainer.Get()},
+        {"TeamSlotsContainer", _teamSlotsContainer.Get()},
+    };
+    for (const auto& [id, row] : rows) {
+        if (row) {
+            c.Bind<Customization::Presenter::IEmoteSlotsContainerPresenter>().WithId(id).FromInstance(*row);
+        }
+    }
+    c.Bind<Customization::Model::IEmoteSlotsContainerModel>()
+        .To<Customization::Model::EmoteSlotsContainerModel>()
+        .FromComponentOnAsker();
+    c.Bind<Customization::View::IEmoteSlotsContainerView>()
+        .To<Customization::View::EmoteSlotsContainerView>()
+        .FromComponentOnAsker();
     // A card that shows whether the player owns its item asks for its lock's parts on its own object.
     c.Bind<Customization::Model::ISkinCardLockModel>()
         .To<Customization::Model::SkinCardLockModel>()
@@ -73,6 +96,50 @@ void CustomizationWindowInstaller::InstallBindings() {
 
 namespace VT::MainMenuClasses::Customization {
 
+namespace {
+
+Engine::CanvasGroup& Fade(Engine::GameObject& object, bool shown) {
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(shown ? 1.0F : 0.0F);
+    group->setBlocksRaycasts(shown);
+    group->setInteractable(shown);
+    return *group;
+}
+
+Engine::Button& AddButton(Engine::GameObject& parent, const std::string& name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    return *object.AddComponent<Engine::Button>();
+}
+
+// A row of six emote slots with its counter.
+Presenter::EmoteSlotsContainerPresenter& AddEmoteRow(Engine::GameObject& slots, const char* name,
+                                                     UISoundPlayer& sound) {
+    Engine::GameObject& row = Engine::CreateUIChild(slots, name);
+    row.AddComponent<Model::EmoteSlotsContainerModel>();
+    auto* view = row.AddComponent<View::EmoteSlotsContainerView>();
+    Engine::GameObject& header = Engine::CreateUIChild(row, "Header");
+    view->_header = &Fade(header, true);
+    view->_slotCountText = Engine::CreateUIChild(header, "Count").AddComponent<Engine::Text>();
+    Engine::GameObject& content = Engine::CreateUIChild(row, "Slots");
+    view->_content = &Fade(content, true);
+    auto* presenter = row.AddComponent<Presenter::EmoteSlotsContainerPresenter>();
+    for (std::size_t i = 0; i < Model::EmoteCardsPanelModel::SlotCount; ++i) {
+        Engine::Button& button = AddButton(content, "Slot" + std::to_string(i));
+        Engine::GameObject& slot = button.gameObject();
+        auto* slotView = slot.AddComponent<View::EmoteSlotView>();
+        slotView->_iconImage = Engine::CreateUIChild(slot, "Icon").AddComponent<Engine::Image>();
+        slotView->_emptyContent = &Engine::CreateUIChild(slot, "Empty");
+        slotView->_uiSoundPlayer = &sound;
+        slot.AddComponent<Model::EmoteSlotModel>();
+        presenter->_slots.emplace_back(slot.AddComponent<Presenter::EmoteSlotPresenter>());
+        button.onClick().AddListener({slotView, &View::EmoteSlotView::OnClick});
+    }
+    return *presenter;
+}
+
+} // namespace
+
 Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& window = Engine::StretchOverParent(Engine::CreateUIChild(menuCanvas, "CustomizationWindow"));
     auto* installer = window.AddComponent<LevelUpWindow::Installer::CustomizationWindowInstaller>();
@@ -81,10 +148,7 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
         KLogger::LogError("AddCustomizationWindow: the menu canvas has no customization helper");
     }
     // Built while closed: faded out and letting the pointer through to the screens under it.
-    auto* group = window.AddComponent<Engine::CanvasGroup>();
-    group->setAlpha(0.0F);
-    group->setBlocksRaycasts(false);
-    group->setInteractable(false);
+    Engine::CanvasGroup* group = &Fade(window, false);
     window.AddComponent<Shell::FullScreenWindowAnimator>()->_window = group;
     auto* view = window.AddComponent<View::CustomizationWindowView>();
     view->_canvasGroup = group;
@@ -94,16 +158,26 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     // One panel per tab; the grids stay awake behind the closed window, so the cards are ready when it opens.
     const auto addPanel = [&window](const char* name) -> Engine::GameObject& {
         Engine::GameObject& panel = Engine::StretchOverParent(Engine::CreateUIChild(window, name));
-        auto* fade = panel.AddComponent<Engine::CanvasGroup>();
-        fade->setAlpha(0.0F);
-        fade->setBlocksRaycasts(false);
-        fade->setInteractable(false);
+        Fade(panel, false);
         return panel;
     };
     Engine::GameObject& skinPanel = addPanel("SkinPanel");
     Engine::GameObject& weaponPanel = addPanel("WeaponPanel");
     Engine::GameObject& emotePanel = addPanel("EmotePanel");
     emotePanel.AddComponent<Model::EmoteCardsPanelModel>();
+    // The emote panel's two faces: the mode toggles over the slot rows, and the emote cards a slot's press shows.
+    auto* emoteView = emotePanel.AddComponent<View::EmoteCardsPanelView>();
+    Engine::GameObject& slots = Engine::StretchOverParent(Engine::CreateUIChild(emotePanel, "EmoteSlots"));
+    emoteView->_emoteSlotsContent = &Fade(slots, true);
+    Engine::GameObject& toggles = Engine::CreateUIChild(slots, "Toggles");
+    auto* toggleView = toggles.AddComponent<View::EmoteToggleView>();
+    toggleView->_ffaToggle.Button = &AddButton(toggles, "FfaToggle");
+    toggleView->_teamBattleToggle.Button = &AddButton(toggles, "TeamBattleToggle");
+    emoteView->_toggles = toggleView;
+    installer->_ffaSlotsContainer = &AddEmoteRow(slots, "FfaSlotsContainer", *view->_uiSoundPlayer.Get());
+    installer->_teamSlotsContainer = &AddEmoteRow(slots, "TeamSlotsContainer", *view->_uiSoundPlayer.Get());
+    Engine::GameObject& emoteCards = Engine::StretchOverParent(Engine::CreateUIChild(emotePanel, "EmoteCards"));
+    emoteView->_emoteCardsContainerContent = &Fade(emoteCards, false);
     SkinCardTemplates::Register();
     const auto addGrid = [](Engine::GameObject& parent, const char* name, bool windowGrid) {
         Engine::GameObject& grid = Engine::CreateUIChild(parent, name);
@@ -112,12 +186,16 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     };
     installer->_bodyCardsContainer = addGrid(skinPanel, "BodyCardsContainer", true);
     installer->_weaponCardsContainer = addGrid(weaponPanel, "WeaponCardsContainer", true);
-    installer->_emoteCardsContainer = addGrid(emotePanel, "EmoteCardsContainer", false);
+    installer->_emoteCardsContainer = addGrid(emoteCards, "EmoteCardsContainer", false);
+    auto* emotes = emotePanel.AddComponent<Presenter::EmoteCardsPanelPresenter>();
+    emotes->_emoteCardTemplate = SkinCardTemplates::DefaultCard;
+    installer->_emoteCardsPanel = emotes;
     auto* creator = window.AddComponent<Presenter::SkinCardsCreatorPresenter>();
     creator->_bodyCardTemplate = SkinCardTemplates::BodyCard;
     creator->_defaultCardTemplate = SkinCardTemplates::DefaultCard;
     installer->_skinCardsCreator = creator;
     auto* presenter = window.AddComponent<Presenter::CustomizationWindowPresenter>();
+    presenter->SetEmoteCardsPanel(*emotes, *emotes);
     // The store's customization buy window: the stage goes back to the worn items once it closes.
     for (auto* buy : menuCanvas.GetComponentsInChildren<Shop::BuyWindowPresenter>(true)) {
         if (buy->gameObject().name() == "CustomizationBuyWindow") {
@@ -148,17 +226,14 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
         {View::TabViewType::Emote, &emotePanel},
     };
     for (const auto& [type, panel] : panels) {
-        Engine::GameObject& button = Engine::CreateUIChild(tabs, panel->name() + "Tab");
-        button.AddComponent<Engine::Image>();
-        auto* tab = button.AddComponent<View::CustomizationTabView>();
+        Engine::Button& button = AddButton(tabs, panel->name() + "Tab");
+        auto* tab = button.gameObject().AddComponent<View::CustomizationTabView>();
         tab->Type = type;
-        tab->_button = button.AddComponent<Engine::Button>();
+        tab->_button = &button;
         tab->_panelContent = panel->GetComponent<Engine::CanvasGroup>();
         view->_tabs.emplace_back(tab);
     }
-    Engine::GameObject& close = Engine::CreateUIChild(content, "Close");
-    close.AddComponent<Engine::Image>();
-    close.AddComponent<Engine::Button>()->onClick().AddListener(
+    AddButton(content, "Close").onClick().AddListener(
         [live = Engine::Ref<Presenter::CustomizationWindowPresenter>(presenter)] {
             if (Presenter::CustomizationWindowPresenter* open = live.Get()) {
                 open->Close();
