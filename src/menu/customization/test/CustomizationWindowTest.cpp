@@ -6,8 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/customization/EmoteCardsPanel.h"
 #include "menu/customization/podium/Podium.h"
 #include "profile/operations/CustomizationOperations.h"
 
@@ -121,6 +124,8 @@ struct CustomizationWindowTest : MenuFixture {
     StageDouble* stage = nullptr;
     PartsDouble* parts = nullptr;
     std::map<Shell::MenuNotificationKey, int> badged;
+    // False: the window keeps its own emote panel.
+    bool emoteDouble = true;
 
     CustomizationWindowTest() {
         Skin("knight", SlotType::Body, "", SkinRarity::Epic, "Knight");
@@ -159,7 +164,9 @@ struct CustomizationWindowTest : MenuFixture {
         parts = doubles.AddComponent<PartsDouble>();
         view->SetPodium(*stage, *stage);
         presenter->SetInfoWindow(*parts, *parts);
-        presenter->SetEmoteCardsPanel(*parts, *parts);
+        if (emoteDouble) {
+            presenter->SetEmoteCardsPanel(*parts, *parts);
+        }
         presenter->SetSkinFeatureList(*parts, *parts);
         canvas->SetActive(true);
         runtime.RunFrames(1, 0.02);
@@ -366,6 +373,137 @@ TEST_F(CustomizationWindowTest, ATabFiresTheHideHookOfTheTabItLeavesAndItsOwnOpe
             EXPECT_EQ(each->_panelContent->interactable(), each->Type == c.tab);
         }
     }
+}
+
+// The emote tab of the assembled window over the profile's two emote rows.
+struct EmoteTabTest : CustomizationWindowTest {
+    using Row = Presenter::EmoteSlotsContainerPresenter;
+
+    EmoteTabTest() {
+        emoteDouble = false;
+        DataContainers::ProfileCustomizationData worn;
+        worn.SkinId = "mage";
+        worn.WeaponId = "axe";
+        // Short of six, with an unowned but known emote and an unknown one.
+        worn.EmotesFFA = std::vector<std::string>{"-1", "wave", "-1", "cry", "wave"};
+        worn.EmotesTeam = std::vector<std::string>{"laugh", "-1", "-1", "-1", "-1", "nothing"};
+        player.Worn.Value()->UpdateFrom(worn);
+    }
+    Row& Slots(std::string_view name) const {
+        for (auto* row : window->GetComponentsInChildren<Row>(true)) {
+            if (row->gameObject().name() == name) {
+                return *row;
+            }
+        }
+        throw std::runtime_error("no row " + std::string(name));
+    }
+    static std::vector<std::string> Shown(Row& row) {
+        std::vector<std::string> ids;
+        for (const auto& slot : row._slots) {
+            ids.push_back(Id(slot->GetEmoteData()));
+        }
+        return ids;
+    }
+    static std::string Counter(Row& row) {
+        return row.GetComponent<View::EmoteSlotsContainerView>()->_slotCountText.Get()->text();
+    }
+    static void Press(Row& row, int index) {
+        row._slots.at(static_cast<std::size_t>(index))->GetComponent<Engine::Button>()->onClick().Invoke();
+    }
+    Presenter::EmoteCardsPanelPresenter& Panel() const {
+        return *window->GetComponentInChildren<Presenter::EmoteCardsPanelPresenter>(true);
+    }
+    SkinCardsContainerPresenter& Cards() const { return Grid("EmoteCardsContainer"); }
+    // Each queued emote write as "<ffa|team> <index> <id>", in queue order; the queue is emptied.
+    std::vector<std::string> EmoteWrites() {
+        std::vector<std::string> writes;
+        for (const auto& operation : std::exchange(queue.Executed, {})) {
+            DataContainers::ProfileData record;
+            record.Customization.EmotesFFA = std::vector<std::string>(6, "?");
+            record.Customization.EmotesTeam = std::vector<std::string>(6, "?");
+            operation->UpdateProfile(record, [] {});
+            for (const auto& [mode, list] : {std::pair{"ffa", &record.Customization.EmotesFFA},
+                                             std::pair{"team", &record.Customization.EmotesTeam}}) {
+                for (std::size_t i = 0; i < (*list)->size(); ++i) {
+                    if ((**list)[i] != "?") {
+                        writes.push_back(std::string(mode) + " " + std::to_string(i) + " " + (**list)[i]);
+                    }
+                }
+            }
+        }
+        return writes;
+    }
+};
+
+TEST_F(EmoteTabTest, TheRowsShowTheProfilesSlotsAndTheCardsThePlayersEmotes) {
+    Start();
+    EXPECT_EQ(Shown(Slots("FfaSlotsContainer")),
+              (std::vector<std::string>{"<none>", "wave", "<none>", "cry", "wave", "<none>"}))
+        << "missing positions are empty; a known emote shows though not owned";
+    EXPECT_EQ(Counter(Slots("FfaSlotsContainer")), "3/6");
+    EXPECT_EQ(Shown(Slots("TeamSlotsContainer")),
+              (std::vector<std::string>{"laugh", "<none>", "<none>", "<none>", "<none>", "<none>"}));
+    EXPECT_EQ(Counter(Slots("TeamSlotsContainer")), "1/6");
+    EXPECT_EQ(Cards().GetCardsCount(), 2);
+    EXPECT_NE(Cards().GetCard("wave"), nullptr);
+    EXPECT_NE(Cards().GetCard("laugh"), nullptr);
+    // A slot's empty mark shows exactly when no emote is in it.
+    for (const auto& slot : Slots("FfaSlotsContainer")._slots) {
+        auto* view = slot->GetComponent<View::EmoteSlotView>();
+        EXPECT_EQ(view->_emptyContent.Get()->activeSelf(), slot->IsEmpty());
+        EXPECT_EQ(view->_iconImage.Get()->gameObject().activeSelf(), !slot->IsEmpty());
+    }
+
+    player.Own({{"cry", true}});
+    EXPECT_NE(Cards().GetCard("cry"), nullptr) << "a gained emote gets its card";
+    EXPECT_EQ(Shown(Slots("TeamSlotsContainer"))[0], "laugh") << "the rows stay as they were";
+}
+
+TEST_F(EmoteTabTest, AUsedEmoteLeavesItsOtherSlotsOfTheModeAndFillsTheLastPressedSlot) {
+    Start();
+    Row& ffa = Slots("FfaSlotsContainer");
+    Row& team = Slots("TeamSlotsContainer");
+    // No slot pressed yet: there is nothing to fill.
+    Cards().OnUsePressedEvent().Invoke(Get("laugh"));
+    EXPECT_TRUE(EmoteWrites().empty());
+
+    Press(ffa, 2);
+    Cards().OnUsePressedEvent().Invoke(Get("wave"));
+    EXPECT_EQ(EmoteWrites(), (std::vector<std::string>{"ffa 1 -1", "ffa 4 -1", "ffa 2 wave"}));
+    EXPECT_EQ(Shown(ffa), (std::vector<std::string>{"<none>", "<none>", "wave", "cry", "<none>", "<none>"}));
+    EXPECT_EQ(Counter(ffa), "2/6");
+    EXPECT_EQ(Shown(team)[0], "laugh");
+
+    // The row still mirrors the profile's list, so the emote already in the slot is cleared and set again.
+    player.Worn.Value()->EmotesFFA = std::vector<std::string>{"-1", "-1", "wave", "cry", "-1", "-1"};
+    Cards().OnUsePressedEvent().Invoke(Get("wave"));
+    EXPECT_EQ(EmoteWrites(), (std::vector<std::string>{"ffa 2 -1", "ffa 2 wave"}));
+    Engine::Transform& icon = ffa._slots[2]->GetComponent<View::EmoteSlotView>()->_iconImage.Get()->transform();
+    EXPECT_LT(icon.localScale().x, 1.0F) << "filling plays the slot's show animation";
+
+    // The team row's mode writes the team list, at the index of the slot pressed last, whichever row it is in.
+    auto* toggles = window->GetComponentInChildren<View::EmoteToggleView>(true);
+    toggles->OnTeamBattleToggleClicked();
+    EXPECT_EQ(Panel().SelectedMode(), View::GameMode::TEAMBATTLE);
+    Cards().OnUsePressedEvent().Invoke(Get("laugh"));
+    EXPECT_EQ(EmoteWrites(), (std::vector<std::string>{"team 0 -1", "team 2 laugh"}));
+    EXPECT_EQ(Shown(team)[2], "laugh");
+}
+
+TEST_F(EmoteTabTest, OnlyATogglesFirstPressChangesTheMode) {
+    Start();
+    auto* toggles = window->GetComponentInChildren<View::EmoteToggleView>(true);
+    std::vector<std::string> heard;
+    toggles->OnFFAToggleSelectedEvent.Subscribe([&] { heard.push_back("ffa"); });
+    toggles->OnTeamBattleToggleSelectedEvent.Subscribe([&] { heard.push_back("team"); });
+    EXPECT_TRUE(toggles->_ffaToggle.Selected()) << "the first frame pressed the free-for-all toggle";
+    toggles->OnFFAToggleClicked();
+    toggles->OnTeamBattleToggleClicked();
+    toggles->OnTeamBattleToggleClicked();
+    toggles->OnFFAToggleClicked();
+    EXPECT_EQ(heard, (std::vector<std::string>{"team", "ffa"}));
+    EXPECT_TRUE(toggles->_ffaToggle.Selected());
+    EXPECT_FALSE(toggles->_teamBattleToggle.Selected());
 }
 
 } // namespace
