@@ -93,6 +93,7 @@
 #include "match/session/damage/DamageAgent.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/EmoteCardsPanel.h"
 #include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardViews.h"
@@ -3645,12 +3646,14 @@ TEST_F(StartupTest, EachCustomizationCardGridsModelReadsTheStoredItemsAndClearsA
 
 // The client's customization window, opened from the hub's customization button, has filled its grids from the
 // stored items as cards built of their parts, with the random cards ahead once sorted; a tap on a new item's card
-// clears its flag in the saved profile and the card's use button wears it there. Closed, it lets taps through.
+// clears its flag in the saved profile and the card's use button wears it there, as an emote card's use fills the
+// pressed emote slot. Closed, it lets taps through.
 TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCardIsSeenAndWorn) {
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
-                 R"( {"ItemId": "weapon_001"}, {"ItemId": "weapon_002", "IsNew": true}],)"
+                 R"( {"ItemId": "weapon_001"}, {"ItemId": "weapon_002", "IsNew": true}, {"ItemId": "emote_002"}],)"
                  R"( "CustomizationChosenRecolors": {"skin_01_01_01": "skin_01_01_02"},)"
-                 R"( "Customization": {"SkinId": "skin_01_01_02", "WeaponId": "weapon_001"})");
+                 R"( "Customization": {"SkinId": "skin_01_01_02", "WeaponId": "weapon_001",)"
+                 R"( "EmotesFFA": ["-1", "-1", "-1", "-1", "-1", "-1"]})");
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     log.Clear();
@@ -3703,6 +3706,33 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     EXPECT_TRUE(saved([](const nlohmann::json& document) {
         return document.value("Customization", nlohmann::json::object()).value("WeaponId", std::string()) ==
                "weapon_002";
+    })) << profiles->Document();
+
+    // On the emote tab a press on the free-for-all row's second slot, then the emote card's use, saves it there.
+    window->GetComponent<Customization::View::CustomizationWindowView>()->OnTabSelected(
+        Customization::View::TabViewType::Emote);
+    Customization::Presenter::EmoteSlotsContainerPresenter* ffa = nullptr;
+    for (auto* row : window->GetComponentsInChildren<Customization::Presenter::EmoteSlotsContainerPresenter>(true)) {
+        if (row->name() == "FfaSlotsContainer") {
+            ffa = row;
+        }
+    }
+    ASSERT_NE(ffa, nullptr);
+    ffa->_slots.at(1)->GetComponent<Engine::Button>()->onClick().Invoke();
+    auto* emotes = grids.at("EmoteCardsContainer");
+    ASSERT_NE(emotes->GetCard("emote_002"), nullptr);
+    emotes->GetCard("emote_002")
+        ->GetTransform()
+        .gameObject()
+        .GetComponent<Customization::View::SkinCardButtonView>()
+        ->_button.Get()
+        ->onClick()
+        .Invoke();
+    emotes->_cardButtons.Get()->_useButton.Get()->onClick().Invoke();
+    EXPECT_TRUE(saved([](const nlohmann::json& document) {
+        const nlohmann::json row =
+            document.value("Customization", nlohmann::json::object()).value("EmotesFFA", nlohmann::json::array());
+        return row.is_array() && row.size() > 1 && row[1] == "emote_002";
     })) << profiles->Document();
 
     window->Close();

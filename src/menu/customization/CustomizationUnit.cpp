@@ -1,16 +1,16 @@
 #include "menu/customization/CustomizationUnit.h"
 
+#include "app/audio/UISound.h"
 #include "core/util/KLogger.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
-#include "engine/ui/UiChild.h"
-#include "engine/ui/UiLayout.h"
-#include "app/audio/UISound.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardTemplates.h"
@@ -179,10 +179,11 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     Engine::GameObject& emoteCards = Engine::StretchOverParent(Engine::CreateUIChild(emotePanel, "EmoteCards"));
     emoteView->_emoteCardsContainerContent = &Fade(emoteCards, false);
     SkinCardTemplates::Register();
+    // Every grid floats the Use and Info buttons: the emote cards' use fills the pressed slot.
     const auto addGrid = [](Engine::GameObject& parent, const char* name, bool windowGrid) {
         Engine::GameObject& grid = Engine::CreateUIChild(parent, name);
         grid.AddComponent<Model::SkinCardsContainerModel>();
-        return Engine::Ref<Presenter::SkinCardsContainerPresenter>(&BuildSkinCardsGrid(grid, windowGrid));
+        return Engine::Ref<Presenter::SkinCardsContainerPresenter>(&BuildSkinCardsGrid(grid, windowGrid, true));
     };
     installer->_bodyCardsContainer = addGrid(skinPanel, "BodyCardsContainer", true);
     installer->_weaponCardsContainer = addGrid(weaponPanel, "WeaponCardsContainer", true);
@@ -233,8 +234,9 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
         tab->_panelContent = panel->GetComponent<Engine::CanvasGroup>();
         view->_tabs.emplace_back(tab);
     }
-    AddButton(content, "Close").onClick().AddListener(
-        [live = Engine::Ref<Presenter::CustomizationWindowPresenter>(presenter)] {
+    AddButton(content, "Close")
+        .onClick()
+        .AddListener([live = Engine::Ref<Presenter::CustomizationWindowPresenter>(presenter)] {
             if (Presenter::CustomizationWindowPresenter* open = live.Get()) {
                 open->Close();
             }

@@ -255,15 +255,14 @@ void CustomizationWindowView::PlayTabsAnimation(TabViewType tab) {
     }
     auto position = std::make_shared<float>(TabPosition(_selectedTab));
     animator->Play(TabsState, 0, *position);
-    _tabsTweener = Engine::Tweens::To(
-        [position] { return *position; },
-        [position, target = Engine::Ref<Engine::Animator>(animator)](float value) {
-            *position = value;
-            if (Engine::Animator* live = target.Get()) {
-                live->Play(TabsState, 0, value);
-            }
-        },
-        TabPosition(tab), TabSeconds);
+    _tabsTweener = Engine::Tweens::To([position] { return *position; },
+                                      [position, target = Engine::Ref<Engine::Animator>(animator)](float value) {
+                                          *position = value;
+                                          if (Engine::Animator* live = target.Get()) {
+                                              live->Play(TabsState, 0, value);
+                                          }
+                                      },
+                                      TabPosition(tab), TabSeconds);
     _tabsTweener->SetEase(Engine::Ease::OutQuart);
 }
 

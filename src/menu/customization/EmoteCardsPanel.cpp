@@ -335,8 +335,7 @@ void EmoteCardsPanelPresenter::Release() {
     _view->OnGameModeChangedEvent().Unsubscribe({this, &EmoteCardsPanelPresenter::OnGameModeChanged});
     _emoteCardsContainer->OnUsePressedEvent().Unsubscribe({this, &EmoteCardsPanelPresenter::OnUseEmotePressed});
     _emoteCardsContainer->OnInfoPressedEvent().Unsubscribe({this, &EmoteCardsPanelPresenter::OnInfoEmotePressed});
-    _emoteCardsContainer->OnSkinCardPressedEvent().Unsubscribe(
-        {this, &EmoteCardsPanelPresenter::OnSkinCardPressed});
+    _emoteCardsContainer->OnSkinCardPressedEvent().Unsubscribe({this, &EmoteCardsPanelPresenter::OnSkinCardPressed});
     for (IEmoteSlotsContainerPresenter* row : {_ffaSlotsContainer, _teamBattleSlotsContainer}) {
         row->OnSlotPressedEvent().Unsubscribe({this, &EmoteCardsPanelPresenter::OnEmoteSlotPressed});
     }

@@ -73,7 +73,9 @@ public:
     void HideContent() override {}
     void HideContent(int) override {}
     void ResetTransform() override {}
-    void SetFieldOfView(float degrees) override { Calls.push_back("view " + std::to_string(static_cast<int>(degrees))); }
+    void SetFieldOfView(float degrees) override {
+        Calls.push_back("view " + std::to_string(static_cast<int>(degrees)));
+    }
     const std::shared_ptr<Engine::RenderTexture>& GetRenderTexture() const override { return Texture; }
     bool DontRender() const override { return false; }
     void DontRender(bool) override {}
@@ -229,9 +231,10 @@ TEST_F(CustomizationWindowTest, AtStartTheGridsShowTheOwnedItemsWithTheRandomCar
     EXPECT_EQ(weapons.GetCardsCount(), 2);
     EXPECT_EQ(Id(weapons.GetRandomCard()->GetData()), "weapon_035");
     EXPECT_EQ(CountText(weapons), "2/3");
-    EXPECT_EQ(badged, (std::map<Shell::MenuNotificationKey, int>{{Shell::MenuNotificationKey::CUSTOMIZATION_SKINS, 1},
-                                                                 {Shell::MenuNotificationKey::CUSTOMIZATION_WEAPONS, 1},
-                                                                 {Shell::MenuNotificationKey::CUSTOMIZATION_EMOTES, 2}}));
+    EXPECT_EQ(badged,
+              (std::map<Shell::MenuNotificationKey, int>{{Shell::MenuNotificationKey::CUSTOMIZATION_SKINS, 1},
+                                                         {Shell::MenuNotificationKey::CUSTOMIZATION_WEAPONS, 1},
+                                                         {Shell::MenuNotificationKey::CUSTOMIZATION_EMOTES, 2}}));
     EXPECT_EQ(parts->Take(), std::vector<std::string>{"emotes initialize"});
     EXPECT_TRUE(ShowsWorn(stage->Take())) << "the stage shows the worn items";
     EXPECT_TRUE(queue.Executed.empty()) << "starting writes nothing";
@@ -243,8 +246,9 @@ TEST_F(CustomizationWindowTest, AtStartTheGridsShowTheOwnedItemsWithTheRandomCar
     EXPECT_EQ(CountText(bodies), "3/3");
     EXPECT_NE(weapons.GetCard("bow"), nullptr);
     EXPECT_EQ(CountText(weapons), "3/3");
-    EXPECT_EQ(badged, (std::map<Shell::MenuNotificationKey, int>{{Shell::MenuNotificationKey::CUSTOMIZATION_SKINS, 1},
-                                                                 {Shell::MenuNotificationKey::CUSTOMIZATION_EMOTES, 1}}));
+    EXPECT_EQ(badged,
+              (std::map<Shell::MenuNotificationKey, int>{{Shell::MenuNotificationKey::CUSTOMIZATION_SKINS, 1},
+                                                         {Shell::MenuNotificationKey::CUSTOMIZATION_EMOTES, 1}}));
 }
 
 TEST_F(CustomizationWindowTest, AUseFromACardWearsTheItemAndOneFromTheInformationWindowAlsoRecordsABodysTint) {
@@ -304,7 +308,8 @@ TEST_F(CustomizationWindowTest, ClosingTheInformationWindowReshowsOnlyAPreviewed
     // The card's re-selection previews it once more; the stage applies the last of close delayed contents.
     std::vector<std::string> calls = stage->Take();
     ASSERT_GE(calls.size(), 4U);
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), (std::vector<std::string>{"view 30", "show", "mode 1"}));
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+              (std::vector<std::string>{"view 30", "show", "mode 1"}));
     EXPECT_EQ(std::set<std::string>(calls.begin() + 3, calls.end()), std::set<std::string>{"set knight_red later"});
 
     parts->Used.Invoke(Get("knight_red"));

@@ -63,8 +63,9 @@ struct SkinCardGridTest : MenuFixture {
         Skin("bow", SlotType::Weapon, "", SkinRarity::Common, "bow");
         Skin("wand", SlotType::Weapon, "", SkinRarity::Legendary, "Wand");
         Skin("weapon_035", SlotType::Weapon, "", SkinRarity::Basic, "Random");
-        LocalizeNames("\"UI_CUSTOMIZATION_SORT_BTN_TXT_RARE\": \"Rarity\", "
-                      "\"UI_CUSTOMIZATION_SORT_BTN_TXT_NAME\": \"Name\", \"UI_CUSTOMIZATION_SORT_BTN_TXT_DATE\": \"Date\"");
+        LocalizeNames(
+            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_RARE\": \"Rarity\", "
+            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_NAME\": \"Name\", \"UI_CUSTOMIZATION_SORT_BTN_TXT_DATE\": \"Date\"");
         player.Own({{"knight", false},
                     {"knight_red", true},
                     {"mage", true},
