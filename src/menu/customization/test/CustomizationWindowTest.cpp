@@ -495,6 +495,42 @@ TEST_F(EmoteTabTest, AUsedEmoteLeavesItsOtherSlotsOfTheModeAndFillsTheLastPresse
     EXPECT_EQ(Shown(team)[2], "laugh");
 }
 
+// The number of slots comes from the scene: a row of three takes the first three entries, and a slot write
+// outside the row changes nothing.
+TEST_F(EmoteTabTest, ARowFillsOnlyTheSlotsItHas) {
+    Row& row = *Engine::GameObject::Create("Row").AddComponent<Row>();
+    auto* model = row.gameObject().AddComponent<Model::EmoteSlotsContainerModel>();
+    auto* view = row.gameObject().AddComponent<View::EmoteSlotsContainerView>();
+    view->_slotCountText = Engine::CreateUIObject("Count").AddComponent<Engine::Text>();
+    row.Construct(*model, *view);
+    for (int i = 0; i < 3; ++i) {
+        Engine::GameObject& slot = Engine::GameObject::Create("Slot" + std::to_string(i));
+        slot.AddComponent<Model::EmoteSlotModel>()->_registryDataAdapter = &registry;
+        row._slots.emplace_back(slot.AddComponent<Presenter::EmoteSlotPresenter>());
+    }
+    row.Initialize();
+    row.SetData({Get("wave"), Get("laugh")});
+    EXPECT_EQ(Shown(row), (std::vector<std::string>{"wave", "laugh", "<none>"}));
+    EXPECT_EQ(Counter(row), "2/3");
+    row.SetData({Get("cry"), nullptr, Get("wave"), Get("laugh")});
+    EXPECT_EQ(Shown(row), (std::vector<std::string>{"cry", "<none>", "wave"}));
+    EXPECT_EQ(Counter(row), "2/3");
+    struct Case {
+        int index;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {-1, {"cry", "<none>", "wave"}},
+        {3, {"cry", "<none>", "wave"}},
+        {2, {"cry", "<none>", "laugh"}},
+        {0, {"laugh", "<none>", "laugh"}},
+    };
+    for (const Case& c : cases) {
+        row.SetSlotData(Get("laugh"), c.index);
+        EXPECT_EQ(Shown(row), c.shown) << c.index;
+        EXPECT_EQ(Counter(row), "2/3") << c.index;
+    }
+}
+
 TEST_F(EmoteTabTest, OnlyATogglesFirstPressChangesTheMode) {
     Start();
     auto* toggles = window->GetComponentInChildren<View::EmoteToggleView>(true);
@@ -509,6 +545,16 @@ TEST_F(EmoteTabTest, OnlyATogglesFirstPressChangesTheMode) {
     EXPECT_EQ(heard, (std::vector<std::string>{"team", "ffa"}));
     EXPECT_TRUE(toggles->_ffaToggle.Selected());
     EXPECT_FALSE(toggles->_teamBattleToggle.Selected());
+
+    // Each mode shows its own row alone.
+    const auto shows = [this](std::string_view name) {
+        return Slots(name).GetComponent<View::EmoteSlotsContainerView>()->_content.Get()->blocksRaycasts();
+    };
+    for (const bool team : {true, false}) {
+        team ? toggles->OnTeamBattleToggleClicked() : toggles->OnFFAToggleClicked();
+        EXPECT_EQ(shows("TeamSlotsContainer"), team);
+        EXPECT_EQ(shows("FfaSlotsContainer"), !team);
+    }
 }
 
 } // namespace
