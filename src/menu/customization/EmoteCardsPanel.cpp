@@ -262,7 +262,7 @@ void EmoteSlotsContainerPresenter::OnDestroy() {
 
 void EmoteSlotsContainerPresenter::SetData(const std::vector<SkinItem>& items) {
     for (std::size_t i = 0; i < items.size() && i < _slots.size(); ++i) {
-        if (EmoteSlotPresenter* slot = _slots[i].Get()) {
+        if (EmoteSlotPresenter* slot = _slots.at(i).Get()) {
             slot->SetEmoteData(items[i], false);
         }
     }
@@ -271,7 +271,7 @@ void EmoteSlotsContainerPresenter::SetData(const std::vector<SkinItem>& items) {
 
 void EmoteSlotsContainerPresenter::SetSlotData(const SkinItem& item, int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < _slots.size()) {
-        if (EmoteSlotPresenter* slot = _slots[static_cast<std::size_t>(index)].Get()) {
+        if (EmoteSlotPresenter* slot = _slots.at(static_cast<std::size_t>(index)).Get()) {
             slot->SetEmoteData(item, true);
         }
     }
