@@ -366,21 +366,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         {"TriumphalOfferTitleView",
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
-        // The customization window's item cards, made as its presenter fills the grids.
-        {"SkinCardBorderView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardButtonPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardButtonView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardButtonsHolderPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardButtonsHolderView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardContentSelectorPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardContentSelectorView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardFeatureView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardIconView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardNameView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardRarityView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardSelectAnimationPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinCardSelectAnimationView", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
-        {"SkinItemPresenter", {"menu/customization/SkinCardTemplates.cpp: BuildCard"}},
         // Only in a developer build (VT_DEVTOOLS): on every item card.
         {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         // Only in a developer build: on every daily quest row.

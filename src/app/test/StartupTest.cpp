@@ -91,7 +91,9 @@
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
+#include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/EmoteCardsPanel.h"
 #include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardViews.h"
@@ -125,6 +127,7 @@
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
+#include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
@@ -3642,59 +3645,100 @@ TEST_F(StartupTest, EachCustomizationCardGridsModelReadsTheStoredItemsAndClearsA
     })) << profiles->Document();
 }
 
-// The client's customization window fills its grids from the game's items as cards built of their parts, with the
-// random cards ahead once sorted; a tap on a new item's card clears its flag in the saved profile.
-TEST_F(StartupTest, TheCustomizationWindowsGridsShowTheItemsAsCardsAndATappedNewItemIsSeenInTheSavedProfile) {
+// The client's customization window, opened from the hub's customization button, has filled its grids from the
+// stored items as cards built of their parts, with the random cards ahead once sorted; a tap on a new item's card
+// clears its flag in the saved profile and the card's use button wears it there, as an emote card's use fills the
+// pressed emote slot. Closed, it lets taps through.
+TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCardIsSeenAndWorn) {
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
-                 R"( {"ItemId": "weapon_001"}, {"ItemId": "weapon_002", "IsNew": true}])");
+                 R"( {"ItemId": "weapon_001"}, {"ItemId": "weapon_002", "IsNew": true}, {"ItemId": "emote_002"}],)"
+                 R"( "CustomizationChosenRecolors": {"skin_01_01_01": "skin_01_01_02"},)"
+                 R"( "Customization": {"SkinId": "skin_01_01_02", "WeaponId": "weapon_001",)"
+                 R"( "EmotesFFA": ["-1", "-1", "-1", "-1", "-1", "-1"]})");
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     log.Clear();
     namespace Customization = MainMenuClasses::Customization;
-    auto* creator = Engine::Object::FindObjectOfType<Customization::Presenter::SkinCardsCreatorPresenter>(true);
-    ASSERT_NE(creator, nullptr);
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
+    ASSERT_TRUE(hub && window);
+    auto* group = window->GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(group->blocksRaycasts()) << "the closed window takes no taps";
+    hub->CustomizationButtonPress();
+    EXPECT_TRUE(window->Opened());
+    EXPECT_TRUE(group->blocksRaycasts());
+    GameSeconds(1);
+
     std::map<std::string, Customization::Presenter::SkinCardsContainerPresenter*> grids;
-    for (auto* grid : Engine::Object::FindObjectsOfType<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
         grids[grid->name()] = grid;
     }
     ASSERT_EQ(grids.size(), 3U);
-    const auto item = [](const char* id) { return RegistryDataAdapter::Instance()->GetSkinServerData(id); };
-    creator->Initialize();
-    creator->CreateBodyCards({item("skin_01_01_01"), item("skin_01_01_02")});
-    creator->CreateRandomBodyCard(item("skin_01_03_01"));
-    creator->SetBodyChosenRecolors({item("skin_01_01_02")});
-    creator->SetUsedBodyCard(item("skin_01_01_02"));
-    creator->CreateWeaponCards({item("weapon_001"), item("weapon_002")});
-    creator->CreateRandomWeaponCard(item("weapon_035"));
-    creator->SetUsedWeaponCard(item("weapon_001"));
-    creator->SortContainers();
-    GameSeconds(1);
-
     auto* body = grids.at("BodyCardsContainer");
     auto* weapon = grids.at("WeaponCardsContainer");
     EXPECT_EQ(body->GetCardsCount(), 1) << "one card per base skin";
     ASSERT_NE(body->GetCard("skin_01_01_02"), nullptr) << "showing its chosen tint";
     EXPECT_EQ(weapon->GetCardsCount(), 2);
     Engine::Transform& weapons = *weapon->_cardsHolder.Get();
+    ASSERT_NE(weapon->GetRandomCard(), nullptr);
     EXPECT_EQ(weapons.GetChild(0), &weapon->GetRandomCard()->GetTransform());
     Engine::GameObject& card = weapon->GetCard("weapon_002")->GetTransform().gameObject();
     EXPECT_EQ(card.GetComponent<Customization::View::SkinCardNameView>()->_nameText.Get()->text(),
               Localization::GetText("UI_CUSTOMIZATION_SKIN_NAME_WEAPON_002"));
     EXPECT_NE(card.GetComponent<Customization::View::SkinCardBorderView>()->_viewResources, nullptr);
 
+    const auto saved = [&](const std::function<bool(const nlohmann::json&)>& holds) {
+        return Until([&] {
+            const nlohmann::json document = nlohmann::json::parse(profiles->Document(), nullptr, false);
+            return document.is_object() && holds(document);
+        });
+    };
     card.GetComponent<Customization::View::SkinCardButtonView>()->_button.Get()->onClick().Invoke();
-    EXPECT_TRUE(Until([&] {
-        const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
-        if (!saved.is_object() || !saved["Inventory"].is_array()) {
-            return false;
-        }
-        for (const nlohmann::json& entry : saved["Inventory"]) {
+    EXPECT_TRUE(saved([](const nlohmann::json& document) {
+        for (const nlohmann::json& entry : document.value("Inventory", nlohmann::json::array())) {
             if (entry.value("ItemId", std::string()) == "weapon_002") {
                 return !entry.value("IsNew", true);
             }
         }
         return false;
     })) << profiles->Document();
+    weapon->_cardButtons.Get()->_useButton.Get()->onClick().Invoke();
+    EXPECT_TRUE(saved([](const nlohmann::json& document) {
+        return document.value("Customization", nlohmann::json::object()).value("WeaponId", std::string()) ==
+               "weapon_002";
+    })) << profiles->Document();
+
+    // On the emote tab a press on the free-for-all row's second slot, then the emote card's use, saves it there.
+    window->GetComponent<Customization::View::CustomizationWindowView>()->OnTabSelected(
+        Customization::View::TabViewType::Emote);
+    Customization::Presenter::EmoteSlotsContainerPresenter* ffa = nullptr;
+    for (auto* row : window->GetComponentsInChildren<Customization::Presenter::EmoteSlotsContainerPresenter>(true)) {
+        if (row->name() == "FfaSlotsContainer") {
+            ffa = row;
+        }
+    }
+    ASSERT_NE(ffa, nullptr);
+    ffa->_slots.at(1)->GetComponent<Engine::Button>()->onClick().Invoke();
+    auto* emotes = grids.at("EmoteCardsContainer");
+    ASSERT_NE(emotes->GetCard("emote_002"), nullptr);
+    emotes->GetCard("emote_002")
+        ->GetTransform()
+        .gameObject()
+        .GetComponent<Customization::View::SkinCardButtonView>()
+        ->_button.Get()
+        ->onClick()
+        .Invoke();
+    emotes->_cardButtons.Get()->_useButton.Get()->onClick().Invoke();
+    EXPECT_TRUE(saved([](const nlohmann::json& document) {
+        const nlohmann::json row =
+            document.value("Customization", nlohmann::json::object()).value("EmotesFFA", nlohmann::json::array());
+        return row.is_array() && row.size() > 1 && row[1] == "emote_002";
+    })) << profiles->Document();
+
+    window->Close();
+    EXPECT_FALSE(window->Opened());
+    EXPECT_FALSE(group->blocksRaycasts());
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 

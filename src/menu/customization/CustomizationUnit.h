@@ -1,12 +1,14 @@
 #pragma once
 
-// The customization window's unit on the menu canvas: the window's object with its model and its emote panel's
-// model, bound by the window's installer to the menu's one customization helper.
+// The customization window's unit on the menu canvas: the window's object with its presenter, frame and model,
+// its tab panels with the card grids and the emote panel, bound by the window's installer to the menu's one
+// customization helper.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 #include "menu/customization/CustomizationWindowModel.h"
+#include "menu/customization/EmoteCardsPanel.h"
 #include "menu/customization/SkinCardsContainer.h"
 #include "menu/customization/SkinCardsCreatorPresenter.h"
 #include "menu/services/CustomizationHelper.h"
@@ -23,6 +25,10 @@ public:
     Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _weaponCardsContainer;
     Engine::Ref<Customization::Presenter::SkinCardsContainerPresenter> _emoteCardsContainer;
     Engine::Ref<Customization::Presenter::SkinCardsCreatorPresenter> _skinCardsCreator;
+    // The emote panel and its rows, bound under "FfaSlotsContainer" and "TeamSlotsContainer".
+    Engine::Ref<Customization::Presenter::EmoteCardsPanelPresenter> _emoteCardsPanel;
+    Engine::Ref<Customization::Presenter::EmoteSlotsContainerPresenter> _ffaSlotsContainer;
+    Engine::Ref<Customization::Presenter::EmoteSlotsContainerPresenter> _teamSlotsContainer;
 
     void InstallBindings() override;
 };

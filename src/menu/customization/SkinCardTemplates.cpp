@@ -128,7 +128,8 @@ void SkinCardTemplates::Register(const Extra& extra) {
     Customization::Register(DefaultCard, false, extra);
 }
 
-Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& grid, bool windowGrid) {
+Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& grid, bool windowGrid,
+                                                           bool cardButtons) {
     Engine::GameObject& area = Engine::CreateUIChild(grid, "Scroll");
     Engine::RectOf(area).setSizeDelta({CardSize.x * 4, GridHeight});
     auto* scroll = area.AddComponent<ScrollRectEx>();
@@ -167,7 +168,7 @@ Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& g
     presenter->_cardsHolder = &cards.transform();
     presenter->_cardsContentHolder = &parking.transform();
     presenter->_infowindow = !windowGrid;
-    if (windowGrid) {
+    if (cardButtons) {
         Engine::GameObject& buttonsObject = Engine::CreateUIChild(grid, "CardButtons");
         auto* buttons = buttonsObject.AddComponent<View::SkinCardButtons>();
         buttons->_useButton = AddFloatingButton(buttonsObject, "Use");

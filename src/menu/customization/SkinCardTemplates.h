@@ -24,8 +24,8 @@ struct SkinCardTemplates {
 };
 
 // Makes the grid's object a card grid: its scroll area of cards, sort and count labels and focusing. A grid of
-// the window itself (body, weapon) also floats the Use and Info buttons and marks a base skin new with its tints.
-// The grid's model is added beside it by the caller.
-Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& grid, bool windowGrid);
+// the window itself (body, weapon) marks a base skin new with its tints; a grid with card buttons floats the Use
+// and Info buttons beside the selected card. The grid's model is added beside it by the caller.
+Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& grid, bool windowGrid, bool cardButtons);
 
 } // namespace VT::MainMenuClasses::Customization

@@ -45,11 +45,11 @@ void SkinCardsCreatorPresenter::Unsubscribe() {
     }
 }
 
-ISkinCard* SkinCardsCreatorPresenter::NewCard(const std::string& cardTemplate, const SkinItem& item) {
+ISkinCard* NewSkinCard(const std::string& cardTemplate, const SkinItem& item) {
     Engine::GameObject* object = Engine::Object::Instantiate(cardTemplate);
     ISkinCard* card = object ? object->GetComponent<ISkinCard>() : nullptr;
     if (!card) {
-        KLogger::LogError("SkinCardsCreatorPresenter: the template \"" + cardTemplate + "\" makes no card");
+        KLogger::LogError("NewSkinCard: the template \"" + cardTemplate + "\" makes no card");
         if (object) {
             Engine::Object::Destroy(object);
         }
@@ -68,7 +68,7 @@ void SkinCardsCreatorPresenter::CreateBodyCards(const std::vector<SkinItem>& ite
 
 void SkinCardsCreatorPresenter::CreateBodyCard(const SkinItem& item) {
     if (item && item->IsBaseSkin() && _bodyContainer) {
-        _bodyContainer->AddCard(NewCard(_bodyCardTemplate, item));
+        _bodyContainer->AddCard(NewSkinCard(_bodyCardTemplate, item));
     }
 }
 
@@ -80,19 +80,19 @@ void SkinCardsCreatorPresenter::CreateWeaponCards(const std::vector<SkinItem>& i
 
 void SkinCardsCreatorPresenter::CreateWeaponCard(const SkinItem& item) {
     if (item && _weaponContainer) {
-        _weaponContainer->AddCard(NewCard(_defaultCardTemplate, item));
+        _weaponContainer->AddCard(NewSkinCard(_defaultCardTemplate, item));
     }
 }
 
 void SkinCardsCreatorPresenter::CreateRandomBodyCard(const SkinItem& item) {
     if (item && _bodyContainer) {
-        _bodyContainer->AddRandomCard(NewCard(_defaultCardTemplate, item));
+        _bodyContainer->AddRandomCard(NewSkinCard(_defaultCardTemplate, item));
     }
 }
 
 void SkinCardsCreatorPresenter::CreateRandomWeaponCard(const SkinItem& item) {
     if (item && _weaponContainer) {
-        _weaponContainer->AddRandomCard(NewCard(_defaultCardTemplate, item));
+        _weaponContainer->AddRandomCard(NewSkinCard(_defaultCardTemplate, item));
     }
 }
 

@@ -13,6 +13,9 @@
 
 namespace VT::MainMenuClasses::Customization::Presenter {
 
+// A card of the template showing the item; none (logged) when the template makes no card.
+ISkinCard* NewSkinCard(const std::string& cardTemplate, const SkinItem& item);
+
 class ISkinCardsCreatorPresenter {
 public:
     virtual ~ISkinCardsCreatorPresenter() = default;
@@ -83,7 +86,6 @@ protected:
     void OnDisable() override;
 
 private:
-    ISkinCard* NewCard(const std::string& cardTemplate, const SkinItem& item);
     void Subscribe();
     void Unsubscribe();
     void CardSelected(const SkinItem& item) { _onCardSelectedEvent.Invoke(item); }

@@ -20,6 +20,9 @@
 #include "match/presentation/avatar/CharacterSkinBuilder.h"
 #include "match/presentation/avatar/Rig.h"
 
+#include <string>
+#include <utility>
+
 namespace VT::MainMenu::Podium::View {
 
 namespace DC = DataContainers::Customization;
@@ -166,6 +169,17 @@ void CharacterManneken::Awake() {
     }
     _animator = GetComponent<Engine::Animator>();
     EnsureSkinMetas();
+    _awake = true;
+    PoolRigs();
+    // What was asked while the stage was still hidden, now that the rigs are there.
+    for (std::string* pending : {&_pendingBody, &_pendingStuff}) {
+        if (!pending->empty()) {
+            SetContent(std::exchange(*pending, {}));
+        }
+    }
+}
+
+void CharacterManneken::PoolRigs() {
     const auto data = MetaRegistryData::CustomizationServerData();
     if (!data || !data->RigsAsset) {
         return;
@@ -205,6 +219,15 @@ void CharacterManneken::SetContent(std::string_view contentId) {
     const auto record = CharacterSkinBuilder::Record(contentId);
     if (!record) {
         KLogger::LogError("CharacterManneken. No skin record: " + std::string(contentId));
+        return;
+    }
+    // A stage builds nothing before it first shows: the hero is dressed once it wakes.
+    if (!_awake) {
+        if (record->Slot == DC::SlotType::Weapon) {
+            _pendingStuff = std::string(contentId);
+        } else if (record->Slot == DC::SlotType::Body) {
+            _pendingBody = std::string(contentId);
+        }
         return;
     }
     if (record->Slot == DC::SlotType::Weapon) {

@@ -77,6 +77,7 @@ protected:
 private:
     // The active rig; none (logged) when its id is not pooled.
     Customization::Rig* ActiveRig() const;
+    void PoolRigs();
     void SetVFX(const DataContainers::NullableList<DataContainers::Customization::VFXData>* entries);
     void ClearVFX();
 
@@ -87,6 +88,10 @@ private:
     Engine::Ref<Engine::Transform> _stuffRoot;
     Engine::Ref<Engine::GameObject> _body;
     Engine::Ref<Engine::GameObject> _stuff;
+    bool _awake = false;
+    // The body and weapon last asked for before the mannequin woke.
+    std::string _pendingBody;
+    std::string _pendingStuff;
 };
 
 class WeaponManneken : public Engine::MonoBehaviour, public IPodiumViewContent, public IRotable {

@@ -92,8 +92,9 @@ Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, i
     return *presenter;
 }
 
-// A viewer of the stage of that kind on the picture's object; its swipes turn the hero when `turns`.
-void AddViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns) {
+} // namespace
+
+void AddPodiumViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns) {
     Engine::GameObject& object = picture.gameObject();
     picture.setRaycastTarget(turns);
     auto data = RegistryData::GetOrLoad<DataContainers::PodiumGestureData>(GestureDataPath);
@@ -111,8 +112,6 @@ void AddViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns
     object.AddComponent<Presenter::PodiumViewerPresenter>()->_type = type;
 }
 
-} // namespace
-
 Podiums AddPodiums(Engine::GameObject& menuCanvas) {
     Podiums podiums;
     podiums.Root = &Child(menuCanvas, "Podiums");
@@ -122,12 +121,12 @@ Podiums AddPodiums(Engine::GameObject& menuCanvas) {
         leader->_podium = podiums.Preview;
         // The picture lies over the window's buttons, so it takes no swipes.
         if (auto* picture = dynamic_cast<Engine::RawImage*>(leader->_podiumImage.Get()))
-            AddViewer(*picture, Presenter::PodiumType::Solo, false);
+            AddPodiumViewer(*picture, Presenter::PodiumType::Solo, false);
     }
     for (auto* animation : menuCanvas.GetComponentsInChildren<Shell::HomeScreenAnimationView>(true)) {
         animation->_podiumPresenter = podiums.Squad;
         if (auto* picture = dynamic_cast<Engine::RawImage*>(animation->_playerRawImage.Get()))
-            AddViewer(*picture, Presenter::PodiumType::Squad, true);
+            AddPodiumViewer(*picture, Presenter::PodiumType::Squad, true);
     }
     auto* installer = podiums.Root->AddComponent<PodiumUnitInstaller>();
     installer->_previewPodiumPresenter = podiums.Preview;

@@ -7,15 +7,19 @@
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 
+#include <cstdint>
+
 namespace Engine {
 class GameObject;
-}
+class RawImage;
+} // namespace Engine
 
 namespace VT::MainMenu::Podium {
 
 namespace Presenter {
 class PodiumPresenter;
-}
+enum class PodiumType : std::int32_t;
+} // namespace Presenter
 
 // Binds the stages by id, the stage and viewer parts to the component on the asking part's object, and one
 // viewer manager for the whole container.
@@ -37,5 +41,8 @@ struct Podiums {
 // preview stage and shows it, and the home screen's animation hides the squad stage with the home screen, whose
 // hero picture shows and turns it. The bindings go to the menu scene's container, which injects the viewers.
 Podiums AddPodiums(Engine::GameObject& menuCanvas);
+
+// A viewer of the stage of that kind on the picture's object; its swipes turn the hero when `turns`.
+void AddPodiumViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns);
 
 } // namespace VT::MainMenu::Podium

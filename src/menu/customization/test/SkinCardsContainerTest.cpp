@@ -1,6 +1,6 @@
 #include "menu/customization/SkinCardsContainer.h"
 
-#include "menu/customization/test/CustomizationTesting.h"
+#include "menu/customization/test/CustomizationMenu.h"
 
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/customization/CustomizationUnit.h"
+#include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsCreatorPresenter.h"
 #include "menu/services/CustomizationHelper.h"
@@ -38,25 +39,13 @@ using Presenter::SkinCardsContainerPresenter;
 
 using namespace Testing;
 
-// The menu scene's own bindings of the profile and game data.
-class ProfileInstaller : public Engine::MonoInstaller {
-public:
-    IPlayerClientDataAdapter* PlayerData = nullptr;
-    IRegistryDataAdapter* RegistryData = nullptr;
-    void InstallBindings() override {
-        Container().Bind<IPlayerClientDataAdapter>().FromInstance(*PlayerData);
-        Container().Bind<IRegistryDataAdapter>().FromInstance(*RegistryData);
-    }
-};
-
 // The customization window as the menu assembles it, on a canvas with the menu's helper and badges, filled
 // through its card creator as the window's presenter fills it.
-struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
+struct SkinCardGridTest : MenuFixture {
     Engine::GameObject* canvas = nullptr;
     SkinCardsContainerPresenter* body = nullptr;
     SkinCardsContainerPresenter* weapon = nullptr;
     Presenter::SkinCardsCreatorPresenter* creator = nullptr;
-    Shell::MenuNotificationSystem* badges = nullptr;
     std::vector<std::string> pressed;
     std::vector<std::string> usePressed;
     std::vector<std::string> infoPressed;
@@ -74,13 +63,9 @@ struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
         Skin("bow", SlotType::Weapon, "", SkinRarity::Common, "bow");
         Skin("wand", SlotType::Weapon, "", SkinRarity::Legendary, "Wand");
         Skin("weapon_035", SlotType::Weapon, "", SkinRarity::Basic, "Random");
-        std::string texts =
+        LocalizeNames(
             "\"UI_CUSTOMIZATION_SORT_BTN_TXT_RARE\": \"Rarity\", "
-            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_NAME\": \"Name\", \"UI_CUSTOMIZATION_SORT_BTN_TXT_DATE\": \"Date\"";
-        for (const auto& [id, name] : names) {
-            texts += (", \"NAME_" + id + "\": \"" + name + "\"");
-        }
-        Localize(texts);
+            "\"UI_CUSTOMIZATION_SORT_BTN_TXT_NAME\": \"Name\", \"UI_CUSTOMIZATION_SORT_BTN_TXT_DATE\": \"Date\"");
         player.Own({{"knight", false},
                     {"knight_red", true},
                     {"mage", true},
@@ -98,16 +83,10 @@ struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
             }
         }
 
-        canvas = &Engine::CreateUIObject("MenuCanvas");
-        canvas->SetActive(false);
-        auto* context = canvas->AddComponent<Engine::SceneContext>();
-        auto* installer = canvas->AddComponent<ProfileInstaller>();
-        installer->PlayerData = &player;
-        installer->RegistryData = &registry;
-        context->AddInstaller(*installer);
-        canvas->AddComponent<VT::Customization::CustomizationHelper>();
-        badges = canvas->AddComponent<Shell::MenuNotificationSystem>();
+        canvas = &MenuCanvas();
         Engine::GameObject& window = AddCustomizationWindow(*canvas);
+        // These cases fill the grids through the creator themselves, so the window's own filling stays out.
+        Engine::Object::DestroyImmediate(window.GetComponent<Presenter::CustomizationWindowPresenter>());
         canvas->SetActive(true);
         Frames(1, 0.02);
         body = Grid(window, "BodyCardsContainer");
@@ -122,17 +101,6 @@ struct SkinCardGridTest : MetaTest::MetaFixture, ProfileParts {
         }
     }
 
-    std::vector<std::pair<std::string, std::string>> names;
-    void Skin(const std::string& id, SlotType slot, const std::string& base, SkinRarity rarity,
-              const std::string& name) {
-        registry.Add(id, slot, base, rarity);
-        Asset("DataContainers/Server/Customization/Skins/" + id, "VT.DataContainers.Customization.SkinServerData",
-              "\"Id\": \"" + id + "\", \"BaseSkinId\": \"" + base + "\", \"Slot\": " +
-                  std::to_string(static_cast<int>(slot)) + ", \"Rarity\": " + std::to_string(static_cast<int>(rarity)));
-        Asset("DataContainers/Server/Customization/Skins/Meta/" + id, "VT.DataContainers.Customization.SkinMeta",
-              "\"Id\": \"" + id + "\", \"NameId\": \"NAME_" + id + "\"");
-        names.emplace_back(id, name);
-    }
     static std::string Id(const SkinItem& item) { return item ? item->GetId() : "<none>"; }
     static SkinCardsContainerPresenter* Grid(Engine::GameObject& window, std::string_view name) {
         for (auto* grid : window.GetComponentsInChildren<SkinCardsContainerPresenter>(true)) {

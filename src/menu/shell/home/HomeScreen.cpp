@@ -217,7 +217,9 @@ void HomeScreenInstaller::InstallBindings() {
             Container().Bind<IPurchaseReporter>().FromInstance(windows->PurchaseReporter);
             Container().Bind<IStoreWindowView>().FromInstance(windows->StoreWindowView);
         }
-        Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
+        if (!_customizationWindowOwner.Get()) {
+            Container().Bind<ICustomizationWindowPresenter>().FromInstance(windows->CustomizationWindow);
+        }
         if (!_guildWindowOwner.Get()) {
             Container().Bind<IGuildWindowView>().FromInstance(windows->GuildWindow);
         }
@@ -250,6 +252,9 @@ void HomeScreenInstaller::InstallBindings() {
                 .WithId(HomeScreenTipPresenter::ChestPanelId)
                 .FromInstance(windows->ChestPanel);
         }
+    }
+    if (_customizationWindowOwner.Get()) {
+        Container().Bind<ICustomizationWindowPresenter>().FromInstance(*_customizationWindowPresenter);
     }
     if (_squadsWindowOwner.Get()) {
         Container().Bind<ISquadsWindowPresenter>().FromInstance(*_squadsWindowPresenter);

@@ -198,6 +198,7 @@ private:
 
 class HomeScreenPresenter;
 class ISquadsWindowPresenter;
+class ICustomizationWindowPresenter;
 class IFriendsWindowPresenter;
 class IProfileWindowManager;
 class UnbuiltMenuWindows;
@@ -245,6 +246,11 @@ public:
         _squadsWindowOwner = &owner;
         _squadsWindowPresenter = &presenter;
     }
+    // The customization window's presenter, kept with its component; without it the stand-in answers.
+    void SetCustomizationWindow(Engine::MonoBehaviour& owner, ICustomizationWindowPresenter& presenter) {
+        _customizationWindowOwner = &owner;
+        _customizationWindowPresenter = &presenter;
+    }
     // The profile windows' manager, kept with its component; without it the stand-in answers.
     void SetProfileWindow(Engine::MonoBehaviour& owner, IProfileWindowManager& manager) {
         _profileWindowOwner = &owner;
@@ -261,6 +267,8 @@ public:
     void InstallBindings() override;
 
 private:
+    Engine::Ref<Engine::MonoBehaviour> _customizationWindowOwner;
+    ICustomizationWindowPresenter* _customizationWindowPresenter = nullptr;
     Engine::Ref<Engine::MonoBehaviour> _guildWindowOwner;
     Engine::Ref<Engine::MonoBehaviour> _friendsWindowOwner;
     Engine::Ref<Engine::MonoBehaviour> _profileWindowOwner;

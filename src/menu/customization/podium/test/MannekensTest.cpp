@@ -92,6 +92,32 @@ TEST_F(MannekensTest, RigsArePooledInactiveWithoutTheUniversalEntryAndOnlyTheBod
     });
 }
 
+// A stage stays inactive until it first shows: what its hero is given before then is put on once it wakes, the
+// last body and weapon asked for, with nothing logged.
+TEST_F(MannekensTest, AHeroDressedBeforeItsStageFirstShowsWearsTheLastBodyAndWeaponOnceItWakes) {
+    Engine::LogCapture log;
+    CharacterManneken& hero = *Run([] {
+        Engine::GameObject& stage = Engine::GameObject::Create("Stage");
+        stage.SetActive(false);
+        Engine::GameObject& object = Engine::GameObject::Create("Hero");
+        object.transform().SetParent(&stage.transform(), false);
+        return object.AddComponent<CharacterManneken>();
+    });
+    Run([&] {
+        hero.SetContent("skin_01_01_01");
+        hero.SetContent("weapon_002");
+        hero.SetContent("skin_04_01_01");
+        EXPECT_EQ(hero.Body(), nullptr) << "nothing is built on a hidden stage";
+        EXPECT_TRUE(Pool(hero).empty());
+        hero.transform().parent()->gameObject().SetActive(true);
+        EXPECT_EQ(hero.CurrentRigId(), "Female");
+        EXPECT_NE(hero.Body(), nullptr);
+        ASSERT_NE(hero.Stuff(), nullptr);
+        EXPECT_EQ(hero.Stuff()->transform().childCount(), 1);
+    });
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
+}
+
 TEST_F(MannekensTest, TheRigStandsAtItsCharactersOffset) {
     const struct {
         std::string_view Skin;
