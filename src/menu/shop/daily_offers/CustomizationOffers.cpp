@@ -629,6 +629,8 @@ std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizat
     auto* comingSoonText = label.AddComponent<Engine::Text>();
     comingSoonText->setAlignment(Engine::TextAlignment::Center);
     comingSoonText->setColor({1.0F, 1.0F, 1.0F, 0.0F});
+    // A notice, not a control: the tiles it is drawn over keep their taps.
+    comingSoonText->setRaycastTarget(false);
     label.AddComponent<LocalizedText>(ComingSoonTextKey);
     view->_comingSoonContentText = comingSoonText;
     auto* presenter = section.AddComponent<DailyOfferInterfacePresenter>();

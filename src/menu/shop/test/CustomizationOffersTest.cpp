@@ -434,6 +434,16 @@ TEST_F(CustomizationViewTest, OnlyTheThreeSlotsHaveAPresenterAndTheStandInSectio
     }
 }
 
+TEST_F(CustomizationViewTest, TheComingSoonNoticeTakesNoTapOfTheTilesItIsDrawnOver) {
+    Engine::GameObject& unit = Engine::GameObject::Create("Store");
+    Engine::GameObject& content = Engine::GameObject::Create("Content");
+    AddCustomizationOffers(unit, content);
+    auto* built = content.GetComponentInChildren<DailyOfferInterfaceView>(true);
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(built->_comingSoonContentText.Get(), nullptr);
+    EXPECT_FALSE(built->_comingSoonContentText->raycastTarget());
+}
+
 TEST_F(CustomizationViewTest, ShowAndHideTakeTheirDurationsAndAMissingBundleCompletesAtOnce) {
     view->_itemsUpScalingDuration = 0.1F;
     view->_itemHideDuration = 0.2F;
