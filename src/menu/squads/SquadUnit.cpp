@@ -21,6 +21,7 @@
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/squads/SquadCardsSets.h"
 #include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadsWindow.h"
@@ -86,6 +87,30 @@ FullSquadPlayerView& AddPlaceLook(Engine::GameObject& object, Engine::Image& fra
 
 // The places of a member's deck on its card.
 constexpr int DeckPlaces = 8;
+// The player's saved decks, one set button each.
+constexpr int CardSets = 5;
+
+// The deck-set buttons of the window, on the window beside its presenter.
+void AddCardSetButtons(Engine::GameObject& window) {
+    auto* sets = window.AddComponent<MainMenuClasses::SquadsWindow::SquadCardsSetController>();
+    Engine::GameObject& holder = Engine::CreateUIChild(window, "CardSets");
+    for (int i = 0; i < CardSets; ++i) {
+        Engine::Button& button = NewButton(holder, "Set" + std::to_string(i));
+        Engine::Text& text = Label(button.gameObject(), "Text");
+        text.setText(std::to_string(i + 1));
+        sets->_cardSetObjectsArray.push_back({
+            .OnImage = &Engine::CreateUIChild(button.gameObject(), "On"),
+            .TextObject = &text.gameObject(),
+            .LockedImage = &Engine::CreateUIChild(button.gameObject(), "Locked"),
+        });
+        button.onClick().AddListener(
+            [target = Engine::Ref<MainMenuClasses::SquadsWindow::SquadCardsSetController>(sets), i] {
+                if (auto* live = target.Get()) {
+                    live->SetCardSet(i);
+                }
+            });
+    }
+}
 
 SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     Engine::GameObject& slot = Engine::CreateUIChild(parent, "Member" + std::to_string(place));
@@ -306,6 +331,7 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     Bind(showDeck, *presenter, &SquadsWindowPresenter::ShowDeckButtonPressed);
     Bind(friendsButton, *presenter, &SquadsWindowPresenter::SelectFriends);
     Bind(chatButton, *presenter, &SquadsWindowPresenter::SelectChat);
+    AddCardSetButtons(window);
     // The squad's chat hangs on the window, its host.
     AddSquadChat(window, chatTab);
     view->SelectFriends();

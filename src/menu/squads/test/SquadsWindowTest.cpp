@@ -1,5 +1,9 @@
 #include "menu/squads/SquadsWindow.h"
 
+#include "data/localization/Localization.h"
+#include "data/profile/ProfileData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
@@ -11,9 +15,11 @@
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/collection/CollectionTexts.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/squads/SquadEntries.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
@@ -21,6 +27,8 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
 #include "profile/model/SquadPlayerProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/CardOperations.h"
 #include "testing/SoftReset.h"
 #include "testing/TempDir.h"
 
@@ -28,6 +36,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -415,6 +424,96 @@ TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
     EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const BackendRequest& r) {
         return r.Method == "DELETE";
     })) << "still in the squad";
+}
+
+// Applies the set switches it is handed to the player's profile (other operations change nothing), holding them while `hold` is set.
+struct SetSwitchQueue : Requests::IProfileOperationQueue {
+    std::shared_ptr<ProfileModel> model;
+    DataContainers::ProfileData* record = nullptr;
+    bool hold = false;
+    std::vector<std::int32_t> sent;
+    std::vector<Requests::ProfileOperationQueue::Entry> held;
+
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback profileUpdated, Requests::PersistedCallback) override {
+        held.push_back({std::move(operation), std::move(profileUpdated), nullptr});
+        if (!hold) {
+            Release();
+        }
+    }
+    void Release() {
+        for (auto& entry : std::exchange(held, {})) {
+            if (auto* change = dynamic_cast<Requests::CollectionChangeActiveCardSetRequest*>(entry.Operation.get())) {
+                sent.push_back(change->Index);
+                record->ActiveSetIndex = change->Index;
+                model->UpdateFrom(*record);
+            }
+            entry.ProfileUpdated(true);
+        }
+    }
+};
+
+TEST_F(SquadsWindowTest, TheDeckSetButtonsMarkTheActiveSetRefuseALockedOneAndSendOnlyTheLastOfQuickTaps) {
+    const Testing::SourceTexts texts;
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+    DataContainers::ProfileData data;
+    data.UserId = "me";
+    std::vector<DataContainers::CardSetData> sets(5);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        sets[i].GUID = "deck" + std::to_string(i);
+    }
+    sets[2].Locked = true;
+    data.ActiveCardsSet = sets;
+    data.ActiveSetIndex = 1;
+    me->UpdateFrom(data);
+    SetSwitchQueue queue;
+    queue.model = me;
+    queue.record = &data;
+    Requests::ProfileOperationQueue::Install(queue);
+    const auto marks = [this] {
+        std::string shown;
+        for (int i = 0; i < 5; ++i) {
+            const std::string set = "CardSets/Set" + std::to_string(i) + "/";
+            shown += Child(set + "Locked").activeSelf() ? 'L' : Child(set + "On").activeSelf() ? 'O' : '-';
+            EXPECT_NE(Child(set + "Text").activeSelf(), Child(set + "Locked").activeSelf()) << set;
+        }
+        return shown;
+    };
+    const auto tap = [this](int set) {
+        Child("CardSets/Set" + std::to_string(set)).GetComponent<Engine::Button>()->onClick().Invoke();
+        runtime.RunFrames(1, Dt);
+    };
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    presenter->Open(false);
+    EXPECT_EQ(marks(), "-OL--") << "the opening marks the active set";
+
+    tap(2);
+    EXPECT_EQ(TakeToast(*warnings),
+              MainMenu::Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
+                                           {std::to_string(RecordsRegistryData::PlayerCardsSettings()->CardSetsUnlockedLevel + 1)}));
+    EXPECT_TRUE(queue.sent.empty()) << "a locked set sends nothing";
+
+    queue.hold = true;
+    tap(0);
+    tap(3);
+    tap(4);
+    EXPECT_EQ(queue.held.size(), 1U) << "one switch on its way at a time";
+    EXPECT_TRUE(queue.sent.empty());
+    queue.hold = false;
+    queue.Release();
+    runtime.RunFrames(2, Dt);
+    EXPECT_EQ(queue.sent, (std::vector<std::int32_t>{0, 4})) << "the taps between collapse into the last";
+    EXPECT_EQ(marks(), "--L-O") << "the marks follow the profile";
+    tap(4);
+    EXPECT_EQ(queue.sent, (std::vector<std::int32_t>{0, 4})) << "the set already asked for sends nothing";
+
+    data.ActiveSetIndex = 3;
+    me->UpdateFrom(data);
+    EXPECT_EQ(marks(), "--LO-") << "however the active set changed";
+    Requests::ProfileOperationQueue::Uninstall(queue);
+    Engine::Object::DestroyImmediate(&warnings->gameObject());
 }
 
 } // namespace
