@@ -309,6 +309,9 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     Engine::Button& friendsButton = NewButton(window, "FriendsTabButton");
     Engine::Button& chatButton = NewButton(window, "ChatTabButton");
     view->_leaveButton = &leave;
+    view->_windowTitle = &Label(window, "Title");
+    view->_creatingSquadText = &Label(window, "CreatingSquad");
+    view->_creatingSquadText->gameObject().SetActive(false);
     view->_readyText = &Label(ready.gameObject(), "ReadyText").gameObject();
     view->_startMatchText = &Label(ready.gameObject(), "StartMatchText").gameObject();
     view->_waitingForPlayersText = &Label(buttons, "WaitingForPlayers").gameObject();

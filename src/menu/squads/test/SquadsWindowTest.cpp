@@ -9,7 +9,9 @@
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
@@ -255,7 +257,8 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     };
     const std::vector<Row> rows = {{"zed", late, PlayerStatus::Online},     {"off", late, PlayerStatus::Offline},
                                    {"bea", early, PlayerStatus::Online},    {"amy", late, PlayerStatus::Online},
-                                   {"srch", late, PlayerStatus::Searching}, {"inv", early, PlayerStatus::Invited}};
+                                   {"srch", late, PlayerStatus::Searching}, {"inv", early, PlayerStatus::Invited},
+                                   {"Bob", late, PlayerStatus::Online}};
     for (const Row& row : rows) {
         auto profile = Short(row.Id);
         profile->LastSeen = row.Seen;
@@ -268,10 +271,11 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     for (const auto& entry : presenter->Friends()) {
         order.push_back(entry->ProfileId());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"amy", "zed", "bea", "inv", "srch", "off"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"amy", "Bob", "zed", "bea", "inv", "srch", "off"}))
+        << "nicknames in alphabetical order, not by code";
     const Engine::Transform& holder = Child("FriendsTab/Friends").transform();
     EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "amy");
-    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (5)"))
+    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (6)"))
         << "everyone but the offline friend";
 }
 
@@ -514,6 +518,41 @@ TEST_F(SquadsWindowTest, TheDeckSetButtonsMarkTheActiveSetRefuseALockedOneAndSen
     EXPECT_EQ(marks(), "--LO-") << "however the active set changed";
     Requests::ProfileOperationQueue::Uninstall(queue);
     Engine::Object::DestroyImmediate(&warnings->gameObject());
+}
+
+TEST_F(SquadsWindowTest, TheCreatingCaptionBringsItsDotsOneByOneAndBackUntilTheWindowHides) {
+    const Testing::LanguageTexts texts(R"(, "UI_BATTLE_TEAM_TXT_CREATEROOM": "Creating")");
+    auto* view = presenter->GetComponent<MainMenuClasses::SquadsWindow::SquadsWindowView>();
+    Engine::GameObject& caption = Child("CreatingSquad");
+    const auto shown = [&] { return caption.GetComponent<Engine::Text>()->text(); };
+    EXPECT_FALSE(caption.activeSelf());
+    view->SetCreatingSquadAnination(true);
+    EXPECT_TRUE(caption.activeSelf());
+    EXPECT_FALSE(Child("Title").activeSelf());
+    EXPECT_FALSE(Child("Buttons/Leave").GetComponent<Engine::Button>()->interactable());
+    EXPECT_FALSE(Child("Buttons").GetComponent<Engine::CanvasGroup>()->interactable());
+    // A value from 0 to 3 in a second and back: one dot per whole step begun.
+    const struct {
+        double At;
+        const char* Text;
+    } steps[] = {{0.1, "Creating."},   {0.3, "Creating."},   {0.4, "Creating.."}, {0.7, "Creating..."},
+                 {0.95, "Creating..."}, {1.2, "Creating..."}, {1.6, "Creating.."}, {1.9, "Creating."},
+                 {2.1, "Creating."},    {2.5, "Creating.."}};
+    double now = 0;
+    for (const auto& step : steps) {
+        runtime.RunFrames(1, step.At - now);
+        now = step.At;
+        EXPECT_EQ(shown(), step.Text) << "at " << step.At << " s";
+    }
+    view->SetCreatingSquadAnination(false);
+    EXPECT_FALSE(caption.activeSelf());
+    EXPECT_TRUE(Child("Title").activeSelf());
+    EXPECT_TRUE(Child("Buttons/Leave").GetComponent<Engine::Button>()->interactable());
+    runtime.RunFrames(1, 0.3);
+    EXPECT_EQ(shown(), "Creating...") << "turning the state off leaves the dots running";
+    view->Hide();
+    runtime.RunFrames(3, 0.3);
+    EXPECT_EQ(shown(), "Creating") << "hiding stops them";
 }
 
 } // namespace
