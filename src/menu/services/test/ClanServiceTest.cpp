@@ -434,6 +434,48 @@ TEST_F(ClanServiceTest, TheTestBackendHoldsEachMemberToTheRanksRules) {
     }
 }
 
+TEST_F(ClanServiceTest, TheTestBackendTellsTheClansChatOfJoinsRoleChangesKicksAndLeaves) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
+    ASSERT_TRUE(Finish(created));
+    ASSERT_TRUE(created->Data());
+    const std::string id = created->Data()->Info.GUID;
+    for (const char* player : {"a", "b", "a"}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(player));
+        ASSERT_TRUE(Finish(clans->JoinClan(id, nullptr)));
+    }
+    InClan(id);
+    ASSERT_NO_FATAL_FAILURE(SignIn("b"));
+    ASSERT_TRUE(Finish(clans->KickClanMember("a", nullptr)));
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    ASSERT_TRUE(Finish(clans->EditClanMemberRole("a", ClanMemberRole::Elder)));
+    ASSERT_TRUE(Finish(clans->KickClanMember("b", nullptr)));
+    ASSERT_NO_FATAL_FAILURE(SignIn("a"));
+    ASSERT_TRUE(Finish(clans->LeaveClan(std::nullopt, nullptr)));
+    ASSERT_TRUE(Finish(clans->LeaveClan(std::nullopt, nullptr)));
+
+    const std::vector<std::string> expected = {
+        R"("event":"JOIN","body":{"playerId":"a"})",
+        R"("event":"JOIN","body":{"playerId":"b"})",
+        R"("event":"LEVEL_CHANGE","body":{"playerId":"a","actorId":"admin","prevRole":"USUAL","role":"ELDER"})",
+        R"("event":"KICK","body":{"playerId":"b","kicker":"admin"})",
+        R"("event":"QUIT","body":{"playerId":"a"})",
+    };
+    std::vector<std::string> notices;
+    for (const std::string& item : chats.Items("clan", id)) {
+        if (item.find(R"("event":"HELP")") == std::string::npos) {
+            notices.push_back(item);
+        }
+    }
+    ASSERT_EQ(notices.size(), expected.size()) << "a second join, a refused kick and a second leave tell nothing";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(notices[i].find(expected[i]), std::string::npos) << notices[i];
+    }
+}
+
 TEST_F(ClanServiceTest, TheControllerFollowsJoinsAndPushes) {
     Requests::Testing::RecordingQueue queue;
     auto* clan = Engine::GameObject::Create("Application").AddComponent<Clan>();
