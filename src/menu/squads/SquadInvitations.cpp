@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "menu/services/SquadService.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/squads/SquadsWindow.h"
 #include "profile/model/Profile.h"
@@ -222,13 +223,20 @@ void SquadInviteMessagePopupPresenter::Update() {
 }
 
 // Shown while open, which registers it with the menu's windows, so that the back button reaches it.
+// Shown, the pop-up is a registered window (the back button reaches it); its animator plays the show and hide.
 void SquadInviteMessagePopupPresenter::Open() {
     _open = true;
     gameObject().SetActive(true);
+    if (Shell::IWindowAnimator* animator = GetComponent<Shell::IWindowAnimator>()) {
+        animator->ShowWindow();
+    }
 }
 
 void SquadInviteMessagePopupPresenter::Close() {
     _open = false;
+    if (Shell::IWindowAnimator* animator = GetComponent<Shell::IWindowAnimator>()) {
+        animator->HideWindow();
+    }
     gameObject().SetActive(false);
 }
 

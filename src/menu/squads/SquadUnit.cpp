@@ -171,11 +171,24 @@ FriendPresenter* AddFriendEntry(Engine::Transform& holder) {
     return row.AddComponent<FriendPresenter>();
 }
 
+// An invitation pops up from a little smaller.
+std::shared_ptr<const Shell::WindowAnimatorParams> InvitePopupAnimation() {
+    auto params = std::make_shared<Shell::WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
 SquadInviteMessagePopupPresenter* AddInvitePopup(Engine::Transform& holder) {
     Engine::GameObject& popup = Engine::CreateUIChild(holder.gameObject(), "SquadInvitePopup");
     // Hidden until the queue opens it; shown, it is a registered pop-up window.
     popup.SetActive(false);
     popup.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    auto* animator = popup.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &popup.transform();
+    animator->_canvasGroup = popup.AddComponent<Engine::CanvasGroup>();
+    animator->_params = InvitePopupAnimation();
     auto* presenter = popup.AddComponent<SquadInviteMessagePopupPresenter>();
     Engine::GameObject& members = Engine::CreateUIChild(popup, "Members");
     for (int place = 0; place < static_cast<int>(SquadModel::MAX_PLAYER_COUNT); ++place) {

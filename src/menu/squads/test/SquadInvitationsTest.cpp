@@ -1,6 +1,7 @@
 #include "menu/squads/SquadInvitations.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "menu/squads/SquadUnit.h"
@@ -80,7 +81,12 @@ TEST_F(SquadInvitationsTest, OnePopupPerSquadTheOldestOpened) {
 
 TEST_F(SquadInvitationsTest, TheBackButtonDeclines) {
     Invite("sq-a", {"a"});
+    Engine::Transform& popup = queue->CurrentPopups().front()->transform();
+    EXPECT_LT(popup.localScale().x, 1.0F) << "the pop-up's animator shows it from smaller";
+    runtime.RunFrames(15, Dt);
+    EXPECT_FLOAT_EQ(popup.localScale().x, 1.0F);
     queue->CurrentPopups().front()->HideWindow();
+    EXPECT_FLOAT_EQ(popup.gameObject().GetComponent<Engine::CanvasGroup>()->alpha(), 0.0F) << "and hides it";
     EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-a"})) << "closed, kept until its invitation goes";
     EXPECT_TRUE(Testing::RunFramesUntil(
         runtime, [&] { return Sent("DELETE", "/squad/v1/sq-a/invite"); }, 20, 0.0));
