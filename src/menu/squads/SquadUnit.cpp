@@ -1,8 +1,10 @@
 #include "menu/squads/SquadUnit.h"
 
+#include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ShortPlayerCard.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
@@ -20,6 +23,7 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/squads/SquadCardsSets.h"
 #include "menu/squads/SquadInvitations.h"
@@ -84,6 +88,9 @@ FullSquadPlayerView& AddPlaceLook(Engine::GameObject& object, Engine::Image& fra
     look->_nicknameColors = PlaceNicknameColors;
     return *look;
 }
+
+// The look of a friend's status line, as the friends' own lists show it.
+constexpr std::string_view FriendItemViewDataPath = "DataContainers/Application/Friends/FriendItemViewData";
 
 // The places of a member's deck on its card.
 constexpr int DeckPlaces = 8;
@@ -162,7 +169,14 @@ FriendPresenter* AddFriendEntry(Engine::Transform& holder) {
     view->_playerNameText = &Label(row, "Nickname");
     view->_playerLevelText = &Label(row, "Level");
     view->_playerRatingText = &Label(row, "Rating");
-    view->_statusText = &Label(row, "Status");
+    Engine::Text& status = Label(row, "Status");
+    auto* seen = status.gameObject().AddComponent<TimeSpanTextView>();
+    seen->_timeText = &status;
+    auto* line = row.AddComponent<Friend::Card::PlayerStatus>();
+    line->_statusText = &status;
+    line->_timeView = seen;
+    line->_friendItemViewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+    view->_statusView = line;
     view->_playerAvatarImage = Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
     view->_avatarButton = view->_playerAvatarImage->gameObject().AddComponent<Engine::Button>();
     view->_addPlayerButton = &NewButton(row, "Invite");

@@ -1,6 +1,7 @@
 #include "menu/squads/SquadsWindow.h"
 
 #include "data/localization/Localization.h"
+#include "data/meta/FriendGiftBalanceData.h"
 #include "data/profile/ProfileData.h"
 #include "data/records/PlayerServerData.h"
 #include "data/records/RecordsRegistryData.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -553,6 +555,34 @@ TEST_F(SquadsWindowTest, TheCreatingCaptionBringsItsDotsOneByOneAndBackUntilTheW
     view->Hide();
     runtime.RunFrames(3, 0.3);
     EXPECT_EQ(shown(), "Creating") << "hiding stops them";
+}
+
+TEST_F(SquadsWindowTest, AFriendsStatusLineTellsAnOfflineFriendsLastSeenTime) {
+    const Testing::SourceTexts texts;
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    presenter->Open(false);
+    auto* friends = VT::Friends::Instance();
+    ASSERT_NE(friends, nullptr);
+    const DateTime now = DateTime::UtcNow();
+    for (auto [id, seen] : {std::pair{"on", now}, std::pair{"hours", now - TimeSpan(2, 0, 0)},
+                            std::pair{"days", now - TimeSpan(3, 0, 0, 0)}}) {
+        auto profile = Short(id);
+        profile->LastSeen = seen;
+        friends->OnFriendAddedInvoker(profile);
+    }
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, "on");
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Offline, "hours");
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Offline, "days");
+    std::map<std::string, std::string> lines;
+    for (const auto& entry : presenter->Friends()) {
+        lines[entry->ProfileId()] = entry->transform().Find("Status")->GetComponent<Engine::Text>()->text();
+    }
+    const auto look = Engine::Resources::Load<DataContainers::FriendItemViewData>(
+        "DataContainers/Application/Friends/FriendItemViewData");
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(lines["on"], Localization::GetText(look->OnlineText));
+    EXPECT_TRUE(lines["hours"].starts_with(Localization::GetText(look->OfflineText))) << lines["hours"];
+    EXPECT_NE(lines["hours"], lines["days"]) << "the time since each was last seen";
 }
 
 } // namespace
