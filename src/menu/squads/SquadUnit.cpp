@@ -372,6 +372,14 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     auto* queue = invites.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePresenter>();
     queue->_popupHolder = &invites.transform();
     queue->_popupTemplate = AddInvitePopup;
+    // The self-answering pop-up, for whoever shows one invitation on its own; hidden until then.
+    Engine::GameObject& quick = Engine::CreateUIChild(invites, "QuickInvite");
+    quick.SetActive(false);
+    auto* single = quick.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePopup>();
+    single->_acceptButton = &NewButton(quick, "Accept");
+    single->_declineButton = &NewButton(quick, "Decline");
+    single->_timersImage.emplace_back(Engine::CreateUIChild(quick, "Timer").AddComponent<Engine::Image>());
+    single->_inviteMessageText = &Label(quick, "Message");
 
     // The home screen's squad button opens this window; the home screen binds before the unit wakes.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

@@ -127,5 +127,40 @@ TEST_F(SquadInvitationsTest, AcceptingFromASquadLeavesItFirstAndClearsEveryPopup
     EXPECT_TRUE(Popups().empty()) << "the other squad's pop-up goes too";
 }
 
+TEST_F(SquadInvitationsTest, TheSelfAnsweringPopupAnswersOnlyWhileShownAndCountsDownUnclamped) {
+    Invite("sq-a", {"a"});
+    Engine::Transform* found = canvas->transform().Find("SquadInvites/QuickInvite");
+    ASSERT_NE(found, nullptr);
+    auto* popup = found->GetComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->UtcNow = [this] { return now; };
+    popup->Invite = squad->SquadInvites().front();
+    std::vector<std::string> shown;
+    popup->_onEnableEvent.AddListener({[&] { shown.emplace_back("enabled"); }});
+    popup->_onDisableEvent.AddListener({[&] { shown.emplace_back("disabled"); }});
+    const auto tap = [&](const char* button) {
+        found->Find(button)->GetComponent<Engine::Button>()->onClick().Invoke();
+        return Idle();
+    };
+    ASSERT_TRUE(tap("Decline"));
+    EXPECT_FALSE(Sent("DELETE", "/squad/v1/sq-a/invite")) << "hidden, it answers nothing";
+
+    found->gameObject().SetActive(true);
+    const Engine::Transform& bar = *found->Find("Timer");
+    struct Step {
+        int Seconds;
+        float Scale;
+    };
+    for (const Step& step : {Step{0, -1.0F}, Step{15, -0.5F}, Step{45, 0.5F}}) {
+        popup->UtcNow = [this, step] { return now + TimeSpan(0, 0, step.Seconds); };
+        runtime.RunFrames(1, 0.0);
+        EXPECT_FLOAT_EQ(bar.localScale().x, step.Scale) << step.Seconds << " s after the invitation";
+    }
+    ASSERT_TRUE(tap("Decline"));
+    EXPECT_TRUE(Sent("DELETE", "/squad/v1/sq-a/invite"));
+    found->gameObject().SetActive(false);
+    EXPECT_EQ(shown, (std::vector<std::string>{"enabled", "disabled"}));
+}
+
 } // namespace
 } // namespace VT
