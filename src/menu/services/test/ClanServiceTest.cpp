@@ -159,6 +159,21 @@ struct ClanServiceTest : MetaTest::MetaFixture {
             operations.runtime, [&] { return op->IsComplete(); }, 20, 1e-4);
     }
     BackendRequest Last() const { return backend.Requests().back(); }
+    // "admin" founds a clan, which the players then join in order; its id, empty when the founding failed.
+    std::string FoundAndJoin(const std::vector<const char*>& players) {
+        SignIn("admin");
+        auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
+        if (!Finish(created) || !created->Data()) {
+            return {};
+        }
+        const std::string id = created->Data()->Info.GUID;
+        for (const char* player : players) {
+            SignIn(player);
+            auto joined = clans->JoinClan(id, nullptr);
+            EXPECT_TRUE(Finish(joined) && joined->Data()) << player;
+        }
+        return id;
+    }
     void Balance() {
         Asset("DataContainers/Server/CardDonationData", "VT.CardDonationData",
               R"("RequestDelay": 30, "CommonMaxDonate": [2], "RareMaxDonate": [1], "CommonExpReward": 3,)"
@@ -317,17 +332,8 @@ TEST_F(ClanServiceTest, TheTestBackendHoldsEachMemberToTheRanksRules) {
     PlayerSockets sockets(backend);
     ChatRoutes chats(backend, sockets);
     ClanRoutes routes(backend, sockets, chats);
-    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
-    auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
-    ASSERT_TRUE(Finish(created));
-    ASSERT_TRUE(created->Data());
-    const std::string id = created->Data()->Info.GUID;
-    for (const char* player : {"mod", "elder", "user", "user2"}) {
-        ASSERT_NO_FATAL_FAILURE(SignIn(player));
-        auto joined = clans->JoinClan(id, nullptr);
-        ASSERT_TRUE(Finish(joined));
-        ASSERT_TRUE(joined->Data()) << player;
-    }
+    const std::string id = FoundAndJoin({"mod", "elder", "user", "user2"});
+    ASSERT_FALSE(id.empty());
     InClan(id);
     ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
     ASSERT_TRUE(Finish(clans->EditClanMemberRole("mod", ClanMemberRole::Moderator)));
@@ -438,15 +444,8 @@ TEST_F(ClanServiceTest, TheTestBackendTellsTheClansChatOfJoinsRoleChangesKicksAn
     PlayerSockets sockets(backend);
     ChatRoutes chats(backend, sockets);
     ClanRoutes routes(backend, sockets, chats);
-    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
-    auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
-    ASSERT_TRUE(Finish(created));
-    ASSERT_TRUE(created->Data());
-    const std::string id = created->Data()->Info.GUID;
-    for (const char* player : {"a", "b", "a"}) {
-        ASSERT_NO_FATAL_FAILURE(SignIn(player));
-        ASSERT_TRUE(Finish(clans->JoinClan(id, nullptr)));
-    }
+    const std::string id = FoundAndJoin({"a", "b", "a"});
+    ASSERT_FALSE(id.empty());
     InClan(id);
     ASSERT_NO_FATAL_FAILURE(SignIn("b"));
     ASSERT_TRUE(Finish(clans->KickClanMember("a", nullptr)));
