@@ -96,6 +96,11 @@ struct ClanRoutes::State {
         Chats.Notify("clan", help["ClanId"].get<std::string>(), Json{{"event", "HELP"}, {"body", body}}.dump(),
                      help["GUID"].get<std::string>());
     }
+    // Under the lock: a notice of the clan's chat ("JOIN", "QUIT", "KICK", "LEVEL_CHANGE"), to its members as
+    // they are now.
+    void Notice(const std::string& id, const char* event, Json body) {
+        Chats.Notify("clan", id, Json{{"event", event}, {"body", std::move(body)}}.dump());
+    }
     // Under the lock: the chat follows the membership, and every member hears of it.
     void Changed(const std::string& id, const std::string& leaver = {}) {
         const Clan& clan = Clans[id];
@@ -193,9 +198,12 @@ enum class Update { Applied, Malformed, Forbidden };
 // Applies one clan update body (its upper-case command members) to the clan as the caller may: the clan's
 // fields from a moderator up; a kick or a role change only on another member of a lower role, and no role
 // above the caller's own. A body that names no known command or carries a value of the wrong kind is
-// malformed. The players kicked go to `kicked`.
+// malformed. The players kicked go to `kicked`, the role changes to `roles` (player, role before, role after).
+struct RoleChange {
+    std::string Player, Before, After;
+};
 Update ApplyUpdate(const Json& body, const std::string& caller, Json& info, std::vector<ClanRoutesMember>& members,
-                   std::vector<std::string>& kicked) {
+                   std::vector<std::string>& kicked, std::vector<RoleChange>& roles) {
     if (!body.is_object() || body.empty()) {
         return Update::Malformed;
     }
@@ -258,6 +266,7 @@ Update ApplyUpdate(const Json& body, const std::string& caller, Json& info, std:
                 }
                 for (ClanRoutesMember& member : members) {
                     if (member.Id == id) {
+                        roles.push_back({id, member.Role, role.get<std::string>()});
                         member.Role = role.get<std::string>();
                     }
                 }
@@ -344,11 +353,12 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         Json info = clan->second.Info;
         std::vector<State::Member> members = clan->second.Members;
         std::vector<std::string> kicked;
+        std::vector<RoleChange> roles;
         const std::optional<std::string> caller = state.Backend.Caller(request);
         if (!caller) {
             return JsonReply(403);
         }
-        switch (ApplyUpdate(Json::parse(request.Body, nullptr, false), *caller, info, members, kicked)) {
+        switch (ApplyUpdate(Json::parse(request.Body, nullptr, false), *caller, info, members, kicked, roles)) {
         case Update::Malformed:
             return JsonReply(400);
         case Update::Forbidden:
@@ -362,6 +372,12 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         state.Kicked[at[0]].insert(kicked.begin(), kicked.end());
         for (const std::string& player : kicked) {
             state.Sockets.Push(player, Json{{"type", "ClanInfoUpdated"}, {"payload", Json::object()}}.dump());
+            state.Notice(at[0], "KICK", {{"playerId", player}, {"kicker", *caller}});
+        }
+        for (const RoleChange& change : roles) {
+            state.Notice(at[0], "LEVEL_CHANGE",
+                         {{"playerId", change.Player}, {"actorId", *caller}, {"prevRole", change.Before},
+                          {"role", change.After}});
         }
         return JsonReply(200);
     });
@@ -463,10 +479,15 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             return JsonReply(200, Json{{"status", "CLAN_NOT_FOUND"}}.dump());
         }
         auto& members = clan->second.Members;
-        if (std::none_of(members.begin(), members.end(), [&](const State::Member& m) { return m.Id == player; })) {
+        const bool joining =
+            std::none_of(members.begin(), members.end(), [&](const State::Member& m) { return m.Id == player; });
+        if (joining) {
             members.push_back({player, "USUAL", State::Now()});
         }
         state.Changed(id);
+        if (joining) {
+            state.Notice(id, "JOIN", {{"playerId", player}});
+        }
         return JsonReply(200, Json{{"status", "JOINED"}, {"clan", State::RecordOf(clan->second)}}.dump());
     });
     RouteToState<State>(backend, weak, "DELETE", "/clan/v1/*", [](State& state, const BackendRequest& request) {
@@ -477,8 +498,12 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         if (!player || clan == state.Clans.end()) {
             return JsonReply(404);
         }
-        std::erase_if(clan->second.Members, [&](const State::Member& m) { return m.Id == *player; });
+        const bool left =
+            std::erase_if(clan->second.Members, [&](const State::Member& m) { return m.Id == *player; }) > 0;
         state.Changed(id, *player);
+        if (left) {
+            state.Notice(id, "QUIT", {{"playerId", *player}});
+        }
         return JsonReply(200);
     });
 }
@@ -523,6 +548,7 @@ bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {
     }
     clan->second.Members.push_back({player, "USUAL", State::Now()});
     _state->Changed(clanId);
+    _state->Notice(clanId, "JOIN", {{"playerId", player}});
     return true;
 }
 

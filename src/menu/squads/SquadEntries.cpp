@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ShortPlayerCard.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "profile/model/CardModels.h"
@@ -422,9 +423,11 @@ void FriendView::SetButtonsInteractable(bool value) {
     SetButtonInteractable(_recommendedPlayerButton, value);
 }
 
-void FriendView::SetPlayerStatus(PlayerStatus status, const DateTime&, bool teamBattlesAllowed, bool leader,
+void FriendView::SetPlayerStatus(PlayerStatus status, const DateTime& lastSeen, bool teamBattlesAllowed, bool leader,
                                  bool inSquad) {
-    SetLabel(_statusText, std::string(DataContainers::PlayerStatusHelper::ToString(status)));
+    if (MainMenu::Friend::Card::PlayerStatus* line = _statusView.Get()) {
+        line->SetStatus(status, lastSeen);
+    }
     const bool available =
         status == PlayerStatus::Online || status == PlayerStatus::InSquad || status == PlayerStatus::Searching;
     if (!teamBattlesAllowed || !available) {

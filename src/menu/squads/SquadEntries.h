@@ -31,6 +31,9 @@ class LoadingAnimation;
 namespace VT::MainMenu {
 class UILeagueIcon;
 }
+namespace VT::MainMenu::Friend::Card {
+class PlayerStatus;
+}
 
 namespace VT::MainMenuClasses {
 
@@ -241,7 +244,8 @@ public:
     Engine::Ref<Engine::Button> _avatarButton;
     Engine::Ref<Engine::Button> _addPlayerButton;
     Engine::Ref<Engine::Button> _recommendedPlayerButton;
-    Engine::Ref<Engine::Text> _statusText;
+    // The status line: the status, or for an offline friend how long ago it was last seen.
+    Engine::Ref<MainMenu::Friend::Card::PlayerStatus> _statusView;
 
     Engine::Event<void()>& OnAvatarPressed() override { return _onAvatarPressed; }
     Engine::Event<void()>& OnAddBtnPressed() override { return _onAddBtnPressed; }

@@ -8,7 +8,9 @@
 #include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "menu/services/SquadService.h"
+#include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/squads/SquadsWindow.h"
 #include "profile/model/Profile.h"
@@ -222,13 +224,20 @@ void SquadInviteMessagePopupPresenter::Update() {
 }
 
 // Shown while open, which registers it with the menu's windows, so that the back button reaches it.
+// Shown, the pop-up is a registered window (the back button reaches it); its animator plays the show and hide.
 void SquadInviteMessagePopupPresenter::Open() {
     _open = true;
     gameObject().SetActive(true);
+    if (Shell::IWindowAnimator* animator = GetComponent<Shell::IWindowAnimator>()) {
+        animator->ShowWindow();
+    }
 }
 
 void SquadInviteMessagePopupPresenter::Close() {
     _open = false;
+    if (Shell::IWindowAnimator* animator = GetComponent<Shell::IWindowAnimator>()) {
+        animator->HideWindow();
+    }
     gameObject().SetActive(false);
 }
 
@@ -364,6 +373,72 @@ void SquadInviteMessagePresenter::SquadIsFull() {
 
 void SquadInviteMessagePresenter::SquadNotFound() {
     InviteToast("UI_BATTLE_TEAM_TXT_SQUADREMOVED", "SquadsWindow");
+}
+
+// The self-answering pop-up.
+
+void SquadInviteMessagePopup::OnEnable() {
+    _onEnableEvent.Invoke();
+    if (Engine::Button* accept = _acceptButton.Get()) {
+        accept->onClick().AddListener({this, &SquadInviteMessagePopup::Accept});
+    }
+    if (Engine::Button* decline = _declineButton.Get()) {
+        decline->onClick().AddListener({this, &SquadInviteMessagePopup::Decline});
+    }
+}
+
+void SquadInviteMessagePopup::OnDisable() {
+    _onDisableEvent.Invoke();
+    if (Engine::Button* accept = _acceptButton.Get()) {
+        accept->onClick().RemoveListener({this, &SquadInviteMessagePopup::Accept});
+    }
+    if (Engine::Button* decline = _declineButton.Get()) {
+        decline->onClick().RemoveListener({this, &SquadInviteMessagePopup::Decline});
+    }
+}
+
+void SquadInviteMessagePopup::Update() {
+    if (!Invite) {
+        return;
+    }
+    const float remaining = CalculateInviteRemaining(Invite->State);
+    for (const auto& image : _timersImage) {
+        if (Engine::Image* bar = image.Get()) {
+            bar->transform().setLocalScale({remaining, 1.0F, 1.0F});
+        }
+    }
+}
+
+float SquadInviteMessagePopup::CalculateInviteRemaining(const SquadInviteStateModel& state) const {
+    return SquadsWindow::CalculateInviteRemaining(state, UtcNow());
+}
+
+void SquadInviteMessagePopup::SetInviteMessage(const std::string& text) {
+    if (Engine::Text* label = _inviteMessageText.Get()) {
+        label->setText(text);
+    }
+}
+
+void SquadInviteMessagePopup::DisableInput() {
+    for (const auto& button : {_acceptButton, _declineButton}) {
+        if (Engine::Button* live = button.Get()) {
+            live->setInteractable(false);
+        }
+    }
+}
+
+void SquadInviteMessagePopup::Accept() {
+    Transport::SquadService* service = Transport::SquadService::Live();
+    if (Invite && service) {
+        service->AcceptInvite(Invite->Squad.Id, nullptr);
+    }
+}
+
+void SquadInviteMessagePopup::Decline() {
+    Transport::SquadService* service = Transport::SquadService::Live();
+    if (Invite && service) {
+        service->DeclineInvite(Invite->Squad.Id, nullptr);
+    }
 }
 
 } // namespace VT::MainMenuClasses::SquadsWindow

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "engine/ui/UIEvent.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/squads/SquadEntries.h"
 
@@ -16,6 +17,7 @@
 namespace Engine {
 class Button;
 class Image;
+class Text;
 class Transform;
 } // namespace Engine
 
@@ -101,6 +103,35 @@ private:
     InvitePtr _data;
     bool _open = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};
+
+// A pop-up that answers the invitation it is given straight through the squad service: no leaving first, no
+// toasts, and it stays until whoever showed it hides it. Its bars follow the countdown unclamped.
+class SquadInviteMessagePopup : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Button> _acceptButton;
+    Engine::Ref<Engine::Button> _declineButton;
+    std::vector<Engine::Ref<Engine::Image>> _timersImage;
+    Engine::Ref<Engine::Text> _inviteMessageText;
+    Engine::UIEvent<> _onEnableEvent;
+    Engine::UIEvent<> _onDisableEvent;
+    // Set before the pop-up is enabled.
+    InvitePtr Invite;
+    // The device clock the countdown compares with.
+    std::function<DateTime()> UtcNow = [] { return DateTime::UtcNow(); };
+
+    void SetInviteMessage(const std::string& text);
+    void DisableInput();
+    float CalculateInviteRemaining(const SquadInviteStateModel& state) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Accept();
+    void Decline();
 };
 
 // The queue of invitation pop-ups: one per inviting squad, the oldest opened.

@@ -1,8 +1,10 @@
 #include "menu/squads/SquadUnit.h"
 
+#include "data/meta/FriendGiftBalanceData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
@@ -13,6 +15,7 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/friends/ShortPlayerCard.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
@@ -20,7 +23,9 @@
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/WindowRegisterUnit.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shell/home/HomeScreen.h"
+#include "menu/squads/SquadCardsSets.h"
 #include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadsWindow.h"
@@ -84,8 +89,35 @@ FullSquadPlayerView& AddPlaceLook(Engine::GameObject& object, Engine::Image& fra
     return *look;
 }
 
+// The look of a friend's status line, as the friends' own lists show it.
+constexpr std::string_view FriendItemViewDataPath = "DataContainers/Application/Friends/FriendItemViewData";
+
 // The places of a member's deck on its card.
 constexpr int DeckPlaces = 8;
+// The player's saved decks, one set button each.
+constexpr int CardSets = 5;
+
+// The deck-set buttons of the window, on the window beside its presenter.
+void AddCardSetButtons(Engine::GameObject& window) {
+    auto* sets = window.AddComponent<MainMenuClasses::SquadsWindow::SquadCardsSetController>();
+    Engine::GameObject& holder = Engine::CreateUIChild(window, "CardSets");
+    for (int i = 0; i < CardSets; ++i) {
+        Engine::Button& button = NewButton(holder, "Set" + std::to_string(i));
+        Engine::Text& text = Label(button.gameObject(), "Text");
+        text.setText(std::to_string(i + 1));
+        sets->_cardSetObjectsArray.push_back({
+            .OnImage = &Engine::CreateUIChild(button.gameObject(), "On"),
+            .TextObject = &text.gameObject(),
+            .LockedImage = &Engine::CreateUIChild(button.gameObject(), "Locked"),
+        });
+        button.onClick().AddListener(
+            [target = Engine::Ref<MainMenuClasses::SquadsWindow::SquadCardsSetController>(sets), i] {
+                if (auto* live = target.Get()) {
+                    live->SetCardSet(i);
+                }
+            });
+    }
+}
 
 SquadPlayerPresenter& AddMemberSlot(Engine::GameObject& parent, int place) {
     Engine::GameObject& slot = Engine::CreateUIChild(parent, "Member" + std::to_string(place));
@@ -137,7 +169,14 @@ FriendPresenter* AddFriendEntry(Engine::Transform& holder) {
     view->_playerNameText = &Label(row, "Nickname");
     view->_playerLevelText = &Label(row, "Level");
     view->_playerRatingText = &Label(row, "Rating");
-    view->_statusText = &Label(row, "Status");
+    Engine::Text& status = Label(row, "Status");
+    auto* seen = status.gameObject().AddComponent<TimeSpanTextView>();
+    seen->_timeText = &status;
+    auto* line = row.AddComponent<Friend::Card::PlayerStatus>();
+    line->_statusText = &status;
+    line->_timeView = seen;
+    line->_friendItemViewData = Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath);
+    view->_statusView = line;
     view->_playerAvatarImage = Engine::CreateUIChild(row, "Avatar").AddComponent<Engine::Image>();
     view->_avatarButton = view->_playerAvatarImage->gameObject().AddComponent<Engine::Button>();
     view->_addPlayerButton = &NewButton(row, "Invite");
@@ -146,11 +185,24 @@ FriendPresenter* AddFriendEntry(Engine::Transform& holder) {
     return row.AddComponent<FriendPresenter>();
 }
 
+// An invitation pops up from a little smaller.
+std::shared_ptr<const Shell::WindowAnimatorParams> InvitePopupAnimation() {
+    auto params = std::make_shared<Shell::WindowAnimatorParams>();
+    params->ScaleDuration = 0.2F;
+    params->ScaleRange = {0.8F, 1.0F};
+    params->FadeRange = {1.0F, 1.0F};
+    return params;
+}
+
 SquadInviteMessagePopupPresenter* AddInvitePopup(Engine::Transform& holder) {
     Engine::GameObject& popup = Engine::CreateUIChild(holder.gameObject(), "SquadInvitePopup");
     // Hidden until the queue opens it; shown, it is a registered pop-up window.
     popup.SetActive(false);
     popup.AddComponent<Shell::RegisteringWindow>()->_isPopupWindow = true;
+    auto* animator = popup.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &popup.transform();
+    animator->_canvasGroup = popup.AddComponent<Engine::CanvasGroup>();
+    animator->_params = InvitePopupAnimation();
     auto* presenter = popup.AddComponent<SquadInviteMessagePopupPresenter>();
     Engine::GameObject& members = Engine::CreateUIChild(popup, "Members");
     for (int place = 0; place < static_cast<int>(SquadModel::MAX_PLAYER_COUNT); ++place) {
@@ -284,6 +336,9 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     Engine::Button& friendsButton = NewButton(window, "FriendsTabButton");
     Engine::Button& chatButton = NewButton(window, "ChatTabButton");
     view->_leaveButton = &leave;
+    view->_windowTitle = &Label(window, "Title");
+    view->_creatingSquadText = &Label(window, "CreatingSquad");
+    view->_creatingSquadText->gameObject().SetActive(false);
     view->_readyText = &Label(ready.gameObject(), "ReadyText").gameObject();
     view->_startMatchText = &Label(ready.gameObject(), "StartMatchText").gameObject();
     view->_waitingForPlayersText = &Label(buttons, "WaitingForPlayers").gameObject();
@@ -306,6 +361,7 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     Bind(showDeck, *presenter, &SquadsWindowPresenter::ShowDeckButtonPressed);
     Bind(friendsButton, *presenter, &SquadsWindowPresenter::SelectFriends);
     Bind(chatButton, *presenter, &SquadsWindowPresenter::SelectChat);
+    AddCardSetButtons(window);
     // The squad's chat hangs on the window, its host.
     AddSquadChat(window, chatTab);
     view->SelectFriends();
@@ -316,6 +372,14 @@ void AddSquadUnit(Engine::GameObject& menuCanvas) {
     auto* queue = invites.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePresenter>();
     queue->_popupHolder = &invites.transform();
     queue->_popupTemplate = AddInvitePopup;
+    // The self-answering pop-up, for whoever shows one invitation on its own; hidden until then.
+    Engine::GameObject& quick = Engine::CreateUIChild(invites, "QuickInvite");
+    quick.SetActive(false);
+    auto* single = quick.AddComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePopup>();
+    single->_acceptButton = &NewButton(quick, "Accept");
+    single->_declineButton = &NewButton(quick, "Decline");
+    single->_timersImage.emplace_back(Engine::CreateUIChild(quick, "Timer").AddComponent<Engine::Image>());
+    single->_inviteMessageText = &Label(quick, "Message");
 
     // The home screen's squad button opens this window; the home screen binds before the unit wakes.
     if (auto* home = menuCanvas.GetComponentInChildren<Shell::HomeScreenInstaller>(true)) {

@@ -10,12 +10,15 @@
 #include "core/util/KLogger.h"
 #include "core/util/StringExtensions.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizationCulture.h"
 #include "data/records/CardServerData.h"
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -34,6 +37,7 @@
 #include "profile/model/SquadPlayerProfileModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace VT::MainMenuClasses::SquadsWindow {
@@ -161,6 +165,7 @@ void SquadsWindowView::Show(bool playSound) {
 }
 
 void SquadsWindowView::Hide() {
+    StopCreatingAnimation();
     if (Engine::CanvasGroup* group = GetComponent<Engine::CanvasGroup>()) {
         group->setBlocksRaycasts(false);
         group->setInteractable(false);
@@ -368,6 +373,52 @@ void SquadsWindowView::SetButtonsPanelInteractable(bool value) {
     if (Engine::CanvasGroup* group = _buttonsHolder.Get()) {
         group->setInteractable(value);
         group->setBlocksRaycasts(value);
+    }
+}
+
+void SquadsWindowView::SetCreatingSquadAnination(bool value) {
+    if (Engine::Text* caption = _creatingSquadText.Get()) {
+        caption->gameObject().SetActive(value);
+    }
+    if (Engine::Text* title = _windowTitle.Get()) {
+        title->gameObject().SetActive(!value);
+    }
+    if (Engine::Button* leave = _leaveButton.Get()) {
+        leave->setInteractable(!value);
+    }
+    SetButtonsPanelInteractable(!value);
+    Engine::Text* caption = _creatingSquadText.Get();
+    if (!value || !caption) {
+        return;
+    }
+    // The dots come one by one and go again: the text without its last three characters, then one more per
+    // step of a value running 0 to 3 and back.
+    if (_creatingTextTween) {
+        _creatingTextTween->Kill();
+    }
+    const std::string text = Localization::GetText("UI_BATTLE_TEAM_TXT_CREATEROOM") + "...";
+    caption->setText(text);
+    auto shown = std::make_shared<float>(0.0F);
+    _creatingTextTween = Engine::Tweens::To([shown] { return *shown; },
+                                            [shown, text, target = Engine::Ref<Engine::Text>(caption)](float v) {
+                                                *shown = v;
+                                                if (Engine::Text* live = target.Get()) {
+                                                    const auto dots = static_cast<std::size_t>(std::ceil(v));
+                                                    live->setText(text.substr(0, text.size() - 3 + dots));
+                                                }
+                                            },
+                                            3.0F, 1.0F);
+    _creatingTextTween->SetEase(Engine::Ease::Linear).SetLink(*caption);
+    _creatingTextTween->SetLoops(-1, Engine::LoopType::Yoyo);
+}
+
+void SquadsWindowView::StopCreatingAnimation() {
+    if (Engine::Text* caption = _creatingSquadText.Get()) {
+        caption->setText(Localization::GetText("UI_BATTLE_TEAM_TXT_CREATEROOM"));
+    }
+    if (_creatingTextTween) {
+        _creatingTextTween->Kill();
+        _creatingTextTween = nullptr;
     }
 }
 
@@ -864,6 +915,7 @@ void SquadsWindowPresenter::SortFriends() {
         const auto found = _statusWeight.find(status);
         return found == _statusWeight.end() ? 0 : found->second;
     };
+    const TextCollator nicknames(Localization::GetCulture());
     std::stable_sort(_friends.begin(), _friends.end(),
                      [&](const Engine::Ref<FriendPresenter>& a, const Engine::Ref<FriendPresenter>& b) {
                          const std::int32_t wa = weight(a->GetStatus());
@@ -876,7 +928,7 @@ void SquadsWindowPresenter::SortFriends() {
                          if (seenA != seenB) {
                              return seenA > seenB;
                          }
-                         return a->Model()->GetNickname() < b->Model()->GetNickname();
+                         return nicknames.Compare(a->Model()->GetNickname(), b->Model()->GetNickname()) < 0;
                      });
     for (std::size_t i = 0; i < _friends.size(); ++i) {
         _friends[i]->transform().SetSiblingIndex(static_cast<int>(i));

@@ -26,6 +26,7 @@ class GameObject;
 class Image;
 class Text;
 class Transform;
+class Tweener;
 } // namespace Engine
 
 namespace VT {
@@ -124,6 +125,7 @@ public:
     virtual void UpdateCardsCategoryView(const std::vector<std::string>* cardIds) = 0;
     virtual void UpdateOnlineFriendsCount(std::int32_t count) = 0;
     virtual void SetButtonsPanelInteractable(bool value) = 0;
+    virtual void SetCreatingSquadAnination(bool value) = 0;
     virtual void SelectFriends() = 0;
     virtual void SelectChat() = 0;
     virtual void SetReadyText(bool alone) = 0;
@@ -139,6 +141,8 @@ public:
     };
 
     Engine::Ref<Engine::Button> _leaveButton;
+    Engine::Ref<Engine::Text> _creatingSquadText;
+    Engine::Ref<Engine::Text> _windowTitle;
     SquadsWindowPanel _friendsPanel;
     SquadsWindowPanel _chatPanel;
     Engine::Ref<Engine::Image> _playerAvatarImage;
@@ -181,6 +185,7 @@ public:
     void UpdateCardsCategoryView(const std::vector<std::string>* cardIds) override;
     void UpdateOnlineFriendsCount(std::int32_t count) override;
     void SetButtonsPanelInteractable(bool value) override;
+    void SetCreatingSquadAnination(bool value) override;
     void SelectFriends() override;
     void SelectChat() override;
     void SetReadyText(bool alone) override;
@@ -190,8 +195,11 @@ protected:
     void Awake() override;
 
 private:
+    void StopCreatingAnimation();
+
     Shell::IWindowAnimator* _animator = nullptr;
     Engine::Ref<DialogWindow> _leaveSquadDialogWindow;
+    std::shared_ptr<Engine::Tweener> _creatingTextTween;
 };
 
 // Drives the squad window: opens and closes it, keeps the member slots in step with the squad, lists the

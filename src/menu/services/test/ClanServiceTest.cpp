@@ -159,6 +159,21 @@ struct ClanServiceTest : MetaTest::MetaFixture {
             operations.runtime, [&] { return op->IsComplete(); }, 20, 1e-4);
     }
     BackendRequest Last() const { return backend.Requests().back(); }
+    // "admin" founds a clan, which the players then join in order; its id, empty when the founding failed.
+    std::string FoundAndJoin(const std::vector<const char*>& players) {
+        SignIn("admin");
+        auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
+        if (!Finish(created) || !created->Data()) {
+            return {};
+        }
+        const std::string id = created->Data()->Info.GUID;
+        for (const char* player : players) {
+            SignIn(player);
+            auto joined = clans->JoinClan(id, nullptr);
+            EXPECT_TRUE(Finish(joined) && joined->Data()) << player;
+        }
+        return id;
+    }
     void Balance() {
         Asset("DataContainers/Server/CardDonationData", "VT.CardDonationData",
               R"("RequestDelay": 30, "CommonMaxDonate": [2], "RareMaxDonate": [1], "CommonExpReward": 3,)"
@@ -317,17 +332,8 @@ TEST_F(ClanServiceTest, TheTestBackendHoldsEachMemberToTheRanksRules) {
     PlayerSockets sockets(backend);
     ChatRoutes chats(backend, sockets);
     ClanRoutes routes(backend, sockets, chats);
-    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
-    auto created = clans->CreateClan("Walkers", "DE", "motto", nullptr);
-    ASSERT_TRUE(Finish(created));
-    ASSERT_TRUE(created->Data());
-    const std::string id = created->Data()->Info.GUID;
-    for (const char* player : {"mod", "elder", "user", "user2"}) {
-        ASSERT_NO_FATAL_FAILURE(SignIn(player));
-        auto joined = clans->JoinClan(id, nullptr);
-        ASSERT_TRUE(Finish(joined));
-        ASSERT_TRUE(joined->Data()) << player;
-    }
+    const std::string id = FoundAndJoin({"mod", "elder", "user", "user2"});
+    ASSERT_FALSE(id.empty());
     InClan(id);
     ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
     ASSERT_TRUE(Finish(clans->EditClanMemberRole("mod", ClanMemberRole::Moderator)));
@@ -431,6 +437,41 @@ TEST_F(ClanServiceTest, TheTestBackendHoldsEachMemberToTheRanksRules) {
         ASSERT_TRUE(Finish(posted));
         EXPECT_EQ(posted->Data(), c.delivered) << c.sender << " to " << c.recipients.back();
         EXPECT_EQ(inbox.Messages().size() - before, c.delivered ? c.recipients.size() : 0u);
+    }
+}
+
+TEST_F(ClanServiceTest, TheTestBackendTellsTheClansChatOfJoinsRoleChangesKicksAndLeaves) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    const std::string id = FoundAndJoin({"a", "b", "a"});
+    ASSERT_FALSE(id.empty());
+    InClan(id);
+    ASSERT_NO_FATAL_FAILURE(SignIn("b"));
+    ASSERT_TRUE(Finish(clans->KickClanMember("a", nullptr)));
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    ASSERT_TRUE(Finish(clans->EditClanMemberRole("a", ClanMemberRole::Elder)));
+    ASSERT_TRUE(Finish(clans->KickClanMember("b", nullptr)));
+    ASSERT_NO_FATAL_FAILURE(SignIn("a"));
+    ASSERT_TRUE(Finish(clans->LeaveClan(std::nullopt, nullptr)));
+    ASSERT_TRUE(Finish(clans->LeaveClan(std::nullopt, nullptr)));
+
+    const std::vector<std::string> expected = {
+        R"("event":"JOIN","body":{"playerId":"a"})",
+        R"("event":"JOIN","body":{"playerId":"b"})",
+        R"("event":"LEVEL_CHANGE","body":{"playerId":"a","actorId":"admin","prevRole":"USUAL","role":"ELDER"})",
+        R"("event":"KICK","body":{"playerId":"b","kicker":"admin"})",
+        R"("event":"QUIT","body":{"playerId":"a"})",
+    };
+    std::vector<std::string> notices;
+    for (const std::string& item : chats.Items("clan", id)) {
+        if (item.find(R"("event":"HELP")") == std::string::npos) {
+            notices.push_back(item);
+        }
+    }
+    ASSERT_EQ(notices.size(), expected.size()) << "a second join, a refused kick and a second leave tell nothing";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(notices[i].find(expected[i]), std::string::npos) << notices[i];
     }
 }
 

@@ -1,6 +1,7 @@
 #include "menu/squads/SquadInvitations.h"
 
 #include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
 #include "menu/squads/SquadUnit.h"
@@ -80,7 +81,12 @@ TEST_F(SquadInvitationsTest, OnePopupPerSquadTheOldestOpened) {
 
 TEST_F(SquadInvitationsTest, TheBackButtonDeclines) {
     Invite("sq-a", {"a"});
+    Engine::Transform& popup = queue->CurrentPopups().front()->transform();
+    EXPECT_LT(popup.localScale().x, 1.0F) << "the pop-up's animator shows it from smaller";
+    runtime.RunFrames(15, Dt);
+    EXPECT_FLOAT_EQ(popup.localScale().x, 1.0F);
     queue->CurrentPopups().front()->HideWindow();
+    EXPECT_FLOAT_EQ(popup.gameObject().GetComponent<Engine::CanvasGroup>()->alpha(), 0.0F) << "and hides it";
     EXPECT_EQ(Popups(), (std::vector<std::string>{"sq-a"})) << "closed, kept until its invitation goes";
     EXPECT_TRUE(Testing::RunFramesUntil(
         runtime, [&] { return Sent("DELETE", "/squad/v1/sq-a/invite"); }, 20, 0.0));
@@ -119,6 +125,41 @@ TEST_F(SquadInvitationsTest, AcceptingFromASquadLeavesItFirstAndClearsEveryPopup
         << "left first, though the backend knows no such squad";
     EXPECT_TRUE(MainMenuClasses::SquadsWindow::SquadsWindowPresenter::Instance()->IntentionallyLeft);
     EXPECT_TRUE(Popups().empty()) << "the other squad's pop-up goes too";
+}
+
+TEST_F(SquadInvitationsTest, TheSelfAnsweringPopupAnswersOnlyWhileShownAndCountsDownUnclamped) {
+    Invite("sq-a", {"a"});
+    Engine::Transform* found = canvas->transform().Find("SquadInvites/QuickInvite");
+    ASSERT_NE(found, nullptr);
+    auto* popup = found->GetComponent<MainMenuClasses::SquadsWindow::SquadInviteMessagePopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->UtcNow = [this] { return now; };
+    popup->Invite = squad->SquadInvites().front();
+    std::vector<std::string> shown;
+    popup->_onEnableEvent.AddListener({[&] { shown.emplace_back("enabled"); }});
+    popup->_onDisableEvent.AddListener({[&] { shown.emplace_back("disabled"); }});
+    const auto tap = [&](const char* button) {
+        found->Find(button)->GetComponent<Engine::Button>()->onClick().Invoke();
+        return Idle();
+    };
+    ASSERT_TRUE(tap("Decline"));
+    EXPECT_FALSE(Sent("DELETE", "/squad/v1/sq-a/invite")) << "hidden, it answers nothing";
+
+    found->gameObject().SetActive(true);
+    const Engine::Transform& bar = *found->Find("Timer");
+    struct Step {
+        int Seconds;
+        float Scale;
+    };
+    for (const Step& step : {Step{0, -1.0F}, Step{15, -0.5F}, Step{45, 0.5F}}) {
+        popup->UtcNow = [this, step] { return now + TimeSpan(0, 0, step.Seconds); };
+        runtime.RunFrames(1, 0.0);
+        EXPECT_FLOAT_EQ(bar.localScale().x, step.Scale) << step.Seconds << " s after the invitation";
+    }
+    ASSERT_TRUE(tap("Decline"));
+    EXPECT_TRUE(Sent("DELETE", "/squad/v1/sq-a/invite"));
+    found->gameObject().SetActive(false);
+    EXPECT_EQ(shown, (std::vector<std::string>{"enabled", "disabled"}));
 }
 
 } // namespace

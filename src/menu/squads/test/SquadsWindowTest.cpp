@@ -1,19 +1,28 @@
 #include "menu/squads/SquadsWindow.h"
 
+#include "data/localization/Localization.h"
+#include "data/meta/FriendGiftBalanceData.h"
+#include "data/profile/ProfileData.h"
+#include "data/records/PlayerServerData.h"
+#include "data/records/RecordsRegistryData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "menu/cards/views/CompactCardViews.h"
+#include "menu/cards/collection/CollectionTexts.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
+#include "menu/shell/WarningWindow.h"
 #include "menu/squads/SquadEntries.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
@@ -21,13 +30,17 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
 #include "profile/model/SquadPlayerProfileModel.h"
+#include "profile/operations/AUpdateProfileOperation.h"
+#include "profile/operations/CardOperations.h"
 #include "testing/SoftReset.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -246,7 +259,8 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     };
     const std::vector<Row> rows = {{"zed", late, PlayerStatus::Online},     {"off", late, PlayerStatus::Offline},
                                    {"bea", early, PlayerStatus::Online},    {"amy", late, PlayerStatus::Online},
-                                   {"srch", late, PlayerStatus::Searching}, {"inv", early, PlayerStatus::Invited}};
+                                   {"srch", late, PlayerStatus::Searching}, {"inv", early, PlayerStatus::Invited},
+                                   {"Bob", late, PlayerStatus::Online}};
     for (const Row& row : rows) {
         auto profile = Short(row.Id);
         profile->LastSeen = row.Seen;
@@ -259,10 +273,11 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     for (const auto& entry : presenter->Friends()) {
         order.push_back(entry->ProfileId());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"amy", "zed", "bea", "inv", "srch", "off"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"amy", "Bob", "zed", "bea", "inv", "srch", "off"}))
+        << "nicknames in alphabetical order, not by code";
     const Engine::Transform& holder = Child("FriendsTab/Friends").transform();
     EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "amy");
-    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (5)"))
+    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (6)"))
         << "everyone but the offline friend";
 }
 
@@ -415,6 +430,159 @@ TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
     EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const BackendRequest& r) {
         return r.Method == "DELETE";
     })) << "still in the squad";
+}
+
+// Applies the set switches it is handed to the player's profile (other operations change nothing), holding them while `hold` is set.
+struct SetSwitchQueue : Requests::IProfileOperationQueue {
+    std::shared_ptr<ProfileModel> model;
+    DataContainers::ProfileData* record = nullptr;
+    bool hold = false;
+    std::vector<std::int32_t> sent;
+    std::vector<Requests::ProfileOperationQueue::Entry> held;
+
+    void QueueForProcessing(std::shared_ptr<Requests::AUpdateProfileOperation> operation,
+                            Requests::ProfileUpdatedCallback profileUpdated, Requests::PersistedCallback) override {
+        held.push_back({std::move(operation), std::move(profileUpdated), nullptr});
+        if (!hold) {
+            Release();
+        }
+    }
+    void Release() {
+        for (auto& entry : std::exchange(held, {})) {
+            if (auto* change = dynamic_cast<Requests::CollectionChangeActiveCardSetRequest*>(entry.Operation.get())) {
+                sent.push_back(change->Index);
+                record->ActiveSetIndex = change->Index;
+                model->UpdateFrom(*record);
+            }
+            entry.ProfileUpdated(true);
+        }
+    }
+};
+
+TEST_F(SquadsWindowTest, TheDeckSetButtonsMarkTheActiveSetRefuseALockedOneAndSendOnlyTheLastOfQuickTaps) {
+    const Testing::SourceTexts texts;
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+    DataContainers::ProfileData data;
+    data.UserId = "me";
+    std::vector<DataContainers::CardSetData> sets(5);
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        sets[i].GUID = "deck" + std::to_string(i);
+    }
+    sets[2].Locked = true;
+    data.ActiveCardsSet = sets;
+    data.ActiveSetIndex = 1;
+    me->UpdateFrom(data);
+    SetSwitchQueue queue;
+    queue.model = me;
+    queue.record = &data;
+    Requests::ProfileOperationQueue::Install(queue);
+    const auto marks = [this] {
+        std::string shown;
+        for (int i = 0; i < 5; ++i) {
+            const std::string set = "CardSets/Set" + std::to_string(i) + "/";
+            shown += Child(set + "Locked").activeSelf() ? 'L' : Child(set + "On").activeSelf() ? 'O' : '-';
+            EXPECT_NE(Child(set + "Text").activeSelf(), Child(set + "Locked").activeSelf()) << set;
+        }
+        return shown;
+    };
+    const auto tap = [this](int set) {
+        Child("CardSets/Set" + std::to_string(set)).GetComponent<Engine::Button>()->onClick().Invoke();
+        runtime.RunFrames(1, Dt);
+    };
+    squad->SetCurrentSquad(MakeSquad({"me", "a"}), "me");
+    presenter->Open(false);
+    EXPECT_EQ(marks(), "-OL--") << "the opening marks the active set";
+
+    tap(2);
+    EXPECT_EQ(TakeToast(*warnings),
+              MainMenu::Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
+                                           {std::to_string(RecordsRegistryData::PlayerCardsSettings()->CardSetsUnlockedLevel + 1)}));
+    EXPECT_TRUE(queue.sent.empty()) << "a locked set sends nothing";
+
+    queue.hold = true;
+    tap(0);
+    tap(3);
+    tap(4);
+    EXPECT_EQ(queue.held.size(), 1U) << "one switch on its way at a time";
+    EXPECT_TRUE(queue.sent.empty());
+    queue.hold = false;
+    queue.Release();
+    runtime.RunFrames(2, Dt);
+    EXPECT_EQ(queue.sent, (std::vector<std::int32_t>{0, 4})) << "the taps between collapse into the last";
+    EXPECT_EQ(marks(), "--L-O") << "the marks follow the profile";
+    tap(4);
+    EXPECT_EQ(queue.sent, (std::vector<std::int32_t>{0, 4})) << "the set already asked for sends nothing";
+
+    data.ActiveSetIndex = 3;
+    me->UpdateFrom(data);
+    EXPECT_EQ(marks(), "--LO-") << "however the active set changed";
+    Requests::ProfileOperationQueue::Uninstall(queue);
+    Engine::Object::DestroyImmediate(&warnings->gameObject());
+}
+
+TEST_F(SquadsWindowTest, TheCreatingCaptionBringsItsDotsOneByOneAndBackUntilTheWindowHides) {
+    const Testing::LanguageTexts texts(R"(, "UI_BATTLE_TEAM_TXT_CREATEROOM": "Creating")");
+    auto* view = presenter->GetComponent<MainMenuClasses::SquadsWindow::SquadsWindowView>();
+    Engine::GameObject& caption = Child("CreatingSquad");
+    const auto shown = [&] { return caption.GetComponent<Engine::Text>()->text(); };
+    EXPECT_FALSE(caption.activeSelf());
+    view->SetCreatingSquadAnination(true);
+    EXPECT_TRUE(caption.activeSelf());
+    EXPECT_FALSE(Child("Title").activeSelf());
+    EXPECT_FALSE(Child("Buttons/Leave").GetComponent<Engine::Button>()->interactable());
+    EXPECT_FALSE(Child("Buttons").GetComponent<Engine::CanvasGroup>()->interactable());
+    // A value from 0 to 3 in a second and back: one dot per whole step begun.
+    const struct {
+        double At;
+        const char* Text;
+    } steps[] = {{0.1, "Creating."},   {0.3, "Creating."},   {0.4, "Creating.."}, {0.7, "Creating..."},
+                 {0.95, "Creating..."}, {1.2, "Creating..."}, {1.6, "Creating.."}, {1.9, "Creating."},
+                 {2.1, "Creating."},    {2.5, "Creating.."}};
+    double now = 0;
+    for (const auto& step : steps) {
+        runtime.RunFrames(1, step.At - now);
+        now = step.At;
+        EXPECT_EQ(shown(), step.Text) << "at " << step.At << " s";
+    }
+    view->SetCreatingSquadAnination(false);
+    EXPECT_FALSE(caption.activeSelf());
+    EXPECT_TRUE(Child("Title").activeSelf());
+    EXPECT_TRUE(Child("Buttons/Leave").GetComponent<Engine::Button>()->interactable());
+    runtime.RunFrames(1, 0.3);
+    EXPECT_EQ(shown(), "Creating...") << "turning the state off leaves the dots running";
+    view->Hide();
+    runtime.RunFrames(3, 0.3);
+    EXPECT_EQ(shown(), "Creating") << "hiding stops them";
+}
+
+TEST_F(SquadsWindowTest, AFriendsStatusLineTellsAnOfflineFriendsLastSeenTime) {
+    const Testing::SourceTexts texts;
+    squad->SetCurrentSquad(MakeSquad({"me"}), "me");
+    presenter->Open(false);
+    auto* friends = VT::Friends::Instance();
+    ASSERT_NE(friends, nullptr);
+    const DateTime now = DateTime::UtcNow();
+    for (auto [id, seen] : {std::pair{"on", now}, std::pair{"hours", now - TimeSpan(2, 0, 0)},
+                            std::pair{"days", now - TimeSpan(3, 0, 0, 0)}}) {
+        auto profile = Short(id);
+        profile->LastSeen = seen;
+        friends->OnFriendAddedInvoker(profile);
+    }
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Online, "on");
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Offline, "hours");
+    manager->OnPlayersStatusReceivedEvent().Invoke(PlayerStatus::Offline, "days");
+    std::map<std::string, std::string> lines;
+    for (const auto& entry : presenter->Friends()) {
+        lines[entry->ProfileId()] = entry->transform().Find("Status")->GetComponent<Engine::Text>()->text();
+    }
+    const auto look = Engine::Resources::Load<DataContainers::FriendItemViewData>(
+        "DataContainers/Application/Friends/FriendItemViewData");
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(lines["on"], Localization::GetText(look->OnlineText));
+    EXPECT_TRUE(lines["hours"].starts_with(Localization::GetText(look->OfflineText))) << lines["hours"];
+    EXPECT_NE(lines["hours"], lines["days"]) << "the time since each was last seen";
 }
 
 } // namespace
