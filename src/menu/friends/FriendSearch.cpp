@@ -32,13 +32,13 @@ void FriendSearchWindowModel::SearchPlayers(const std::string& name, bool byId, 
 }
 
 void FriendSearchWindowModel::GetSentInvites(InvitesFound found, std::function<void()> done) {
-    _requests->GetSentInvites(
-        [found = std::move(found), done = std::move(done)](bool success, const std::vector<std::string>& userIds) {
-            if (success) {
-                found(userIds);
-            }
-            done();
-        });
+    _friendService->GetInvites([found = std::move(found), done = std::move(done)](
+                                   bool success, const IFriendService::InviteCollection& invites) {
+        if (success && invites) {
+            found(invites->UserSentInvites());
+        }
+        done();
+    });
 }
 
 void FriendSearchWindowModel::RemoveCurrentPlayer(ShortProfiles& players) const {

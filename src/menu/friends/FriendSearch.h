@@ -107,10 +107,10 @@ class FriendSearchWindowModel : public Engine::MonoBehaviour, public IFriendSear
     VT_INJECTABLE(FriendSearchWindowModel);
 
 public:
-    void Construct(IPlayerClientDataAdapter& player, IProfileService& profiles, IFriendRequestActions& requests) {
+    void Construct(IPlayerClientDataAdapter& player, IProfileService& profiles, IFriendService& friendService) {
         _player = &player;
         _profiles = &profiles;
-        _requests = &requests;
+        _friendService = &friendService;
     }
     void SetFriendsSearchSettings(std::shared_ptr<const DataContainers::FriendsSearchSettings> settings) {
         _settings = std::move(settings);
@@ -132,7 +132,7 @@ public:
 private:
     IPlayerClientDataAdapter* _player = nullptr;
     IProfileService* _profiles = nullptr;
-    IFriendRequestActions* _requests = nullptr;
+    IFriendService* _friendService = nullptr;
     std::shared_ptr<const DataContainers::FriendsSearchSettings> _settings;
 };
 

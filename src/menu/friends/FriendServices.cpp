@@ -224,6 +224,14 @@ void RegistryServicesAccess::GetPlayerRankInTop(RankReceived callback) {
     }
 }
 
+void RegistryServicesAccess::GetInvites(InvitesReceived callback) {
+    if (auto* service = RegistryService<Transport::FriendService>()) {
+        service->GetInvites(std::move(callback));
+    } else if (callback) {
+        callback(false, nullptr);
+    }
+}
+
 void RegistryServicesAccess::GetQuickGifts(GiftsReceived callback) {
     if (auto* service = RegistryService<Transport::InboxService>()) {
         service->GetQuickGifts(std::move(callback));

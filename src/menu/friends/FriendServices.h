@@ -65,6 +65,16 @@ public:
     FriendInviteAcceptHandler() = 0;
 };
 
+// The friend service's requests as the unit's parts read them.
+class IFriendService {
+public:
+    using InviteCollection = Transport::FriendService::InviteCollection;
+    using InvitesReceived = std::function<void(bool success, const InviteCollection& invites)>;
+    virtual ~IFriendService() = default;
+    // The player's open invitations, those sent and those received; always answered.
+    virtual void GetInvites(InvitesReceived callback) = 0;
+};
+
 class IActivityService {
 public:
     using Activities = Transport::ActivityService::Activities;
@@ -156,7 +166,8 @@ private:
 };
 
 // The registry's services, each looked up when asked; events relayed from every service met.
-class RegistryServicesAccess final : public IActivityService,
+class RegistryServicesAccess final : public IFriendService,
+                                     public IActivityService,
                                      public IActivityPoster,
                                      public IInboxService,
                                      public IGlobalGiftService,
@@ -165,6 +176,8 @@ class RegistryServicesAccess final : public IActivityService,
 public:
     RegistryServicesAccess();
     ~RegistryServicesAccess() override;
+
+    void GetInvites(InvitesReceived callback) override;
 
     void FetchFriendActivity(std::optional<int> count, std::optional<int> skip, FriendActivityReceived callback,
                              const std::string& specificPlayer) override;

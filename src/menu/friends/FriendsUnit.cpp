@@ -811,12 +811,14 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<IPlayerClientDataAdapter>().FromMethod([] { return &PlayerClientDataAdapter::Instance(); });
     // The registry's services through one access object, unless a stand-in is given for one.
     const bool everyService =
-        !_activityService || !_activityPoster || !_inboxService || !_globalGiftService || !_playerService || !_profileService;
+        !_activityService || !_activityPoster || !_inboxService || !_globalGiftService || !_playerService ||
+        !_profileService || !_friendService;
     if (everyService) {
         c.Bind<RegistryServicesAccess>().AsSingle();
     }
     BindService(c, _activityPoster);
     BindService(c, _globalGiftService);
+    BindService(c, _friendService);
     if (_topSystemAccess) {
         c.Bind<ITopSystemAccess>().FromInstance(*_topSystemAccess);
     }

@@ -54,6 +54,7 @@ class QuickGiftManagerModel;
 class ShareHelper;
 class IActivityService;
 class IActivityPoster;
+class IFriendService;
 class IFriends;
 class IGlobalGiftService;
 class IInboxService;
@@ -67,6 +68,7 @@ public:
     IFriends* _friends = nullptr;
     IActivityService* _activityService = nullptr;
     IActivityPoster* _activityPoster = nullptr;
+    IFriendService* _friendService = nullptr;
     IInboxService* _inboxService = nullptr;
     IGlobalGiftService* _globalGiftService = nullptr;
     IPlayerService* _playerService = nullptr;

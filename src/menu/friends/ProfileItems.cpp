@@ -195,17 +195,6 @@ void FriendRequestActionsAccess::AddAcceptedFriend(const ShortProfile& profile) 
     }
 }
 
-void FriendRequestActionsAccess::GetSentInvites(SentInvitesCallback callback) {
-    auto* service = RegistryService<Transport::FriendService>();
-    if (!service) {
-        callback(false, {});
-        return;
-    }
-    service->GetInvites([callback = std::move(callback)](bool success, const Transport::FriendService::InviteCollection& invites) {
-        callback(success && invites, invites ? invites->UserSentInvites() : std::vector<std::string>{});
-    });
-}
-
 // ---- ProfileItemFriendInviteModel ----
 
 void ProfileItemFriendInviteModel::SetData(const ShortProfileModel& data) {

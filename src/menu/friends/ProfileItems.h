@@ -38,7 +38,6 @@ public:
     using SentCallback = std::function<void(FriendInviteSentStatus status, const std::string& userId)>;
     using AcceptedCallback = std::function<void(FriendInviteAcceptedStatus status, const std::string& userId)>;
     using DeclinedCallback = std::function<void(bool success, const std::string& userId)>;
-    using SentInvitesCallback = std::function<void(bool success, const std::vector<std::string>& userIds)>;
     virtual ~IFriendRequestActions() = default;
     virtual Engine::Event<void(const std::string& userId)>& OnMyRequestDeclined() = 0;
     // A request the player sent has gone out, before its answer.
@@ -51,8 +50,6 @@ public:
     virtual void DeleteTheirInvitation(const std::string& userId) = 0;
     // Lists the accepted player as a friend and tells the friend screens.
     virtual void AddAcceptedFriend(const ShortProfile& profile) = 0;
-    // The players the local player sent a request that is still open; always answered.
-    virtual void GetSentInvites(SentInvitesCallback callback) = 0;
 };
 
 // Friends::Instance as it is when asked. Without a controller every request fails at once (UNKNOWN, or not
@@ -69,7 +66,6 @@ public:
     void DeclineFriendship(const std::string& userId, DeclinedCallback callback) override;
     void DeleteTheirInvitation(const std::string& userId) override;
     void AddAcceptedFriend(const ShortProfile& profile) override;
-    void GetSentInvites(SentInvitesCallback callback) override;
 
 private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -119,6 +119,7 @@ struct FriendSearchTest : ::testing::Test {
     std::vector<std::string> log;
     FakeSearchService search;
     FakeRequests requests{log};
+    FakeFriendService friendService;
     FakeTopSystem top;
     Engine::GameObject* window = nullptr;
     FakeWindowView* view = nullptr;
@@ -141,7 +142,7 @@ struct FriendSearchTest : ::testing::Test {
         view = window->AddComponent<FakeWindowView>();
         scrollView = window->AddComponent<FakeScrollView>();
         model = window->AddComponent<FriendSearchWindowModel>();
-        model->Construct(PlayerClientDataAdapter::Instance(), search, requests);
+        model->Construct(PlayerClientDataAdapter::Instance(), search, friendService);
         model->SetFriendsSearchSettings(settings);
         auto* scroll = window->AddComponent<FriendSearchScrollPresenter>();
         scroll->Construct(*scrollView);
@@ -156,7 +157,7 @@ struct FriendSearchTest : ::testing::Test {
     void AnswerPage(std::optional<ShortProfiles> players, const std::vector<std::string>& invited = {},
                     bool invitesAnswered = true) {
         search.Answer(std::move(players));
-        requests.AnswerSentInvites(invitesAnswered, invited);
+        friendService.AnswerSentInvites(invitesAnswered, invited);
     }
     const FriendSearchItems& Result() const { return *presenter->CurrentSession()->Result; }
 };
@@ -280,7 +281,7 @@ TEST_F(FriendSearchTest, LaterPagesShowALoadingRowUntilTheyArriveAndFailuresAddN
 
     scrollView->DragEnd.Invoke(-0.1F);
     search.Answer(std::nullopt);
-    requests.AnswerSentInvites(true, {});
+    friendService.AnswerSentInvites(true, {});
     EXPECT_EQ(Ids(Result()), (std::vector<std::string>{"a", "b", "c"})) << "a failed page adds no rows";
     EXPECT_EQ(view->Count, 3);
     EXPECT_EQ(presenter->CurrentSession()->Page, 3);
@@ -300,7 +301,7 @@ TEST_F(FriendSearchTest, SearchingWhileAPageLoadsStartsAgainAtPageOneAndDropsThe
     ASSERT_EQ(search.Calls.size(), 2U);
     EXPECT_EQ(search.Calls.back().Page, 1);
     search.Answer(ShortProfiles{Found("old")});
-    EXPECT_TRUE(requests.SentInvites.empty()) << "the stopped load goes no further";
+    EXPECT_TRUE(friendService.Pending.empty()) << "the stopped load goes no further";
     AnswerPage(ShortProfiles{Found("x1")});
     EXPECT_EQ(Ids(Result()), std::vector<std::string>{"x1"});
     EXPECT_EQ(presenter->CurrentSession()->Name, "x");

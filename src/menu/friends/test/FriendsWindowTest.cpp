@@ -337,6 +337,7 @@ TEST_F(FriendsWindowTest, TheUnitsInstallersBindTheUnitsObjectsAndStandIns) {
         EXPECT_EQ(resolved, expected) << contract;
     }
     EXPECT_NE(c.Resolve<Shell::IFriendTipPresenter>(), nullptr);
+    EXPECT_NE(c.Resolve<IFriendService>(), nullptr) << "the registry's friend service, no stand-in given";
 }
 
 // A feed row's three blocks ask for the row's card by their names and a row's other parts without one: each finds

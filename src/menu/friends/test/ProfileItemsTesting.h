@@ -2,12 +2,16 @@
 
 // Stand-ins for the friend request actions and the add-friend item's view of a player row.
 
+#include "data/messages/ActivityData.h"
+#include "menu/friends/FriendServices.h"
 #include "menu/friends/ProfileItems.h"
+#include "menu/services/FriendService.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,14 +50,28 @@ public:
     }
     void DeleteTheirInvitation(const std::string& userId) override { Log.push_back("delete request " + userId); }
     void AddAcceptedFriend(const ShortProfile& profile) override { Log.push_back("add friend " + profile->UserId); }
-    std::deque<SentInvitesCallback> SentInvites;
-    void GetSentInvites(SentInvitesCallback callback) override { SentInvites.push_back(std::move(callback)); }
-    // Answers the oldest open sent-invites request.
+};
+
+// The friend service's invitations, answered when the test likes, as the player "me" sees them.
+class FakeFriendService final : public IFriendService {
+public:
+    std::deque<InvitesReceived> Pending;
+    void GetInvites(InvitesReceived callback) override { Pending.push_back(std::move(callback)); }
+    // Answers the oldest open request with the players "me" has sent a request that is still open.
     void AnswerSentInvites(bool success, const std::vector<std::string>& userIds) {
-        ASSERT_FALSE(SentInvites.empty()) << "no sent-invites request is open";
-        SentInvitesCallback callback = std::move(SentInvites.front());
-        SentInvites.pop_front();
-        callback(success, userIds);
+        ASSERT_FALSE(Pending.empty()) << "no invitations request is open";
+        InvitesReceived callback = std::move(Pending.front());
+        Pending.pop_front();
+        std::vector<DataContainers::FriendshipRequest> requests;
+        for (const std::string& userId : userIds) {
+            DataContainers::FriendshipRequest request;
+            request.senderId = "me";
+            request.recipientId = userId;
+            requests.push_back(request);
+        }
+        auto invites = std::make_shared<Models::FriendInviteCollectionModel>("me");
+        invites->UpdateFrom(DataContainers::FriendshipRequestCollectionData(std::move(requests)));
+        callback(success, success ? invites : nullptr);
     }
 };
 
