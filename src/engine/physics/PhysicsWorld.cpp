@@ -1480,7 +1480,9 @@ bool SetBodyVelocity(Rigidbody& body, bool angular, const Vector3& value) {
     if (!record) {
         return false;
     }
-    if (record->kinematic || body.isKinematic()) {
+    // The body's own flag, not the record's: a body turned dynamic this frame takes the speed it is given now,
+    // since turning it dynamic keeps the velocity it holds.
+    if (body.isKinematic()) {
         return true;
     }
     record->Stir();

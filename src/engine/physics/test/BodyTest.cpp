@@ -143,6 +143,22 @@ TEST_F(BodyTest, KinematicBodiesMoveOnlyWhenTold) {
     EXPECT_LT(body.position().y, 6.0F);
 }
 
+// The usual launch: a held body let go and given its speed in the same frame keeps that speed.
+TEST_F(BodyTest, AVelocityGivenAsABodyTurnsDynamicIsKept) {
+    Rigidbody& body = Body(Sphere("Ball", {0, 0, 0}, 0.5F), true, false);
+    Steps(1);
+    body.setIsKinematic(false);
+    body.setVelocity({2, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(body.velocity().x, 2.0F, 1e-5F);
+    EXPECT_NEAR(body.position().x, 2 * 0.02F, 1e-5F);
+
+    body.setIsKinematic(true); // and a body held again in the frame it is pushed stays put
+    body.setVelocity({5, 0, 0});
+    Steps(1);
+    EXPECT_NEAR(body.position().x, 2 * 0.02F, 1e-5F);
+}
+
 TEST_F(BodyTest, MovesAndTeleportsOfADynamicBodyKeepItsVelocity) {
     SphereCollider& sphere = Sphere("Ball", {0, 0, 0}, 0.5F);
     Rigidbody& body = Body(sphere, false, false);
