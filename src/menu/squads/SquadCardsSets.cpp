@@ -82,30 +82,11 @@ void SquadCardsSetController::SetCardSet(std::int32_t index) {
         return;
     }
     if (const auto profile = Profile::Current(); profile && SetLocked(*profile, index)) {
-        const auto settings = RecordsRegistryData::PlayerCardsSettings();
-        const std::int32_t unlockLevel = settings ? settings->CardSetsUnlockedLevel : 0;
-        MainMenu::Detail::ShowToast(MainMenu::Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
-                                                                 {std::to_string(unlockLevel + 1)}),
-                                    "SquadCardsSetController");
+        MainMenu::ShowCardSetLockedToast("SquadCardsSetController");
         return;
     }
     _lastSetIndex = index;
-    auto request = std::make_shared<Requests::CollectionChangeActiveCardSetRequest>();
-    request->Index = index;
-    _lastRequest = std::move(request);
-    if (!_changing) {
-        _changeTask = StartCoroutine(Change());
-    }
-}
-
-Engine::Task<> SquadCardsSetController::Change() {
-    _changing = true;
-    while (_lastRequest) {
-        auto request = std::exchange(_lastRequest, nullptr);
-        auto result = request->Execute();
-        co_await *result;
-    }
-    _changing = false;
+    _switch.Send(*this, index);
 }
 
 void SquadCardsSetController::ActiveSetIndexChanged(std::int32_t oldIndex, std::int32_t newIndex) {

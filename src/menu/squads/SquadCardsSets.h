@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
+#include "menu/cards/collection/Decks.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,10 +16,6 @@ class GameObject;
 
 namespace VT {
 class ProfileModel;
-}
-
-namespace VT::Requests {
-class CollectionChangeActiveCardSetRequest;
 }
 
 namespace VT::MainMenuClasses::SquadsWindow {
@@ -47,14 +44,11 @@ protected:
 
 private:
     Engine::Task<> WaitForProfile();
-    Engine::Task<> Change();
 
     Engine::Ref<SquadsWindowPresenter> _window;
     std::shared_ptr<ProfileModel> _subscribed;
     std::int32_t _lastSetIndex = -1;
-    std::shared_ptr<Requests::CollectionChangeActiveCardSetRequest> _lastRequest;
-    Engine::TaskHandle _changeTask;
-    bool _changing = false;
+    MainMenu::ActiveCardSetSwitch _switch;
 };
 
 } // namespace VT::MainMenuClasses::SquadsWindow

@@ -51,6 +51,31 @@ std::int32_t UnlockLevel() {
 
 } // namespace
 
+void ActiveCardSetSwitch::Send(Engine::MonoBehaviour& owner, std::int32_t index) {
+    auto request = std::make_shared<Requests::CollectionChangeActiveCardSetRequest>();
+    request->Index = index;
+    _lastRequest = std::move(request);
+    // The task, not a flag: a wait ended with its window's object (the task stopped) must not hold back the
+    // next switch for good.
+    if (!_task.IsRunning()) {
+        _task = owner.StartCoroutine(Run());
+    }
+}
+
+Engine::Task<> ActiveCardSetSwitch::Run() {
+    while (_lastRequest) {
+        auto request = std::exchange(_lastRequest, nullptr);
+        auto result = request->Execute();
+        co_await *result;
+    }
+}
+
+void ShowCardSetLockedToast(const char* source) {
+    Detail::ShowToast(
+        Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"), {std::to_string(UnlockLevel() + 1)}),
+        source);
+}
+
 // ---- slots ----
 
 void CardSlot::SetCard(CardUIModel* card) {
@@ -688,31 +713,14 @@ void CardsSetsController::SetCardSet(int setId) {
     }
     const auto& sets = profile->ActiveCardsSet();
     if (setId >= 0 && setId < static_cast<int>(sets.size()) && sets[setId] && sets[setId]->Locked) {
-        Detail::ShowToast(Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
-                                             {std::to_string(UnlockLevel() + 1)}),
-                          "CardsSetsController");
+        ShowCardSetLockedToast("CardsSetsController");
         return;
     }
     _lastSetIndex = setId;
     if (CardSetNameController* names = _cardSetNameController.Get()) {
         names->SetCardSet(setId);
     }
-    auto request = std::make_shared<Requests::CollectionChangeActiveCardSetRequest>();
-    request->Index = setId;
-    _lastRequest = std::move(request);
-    if (!_sending) {
-        _sendTask = StartCoroutine(Send());
-    }
-}
-
-Engine::Task<> CardsSetsController::Send() {
-    _sending = true;
-    while (_lastRequest) {
-        auto request = std::exchange(_lastRequest, nullptr);
-        auto result = request->Execute();
-        co_await *result;
-    }
-    _sending = false;
+    _switch.Send(*this, setId);
 }
 
 void CardsSetsController::UpdateSet(int setId) {

@@ -265,6 +265,21 @@ private:
     bool _hooked = false;
 };
 
+// Switches the player's active card set: quick taps collapse into the last one, sent after the one on its way.
+class ActiveCardSetSwitch {
+public:
+    void Send(Engine::MonoBehaviour& owner, std::int32_t index);
+
+private:
+    Engine::Task<> Run();
+
+    std::shared_ptr<Requests::CollectionChangeActiveCardSetRequest> _lastRequest;
+    Engine::TaskHandle _task;
+};
+
+// The toast for a tap on a locked set: the level that unlocks the sets.
+void ShowCardSetLockedToast(const char* source);
+
 class CardsSetsController : public Engine::MonoBehaviour, public ICardsMana {
 public:
     struct SetObjects {
@@ -300,16 +315,13 @@ protected:
 
 private:
     Engine::Task<> WaitForProfile();
-    Engine::Task<> Send();
     void ActiveSetIndexChanged(std::int32_t oldValue, std::int32_t newValue);
     void Initialized(const std::shared_ptr<ProfileModel>& profile) { Init(profile); }
     std::shared_ptr<ProfileModel> Profile() const;
 
     int _currentUISet = -1;
     int _lastSetIndex = -1;
-    std::shared_ptr<Requests::CollectionChangeActiveCardSetRequest> _lastRequest;
-    Engine::TaskHandle _sendTask;
-    bool _sending = false;
+    ActiveCardSetSwitch _switch;
     std::shared_ptr<ProfileModel> _subscribed;
     Engine::Event<void(const std::vector<std::string>&)> _onActiveCardsChanged;
 };

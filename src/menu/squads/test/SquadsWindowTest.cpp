@@ -23,6 +23,7 @@
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
 #include "menu/shell/WarningWindow.h"
+#include "menu/squads/SquadCardsSets.h"
 #include "menu/squads/SquadEntries.h"
 #include "menu/squads/SquadManager.h"
 #include "menu/squads/SquadUnit.h"
@@ -518,6 +519,18 @@ TEST_F(SquadsWindowTest, TheDeckSetButtonsMarkTheActiveSetRefuseALockedOneAndSen
     data.ActiveSetIndex = 3;
     me->UpdateFrom(data);
     EXPECT_EQ(marks(), "--LO-") << "however the active set changed";
+
+    // The window shut while a switch is on its way ends that wait with it; the next tap is still sent.
+    queue.hold = true;
+    tap(0);
+    auto* switcher = Engine::Object::FindObjectOfType<MainMenuClasses::SquadsWindow::SquadCardsSetController>();
+    ASSERT_NE(switcher, nullptr);
+    switcher->gameObject().SetActive(false);
+    queue.held.clear();
+    switcher->gameObject().SetActive(true);
+    queue.hold = false;
+    tap(1);
+    EXPECT_EQ(queue.sent, (std::vector<std::int32_t>{0, 4, 1}));
     Requests::ProfileOperationQueue::Uninstall(queue);
     Engine::Object::DestroyImmediate(&warnings->gameObject());
 }
