@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "match/combat/ModifiersBehaviour.h"
 #include "match/session/GameSession.h"
+#include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
@@ -38,7 +39,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -450,6 +453,146 @@ TEST_F(ServerTelemetryTest, ARespawnedAvatarIsHeardAgainByEveryLogger) {
     EXPECT_GT(after.infoDealtToBack, before.infoDealtToBack) << "the hit it takes, in the players' info";
     EXPECT_GT(after.statsDealtToBack, before.statsDealtToBack) << "the hit it takes, in the statistics";
     EXPECT_GT(after.modifierRows, before.modifierRows) << "the modifier it carries, in the match info";
+}
+
+// The players' report row by row, driven through its handlers on the running server: casts per spell and aim,
+// hits per spell and target, heals per reason and per who healed whom, kills and first blood.
+TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRightRows) {
+    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
+    server.World->Run([] {
+        using namespace Gameplay::Model;
+        const MatchInfoLogger* info = MatchInfoLogger::Instance();
+        PlayersInfoLogger* logger = info ? info->_playersInfoLogger.Get() : nullptr;
+        ASSERT_NE(logger, nullptr);
+        Player* me = SceneMatchTest::AvatarOf("u1");
+        Player* other = SceneMatchTest::AvatarOf("u2");
+        Player* bot = LastBot();
+        ASSERT_TRUE(me && other && bot);
+        const std::uint32_t a = me->AsNetId();
+        const std::uint32_t b = other->AsNetId();
+        Reports::PlayerInfo* mine = logger->RowOf(a);
+        Reports::PlayerInfo* theirs = logger->RowOf(b);
+        ASSERT_TRUE(mine && theirs && mine != theirs);
+        EXPECT_EQ(logger->RowOf(0xFFFFFFU), nullptr) << "an id that names no player has no row";
+        const auto spell = [](Reports::PlayerInfo& row, std::string_view id) -> Reports::SpellInfo* {
+            for (Reports::SpellInfo& s : row.SpellsInfo) {
+                if (s.Id == id) {
+                    return &s;
+                }
+            }
+            return nullptr;
+        };
+        const auto heals = [](const Reports::PlayerInfo& row, Reports::HealInfo::HealSource source) {
+            for (const Reports::HealInfo& heal : row.HealInfo) {
+                if (heal.Source == source) {
+                    return heal.Amount;
+                }
+            }
+            return 0;
+        };
+
+        // Casts: the deck's rows are there from the start; the second deck card's row counts its casts alone.
+        ASSERT_TRUE(spell(*mine, "200002") && spell(*mine, "200003"));
+        const std::int32_t firstUses = spell(*mine, "200002")->UseCount;
+        const std::int32_t uses = spell(*mine, "200003")->UseCount;
+        const std::int32_t aimed = spell(*mine, "200003")->AutoAimCount;
+        const std::size_t rows = mine->SpellsInfo.size();
+        logger->OnPlayerCast(a, "200003", true);
+        logger->OnPlayerCast(a, "200003", false);
+        EXPECT_EQ(spell(*mine, "200003")->UseCount, uses + 2);
+        EXPECT_EQ(spell(*mine, "200003")->AutoAimCount, aimed + 1);
+        EXPECT_EQ(spell(*mine, "200002")->UseCount, firstUses) << "another spell's row is untouched";
+        EXPECT_EQ(mine->SpellsInfo.size(), rows);
+        logger->OnPlayerCast(a, "no-such-card", true);
+        EXPECT_EQ(mine->SpellsInfo.size(), rows) << "a card with no record leaves the row as it was";
+        logger->OnPlayerCast(a, "200045", true);
+        ASSERT_NE(spell(*mine, "200045"), nullptr) << "a card out of the deck gets its row at its first cast";
+        EXPECT_EQ(spell(*mine, "200045")->UseCount, 1);
+        EXPECT_EQ(spell(*mine, "200045")->AutoAimCount, 1);
+        logger->OnPlayerCast(0xFFFFFFU, "200003", true); // no caster row: nothing
+
+        // Hits: sums on the attacker, the part not taken on the target, a target entry per slot unless from lava.
+        const Reports::PlayerInfo mineBefore = *mine;
+        const std::int32_t blocked = theirs->BlockedDamage;
+        logger->OnDamageStatistic(b, a, 10, 7, false, "200003");
+        logger->OnDamageStatistic(b, a, 5, 5, false, "200003");
+        logger->OnDamageStatistic(b, a, 4, 1, true, "200003");
+        logger->OnDamageStatistic(b, a, 6, 6, false, "not-in-the-hand");
+        EXPECT_EQ(mine->MaxFullDamage - mineBefore.MaxFullDamage, 25);
+        EXPECT_EQ(mine->MaxTrueDamage - mineBefore.MaxTrueDamage, 19);
+        EXPECT_EQ(theirs->BlockedDamage - blocked, 6);
+        const Reports::SpellInfo* hit = spell(*mine, "200003");
+        const auto entry = std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
+                                        [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
+        ASSERT_NE(entry, hit->SpellTargets.end());
+        EXPECT_EQ(entry->HitCount, 2) << "the lava's hit makes no entry";
+        EXPECT_EQ(entry->MaxFullDamage, 15);
+        EXPECT_EQ(entry->MaxTrueDamage, 12);
+
+        // Heals: by reason first, then by who healed whom; a heal can count twice, a heal of 0 on oneself once.
+        using Source = Reports::HealInfo::HealSource;
+        struct HealCase {
+            const char* Reason;
+            HealSource From;
+            bool Self;
+            std::int32_t Amount;
+            std::vector<std::pair<Source, std::int32_t>> Added;
+        };
+        const HealCase cases[] = {
+            {"200064", HealSource::Regeneration, true, 5, {{Source::healthpack, 5}, {Source::regeneration, 5}}},
+            {"300017", HealSource::Rune, false, 4, {{Source::rune, 4}}},
+            {"300050", HealSource::Rune, true, 3, {{Source::rune, 3}, {Source::regeneration, 3}}},
+            {"200003", HealSource::AbilityModifier, false, 2, {{Source::spells, 2}}},
+            {"200003", HealSource::Regeneration, true, 1, {{Source::regeneration, 1}}},
+            {"200003", HealSource::Regeneration, true, 0, {}},
+            {"200003", HealSource::Regeneration, false, 9, {}},
+        };
+        for (const HealCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Reason) + " " + std::to_string(c.Amount));
+            std::map<Source, std::int32_t> was;
+            for (Source s : {Source::regeneration, Source::healthpack, Source::rune, Source::spells, Source::team}) {
+                was[s] = heals(*theirs, s);
+            }
+            HealData heal;
+            heal.TargetId = b;
+            heal.HealerId = c.Self ? b : a;
+            heal.HealAmountReceived = c.Amount;
+            heal.Source = c.From;
+            heal.HealReasonId = c.Reason;
+            logger->OnHealRecieve(heal);
+            std::map<Source, std::int32_t> added;
+            for (const auto& [s, amount] : was) {
+                if (heals(*theirs, s) != amount) {
+                    added[s] = heals(*theirs, s) - amount;
+                }
+            }
+            EXPECT_EQ(added, (std::map<Source, std::int32_t>(c.Added.begin(), c.Added.end())));
+        }
+        const auto healed = std::find_if(hit->SpellTargets.begin(), hit->SpellTargets.end(),
+                                         [&](const Reports::TargetInfo& t) { return t.PlayerSlot == theirs->PlayerSlot; });
+        EXPECT_EQ(healed->MaxHeal, 2) << "the modifier's heal on the healer's spell entry for that target";
+        HealData stranger;
+        stranger.TargetId = 0xFFFFFFU;
+        stranger.HealerId = a;
+        stranger.HealAmountReceived = 7;
+        stranger.HealReasonId = "200064";
+        logger->OnHealRecieve(stranger); // no target row: nothing, nothing on the healer
+
+        // Kills: a self-kill counts nothing; the first kill is first blood, a later one by another is not.
+        const std::int32_t myKills = mine->Kills;
+        logger->OnPlayerDied(me, me, DamageReason::Weapon);
+        EXPECT_EQ(mine->Kills, myKills);
+        EXPECT_FALSE(mine->FirstBlood);
+        logger->OnPlayerDied(other, me, DamageReason::Weapon);
+        EXPECT_EQ(mine->Kills, myKills + 1);
+        EXPECT_TRUE(mine->FirstBlood);
+        logger->OnPlayerDied(me, other, DamageReason::Weapon);
+        EXPECT_EQ(theirs->Kills, 1);
+        EXPECT_FALSE(theirs->FirstBlood) << "only the match's first kill";
+    });
 }
 
 } // namespace
