@@ -104,6 +104,14 @@ public:
     void ToggleMainCamera();
     void ToggleCameras();
 
+    // The main camera's height fog, between 0.001 and 10.
+    static constexpr float FogStep = 0.5F;
+    static constexpr float MinFog = 0.001F;
+    static constexpr float MaxFog = 10.0F;
+    void IncreaseGlobalFog();
+    void DecreaseGlobalFog();
+    void FogDefault();
+
     // Scenery: a toggle with a state flips it, then applies it, so its first press hides.
     void ToggleParticleSystems();
     void ToggleWind();
@@ -187,6 +195,7 @@ protected:
 
 private:
     void PlaceCameraAtAngle();
+    void SetFog(float density, bool toward);
     void AddModifierToSelf(const char* modifierId);
     void OnHexSystemToggled(bool on);
 
@@ -194,6 +203,7 @@ private:
     static Engine::PerWorld<bool> _test3v3Battles;
     static Engine::PerWorld<Engine::Event<void()>> _displayBotsTargetsChanged;
 
+    float _defaultFogValue = 2.0F;
     bool _enableBots = false;
     bool _nextNoCDEnabled = false;
     bool _autoPilotEnabled = false;

@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HeightFog.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -197,6 +198,27 @@ void Cheats::ToggleCameras() {
             shown->setEnabled(_cameraState);
         }
     }
+}
+
+void Cheats::SetFog(float density, bool toward) {
+    Engine::Camera* camera = Engine::Camera::main();
+    auto* fog = camera ? camera->GetComponent<Engine::HeightFog>() : nullptr;
+    if (!fog) {
+        return;
+    }
+    fog->setHeightFogDensity(toward ? Engine::Mathf::MoveTowards(fog->heightFogDensity(), density, FogStep) : density);
+}
+
+void Cheats::IncreaseGlobalFog() {
+    SetFog(MaxFog, true);
+}
+
+void Cheats::DecreaseGlobalFog() {
+    SetFog(MinFog, true);
+}
+
+void Cheats::FogDefault() {
+    SetFog(_defaultFogValue, false);
 }
 
 void Cheats::ToggleParticleSystems() {

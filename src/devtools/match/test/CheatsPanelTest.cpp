@@ -19,6 +19,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HeightFog.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -294,6 +295,25 @@ TEST_F(CheatsPanelTest, ThePitchButtonsPlaceTheMatchCameraAndTheFreeButtonsMoveI
         EXPECT_EQ(lens->fieldOfView(), 39.0F);
         panel.FOVDefault();
         EXPECT_EQ(lens->fieldOfView(), Cheats::DefaultFieldOfView);
+
+        auto* fog = camera->GetComponent<Engine::HeightFog>();
+        ASSERT_NE(fog, nullptr) << "the match camera carries its fog";
+        ASSERT_EQ(Engine::Camera::main(), lens);
+        const std::vector<std::tuple<float, bool, float>> fogSteps = {
+            {9.4F, true, 9.9F}, {9.6F, true, 10.0F}, {10.0F, true, 10.0F},
+            {0.6F, false, 0.1F}, {0.4F, false, 0.001F}, {0.001F, false, 0.001F},
+        };
+        for (const auto& [from, up, expected] : fogSteps) {
+            SCOPED_TRACE(from);
+            fog->setHeightFogDensity(from);
+            up ? panel.IncreaseGlobalFog() : panel.DecreaseGlobalFog();
+            EXPECT_NEAR(fog->heightFogDensity(), expected, 1e-6F);
+        }
+        panel.FogDefault();
+        EXPECT_EQ(fog->heightFogDensity(), 2.0F);
+        Engine::Object::DestroyImmediate(fog);
+        panel.IncreaseGlobalFog(); // skipped without a fog effect
+        panel.FogDefault();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/HeightFog.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +36,7 @@ void BuildMatchCamera() {
     object.SetActive(false);
     object.setTag(std::string(MainCameraTag));
     object.AddComponent<Engine::Camera>();
+    object.AddComponent<Engine::HeightFog>();
     Engine::GameObject& spirit = Engine::GameObject::Create("SpiritEffect");
     spirit.transform().SetParent(&object.transform(), false);
     spirit.SetActive(false);
