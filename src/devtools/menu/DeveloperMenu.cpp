@@ -7,6 +7,7 @@
 #include "data/records/ViewRecords.h"
 #include "data/registry/RegistryData.h"
 #include "devtools/loggers/Loggers.h"
+#include "devtools/menu/CharacterMannekenTesting.h"
 #include "devtools/menu/CheatEnabler.h"
 #include "devtools/menu/ChestStatistics.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
@@ -254,6 +255,15 @@ Engine::GameObject& DeveloperMenu::AddToMenuCanvas(Engine::GameObject& menuCanva
     // Beside the controls: the loop runs only while its switch is on, whether the controls show or not.
     menuCanvas.AddComponent<TeamBattlesTest>();
     controls.AddComponent<InverseTransformPointTest>();
+    // Its lists draw while the controls show; it dresses the first hero figure the menu has built.
+    Engine::GameObject& manneken = Engine::GameObject::Create("CharacterMannekenTesting");
+    manneken.transform().SetParent(&controls.transform(), false);
+    auto* dresser = manneken.AddComponent<CharacterMannekenTesting>();
+    dresser->_enableGUI = true;
+    AddActionButtons(manneken, {{"SetSelectedBody", On(dresser, &CharacterMannekenTesting::SetSelectedBody)},
+                                {"SetSelectedStuff", On(dresser, &CharacterMannekenTesting::SetSelectedStuff)},
+                                {"PlayAnimation", On(dresser, &CharacterMannekenTesting::PlayAnimation)},
+                                {"SetManeken", On(dresser, &CharacterMannekenTesting::SetManeken)}});
     Engine::GameObject& chests = Engine::GameObject::Create("ChestStatistics");
     chests.transform().SetParent(&controls.transform(), false);
     auto* statistics = chests.AddComponent<View::ChestStatistics>();
