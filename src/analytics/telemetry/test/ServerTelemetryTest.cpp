@@ -512,6 +512,8 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         ASSERT_NE(spell(*mine, "200045"), nullptr) << "a card out of the deck gets its row at its first cast";
         EXPECT_EQ(spell(*mine, "200045")->UseCount, 1);
         EXPECT_EQ(spell(*mine, "200045")->AutoAimCount, 1);
+        EXPECT_EQ(spell(*mine, "200045")->Level, 0) << "a card in no hand slot has no level";
+        EXPECT_EQ(spell(*mine, "200002")->Level, 1) << "a deck card has its deck's level";
         logger->OnPlayerCast(0xFFFFFFU, "200003", true); // no caster row: nothing
 
         // Hits: sums on the attacker, the part not taken on the target, a target entry per slot unless from lava.
@@ -581,6 +583,19 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         stranger.HealReasonId = "200064";
         logger->OnHealRecieve(stranger); // no target row: nothing, nothing on the healer
 
+        // Bound again (a second creation event), an avatar's heals still count once.
+        logger->BindPlayer(other);
+        auto* theirAgent = dynamic_cast<DamageAgent*>(other->DamageAgent.Get());
+        ASSERT_NE(theirAgent, nullptr);
+        const std::int32_t packs = heals(*theirs, Source::healthpack);
+        HealData pack;
+        pack.TargetId = b;
+        pack.HealerId = a;
+        pack.HealAmountReceived = 6;
+        pack.HealReasonId = "200064";
+        theirAgent->OnHealReceived.Invoke(pack);
+        EXPECT_EQ(heals(*theirs, Source::healthpack), packs + 6);
+
         // Kills: a self-kill counts nothing; the first kill is first blood, a later one by another is not.
         const std::int32_t myKills = mine->Kills;
         logger->OnPlayerDied(me, me, DamageReason::Weapon);
@@ -592,6 +607,20 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         logger->OnPlayerDied(me, other, DamageReason::Weapon);
         EXPECT_EQ(theirs->Kills, 1);
         EXPECT_FALSE(theirs->FirstBlood) << "only the match's first kill";
+
+        // Assists: damage on the victim's slot, summed over the whole match, from a fifth of its full health. So far
+        // 15 of it by one spell; damage on another player's slot adds nothing.
+        const std::int32_t full = theirAgent->FullHealth.Get();
+        ASSERT_GT(full, 100);
+        const std::int32_t fifth = (full + 4) / 5; // the least that is a fifth
+        const std::int32_t myAssists = mine->Assists;
+        logger->OnDamageStatistic(bot->AsNetId(), a, 10 * full, 10 * full, false, "200002");
+        logger->OnDamageStatistic(b, a, fifth - 15 - 1, fifth - 15 - 1, false, "200002");
+        logger->OnPlayerDied(other, bot, DamageReason::Weapon);
+        EXPECT_EQ(mine->Assists, myAssists) << "one short of a fifth";
+        logger->OnDamageStatistic(b, a, 1, 1, false, "200005");
+        logger->OnPlayerDied(other, bot, DamageReason::Weapon);
+        EXPECT_EQ(mine->Assists, myAssists + 1) << "a fifth, over three spells";
     });
 }
 
