@@ -462,6 +462,7 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
     ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
+    match->Step(150); // some seconds of the fight, for the activity
     server.World->Run([] {
         using namespace Gameplay::Model;
         const MatchInfoLogger* info = MatchInfoLogger::Instance();
@@ -493,6 +494,17 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
             }
             return 0;
         };
+
+        // Activity: the fight's elapsed whole seconds on every live, connected human; none on a bot.
+        Reports::PlayerInfo* bots = logger->RowOf(bot->AsNetId());
+        ASSERT_NE(bots, nullptr);
+        bots->ActiveTime = -1;
+        logger->CheckActivity();
+        const auto elapsed = static_cast<std::int32_t>(Telemetry::ElapsedMatchSeconds(*GameSession::Instance()));
+        EXPECT_GE(elapsed, 1);
+        EXPECT_EQ(mine->ActiveTime, elapsed);
+        EXPECT_EQ(theirs->ActiveTime, elapsed);
+        EXPECT_EQ(bots->ActiveTime, -1);
 
         // Casts: the deck's rows are there from the start; the second deck card's row counts its casts alone.
         ASSERT_TRUE(spell(*mine, "200002") && spell(*mine, "200003"));
