@@ -45,9 +45,11 @@ void MarkDirty(NetworkBehaviour& owner, const NetworkSyncVarEntry& entry);
 // DestroyPlayersForConnection (the connection manager's disconnect handling) removes it.
 //
 // A behaviour's changes go at most once per send interval, timed from its own last send: a change after a
-// quiet spell goes with the next Update, a later one waits for the interval to pass. (Slots shared by every
-// object would put the updates of objects that change all the time into the same frames, but two updates of
-// one object could then go a frame apart, across a slot's edge.)
+// quiet spell of two intervals goes with the next Update; a later one waits for the interval to pass and then
+// for the first frame of a slot of its interval (slots counted from the clock's zero, the same for every
+// object). The updates of the objects that change all the time (timers, moving bodies) thus leave in the same
+// frames and share their datagrams, where each taking frames of its own would cost a datagram's headers each,
+// and two updates of one object never go closer than the interval (but for the clock's rounding).
 //
 // State on an unreliable channel is made good after a loss by a periodic full state: once in every slot of
 // StateRefreshInterval (counted from the clock's zero, so the refreshes of all objects leave together) each
@@ -253,6 +255,8 @@ private:
     std::size_t _refreshHead = 0;
     std::vector<std::uint32_t> _visits;
     std::vector<std::uint32_t> _refreshVisits;
+    // When SendDirtyObjects last ran: the first pass in a slot is the slot's edge.
+    double _lastUpdatePass = -1.0e300;
     // The connection whose command runs, while it runs.
     std::shared_ptr<NetworkConnection> _commandSender;
     Detail::RelayCoalescer _relays;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -40,6 +41,17 @@ constexpr std::size_t UpdateBatchBytes = 1200;
 // time; with an interval of 0, every frame is a slot of its own.
 bool SlotBegunSince(double now, double since, double interval) {
     return interval <= 0 || std::floor(now / interval) > std::floor(since / interval);
+}
+
+// What the clock's and the float interval's rounding may take off a span of whole frames (six frames at 60 Hz
+// against 0.1 s), and a paced frame's jitter.
+constexpr double IntervalTolerance = 0.001;
+
+// Whether a behaviour that last sent that long ago may send in this pass, the pass that begins a slot of its
+// interval or not (see the class comment).
+bool UpdateDue(double sinceLastSend, double interval, bool slotEdge) {
+    return sinceLastSend >= interval - IntervalTolerance &&
+           (slotEdge || sinceLastSend >= 2 * interval - IntervalTolerance);
 }
 
 NetworkWriter EmptyMessage(std::uint16_t type) {
@@ -599,19 +611,21 @@ void NetworkServer::TakeVisits(double now, bool anyReady) {
 }
 
 void NetworkServer::SendDirtyObjects() {
+    const double now = Time::realtimeSinceStartupAsDouble();
+    const double lastPass = std::exchange(_lastUpdatePass, now);
     if (_objects.empty()) {
         return;
     }
     bool anyReady = std::any_of(_connections.begin(), _connections.end(),
                                 [](const auto& connection) { return connection->IsReady(); });
-    double now = Time::realtimeSinceStartupAsDouble();
     TakeVisits(now, anyReady);
     if (_visits.empty()) {
         return;
     }
     // Most objects have nothing due in a frame: the cheap tests go first.
-    auto due = [now](const NetworkBehaviour& b) {
-        return b.IsDirty() && now - b._lastSendTime >= b.GetNetworkSendInterval();
+    auto due = [now, lastPass](const NetworkBehaviour& b) {
+        const double interval = b.GetNetworkSendInterval();
+        return b.IsDirty() && UpdateDue(now - b._lastSendTime, interval, SlotBegunSince(now, lastPass, interval));
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {

@@ -134,11 +134,12 @@ TEST_F(PolledSyncListTest, AClientsOwnChangeUndoneByTheServersStateIsReported) {
     EXPECT_EQ(calls.Take(), (std::vector<std::string>{"+5", "+99"}));
 
     // The change message comes at once; the whole list follows with the object's next update, replacing
-    // the client's items without a change of its own.
+    // the client's items without a change of its own. That update waits for the interval since the last one
+    // and then for the first frame of a slot of the interval: up to two intervals, 64 frames.
     arena->AvatarsIds.Add(8);
     Pass();
     EXPECT_EQ(calls.Take(), (std::vector<std::string>{"+8"}));
-    Pass(40);
+    Pass(64);
     EXPECT_EQ(calls.Take(), (std::vector<std::string>{"-99"}));
     EXPECT_EQ(copy->AvatarsIds.Items(), (std::vector<std::uint32_t>{7, 5, 8}));
 }

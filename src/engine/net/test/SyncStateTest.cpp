@@ -137,27 +137,77 @@ TEST_F(SyncStateTest, EachComponentSendsOnItsChannelAtMostOncePerInterval) {
     EXPECT_EQ(CopyOf<TestUnit>(client, unitObject)->Health.Get(), 60);
 }
 
-// A change goes once its object's interval has passed since its last update, not a frame sooner. The clock is set
-// to times a double holds exactly, so the frame that ends the interval lands on its edge.
-TEST_F(SyncStateTest, AChangeWaitsUntilTheIntervalSinceTheLastUpdateHasPassedToTheEdge) {
+// A change goes once its object's interval has passed since its last update and then at the first frame of a
+// slot of the interval, or at once after a quiet spell of two intervals. The clock steps in times a double holds
+// exactly; the interval is 0.1 s, so slot k begins just after k / 10 s.
+TEST_F(SyncStateTest, AChangeWaitsForTheIntervalAndThenASlotsFirstFrameUnlessItFollowsAQuietSpell) {
     AddClient();
     auto* unit = Spawn(UnitTemplate).GetComponent<TestUnit>();
     RunFrames(2);
-    const double interval = unit->GetNetworkSendInterval();
-    constexpr double Sent = 8.0;
-    constexpr double Step = 1.0 / 64;
-    clock->Set(Sent - Step);
+    ASSERT_FLOAT_EQ(unit->GetNetworkSendInterval(), 0.1F);
+    constexpr double Tick = 1.0 / 128;
+    clock->Set(8.0);
     unit->Health = 1;
-    runtime.RunFrames(1, Step); // the frame at Sent
-    serverSent->clear();
-    unit->Health = 2;
-    struct Case {
-        double since; // after the last update
+    runtime.RunFrames(1, 4 * Tick); // quiet since the spawn: goes at 8.03125
+    ASSERT_EQ(CountSent(MessageTypes::UpdateVars), 1U);
+    struct Step {
+        double at;  // in ticks after 8 s
+        int health; // written before the frame, or 0
         std::size_t updates;
+        const char* what;
     };
-    for (const Case c : {Case{interval - Step, 0}, Case{interval, 1}}) {
-        runtime.RunFrames(1, Sent + c.since - clock->Now());
-        EXPECT_EQ(CountSent(MessageTypes::UpdateVars), c.updates) << c.since << " s after the last update";
+    const Step steps[] = {
+        {14, 2, 0, "slot 81 begins, 10 ticks after the last update: before the interval"},
+        {18, 0, 0, "the interval has passed, in mid-slot"},
+        {26, 0, 1, "slot 82 begins"},
+        {40, 0, 0, "slot 83 begins, nothing changed"},
+        {51, 3, 0, "a change 25 ticks after the last update, in mid-slot: under two intervals"},
+        {52, 0, 1, "slot 84 begins"},
+        {65, 0, 0, "slot 85 begins, nothing changed"},
+        {78, 0, 0, "slot 86 begins, nothing changed"},
+        {79, 4, 1, "a change 27 ticks after the last update, in mid-slot: over two intervals"},
+        {80, 5, 0, "a change a tick after the last update"},
+        {90, 0, 0, "slot 87 begins, 11 ticks after the last update"},
+        {103, 0, 1, "slot 88 begins"},
+    };
+    for (const Step& step : steps) {
+        if (step.health != 0) {
+            unit->Health = step.health;
+        }
+        serverSent->clear();
+        runtime.RunFrames(1, 8.0 + step.at * Tick - clock->Now());
+        EXPECT_EQ(CountSent(MessageTypes::UpdateVars), step.updates) << step.what;
+    }
+}
+
+// Objects that change in every frame, from frames of their own, send their updates in the same frames once each
+// has waited for a slot's first frame, at their interval (six frames at 60 Hz) and no closer.
+TEST_F(SyncStateTest, UpdatesOfObjectsThatChangeAllTheTimeLeaveInTheSameFramesAtTheirInterval) {
+    AddClient();
+    auto* first = Spawn(UnitTemplate).GetComponent<TestUnit>();
+    auto* second = Spawn(UnitTemplate).GetComponent<TestUnit>();
+    RunFrames(2);
+    std::vector<std::size_t> updatesByFrame;
+    for (int frame = 0; frame < 120; ++frame) {
+        first->Health = frame + 1;
+        if (frame >= 3) {
+            second->Health = frame + 1;
+        }
+        serverSent->clear();
+        RunFrames(1);
+        updatesByFrame.push_back(CountSent(MessageTypes::UpdateVars));
+    }
+    // Both have aligned after two intervals; from then on each frame with updates carries both.
+    std::vector<int> framesWithUpdates;
+    for (int frame = 30; frame < 120; ++frame) {
+        if (updatesByFrame[frame] != 0) {
+            EXPECT_EQ(updatesByFrame[frame], 2U) << "frame " << frame;
+            framesWithUpdates.push_back(frame);
+        }
+    }
+    ASSERT_GE(framesWithUpdates.size(), 2U);
+    for (std::size_t i = 1; i < framesWithUpdates.size(); ++i) {
+        EXPECT_EQ(framesWithUpdates[i] - framesWithUpdates[i - 1], 6) << "after frame " << framesWithUpdates[i - 1];
     }
 }
 

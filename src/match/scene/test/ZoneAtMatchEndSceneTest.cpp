@@ -52,7 +52,7 @@ TEST(ZoneAtMatchEndSceneTest, EachClientEndsWithTheServersStateWhereverTheZoneFr
     };
     const std::vector<Case> cases = {
         {"early in the move", 25, true, false, [](BaseLava& zone) { zone._syncTimer = zone._syncTimer - 1.0F; }},
-        {"just short of the height, which the client's run reaches first", 77, true, true,
+        {"just short of the height, which the client's run reaches first", 79, true, true,
          [](BaseLava& zone) { zone._reachedTargetPosition = false; }},
         {"at rest at the height", 90, false, true,
          [](BaseLava& zone) { zone._syncPosition = zone._syncPosition - 0.1F; }},

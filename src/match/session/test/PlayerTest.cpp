@@ -208,7 +208,7 @@ TEST_F(PlayerTest, EveryPeerTellsAFirstAppearanceFromAReconnectionByTheSpawnFree
     EXPECT_TRUE(OnServer([&] { return player->IsFirstConnection(); }));
     EXPECT_TRUE(client.Run([&] { return copy->IsFirstConnection(); }));
     OnServer([&] { player->PlayerPhysicsBehaviour->RemainFreezeDuration = 0.0F; });
-    harness->Step(5);
+    harness->Step(15); // a second change waits for its interval and then for a slot's first frame
     EXPECT_FALSE(client.Run([&] { return copy->IsFirstConnection(); }));
     EXPECT_FALSE(OnServer([&] { return player->IsFirstConnection(); }));
 }
