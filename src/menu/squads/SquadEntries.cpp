@@ -162,6 +162,12 @@ void SquadPlayerView::SetNickname(const std::string& nickname) {
     SetLabel(_playerNameText, Engine::TextMarkup::Escape(nickname));
 }
 
+void SquadPlayerView::SetNicknameColor(bool isPlayer) {
+    if (Engine::Text* label = _playerNameText.Get()) {
+        label->setColor(isPlayer ? _selfColor : _playerColor);
+    }
+}
+
 void SquadPlayerView::SetLevel(const std::string& level) {
     SetLabel(_playerLevelText, level);
 }
@@ -275,6 +281,10 @@ void SquadPlayerPresenter::SetData(ShortProfilePtr profile) {
     const std::string own = Model::SquadsWindowClasses::CurrentUserId();
     const bool isPlayer = profile->UserId == own;
     View().SetNicknameColor(isPlayer);
+    // The label is the one a full squad colours by place: the place colour stays while the squad is full.
+    if (_squadIsFull && FullSquadView()) {
+        _fullSquadView->UpdateNicknameColor(_place);
+    }
     View().SetNickname(Model().GetNickname());
     View().SetLevel(Model().GetLevel());
     View().SetAvatar(Model().GetAvatar());
@@ -321,11 +331,17 @@ void SquadPlayerPresenter::Clear() {
     View().SetState(SquadPlayerState::Empty);
 }
 
-void SquadPlayerPresenter::SetPosition(std::int32_t place, bool squadIsFull) {
+IFullSquadPlayerView* SquadPlayerPresenter::FullSquadView() {
     if (!_fullSquadView) {
         _fullSquadView = GetComponent<IFullSquadPlayerView>();
     }
-    if (!_fullSquadView) {
+    return _fullSquadView;
+}
+
+void SquadPlayerPresenter::SetPosition(std::int32_t place, bool squadIsFull) {
+    _place = place;
+    _squadIsFull = squadIsFull;
+    if (!FullSquadView()) {
         return;
     }
     if (squadIsFull) {

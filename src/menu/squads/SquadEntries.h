@@ -98,6 +98,8 @@ public:
     Engine::Ref<Engine::Text> _playerLevelText;
     Engine::Ref<Engine::Text> _playerRatingText;
     Engine::Ref<Engine::Image> _playerAvatarImage;
+    Engine::Color _selfColor = Engine::Color::white;
+    Engine::Color _playerColor = Engine::Color::white;
     Engine::Ref<Engine::Button> _kickPlayerButton;
     Engine::Ref<Engine::Button> _avatarButton;
     Engine::Ref<Engine::CanvasGroup> _playerViewCanvasGroup;
@@ -116,7 +118,7 @@ public:
     void SetState(SquadPlayerState state) override;
     void SetPlayerStatus(PlayerStatus status) override;
     void SetLeader(bool leader) override { _leaderContent.Invoke(leader); }
-    void SetNicknameColor(bool isPlayer) override { _nicknameIsPlayer = isPlayer; }
+    void SetNicknameColor(bool isPlayer) override;
     void SetNickname(const std::string& nickname) override;
     void SetLevel(const std::string& level) override;
     void SetAvatar(std::shared_ptr<Engine::Sprite> avatar) override;
@@ -128,7 +130,6 @@ public:
     void SetLoadingAnimation(bool running) override;
     void SetTopRank(std::int32_t rank) override;
 
-    bool NicknameIsPlayer() const { return _nicknameIsPlayer; }
     bool LoadingAnimationRuns() const { return _loadingAnimationRuns; }
     std::int32_t TopRank() const { return _topRank; }
 
@@ -143,7 +144,6 @@ private:
 
     Engine::Event<void()> _onKickBtnPressed;
     Engine::Event<void()> _onAvatarBtnPressed;
-    bool _nicknameIsPlayer = false;
     bool _loadingAnimationRuns = false;
     std::int32_t _topRank = -1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -212,6 +212,7 @@ protected:
 
 private:
     ISquadPlayerView& View();
+    IFullSquadPlayerView* FullSquadView();
     void KickPressed();
     void AvatarPressed();
 
@@ -219,6 +220,9 @@ private:
     IFullSquadPlayerView* _fullSquadView = nullptr;
     Model::SquadsWindowClasses::ISquadPlayerModel* _model = nullptr;
     std::string _awaitingProfileId;
+    // The place last given, so that a profile arriving later keeps a full squad's place colour.
+    std::int32_t _place = -1;
+    bool _squadIsFull = false;
 };
 
 class IFriendView {

@@ -47,6 +47,7 @@ namespace VT {
 namespace {
 
 using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
+using MainMenuClasses::SquadsWindow::SquadPlayerView;
 using MainMenuClasses::SquadsWindow::ShortProfilePtr;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
@@ -164,14 +165,27 @@ TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
                                           look->_frameColors.at(at)};
     };
     const std::vector<Engine::Color> plain(3, Engine::Color::white);
+    const Engine::Color own{0.2F, 0.9F, 0.2F, 1.0F};
+    Slot(0).GetComponent<SquadPlayerView>()->_selfColor = own;
     squad->SetCurrentSquad(MakeSquad({"me", "a", "b"}), "me");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(colours(i), byPlace(i)) << "place " << i;
+    }
+    // The profiles come after the squad: each keeps its place's colour, the player's own card too.
+    Slot(0).SetData(Short("me"));
+    Slot(1).SetData(Short("a"));
+    Slot(2).SetData(Short("b"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(colours(i), byPlace(i)) << "place " << i << " once its profile came";
     }
     squad->SetCurrentSquad(MakeSquad({"me", "b"}), "me");
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(colours(i), plain) << "place " << i << " of two";
     }
+    Slot(0).SetData(Short("me"));
+    Slot(1).SetData(Short("b"));
+    EXPECT_EQ(colours(0)[0], own) << "out of a full squad the player's name has the player's colour";
+    EXPECT_EQ(colours(1)[0], Engine::Color::white);
 }
 
 TEST_F(SquadsWindowTest, AMembersDeckShowsTheCardsTheDataHoldsAndAveragesOverEveryId) {
