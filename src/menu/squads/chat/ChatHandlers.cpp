@@ -303,20 +303,18 @@ void NewMessageHandler::DestroyDivider() {
 
 void TextMessageHandler::Start() {
     if (InputFieldEx* input = _messageInputField.Get()) {
-        input->onSubmit().AddListener(
-            [self = Engine::Ref<TextMessageHandler>(this), alive = _alive](const std::string& text) {
-                if (*alive) {
-                    if (TextMessageHandler* live = self.Get()) {
-                        live->InputFieldOnSubmit(text);
-                    }
-                }
-            });
-        input->Deselected.Subscribe([self = Engine::Ref<TextMessageHandler>(this)] {
-            if (TextMessageHandler* live = self.Get()) {
-                live->InputFieldOnDeselect();
-            }
-        });
+        input->onSubmit().AddListener({this, &TextMessageHandler::InputFieldOnSubmit});
+        input->Deselected.Subscribe({this, &TextMessageHandler::InputFieldOnDeselect});
     }
+}
+
+void TextMessageHandler::OnDestroy() {
+    // The input may outlive the handler (another panel's field): it must not call into a gone handler.
+    if (InputFieldEx* input = _messageInputField.Get()) {
+        input->onSubmit().RemoveListener({this, &TextMessageHandler::InputFieldOnSubmit});
+        input->Deselected.Unsubscribe({this, &TextMessageHandler::InputFieldOnDeselect});
+    }
+    ChatMessageHandler::OnDestroy();
 }
 
 void TextMessageHandler::HandleMessage(const ChatModel& model) {

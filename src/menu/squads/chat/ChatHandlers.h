@@ -107,6 +107,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 };
 
 // The sound of another player's new text message; must hear each message before the text handler.

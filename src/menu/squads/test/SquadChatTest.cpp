@@ -39,6 +39,7 @@ using MainMenuClasses::View::ChatClasses::CreatedTimeTextView;
 using MainMenuClasses::View::ChatClasses::NewMessageHandler;
 using MainMenuClasses::View::ChatClasses::PostDeckMessageHandler;
 using MainMenuClasses::View::ChatClasses::PostMessage;
+using MainMenuClasses::View::ChatClasses::TextMessageHandler;
 using Models::ChatType;
 using SystemMessageType = DataContainers::SystemMessageType;
 using Testing::Dt;
@@ -568,6 +569,28 @@ TEST_F(SquadChatTest, TheChatOutlivesItsWindowWithoutTouchingIt) {
     runtime.RunFrames(1, Dt); // the frame's end frees what was destroyed
     Engine::Object::DestroyImmediate(chat);
     chat = nullptr;
+}
+
+// The input field is the window's: a text handler gone before it leaves nothing of its own on the field.
+TEST_F(SquadChatTest, TheTextHandlerSendsOnSubmitAndLeavesTheFieldOnceDestroyed) {
+    Join();
+    ASSERT_TRUE(Settle());
+    auto* handler = chat->GetComponent<TextMessageHandler>();
+    ASSERT_NE(handler, nullptr);
+    auto* input = handler->_messageInputField.Get();
+    ASSERT_NE(input, nullptr);
+    const int listeners = input->onSubmit().GetListenerCount();
+    input->setText("hi");
+    input->onSubmit().Invoke("hi");
+    EXPECT_EQ(input->text(), "") << "sent, and the field cleared";
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [this] { return chats->Items("squad", SquadId).size() == 1; }));
+
+    Engine::Object::DestroyImmediate(handler);
+    EXPECT_EQ(input->onSubmit().GetListenerCount(), listeners - 1);
+    input->setText("kept");
+    input->onSubmit().Invoke("kept");
+    input->Deselected.Invoke();
+    EXPECT_EQ(input->text(), "kept") << "neither a submit nor a deselect reaches the gone handler";
 }
 
 TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {
