@@ -201,20 +201,25 @@ void SquadPlayerView::SetCardsData(const std::vector<std::string>& cardIds, cons
     }
 }
 
-void SquadPlayerCardsView::SetData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+std::int32_t ShowDeckCards(const std::vector<Engine::Ref<ProfileCardView>>& views,
+                           const std::vector<std::string>& cardIds) {
     std::int32_t manaSum = 0;
     for (std::size_t i = 0; i < cardIds.size(); ++i) {
         const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardIds[i]);
         if (!card) {
             continue;
         }
-        if (ProfileCardView* view = i < _cards.size() ? _cards[i].Get() : nullptr) {
+        if (ProfileCardView* view = i < views.size() ? views[i].Get() : nullptr) {
             view->Show();
             view->SetData(card);
         }
         manaSum += card->ManaCost();
     }
-    SetLabel(_avgManaCount, AverageManaText(manaSum, cardIds.size()));
+    return manaSum;
+}
+
+void SquadPlayerCardsView::SetData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+    SetLabel(_avgManaCount, AverageManaText(ShowDeckCards(_cards, cardIds), cardIds.size()));
     SetLabel(_deckNameText, Engine::TextMarkup::Escape(deckName));
 }
 

@@ -59,6 +59,11 @@ enum class SquadPlayerState : std::int32_t { Empty = 0, NotReady = 1, Ready = 2 
 // ".5"); an empty deck has no average and shows nothing.
 std::string AverageManaText(std::int32_t manaSum, std::size_t idCount);
 
+// Shows each card of the deck in the card view of its position and returns the sum of their mana costs. A card
+// the game data lacks is skipped and its view left as it was; positions past the views are counted only.
+std::int32_t ShowDeckCards(const std::vector<Engine::Ref<ProfileCardView>>& views,
+                           const std::vector<std::string>& cardIds);
+
 // A member's deck: one small card per deck place, its name and its average mana cost.
 class SquadPlayerCardsView : public Engine::MonoBehaviour {
 public:

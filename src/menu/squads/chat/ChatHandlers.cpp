@@ -412,18 +412,7 @@ void PostMessage::SetDeck(const std::string& messageId, const std::string& nickn
         deck->setText(TryFormatValues(_deckNameTextFormat, escaped).value_or(escaped));
     }
     SetAvatar(avatarId);
-    std::int32_t manaSum = 0;
-    for (std::size_t i = 0; i < cardIds.size(); ++i) {
-        const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardIds[i]);
-        if (card) {
-            manaSum += card->ManaCost();
-        }
-        if (i < _cardsView.size()) {
-            if (Engine::Text* view = _cardsView[i].Get()) {
-                view->setText(card ? Localization::GetText(card->NameId()) : std::string());
-            }
-        }
-    }
+    const std::int32_t manaSum = SquadsWindow::ShowDeckCards(_cardsView, cardIds);
     if (Engine::Text* average = _avgManaCountText.Get()) {
         average->setText(SquadsWindow::AverageManaText(manaSum, cardIds.size()));
     }

@@ -133,7 +133,7 @@ public:
     Engine::Ref<Engine::Button> _likeButton;
     std::string _deckNameTextFormat = "{0}";
     std::string _titleTextFormat = "{0} {1}";
-    std::vector<Engine::Ref<Engine::Text>> _cardsView;
+    std::vector<Engine::Ref<ProfileCardView>> _cardsView;
     std::string MessageId;
     Engine::Event<void(PostMessage&)> OnDestroyAction;
     Engine::Event<void()> OnLikeButtonClicked;

@@ -3,8 +3,11 @@
 
 #include "app/AnalyticsHub.h"
 #include "core/observables/ObservableCollection.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,12 +16,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/services/AnalyticsUtils.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -274,6 +280,39 @@ TEST_F(SquadChatTest, OwnMessagesUseTheOwnLookWithTheSenderIdInAnyCaseButDecksOn
     auto* post = dynamic_cast<PostMessage*>(&chat->GetMessageView("d1"));
     ASSERT_NE(post, nullptr);
     EXPECT_EQ(post->MessageId, "d1");
+}
+
+// A posted deck is drawn as cards, one in the view of each position the deck fills; the rest stay hidden.
+TEST_F(SquadChatTest, ADeckPostDrawsEachCardInTheViewOfItsPlaceAndAveragesOverTheIds) {
+    Join();
+    ASSERT_TRUE(Settle());
+    Engine::Testing::TempDir root;
+    auto model = Item<Models::DeckChatMessageModel>("d1", 1);
+    model->SenderId = "a";
+    // 19 over the six ids: 3.2; "gone" is not in the game data.
+    for (auto [id, mana] : {std::pair{"c1", 3}, std::pair{"c2", 3}, std::pair{"c3", 3}, std::pair{"c4", 3},
+                            std::pair{"c5", 7}}) {
+        root.Write(std::string("DataContainers/Server/Cards/") + id + ".json",
+                   std::string(R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": ")") +
+                       id + R"(", "ManaCost": )" + std::to_string(mana) + "}");
+    }
+    model->Deck = {"c1", "c2", "gone", "c3", "c4", "c5"};
+    const std::string before = Engine::Resources::Root();
+    Engine::Resources::SetRoot(root.Path().string());
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    chat->HandleMessage(*model);
+    Engine::Resources::SetRoot(before);
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    auto* post = dynamic_cast<PostMessage*>(&chat->GetMessageView("d1"));
+    ASSERT_NE(post, nullptr);
+    std::vector<std::string> drawn;
+    for (const auto& card : post->_cardsView) {
+        drawn.push_back(card->_icon->enabled() && card->ShownCard() ? card->ShownCard()->Id : "");
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"c1", "c2", "", "c3", "c4", "c5", "", ""}));
+    EXPECT_EQ(post->_avgManaCountText->text(), "3.2");
 }
 
 TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
