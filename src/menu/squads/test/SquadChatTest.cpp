@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeInfo.h"
-#include "engine/resources/Resources.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -290,8 +290,8 @@ TEST_F(SquadChatTest, ADeckPostDrawsEachCardInTheViewOfItsPlaceAndAveragesOverTh
     auto model = Item<Models::DeckChatMessageModel>("d1", 1);
     model->SenderId = "a";
     // 19 over the six ids: 3.2; "gone" is not in the game data.
-    for (auto [id, mana] : {std::pair{"c1", 3}, std::pair{"c2", 3}, std::pair{"c3", 3}, std::pair{"c4", 3},
-                            std::pair{"c5", 7}}) {
+    for (auto [id, mana] :
+         {std::pair{"c1", 3}, std::pair{"c2", 3}, std::pair{"c3", 3}, std::pair{"c4", 3}, std::pair{"c5", 7}}) {
         root.Write(std::string("DataContainers/Server/Cards/") + id + ".json",
                    std::string(R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": ")") +
                        id + R"(", "ManaCost": )" + std::to_string(mana) + "}");

@@ -47,9 +47,9 @@ namespace VT {
 namespace {
 
 using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
-using MainMenuClasses::SquadsWindow::SquadPlayerView;
 using MainMenuClasses::SquadsWindow::ShortProfilePtr;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
+using MainMenuClasses::SquadsWindow::SquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using PlayerStatus = DataContainers::PlayerStatus;
 using Testing::Dt;
