@@ -121,18 +121,14 @@ void NewMessageHandler::Awake() {
 
 void NewMessageHandler::Start() {
     if (Engine::Button* button = _newMessagesBtn.Get()) {
-        button->onClick().AddListener([self = Engine::Ref<NewMessageHandler>(this), alive = _alive] {
-            if (*alive) {
-                if (NewMessageHandler* live = self.Get()) {
-                    live->ScrollingUnreadMessagesPanel();
-                }
-            }
-        });
+        button->onClick().AddListener({this, &NewMessageHandler::ScrollingUnreadMessagesPanel});
     }
 }
 
 void NewMessageHandler::OnDestroy() {
-    *_alive = false;
+    if (Engine::Button* button = _newMessagesBtn.Get()) {
+        button->onClick().RemoveListener({this, &NewMessageHandler::ScrollingUnreadMessagesPanel});
+    }
     if (ChatView* view = _chatView.Get()) {
         view->OnMessageViewAdded.Unsubscribe({this, &NewMessageHandler::UnreadMessageHandling});
         view->OnDisposed.Unsubscribe({this, &NewMessageHandler::Dispose});

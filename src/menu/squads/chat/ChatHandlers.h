@@ -89,7 +89,6 @@ private:
     std::vector<Engine::Ref<ChatMessage>> _unreadMessages;
     Engine::Ref<Engine::GameObject> _unreadMessagePanel;
     float _newMessagesPanelVertPos = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // Players' text messages, and sending the player's own text.
