@@ -610,8 +610,9 @@ TEST_F(SquadChatTest, TheChatOutlivesItsWindowWithoutTouchingIt) {
     chat = nullptr;
 }
 
-// The input field is the window's: a text handler gone before it leaves nothing of its own on the field.
-TEST_F(SquadChatTest, TheTextHandlerSendsOnSubmitAndLeavesTheFieldOnceDestroyed) {
+// The input field and the new-messages button are the window's: a handler gone before them leaves nothing of its
+// own on them.
+TEST_F(SquadChatTest, TheChatsHandlersLeaveTheWindowsFieldAndButtonOnceDestroyed) {
     Join();
     ASSERT_TRUE(Settle());
     auto* handler = chat->GetComponent<TextMessageHandler>();
@@ -630,6 +631,14 @@ TEST_F(SquadChatTest, TheTextHandlerSendsOnSubmitAndLeavesTheFieldOnceDestroyed)
     input->onSubmit().Invoke("kept");
     input->Deselected.Invoke();
     EXPECT_EQ(input->text(), "kept") << "neither a submit nor a deselect reaches the gone handler";
+
+    Engine::Button* jump = unread->_newMessagesBtn.Get();
+    ASSERT_NE(jump, nullptr);
+    const int clicks = jump->onClick().GetListenerCount();
+    Engine::Object::DestroyImmediate(unread);
+    unread = nullptr;
+    EXPECT_EQ(jump->onClick().GetListenerCount(), clicks - 1);
+    jump->onClick().Invoke();
 }
 
 TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {

@@ -432,6 +432,39 @@ TEST_F(SquadsWindowTest, JoinsAndKicksReachTheSquadsChatAsNotices) {
         << items[1];
 }
 
+// Losing the squad in team mode: a toast that it is gone for its leader and for a member who chose another mode;
+// a member who did neither was kicked (the dialog naming the leader instead); out of team mode, nothing.
+TEST_F(SquadsWindowTest, LosingTheSquadInTeamModeToastsItsRemovalOnlyForTheLeaderOrAChosenExit) {
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+    struct Case {
+        const char* Name;
+        const char* Leader;
+        bool ChoseAnotherMode;
+        std::int32_t Mode;
+        bool Removed;
+    };
+    const std::vector<Case> cases = {
+        {"the leader", "me", false, 1, true},
+        {"a member who chose another mode", "a", true, 1, true},
+        {"a member who did not", "a", false, 1, false},
+        {"the leader out of team mode", "me", false, 0, false},
+    };
+    const std::string removed = Localization::GetText("UI_BATTLE_TEAM_TXT_SQUADREMOVED");
+    for (const Case& c : cases) {
+        chooser->Mode = 1;
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, {}, c.Leader), "me");
+        if (c.ChoseAnotherMode) {
+            chooser->ForceExit.Invoke();
+        }
+        chooser->Mode = c.Mode;
+        squad->SetCurrentSquad(nullptr, "me");
+        runtime.RunFrames(1, Dt);
+        EXPECT_EQ(TakeToast(*warnings) == removed, c.Removed) << c.Name;
+    }
+    chooser->Mode = 1;
+}
+
 TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
     squad->SetCurrentSquad(MakeSquad({"me", "a"}, {"me", "a"}), "me");
     matchmaking->State(MatchmakingState::Preparing);
