@@ -297,11 +297,16 @@ TEST_F(SquadChatTest, ADeckPostDrawsEachCardInTheViewOfItsPlaceAndAveragesOverTh
                        id + R"(", "ManaCost": )" + std::to_string(mana) + "}");
     }
     model->Deck = {"c1", "c2", "gone", "c3", "c4", "c5"};
+    // One card more than the post has views: the last is counted, not drawn.
+    auto longer = Item<Models::DeckChatMessageModel>("d2", 2);
+    longer->SenderId = "a";
+    longer->Deck = {"c1", "c2", "c3", "c4", "c5", "c1", "c2", "c3", "c4"};
     const std::string before = Engine::Resources::Root();
     Engine::Resources::SetRoot(root.Path().string());
     Engine::Resources::UnloadAll();
     VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
     chat->HandleMessage(*model);
+    chat->HandleMessage(*longer);
     Engine::Resources::SetRoot(before);
     Engine::Resources::UnloadAll();
     VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
@@ -313,6 +318,11 @@ TEST_F(SquadChatTest, ADeckPostDrawsEachCardInTheViewOfItsPlaceAndAveragesOverTh
     }
     EXPECT_EQ(drawn, (std::vector<std::string>{"c1", "c2", "", "c3", "c4", "c5", "", ""}));
     EXPECT_EQ(post->_avgManaCountText->text(), "3.2");
+    auto* full = dynamic_cast<PostMessage*>(&chat->GetMessageView("d2"));
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(full->_cardsView.size(), 8u);
+    EXPECT_EQ(full->_cardsView.back()->ShownCard()->Id, "c3");
+    EXPECT_EQ(full->_avgManaCountText->text(), "3.4") << "31 over the nine ids";
 }
 
 TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
