@@ -151,6 +151,27 @@ TEST_F(SquadsWindowTest, AMiddleMemberLeavingMovesTheNextOneUp) {
     EXPECT_TRUE(Child("Members/Member2/Empty").activeSelf());
 }
 
+// The kick button is on another member's card, and only for the squad's leader.
+TEST_F(SquadsWindowTest, OnlyTheLeaderSeesAKickButtonAndOnlyOnAnotherMembersCard) {
+    const struct {
+        const char* Leader;
+        int Slot;
+        const char* Member;
+        bool Shown;
+    } cases[] = {
+        {"me", 0, "me", false},
+        {"me", 1, "a", true},
+        {"a", 0, "me", false},
+        {"a", 1, "a", false},
+    };
+    for (const auto& c : cases) {
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, {}, c.Leader), "me");
+        Slot(c.Slot).SetData(Short(c.Member));
+        EXPECT_EQ(Child("Members/Member" + std::to_string(c.Slot) + "/Player/Kick").activeSelf(), c.Shown)
+            << c.Member << " led by " << c.Leader;
+    }
+}
+
 TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
     const auto colours = [&](int i) {
         auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
