@@ -473,6 +473,8 @@ void BuildFriendRow(Engine::GameObject& row) {
     row.AddComponent<Shell::ItemPresenter<FriendData>>();
     row.AddComponent<FriendItemButtonPresenter>();
     row.AddComponent<FriendOnlineItemPresenter>();
+    // Each row its own container: the container that makes the row sets it up as the row's parent.
+    row.AddComponent<Engine::UnitContext>()->AddInstaller(*row.AddComponent<FriendItemInstaller>());
 }
 
 // The friends list: the recycled rows under a scroll rect, the all-friends title in the gap after the online
@@ -832,8 +834,20 @@ void FriendsUnitInstaller::InstallBindings() {
     c.Bind<IProfileItemOpenView>().To<ProfileItemOpenView>().FromComponentOnAsker();
     c.Bind<IProfileItemFriendInviteModel>().To<ProfileItemFriendInviteModel>().FromComponentOnAsker();
     c.Bind<IProfileItemFriendInviteView>().To<ProfileItemFriendInviteView>().FromComponentOnAsker();
+    c.Bind<IProfileItemLeagueView>().To<FriendItemTopRankView>().FromComponentOnAsker();
     // The cards start with nobody: each gets its player as its row is bound.
     c.Bind<ShortProfileModel>().FromInstance(_nobody);
+    // The squad state and service every row, the invite window and its model follow: one each for the unit.
+    if (_squad) {
+        c.Bind<ISquad>().FromInstance(*_squad);
+    } else {
+        c.Bind<ISquad>().To<SquadAccess>().AsSingle();
+    }
+    if (_squadService) {
+        c.Bind<Transport::ISquadService>().FromInstance(*_squadService);
+    } else {
+        c.Bind<Transport::ISquadService>().To<SquadServiceAccess>().AsSingle();
+    }
     // The menu's own, unless a stand-in is given.
     if (_gameModePopupPresenter) {
         c.Bind<IGameModePopupPresenter>().FromInstance(*_gameModePopupPresenter);
@@ -886,20 +900,19 @@ void FriendItemInstaller::InstallBindings() {
     c.Bind<IFriendItemFacebookView>().To<FriendItemFacebookView>().FromComponentOnAsker();
     c.Bind<IFriendItemLastSeenView>().To<FriendItemLastSeenView>().FromComponentOnAsker();
     c.Bind<IFriendItemButtonView>().To<FriendItemButtonView>().FromComponentOnAsker();
-    c.Bind<IProfileItemLeagueView>().To<FriendItemTopRankView>().FromComponentOnAsker();
     c.Bind<FriendItemPresenter>().To<Shell::ItemPresenter<FriendData>>().FromComponentOnAsker();
     c.Bind<IFriendItemButtonPresenter>().To<FriendItemButtonPresenter>().FromComponentOnAsker();
-    // The rows' friend presenters start with nobody.
+    // The row's friend presenter starts with nobody.
     c.Bind<FriendData>().FromInstance(_noFriend);
-    if (ISquad* squad = StandIn(&FriendsUnitInstaller::_squad)) {
-        c.Bind<ISquad>().FromInstance(*squad);
-    } else {
-        c.Bind<ISquad>().To<SquadAccess>().AsSingle();
-    }
-    if (Transport::ISquadService* squads = StandIn(&FriendsUnitInstaller::_squadService)) {
-        c.Bind<Transport::ISquadService>().FromInstance(*squads);
-    } else {
-        c.Bind<Transport::ISquadService>().To<SquadServiceAccess>().AsSingle();
+    // The squad objects are the unit's singletons, whatever container made the row: the row's template knows
+    // nothing of the unit.
+    if (Engine::DiContainer* enclosing = c.Parent()) {
+        if (ISquad* squad = enclosing->Resolve<ISquad>()) {
+            c.Bind<ISquad>().FromInstance(*squad);
+        }
+        if (auto* squads = enclosing->Resolve<Transport::ISquadService>()) {
+            c.Bind<Transport::ISquadService>().FromInstance(*squads);
+        }
     }
 }
 
@@ -1032,9 +1045,6 @@ Engine::GameObject& AddFriends(Engine::GameObject& menuCanvas, RatingPanelMaker 
     auto& windowParts = part(window.gameObject(), std::type_identity<FriendsWindowInstaller>{});
     windowParts._friendsWindow = &window;
     windowParts._friendOnlineService = online;
-    if (auto* list = window.GetComponentInChildren<FriendOnlineScrollView>(true)) {
-        part(list->gameObject(), std::type_identity<FriendItemInstaller>{});
-    }
     QuickGiftManagerModel& quickGifts = AddActivityFeed(window.gameObject());
     auto& feedParts = part(quickGifts.gameObject(), std::type_identity<ActivityFeedInstaller>{});
     feedParts._quickGiftManagerModel = &quickGifts;

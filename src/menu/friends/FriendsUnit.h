@@ -124,8 +124,9 @@ private:
     std::vector<std::shared_ptr<IRefreshIntervalPresenter>> _refreshers;
 };
 
-// A friends list row's parts, found on the row, and the squad they follow.
-class FriendItemInstaller : public FriendUnitPartInstaller {
+// A friends list row's parts, found on the row, and the squad they follow; on each row, with the row's own
+// container.
+class FriendItemInstaller : public Engine::MonoInstaller {
 public:
     void InstallBindings() override;
 

@@ -162,6 +162,12 @@ void SquadPlayerView::SetNickname(const std::string& nickname) {
     SetLabel(_playerNameText, Engine::TextMarkup::Escape(nickname));
 }
 
+void SquadPlayerView::SetNicknameColor(bool isPlayer) {
+    if (Engine::Text* label = _playerNameText.Get()) {
+        label->setColor(isPlayer ? _selfColor : _playerColor);
+    }
+}
+
 void SquadPlayerView::SetLevel(const std::string& level) {
     SetLabel(_playerLevelText, level);
 }
@@ -195,20 +201,25 @@ void SquadPlayerView::SetCardsData(const std::vector<std::string>& cardIds, cons
     }
 }
 
-void SquadPlayerCardsView::SetData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+std::int32_t ShowDeckCards(const std::vector<Engine::Ref<ProfileCardView>>& views,
+                           const std::vector<std::string>& cardIds) {
     std::int32_t manaSum = 0;
     for (std::size_t i = 0; i < cardIds.size(); ++i) {
         const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardIds[i]);
         if (!card) {
             continue;
         }
-        if (ProfileCardView* view = i < _cards.size() ? _cards[i].Get() : nullptr) {
+        if (ProfileCardView* view = i < views.size() ? views[i].Get() : nullptr) {
             view->Show();
             view->SetData(card);
         }
         manaSum += card->ManaCost();
     }
-    SetLabel(_avgManaCount, AverageManaText(manaSum, cardIds.size()));
+    return manaSum;
+}
+
+void SquadPlayerCardsView::SetData(const std::vector<std::string>& cardIds, const std::string& deckName) {
+    SetLabel(_avgManaCount, AverageManaText(ShowDeckCards(_cards, cardIds), cardIds.size()));
     SetLabel(_deckNameText, Engine::TextMarkup::Escape(deckName));
 }
 
@@ -275,6 +286,10 @@ void SquadPlayerPresenter::SetData(ShortProfilePtr profile) {
     const std::string own = Model::SquadsWindowClasses::CurrentUserId();
     const bool isPlayer = profile->UserId == own;
     View().SetNicknameColor(isPlayer);
+    // The label is the one a full squad colours by place: the place colour stays while the squad is full.
+    if (_squadIsFull && FullSquadView()) {
+        _fullSquadView->UpdateNicknameColor(_place);
+    }
     View().SetNickname(Model().GetNickname());
     View().SetLevel(Model().GetLevel());
     View().SetAvatar(Model().GetAvatar());
@@ -321,11 +336,17 @@ void SquadPlayerPresenter::Clear() {
     View().SetState(SquadPlayerState::Empty);
 }
 
-void SquadPlayerPresenter::SetPosition(std::int32_t place, bool squadIsFull) {
+IFullSquadPlayerView* SquadPlayerPresenter::FullSquadView() {
     if (!_fullSquadView) {
         _fullSquadView = GetComponent<IFullSquadPlayerView>();
     }
-    if (!_fullSquadView) {
+    return _fullSquadView;
+}
+
+void SquadPlayerPresenter::SetPosition(std::int32_t place, bool squadIsFull) {
+    _place = place;
+    _squadIsFull = squadIsFull;
+    if (!FullSquadView()) {
         return;
     }
     if (squadIsFull) {

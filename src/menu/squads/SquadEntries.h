@@ -59,6 +59,11 @@ enum class SquadPlayerState : std::int32_t { Empty = 0, NotReady = 1, Ready = 2 
 // ".5"); an empty deck has no average and shows nothing.
 std::string AverageManaText(std::int32_t manaSum, std::size_t idCount);
 
+// Shows each card of the deck in the card view of its position and returns the sum of their mana costs. A card
+// the game data lacks is skipped and its view left as it was; positions past the views are counted only.
+std::int32_t ShowDeckCards(const std::vector<Engine::Ref<ProfileCardView>>& views,
+                           const std::vector<std::string>& cardIds);
+
 // A member's deck: one small card per deck place, its name and its average mana cost.
 class SquadPlayerCardsView : public Engine::MonoBehaviour {
 public:
@@ -98,6 +103,8 @@ public:
     Engine::Ref<Engine::Text> _playerLevelText;
     Engine::Ref<Engine::Text> _playerRatingText;
     Engine::Ref<Engine::Image> _playerAvatarImage;
+    Engine::Color _selfColor = Engine::Color::white;
+    Engine::Color _playerColor = Engine::Color::white;
     Engine::Ref<Engine::Button> _kickPlayerButton;
     Engine::Ref<Engine::Button> _avatarButton;
     Engine::Ref<Engine::CanvasGroup> _playerViewCanvasGroup;
@@ -116,7 +123,7 @@ public:
     void SetState(SquadPlayerState state) override;
     void SetPlayerStatus(PlayerStatus status) override;
     void SetLeader(bool leader) override { _leaderContent.Invoke(leader); }
-    void SetNicknameColor(bool isPlayer) override { _nicknameIsPlayer = isPlayer; }
+    void SetNicknameColor(bool isPlayer) override;
     void SetNickname(const std::string& nickname) override;
     void SetLevel(const std::string& level) override;
     void SetAvatar(std::shared_ptr<Engine::Sprite> avatar) override;
@@ -128,7 +135,6 @@ public:
     void SetLoadingAnimation(bool running) override;
     void SetTopRank(std::int32_t rank) override;
 
-    bool NicknameIsPlayer() const { return _nicknameIsPlayer; }
     bool LoadingAnimationRuns() const { return _loadingAnimationRuns; }
     std::int32_t TopRank() const { return _topRank; }
 
@@ -143,7 +149,6 @@ private:
 
     Engine::Event<void()> _onKickBtnPressed;
     Engine::Event<void()> _onAvatarBtnPressed;
-    bool _nicknameIsPlayer = false;
     bool _loadingAnimationRuns = false;
     std::int32_t _topRank = -1;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -212,6 +217,7 @@ protected:
 
 private:
     ISquadPlayerView& View();
+    IFullSquadPlayerView* FullSquadView();
     void KickPressed();
     void AvatarPressed();
 
@@ -219,6 +225,9 @@ private:
     IFullSquadPlayerView* _fullSquadView = nullptr;
     Model::SquadsWindowClasses::ISquadPlayerModel* _model = nullptr;
     std::string _awaitingProfileId;
+    // The place last given, so that a profile arriving later keeps a full squad's place colour.
+    std::int32_t _place = -1;
+    bool _squadIsFull = false;
 };
 
 class IFriendView {

@@ -247,8 +247,11 @@ void DeckPost(PostMessage& view, Engine::GameObject& row) {
     view._likeCountText = &Label(row, "Likes");
     view._likeButton = &NewButton(row, "Like");
     Engine::GameObject& cards = Engine::CreateUIChild(row, "Cards");
-    for (int i = 0; i < 8; ++i) {
-        view._cardsView.emplace_back(&Label(cards, "Card" + std::to_string(i)));
+    // Drawn only for the positions the posted deck fills.
+    for (int i = 0; i < DeckPlaces; ++i) {
+        ProfileCardView* card = AddProfileCard(cards, "Card" + std::to_string(i));
+        card->Hide();
+        view._cardsView.emplace_back(card);
     }
 }
 

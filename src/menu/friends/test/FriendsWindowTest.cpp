@@ -376,6 +376,28 @@ TEST_F(FriendsWindowTest, TheUnitGivesEachAskerANewRefreshTimer) {
     EXPECT_EQ(fired, 1);
 }
 
+// Each row carries its own installer and container: its parts find the views of their own row, and its squad
+// objects are the unit's.
+TEST_F(FriendsWindowTest, EachRowsContainerGivesItsOwnViewsAndTheUnitsSquad) {
+    GameFriends({Rated("a", 20), Rated("b", 10)}, {{"a", PlayerStatus::Online}, {"b", PlayerStatus::Online}});
+    Engine::DiContainer* unitContainer = unit->GetComponent<Engine::UnitContext>()->Container();
+    for (int index : {0, 1}) {
+        auto* context = Row(index) ? Row(index)->GetComponent<Engine::UnitContext>() : nullptr;
+        ASSERT_TRUE(context && context->Container()) << "row " << index;
+        Engine::DiContainer& c = *context->Container();
+        EXPECT_EQ(c.Parent(), unitContainer) << "row " << index;
+        EXPECT_EQ(c.Resolve<ISquad>(), static_cast<ISquad*>(&squad)) << "row " << index;
+        EXPECT_EQ(c.Resolve<Transport::ISquadService>(), static_cast<Transport::ISquadService*>(&squadService))
+            << "row " << index;
+    }
+    ASSERT_EQ(RowFriend(1), "b");
+    RowChild(1, "Action")->GetComponent<Engine::Button>()->onClick().Invoke();
+    EXPECT_TRUE(RowChild(1, "Action/Gift/Checkmark")->activeSelf()) << "the pressed row's own button";
+    EXPECT_FALSE(RowChild(0, "Action/Gift/Checkmark")->activeSelf());
+    EXPECT_TRUE(Record("b")->GiftSent());
+    EXPECT_FALSE(Record("a")->GiftSent());
+}
+
 TEST_F(FriendsWindowTest, ARowRebindsWithoutHandlersOnItsPreviousFriend) {
     GameFriends({Rated("a", 20), Rated("b", 10)}, {{"a", PlayerStatus::Online}, {"b", PlayerStatus::Searching}});
     auto* row = RowPart<FriendOnlineItemPresenter>(0);

@@ -121,18 +121,14 @@ void NewMessageHandler::Awake() {
 
 void NewMessageHandler::Start() {
     if (Engine::Button* button = _newMessagesBtn.Get()) {
-        button->onClick().AddListener([self = Engine::Ref<NewMessageHandler>(this), alive = _alive] {
-            if (*alive) {
-                if (NewMessageHandler* live = self.Get()) {
-                    live->ScrollingUnreadMessagesPanel();
-                }
-            }
-        });
+        button->onClick().AddListener({this, &NewMessageHandler::ScrollingUnreadMessagesPanel});
     }
 }
 
 void NewMessageHandler::OnDestroy() {
-    *_alive = false;
+    if (Engine::Button* button = _newMessagesBtn.Get()) {
+        button->onClick().RemoveListener({this, &NewMessageHandler::ScrollingUnreadMessagesPanel});
+    }
     if (ChatView* view = _chatView.Get()) {
         view->OnMessageViewAdded.Unsubscribe({this, &NewMessageHandler::UnreadMessageHandling});
         view->OnDisposed.Unsubscribe({this, &NewMessageHandler::Dispose});
@@ -303,20 +299,18 @@ void NewMessageHandler::DestroyDivider() {
 
 void TextMessageHandler::Start() {
     if (InputFieldEx* input = _messageInputField.Get()) {
-        input->onSubmit().AddListener(
-            [self = Engine::Ref<TextMessageHandler>(this), alive = _alive](const std::string& text) {
-                if (*alive) {
-                    if (TextMessageHandler* live = self.Get()) {
-                        live->InputFieldOnSubmit(text);
-                    }
-                }
-            });
-        input->Deselected.Subscribe([self = Engine::Ref<TextMessageHandler>(this)] {
-            if (TextMessageHandler* live = self.Get()) {
-                live->InputFieldOnDeselect();
-            }
-        });
+        input->onSubmit().AddListener({this, &TextMessageHandler::InputFieldOnSubmit});
+        input->Deselected.Subscribe({this, &TextMessageHandler::InputFieldOnDeselect});
     }
+}
+
+void TextMessageHandler::OnDestroy() {
+    // The input may outlive the handler (another panel's field): it must not call into a gone handler.
+    if (InputFieldEx* input = _messageInputField.Get()) {
+        input->onSubmit().RemoveListener({this, &TextMessageHandler::InputFieldOnSubmit});
+        input->Deselected.Unsubscribe({this, &TextMessageHandler::InputFieldOnDeselect});
+    }
+    ChatMessageHandler::OnDestroy();
 }
 
 void TextMessageHandler::HandleMessage(const ChatModel& model) {
@@ -414,18 +408,7 @@ void PostMessage::SetDeck(const std::string& messageId, const std::string& nickn
         deck->setText(TryFormatValues(_deckNameTextFormat, escaped).value_or(escaped));
     }
     SetAvatar(avatarId);
-    std::int32_t manaSum = 0;
-    for (std::size_t i = 0; i < cardIds.size(); ++i) {
-        const auto card = RegistryData::GetDataById<DataContainers::WeaponCardServerData>(cardIds[i]);
-        if (card) {
-            manaSum += card->ManaCost();
-        }
-        if (i < _cardsView.size()) {
-            if (Engine::Text* view = _cardsView[i].Get()) {
-                view->setText(card ? Localization::GetText(card->NameId()) : std::string());
-            }
-        }
-    }
+    const std::int32_t manaSum = SquadsWindow::ShowDeckCards(_cardsView, cardIds);
     if (Engine::Text* average = _avgManaCountText.Get()) {
         average->setText(SquadsWindow::AverageManaText(manaSum, cardIds.size()));
     }

@@ -89,7 +89,6 @@ private:
     std::vector<Engine::Ref<ChatMessage>> _unreadMessages;
     Engine::Ref<Engine::GameObject> _unreadMessagePanel;
     float _newMessagesPanelVertPos = 0;
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // Players' text messages, and sending the player's own text.
@@ -107,6 +106,7 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 };
 
 // The sound of another player's new text message; must hear each message before the text handler.
@@ -132,7 +132,7 @@ public:
     Engine::Ref<Engine::Button> _likeButton;
     std::string _deckNameTextFormat = "{0}";
     std::string _titleTextFormat = "{0} {1}";
-    std::vector<Engine::Ref<Engine::Text>> _cardsView;
+    std::vector<Engine::Ref<ProfileCardView>> _cardsView;
     std::string MessageId;
     Engine::Event<void(PostMessage&)> OnDestroyAction;
     Engine::Event<void()> OnLikeButtonClicked;

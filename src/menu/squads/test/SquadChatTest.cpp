@@ -3,9 +3,12 @@
 
 #include "app/AnalyticsHub.h"
 #include "core/observables/ObservableCollection.h"
+#include "data/registry/RegistryData.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/resources/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -13,12 +16,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/services/AnalyticsUtils.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/SquadsWindow.h"
 #include "menu/squads/test/SquadsFixture.h"
+#include "testing/SoftReset.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +45,7 @@ using MainMenuClasses::View::ChatClasses::CreatedTimeTextView;
 using MainMenuClasses::View::ChatClasses::NewMessageHandler;
 using MainMenuClasses::View::ChatClasses::PostDeckMessageHandler;
 using MainMenuClasses::View::ChatClasses::PostMessage;
+using MainMenuClasses::View::ChatClasses::TextMessageHandler;
 using Models::ChatType;
 using SystemMessageType = DataContainers::SystemMessageType;
 using Testing::Dt;
@@ -273,6 +280,49 @@ TEST_F(SquadChatTest, OwnMessagesUseTheOwnLookWithTheSenderIdInAnyCaseButDecksOn
     auto* post = dynamic_cast<PostMessage*>(&chat->GetMessageView("d1"));
     ASSERT_NE(post, nullptr);
     EXPECT_EQ(post->MessageId, "d1");
+}
+
+// A posted deck is drawn as cards, one in the view of each position the deck fills; the rest stay hidden.
+TEST_F(SquadChatTest, ADeckPostDrawsEachCardInTheViewOfItsPlaceAndAveragesOverTheIds) {
+    Join();
+    ASSERT_TRUE(Settle());
+    Engine::Testing::TempDir root;
+    auto model = Item<Models::DeckChatMessageModel>("d1", 1);
+    model->SenderId = "a";
+    // 19 over the six ids: 3.2; "gone" is not in the game data.
+    for (auto [id, mana] :
+         {std::pair{"c1", 3}, std::pair{"c2", 3}, std::pair{"c3", 3}, std::pair{"c4", 3}, std::pair{"c5", 7}}) {
+        root.Write(std::string("DataContainers/Server/Cards/") + id + ".json",
+                   std::string(R"({"$type": "VT.DataContainers.WeaponCardServerData, VT.DataContainer", "Id": ")") +
+                       id + R"(", "ManaCost": )" + std::to_string(mana) + "}");
+    }
+    model->Deck = {"c1", "c2", "gone", "c3", "c4", "c5"};
+    // One card more than the post has views: the last is counted, not drawn.
+    auto longer = Item<Models::DeckChatMessageModel>("d2", 2);
+    longer->SenderId = "a";
+    longer->Deck = {"c1", "c2", "c3", "c4", "c5", "c1", "c2", "c3", "c4"};
+    const std::string before = Engine::Resources::Root();
+    Engine::Resources::SetRoot(root.Path().string());
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    chat->HandleMessage(*model);
+    chat->HandleMessage(*longer);
+    Engine::Resources::SetRoot(before);
+    Engine::Resources::UnloadAll();
+    VT::Testing::SimulateSoftReset(&Engine::TypeOf<RegistryData>());
+    auto* post = dynamic_cast<PostMessage*>(&chat->GetMessageView("d1"));
+    ASSERT_NE(post, nullptr);
+    std::vector<std::string> drawn;
+    for (const auto& card : post->_cardsView) {
+        drawn.push_back(card->_icon->enabled() && card->ShownCard() ? card->ShownCard()->Id : "");
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string>{"c1", "c2", "", "c3", "c4", "c5", "", ""}));
+    EXPECT_EQ(post->_avgManaCountText->text(), "3.2");
+    auto* full = dynamic_cast<PostMessage*>(&chat->GetMessageView("d2"));
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(full->_cardsView.size(), 8u);
+    EXPECT_EQ(full->_cardsView.back()->ShownCard()->Id, "c3");
+    EXPECT_EQ(full->_avgManaCountText->text(), "3.4") << "31 over the nine ids";
 }
 
 TEST_F(SquadChatTest, AFullSquadsMessagesAreColouredByTheirSendersPlace) {
@@ -568,6 +618,37 @@ TEST_F(SquadChatTest, TheChatOutlivesItsWindowWithoutTouchingIt) {
     runtime.RunFrames(1, Dt); // the frame's end frees what was destroyed
     Engine::Object::DestroyImmediate(chat);
     chat = nullptr;
+}
+
+// The input field and the new-messages button are the window's: a handler gone before them leaves nothing of its
+// own on them.
+TEST_F(SquadChatTest, TheChatsHandlersLeaveTheWindowsFieldAndButtonOnceDestroyed) {
+    Join();
+    ASSERT_TRUE(Settle());
+    auto* handler = chat->GetComponent<TextMessageHandler>();
+    ASSERT_NE(handler, nullptr);
+    auto* input = handler->_messageInputField.Get();
+    ASSERT_NE(input, nullptr);
+    const int listeners = input->onSubmit().GetListenerCount();
+    input->setText("hi");
+    input->onSubmit().Invoke("hi");
+    EXPECT_EQ(input->text(), "") << "sent, and the field cleared";
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [this] { return chats->Items("squad", SquadId).size() == 1; }));
+
+    Engine::Object::DestroyImmediate(handler);
+    EXPECT_EQ(input->onSubmit().GetListenerCount(), listeners - 1);
+    input->setText("kept");
+    input->onSubmit().Invoke("kept");
+    input->Deselected.Invoke();
+    EXPECT_EQ(input->text(), "kept") << "neither a submit nor a deselect reaches the gone handler";
+
+    Engine::Button* jump = unread->_newMessagesBtn.Get();
+    ASSERT_NE(jump, nullptr);
+    const int clicks = jump->onClick().GetListenerCount();
+    Engine::Object::DestroyImmediate(unread);
+    unread = nullptr;
+    EXPECT_EQ(jump->onClick().GetListenerCount(), clicks - 1);
+    jump->onClick().Invoke();
 }
 
 TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {

@@ -50,6 +50,7 @@ namespace {
 using MainMenuClasses::SquadsWindow::FullSquadPlayerView;
 using MainMenuClasses::SquadsWindow::ShortProfilePtr;
 using MainMenuClasses::SquadsWindow::SquadPlayerPresenter;
+using MainMenuClasses::SquadsWindow::SquadPlayerView;
 using MainMenuClasses::SquadsWindow::SquadsWindowPresenter;
 using PlayerStatus = DataContainers::PlayerStatus;
 using Testing::Dt;
@@ -151,6 +152,27 @@ TEST_F(SquadsWindowTest, AMiddleMemberLeavingMovesTheNextOneUp) {
     EXPECT_TRUE(Child("Members/Member2/Empty").activeSelf());
 }
 
+// The kick button is on another member's card, and only for the squad's leader.
+TEST_F(SquadsWindowTest, OnlyTheLeaderSeesAKickButtonAndOnlyOnAnotherMembersCard) {
+    const struct {
+        const char* Leader;
+        int Slot;
+        const char* Member;
+        bool Shown;
+    } cases[] = {
+        {"me", 0, "me", false},
+        {"me", 1, "a", true},
+        {"a", 0, "me", false},
+        {"a", 1, "a", false},
+    };
+    for (const auto& c : cases) {
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, {}, c.Leader), "me");
+        Slot(c.Slot).SetData(Short(c.Member));
+        EXPECT_EQ(Child("Members/Member" + std::to_string(c.Slot) + "/Player/Kick").activeSelf(), c.Shown)
+            << c.Member << " led by " << c.Leader;
+    }
+}
+
 TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
     const auto colours = [&](int i) {
         auto* look = Slot(i).GetComponent<FullSquadPlayerView>();
@@ -165,14 +187,27 @@ TEST_F(SquadsWindowTest, OnlyAFullSquadsMemberCardsAreColouredByPlace) {
                                           look->_frameColors.at(at)};
     };
     const std::vector<Engine::Color> plain(3, Engine::Color::white);
+    const Engine::Color own{0.2F, 0.9F, 0.2F, 1.0F};
+    Slot(0).GetComponent<SquadPlayerView>()->_selfColor = own;
     squad->SetCurrentSquad(MakeSquad({"me", "a", "b"}), "me");
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(colours(i), byPlace(i)) << "place " << i;
+    }
+    // The profiles come after the squad: each keeps its place's colour, the player's own card too.
+    Slot(0).SetData(Short("me"));
+    Slot(1).SetData(Short("a"));
+    Slot(2).SetData(Short("b"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(colours(i), byPlace(i)) << "place " << i << " once its profile came";
     }
     squad->SetCurrentSquad(MakeSquad({"me", "b"}), "me");
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(colours(i), plain) << "place " << i << " of two";
     }
+    Slot(0).SetData(Short("me"));
+    Slot(1).SetData(Short("b"));
+    EXPECT_EQ(colours(0)[0], own) << "out of a full squad the player's name has the player's colour";
+    EXPECT_EQ(colours(1)[0], Engine::Color::white);
 }
 
 TEST_F(SquadsWindowTest, AMembersDeckShowsTheCardsTheDataHoldsAndAveragesOverEveryId) {
@@ -417,6 +452,39 @@ TEST_F(SquadsWindowTest, JoinsAndKicksReachTheSquadsChatAsNotices) {
     EXPECT_NE(items[0].find(R"("body":{"playerId":"a"},"event":"Joined")"), std::string::npos) << items[0];
     EXPECT_NE(items[1].find(R"("body":{"dismissedId":"a","performerId":"me"},"event":"Dismissed")"), std::string::npos)
         << items[1];
+}
+
+// Losing the squad in team mode: a toast that it is gone for its leader and for a member who chose another mode;
+// a member who did neither was kicked (the dialog naming the leader instead); out of team mode, nothing.
+TEST_F(SquadsWindowTest, LosingTheSquadInTeamModeToastsItsRemovalOnlyForTheLeaderOrAChosenExit) {
+    Shell::RegisterWarningTemplates();
+    auto* warnings = Engine::CreateUIObject("Warnings").AddComponent<Shell::WarningWindow>();
+    struct Case {
+        const char* Name;
+        const char* Leader;
+        bool ChoseAnotherMode;
+        std::int32_t Mode;
+        bool Removed;
+    };
+    const std::vector<Case> cases = {
+        {"the leader", "me", false, 1, true},
+        {"a member who chose another mode", "a", true, 1, true},
+        {"a member who did not", "a", false, 1, false},
+        {"the leader out of team mode", "me", false, 0, false},
+    };
+    const std::string removed = Localization::GetText("UI_BATTLE_TEAM_TXT_SQUADREMOVED");
+    for (const Case& c : cases) {
+        chooser->Mode = 1;
+        squad->SetCurrentSquad(MakeSquad({"me", "a"}, {}, c.Leader), "me");
+        if (c.ChoseAnotherMode) {
+            chooser->ForceExit.Invoke();
+        }
+        chooser->Mode = c.Mode;
+        squad->SetCurrentSquad(nullptr, "me");
+        runtime.RunFrames(1, Dt);
+        EXPECT_EQ(TakeToast(*warnings) == removed, c.Removed) << c.Name;
+    }
+    chooser->Mode = 1;
 }
 
 TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {

@@ -47,6 +47,7 @@
 #include "profile/model/ProfileModel.h"
 #include "profile/model/ShortProfileModel.h"
 #include "profile/operations/ServerClock.h"
+#include "testbackend/ChatRoutes.h"
 #include "testbackend/FeedRoutes.h"
 #include "testbackend/FriendRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
@@ -636,6 +637,90 @@ TEST_F(FriendsEndToEndTest, TheSquadInviteButtonOpensTheOnlineFriendsAndARowInvi
 
     PressBack();
     EXPECT_FALSE(Open(*window)) << "the back key closes the window";
+}
+
+// A member who does not lead the squad recommends an online friend from the friends list: the add-friend message,
+// naming the friend with its rating and the player, goes to the squad's chat.
+TEST_F(FriendsEndToEndTest, AMembersRecommendationFromAFriendsRowPostsTheAddFriendMessageToTheSquadChat) {
+    MatchmakerRoutes matchmaker(backend);
+    ChatRoutes chats(backend, *sockets);
+    chats.SetSenders([this](const std::string& userId) {
+        const ProfileRoutes* profile = userId == Me ? profiles.get() : players->Profiles(userId);
+        return profile ? ChatRoutes::FromProfile(*profile) : ChatRoutes::Sender{};
+    });
+    SquadRoutes squads(backend, matchmaker, &chats);
+    profiles->SetDocument(
+        R"({"UserId": "player-1", "Nickname": "One", "Tutorial_Big_State": 3, "Monet": 100, "TeamBattleUnlocked": true})",
+        3);
+    players->Profiles("player-2")
+        ->SetDocument(
+            R"({"UserId": "player-2", "Nickname": "Two", "Tutorial_Big_State": 3, "TeamBattleUnlocked": true,)"
+            R"( "RealRating": 300})",
+            2);
+    Run();
+    const OtherPlayer two = SignIn("player-2", "device-2");
+    const OtherPlayer three = SignIn("player-3", "device-3");
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=ONLINE").StatusCode, 200);
+    ASSERT_NO_FATAL_FAILURE(ToTheMenu());
+
+    // player-3 makes a squad, which the player joins: the player is a member, not the leader.
+    ASSERT_EQ(
+        Send(three, "PUT", "/squad/v1/readiness", R"({"ready": false, "balanceVersion": 1, "pings": {}})").StatusCode,
+        200);
+    const std::string squadId = nlohmann::json::parse(squads.SquadOf("player-3")).value("_id", "");
+    ASSERT_FALSE(squadId.empty());
+    auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(service, nullptr);
+    service->JoinSquad(squadId, nullptr);
+    ASSERT_TRUE(Until(
+        [] {
+            const SquadModel* joined = Squad::Instance() ? Squad::Instance()->CurrentSquad() : nullptr;
+            return joined && joined->Players.size() == 2;
+        },
+        30))
+        << "the player is not in player-3's squad";
+
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* rows = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendOnlineScrollView>(true);
+    ASSERT_TRUE(hub && rows);
+    hub->FriendsButtonPress();
+    // The list keeps its rows bound while its sections keep their sizes: the friend's next status, pushed, turns
+    // the row's buttons to those of a member.
+    ASSERT_EQ(Send(two, "PUT", "/statuses/v1/?id=player-2&status=SEARCHING").StatusCode, 200);
+    Engine::Button* recommend = nullptr;
+    ASSERT_TRUE(Until(
+        [&] {
+            Engine::GameObject* row = rows->RowObject(0);
+            Engine::Transform* found = row ? row->transform().Find("SquadRecommend") : nullptr;
+            recommend = found ? found->GetComponent<Engine::Button>() : nullptr;
+            return recommend && recommend->gameObject().activeSelf() && recommend->interactable();
+        },
+        30))
+        << "no recommend button on the friend's row";
+    recommend->onClick().Invoke();
+    EXPECT_FALSE(recommend->interactable()) << "blocked at once";
+    std::string posted;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (const std::string& item : chats.Items("squad", squadId)) {
+                if (item.find("addFriend") != std::string::npos) {
+                    posted = item;
+                }
+            }
+            return !posted.empty();
+        },
+        30))
+        << testing::PrintToString(chats.Items("squad", squadId));
+    const nlohmann::json message =
+        nlohmann::json::parse(posted, nullptr, false).value(".ServerMessage$GroupMessage", nlohmann::json::object());
+    EXPECT_EQ(message.value("senderId", ""), Me);
+    EXPECT_EQ(message.value("attachment", nlohmann::json::object()), (nlohmann::json{{"type", "addFriend"},
+                                                                                     {"addedUsername", "Two"},
+                                                                                     {"addedUserId", "player-2"},
+                                                                                     {"addedUserRating", 300},
+                                                                                     {"username", "One"},
+                                                                                     {"userId", Me}}))
+        << posted;
 }
 
 } // namespace
