@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -31,6 +32,8 @@ struct TapCheckerTest : ::testing::Test {
     TutorialTapChecker* checker = nullptr;
 
     void SetUp() override {
+        // The gate's label reads the texts; without the resources the texts stay unloaded for later suites.
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
         runtime.Run([this] {
             ResetUtility::Reset();
             Engine::Time::setFixedDeltaTime(static_cast<float>(GateFrame));
@@ -41,6 +44,7 @@ struct TapCheckerTest : ::testing::Test {
         checker = runtime.Run([] { return TutorialTapChecker::Instance(); });
         ASSERT_NE(checker, nullptr);
     }
+    void TearDown() override { Engine::Resources::SetRoot({}); }
     void Frames(int count) { runtime.RunFrames(count, GateFrame); }
     void Tap() {
         runtime.Run([this] {
