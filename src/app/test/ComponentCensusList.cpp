@@ -104,6 +104,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"CheatEnabler", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"RescaleMessageSimulator", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"InverseTransformPointTest", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        {"CharacterMannekenTesting", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"TeamBattlesTest", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"ChestStatistics", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
         {"TrophyRoadCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
