@@ -258,6 +258,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"InboxMessageItem", {"menu/profile/window/InboxPanel.cpp: MakeCard"}},
         {"ProfileMatchHistoryItem", {"menu/profile/window/MatchHistoryList.cpp: MakeEntry"}},
+        {"ProfileUnbindSyncIdView", {"platform/social/ProfileUnbindSyncIdWindow.cpp: BuildProfileUnbindSyncIdView"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
