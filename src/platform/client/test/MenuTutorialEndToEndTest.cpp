@@ -267,7 +267,17 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     ASSERT_NE(names, nullptr);
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
                                        static_cast<Shell::IRegisteringWindow*>(names); }));
+    // The tutorial counts the confirm presses since the window opened and whether the generated name was taken.
+    auto* tutorial = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 0) << "the opening starts the count";
     Engine::InputField& input = *names->_inputField.Get();
+    input.setText({});
+    input.ActivateInputField();
+    input.ProcessTyping("ab");
+    names->_button->onClick().Invoke();
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 1) << "a refused name counts as a try";
+    tutorial->UsedGeneratedName(true);
     input.setText({});
     input.ActivateInputField();
     input.ProcessTyping("Firstling");
@@ -275,6 +285,8 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     names->_button->onClick().Invoke();
     ASSERT_TRUE(Until([this] { return Stored("Nickname") == "Firstling"; }, 30))
         << "typed " << input.text() << " confirm " << names->_button.Get()->interactable();
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 2);
+    EXPECT_FALSE(tutorial->UsedGeneratedName()) << "a typed name is no generated one";
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() !=
                                        static_cast<Shell::IRegisteringWindow*>(names); }))
         << "the window closes on the name taken";
