@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/profile/ChangeNameModel.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
@@ -464,12 +465,15 @@ ChangeNameWindow& AddChangeNameWindow(Engine::GameObject& menuCanvas) {
     obscene.gameObject().SetActive(false);
     Engine::PinToParent(obscene.gameObject(), {0.5F, 0.35F}, {560.0F, 50.0F});
     Engine::GameObject& gems = Engine::CreateUIChild(window, "Gems");
+    Engine::Text& gemsCount = AddLabel(gems, "Count");
+    gems.AddComponent<MainMenu::CoinsPanelView>()->_gemsText = &gemsCount;
     gems.SetActive(false);
 
     auto* view = holder.AddComponent<ChangeNameWindowView>();
     controller->_changeNameView = view;
     view->_window = &window;
     view->_buttonPriceText = &price;
+    view->_gemsCountText = &gemsCount;
     view->_obsceneNameLabel = &obscene;
     view->_freeTextObjects = {&free.gameObject()};
     view->_priceTextObjects = {&priced};

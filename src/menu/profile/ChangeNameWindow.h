@@ -123,6 +123,8 @@ public:
     Engine::Ref<Engine::GameObject> _window;
     Engine::Ref<Engine::Text> _buttonPriceText;
     std::string _priceTextFormat = "UI_PROFILE_NAME_BTN_PRICE";
+    // The gem balance in the gem box, kept current by the menu's coin mirror.
+    Engine::Ref<Engine::Text> _gemsCountText;
     Engine::Ref<Engine::Text> _obsceneNameLabel;
     std::vector<Engine::Ref<Engine::GameObject>> _freeTextObjects;
     std::vector<Engine::Ref<Engine::GameObject>> _priceTextObjects;

@@ -185,6 +185,10 @@ TEST_F(ChangeNameStartupTest, ARenameCostsThePriceOnceTheNameWasChanged) {
                           ->GetComponent<Engine::Text>()
                           ->text(),
                       "100 gems");
+            const Engine::Text* balance =
+                Engine::GameObject::Find("ChangeNameWindow/Window/Gems/Count")->GetComponent<Engine::Text>();
+            EXPECT_TRUE(Until([&] { return balance->text() == std::to_string(c.gems); }, 1))
+                << "the gem box shows the balance, not " << balance->text();
         }
         Type("Returning");
         Confirm();
