@@ -155,6 +155,18 @@ TEST_F(ChangeAvatarStartupTest, TheHubsProfileButtonShowsThePlayersAvatarAndFoll
     EXPECT_TRUE(Until([&] { return avatar->_avatarImage->sprite() == avatars->GetAvatar(4); }, 20));
 }
 
+// The player's way in: the hub's profile button, then the own profile's avatar button.
+TEST_F(ChangeAvatarStartupTest, TheOwnProfilesAvatarButtonOpensTheWindowWhoseConfirmSavesTheChoice) {
+    Start();
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Until([] { return Testing::Tap("ProfileWindow/Window/ProfilePanel/AvatarButton"); }, 10));
+    ASSERT_TRUE(Until([] { return Window().IsOpen(); }, 10));
+    Card(2)->Button()->onClick().Invoke();
+    ASSERT_TRUE(Testing::Tap("ChangeAvatarWindow/Window/ConfirmButton"));
+    ASSERT_TRUE(Until([this] { return SavedAvatar() == 2; }, 20));
+    EXPECT_EQ(events.Lines, std::vector<std::string>{"avatar_b -> avatar_c"});
+}
+
 // The new player's window: a name the rules refuse saves nothing; a valid one is saved for free, and then the
 // avatar picked in its grid.
 TEST_F(ChangeAvatarStartupTest, ThePlayerInitWindowSavesAValidNameForFreeAndThenThePickedAvatar) {
