@@ -157,7 +157,7 @@ void PlayGamesPlatform::RequestServerAuthCode(bool reAuthenticate,
             callback(false, {});
             return;
         }
-        callback(true, "play-auth-code-" + std::to_string(number));
+        callback(true, _script.EmptyFreshCodes ? std::string() : "play-auth-code-" + std::to_string(number));
     });
 }
 

@@ -111,6 +111,8 @@ public:
         std::string PlayerId = "play-player";
         // The id token's text; empty: a token whose payload holds {"sub": PlayerId}.
         std::string IdToken;
+        // Fresh server auth codes are answered as a success that carries no code.
+        bool EmptyFreshCodes = false;
     };
 
     explicit PlayGamesPlatform(Script script);

@@ -105,6 +105,17 @@ TEST_F(GooglePlayProviderFixture, WithoutACodeTheProviderIsNotReady) {
     EXPECT_EQ(first, std::optional<bool>(false));
     EXPECT_FALSE(provider.Ready());
 
+    // A fresh code answered as a success but empty counts as none.
+    GooglePlayAuthMethodProvider emptyFresh(std::make_shared<Sdk::PlayGamesPlatform>(Sdk::PlayGamesPlatform::Script{
+        .Outcome = SignInOutcome::SignedIn, .SignedInAtStart = true, .EmptyFreshCodes = true}));
+    std::optional<bool> current;
+    emptyFresh.CollectAuthData([&](bool success) { current = success; });
+    EXPECT_EQ(current, std::optional<bool>(true));
+    std::optional<bool> fresh;
+    emptyFresh.CollectAuthData([&](bool success) { fresh = success; });
+    EXPECT_EQ(fresh, std::optional<bool>(false));
+    EXPECT_EQ(emptyFresh.GetAuthToken()->authCode, "play-auth-code-0") << "the empty code replaced nothing";
+
     GooglePlayAuthMethodProvider signedOut(std::make_shared<Sdk::PlayGamesPlatform>());
     EXPECT_EQ(signedOut.GetPlayerId(), "");
 }
