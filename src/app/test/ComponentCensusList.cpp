@@ -259,6 +259,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"PrisonView", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: BuildPrison"}},
         {"InboxMessageItem", {"menu/profile/window/InboxPanel.cpp: MakeCard"}},
         {"ProfileMatchHistoryItem", {"menu/profile/window/MatchHistoryList.cpp: MakeEntry"}},
+        {"ProfileUnbindSyncIdView", {"platform/social/ProfileUnbindSyncIdWindow.cpp: BuildProfileUnbindSyncIdView"}},
         {"PurifyAbility", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PurifyAbilityModel", {"match/spells/area/SelfAndAreaSpellTemplates.cpp: RegisterSelfAndAreaSpellTemplates"}},
         {"PyroblazeProjectileModel", {"match/spells/projectiles/ProjectileSpellTemplates.cpp: Rows"}},
@@ -477,6 +478,8 @@ const std::map<std::string, std::string>& WithoutAUser() {
          "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"SkinnedMeshSource", "the skinned character that AnimationToTexture bakes: a base, with no class of its "
                               "own until a bake is set up"},
+        {"SocialServiceBase", "an empty base for a social service's scene object: the sign-in providers are plain "
+                              "objects and no service derives from it"},
         {"SpriteAlphaChanging",
          "a per-frame applier for an animation clip of the menu: the menu's screens draw interface images and no "
          "sprite, so no clip of theirs has a sprite's colour to drive"},

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
+#include "menu/profile/AvatarSelection.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnimators.h"
 #include "profile/model/Profile.h"
@@ -175,22 +176,25 @@ void AvatarSelectingController::Confirm() {
     auto change = std::make_shared<Requests::PlayerChangeAvatarRequest>();
     change->AvatarId = current->Id;
     change->OnSuccess = [](std::int32_t previous) {
-        try {
-            const std::shared_ptr<DataContainers::AvatarList> list = RecordsRegistryData::AvatarList();
-            IAnalyticsHub* hub = AnalyticsHub::Instance();
-            if (!list || !hub) {
-                return;
-            }
-            hub->LogEvent(IAnalyticsHub::KSTATS, "user_preference",
-                          {{"preference_type", std::string("user_avatar")},
-                           {"source", list->GetSpecId(previous)},
-                           {"target", list->GetSpecId(CurrentAvatarId())}});
-        } catch (const std::exception& exception) {
-            // C++ exceptions carry no stack trace; the line break stays where it would begin.
-            KLogger::LogError(std::string(exception.what()) + "\n");
-        }
+        ReportAvatarChange(RecordsRegistryData::AvatarList().get(), previous, CurrentAvatarId());
     };
     change->Execute();
+}
+
+void ReportAvatarChange(const DataContainers::AvatarList* list, std::int32_t previous, std::int32_t current) {
+    try {
+        IAnalyticsHub* hub = AnalyticsHub::Instance();
+        if (!list || !hub) {
+            return;
+        }
+        hub->LogEvent(IAnalyticsHub::KSTATS, "user_preference",
+                      {{"preference_type", std::string("user_avatar")},
+                       {"source", list->GetSpecId(previous)},
+                       {"target", list->GetSpecId(current)}});
+    } catch (const std::exception& exception) {
+        // C++ exceptions carry no stack trace; the line break stays where it would begin.
+        KLogger::LogError(std::string(exception.what()) + "\n");
+    }
 }
 
 void ChangeAvatarWindow::Awake() {
@@ -289,6 +293,8 @@ ChangeAvatarWindow& AddChangeAvatarWindow(Engine::GameObject& menuCanvas) {
     confirmButton->onClick().AddListener({controller, &AvatarSelectingController::Confirm});
     // Confirming saves and closes.
     controller->_onPlayerChangeAvatar += {changeWindow, &ChangeAvatarWindow::HideWindow};
+    // The container-side confirm step beside the grid.
+    ChangeAvatar::Installer::AddChangeAvatarUnit(holder);
     Engine::GameObject& close = Engine::CreateUIChild(window, "CloseButton");
     close.AddComponent<Engine::Image>();
     close.AddComponent<Engine::Button>()->onClick().AddListener({changeWindow, &ChangeAvatarWindow::HideWindow});

@@ -10,6 +10,7 @@
 #include "engine/tasks/Task.h"
 #include "menu/shell/RegisteringPanelController.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ class Sprite;
 
 namespace VT::Shell {
 class IWindowAnimator;
+}
+
+namespace VT::DataContainers {
+class AvatarList;
 }
 
 namespace VT::MainMenuClasses::Controller::ChangeAvatarWindowClasses {
@@ -102,6 +107,10 @@ private:
     static inline Engine::PerWorld<Engine::Ref<ChangeAvatarWindow>> _instance;
     Shell::IWindowAnimator* _animator = nullptr;
 };
+
+// The "user_preference" event of a saved avatar change, with the string ids of the previous and the current
+// avatar; a failure while building or logging it is logged and dropped.
+void ReportAvatarChange(const DataContainers::AvatarList* list, std::int32_t previous, std::int32_t current);
 
 // One card of an avatar grid, made under the grid's content.
 AvatarItem* BuildAvatarItem(Engine::GameObject& content);

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/text/Ascii.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,9 +17,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/profile/ChangeNameModel.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shop/purchase/LowCurrency.h"
@@ -122,6 +125,9 @@ void ChangeNameWindow::Open(bool forceToChange, bool forcedToChangeName, bool ha
     }
     _forcedToChangeName = forcedToChangeName;
     _dontQuitUntilCorrectNameIsSet = forceToChange;
+    if (MainMenu::IChangeNameTutorial* tutorial = TutorialSystem()) {
+        tutorial->ChangeNameAttempsCount(0);
+    }
     if (View::ChangeNameWindowClasses::ChangeNameWindowView* view = _changeNameView.Get()) {
         view->OpenWindow(_profile, _forcedToChangeName);
     }
@@ -169,6 +175,10 @@ void ChangeNameWindow::OnTextChanged(const std::string& text) {
     }
 }
 
+MainMenu::IChangeNameTutorial* ChangeNameWindow::TutorialSystem() const {
+    return _tutorialSystem ? _tutorialSystem : MainMenu::TutorialSystemAccess::ChangeNameTutorial();
+}
+
 void ChangeNameWindow::OnSelect(const std::string& text) {
     if (text == _lastGeneratedNick) {
         SetInputText({});
@@ -194,6 +204,9 @@ void ChangeNameWindow::OnConfirmClicked() {
     ChangeNameModel* model = _changeNameModel.Get();
     if (!model) {
         return;
+    }
+    if (MainMenu::IChangeNameTutorial* tutorial = TutorialSystem()) {
+        tutorial->ChangeNameAttempsCount(tutorial->ChangeNameAttempsCount() + 1);
     }
     SetConfirmInteractable(false);
     const std::string text = InputText();
@@ -234,6 +247,9 @@ void ChangeNameWindow::OnSuccess(const std::string& oldName) {
     SetConfirmInteractable(true);
     try {
         const bool firstName = _profile && _profile->TutorialBigState().Value() == 1;
+        if (MainMenu::IChangeNameTutorial* tutorial = TutorialSystem(); tutorial && HardTutorial(_profile)) {
+            tutorial->UsedGeneratedName(Engine::EqualsIgnoreCase(InputText(), _lastGeneratedNick));
+        }
         if (IAnalyticsHub* hub = AnalyticsHub::Instance()) {
             hub->LogEvent(IAnalyticsHub::KSTATS, "user_preference",
                           {{"preference_type", std::string("user_name")},
@@ -261,6 +277,9 @@ void ChangeNameWindow::OnFailed(const std::string& /*key*/) {
                                                "ChangeNameWindow", [self] {
                                                    if (ChangeNameWindow* window = self.Get()) {
                                                        window->HideWindow(true);
+                                                       if (window->_closeCurrentProfileWindow) {
+                                                           window->_closeCurrentProfileWindow();
+                                                       }
                                                    }
                                                });
 }
@@ -446,12 +465,15 @@ ChangeNameWindow& AddChangeNameWindow(Engine::GameObject& menuCanvas) {
     obscene.gameObject().SetActive(false);
     Engine::PinToParent(obscene.gameObject(), {0.5F, 0.35F}, {560.0F, 50.0F});
     Engine::GameObject& gems = Engine::CreateUIChild(window, "Gems");
+    Engine::Text& gemsCount = AddLabel(gems, "Count");
+    gems.AddComponent<MainMenu::CoinsPanelView>()->_gemsText = &gemsCount;
     gems.SetActive(false);
 
     auto* view = holder.AddComponent<ChangeNameWindowView>();
     controller->_changeNameView = view;
     view->_window = &window;
     view->_buttonPriceText = &price;
+    view->_gemsCountText = &gemsCount;
     view->_obsceneNameLabel = &obscene;
     view->_freeTextObjects = {&free.gameObject()};
     view->_priceTextObjects = {&priced};

@@ -10,6 +10,7 @@
 #include "engine/reflect/HandlerList.h"
 #include "menu/shell/RegisteringPanelController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class ProfileModel;
 
 namespace VT::Shell {
 class IWindowAnimator;
+}
+
+namespace VT::MainMenu {
+class IChangeNameTutorial;
 }
 
 namespace VT::Shop {
@@ -61,6 +66,10 @@ public:
     Engine::Ref<Engine::Image> _image;
     bool _isTutorial = false;
     bool CanHideWindow = true;
+    // The tutorial's nickname counts; the live tutorial presenter's unless set, none while no tutorial runs.
+    MainMenu::IChangeNameTutorial* _tutorialSystem = nullptr;
+    // Closes the profile window open behind this one, when the player leaves for the store's gems.
+    std::function<void()> _closeCurrentProfileWindow;
 
     // (text, holds a forbidden word) after each input change.
     Engine::Event<void(const std::string& text, bool obscene)> TextChanged;
@@ -94,6 +103,7 @@ private:
     void SetConfirmInteractable(bool value);
     std::string InputText() const;
     void SetInputText(const std::string& text);
+    MainMenu::IChangeNameTutorial* TutorialSystem() const;
 
     static inline Engine::PerWorld<Engine::Ref<ChangeNameWindow>> _instance;
     std::shared_ptr<ProfileModel> _profile;
@@ -113,6 +123,8 @@ public:
     Engine::Ref<Engine::GameObject> _window;
     Engine::Ref<Engine::Text> _buttonPriceText;
     std::string _priceTextFormat = "UI_PROFILE_NAME_BTN_PRICE";
+    // The gem balance in the gem box, kept current by the menu's coin mirror.
+    Engine::Ref<Engine::Text> _gemsCountText;
     Engine::Ref<Engine::Text> _obsceneNameLabel;
     std::vector<Engine::Ref<Engine::GameObject>> _freeTextObjects;
     std::vector<Engine::Ref<Engine::GameObject>> _priceTextObjects;

@@ -16,6 +16,11 @@ std::function<void()>& TutorialSystemAccess::ClearTutorialRequests() {
     return handler;
 }
 
+IChangeNameTutorial*& TutorialSystemAccess::ChangeNameTutorial() {
+    static IChangeNameTutorial* tutorial = nullptr;
+    return tutorial;
+}
+
 void TutorialSystemAccess::ClearRequests() {
     _held.clear();
     if (const auto& handler = ClearTutorialRequests()) {

@@ -23,6 +23,17 @@ public:
     virtual void ClearRequests() {}
 };
 
+// The counts of the nickname window that the tutorial reports with its nickname step; the live tutorial
+// presenter is one.
+class IChangeNameTutorial {
+public:
+    virtual ~IChangeNameTutorial() = default;
+    virtual int ChangeNameAttempsCount() const = 0;
+    virtual void ChangeNameAttempsCount(int value) = 0;
+    virtual bool UsedGeneratedName() const = 0;
+    virtual void UsedGeneratedName(bool value) = 0;
+};
+
 // Holds each operation for the tutorial's next step save. While a tutorial presenter is live its hand-in
 // takes the operation as it is. The menu tutorial is not built yet, so no hand-in is set and no step is
 // saved: the held operations are sent at the end of the frame as one combined operation, in the order
@@ -35,6 +46,8 @@ public:
     static RequestHandler& AddTutorialRequest();
     // The live tutorial presenter's clearing of its own waiting list, empty while none runs.
     static std::function<void()>& ClearTutorialRequests();
+    // The live tutorial presenter's nickname counts, null while none runs.
+    static IChangeNameTutorial*& ChangeNameTutorial();
 
     void AddRequest(std::shared_ptr<Requests::AUpdateProfileOperation> request) override;
     void ClearRequests() override;

@@ -7,6 +7,8 @@
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
@@ -23,6 +25,20 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace VT::MainMenuClasses::Model {
+
+bool ProfileUnbindSyncIdTestModel::SetUserConfirmationString(const std::string& userConfirmationString) {
+    return userConfirmationString == ProfileUnbindSocialIdModel::UNLINK_CONFIRMATION_STRING;
+}
+
+std::shared_ptr<AsyncOperation<bool>> ProfileUnbindSyncIdTestModel::Succeeded() {
+    auto operation = std::make_shared<AsyncOperation<bool>>();
+    operation->CompleteWithData(true);
+    return operation;
+}
+
+} // namespace VT::MainMenuClasses::Model
 
 namespace VT::MainMenuClasses::View {
 
@@ -101,17 +117,41 @@ DialogWindow* ProfileUnbindSyncIdView::ShowSuccessWindow(std::function<void()> c
         .Show();
 }
 
+Engine::UIEvent<const std::string&>& ProfileUnbindSyncIdView::ConfirmationInputChangeEvent() {
+    Engine::InputField* input = _confirmationInput.Get();
+    return input ? input->onValueChanged() : _noInput;
+}
+
+Engine::UIEvent<>& ProfileUnbindSyncIdView::CloseButtonClickedEvent() {
+    Engine::Button* close = _closeButton.Get();
+    return close ? close->onClick() : _noClose;
+}
+
+Engine::UIEvent<>& ProfileUnbindSyncIdView::ConfirmButtonClickedEvent() {
+    Engine::Button* confirm = _confirmButton.Get();
+    return confirm ? confirm->onClick() : _noConfirm;
+}
+
 double ProfileUnbindSyncIdPresenter::NextRetrySeconds(double pause) {
     return std::min(pause * 2, MaxRetrySeconds);
 }
 
-void ProfileUnbindSyncIdPresenter::Start() {
-    if (!MainMenuLoadingAwaiter) {
-        MainMenuLoadingAwaiter = [] {
-            const CanvasController* canvas = CanvasController::Instance();
-            return canvas && canvas->IsMainMenuLoaded();
-        };
+void ProfileUnbindSyncIdPresenter::Construct(Model::IProfileUnbindSyncIdModel& model,
+                                             MainMenuLoadingAwaiterDelegate mainMenuLoadingAwaiter,
+                                             Engine::DiContainer& container) {
+    Model = &model;
+    MainMenuLoadingAwaiter = std::move(mainMenuLoadingAwaiter);
+    _container = &container;
+}
+
+ProfileUnbindSyncIdView* ProfileUnbindSyncIdPresenter::View() {
+    if (!_view && _container && !_container->IsDisposed()) {
+        _view = _container->Resolve<ProfileUnbindSyncIdView>();
     }
+    return _view.Get();
+}
+
+void ProfileUnbindSyncIdPresenter::Start() {
     if (!InternetUp) {
         InternetUp = [] {
             const EnvironmentSingleton* environment = EnvironmentSingleton::Instance();
@@ -130,38 +170,33 @@ void ProfileUnbindSyncIdPresenter::Start() {
 }
 
 Engine::Task<> ProfileUnbindSyncIdPresenter::Run() {
+    if (!Model || !MainMenuLoadingAwaiter) {
+        KLogger::LogError("[ProfileUnbindSyncIdPresenter] The unit's container gave no model or loading awaiter");
+        co_return;
+    }
     Engine::WaitUntil loaded([this] { return MainMenuLoadingAwaiter(); });
     co_await loaded;
-    if (!Model) {
-        co_return;
-    }
     const std::shared_ptr<AsyncOperation<bool>> check = Model->CheckUnbindCommand();
     co_await *check;
-    ProfileUnbindSyncIdView* view = View.Get();
-    if (!check->Data() || !view) {
+    ProfileUnbindSyncIdView* view = check->Data() ? View() : nullptr;
+    if (!view) {
         co_return;
     }
-    if (Engine::InputField* input = view->_confirmationInput.Get()) {
-        input->onValueChanged().AddListener([this](const std::string& text) {
-            if (ProfileUnbindSyncIdView* live = View.Get(); live && Model) {
-                live->SetConfirmButtonActive(Model->SetUserConfirmationString(text));
-            }
-        });
-    }
-    if (Engine::Button* close = view->_closeButton.Get()) {
-        close->onClick().AddListener([this] {
-            if (!std::exchange(_busy, true)) {
-                StartCoroutine(CloseRoutine());
-            }
-        });
-    }
-    if (Engine::Button* confirm = view->_confirmButton.Get()) {
-        confirm->onClick().AddListener([this] {
-            if (!std::exchange(_busy, true)) {
-                StartCoroutine(UnlinkRoutine());
-            }
-        });
-    }
+    view->ConfirmationInputChangeEvent().AddListener([this](const std::string& text) {
+        if (ProfileUnbindSyncIdView* live = _view.Get(); live && Model) {
+            live->SetConfirmButtonActive(Model->SetUserConfirmationString(text));
+        }
+    });
+    view->CloseButtonClickedEvent().AddListener([this] {
+        if (!std::exchange(_busy, true)) {
+            StartCoroutine(CloseRoutine());
+        }
+    });
+    view->ConfirmButtonClickedEvent().AddListener([this] {
+        if (!std::exchange(_busy, true)) {
+            StartCoroutine(UnlinkRoutine());
+        }
+    });
     view->SetStateToConfirmation();
     view->SetConfirmButtonActive(false);
     view->ShowWindow();
@@ -173,7 +208,7 @@ Engine::Task<> ProfileUnbindSyncIdPresenter::WaitForInternet() {
 }
 
 Engine::Task<> ProfileUnbindSyncIdPresenter::UnlinkRoutine() {
-    if (ProfileUnbindSyncIdView* view = View.Get()) {
+    if (ProfileUnbindSyncIdView* view = _view.Get()) {
         view->SetStateToProcessing();
     }
     double pause = FirstRetrySeconds;
@@ -199,7 +234,7 @@ Engine::Task<> ProfileUnbindSyncIdPresenter::UnlinkRoutine() {
         pause = NextRetrySeconds(pause);
     }
     auto reset = ResetApplication;
-    if (ProfileUnbindSyncIdView* view = View.Get()) {
+    if (ProfileUnbindSyncIdView* view = _view.Get()) {
         view->ShowSuccessWindow(reset);
     } else if (reset) {
         reset();
@@ -207,37 +242,55 @@ Engine::Task<> ProfileUnbindSyncIdPresenter::UnlinkRoutine() {
 }
 
 void ProfileUnbindSyncIdPresenter::Unsubscribe() {
-    ProfileUnbindSyncIdView* view = View.Get();
+    ProfileUnbindSyncIdView* view = _view.Get();
     if (!view) {
         return;
     }
-    if (Engine::InputField* input = view->_confirmationInput.Get()) {
-        input->onValueChanged().RemoveAllListeners();
-    }
-    if (Engine::Button* close = view->_closeButton.Get()) {
-        close->onClick().RemoveAllListeners();
-    }
-    if (Engine::Button* confirm = view->_confirmButton.Get()) {
-        confirm->onClick().RemoveAllListeners();
-    }
+    view->ConfirmationInputChangeEvent().RemoveAllListeners();
+    view->CloseButtonClickedEvent().RemoveAllListeners();
+    view->ConfirmButtonClickedEvent().RemoveAllListeners();
 }
 
 Engine::Task<> ProfileUnbindSyncIdPresenter::CloseRoutine() {
     const std::shared_ptr<AsyncOperation<bool>> removed = Model->RemoveUnbindCommand();
     co_await *removed;
     Unsubscribe();
-    if (ProfileUnbindSyncIdView* view = View.Get()) {
+    if (ProfileUnbindSyncIdView* view = _view.Get()) {
         view->HideWindow();
     }
     co_await Engine::WaitForSeconds(DestroyDelaySeconds);
-    if (ProfileUnbindSyncIdView* view = View.Get()) {
+    if (ProfileUnbindSyncIdView* view = _view.Get()) {
         Engine::Object::Destroy(&view->gameObject());
     }
 }
 
-} // namespace VT::MainMenuClasses::View
+void ProfileUnbindSyncIdInstaller::InstallBindings() {
+    Engine::DiContainer& c = Container();
+    c.Bind<ProfileUnbindSyncIdPresenter>().FromNewComponentOn(gameObject());
+    _mainMenuLoadingAwaiter = [] {
+        const CanvasController* canvas = CanvasController::Instance();
+        return canvas && canvas->IsMainMenuLoaded();
+    };
+    c.Bind<MainMenuLoadingAwaiterDelegate>().FromInstance(_mainMenuLoadingAwaiter);
+    if (_testMode) {
+        _model = std::make_unique<Model::ProfileUnbindSyncIdTestModel>();
+    } else {
+        _model = std::make_unique<Model::ProfileUnbindSocialIdModel>("facebookId",
+                                                                     [] { Social::Facebook::Instance().Logout(); });
+    }
+    c.Bind<Model::IProfileUnbindSyncIdModel>().FromInstance(*_model);
+    c.Bind<ProfileUnbindSyncIdView>().FromMethod([this] { return MakeView(); });
+}
 
-namespace VT::Platform {
+void ProfileUnbindSyncIdInstaller::Construct(ProfileUnbindSyncIdPresenter& /*presenter*/) {}
+
+ProfileUnbindSyncIdView* ProfileUnbindSyncIdInstaller::MakeView() {
+    if (!_view && _viewTemplate) {
+        Engine::GameObject* parent = _viewParent.Get();
+        _view = _viewTemplate(parent ? *parent : gameObject());
+    }
+    return _view.Get();
+}
 
 namespace {
 
@@ -258,11 +311,8 @@ Engine::Button& AddUnbindButton(Engine::GameObject& parent, const char* name) {
 
 } // namespace
 
-Engine::GameObject& AddProfileUnbindSyncId(Engine::GameObject& menuCanvas) {
-    using MainMenuClasses::View::ProfileUnbindSyncIdPresenter;
-    using MainMenuClasses::View::ProfileUnbindSyncIdView;
-    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ProfileUnbindSyncId");
-    Engine::GameObject& viewObject = Engine::CreateUIChild(holder, "ProfileUnbindSyncIdView");
+ProfileUnbindSyncIdView* BuildProfileUnbindSyncIdView(Engine::GameObject& parent) {
+    Engine::GameObject& viewObject = Engine::CreateUIChild(parent, "ProfileUnbindSyncIdView");
     Engine::GameObject& window = Engine::CreateUIChild(viewObject, "Window");
     window.SetActive(false);
     auto* animator = viewObject.AddComponent<Shell::PopupWindowAnimator>();
@@ -291,11 +341,21 @@ Engine::GameObject& AddProfileUnbindSyncId(Engine::GameObject& menuCanvas) {
     auto* registration = window.AddComponent<Shell::RegisteringWindow>();
     registration->_parent = &viewObject;
     registration->_isPopupWindow = true;
+    return view;
+}
 
-    auto* presenter = holder.AddComponent<ProfileUnbindSyncIdPresenter>();
-    presenter->View = view;
-    presenter->Model = std::make_shared<MainMenuClasses::Model::ProfileUnbindSocialIdModel>(
-        "facebookId", [] { Social::Facebook::Instance().Logout(); });
+} // namespace VT::MainMenuClasses::View
+
+namespace VT::Platform {
+
+Engine::GameObject& AddProfileUnbindSyncId(Engine::GameObject& menuCanvas, bool testMode) {
+    using MainMenuClasses::View::ProfileUnbindSyncIdInstaller;
+    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "ProfileUnbindSyncId");
+    auto* installer = holder.AddComponent<ProfileUnbindSyncIdInstaller>();
+    installer->_viewTemplate = MainMenuClasses::View::BuildProfileUnbindSyncIdView;
+    installer->_viewParent = &holder;
+    installer->_testMode = testMode;
+    holder.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     return holder;
 }
 

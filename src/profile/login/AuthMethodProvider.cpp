@@ -62,7 +62,17 @@ std::shared_ptr<IAuthMethodProvider> AuthMethodProvider::GetProvider() {
 }
 
 GooglePlayAuthMethodProvider::GooglePlayAuthMethodProvider(std::shared_ptr<Sdk::PlayGamesPlatform> platform)
-    : _platform(std::move(platform)) {}
+    : _platform(std::move(platform)) {
+    if (!_platform) {
+        return;
+    }
+    _platform->InitializeInstance({.Scopes = {"profile"},
+                                   .RequestServerAuthCode = true,
+                                   .ForceRefresh = false,
+                                   .RequestIdToken = true});
+    _platform->SetDebugLogEnabled(true);
+    _platform->Activate();
+}
 
 bool GooglePlayAuthMethodProvider::Ready() const {
     return _platform && _platform->LocalUserAuthenticated() && !_authCode->empty();
@@ -79,10 +89,10 @@ void HoldAuthCode(std::string& held, const std::string& code) {
 }
 
 // Asks the platform for a fresh code, which replaces the held one when it arrives.
-void RequestAuthCode(Sdk::PlayGamesPlatform& platform, std::shared_ptr<std::string> held,
+void RequestAuthCode(Sdk::PlayGamesPlatform& platform, bool reAuthenticate, std::shared_ptr<std::string> held,
                      std::function<void(bool success)> callback) {
     platform.RequestServerAuthCode(
-        [held = std::move(held), callback = std::move(callback)](bool success, const std::string& code) {
+        reAuthenticate, [held = std::move(held), callback = std::move(callback)](bool success, const std::string& code) {
             if (success && !code.empty()) {
                 HoldAuthCode(*held, code);
             }
@@ -123,7 +133,7 @@ std::shared_ptr<DataContainers::GooglePlayVendorToken> GooglePlayAuthMethodProvi
     auto token = std::make_shared<DataContainers::GooglePlayVendorToken>();
     token->authCode = *_authCode;
     if (_platform) {
-        RequestAuthCode(*_platform, _authCode, [](bool) {});
+        RequestAuthCode(*_platform, false, _authCode, [](bool) {});
     }
     return token;
 }
@@ -139,7 +149,7 @@ void GooglePlayAuthMethodProvider::CollectAuthData(std::function<void(bool succe
         callback(!_authCode->empty());
         return;
     }
-    RequestAuthCode(*_platform, _authCode, std::move(callback));
+    RequestAuthCode(*_platform, true, _authCode, std::move(callback));
 }
 
 void GooglePlayAuthMethodProvider::Authenticate(std::function<void(bool success, const std::string& error)> callback) {

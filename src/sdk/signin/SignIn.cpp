@@ -142,26 +142,34 @@ void PlayGamesPlatform::Authenticate(std::function<void(bool success, const std:
     });
 }
 
-void PlayGamesPlatform::RequestServerAuthCode(std::function<void(bool success, const std::string& code)> callback) {
+void PlayGamesPlatform::InitializeInstance(ClientConfiguration configuration) {
+    _configuration = std::move(configuration);
+}
+
+void PlayGamesPlatform::RequestServerAuthCode(bool reAuthenticate,
+                                              std::function<void(bool success, const std::string& code)> callback) {
     const int number = ++_authCodeRequests;
+    if (reAuthenticate) {
+        ++_reAuthenticatedRequests;
+    }
     AnswerAfter(_script.DelaySeconds, [this, number, callback = std::move(callback)] {
-        if (!_authenticated || _script.Outcome == SignInOutcome::Failed) {
+        if (!_authenticated || !_configuration.RequestServerAuthCode || _script.Outcome == SignInOutcome::Failed) {
             callback(false, {});
             return;
         }
-        callback(true, "play-auth-code-" + std::to_string(number));
+        callback(true, _script.EmptyFreshCodes ? std::string() : "play-auth-code-" + std::to_string(number));
     });
 }
 
 std::string PlayGamesPlatform::ServerAuthCode() const {
-    if (!_authenticated || _script.Outcome == SignInOutcome::Failed) {
+    if (!_authenticated || !_configuration.RequestServerAuthCode || _script.Outcome == SignInOutcome::Failed) {
         return {};
     }
     return "play-auth-code-0";
 }
 
 std::string PlayGamesPlatform::IdToken() const {
-    if (!_authenticated) {
+    if (!_authenticated || !_configuration.RequestIdToken) {
         return {};
     }
     if (!_script.IdToken.empty()) {

@@ -111,14 +111,33 @@ public:
         std::string PlayerId = "play-player";
         // The id token's text; empty: a token whose payload holds {"sub": PlayerId}.
         std::string IdToken;
+        // Fresh server auth codes are answered as a success that carries no code.
+        bool EmptyFreshCodes = false;
     };
 
     explicit PlayGamesPlatform(Script script);
     PlayGamesPlatform() : PlayGamesPlatform(Script{}) {}
 
+    // What the game asks of the sign-in: without a server auth code or an id token asked for, none is handed out.
+    struct ClientConfiguration {
+        std::vector<std::string> Scopes;
+        bool RequestServerAuthCode = false;
+        bool ForceRefresh = false;
+        bool RequestIdToken = false;
+    };
+
+    void InitializeInstance(ClientConfiguration configuration);
+    void SetDebugLogEnabled(bool enabled) { _debugLog = enabled; }
+    // Makes this the engine's social platform.
+    void Activate() { _activated = true; }
+    const ClientConfiguration& Configuration() const { return _configuration; }
+    bool DebugLogEnabled() const { return _debugLog; }
+    bool Activated() const { return _activated; }
+
     void Authenticate(std::function<void(bool success, const std::string& error)> callback);
-    // A new one-time server auth code; none on failure.
-    void RequestServerAuthCode(std::function<void(bool success, const std::string& code)> callback);
+    // A new one-time server auth code; none on failure. With reAuthenticate the platform signs the player in
+    // again before handing it out.
+    void RequestServerAuthCode(bool reAuthenticate, std::function<void(bool success, const std::string& code)> callback);
     // The server auth code the sign-in handed out; empty while signed out or when none is handed out.
     std::string ServerAuthCode() const;
     // The signed-in player's id token (a JWT); empty while signed out.
@@ -127,11 +146,16 @@ public:
     bool LocalUserAuthenticated() const { return _authenticated; }
     std::string PlayerId() const { return _authenticated ? _script.PlayerId : std::string(); }
     int AuthCodeRequests() const { return _authCodeRequests; }
+    int ReAuthenticatedCodeRequests() const { return _reAuthenticatedRequests; }
 
 private:
     Script _script;
+    ClientConfiguration _configuration;
+    bool _debugLog = false;
+    bool _activated = false;
     bool _authenticated = false;
     int _authCodeRequests = 0;
+    int _reAuthenticatedRequests = 0;
 };
 
 // The device's unique identifier: made once (a random UUID) and kept in the preferences, so it stays the

@@ -185,6 +185,7 @@ void TutorialSystemPresenter::Run() {
         AddRequest(std::move(operation));
     };
     MainMenu::TutorialSystemAccess::ClearTutorialRequests() = [this] { ClearRequests(); };
+    MainMenu::TutorialSystemAccess::ChangeNameTutorial() = this;
     Statics().HandInOwner = this;
     _model->OnTutorialBigStateChanged().Subscribe({this, &TutorialSystemPresenter::ViewBigStateChanged});
     _model->Initialize();
@@ -202,6 +203,7 @@ void TutorialSystemPresenter::OnDestroy() {
     if (_running && Statics().HandInOwner == this) {
         MainMenu::TutorialSystemAccess::AddTutorialRequest() = nullptr;
         MainMenu::TutorialSystemAccess::ClearTutorialRequests() = nullptr;
+        MainMenu::TutorialSystemAccess::ChangeNameTutorial() = nullptr;
         Statics().HandInOwner = nullptr;
     }
     if (_running) {

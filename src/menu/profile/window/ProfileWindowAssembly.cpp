@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,7 @@
 #include "menu/league/trophyroad/LeagueInfo.h"
 #include "menu/league/trophyroad/TrophyRoadUnit.h"
 #include "menu/league/trophyroad/UILeagueIcon.h"
+#include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingTab.h"
 #include "menu/profile/window/InboxPanel.h"
 #include "menu/profile/window/MatchHistoryList.h"
@@ -229,6 +231,14 @@ ProfileWindowManager& AddProfileWindows(Engine::GameObject& menuCanvas) {
         manager->_profileWindows.emplace_back(&AddWindow(menuCanvas, top, league));
     }
     object.AddComponent<ProfileTipPresenter>()->_windowManager = manager;
+    // Leaving the nickname window for the store's gems also closes the profile window behind it.
+    if (auto* names = menuCanvas.GetComponentInChildren<Controller::ChangeNameWindowClasses::ChangeNameWindow>(true)) {
+        names->_closeCurrentProfileWindow = [live = Engine::Ref<ProfileWindowManager>(manager)] {
+            if (ProfileWindowManager* windows = live.Get()) {
+                windows->CloseCurrentProfileWindow();
+            }
+        };
+    }
     // The unread count behind the inbox badge lives as long as the menu.
     object.AddComponent<InboxUnreadCounter>();
     return *manager;

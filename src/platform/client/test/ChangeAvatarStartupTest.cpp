@@ -10,15 +10,18 @@
 #include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
 #include "menu/league/trophyroad/TrophyClaim.h"
+#include "menu/profile/AvatarSelection.h"
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/window/PlayerInitWindow.h"
 #include "menu/shell/PlayerBadges.h"
+#include "menu/shell/home/ItemPresenter.h"
 #include "testing/client/ClientStartupFixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,18 @@ TEST_F(ChangeAvatarStartupTest, TheHubsProfileButtonShowsThePlayersAvatarAndFoll
     EXPECT_TRUE(Until([&] { return avatar->_avatarImage->sprite() == avatars->GetAvatar(4); }, 20));
 }
 
+// The player's way in: the hub's profile button, then the own profile's avatar button.
+TEST_F(ChangeAvatarStartupTest, TheOwnProfilesAvatarButtonOpensTheWindowWhoseConfirmSavesTheChoice) {
+    Start();
+    ASSERT_TRUE(Testing::Tap("ProfileButton"));
+    ASSERT_TRUE(Until([] { return Testing::Tap("ProfileWindow/Window/ProfilePanel/AvatarButton"); }, 10));
+    ASSERT_TRUE(Until([] { return Window().IsOpen(); }, 10));
+    Card(2)->Button()->onClick().Invoke();
+    ASSERT_TRUE(Testing::Tap("ChangeAvatarWindow/Window/ConfirmButton"));
+    ASSERT_TRUE(Until([this] { return SavedAvatar() == 2; }, 20));
+    EXPECT_EQ(events.Lines, std::vector<std::string>{"avatar_b -> avatar_c"});
+}
+
 // The new player's window: a name the rules refuse saves nothing; a valid one is saved for free, and then the
 // avatar picked in its grid.
 TEST_F(ChangeAvatarStartupTest, ThePlayerInitWindowSavesAValidNameForFreeAndThenThePickedAvatar) {
@@ -201,6 +216,47 @@ TEST_F(ChangeAvatarStartupTest, TheTrophyRoadsAvatarRewardOpensTheWindowAndHears
     EXPECT_TRUE(Window().IsOpen());
     Window().HideWindow();
     EXPECT_EQ(closed, 1);
+}
+
+// An item of the container-side confirm step, holding one avatar id.
+struct OneAvatarItem final : MainMenuClasses::ChangeAvatar::Presenter::IAvatarItemPresenter {
+    explicit OneAvatarItem(std::string id) { Data->SetId(std::move(id)); }
+    std::shared_ptr<Shell::AvatarData> Data = std::make_shared<Shell::AvatarData>();
+    int Selected = 0;
+    std::shared_ptr<Shell::IAvatarData> GetData() override { return Data; }
+    void Select() override { ++Selected; }
+};
+
+// The window's own unit, made by the client beside the grid: its presenter confirms the item selected last
+// through the model, which saves the avatar its id names and reports the change; an id that is no index
+// saves nothing.
+TEST_F(ChangeAvatarStartupTest, TheUnitsPresenterSavesTheAvatarOfTheItemSelectedLast) {
+    using MainMenuClasses::ChangeAvatar::Presenter::AvatarSelectionPresenter;
+    Start();
+    auto* presenter = Engine::GameObject::Find("ChangeAvatarWindow")->GetComponent<AvatarSelectionPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    presenter->ConfirmSelection();
+    Play(1);
+    EXPECT_EQ(SavedAvatar(), 1) << "nothing is confirmed before an item is selected";
+
+    for (const char* refused : {"", "x", "2x", "-"}) {
+        presenter->OnItemSelected(std::make_shared<OneAvatarItem>(refused));
+        presenter->ConfirmSelection();
+    }
+    Play(1);
+    EXPECT_EQ(SavedAvatar(), 1) << "an id that is no index saves nothing";
+    EXPECT_TRUE(events.Lines.empty());
+
+    auto first = std::make_shared<OneAvatarItem>("3");
+    auto last = std::make_shared<OneAvatarItem>("2");
+    presenter->OnItemSelected(first);
+    presenter->OnItemSelected(last);
+    EXPECT_EQ(first->Selected, 1);
+    EXPECT_EQ(last->Selected, 1);
+    presenter->ConfirmSelection();
+    ASSERT_TRUE(Until([this] { return SavedAvatar() == 2; }, 20)) << profiles->Document();
+    ASSERT_TRUE(Until([this] { return !events.Lines.empty(); }, 5));
+    EXPECT_EQ(events.Lines, std::vector<std::string>{"avatar_b -> avatar_c"});
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "match/scene/MatchScene.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/profile/window/ProfileWindow.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "platform/client/TutorialPlayer.h"
@@ -184,6 +185,10 @@ TEST_F(ChangeNameStartupTest, ARenameCostsThePriceOnceTheNameWasChanged) {
                           ->GetComponent<Engine::Text>()
                           ->text(),
                       "100 gems");
+            const Engine::Text* balance =
+                Engine::GameObject::Find("ChangeNameWindow/Window/Gems/Count")->GetComponent<Engine::Text>();
+            EXPECT_TRUE(Until([&] { return balance->text() == std::to_string(c.gems); }, 1))
+                << "the gem box shows the balance, not " << balance->text();
         }
         Type("Returning");
         Confirm();
@@ -202,6 +207,7 @@ TEST_F(ChangeNameStartupTest, ARenameCostsThePriceOnceTheNameWasChanged) {
 }
 
 TEST_F(ChangeNameStartupTest, TooFewGemsOfferGemsAndKeepTheName) {
+    using MainMenuClasses::View::ProfileWindowClasses::ProfileWindowManager;
     Start("Returning", true, 99);
     Play(3);
     Window().Open();
@@ -230,11 +236,21 @@ TEST_F(ChangeNameStartupTest, TooFewGemsOfferGemsAndKeepTheName) {
         }
     } offers;
     Window()._lowCurrencyPresenter = &offers;
+    // Renamed from the own profile window, which accepting the offer closes too.
+    ProfileWindowManager& profileWindows = *ProfileWindowManager::Instance();
+    profileWindows.Open("player-1");
+    Play(0.5);
+    ASSERT_EQ(profileWindows.OpenedProfileId(), "player-1");
     Window().Open();
     Type("Brightwing");
     Confirm();
     ASSERT_TRUE(Until([&] { return !offers.gems.empty(); }, 20));
     EXPECT_EQ(offers.gems, (std::vector<std::pair<int, std::string>>{{1, "ChangeNameWindow"}}));
+    ASSERT_TRUE(offers.accept);
+    offers.accept();
+    Play(0.5);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(profileWindows.OpenedProfileId(), "") << "the profile window behind it closes too";
 }
 
 TEST_F(ChangeNameStartupTest, EachButtonOfTheWindowTakesATapAtItsOwnCentre) {

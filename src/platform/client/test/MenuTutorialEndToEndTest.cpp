@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -90,6 +91,27 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
     }
     bool AtStep(const std::string& step) {
         return Until([&step] { return Current() == step; }, 30);
+    }
+    // A restart at the nickname step, with three generated names: the nickname window, once it shows by itself.
+    MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow* AtTheNicknameStep() {
+        WriteAsset("DataContainers/Server/ChangeNameBalance", "ChangeNameBalance", R"("ChangeNamePrice": 100)");
+        resources.Write("Obscene/English.txt", "grumbleword\n");
+        resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker", "Emberfang", "Frostmoth"]})");
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                              R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250,)"
+                              R"( "Gems": 50})",
+                              3);
+        Launch();
+        if (HasFatalFailure() || !AtStep("1_7_MainMenu_Nickname")) {
+            ADD_FAILURE() << "not at the nickname step: " << Current();
+            return nullptr;
+        }
+        auto* names = MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow::Instance();
+        const bool shown = names && Until([names] {
+            return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
+                   static_cast<Shell::IRegisteringWindow*>(names);
+        });
+        return shown ? names : nullptr;
     }
     bool Saved(const std::string& step) {
         return Until([this, &step] { return Stored("UI_Tutorial_Step") == step; }, 30);
@@ -251,23 +273,20 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
 }
 
 TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheNameAndAvatarEndTheHardPart) {
-    WriteAsset("DataContainers/Server/ChangeNameBalance", "ChangeNameBalance", R"("ChangeNamePrice": 100)");
-    resources.Write("Obscene/English.txt", "grumbleword\n");
-    resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker", "Emberfang", "Frostmoth"]})");
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
-                          R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
-                          3);
-    Launch();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
-
     // The nickname window opens by itself and stays until a name is taken; then the avatar comes with it.
-    using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
-    ChangeNameWindow* names = ChangeNameWindow::Instance();
+    auto* names = AtTheNicknameStep();
     ASSERT_NE(names, nullptr);
-    ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
-                                       static_cast<Shell::IRegisteringWindow*>(names); }));
+    // The tutorial counts the confirm presses since the window opened and whether the generated name was taken.
+    auto* tutorial = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 0) << "the opening starts the count";
     Engine::InputField& input = *names->_inputField.Get();
+    input.setText({});
+    input.ActivateInputField();
+    input.ProcessTyping("ab");
+    names->_button->onClick().Invoke();
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 1) << "a refused name counts as a try";
+    tutorial->UsedGeneratedName(true);
     input.setText({});
     input.ActivateInputField();
     input.ProcessTyping("Firstling");
@@ -275,6 +294,8 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     names->_button->onClick().Invoke();
     ASSERT_TRUE(Until([this] { return Stored("Nickname") == "Firstling"; }, 30))
         << "typed " << input.text() << " confirm " << names->_button.Get()->interactable();
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 2);
+    EXPECT_FALSE(tutorial->UsedGeneratedName()) << "a typed name is no generated one";
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() !=
                                        static_cast<Shell::IRegisteringWindow*>(names); }))
         << "the window closes on the name taken";
@@ -293,6 +314,23 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
     EXPECT_EQ(Tutorial::NextTutorial::index(), 0) << "the press starts the tutorial's second battle";
+}
+
+// In the hard tutorial the input starts with a generated name; confirming it tells the tutorial a generated
+// name was taken.
+TEST_F(MenuTutorialEndToEndTest, ConfirmingThePrefilledGeneratedNameIsNotedByTheTutorial) {
+    auto* names = AtTheNicknameStep();
+    ASSERT_NE(names, nullptr);
+    auto* tutorial = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    const std::string generated = names->_inputField.Get()->text();
+    const std::vector<std::string> offered = {"Ashwalker", "Emberfang", "Frostmoth"};
+    ASSERT_NE(std::ranges::find(offered, generated), offered.end()) << generated;
+    EXPECT_FALSE(tutorial->UsedGeneratedName());
+    names->_button->onClick().Invoke();
+    ASSERT_TRUE(Until([this, &generated] { return Stored("Nickname") == generated; }, 30));
+    EXPECT_TRUE(tutorial->UsedGeneratedName());
+    EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 1);
 }
 
 // After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the

@@ -61,7 +61,16 @@ struct GooglePlayProviderFixture : ::testing::Test {
 TEST_F(GooglePlayProviderFixture, TheFirstCodeIsTheCurrentOneAndLaterOnesAreAskedFor) {
     auto platform = std::make_shared<Sdk::PlayGamesPlatform>(
         Sdk::PlayGamesPlatform::Script{.Outcome = SignInOutcome::SignedIn, .DelaySeconds = 1, .SignedInAtStart = true});
+    EXPECT_EQ(platform->ServerAuthCode(), "") << "no code is handed out before the game asks for one";
+    EXPECT_EQ(platform->IdToken(), "");
     GooglePlayAuthMethodProvider provider(platform);
+    const Sdk::PlayGamesPlatform::ClientConfiguration& asked = platform->Configuration();
+    EXPECT_EQ(asked.Scopes, std::vector<std::string>{"profile"});
+    EXPECT_TRUE(asked.RequestServerAuthCode);
+    EXPECT_FALSE(asked.ForceRefresh);
+    EXPECT_TRUE(asked.RequestIdToken);
+    EXPECT_TRUE(platform->DebugLogEnabled());
+    EXPECT_TRUE(platform->Activated());
     EXPECT_EQ(provider.GetPlayerId(), "play-player");
 
     std::optional<bool> first;
@@ -74,12 +83,14 @@ TEST_F(GooglePlayProviderFixture, TheFirstCodeIsTheCurrentOneAndLaterOnesAreAske
     provider.CollectAuthData([&](bool success) { second = success; });
     EXPECT_FALSE(second.has_value());
     EXPECT_EQ(platform->AuthCodeRequests(), 1);
+    EXPECT_EQ(platform->ReAuthenticatedCodeRequests(), 1) << "a collected code signs the player in again";
     runtime.RunFrames(90, 1.0 / 60);
     EXPECT_EQ(second, std::optional<bool>(true));
 
     // The token carries the code held before the call; the one it asks for comes later.
     EXPECT_EQ(provider.GetAuthToken()->authCode, "play-auth-code-1");
     EXPECT_EQ(platform->AuthCodeRequests(), 2);
+    EXPECT_EQ(platform->ReAuthenticatedCodeRequests(), 1) << "the token's follow-up code asks no new sign-in";
     runtime.RunFrames(90, 1.0 / 60);
     EXPECT_EQ(provider.GetAuthToken()->authCode, "play-auth-code-2");
     EXPECT_FALSE(provider.IsCancelled());
@@ -93,6 +104,17 @@ TEST_F(GooglePlayProviderFixture, WithoutACodeTheProviderIsNotReady) {
     provider.CollectAuthData([&](bool success) { first = success; });
     EXPECT_EQ(first, std::optional<bool>(false));
     EXPECT_FALSE(provider.Ready());
+
+    // A fresh code answered as a success but empty counts as none.
+    GooglePlayAuthMethodProvider emptyFresh(std::make_shared<Sdk::PlayGamesPlatform>(Sdk::PlayGamesPlatform::Script{
+        .Outcome = SignInOutcome::SignedIn, .SignedInAtStart = true, .EmptyFreshCodes = true}));
+    std::optional<bool> current;
+    emptyFresh.CollectAuthData([&](bool success) { current = success; });
+    EXPECT_EQ(current, std::optional<bool>(true));
+    std::optional<bool> fresh;
+    emptyFresh.CollectAuthData([&](bool success) { fresh = success; });
+    EXPECT_EQ(fresh, std::optional<bool>(false));
+    EXPECT_EQ(emptyFresh.GetAuthToken()->authCode, "play-auth-code-0") << "the empty code replaced nothing";
 
     GooglePlayAuthMethodProvider signedOut(std::make_shared<Sdk::PlayGamesPlatform>());
     EXPECT_EQ(signedOut.GetPlayerId(), "");

@@ -61,10 +61,11 @@ TEST(SignInStandInTest, OutcomesShapeTheAnswers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.outcome));
         PlayGamesPlatform platform({.Outcome = c.outcome});
+        platform.InitializeInstance({.RequestServerAuthCode = true});
         bool authenticated = false;
         platform.Authenticate([&](bool success, const std::string&) { authenticated = success; });
         bool code = false;
-        platform.RequestServerAuthCode([&](bool success, const std::string& text) { code = success && !text.empty(); });
+        platform.RequestServerAuthCode(false, [&](bool success, const std::string& text) { code = success && !text.empty(); });
         EXPECT_EQ(authenticated, c.authenticated);
         EXPECT_EQ(code, c.authCode);
 
