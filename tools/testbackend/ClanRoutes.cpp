@@ -60,6 +60,14 @@ struct ClanRoutes::State {
     // Seconds a player waits between two card requests, and when each last asked.
     std::int64_t HelpRequestDelay = 480 * 60;
     std::map<std::string, std::int64_t> LastAsked;
+    ClanRoutes::CardHelpLimits HelpLimits;
+    // Cards each giver gave since its day began, and when its next day begins.
+    struct GiverDay {
+        std::int64_t Given = 0;
+        std::int64_t NextDay = 0;
+    };
+    std::map<std::string, GiverDay> GivenToday;
+    static constexpr std::int64_t Day = 24 * 60 * 60;
 
     static std::int64_t Now() {
         return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -402,6 +410,9 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             return JsonReply(400);
         }
         if (at[2] == "request") {
+            if (*grant > state.HelpLimits.MostAsked) {
+                return JsonReply(400);
+            }
             // Only a member asks its clan, as itself.
             const std::vector<State::Member>& members = clan->second.Members;
             const auto asking = [&](const State::Member& m) { return m.Id == *caller; };
@@ -431,23 +442,42 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             state.HelpNotice(clan->second.HelpRequests.back());
             return JsonReply(200, Json(guid).dump());
         }
+        // Only a member gives, as itself, and never to its own request.
+        const std::vector<State::Member>& members = clan->second.Members;
+        if (!caller ||
+            std::none_of(members.begin(), members.end(), [&](const State::Member& m) { return m.Id == *caller; })) {
+            return JsonReply(403);
+        }
+        const std::string& donor = *caller;
         for (Json& help : clan->second.HelpRequests) {
             if (help["GUID"] != at[2]) {
                 continue;
             }
+            if (help["PlayerId"] == donor) {
+                return JsonReply(403);
+            }
             if (help["IsClosed"].get<bool>()) {
                 return JsonReply(409);
             }
-            std::int64_t given = *grant;
-            for (const auto& [donor, cards] : help["Contributions"].items()) {
+            std::int64_t given = 0;
+            for (const auto& [giver, cards] : help["Contributions"].items()) {
                 given += cards.get<std::int64_t>();
             }
-            // The giver is known by the session only; each gift counts as one more contributor.
-            const std::string donor =
-                request.Header("X-Profile-Id").value_or("contributor-" + std::to_string(state.NextId++));
-            help["Contributions"][donor] = help["Contributions"].value(donor, std::int64_t{0}) + *grant;
+            if (given + *grant > help["Grant"].get<std::int64_t>()) {
+                return JsonReply(409);
+            }
+            const std::int64_t mine = help["Contributions"].value(donor, std::int64_t{0});
+            State::GiverDay& day = state.GivenToday[donor];
+            if (day.NextDay <= State::Now()) {
+                day = {0, State::Now() + State::Day};
+            }
+            if (mine + *grant > state.HelpLimits.MostGivenToOne || day.Given + *grant > state.HelpLimits.MostGivenADay) {
+                return JsonReply(429);
+            }
+            day.Given += *grant;
+            help["Contributions"][donor] = mine + *grant;
             help["ContributorsAmount"] = help["Contributions"].size();
-            help["IsClosed"] = given >= help["Grant"].get<std::int64_t>();
+            help["IsClosed"] = given + *grant >= help["Grant"].get<std::int64_t>();
             state.HelpNotice(help);
             if (state.Inbox) {
                 state.Inbox->Deliver(help["PlayerId"].get<std::string>(), donor,
@@ -538,6 +568,11 @@ void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
 void ClanRoutes::HoldHelpRequestsFor(std::chrono::seconds delay) {
     std::lock_guard lock(_state->Lock);
     _state->HelpRequestDelay = delay.count();
+}
+
+void ClanRoutes::LimitCardHelp(const CardHelpLimits& limits) {
+    std::lock_guard lock(_state->Lock);
+    _state->HelpLimits = limits;
 }
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,12 @@ class TestBackend;
 //   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the calling member asks (as for a join; 403 for
 //                                    anyone else); the help's id; 429 within the request delay of the member's
 //                                    last request (HoldHelpRequestsFor; the built-in balance's 480 minutes at first)
-//   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given; the help closes once its grant is given;
-//                                    each gift leaves the asker an inbox message {"type":"help","grant","helpType"}
-//                                    from the giver (LeaveHelpIn)
+//                                    (400 for more than LimitCardHelp lets one request ask)
+//   POST   /clan/v1/<id>/help/<help>?grant=<n>               cards given by the calling member (as for a join; 403 for
+//                                    anyone else and for the asker); the help closes once its grant is given (409
+//                                    once closed or for more than is left); 429 past the giver's limits for one
+//                                    request or for its day (LimitCardHelp); each gift leaves the asker an inbox
+//                                    message {"type":"help","grant","helpType"} from the giver (LeaveHelpIn)
 class ClanRoutes {
 public:
     ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes& chats);
@@ -49,6 +53,14 @@ public:
     void GateLettersIn(InboxRoutes& inbox);
     // The time a member waits between two card requests.
     void HoldHelpRequestsFor(std::chrono::seconds delay);
+    // The backend knows neither the players' league stages nor the cards' rarities, so each limit of the card
+    // help holds for every stage and rarity: at first the largest the built-in balance gives any of them.
+    struct CardHelpLimits {
+        std::int64_t MostAsked = 40;      // cards one request asks for
+        std::int64_t MostGivenToOne = 10; // cards one giver gives one request
+        std::int64_t MostGivenADay = 60;  // cards one giver gives in the 24 hours from its first gift
+    };
+    void LimitCardHelp(const CardHelpLimits& limits);
     // Another client's join, as its PUT would do it.
     bool Join(const std::string& clanId, const std::string& player);
     std::vector<std::string> ClanIds() const;

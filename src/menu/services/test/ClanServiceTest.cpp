@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -306,6 +307,9 @@ TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
             helpId = id;
         })));
     ASSERT_FALSE(helpId.empty());
+    // A clan-mate gives; the asker never gives to its own request.
+    ASSERT_NO_FATAL_FAILURE(SignIn("player-2"));
+    ASSERT_TRUE(Finish(clans->JoinClan(made[0], nullptr)));
     std::optional<bool> given;
     ASSERT_TRUE(Finish(clans->SupportClanHelpRequest(1, helpId, [&](bool ok) { given = ok; })));
     EXPECT_EQ(given, true);
@@ -324,6 +328,83 @@ TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
     ASSERT_TRUE(Finish(mine));
     EXPECT_TRUE(mine->Data()->HelpRequests[0].IsClosed) << "its grant is given";
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Request Manager]"));
+}
+
+// The test backend takes a card request's gifts only from the asker's clan-mates, each within the cards left to
+// give and within its limits for one request and for the day; a request asks no more than its limit.
+TEST_F(ClanServiceTest, TheTestBackendTakesGiftsOnlyFromClanMatesWithinTheLimits) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    routes.HoldHelpRequestsFor(std::chrono::seconds(0));
+    routes.LimitCardHelp({.MostAsked = 5, .MostGivenToOne = 2, .MostGivenADay = 3});
+    const std::string id = FoundAndJoin({"asker", "giver", "other"});
+    ASSERT_FALSE(id.empty());
+    ASSERT_NO_FATAL_FAILURE(SignIn("stranger"));
+    ASSERT_TRUE(Finish(clans->CreateClan("Elsewhere", "DE", "motto", nullptr)));
+    InClan(id);
+
+    Engine::HttpClient http(operations.runtime.Loop().MainThread(),
+                            std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+    const auto post = [&](const std::string& as, const std::string& path) {
+        Engine::HttpRequest request;
+        request.Method = "POST";
+        request.Url = backend.Url("/clan/v1/" + id + "/help/" + path);
+        // Each player's own session, as SignIn opened it.
+        request.Headers = {{"Cookie", std::string(TestBackend::SessionCookie) + "=session-" + as}};
+        std::optional<int> status;
+        http.Send(request, [&](const Engine::HttpResponse& answer) { status = answer.StatusCode; });
+        EXPECT_TRUE(Testing::RunFramesUntil(operations.runtime, [&] { return status.has_value(); }, 20, 1e-4));
+        return status.value_or(0);
+    };
+    EXPECT_EQ(post("asker", "request?type=card&grant=6"), 400) << "more than a request may ask";
+    const auto askAs = [&](const char* player) {
+        SignIn(player);
+        std::string help;
+        EXPECT_TRUE(Finish(clans->RequestClanHelp(
+            "card", 5, [&](bool, const std::string&, std::int32_t, const std::string& given) { help = given; })));
+        return help;
+    };
+    const std::string first = askAs("asker");
+    ASSERT_FALSE(first.empty()) << "a request at its limit";
+    const std::string second = askAs("other");
+    ASSERT_FALSE(second.empty());
+
+    struct Gift {
+        const char* giver;
+        std::string help;
+        int grant;
+        int status;
+    };
+    // In order: each gift sees the requests and the day the gifts before it left.
+    const std::vector<Gift> gifts = {
+        {"stranger", first, 1, 403}, // a member of another clan
+        {"asker", first, 1, 403}, // to its own request
+        {"giver", first, 3, 429}, // past one giver's limit for a request
+        {"giver", first, 2, 200}, // at it
+        {"giver", first, 1, 429},
+        {"admin", first, 2, 200},
+        {"other", first, 2, 409}, // more than the one card left
+        {"other", first, 1, 200}, // the last card: the request closes
+        {"other", first, 1, 409},
+        {"giver", second, 2, 429}, // past the giver's day, which has one card left
+        {"giver", second, 1, 200},
+        {"giver", second, 1, 429},
+        {"admin", "none", 1, 404},
+    };
+    for (const Gift& gift : gifts) {
+        EXPECT_EQ(post(gift.giver, gift.help + "?grant=" + std::to_string(gift.grant)), gift.status)
+            << gift.giver << " gives " << gift.grant << " to " << gift.help;
+    }
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    auto read = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(read));
+    ASSERT_TRUE(read->Data());
+    std::vector<std::pair<std::int32_t, bool>> given;
+    for (const auto& help : read->Data()->HelpRequests) {
+        given.emplace_back(help.TotalContributions(), help.IsClosed);
+    }
+    EXPECT_EQ(given, (std::vector<std::pair<std::int32_t, bool>>{{5, true}, {1, false}}));
 }
 
 // The test backend lets a member act only as the clan's ranks allow and answers everything else as refused,
