@@ -471,7 +471,8 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             if (day.NextDay <= State::Now()) {
                 day = {0, State::Now() + State::Day};
             }
-            if (mine + *grant > state.HelpLimits.MostGivenToOne || day.Given + *grant > state.HelpLimits.MostGivenADay) {
+            if (mine + *grant > state.HelpLimits.MostGivenToOne ||
+                day.Given + *grant > state.HelpLimits.MostGivenADay) {
                 return JsonReply(429);
             }
             day.Given += *grant;

@@ -20,15 +20,17 @@ class TestBackend;
 //                                    as its director; the owner must be the "X-Profile-Id" (403 otherwise)
 //   GET    /clan/v1/<id>             {"Info":{...},"JoinRequests":[],"HelpRequests":[]}; 404 when unknown
 //   PUT    /clan/v2/<id>/member      {"playerId","clanId","invoker"}: the caller joins (its session's player, else
-//                                    its "X-Profile-Id"; 403 without one: the body's player is not trusted); {"status":"JOINED","clan":{...}}
+//                                    its "X-Profile-Id"; 403 without one: the body's player is not trusted);
+//                                    {"status":"JOINED","clan":{...}}
 //   DELETE /clan/v1/<id>/member      the "X-Profile-Id" player leaves
 //   GET    /clan/v1                  the clans' infos, filtered by "country.eq", "minLevel.gte" and "name.like"
 //                                    (a part of the name, any letter case), then "skip" and "limit"
 //   PUT    /clan/v1/<id>             an edit ("EDIT_NAME", "EDIT_DESCRIPTION", "EDIT_ACCESS_TYPE", "EDIT_MIN_LEVEL",
 //                                    "EDIT_EMBLEM") or a command ("KICK_MEMBERS", "EDIT_MEMBER_PERMISSIONS"); 400 for
 //                                    another body (join requests never wait here, so none can be answered). 403,
-//                                    changing nothing, unless the calling member (as for a join) may: edits from "HELPER" up;
-//                                    kicks and role changes only of others of a lower role, to no role above its own
+//                                    changing nothing, unless the calling member (as for a join) may: edits from
+//                                    "HELPER" up; kicks and role changes only of others of a lower role, to no role
+//                                    above its own
 //   POST   /clan/v1/<id>/member      a visit: 200
 //   POST   /clan/v1/<id>/help/request?type=<card>&grant=<n>  the calling member asks (as for a join; 403 for
 //                                    anyone else); the help's id; 429 within the request delay of the member's
