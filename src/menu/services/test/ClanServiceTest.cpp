@@ -32,6 +32,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace VT {
@@ -354,10 +355,20 @@ TEST_F(ClanServiceTest, TheTestBackendTakesGiftsOnlyFromClanMatesWithinTheLimits
         request.Headers = {{"Cookie", std::string(TestBackend::SessionCookie) + "=session-" + as}};
         std::optional<int> status;
         http.Send(request, [&](const Engine::HttpResponse& answer) { status = answer.StatusCode; });
-        EXPECT_TRUE(Testing::RunFramesUntil(operations.runtime, [&] { return status.has_value(); }, 20, 1e-4));
+        EXPECT_TRUE(Testing::RunFramesUntil(
+            operations.runtime, [&] { return status.has_value(); }, 20, 1e-4));
         return status.value_or(0);
     };
-    EXPECT_EQ(post("asker", "request?type=card&grant=6"), 400) << "more than a request may ask";
+    // Asks refused before any is made: each is the member's first.
+    for (const auto& [asker, query, status] : std::vector<std::tuple<const char*, const char*, int>>{
+             {"asker", "type=card&grant=6", 400}, // more than a request may ask
+             {"asker", "type=card&grant=0", 400},
+             {"asker", "type=card", 400},
+             {"asker", "grant=1", 400},
+             {"asker", "type=&grant=1", 400},
+             {"stranger", "type=card&grant=1", 403}}) {
+        EXPECT_EQ(post(asker, std::string("request?") + query), status) << asker << " asks " << query;
+    }
     const auto askAs = [&](const char* player) {
         SignIn(player);
         std::string help;
@@ -373,27 +384,26 @@ TEST_F(ClanServiceTest, TheTestBackendTakesGiftsOnlyFromClanMatesWithinTheLimits
     struct Gift {
         const char* giver;
         std::string help;
-        int grant;
+        const char* grant; // the query's grant, none when empty
         int status;
     };
     // In order: each gift sees the requests and the day the gifts before it left.
     const std::vector<Gift> gifts = {
-        {"stranger", first, 1, 403}, // a member of another clan
-        {"asker", first, 1, 403}, // to its own request
-        {"giver", first, 3, 429}, // past one giver's limit for a request
-        {"giver", first, 2, 200}, // at it
-        {"giver", first, 1, 429},
-        {"admin", first, 2, 200},
-        {"other", first, 2, 409}, // more than the one card left
-        {"other", first, 1, 200}, // the last card: the request closes
-        {"other", first, 1, 409},
-        {"giver", second, 2, 429}, // past the giver's day, which has one card left
-        {"giver", second, 1, 200},
-        {"giver", second, 1, 429},
-        {"admin", "none", 1, 404},
+        {"giver", first, "0", 400},    {"giver", first, "", 400},
+        {"stranger", first, "1", 403}, // a member of another clan
+        {"asker", first, "1", 403},    // to its own request
+        {"giver", first, "3", 429},    // past one giver's limit for a request
+        {"giver", first, "2", 200},    // at it
+        {"giver", first, "1", 429},    {"admin", first, "2", 200},
+        {"other", first, "2", 409},                                 // more than the one card left
+        {"other", first, "1", 200},                                 // the last card: the request closes
+        {"other", first, "1", 409},    {"giver", second, "2", 429}, // past the giver's day, which has one card left
+        {"giver", second, "1", 200},   {"giver", second, "1", 429},
+        {"admin", "none", "1", 404},
     };
     for (const Gift& gift : gifts) {
-        EXPECT_EQ(post(gift.giver, gift.help + "?grant=" + std::to_string(gift.grant)), gift.status)
+        const std::string grant = *gift.grant ? std::string("?grant=") + gift.grant : std::string();
+        EXPECT_EQ(post(gift.giver, gift.help + grant), gift.status)
             << gift.giver << " gives " << gift.grant << " to " << gift.help;
     }
     ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
