@@ -1,3 +1,4 @@
+#include "app/DialogWindowSystem.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/tls/CertificateStore.h"
@@ -20,8 +21,10 @@
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/squads/chat/ChatView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
+#include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanWindowParts.h"
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/CardHelp.h"
@@ -34,10 +37,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -369,6 +374,94 @@ TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {
     EXPECT_EQ(PostAsGiver("Help"), 403);
     EXPECT_TRUE(inbox->Messages().empty());
     EXPECT_EQ(SavedCopies(), 1);
+}
+
+// Three players in one clan, from the hub's guild button through the running client: the founder makes the
+// player a moderator, who from the clan's window promotes the third player, renames the clan, writes to the
+// others and kicks the third player, who alone is told of it by letter.
+TEST_F(CardHelpStartupTest, AModeratorPromotesRenamesWritesAndKicksFromTheClansWindow) {
+    players->AddReturningDevice("device-3")
+        .SetDocument(R"({"UserId": "player-3", "Nickname": "Three", "Level": 4, "Tutorial_Big_State": 3})", 1);
+    clans->GateLettersIn(*inbox);
+    std::string clan;
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
+    ASSERT_EQ(Send(Giver, "PUT", "/clan/v1/" + clan, R"({"EDIT_MEMBER_PERMISSIONS": {"player-1": "HELPER"}})")
+                  .StatusCode,
+              200);
+    ASSERT_TRUE(clans->Join(clan, "player-3"));
+    const auto roleOf = [](const char* player) {
+        const Clan* own = Clan::Instance();
+        const Models::ClanMemberModel* member =
+            own && own->CurrentClan() ? own->CurrentClan()->Info.FindClanMember(player) : nullptr;
+        return member ? std::optional<Models::ClanMemberRole>(member->Role) : std::nullopt;
+    };
+    ASSERT_TRUE(Until([&] { return roleOf(Me) == Models::ClanMemberRole::Moderator && roleOf("player-3"); }))
+        << "the pushes of the clan's changes did not reach the player";
+
+    page->Find("Header/Info")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    auto* window = MainMenu::Clans::ClanInformationWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    const auto rowOf = [window](const char* player) -> MainMenu::Clans::ClanMemberItem* {
+        for (const auto& row : window->MemberItems()) {
+            if (row.Get() && row.Get()->ClanMemberId() == player && row.Get()->ClanMemberName()) {
+                return row.Get();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(Until([&] { return rowOf("player-2") && rowOf("player-3"); })) << "the members' rows did not fill";
+    EXPECT_FALSE(rowOf("player-2")->KickButtonActive()) << "the founder is above a moderator";
+    const auto confirm = [] {
+        for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+            if (dialog->Type == "GuildWin" && dialog->Opened()) {
+                dialog->Press(0);
+                return true;
+            }
+        }
+        return false;
+    };
+    rowOf("player-3")->_promoteButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(confirm()) << "a promotion asks first";
+    EXPECT_TRUE(Until([&] { return roleOf("player-3") == Models::ClanMemberRole::Elder; }));
+
+    ASSERT_TRUE(window->_editButton.Get()->gameObject().activeSelf()) << "a moderator edits the clan";
+    window->_editButton.Get()->onClick().Invoke();
+    auto* edit = MainMenu::Clans::ClanEditWindow::Instance();
+    ASSERT_NE(edit, nullptr);
+    edit->_newNameText.Get()->setText("Thaw");
+    edit->_clanUpdateButton.Get()->onClick().Invoke();
+    EXPECT_TRUE(Until([] {
+        const Clan* own = Clan::Instance();
+        return own && own->CurrentClan() && own->CurrentClan()->Info.Name == "Thaw";
+    })) << "the rename did not reach the clan";
+
+    ASSERT_TRUE(window->_messageButton.Get()->gameObject().activeSelf()) << "a moderator writes to the clan";
+    window->_messageButton.Get()->onClick().Invoke();
+    auto* letter = MainMenu::Clans::ClanMessageWindow::Instance();
+    ASSERT_NE(letter, nullptr);
+    letter->HeaderText("Meet");
+    letter->MessageText("At dusk");
+    letter->transform().Find("Content/Send")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    const auto lettersTo = [this](const std::string& player, const std::string& text) {
+        std::size_t count = 0;
+        for (const InboxRoutes::Message& message : inbox->Messages()) {
+            count += message.Recipient == player && message.Json.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(Until([&] { return lettersTo("player-2", "At dusk") == 1 && lettersTo("player-3", "At dusk") == 1; }))
+        << "the letter goes to the other members";
+    EXPECT_EQ(lettersTo(Me, "At dusk"), 0U);
+
+    ASSERT_TRUE(Until([&] { return rowOf("player-3") && rowOf("player-3")->KickButtonActive(); }));
+    rowOf("player-3")->_kickButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(confirm()) << "a kick asks first";
+    EXPECT_TRUE(Until([&] { return !roleOf("player-3"); }));
+    const std::vector<std::string> members = clans->Members(clan);
+    EXPECT_EQ(std::find(members.begin(), members.end(), "player-3"), members.end());
+    EXPECT_TRUE(Until([&] { return lettersTo("player-3", "INBOX_KICK_BODY") == 1; })) << "the kicked player is told";
+    EXPECT_EQ(lettersTo("player-2", "INBOX_KICK_BODY"), 0U);
 }
 
 // The profile window's clan card, which no screen shows, woken in the open window: no clan, then the own clan with
