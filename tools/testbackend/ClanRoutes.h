@@ -21,13 +21,16 @@ class TestBackend;
 //   GET    /clan/v1/<id>             {"Info":{...},"JoinRequests":[],"HelpRequests":[]}; 404 when unknown
 //   PUT    /clan/v2/<id>/member      {"playerId","clanId","invoker"}: the caller joins (its session's player, else
 //                                    its "X-Profile-Id"; 403 without one: the body's player is not trusted);
-//                                    {"status":"JOINED","clan":{...}}
+//                                    {"status":"JOINED","clan":{...}}; a "PRIVATE" clan only records its request,
+//                                    {"status":"REQUESTED","request":{...}} ("REQUEST_ALREADY_SENT" again), and
+//                                    tells the clan's chat ("REQUEST", under the request's id)
 //   DELETE /clan/v1/<id>/member      the "X-Profile-Id" player leaves
 //   GET    /clan/v1                  the clans' infos, filtered by "country.eq", "minLevel.gte" and "name.like"
 //                                    (a part of the name, any letter case), then "skip" and "limit"
 //   PUT    /clan/v1/<id>             an edit ("EDIT_NAME", "EDIT_DESCRIPTION", "EDIT_ACCESS_TYPE", "EDIT_MIN_LEVEL",
-//                                    "EDIT_EMBLEM") or a command ("KICK_MEMBERS", "EDIT_MEMBER_PERMISSIONS"); 400 for
-//                                    another body (join requests never wait here, so none can be answered). 403,
+//                                    "EDIT_EMBLEM") or a command ("KICK_MEMBERS", "EDIT_MEMBER_PERMISSIONS",
+//                                    "ACCEPT_REQUESTS", "REMOVE_REQUESTS" of waiting join requests, from "ELDER" up);
+//                                    400 for another body or an unknown request. 403,
 //                                    changing nothing, unless the calling member (as for a join) may: edits from
 //                                    "HELPER" up; kicks and role changes only of others of a lower role, to no role
 //                                    above its own
@@ -51,7 +54,7 @@ public:
     // The inbox the gifts of cards are left in; the inbox must outlive the routes.
     void LeaveHelpIn(InboxRoutes& inbox);
     // Letters in the inbox go only from a clan's member to the clan's other members and to the players the
-    // clan kicked; the inbox must outlive the routes.
+    // clan kicked or whose join request it turned down; the inbox must outlive the routes.
     void GateLettersIn(InboxRoutes& inbox);
     // The time a member waits between two card requests.
     void HoldHelpRequestsFor(std::chrono::seconds delay);

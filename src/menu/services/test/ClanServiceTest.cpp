@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -415,6 +416,75 @@ TEST_F(ClanServiceTest, TheTestBackendTakesGiftsOnlyFromClanMatesWithinTheLimits
         given.emplace_back(help.TotalContributions(), help.IsClosed);
     }
     EXPECT_EQ(given, (std::vector<std::pair<std::int32_t, bool>>{{5, true}, {1, false}}));
+}
+
+// On the test backend a closed clan takes a player only through an officer's yes: a join is a request, asked
+// once, that an elder or above accepts or turns down; the player turned down may still be written to.
+TEST_F(ClanServiceTest, TheTestBackendHoldsAClosedClansJoinsForItsOfficers) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    InboxRoutes inbox(backend, sockets);
+    routes.GateLettersIn(inbox);
+    const std::string id = FoundAndJoin({"elder", "user"});
+    ASSERT_FALSE(id.empty());
+    InClan(id);
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    ASSERT_TRUE(Finish(clans->EditClanMemberRole("elder", ClanMemberRole::Elder)));
+    DataContainers::Transport::UpdateClanRequestParameters edit;
+    edit.IsEditAccessType = true;
+    edit.NewAccessType = DataContainers::ClanAccessType::Private;
+    ASSERT_TRUE(Finish(clans->UpdateClan(edit, nullptr)));
+
+    using Models::ClanJoinStatus;
+    std::map<std::string, std::string> requestOf;
+    struct Join {
+        const char* player;
+        ClanJoinStatus status;
+    };
+    for (const Join& c :
+         {Join{"newcomer", ClanJoinStatus::REQUESTED}, Join{"newcomer", ClanJoinStatus::REQUEST_ALREADY_SENT},
+          Join{"other", ClanJoinStatus::REQUESTED}, Join{"user", ClanJoinStatus::JOINED}}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.player));
+        auto joined = clans->JoinClan(id, nullptr);
+        ASSERT_TRUE(Finish(joined) && joined->Data()) << c.player;
+        EXPECT_EQ(joined->Data()->Status, c.status) << c.player;
+        if (c.status != ClanJoinStatus::JOINED) {
+            EXPECT_EQ(joined->Data()->Request.PlayerId, c.player);
+            requestOf[c.player] = joined->Data()->Request.GUID;
+        }
+    }
+    EXPECT_EQ(routes.Members(id), (std::vector<std::string>{"admin", "elder", "user"})) << "nobody joined by asking";
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    auto waiting = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(waiting) && waiting->Data());
+    ASSERT_EQ(waiting->Data()->JoinRequests.size(), 2U);
+    EXPECT_EQ(waiting->Data()->JoinRequests[0].PlayerId, "newcomer");
+
+    struct Answer {
+        const char* officer;
+        bool accept;
+        const char* requester;
+        bool done;
+    };
+    for (const Answer& c : {Answer{"user", true, "newcomer", false}, Answer{"elder", true, "newcomer", true},
+                            Answer{"elder", false, "other", true}, Answer{"elder", true, "other", false}}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.officer));
+        const std::string& request = requestOf[c.requester];
+        auto answered = c.accept ? clans->AcceptClanRequest(request) : clans->RemoveClanRequest(request);
+        ASSERT_TRUE(Finish(answered));
+        EXPECT_EQ(answered->Data(), c.done) << c.officer << (c.accept ? " takes " : " turns down ") << c.requester;
+    }
+    EXPECT_EQ(routes.Members(id), (std::vector<std::string>{"admin", "elder", "user", "newcomer"}));
+
+    auto* letters = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+    ASSERT_NE(letters, nullptr);
+    for (const auto& [recipient, delivered] :
+         std::vector<std::pair<const char*, bool>>{{"other", true}, {"stranger", false}}) {
+        auto posted = letters->PostInboxMessage("Topic", "Text", {recipient}, nullptr);
+        ASSERT_TRUE(Finish(posted));
+        EXPECT_EQ(posted->Data(), delivered) << recipient;
+    }
 }
 
 // The test backend lets a member act only as the clan's ranks allow and answers everything else as refused,
