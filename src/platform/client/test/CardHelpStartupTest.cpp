@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -462,6 +463,73 @@ TEST_F(CardHelpStartupTest, AModeratorPromotesRenamesWritesAndKicksFromTheClansW
     EXPECT_EQ(std::find(members.begin(), members.end(), "player-3"), members.end());
     EXPECT_TRUE(Until([&] { return lettersTo("player-3", "INBOX_KICK_BODY") == 1; })) << "the kicked player is told";
     EXPECT_EQ(lettersTo("player-2", "INBOX_KICK_BODY"), 0U);
+}
+
+// A closed clan's join requests reach its officers' clan chat in the running client: the player, made an elder,
+// takes one requester in and turns the other down, who alone is told by letter.
+TEST_F(CardHelpStartupTest, AnElderTakesOneRequesterIntoTheClosedClanAndTurnsTheOtherDown) {
+    for (const char* player : {"player-3", "player-4"}) {
+        players->AddReturningDevice(std::string("device-") + player)
+            .SetDocument(std::string(R"({"UserId": ")") + player + R"(", "Nickname": ")" + player +
+                             R"(", "Level": 4, "Tutorial_Big_State": 3})",
+                         1);
+    }
+    clans->GateLettersIn(*inbox);
+    std::string clan;
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
+    auto* chat = page->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatView>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(Send(Giver, "PUT", "/clan/v1/" + clan,
+                   R"({"EDIT_ACCESS_TYPE": "PRIVATE", "EDIT_MEMBER_PERMISSIONS": {"player-1": "ELDER"}})")
+                  .StatusCode,
+              200);
+    // The clan as fetched after the change: a fetch the join started may still bring the clan as it was before.
+    MainMenu::Clans::LiveClans()->GetUserClan(nullptr);
+    ASSERT_TRUE(Until([] {
+        const Clan* own = Clan::Instance();
+        const Models::ClanMemberModel* self =
+            own && own->CurrentClan() ? own->CurrentClan()->Info.FindClanMember(Me) : nullptr;
+        return self && self->Role == Models::ClanMemberRole::Elder;
+    }));
+    std::map<std::string, std::string> requestOf;
+    for (const char* player : {"player-3", "player-4"}) {
+        const Engine::HttpResponse asked =
+            Send(player, "PUT", "/clan/v2/" + clan + "/member",
+                 R"({"playerId": ")" + std::string(player) + R"(", "clanId": ")" + clan + R"(", "invoker": "PLAYER"})");
+        ASSERT_EQ(asked.StatusCode, 200);
+        const nlohmann::json answer = nlohmann::json::parse(asked.Body);
+        ASSERT_EQ(answer.value("status", ""), "REQUESTED") << asked.Body;
+        requestOf[player] = answer["request"].value("GUID", "");
+    }
+    const auto viewOf =
+        [chat](const std::string& request) -> MainMenuClasses::View::ChatClasses::ClanJoinRequestMessage* {
+        return chat->HasMessageView(request)
+                   ? dynamic_cast<MainMenuClasses::View::ChatClasses::ClanJoinRequestMessage*>(
+                         &chat->GetMessageView(request))
+                   : nullptr;
+    };
+    ASSERT_TRUE(Until([&] { return viewOf(requestOf["player-3"]) && viewOf(requestOf["player-4"]); }))
+        << "the elder does not see the requests";
+
+    viewOf(requestOf["player-3"])->_acceptButton.Get()->onClick().Invoke();
+    viewOf(requestOf["player-4"])->_rejectButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(Until([&] {
+        const std::vector<std::string> members = clans->Members(clan);
+        return std::find(members.begin(), members.end(), "player-3") != members.end() &&
+               !viewOf(requestOf["player-3"]) && !viewOf(requestOf["player-4"]);
+    })) << "the answers did not land";
+    const std::vector<std::string> members = clans->Members(clan);
+    EXPECT_EQ(std::find(members.begin(), members.end(), "player-4"), members.end());
+    std::vector<std::string> told;
+    ASSERT_TRUE(Until([&] {
+        told.clear();
+        for (const InboxRoutes::Message& message : inbox->Messages()) {
+            told.push_back(message.Recipient);
+        }
+        return !told.empty();
+    }));
+    EXPECT_EQ(told, std::vector<std::string>{"player-4"}) << "only the one turned down is written to";
 }
 
 // The profile window's clan card, which no screen shows, woken in the open window: no clan, then the own clan with
