@@ -305,6 +305,7 @@ ClanService::CreateClan(const std::string& name, const std::string& country, con
         [this](const DataContainers::ClanInfoData& info) {
             auto clan = std::make_shared<ClanModel>();
             clan->Info.UpdateFrom(info);
+            ClanStateApplied();
             OnClanCreated.Invoke(clan);
             return clan;
         },
@@ -344,6 +345,9 @@ ClanService::JoinClan(const std::string& clanId,
         [this](const DataContainers::ClanJoinResultData& record) {
             auto result = std::make_shared<ClanJoinResultModel>();
             result->UpdateFrom(record);
+            if (result->Status == Models::ClanJoinStatus::JOINED) {
+                ClanStateApplied();
+            }
             OnClanJoined.Invoke(result);
             return result;
         },
@@ -433,6 +437,7 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::LeaveClan(std::optional<bool>
         std::move(request),
         [this, withoutPermission, callback = std::move(callback)](bool success) {
             if (success) {
+                ClanStateApplied();
                 OnClanLeft.Invoke(nullptr);
             }
             if (callback) {
@@ -483,11 +488,13 @@ void ClanService::ClanInfoUpdated(const std::string& frame) {
         return;
     }
     if (!packet.payload.clanInfo) {
+        ClanStateApplied();
         OnUserClanReceived.Invoke(nullptr);
         return;
     }
     Clan* clan = Clan::Instance();
     if (clan && clan->CurrentClan()) {
+        ClanStateApplied();
         clan->CurrentClan()->UpdateInfoFrom(*packet.payload.clanInfo);
         return;
     }
@@ -497,10 +504,13 @@ void ClanService::ClanInfoUpdated(const std::string& frame) {
 }
 
 std::function<ClanService::ClanPtr(const DataContainers::ClanData&)> ClanService::UserClanReceived() {
-    return [this](const DataContainers::ClanData& record) {
+    return [this, sent = ++_sequence](const DataContainers::ClanData& record) {
         auto clan = std::make_shared<ClanModel>();
         clan->UpdateFrom(record);
-        OnUserClanReceived.Invoke(clan);
+        if (sent > _appliedSequence) {
+            _appliedSequence = sent;
+            OnUserClanReceived.Invoke(clan);
+        }
         return clan;
     };
 }

@@ -686,6 +686,33 @@ TEST_F(ClanServiceTest, APushAboutAClanThatTookThePlayerInFetchesThatClan) {
     EXPECT_EQ(Last().Target, "/clan/v1/c%209") << "by the pushed clan's id, not the profile's (still empty)";
 }
 
+// An answer can overtake a push applied after its fetch was sent: the older clan never replaces the newer one,
+// while a fetch sent after the push does.
+TEST_F(ClanServiceTest, AClanFetchedBeforeAPushNeverReplacesThePushedClan) {
+    backend.Route("GET", "/clan/v1/*", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"Info":{"_id":"c1","name":"Fetched"},"JoinRequests":[],"HelpRequests":[]})"};
+    });
+    InClan("c1");
+    auto* clan = Engine::GameObject::Create("Application").AddComponent<Clan>();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        operations.runtime, [] { return Clan::IsReady; }, 20, 1e-4));
+    ASSERT_NE(clan->CurrentClan(), nullptr);
+    const auto pushName = [this](const char* name) {
+        clans->ClanInfoUpdated(std::string(R"({"type":"ClanInfoUpdated","payload":{"clanInfo":{"_id":"c1","name":")") +
+                               name + R"("}}})");
+    };
+
+    auto stale = clans->GetUserClan(nullptr);
+    pushName("Pushed");
+    ASSERT_TRUE(Finish(stale));
+    ASSERT_NE(stale->Data(), nullptr) << "the caller still hears its answer";
+    EXPECT_EQ(clan->CurrentClan()->Info.Name, "Pushed");
+
+    auto fresh = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(fresh));
+    EXPECT_EQ(clan->CurrentClan()->Info.Name, "Fetched");
+}
+
 TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {
     Balance();
     InClan("clan-1");
