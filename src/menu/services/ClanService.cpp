@@ -342,11 +342,18 @@ ClanService::JoinClan(const std::string& clanId,
     body.ClanId = clanId;
     return Fetch<DataContainers::ClanJoinResultData, ClanJoinResultModel>(
         Request("PUT", ParameterizedUrlBuilder::FormatPath(CLAN_ARG_MEMBER_V2, {clanId}), Write(body)),
-        [this](const DataContainers::ClanJoinResultData& record) {
+        [this, sent = ++_sequence](const DataContainers::ClanJoinResultData& record) {
             auto result = std::make_shared<ClanJoinResultModel>();
             result->UpdateFrom(record);
             if (result->Status == Models::ClanJoinStatus::JOINED) {
-                ClanStateApplied();
+                const Clan* held = Clan::Instance();
+                if (sent > _appliedSequence) {
+                    _appliedSequence = sent;
+                } else if (held && held->CurrentClan() &&
+                           Engine::EqualsIgnoreCase(held->CurrentClan()->Info.GUID, result->Clan->Info.GUID)) {
+                    // The clan that took the player in is already held in a newer state than this answer's.
+                    result->Clan = held->CurrentClan();
+                }
             }
             OnClanJoined.Invoke(result);
             return result;
@@ -592,7 +599,8 @@ void Clan::OnUserClanReceived(std::shared_ptr<Models::ClanModel> newClan) {
 }
 
 void Clan::OnClanJoined(std::shared_ptr<Models::ClanJoinResultModel> result) {
-    if (result && result->Status == Models::ClanJoinStatus::JOINED) {
+    // A late answer carries the held clan itself: there is nothing to replace.
+    if (result && result->Status == Models::ClanJoinStatus::JOINED && result->Clan != _currentClan) {
         OnUserClanReceived(result->Clan);
     }
 }

@@ -686,27 +686,47 @@ TEST_F(ClanServiceTest, APushAboutAClanThatTookThePlayerInFetchesThatClan) {
     EXPECT_EQ(Last().Target, "/clan/v1/c%209") << "by the pushed clan's id, not the profile's (still empty)";
 }
 
-// An answer can overtake a push applied after its fetch was sent: the older clan never replaces the newer one,
-// while a fetch sent after the push does.
-TEST_F(ClanServiceTest, AClanFetchedBeforeAPushNeverReplacesThePushedClan) {
+// An answer can overtake a push applied after its request was sent: neither a fetch's nor a join's older clan
+// replaces the pushed one (the join is still told), while a fetch sent after the push does.
+TEST_F(ClanServiceTest, AClanAnsweredBeforeAPushNeverReplacesThePushedClan) {
     backend.Route("GET", "/clan/v1/*", [](const BackendRequest&) {
         return BackendResponse{200, {}, R"({"Info":{"_id":"c1","name":"Fetched"},"JoinRequests":[],"HelpRequests":[]})"};
+    });
+    backend.Route("PUT", "/clan/v2/*", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"status":"JOINED","clan":{"Info":{"_id":"C1","name":"Joined"}}})"};
     });
     InClan("c1");
     auto* clan = Engine::GameObject::Create("Application").AddComponent<Clan>();
     ASSERT_TRUE(Testing::RunFramesUntil(
         operations.runtime, [] { return Clan::IsReady; }, 20, 1e-4));
     ASSERT_NE(clan->CurrentClan(), nullptr);
-    const auto pushName = [this](const char* name) {
-        clans->ClanInfoUpdated(std::string(R"({"type":"ClanInfoUpdated","payload":{"clanInfo":{"_id":"c1","name":")") +
-                               name + R"("}}})");
+    std::size_t joins = 0;
+    clans->OnClanJoined += [&](std::shared_ptr<Models::ClanJoinResultModel> result) {
+        joins += result && result->Status == Models::ClanJoinStatus::JOINED ? 1 : 0;
     };
-
-    auto stale = clans->GetUserClan(nullptr);
-    pushName("Pushed");
-    ASSERT_TRUE(Finish(stale));
-    ASSERT_NE(stale->Data(), nullptr) << "the caller still hears its answer";
-    EXPECT_EQ(clan->CurrentClan()->Info.Name, "Pushed");
+    struct Late {
+        const char* request;
+        std::function<bool()> sendAndFinish;
+    };
+    const auto push = [this](const std::string& name) {
+        clans->ClanInfoUpdated(R"({"type":"ClanInfoUpdated","payload":{"clanInfo":{"_id":"c1","name":")" + name +
+                               R"("}}})");
+    };
+    for (const Late& c : {Late{"fetch",
+                               [&] {
+                                   auto op = clans->GetUserClan(nullptr);
+                                   push("Pushed fetch");
+                                   return Finish(op) && op->Data() != nullptr;
+                               }},
+                          Late{"join", [&] {
+                                   auto op = clans->JoinClan("c1", nullptr);
+                                   push("Pushed join");
+                                   return Finish(op) && op->Data() != nullptr;
+                               }}}) {
+        ASSERT_TRUE(c.sendAndFinish()) << c.request << ": the caller still hears its answer";
+        EXPECT_EQ(clan->CurrentClan()->Info.Name, std::string("Pushed ") + c.request) << c.request;
+    }
+    EXPECT_EQ(joins, 1U);
 
     auto fresh = clans->GetUserClan(nullptr);
     ASSERT_TRUE(Finish(fresh));

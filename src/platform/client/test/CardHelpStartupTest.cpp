@@ -484,8 +484,6 @@ TEST_F(CardHelpStartupTest, AnElderTakesOneRequesterIntoTheClosedClanAndTurnsThe
                    R"({"EDIT_ACCESS_TYPE": "PRIVATE", "EDIT_MEMBER_PERMISSIONS": {"player-1": "ELDER"}})")
                   .StatusCode,
               200);
-    // The clan as fetched after the change: a fetch the join started may still bring the clan as it was before.
-    MainMenu::Clans::LiveClans()->GetUserClan(nullptr);
     ASSERT_TRUE(Until([] {
         const Clan* own = Clan::Instance();
         const Models::ClanMemberModel* self =
