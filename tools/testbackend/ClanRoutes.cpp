@@ -26,6 +26,11 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+std::int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 struct ClanRoutesMember {
     std::string Id;
     std::string Role;
@@ -43,6 +48,7 @@ struct ClanRoutes::State {
         Json Info; // without its members
         std::vector<Member> Members;
         std::vector<Json> HelpRequests; // help request records, in the order they were asked
+        std::vector<Json> JoinRequests; // players waiting to join a closed clan, in the order they asked
     };
 
     // Who calls: the player of the session a request carries, else the one it names.
@@ -53,18 +59,23 @@ struct ClanRoutes::State {
     InboxRoutes* Inbox = nullptr;
     mutable std::mutex Lock;
     std::map<std::string, Clan> Clans;
-    // The players each clan kicked, who may still get its letters.
-    std::map<std::string, std::set<std::string>> Kicked;
+    // The players each clan kicked or turned away, who may still get its letters.
+    std::map<std::string, std::set<std::string>> Dismissed;
     std::vector<std::string> Order;
     int NextId = 1;
     // Seconds a player waits between two card requests, and when each last asked.
     std::int64_t HelpRequestDelay = 480 * 60;
     std::map<std::string, std::int64_t> LastAsked;
+    ClanRoutes::CardHelpLimits HelpLimits;
+    // Cards each giver gave since its day began, and when its next day begins.
+    struct GiverDay {
+        std::int64_t Given = 0;
+        std::int64_t NextDay = 0;
+    };
+    std::map<std::string, GiverDay> GivenToday;
+    static constexpr std::int64_t Day = 24 * 60 * 60;
 
-    static std::int64_t Now() {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    }
+    static std::int64_t Now() { return NowSeconds(); }
     static Json InfoOf(const Clan& clan) {
         Json info = clan.Info;
         Json members = Json::array();
@@ -84,7 +95,11 @@ struct ClanRoutes::State {
         for (const Json& request : clan.HelpRequests) {
             help.push_back(request);
         }
-        return {{"Info", InfoOf(clan)}, {"JoinRequests", Json::array()}, {"HelpRequests", std::move(help)}};
+        Json joins = Json::array();
+        for (const Json& request : clan.JoinRequests) {
+            joins.push_back(request);
+        }
+        return {{"Info", InfoOf(clan)}, {"JoinRequests", std::move(joins)}, {"HelpRequests", std::move(help)}};
     }
     // Under the lock: the clan chat's notice of a card request, one item a request that each gift replaces.
     void HelpNotice(const Json& help) {
@@ -96,10 +111,10 @@ struct ClanRoutes::State {
         Chats.Notify("clan", help["ClanId"].get<std::string>(), Json{{"event", "HELP"}, {"body", body}}.dump(),
                      help["GUID"].get<std::string>());
     }
-    // Under the lock: a notice of the clan's chat ("JOIN", "QUIT", "KICK", "LEVEL_CHANGE"), to its members as
-    // they are now.
-    void Notice(const std::string& id, const char* event, Json body) {
-        Chats.Notify("clan", id, Json{{"event", event}, {"body", std::move(body)}}.dump());
+    // Under the lock: a notice of the clan's chat ("JOIN", "QUIT", "KICK", "LEVEL_CHANGE", "REQUEST"), to its
+    // members as they are now; a later notice under the same item id replaces it.
+    void Notice(const std::string& id, const char* event, Json body, const std::string& item = {}) {
+        Chats.Notify("clan", id, Json{{"event", event}, {"body", std::move(body)}}.dump(), item);
     }
     // Under the lock: the chat follows the membership, and every member hears of it.
     void Changed(const std::string& id, const std::string& leaver = {}) {
@@ -189,7 +204,8 @@ int RankOf(std::string_view role) {
 }
 
 int RankIn(const std::vector<ClanRoutesMember>& members, std::string_view id) {
-    const auto found = std::find_if(members.begin(), members.end(), [&](const ClanRoutesMember& m) { return m.Id == id; });
+    const auto found =
+        std::find_if(members.begin(), members.end(), [&](const ClanRoutesMember& m) { return m.Id == id; });
     return found == members.end() ? -1 : RankOf(found->Role);
 }
 
@@ -198,12 +214,20 @@ enum class Update { Applied, Malformed, Forbidden };
 // Applies one clan update body (its upper-case command members) to the clan as the caller may: the clan's
 // fields from a moderator up; a kick or a role change only on another member of a lower role, and no role
 // above the caller's own. A body that names no known command or carries a value of the wrong kind is
-// malformed. The players kicked go to `kicked`, the role changes to `roles` (player, role before, role after).
+// malformed. The players kicked, the role changes (player, role before, role after) and the join requests an
+// officer ("ELDER" up) answered, each with "Accepted" set, go to `changes`.
 struct RoleChange {
     std::string Player, Before, After;
 };
+struct ClanChanges {
+    std::vector<std::string> Kicked;
+    std::vector<RoleChange> Roles;
+    std::vector<Json> Answered;
+};
 Update ApplyUpdate(const Json& body, const std::string& caller, Json& info, std::vector<ClanRoutesMember>& members,
-                   std::vector<std::string>& kicked, std::vector<RoleChange>& roles) {
+                   std::vector<Json>& requests, ClanChanges& changes) {
+    std::vector<std::string>& kicked = changes.Kicked;
+    std::vector<RoleChange>& roles = changes.Roles;
     if (!body.is_object() || body.empty()) {
         return Update::Malformed;
     }
@@ -272,8 +296,26 @@ Update ApplyUpdate(const Json& body, const std::string& caller, Json& info, std:
                 }
             }
         } else if (command == "ACCEPT_REQUESTS" || command == "REMOVE_REQUESTS") {
-            // Public clans take their players at once: there is never a join request to answer.
-            return Update::Malformed;
+            if (!value.is_array()) {
+                return Update::Malformed;
+            }
+            if (rank < RankOf("ELDER")) {
+                return Update::Forbidden;
+            }
+            for (const Json& guid : value) {
+                const auto request =
+                    std::find_if(requests.begin(), requests.end(), [&](const Json& r) { return r["GUID"] == guid; });
+                if (request == requests.end()) {
+                    return Update::Malformed;
+                }
+                Json answered = *request;
+                answered["Accepted"] = command == "ACCEPT_REQUESTS";
+                if (answered["Accepted"].get<bool>()) {
+                    members.push_back({answered["PlayerId"].get<std::string>(), "USUAL", NowSeconds()});
+                }
+                requests.erase(request);
+                changes.Answered.push_back(std::move(answered));
+            }
         } else {
             return Update::Malformed;
         }
@@ -352,13 +394,13 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         }
         Json info = clan->second.Info;
         std::vector<State::Member> members = clan->second.Members;
-        std::vector<std::string> kicked;
-        std::vector<RoleChange> roles;
+        std::vector<Json> requests = clan->second.JoinRequests;
+        ClanChanges changes;
         const std::optional<std::string> caller = state.Backend.Caller(request);
         if (!caller) {
             return JsonReply(403);
         }
-        switch (ApplyUpdate(Json::parse(request.Body, nullptr, false), *caller, info, members, kicked, roles)) {
+        switch (ApplyUpdate(Json::parse(request.Body, nullptr, false), *caller, info, members, requests, changes)) {
         case Update::Malformed:
             return JsonReply(400);
         case Update::Forbidden:
@@ -368,15 +410,30 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         }
         clan->second.Info = std::move(info);
         clan->second.Members = std::move(members);
+        clan->second.JoinRequests = std::move(requests);
         state.Changed(at[0]);
-        state.Kicked[at[0]].insert(kicked.begin(), kicked.end());
+        const std::vector<std::string>& kicked = changes.Kicked;
+        state.Dismissed[at[0]].insert(kicked.begin(), kicked.end());
+        for (const Json& answered : changes.Answered) {
+            const std::string player = answered["PlayerId"].get<std::string>();
+            const bool accepted = answered["Accepted"].get<bool>();
+            state.Notice(at[0], "REQUEST", {{"playerId", player}, {"status", accepted ? "ACCEPTED" : "REMOVED"}},
+                         answered["GUID"].get<std::string>());
+            if (accepted) {
+                state.Notice(at[0], "JOIN", {{"playerId", player}});
+            } else {
+                state.Dismissed[at[0]].insert(player);
+            }
+        }
         for (const std::string& player : kicked) {
             state.Sockets.Push(player, Json{{"type", "ClanInfoUpdated"}, {"payload", Json::object()}}.dump());
             state.Notice(at[0], "KICK", {{"playerId", player}, {"kicker", *caller}});
         }
-        for (const RoleChange& change : roles) {
+        for (const RoleChange& change : changes.Roles) {
             state.Notice(at[0], "LEVEL_CHANGE",
-                         {{"playerId", change.Player}, {"actorId", *caller}, {"prevRole", change.Before},
+                         {{"playerId", change.Player},
+                          {"actorId", *caller},
+                          {"prevRole", change.Before},
                           {"role", change.After}});
         }
         return JsonReply(200);
@@ -402,6 +459,9 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             return JsonReply(400);
         }
         if (at[2] == "request") {
+            if (*grant > state.HelpLimits.MostAsked) {
+                return JsonReply(400);
+            }
             // Only a member asks its clan, as itself.
             const std::vector<State::Member>& members = clan->second.Members;
             const auto asking = [&](const State::Member& m) { return m.Id == *caller; };
@@ -431,23 +491,43 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
             state.HelpNotice(clan->second.HelpRequests.back());
             return JsonReply(200, Json(guid).dump());
         }
+        // Only a member gives, as itself, and never to its own request.
+        const std::vector<State::Member>& members = clan->second.Members;
+        if (!caller ||
+            std::none_of(members.begin(), members.end(), [&](const State::Member& m) { return m.Id == *caller; })) {
+            return JsonReply(403);
+        }
+        const std::string& donor = *caller;
         for (Json& help : clan->second.HelpRequests) {
             if (help["GUID"] != at[2]) {
                 continue;
             }
+            if (help["PlayerId"] == donor) {
+                return JsonReply(403);
+            }
             if (help["IsClosed"].get<bool>()) {
                 return JsonReply(409);
             }
-            std::int64_t given = *grant;
-            for (const auto& [donor, cards] : help["Contributions"].items()) {
+            std::int64_t given = 0;
+            for (const auto& [giver, cards] : help["Contributions"].items()) {
                 given += cards.get<std::int64_t>();
             }
-            // The giver is known by the session only; each gift counts as one more contributor.
-            const std::string donor =
-                request.Header("X-Profile-Id").value_or("contributor-" + std::to_string(state.NextId++));
-            help["Contributions"][donor] = help["Contributions"].value(donor, std::int64_t{0}) + *grant;
+            if (given + *grant > help["Grant"].get<std::int64_t>()) {
+                return JsonReply(409);
+            }
+            const std::int64_t mine = help["Contributions"].value(donor, std::int64_t{0});
+            State::GiverDay& day = state.GivenToday[donor];
+            if (day.NextDay <= State::Now()) {
+                day = {0, State::Now() + State::Day};
+            }
+            if (mine + *grant > state.HelpLimits.MostGivenToOne ||
+                day.Given + *grant > state.HelpLimits.MostGivenADay) {
+                return JsonReply(429);
+            }
+            day.Given += *grant;
+            help["Contributions"][donor] = mine + *grant;
             help["ContributorsAmount"] = help["Contributions"].size();
-            help["IsClosed"] = given >= help["Grant"].get<std::int64_t>();
+            help["IsClosed"] = given + *grant >= help["Grant"].get<std::int64_t>();
             state.HelpNotice(help);
             if (state.Inbox) {
                 state.Inbox->Deliver(help["PlayerId"].get<std::string>(), donor,
@@ -481,6 +561,24 @@ ClanRoutes::ClanRoutes(TestBackend& backend, PlayerSockets& sockets, ChatRoutes&
         auto& members = clan->second.Members;
         const bool joining =
             std::none_of(members.begin(), members.end(), [&](const State::Member& m) { return m.Id == player; });
+        if (joining && clan->second.Info.value("accessType", "") == "PRIVATE") {
+            // A closed clan takes a player only through an officer's yes to its request.
+            std::vector<Json>& requests = clan->second.JoinRequests;
+            const auto asked =
+                std::find_if(requests.begin(), requests.end(), [&](const Json& r) { return r["PlayerId"] == player; });
+            if (asked != requests.end()) {
+                return JsonReply(200, Json{{"status", "REQUEST_ALREADY_SENT"}, {"request", *asked}}.dump());
+            }
+            const std::string guid = "request-" + std::to_string(state.NextId++);
+            requests.push_back({{"GUID", guid},
+                                {"InvokerId", "PLAYER"},
+                                {"ClanId", id},
+                                {"PlayerId", player},
+                                {"JoiningHash", ""},
+                                {"MessageIndex", 0}});
+            state.Notice(id, "REQUEST", {{"playerId", player}, {"status", "CREATED"}}, guid);
+            return JsonReply(200, Json{{"status", "REQUESTED"}, {"request", requests.back()}}.dump());
+        }
         if (joining) {
             members.push_back({player, "USUAL", State::Now()});
         }
@@ -527,7 +625,7 @@ void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
                                [&](const State::Member& m) { return m.Id == player; });
         };
         for (const auto& [id, clan] : state->Clans) {
-            if (in(clan, sender) && (in(clan, recipient) || state->Kicked[id].contains(recipient))) {
+            if (in(clan, sender) && (in(clan, recipient) || state->Dismissed[id].contains(recipient))) {
                 return true;
             }
         }
@@ -538,6 +636,11 @@ void ClanRoutes::GateLettersIn(InboxRoutes& inbox) {
 void ClanRoutes::HoldHelpRequestsFor(std::chrono::seconds delay) {
     std::lock_guard lock(_state->Lock);
     _state->HelpRequestDelay = delay.count();
+}
+
+void ClanRoutes::LimitCardHelp(const CardHelpLimits& limits) {
+    std::lock_guard lock(_state->Lock);
+    _state->HelpLimits = limits;
 }
 
 bool ClanRoutes::Join(const std::string& clanId, const std::string& player) {

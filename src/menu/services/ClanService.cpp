@@ -305,6 +305,7 @@ ClanService::CreateClan(const std::string& name, const std::string& country, con
         [this](const DataContainers::ClanInfoData& info) {
             auto clan = std::make_shared<ClanModel>();
             clan->Info.UpdateFrom(info);
+            ClanStateApplied();
             OnClanCreated.Invoke(clan);
             return clan;
         },
@@ -341,9 +342,19 @@ ClanService::JoinClan(const std::string& clanId,
     body.ClanId = clanId;
     return Fetch<DataContainers::ClanJoinResultData, ClanJoinResultModel>(
         Request("PUT", ParameterizedUrlBuilder::FormatPath(CLAN_ARG_MEMBER_V2, {clanId}), Write(body)),
-        [this](const DataContainers::ClanJoinResultData& record) {
+        [this, sent = ++_sequence](const DataContainers::ClanJoinResultData& record) {
             auto result = std::make_shared<ClanJoinResultModel>();
             result->UpdateFrom(record);
+            if (result->Status == Models::ClanJoinStatus::JOINED) {
+                const Clan* held = Clan::Instance();
+                if (sent > _appliedSequence) {
+                    _appliedSequence = sent;
+                } else if (held && held->CurrentClan() &&
+                           Engine::EqualsIgnoreCase(held->CurrentClan()->Info.GUID, result->Clan->Info.GUID)) {
+                    // The clan that took the player in is already held in a newer state than this answer's.
+                    result->Clan = held->CurrentClan();
+                }
+            }
             OnClanJoined.Invoke(result);
             return result;
         },
@@ -433,6 +444,7 @@ std::shared_ptr<AsyncOperation<bool>> ClanService::LeaveClan(std::optional<bool>
         std::move(request),
         [this, withoutPermission, callback = std::move(callback)](bool success) {
             if (success) {
+                ClanStateApplied();
                 OnClanLeft.Invoke(nullptr);
             }
             if (callback) {
@@ -483,11 +495,13 @@ void ClanService::ClanInfoUpdated(const std::string& frame) {
         return;
     }
     if (!packet.payload.clanInfo) {
+        ClanStateApplied();
         OnUserClanReceived.Invoke(nullptr);
         return;
     }
     Clan* clan = Clan::Instance();
     if (clan && clan->CurrentClan()) {
+        ClanStateApplied();
         clan->CurrentClan()->UpdateInfoFrom(*packet.payload.clanInfo);
         return;
     }
@@ -497,10 +511,13 @@ void ClanService::ClanInfoUpdated(const std::string& frame) {
 }
 
 std::function<ClanService::ClanPtr(const DataContainers::ClanData&)> ClanService::UserClanReceived() {
-    return [this](const DataContainers::ClanData& record) {
+    return [this, sent = ++_sequence](const DataContainers::ClanData& record) {
         auto clan = std::make_shared<ClanModel>();
         clan->UpdateFrom(record);
-        OnUserClanReceived.Invoke(clan);
+        if (sent > _appliedSequence) {
+            _appliedSequence = sent;
+            OnUserClanReceived.Invoke(clan);
+        }
         return clan;
     };
 }
@@ -582,7 +599,8 @@ void Clan::OnUserClanReceived(std::shared_ptr<Models::ClanModel> newClan) {
 }
 
 void Clan::OnClanJoined(std::shared_ptr<Models::ClanJoinResultModel> result) {
-    if (result && result->Status == Models::ClanJoinStatus::JOINED) {
+    // A late answer carries the held clan itself: there is nothing to replace.
+    if (result && result->Status == Models::ClanJoinStatus::JOINED && result->Clan != _currentClan) {
         OnUserClanReceived(result->Clan);
     }
 }

@@ -217,8 +217,11 @@ private:
     std::shared_ptr<AsyncOperation<bool>>
     PerformClanUpdate(const DataContainers::Transport::IClanRequestPayload& payload,
                       std::function<void(bool)> callback);
-    // Builds the player's clan of the record and tells OnUserClanReceived.
+    // Builds the player's clan of the record and tells OnUserClanReceived, unless a newer clan state (a push,
+    // join, creation, leave or a later fetch's answer) was applied after this fetch was sent.
     std::function<ClanPtr(const DataContainers::ClanData&)> UserClanReceived();
+    // Marks a clan state applied now: answers of fetches sent before it are stale.
+    void ClanStateApplied() { _appliedSequence = ++_sequence; }
     // A request, not sent, with the JSON body when one is given; none without a request manager.
     std::shared_ptr<HTTPRequest> Request(const std::string& method, const std::string& path,
                                          const std::string& body = {}, const std::string& userId = {});
@@ -230,6 +233,11 @@ private:
           std::function<void(bool, std::shared_ptr<Model>)> callback);
     // The own clan's path: its id percent-encoded as one segment.
     static std::string OwnClanPath(const char* pattern);
+
+    // Answers can overtake pushes applied after their fetch was sent; each fetch and each applied state takes
+    // the next number, and a fetch's answer replaces the clan only when its number is above the last applied.
+    std::uint64_t _sequence = 0;
+    std::uint64_t _appliedSequence = 0;
 };
 
 } // namespace VT::Transport

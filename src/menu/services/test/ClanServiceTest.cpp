@@ -28,9 +28,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace VT {
@@ -306,6 +309,9 @@ TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
             helpId = id;
         })));
     ASSERT_FALSE(helpId.empty());
+    // A clan-mate gives; the asker never gives to its own request.
+    ASSERT_NO_FATAL_FAILURE(SignIn("player-2"));
+    ASSERT_TRUE(Finish(clans->JoinClan(made[0], nullptr)));
     std::optional<bool> given;
     ASSERT_TRUE(Finish(clans->SupportClanHelpRequest(1, helpId, [&](bool ok) { given = ok; })));
     EXPECT_EQ(given, true);
@@ -324,6 +330,161 @@ TEST_F(ClanServiceTest, TheTestBackendSearchesEditsVisitsAndHelpsItsClans) {
     ASSERT_TRUE(Finish(mine));
     EXPECT_TRUE(mine->Data()->HelpRequests[0].IsClosed) << "its grant is given";
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "[Request Manager]"));
+}
+
+// The test backend takes a card request's gifts only from the asker's clan-mates, each within the cards left to
+// give and within its limits for one request and for the day; a request asks no more than its limit.
+TEST_F(ClanServiceTest, TheTestBackendTakesGiftsOnlyFromClanMatesWithinTheLimits) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    routes.HoldHelpRequestsFor(std::chrono::seconds(0));
+    routes.LimitCardHelp({.MostAsked = 5, .MostGivenToOne = 2, .MostGivenADay = 3});
+    const std::string id = FoundAndJoin({"asker", "giver", "other"});
+    ASSERT_FALSE(id.empty());
+    ASSERT_NO_FATAL_FAILURE(SignIn("stranger"));
+    ASSERT_TRUE(Finish(clans->CreateClan("Elsewhere", "DE", "motto", nullptr)));
+    InClan(id);
+
+    Engine::HttpClient http(operations.runtime.Loop().MainThread(),
+                            std::make_shared<Engine::CertificateStore>(backend.CaStore()));
+    const auto post = [&](const std::string& as, const std::string& path) {
+        Engine::HttpRequest request;
+        request.Method = "POST";
+        request.Url = backend.Url("/clan/v1/" + id + "/help/" + path);
+        // Each player's own session, as SignIn opened it.
+        request.Headers = {{"Cookie", std::string(TestBackend::SessionCookie) + "=session-" + as}};
+        std::optional<int> status;
+        http.Send(request, [&](const Engine::HttpResponse& answer) { status = answer.StatusCode; });
+        EXPECT_TRUE(Testing::RunFramesUntil(
+            operations.runtime, [&] { return status.has_value(); }, 20, 1e-4));
+        return status.value_or(0);
+    };
+    // Asks refused before any is made: each is the member's first.
+    for (const auto& [asker, query, status] : std::vector<std::tuple<const char*, const char*, int>>{
+             {"asker", "type=card&grant=6", 400}, // more than a request may ask
+             {"asker", "type=card&grant=0", 400},
+             {"asker", "type=card", 400},
+             {"asker", "grant=1", 400},
+             {"asker", "type=&grant=1", 400},
+             {"stranger", "type=card&grant=1", 403}}) {
+        EXPECT_EQ(post(asker, std::string("request?") + query), status) << asker << " asks " << query;
+    }
+    const auto askAs = [&](const char* player) {
+        SignIn(player);
+        std::string help;
+        EXPECT_TRUE(Finish(clans->RequestClanHelp(
+            "card", 5, [&](bool, const std::string&, std::int32_t, const std::string& given) { help = given; })));
+        return help;
+    };
+    const std::string first = askAs("asker");
+    ASSERT_FALSE(first.empty()) << "a request at its limit";
+    const std::string second = askAs("other");
+    ASSERT_FALSE(second.empty());
+
+    struct Gift {
+        const char* giver;
+        std::string help;
+        const char* grant; // the query's grant, none when empty
+        int status;
+    };
+    // In order: each gift sees the requests and the day the gifts before it left.
+    const std::vector<Gift> gifts = {
+        {"giver", first, "0", 400},    {"giver", first, "", 400},
+        {"stranger", first, "1", 403}, // a member of another clan
+        {"asker", first, "1", 403},    // to its own request
+        {"giver", first, "3", 429},    // past one giver's limit for a request
+        {"giver", first, "2", 200},    // at it
+        {"giver", first, "1", 429},    {"admin", first, "2", 200},
+        {"other", first, "2", 409},                                 // more than the one card left
+        {"other", first, "1", 200},                                 // the last card: the request closes
+        {"other", first, "1", 409},    {"giver", second, "2", 429}, // past the giver's day, which has one card left
+        {"giver", second, "1", 200},   {"giver", second, "1", 429},
+        {"admin", "none", "1", 404},
+    };
+    for (const Gift& gift : gifts) {
+        const std::string grant = *gift.grant ? std::string("?grant=") + gift.grant : std::string();
+        EXPECT_EQ(post(gift.giver, gift.help + grant), gift.status)
+            << gift.giver << " gives " << gift.grant << " to " << gift.help;
+    }
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    auto read = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(read));
+    ASSERT_TRUE(read->Data());
+    std::vector<std::pair<std::int32_t, bool>> given;
+    for (const auto& help : read->Data()->HelpRequests) {
+        given.emplace_back(help.TotalContributions(), help.IsClosed);
+    }
+    EXPECT_EQ(given, (std::vector<std::pair<std::int32_t, bool>>{{5, true}, {1, false}}));
+}
+
+// On the test backend a closed clan takes a player only through an officer's yes: a join is a request, asked
+// once, that an elder or above accepts or turns down; the player turned down may still be written to.
+TEST_F(ClanServiceTest, TheTestBackendHoldsAClosedClansJoinsForItsOfficers) {
+    PlayerSockets sockets(backend);
+    ChatRoutes chats(backend, sockets);
+    ClanRoutes routes(backend, sockets, chats);
+    InboxRoutes inbox(backend, sockets);
+    routes.GateLettersIn(inbox);
+    const std::string id = FoundAndJoin({"elder", "user"});
+    ASSERT_FALSE(id.empty());
+    InClan(id);
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    ASSERT_TRUE(Finish(clans->EditClanMemberRole("elder", ClanMemberRole::Elder)));
+    DataContainers::Transport::UpdateClanRequestParameters edit;
+    edit.IsEditAccessType = true;
+    edit.NewAccessType = DataContainers::ClanAccessType::Private;
+    ASSERT_TRUE(Finish(clans->UpdateClan(edit, nullptr)));
+
+    using Models::ClanJoinStatus;
+    std::map<std::string, std::string> requestOf;
+    struct Join {
+        const char* player;
+        ClanJoinStatus status;
+    };
+    for (const Join& c :
+         {Join{"newcomer", ClanJoinStatus::REQUESTED}, Join{"newcomer", ClanJoinStatus::REQUEST_ALREADY_SENT},
+          Join{"other", ClanJoinStatus::REQUESTED}, Join{"user", ClanJoinStatus::JOINED}}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.player));
+        auto joined = clans->JoinClan(id, nullptr);
+        ASSERT_TRUE(Finish(joined) && joined->Data()) << c.player;
+        EXPECT_EQ(joined->Data()->Status, c.status) << c.player;
+        if (c.status != ClanJoinStatus::JOINED) {
+            EXPECT_EQ(joined->Data()->Request.PlayerId, c.player);
+            requestOf[c.player] = joined->Data()->Request.GUID;
+        }
+    }
+    EXPECT_EQ(routes.Members(id), (std::vector<std::string>{"admin", "elder", "user"})) << "nobody joined by asking";
+    ASSERT_NO_FATAL_FAILURE(SignIn("admin"));
+    auto waiting = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(waiting) && waiting->Data());
+    ASSERT_EQ(waiting->Data()->JoinRequests.size(), 2U);
+    EXPECT_EQ(waiting->Data()->JoinRequests[0].PlayerId, "newcomer");
+
+    struct Answer {
+        const char* officer;
+        bool accept;
+        const char* requester;
+        bool done;
+    };
+    for (const Answer& c : {Answer{"user", true, "newcomer", false}, Answer{"elder", true, "newcomer", true},
+                            Answer{"elder", false, "other", true}, Answer{"elder", true, "other", false}}) {
+        ASSERT_NO_FATAL_FAILURE(SignIn(c.officer));
+        const std::string& request = requestOf[c.requester];
+        auto answered = c.accept ? clans->AcceptClanRequest(request) : clans->RemoveClanRequest(request);
+        ASSERT_TRUE(Finish(answered));
+        EXPECT_EQ(answered->Data(), c.done) << c.officer << (c.accept ? " takes " : " turns down ") << c.requester;
+    }
+    EXPECT_EQ(routes.Members(id), (std::vector<std::string>{"admin", "elder", "user", "newcomer"}));
+
+    auto* letters = dynamic_cast<Transport::InboxService*>(ServiceManager::GetService<VT::InboxService>().Get());
+    ASSERT_NE(letters, nullptr);
+    for (const auto& [recipient, delivered] :
+         std::vector<std::pair<const char*, bool>>{{"other", true}, {"stranger", false}}) {
+        auto posted = letters->PostInboxMessage("Topic", "Text", {recipient}, nullptr);
+        ASSERT_TRUE(Finish(posted));
+        EXPECT_EQ(posted->Data(), delivered) << recipient;
+    }
 }
 
 // The test backend lets a member act only as the clan's ranks allow and answers everything else as refused,
@@ -523,6 +684,53 @@ TEST_F(ClanServiceTest, APushAboutAClanThatTookThePlayerInFetchesThatClan) {
         operations.runtime, [&] { return !received.empty(); }, 20, 1e-4));
     EXPECT_EQ(received, (std::vector<std::string>{"Hosts"}));
     EXPECT_EQ(Last().Target, "/clan/v1/c%209") << "by the pushed clan's id, not the profile's (still empty)";
+}
+
+// An answer can overtake a push applied after its request was sent: neither a fetch's nor a join's older clan
+// replaces the pushed one (the join is still told), while a fetch sent after the push does.
+TEST_F(ClanServiceTest, AClanAnsweredBeforeAPushNeverReplacesThePushedClan) {
+    backend.Route("GET", "/clan/v1/*", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"Info":{"_id":"c1","name":"Fetched"},"JoinRequests":[],"HelpRequests":[]})"};
+    });
+    backend.Route("PUT", "/clan/v2/*", [](const BackendRequest&) {
+        return BackendResponse{200, {}, R"({"status":"JOINED","clan":{"Info":{"_id":"C1","name":"Joined"}}})"};
+    });
+    InClan("c1");
+    auto* clan = Engine::GameObject::Create("Application").AddComponent<Clan>();
+    ASSERT_TRUE(Testing::RunFramesUntil(
+        operations.runtime, [] { return Clan::IsReady; }, 20, 1e-4));
+    ASSERT_NE(clan->CurrentClan(), nullptr);
+    std::size_t joins = 0;
+    clans->OnClanJoined += [&](std::shared_ptr<Models::ClanJoinResultModel> result) {
+        joins += result && result->Status == Models::ClanJoinStatus::JOINED ? 1 : 0;
+    };
+    struct Late {
+        const char* request;
+        std::function<bool()> sendAndFinish;
+    };
+    const auto push = [this](const std::string& name) {
+        clans->ClanInfoUpdated(R"({"type":"ClanInfoUpdated","payload":{"clanInfo":{"_id":"c1","name":")" + name +
+                               R"("}}})");
+    };
+    for (const Late& c : {Late{"fetch",
+                               [&] {
+                                   auto op = clans->GetUserClan(nullptr);
+                                   push("Pushed fetch");
+                                   return Finish(op) && op->Data() != nullptr;
+                               }},
+                          Late{"join", [&] {
+                                   auto op = clans->JoinClan("c1", nullptr);
+                                   push("Pushed join");
+                                   return Finish(op) && op->Data() != nullptr;
+                               }}}) {
+        ASSERT_TRUE(c.sendAndFinish()) << c.request << ": the caller still hears its answer";
+        EXPECT_EQ(clan->CurrentClan()->Info.Name, std::string("Pushed ") + c.request) << c.request;
+    }
+    EXPECT_EQ(joins, 1U);
+
+    auto fresh = clans->GetUserClan(nullptr);
+    ASSERT_TRUE(Finish(fresh));
+    EXPECT_EQ(clan->CurrentClan()->Info.Name, "Fetched");
 }
 
 TEST_F(ClanServiceTest, ADonationChecksCardsTimeLimitsAndTheBackendInOrder) {

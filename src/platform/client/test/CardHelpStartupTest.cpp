@@ -1,3 +1,4 @@
+#include "app/DialogWindowSystem.h"
 #include "engine/core/Object.h"
 #include "engine/http/HttpClient.h"
 #include "engine/tls/CertificateStore.h"
@@ -20,8 +21,10 @@
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/squads/chat/ChatView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
+#include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanHelpRequestMenu.h"
 #include "menu/squads/clans/ClanInformationWindow.h"
+#include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanWindowParts.h"
 #include "menu/squads/clans/GuildWindow.h"
 #include "menu/squads/clans/CardHelp.h"
@@ -34,10 +37,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace VT {
 namespace {
@@ -369,6 +375,159 @@ TEST_F(CardHelpStartupTest, APlayerCannotPostAGiftOfCards) {
     EXPECT_EQ(PostAsGiver("Help"), 403);
     EXPECT_TRUE(inbox->Messages().empty());
     EXPECT_EQ(SavedCopies(), 1);
+}
+
+// Three players in one clan, from the hub's guild button through the running client: the founder makes the
+// player a moderator, who from the clan's window promotes the third player, renames the clan, writes to the
+// others and kicks the third player, who alone is told of it by letter.
+TEST_F(CardHelpStartupTest, AModeratorPromotesRenamesWritesAndKicksFromTheClansWindow) {
+    players->AddReturningDevice("device-3")
+        .SetDocument(R"({"UserId": "player-3", "Nickname": "Three", "Level": 4, "Tutorial_Big_State": 3})", 1);
+    clans->GateLettersIn(*inbox);
+    std::string clan;
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
+    ASSERT_EQ(Send(Giver, "PUT", "/clan/v1/" + clan, R"({"EDIT_MEMBER_PERMISSIONS": {"player-1": "HELPER"}})")
+                  .StatusCode,
+              200);
+    ASSERT_TRUE(clans->Join(clan, "player-3"));
+    const auto roleOf = [](const char* player) {
+        const Clan* own = Clan::Instance();
+        const Models::ClanMemberModel* member =
+            own && own->CurrentClan() ? own->CurrentClan()->Info.FindClanMember(player) : nullptr;
+        return member ? std::optional<Models::ClanMemberRole>(member->Role) : std::nullopt;
+    };
+    ASSERT_TRUE(Until([&] { return roleOf(Me) == Models::ClanMemberRole::Moderator && roleOf("player-3"); }))
+        << "the pushes of the clan's changes did not reach the player";
+
+    page->Find("Header/Info")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    auto* window = MainMenu::Clans::ClanInformationWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    const auto rowOf = [window](const char* player) -> MainMenu::Clans::ClanMemberItem* {
+        for (const auto& row : window->MemberItems()) {
+            if (row.Get() && row.Get()->ClanMemberId() == player && row.Get()->ClanMemberName()) {
+                return row.Get();
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(Until([&] { return rowOf("player-2") && rowOf("player-3"); })) << "the members' rows did not fill";
+    EXPECT_FALSE(rowOf("player-2")->KickButtonActive()) << "the founder is above a moderator";
+    const auto confirm = [] {
+        for (DialogWindow* dialog : DialogWindowSystem::Instance()->Dialogs()) {
+            if (dialog->Type == "GuildWin" && dialog->Opened()) {
+                dialog->Press(0);
+                return true;
+            }
+        }
+        return false;
+    };
+    rowOf("player-3")->_promoteButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(confirm()) << "a promotion asks first";
+    EXPECT_TRUE(Until([&] { return roleOf("player-3") == Models::ClanMemberRole::Elder; }));
+
+    ASSERT_TRUE(window->_editButton.Get()->gameObject().activeSelf()) << "a moderator edits the clan";
+    window->_editButton.Get()->onClick().Invoke();
+    auto* edit = MainMenu::Clans::ClanEditWindow::Instance();
+    ASSERT_NE(edit, nullptr);
+    edit->_newNameText.Get()->setText("Thaw");
+    edit->_clanUpdateButton.Get()->onClick().Invoke();
+    EXPECT_TRUE(Until([] {
+        const Clan* own = Clan::Instance();
+        return own && own->CurrentClan() && own->CurrentClan()->Info.Name == "Thaw";
+    })) << "the rename did not reach the clan";
+
+    ASSERT_TRUE(window->_messageButton.Get()->gameObject().activeSelf()) << "a moderator writes to the clan";
+    window->_messageButton.Get()->onClick().Invoke();
+    auto* letter = MainMenu::Clans::ClanMessageWindow::Instance();
+    ASSERT_NE(letter, nullptr);
+    letter->HeaderText("Meet");
+    letter->MessageText("At dusk");
+    letter->transform().Find("Content/Send")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    const auto lettersTo = [this](const std::string& player, const std::string& text) {
+        std::size_t count = 0;
+        for (const InboxRoutes::Message& message : inbox->Messages()) {
+            count += message.Recipient == player && message.Json.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_TRUE(Until([&] { return lettersTo("player-2", "At dusk") == 1 && lettersTo("player-3", "At dusk") == 1; }))
+        << "the letter goes to the other members";
+    EXPECT_EQ(lettersTo(Me, "At dusk"), 0U);
+
+    ASSERT_TRUE(Until([&] { return rowOf("player-3") && rowOf("player-3")->KickButtonActive(); }));
+    rowOf("player-3")->_kickButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(confirm()) << "a kick asks first";
+    EXPECT_TRUE(Until([&] { return !roleOf("player-3"); }));
+    const std::vector<std::string> members = clans->Members(clan);
+    EXPECT_EQ(std::find(members.begin(), members.end(), "player-3"), members.end());
+    EXPECT_TRUE(Until([&] { return lettersTo("player-3", "INBOX_KICK_BODY") == 1; })) << "the kicked player is told";
+    EXPECT_EQ(lettersTo("player-2", "INBOX_KICK_BODY"), 0U);
+}
+
+// A closed clan's join requests reach its officers' clan chat in the running client: the player, made an elder,
+// takes one requester in and turns the other down, who alone is told by letter.
+TEST_F(CardHelpStartupTest, AnElderTakesOneRequesterIntoTheClosedClanAndTurnsTheOtherDown) {
+    for (const char* player : {"player-3", "player-4"}) {
+        players->AddReturningDevice(std::string("device-") + player)
+            .SetDocument(std::string(R"({"UserId": ")") + player + R"(", "Nickname": ")" + player +
+                             R"(", "Level": 4, "Tutorial_Big_State": 3})",
+                         1);
+    }
+    clans->GateLettersIn(*inbox);
+    std::string clan;
+    Engine::Transform* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(InTheOwnClanTab(clan, page));
+    auto* chat = page->gameObject().GetComponent<MainMenuClasses::View::ChatClasses::ChatView>();
+    ASSERT_NE(chat, nullptr);
+    ASSERT_EQ(Send(Giver, "PUT", "/clan/v1/" + clan,
+                   R"({"EDIT_ACCESS_TYPE": "PRIVATE", "EDIT_MEMBER_PERMISSIONS": {"player-1": "ELDER"}})")
+                  .StatusCode,
+              200);
+    ASSERT_TRUE(Until([] {
+        const Clan* own = Clan::Instance();
+        const Models::ClanMemberModel* self =
+            own && own->CurrentClan() ? own->CurrentClan()->Info.FindClanMember(Me) : nullptr;
+        return self && self->Role == Models::ClanMemberRole::Elder;
+    }));
+    std::map<std::string, std::string> requestOf;
+    for (const char* player : {"player-3", "player-4"}) {
+        const Engine::HttpResponse asked =
+            Send(player, "PUT", "/clan/v2/" + clan + "/member",
+                 R"({"playerId": ")" + std::string(player) + R"(", "clanId": ")" + clan + R"(", "invoker": "PLAYER"})");
+        ASSERT_EQ(asked.StatusCode, 200);
+        const nlohmann::json answer = nlohmann::json::parse(asked.Body);
+        ASSERT_EQ(answer.value("status", ""), "REQUESTED") << asked.Body;
+        requestOf[player] = answer["request"].value("GUID", "");
+    }
+    const auto viewOf =
+        [chat](const std::string& request) -> MainMenuClasses::View::ChatClasses::ClanJoinRequestMessage* {
+        return chat->HasMessageView(request)
+                   ? dynamic_cast<MainMenuClasses::View::ChatClasses::ClanJoinRequestMessage*>(
+                         &chat->GetMessageView(request))
+                   : nullptr;
+    };
+    ASSERT_TRUE(Until([&] { return viewOf(requestOf["player-3"]) && viewOf(requestOf["player-4"]); }))
+        << "the elder does not see the requests";
+
+    viewOf(requestOf["player-3"])->_acceptButton.Get()->onClick().Invoke();
+    viewOf(requestOf["player-4"])->_rejectButton.Get()->onClick().Invoke();
+    ASSERT_TRUE(Until([&] {
+        const std::vector<std::string> members = clans->Members(clan);
+        return std::find(members.begin(), members.end(), "player-3") != members.end() &&
+               !viewOf(requestOf["player-3"]) && !viewOf(requestOf["player-4"]);
+    })) << "the answers did not land";
+    const std::vector<std::string> members = clans->Members(clan);
+    EXPECT_EQ(std::find(members.begin(), members.end(), "player-4"), members.end());
+    std::vector<std::string> told;
+    ASSERT_TRUE(Until([&] {
+        told.clear();
+        for (const InboxRoutes::Message& message : inbox->Messages()) {
+            told.push_back(message.Recipient);
+        }
+        return !told.empty();
+    }));
+    EXPECT_EQ(told, std::vector<std::string>{"player-4"}) << "only the one turned down is written to";
 }
 
 // The profile window's clan card, which no screen shows, woken in the open window: no clan, then the own clan with
