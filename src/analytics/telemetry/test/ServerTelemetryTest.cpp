@@ -159,6 +159,14 @@ struct ServerTelemetryTest : ::testing::Test {
         return joined && match->StartWithBots(server, 3) ? &server : nullptr;
     }
 
+    // The bot match on a free port, its fight running.
+    ScenePeer* StartFight() {
+        ScenePeer* server = StartBotMatch(SceneMatch::FreeUdpPort());
+        const bool running =
+            server && match->StepUntil([&] { return match->StateOn(*server) == GameSessionState::InProgress; }, 400);
+        return running ? server : nullptr;
+    }
+
     // Frames until done() holds while the collector answers on its own thread.
     bool UntilCollected(const std::function<bool()>& done, int frames = 4000) {
         for (int i = 0; i < frames && !done(); ++i) {
@@ -353,10 +361,9 @@ Player* LastBot() {
 // A death unbinds an avatar's handlers; one that comes back (the team battle's respawn goes through the same
 // spawn) is heard again by every logger: its hits, those it takes and its modifiers.
 TEST_F(ServerTelemetryTest, ARespawnedAvatarIsHeardAgainByEveryLogger) {
-    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ScenePeer* started = StartFight();
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
-    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
 
     struct Heard {
         std::int32_t damageByBack = 0;     // the action logger's hits dealt by the respawned avatar
@@ -476,10 +483,9 @@ std::vector<ActionReport> ReportsOf(const std::function<void()>& act) {
 // A cast's full value is its card's nominal value: the named stats' lists at the card's level, a few spells' damage
 // at the profile level, else the card's damage at the card's level.
 TEST_F(ServerTelemetryTest, ACastReportsItsCardsNominalValueAtTheLevelItsSpellReadsIt) {
-    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ScenePeer* started = StartFight();
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
-    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
 
     struct Case {
         const char* spell;
@@ -526,10 +532,9 @@ TEST_F(ServerTelemetryTest, ACastReportsItsCardsNominalValueAtTheLevelItsSpellRe
 
 // The next card's id: 0 is a hand without one (no error), an id naming no spell is logged as wrong; both report 0.
 TEST_F(ServerTelemetryTest, AHandWithoutANextCardIsNotLoggedAsAWrongNextCard) {
-    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ScenePeer* started = StartFight();
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
-    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
 
     struct Case {
         std::uint32_t next; // 1 stands for the dealt next card's own id
@@ -574,10 +579,9 @@ TEST_F(ServerTelemetryTest, AHandWithoutANextCardIsNotLoggedAsAWrongNextCard) {
 
 // A second logger takes the instance over; the first one, destroyed, leaves it to the second.
 TEST_F(ServerTelemetryTest, OnlyTheLiveLoggerClearsTheInstanceWhenDestroyed) {
-    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ScenePeer* started = StartFight();
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
-    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
     using Gameplay::Model::GameplayActionLogger;
     server.World->Run([] {
         GameplayActionLogger* first = GameplayActionLogger::Instance();
