@@ -22,7 +22,9 @@
 #include "engine/log/Log.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/Modifier.h"
 #include "match/session/GameSession.h"
+#include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAttackBehaviour.h"
 #include "match/session/PlayerPhysicsBehaviour.h"
@@ -593,6 +595,68 @@ TEST_F(ServerTelemetryTest, OnlyTheLiveLoggerClearsTheInstanceWhenDestroyed) {
         Engine::Object::DestroyImmediate(second);
         EXPECT_EQ(GameplayActionLogger::Instance(), nullptr) << "the live one clears it";
     });
+}
+
+// A hit that attempts no damage is reported only for the net and the ice bolt, and only right after an action whose
+// first player carried the reflective shield alone.
+TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterTheShieldAlone) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    struct Case {
+        const char* spell;
+        std::vector<const char*> carried; // the caster's active modifiers at the action before
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"200003", {"300030"}, true},           {"200005", {"300030"}, true},
+        {"200002", {"300030"}, false},          {"200003", {"300030", "300013"}, false},
+        {"200003", {"300013"}, false},          {"200003", {}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ActionReport> reports = server.World->Run([&c] {
+            Player* bot = LastBot();
+            Player* other = SceneMatchTest::AvatarOf("u1");
+            auto* modifiers =
+                bot ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(bot->ModifiersBehaviour.Get()) : nullptr;
+            if (!modifiers || !other) {
+                return std::vector<ActionReport>{};
+            }
+            for (const char* id : {"300030", "300013"}) {
+                modifiers->AddModifierOnServer(id, 1, bot->AsNetId(), "200002");
+            }
+            const std::vector<Gameplay::Model::Modifiers::Experimental::Modifier*> active = modifiers->ActiveModifiers;
+            std::vector<Gameplay::Model::Modifiers::Experimental::Modifier*> chosen;
+            for (const char* id : c.carried) {
+                for (auto* modifier : active) {
+                    if (modifier && modifier->Id() == id) {
+                        chosen.push_back(modifier);
+                        break;
+                    }
+                }
+            }
+            modifiers->ActiveModifiers = chosen;
+            const std::uint32_t caster = bot->AsNetId();
+            const std::uint32_t target = other->AsNetId();
+            std::vector<ActionReport> drawn = ReportsOf([&] {
+                auto* actions = Gameplay::Model::GameplayActionLogger::Instance();
+                actions->OnAbilityCastHandler(caster, "200002", false);
+                Gameplay::Model::AttackData hit;
+                hit.AttackerId = caster;
+                hit.TargetId = target;
+                hit.AbilityId = c.spell;
+                hit.Reason = DamageReason::Weapon;
+                actions->OnRecieveDamageHandler(hit);
+            });
+            modifiers->ActiveModifiers = active;
+            return drawn;
+        });
+        ASSERT_FALSE(reports.empty()) << c.spell;
+        const bool reported = std::any_of(reports.begin(), reports.end(), [&c](const ActionReport& report) {
+            return report.ActionType == "damage" && report.Spell == std::stoi(c.spell);
+        });
+        EXPECT_EQ(reported, c.reported) << c.spell << " after " << c.carried.size() << " modifiers";
+    }
 }
 
 } // namespace
