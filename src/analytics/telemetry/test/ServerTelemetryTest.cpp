@@ -9,6 +9,7 @@
 #include "analytics/telemetry/PlayersInfoLogger.h"
 #include "analytics/telemetry/TelemetryPlayers.h"
 #include "backend/client/RootCertificatesLoader.h"
+#include "core/lifetime/SyncListExtensions.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "engine/resources/Paths.h"
@@ -18,7 +19,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/log/Log.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/combat/ModifiersBehaviour.h"
+#include "match/combat/Modifier.h"
 #include "match/session/GameSession.h"
 #include "match/session/MatchEventRecords.h"
 #include "match/session/Player.h"
@@ -26,6 +30,7 @@
 #include "match/session/PlayerPhysicsBehaviour.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
+#include "match/spells/AbilityModel.h"
 #include "testing/match/scene/DeckBackend.h"
 #include "testing/match/scene/SceneMatch.h"
 
@@ -156,6 +161,14 @@ struct ServerTelemetryTest : ::testing::Test {
             },
             600);
         return joined && match->StartWithBots(server, 3) ? &server : nullptr;
+    }
+
+    // The bot match on a free port, its fight running.
+    ScenePeer* StartFight() {
+        ScenePeer* server = StartBotMatch(SceneMatch::FreeUdpPort());
+        const bool running =
+            server && match->StepUntil([&] { return match->StateOn(*server) == GameSessionState::InProgress; }, 400);
+        return running ? server : nullptr;
     }
 
     // Frames until done() holds while the collector answers on its own thread.
@@ -352,10 +365,9 @@ Player* LastBot() {
 // A death unbinds an avatar's handlers; one that comes back (the team battle's respawn goes through the same
 // spawn) is heard again by every logger: its hits, those it takes and its modifiers.
 TEST_F(ServerTelemetryTest, ARespawnedAvatarIsHeardAgainByEveryLogger) {
-    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ScenePeer* started = StartFight();
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
-    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
 
     struct Heard {
         std::int32_t damageByBack = 0;     // the action logger's hits dealt by the respawned avatar
@@ -458,10 +470,9 @@ TEST_F(ServerTelemetryTest, ARespawnedAvatarIsHeardAgainByEveryLogger) {
 // The players' report row by row, driven through its handlers on the running server: casts per spell and aim,
 // hits per spell and target, heals per reason and per who healed whom, kills and first blood.
 TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRightRows) {
-    ScenePeer* started = StartBotMatch(SceneMatch::FreeUdpPort());
+    ScenePeer* started = StartFight();
     ASSERT_NE(started, nullptr);
     ScenePeer& server = *started;
-    ASSERT_TRUE(match->StepUntil([&] { return match->StateOn(server) == GameSessionState::InProgress; }, 400));
     match->Step(150); // some seconds of the fight, for the activity
     server.World->Run([] {
         using namespace Gameplay::Model;
@@ -634,6 +645,200 @@ TEST_F(ServerTelemetryTest, ThePlayersReportCountsCastsHitsHealsAndKillsOnTheRig
         logger->OnPlayerDied(other, bot, DamageReason::Weapon);
         EXPECT_EQ(mine->Assists, myAssists + 1) << "a fifth, over three spells";
     });
+}
+
+using ActionReport = Gameplay::Model::GameplayActionLogger::GameplayActionReport;
+
+// The action reports the live logger hands over for what act() does, flushed at once.
+std::vector<ActionReport> ReportsOf(const std::function<void()>& act) {
+    Gameplay::Model::GameplayActionLogger* actions = Gameplay::Model::GameplayActionLogger::Instance();
+    auto reports = std::make_shared<std::vector<ActionReport>>();
+    if (!actions) {
+        return {};
+    }
+    const auto keep = [reports](const ActionReport& report) { reports->push_back(report); };
+    actions->OnGameplayActionReport += keep;
+    act();
+    actions->Flush();
+    actions->OnGameplayActionReport -= keep;
+    return *reports;
+}
+
+// A cast's full value is its card's nominal value: the named stats' lists at the card's level, a few spells' damage
+// at the profile level, else the card's damage at the card's level.
+TEST_F(ServerTelemetryTest, ACastReportsItsCardsNominalValueAtTheLevelItsSpellReadsIt) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+
+    struct Case {
+        const char* spell;
+        std::int32_t profileLevel;
+        std::int32_t cardLevel;
+        std::int32_t value;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"200011", 2, 0, 80, "the damage at the profile level, not the card's"},
+        {"200011", 8, 0, 120, "one below the list's last entry"},
+        {"200011", 9, 0, 129, "the list's last entry"},
+        {"200011", 10, 0, 129, "past the list's end: its last entry"},
+        {"200047", 3, 0, 135, "the second spell read at the profile level"},
+        {"200014", 5, 1, 204, "the total-damage stat's list at the card level"},
+        {"200014", 0, 9, 354, "the total-damage stat's last entry"},
+        {"200023", 0, 1, 0, "a stat of another name is no value; no damage module"},
+        {"200033", 0, 2, 21, "a listed duration is no value: the damage at the card level"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ActionReport> reports = server.World->Run([&c] {
+            Player* bot = LastBot();
+            auto* deck = bot ? bot->gameObject().GetComponent<Gameplay::Model::PlayerAttackBehaviour>() : nullptr;
+            if (!deck) {
+                return std::vector<ActionReport>{};
+            }
+            bot->Level(c.profileLevel);
+            for (std::size_t i = 0; i < deck->CardsLevels.Count(); ++i) {
+                deck->CardsLevels.Set(static_cast<int>(i), c.cardLevel);
+            }
+            const std::uint32_t caster = bot->AsNetId();
+            return ReportsOf([&] {
+                Gameplay::Model::GameplayActionLogger::Instance()->OnAbilityCastHandler(caster, c.spell, false);
+            });
+        });
+        ASSERT_FALSE(reports.empty()) << c.spell;
+        const ActionReport& cast = reports.back();
+        EXPECT_EQ(cast.ActionType, "spell_cast") << c.spell;
+        EXPECT_EQ(cast.Spell, std::stoi(c.spell));
+        EXPECT_EQ(cast.ValueFull, c.value) << c.spell << " at profile level " << c.profileLevel << ", card level "
+                                           << c.cardLevel << ": " << c.why;
+    }
+}
+
+// The next card's id: 0 is a hand without one (no error), an id naming no spell is logged as wrong; both report 0.
+TEST_F(ServerTelemetryTest, AHandWithoutANextCardIsNotLoggedAsAWrongNextCard) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+
+    struct Case {
+        std::uint32_t next; // 1 stands for the dealt next card's own id
+        bool logged;
+        bool named;
+    };
+    const std::uint32_t stray = 0x7FFFFF01U;
+    for (const Case& c : {Case{0, false, false}, Case{stray, true, false}, Case{1, false, true}}) {
+        Engine::LogCapture log;
+        struct Seen {
+            std::int32_t next = -1;
+            std::int32_t dealt = 0;
+        };
+        const Seen seen = server.World->Run([&c] {
+            Seen now;
+            Player* bot = LastBot();
+            auto* hand = bot ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(bot->AbilitiesBehaviour.Get()) : nullptr;
+            if (!hand) {
+                return now;
+            }
+            const int index = hand->NextAbilityIndex();
+            if (index < 0 || static_cast<std::size_t>(index) >= hand->Abilities.Count()) {
+                return now;
+            }
+            const std::uint32_t dealt = hand->Abilities[static_cast<std::size_t>(index)];
+            const auto* model = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(dealt);
+            now.dealt = model ? std::stoi(model->DataId.Get()) : 0;
+            hand->Abilities.Set(index, c.next == 1 ? dealt : c.next);
+            const std::uint32_t caster = bot->AsNetId();
+            const std::vector<ActionReport> reports = ReportsOf([&] {
+                Gameplay::Model::GameplayActionLogger::Instance()->OnAbilityCastHandler(caster, "200002", false);
+            });
+            hand->Abilities.Set(index, dealt);
+            now.next = reports.empty() ? -1 : reports.back().Spell_Next;
+            return now;
+        });
+        ASSERT_NE(seen.dealt, 0) << "the bot's hand has a dealt next card";
+        EXPECT_EQ(seen.next, c.named ? seen.dealt : 0) << c.next;
+        EXPECT_EQ(log.Contains("Incorrect NextAbilityId: " + std::to_string(c.next)), c.logged) << c.next;
+    }
+}
+
+// A second logger takes the instance over; the first one, destroyed, leaves it to the second.
+TEST_F(ServerTelemetryTest, OnlyTheLiveLoggerClearsTheInstanceWhenDestroyed) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    using Gameplay::Model::GameplayActionLogger;
+    server.World->Run([] {
+        GameplayActionLogger* first = GameplayActionLogger::Instance();
+        ASSERT_NE(first, nullptr);
+        auto* second = Engine::GameObject::Create("SecondLogger").AddComponent<GameplayActionLogger>();
+        ASSERT_EQ(GameplayActionLogger::Instance(), second) << "the last to wake is the live one";
+        Engine::Object::DestroyImmediate(first);
+        EXPECT_EQ(GameplayActionLogger::Instance(), second) << "a superseded logger leaves the instance alone";
+        Engine::Object::DestroyImmediate(second);
+        EXPECT_EQ(GameplayActionLogger::Instance(), nullptr) << "the live one clears it";
+    });
+}
+
+// A hit that attempts no damage is reported only for the net and the ice bolt, and only right after an action whose
+// first player carried the reflective shield alone.
+TEST_F(ServerTelemetryTest, AHitWithoutDamageIsReportedOnlyForTheTwoSpellsAfterTheShieldAlone) {
+    ScenePeer* started = StartFight();
+    ASSERT_NE(started, nullptr);
+    ScenePeer& server = *started;
+    struct Case {
+        const char* spell;
+        std::vector<const char*> carried; // the caster's active modifiers at the action before
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"200003", {"300030"}, true},           {"200005", {"300030"}, true},
+        {"200002", {"300030"}, false},          {"200003", {"300030", "300013"}, false},
+        {"200003", {"300013"}, false},          {"200003", {}, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<ActionReport> reports = server.World->Run([&c] {
+            Player* bot = LastBot();
+            Player* other = SceneMatchTest::AvatarOf("u1");
+            auto* modifiers =
+                bot ? dynamic_cast<Gameplay::Model::ModifiersBehaviour*>(bot->ModifiersBehaviour.Get()) : nullptr;
+            if (!modifiers || !other) {
+                return std::vector<ActionReport>{};
+            }
+            for (const char* id : {"300030", "300013"}) {
+                modifiers->AddModifierOnServer(id, 1, bot->AsNetId(), "200002");
+            }
+            const std::vector<Gameplay::Model::Modifiers::Experimental::Modifier*> active = modifiers->ActiveModifiers;
+            std::vector<Gameplay::Model::Modifiers::Experimental::Modifier*> chosen;
+            for (const char* id : c.carried) {
+                for (auto* modifier : active) {
+                    if (modifier && modifier->Id() == id) {
+                        chosen.push_back(modifier);
+                        break;
+                    }
+                }
+            }
+            modifiers->ActiveModifiers = chosen;
+            const std::uint32_t caster = bot->AsNetId();
+            const std::uint32_t target = other->AsNetId();
+            std::vector<ActionReport> drawn = ReportsOf([&] {
+                auto* actions = Gameplay::Model::GameplayActionLogger::Instance();
+                actions->OnAbilityCastHandler(caster, "200002", false);
+                Gameplay::Model::AttackData hit;
+                hit.AttackerId = caster;
+                hit.TargetId = target;
+                hit.AbilityId = c.spell;
+                hit.Reason = DamageReason::Weapon;
+                actions->OnRecieveDamageHandler(hit);
+            });
+            modifiers->ActiveModifiers = active;
+            return drawn;
+        });
+        ASSERT_FALSE(reports.empty()) << c.spell;
+        const bool reported = std::any_of(reports.begin(), reports.end(), [&c](const ActionReport& report) {
+            return report.ActionType == "damage" && report.Spell == std::stoi(c.spell);
+        });
+        EXPECT_EQ(reported, c.reported) << c.spell << " after " << c.carried.size() << " modifiers";
+    }
 }
 
 } // namespace
