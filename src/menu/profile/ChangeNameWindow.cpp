@@ -17,8 +17,10 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/profile/ChangeNameModel.h"
+#include "menu/profile/namefilter/ChangeNameFilter.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
+#include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shop/purchase/LowCurrency.h"
@@ -33,6 +35,8 @@ namespace VT::MainMenuClasses::Controller::ChangeNameWindowClasses {
 using Model::ChangeNameWindowClasses::ChangeNameFilter;
 using Model::ChangeNameWindowClasses::ChangeNameModel;
 using Model::ChangeNameWindowClasses::ObsceneSpeech;
+using Model::ChangeNameWindowClasses::StringComparison;
+using Model::ChangeNameWindowClasses::StringExtensions;
 using FilterResult = ChangeNameFilter::FilterResult;
 
 namespace {
@@ -122,6 +126,9 @@ void ChangeNameWindow::Open(bool forceToChange, bool forcedToChangeName, bool ha
     }
     _forcedToChangeName = forcedToChangeName;
     _dontQuitUntilCorrectNameIsSet = forceToChange;
+    if (_tutorialSystem) {
+        _tutorialSystem->ChangeNameAttempsCount(0);
+    }
     if (View::ChangeNameWindowClasses::ChangeNameWindowView* view = _changeNameView.Get()) {
         view->OpenWindow(_profile, _forcedToChangeName);
     }
@@ -191,6 +198,9 @@ void ChangeNameWindow::OnRandomClicked() {
 }
 
 void ChangeNameWindow::OnConfirmClicked() {
+    if (_tutorialSystem) {
+        _tutorialSystem->ChangeNameAttempsCount(_tutorialSystem->ChangeNameAttempsCount() + 1);
+    }
     ChangeNameModel* model = _changeNameModel.Get();
     if (!model) {
         return;
@@ -234,6 +244,10 @@ void ChangeNameWindow::OnSuccess(const std::string& oldName) {
     SetConfirmInteractable(true);
     try {
         const bool firstName = _profile && _profile->TutorialBigState().Value() == 1;
+        if (HardTutorial(_profile) && _tutorialSystem) {
+            _tutorialSystem->UsedGeneratedName(StringExtensions::Equals(
+                InputText(), _lastGeneratedNick, StringComparison::InvariantCultureIgnoreCase));
+        }
         if (IAnalyticsHub* hub = AnalyticsHub::Instance()) {
             hub->LogEvent(IAnalyticsHub::KSTATS, "user_preference",
                           {{"preference_type", std::string("user_name")},

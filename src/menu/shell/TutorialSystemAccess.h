@@ -23,6 +23,17 @@ public:
     virtual void ClearRequests() {}
 };
 
+// The menu tutorial's counts of the nickname window, which its nickname step reports: the confirm presses
+// since the window last opened, and whether the name taken was the generated one.
+class ITutorialNameCounts {
+public:
+    virtual ~ITutorialNameCounts() = default;
+    virtual int ChangeNameAttempsCount() const = 0;
+    virtual void ChangeNameAttempsCount(int value) = 0;
+    virtual bool UsedGeneratedName() const = 0;
+    virtual void UsedGeneratedName(bool value) = 0;
+};
+
 // Holds each operation for the tutorial's next step save. While a tutorial presenter is live its hand-in
 // takes the operation as it is. The menu tutorial is not built yet, so no hand-in is set and no step is
 // saved: the held operations are sent at the end of the frame as one combined operation, in the order

@@ -7,6 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "menu/shell/TutorialSystemAccess.h"
 
 #include <cstdint>
 #include <functional>
@@ -94,13 +95,8 @@ public:
     virtual void ShowWarningText(const std::string& text) = 0;
 };
 
-class ITutorialSystemPresenter {
+class ITutorialSystemPresenter : public ITutorialNameCounts {
 public:
-    virtual ~ITutorialSystemPresenter() = default;
-    virtual int ChangeNameAttempsCount() const = 0;
-    virtual void ChangeNameAttempsCount(int value) = 0;
-    virtual bool UsedGeneratedName() const = 0;
-    virtual void UsedGeneratedName(bool value) = 0;
     virtual Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)>& OnSendAnalyticsEvent() = 0;
     virtual Engine::Event<void(const std::string& actionId)>& OnRunStep() = 0;
     virtual void PlayTutorial(std::int32_t step) = 0;

@@ -66,6 +66,13 @@ bool StringExtensions::Contains(const std::string* source, const std::string& to
            std::u32string::npos;
 }
 
+bool StringExtensions::Equals(const std::string& a, const std::string& b, StringComparison comparison) {
+    if (comparison == StringComparison::Ordinal) {
+        return a == b;
+    }
+    return Folded(Engine::Detail::DecodeUtf8(a)) == Folded(Engine::Detail::DecodeUtf8(b));
+}
+
 void ChangeNameFilter::Start() {
     StartCoroutine(TakeProfile());
 }

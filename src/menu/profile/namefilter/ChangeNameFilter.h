@@ -25,6 +25,8 @@ enum class StringComparison { Ordinal, InvariantCultureIgnoreCase };
 struct StringExtensions {
     // False for a missing source, else whether toCheck occurs in it under the comparison.
     static bool Contains(const std::string* source, const std::string& toCheck, StringComparison comparison);
+    // Whether the two texts are the same under the comparison.
+    static bool Equals(const std::string& a, const std::string& b, StringComparison comparison);
 };
 
 class ChangeNameFilter : public Engine::MonoBehaviour {
