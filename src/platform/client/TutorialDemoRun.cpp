@@ -24,12 +24,16 @@
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/TutorialPlayer.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/persistence/PersistenceManager.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
 
 #include <cstdio>
@@ -92,6 +96,11 @@ TutorialDemoRun& TutorialDemoRun::Create(double deadlineSeconds) {
     Engine::GameObject& object = Engine::GameObject::Create("TutorialDemoRun");
     auto* run = object.AddComponent<TutorialDemoRun>();
     run->DeadlineSeconds = deadlineSeconds;
+    MainMenu::Tutorial::TutorialSystemPresenter::OnFinished() += [live = Engine::Ref<TutorialDemoRun>(run)] {
+        if (TutorialDemoRun* heard = live.Get()) {
+            heard->_finished = true;
+        }
+    };
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(object);
     return *run;
 }
@@ -120,6 +129,8 @@ std::string TutorialDemoRun::Describe(Stage stage) {
         return "menu tutorial";
     case Stage::SecondBattle:
         return "second battle";
+    case Stage::SoftTutorial:
+        return "soft menu tutorial";
     case Stage::Saved:
         return "tutorial state saved";
     case Stage::Done:
@@ -140,6 +151,7 @@ double TutorialDemoRun::BoundOf(Stage stage) {
     case Stage::SecondBattle:
         return 90; // the win, the save and the way back to the menu
     case Stage::MenuTutorial:
+    case Stage::SoftTutorial:
         return 240; // bounded per step too
     case Stage::Saved:
         return 60;
@@ -193,10 +205,11 @@ void TutorialDemoRun::Update() {
         _stageStart = now;
     }
     if (now - _stageStart > BoundOf(_stage) || now > DeadlineSeconds) {
-        std::string where = _stage == Stage::MenuTutorial && !_step.empty() ? " step " + _step : "";
+        const bool inMenu = _stage == Stage::MenuTutorial || _stage == Stage::SoftTutorial;
+        std::string where = inMenu && !_step.empty() ? " step " + _step : "";
         if (_stage == Stage::HeroChoice) {
             where = " (" + TutorialPlayer::DescribeHeroChoice() + "; " + TutorialPlayer::DescribeBattleScript() + ")";
-        } else if (_stage != Stage::MenuTutorial && _stage != Stage::Saved && Player::My()) {
+        } else if (!inMenu && _stage != Stage::Saved && Player::My()) {
             where = " (" + TutorialPlayer::DescribeBattleScript() + ")";
         }
         Finish(1, "stopped at " + Describe(_stage) + where + " (still waiting after " +
@@ -251,8 +264,17 @@ void TutorialDemoRun::Update() {
     case Stage::SecondBattle:
         TutorialPlayer::BotDefeated();
         if (MatchDemoRun::InMenu() && BigState() >= FinalBigState) {
-            Enter(Stage::Saved, "second battle won: main menu at big state " + std::to_string(BigState()));
+            _step.clear();
+            Enter(Stage::SoftTutorial, "second battle won: main menu at big state " + std::to_string(BigState()));
         }
+        break;
+    case Stage::SoftTutorial:
+        if (_finished && MatchDemoRun::InMenu()) {
+            Enter(Stage::Saved, "menu tutorial finished at step " + StepOf() + ", big state " +
+                                    std::to_string(BigState()));
+            break;
+        }
+        PlayMenuStep(now);
         break;
     case Stage::Saved:
         if (AllSaved()) {
@@ -268,13 +290,15 @@ void TutorialDemoRun::Update() {
 }
 
 void TutorialDemoRun::PlayMenuStep(double now) {
-    if (InLocalBattle()) {
+    if (_stage == Stage::MenuTutorial && InLocalBattle()) {
         Enter(Stage::SecondBattle,
               "second battle on the device's host, scene " + Player::My()->gameObject().scene().name());
         return;
     }
-    if (BigState() >= FinalBigState && MatchDemoRun::InMenu()) {
-        Enter(Stage::Saved, "menu tutorial ended at big state " + std::to_string(BigState()));
+    if (_stage == Stage::MenuTutorial && BigState() >= FinalBigState && MatchDemoRun::InMenu()) {
+        // The hard part never ends at the last big state: only the second battle's win saves it.
+        Finish(1, "stopped at " + Describe(_stage) + " step " + _step + ": big state " + std::to_string(BigState()) +
+                      " before the second battle");
         return;
     }
     const std::string step = StepOf();
@@ -419,6 +443,49 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         }
         // Named in the stop line: what keeps the play button from the finger.
         _lastTap = play ? "none, PlayButton is under " + top : "none, no PlayButton shows";
+    } else if (step == "2_3_TrophyRoadWindow_Close") {
+        auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
+        Engine::Transform* close = road && road->IsShown() && road->_window ? road->_window->transform().Find("Close")
+                                                                            : nullptr;
+        if (close && ShowsNow(&close->gameObject())) {
+            Tap(close->gameObject());
+            return true;
+        }
+    } else if (step == "2_5_StoreWindow_FreeGift") {
+        // The gift, its buy window's button, and once bought the window's close.
+        Engine::GameObject* window = Engine::GameObject::Find("ChestBuyWindow");
+        const bool windowOpen = ShowsNow(window);
+        auto* shop = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialShopAction>(true);
+        Shop::StoreBundlePresenter* gift = shop ? shop->FreeGift() : nullptr;
+        if (_stepPhase == 0 && !windowOpen && gift && ShowsNow(&gift->gameObject())) {
+            Tap(gift->gameObject());
+            _stepPhase = 1;
+            return true;
+        }
+        Engine::Transform* buy = windowOpen ? window->transform().Find("BuyButton") : nullptr;
+        if (_stepPhase == 1 && buy && Takes(buy->GetComponent<Engine::Button>())) {
+            Tap(buy->gameObject());
+            _stepPhase = 2;
+            return true;
+        }
+        auto* chest = windowOpen ? window->GetComponentInChildren<Shop::BuyChestPresenter>(true) : nullptr;
+        Engine::Transform* close = windowOpen ? window->transform().Find("CloseButton") : nullptr;
+        if (_stepPhase == 2 && chest && chest->IsPurchased() && close && ShowsNow(&close->gameObject())) {
+            Tap(close->gameObject());
+            _stepPhase = 3;
+            return true;
+        }
+    } else if (step == "2_6_StoreWindow_GiftTaken") {
+        // The gift's chest has opened (its pages are taken above); the goodbye's tap ends the tutorial.
+        if (ChestHarvestWindow* opening = ChestHarvestWindow::Instance(); opening && opening->IsOpen()) {
+            return false;
+        }
+        Engine::GameObject* helper = Engine::GameObject::Find("TutorialHelper");
+        Engine::Transform* speech = helper ? helper->transform().Find("RightPerson/Speech") : nullptr;
+        if (speech && ShowsNow(&speech->gameObject())) {
+            Tap(speech->gameObject());
+            return true;
+        }
     }
     return false;
 }
