@@ -224,6 +224,13 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     // The deck: only the chest's new card and the first slot take taps, and the card goes into that slot.
     MainMenu::CardInfoWindow::Instance()->HideWindow(true);
     Play(1.0);
+    // The guide speaks over the open collection, which went last among the menu's windows as it opened.
+    Engine::Transform* deckSpeech = Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(deckSpeech, nullptr);
+    std::string onTop;
+    EXPECT_TRUE(Until([deckSpeech, &onTop] {
+        return Platform::TutorialPlayer::FirstUnderFinger(deckSpeech->gameObject(), onTop);
+    })) << "under the finger: " << onTop;
     auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
     auto other = collection->Creator()->GetCardModelView("200003");
     ASSERT_TRUE(other);
@@ -267,14 +274,30 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     ASSERT_NE(names, nullptr);
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
                                        static_cast<Shell::IRegisteringWindow*>(names); }));
+    // The nickname step reports the window's confirm presses and that the name was the player's own.
+    auto reported = std::make_shared<std::vector<DataContainers::TutorialStepAnalyticsData>>();
+    TutorialSystemPresenter::Instance()->OnSendAnalyticsEvent() +=
+        [reported](const DataContainers::TutorialStepAnalyticsData& data) {
+            if (data.TutorialType == "nickname" && data.StepKey == "1") {
+                reported->push_back(data);
+            }
+        };
     Engine::InputField& input = *names->_inputField.Get();
-    input.setText({});
-    input.ActivateInputField();
-    input.ProcessTyping("Firstling");
-    ASSERT_EQ(input.text(), "Firstling");
-    names->_button->onClick().Invoke();
+    for (const char* name : {"grumbleword", "Firstling"}) {
+        input.setText({});
+        input.ActivateInputField();
+        input.ProcessTyping(name);
+        ASSERT_EQ(input.text(), name);
+        ASSERT_TRUE(Until([names] { return names->_button->interactable(); }));
+        names->_button->onClick().Invoke();
+        Play(0.5);
+    }
     ASSERT_TRUE(Until([this] { return Stored("Nickname") == "Firstling"; }, 30))
         << "typed " << input.text() << " confirm " << names->_button.Get()->interactable();
+    ASSERT_TRUE(Until([reported] { return !reported->empty(); }));
+    EXPECT_EQ(reported->back().NumTry, 2) << "the refused name's press counts too";
+    EXPECT_TRUE(reported->back().CustomNumTry);
+    EXPECT_EQ(reported->back().Branch, "custom");
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() !=
                                        static_cast<Shell::IRegisteringWindow*>(names); }))
         << "the window closes on the name taken";
@@ -293,6 +316,51 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     TapOn(*Engine::GameObject::Find("PlayButton"));
     EXPECT_TRUE(AtStep("1_10_MainMenu_SearchStarted")) << Current();
     EXPECT_EQ(Tutorial::NextTutorial::index(), 0) << "the press starts the tutorial's second battle";
+}
+
+TEST_F(MenuTutorialEndToEndTest, TheNicknameStepReportsTheGeneratedNameTakenInAnyCase) {
+    resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker"]})");
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                          R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
+                          3);
+    Launch();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
+    auto reported = std::make_shared<std::vector<DataContainers::TutorialStepAnalyticsData>>();
+    TutorialSystemPresenter::Instance()->OnSendAnalyticsEvent() +=
+        [reported](const DataContainers::TutorialStepAnalyticsData& data) {
+            if (data.TutorialType == "nickname" && data.StepKey == "1") {
+                reported->push_back(data);
+            }
+        };
+    using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+    ChangeNameWindow* names = ChangeNameWindow::Instance();
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(Until([names] { return names->_inputField->text() == "Ashwalker"; })) << "offered as it opens";
+    Engine::InputField& input = *names->_inputField.Get();
+    input.setText("ASHWALKER");
+    ASSERT_TRUE(Until([names] { return names->_button->interactable(); }));
+    names->_button->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Stored("Nickname") == "ASHWALKER"; }, 30));
+    ASSERT_TRUE(Until([reported] { return !reported->empty(); }));
+    EXPECT_EQ(reported->back().NumTry, 1);
+    EXPECT_EQ(reported->back().Branch, "generated");
+}
+
+// The second battle's win saves the last big state, which the presenter does not resume; the menu it comes back
+// to walks on from the battle stage to the soft steps.
+TEST_F(MenuTutorialEndToEndTest, BackFromTheSecondBattleTheMenuWalksOnToTheSoftSteps) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Firstling", "Tutorial_Big_State": 3,)"
+                          R"( "UI_Tutorial_Step": "2_0_MainMenu_WaitMainMenuLoaded", "Monet": 250, "Gems": 50})",
+                          3);
+    Install();
+    Consent();
+    Tutorial::NextTutorial::index() = 0; // the battle stage was started in this run
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
+    ASSERT_TRUE(AtStep("2_1_MainMenu_TrophyRoad")) << Current();
+    EXPECT_EQ(Tutorial::NextTutorial::index(), 1) << "the stage after the battle is taken once";
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 3);
 }
 
 // After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the
