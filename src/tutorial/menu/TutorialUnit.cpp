@@ -494,7 +494,8 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TutorialSystem");
     // The guides, the arrow and the pointer speak about the windows the steps open: a canvas of their own
-    // draws and takes taps over every menu window, each of which goes last among the menu's children as it opens.
+    // draws and takes taps over the menu's windows, each of which goes last among the menu's children as it
+    // opens.
     auto* layer = unit.AddComponent<Engine::Canvas>();
     layer->setOverrideSorting(true);
     layer->setSortingOrder(GuideSortingOrder);
