@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "menu/cards/collection/CardButtons.h"
@@ -269,6 +270,16 @@ void TutorialDemoRun::Update() {
         }
         break;
     case Stage::SoftTutorial:
+        // The menu takes no taps under the battle's rewards window: its next button lets the player on.
+        if (GameOverNewRewardsWindow* rewards = GameOverNewRewardsWindow::Instance(); rewards && !_rewardsLeft) {
+            Engine::Button* next = rewards->_nextButtonControl.Get();
+            if (next && next->gameObject().activeInHierarchy() && next->interactable()) {
+                _rewardsLeft = true;
+                next->Press();
+                std::printf("tutorial run: second battle's rewards window left\n");
+                std::fflush(stdout);
+            }
+        }
         if (_finished && MatchDemoRun::InMenu()) {
             Enter(Stage::Saved, "menu tutorial finished at step " + StepOf() + ", big state " +
                                     std::to_string(BigState()));
@@ -447,10 +458,13 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
         Engine::Transform* close = road && road->IsShown() && road->_window ? road->_window->transform().Find("Close")
                                                                             : nullptr;
-        if (close && ShowsNow(&close->gameObject())) {
+        const Engine::Button* button = close ? close->GetComponent<Engine::Button>() : nullptr;
+        if (close && ShowsNow(&close->gameObject()) && (!button || button->IsInteractable())) {
             Tap(close->gameObject());
+            _lastTap += button ? "" : " (no button of its own)";
             return true;
         }
+        _lastTap = close ? "none, the road's Close takes no taps" : "none, no road's Close shows";
     } else if (step == "2_5_StoreWindow_FreeGift") {
         // The gift, its buy window's button, and once bought the window's close.
         Engine::GameObject* window = Engine::GameObject::Find("ChestBuyWindow");
@@ -458,9 +472,24 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         auto* shop = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialShopAction>(true);
         Shop::StoreBundlePresenter* gift = shop ? shop->FreeGift() : nullptr;
         if (_stepPhase == 0 && !windowOpen && gift && ShowsNow(&gift->gameObject())) {
-            Tap(gift->gameObject());
+            // The tile's centre, else the first of its buttons that is on top under the finger.
+            const Engine::GameObject* place = &gift->gameObject();
+            std::string top;
+            if (!TutorialPlayer::FirstUnderFinger(*place, top)) {
+                for (const Engine::Button* button : gift->gameObject().GetComponentsInChildren<Engine::Button>(false)) {
+                    std::string over;
+                    if (TutorialPlayer::FirstUnderFinger(button->gameObject(), over)) {
+                        place = &button->gameObject();
+                        break;
+                    }
+                }
+            }
+            Tap(*place);
             _stepPhase = 1;
             return true;
+        }
+        if (_stepPhase == 1 && !windowOpen) {
+            _stepPhase = 0; // the tap opened no buy window: the gift again
         }
         Engine::Transform* buy = windowOpen ? window->transform().Find("BuyButton") : nullptr;
         if (_stepPhase == 1 && buy && Takes(buy->GetComponent<Engine::Button>())) {

@@ -72,6 +72,8 @@ private:
     bool _fingerDown = false;
     // The menu tutorial has raised its end.
     bool _finished = false;
+    // The second battle's rewards window has been sent on.
+    bool _rewardsLeft = false;
 };
 
 } // namespace VT::Platform
