@@ -20,6 +20,7 @@
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "data/meta/TutorialStepServerData.h"
 #include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/battle/NextTutorial.h"
@@ -120,6 +121,26 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
     static bool HubOpen(const char* button) {
         Engine::GameObject* object = Engine::GameObject::Find(button);
         return object && object->GetComponent<Engine::Button>()->interactable();
+    }
+    // A player of the hard part, back at the nickname step.
+    void LaunchAtTheNicknameStep() {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                              R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
+                              3);
+        Launch();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
+    }
+    // What the nickname step reports, as it runs from now on.
+    static std::shared_ptr<std::vector<DataContainers::TutorialStepAnalyticsData>> NicknameReports() {
+        auto reported = std::make_shared<std::vector<DataContainers::TutorialStepAnalyticsData>>();
+        TutorialSystemPresenter::Instance()->OnSendAnalyticsEvent() +=
+            [reported](const DataContainers::TutorialStepAnalyticsData& data) {
+                if (data.TutorialType == "nickname" && data.StepKey == "1") {
+                    reported->push_back(data);
+                }
+            };
+        return reported;
     }
     static MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter* Pointer() {
         Engine::GameObject* pointer = Engine::GameObject::Find("TutorialMenuPointer");
@@ -261,12 +282,8 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     WriteAsset("DataContainers/Server/ChangeNameBalance", "ChangeNameBalance", R"("ChangeNamePrice": 100)");
     resources.Write("Obscene/English.txt", "grumbleword\n");
     resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker", "Emberfang", "Frostmoth"]})");
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
-                          R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
-                          3);
-    Launch();
+    LaunchAtTheNicknameStep();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
 
     // The nickname window opens by itself and stays until a name is taken; then the avatar comes with it.
     using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
@@ -275,13 +292,7 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() ==
                                        static_cast<Shell::IRegisteringWindow*>(names); }));
     // The nickname step reports the window's confirm presses and that the name was the player's own.
-    auto reported = std::make_shared<std::vector<DataContainers::TutorialStepAnalyticsData>>();
-    TutorialSystemPresenter::Instance()->OnSendAnalyticsEvent() +=
-        [reported](const DataContainers::TutorialStepAnalyticsData& data) {
-            if (data.TutorialType == "nickname" && data.StepKey == "1") {
-                reported->push_back(data);
-            }
-        };
+    const auto reported = NicknameReports();
     Engine::InputField& input = *names->_inputField.Get();
     for (const char* name : {"grumbleword", "Firstling"}) {
         input.setText({});
@@ -320,19 +331,9 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
 
 TEST_F(MenuTutorialEndToEndTest, TheNicknameStepReportsTheGeneratedNameTakenInAnyCase) {
     resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker"]})");
-    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
-                          R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
-                          3);
-    Launch();
+    LaunchAtTheNicknameStep();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
-    auto reported = std::make_shared<std::vector<DataContainers::TutorialStepAnalyticsData>>();
-    TutorialSystemPresenter::Instance()->OnSendAnalyticsEvent() +=
-        [reported](const DataContainers::TutorialStepAnalyticsData& data) {
-            if (data.TutorialType == "nickname" && data.StepKey == "1") {
-                reported->push_back(data);
-            }
-        };
+    const auto reported = NicknameReports();
     using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
     ChangeNameWindow* names = ChangeNameWindow::Instance();
     ASSERT_NE(names, nullptr);
