@@ -322,6 +322,7 @@ void TutorialDemoRun::PlayMenuStep(double now) {
         _stepStart = now;
         _stepPhase = 0;
         _lastTapTime = now;
+        _lastTap.clear(); // the stop line names this step's taps only
     }
     if (now - _stepStart > 60) {
         Finish(1, "stopped at " + Describe(_stage) + " step " + _step + " (still there after 60 s; last tap: " +
