@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace VT::MainMenu::Tutorial {
 
@@ -520,10 +521,13 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     stages->SetTutorialSystem([presenter](const std::string& stepId) { presenter->RunUIStep(stepId); });
     // Back from the battle stage (its win has saved a big state the presenter does not resume), the menu's
     // loading walks on to the next stage before the graph hears "MainMenuLoaded", which its entry step awaits.
-    view->_mainMenuLoaded.emplace_back([presenter, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
+    // A stage this menu started itself is still on its way to the battle: a late loading leaves it alone.
+    auto startedHere = std::make_shared<bool>(false);
+    view->_mainMenuLoaded.emplace_back([presenter, startedHere, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
         VT::Tutorial::NextTutorial* next = live.Get();
         const std::int32_t at = VT::Tutorial::NextTutorial::index();
-        if (next && presenter->CurrentStepId().empty() && at >= 0 && static_cast<std::size_t>(at) < next->Pairs.size() &&
+        if (next && !*startedHere && presenter->CurrentStepId().empty() && at >= 0 &&
+            static_cast<std::size_t>(at) < next->Pairs.size() &&
             next->Pairs[static_cast<std::size_t>(at)].Type == VT::Tutorial::NextTutorial::type::gameplay) {
             next->Next();
         }
@@ -531,11 +535,12 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     // After the hard part the hub's play press is the second battle's start; before it, the plain tutorial match.
     if (auto* play = menuCanvas.GetComponentInChildren<TutorialPlayBehaviour>(true)) {
-        play->SetBattleStage([live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
+        play->SetBattleStage([startedHere, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
             const auto profile = Profile::Current();
             if (!live.Get() || !profile || profile->TutorialBigState().Value() != IdHelperTutorial::UI_SOFT_TUTORIAL) {
                 return false;
             }
+            *startedHere = true;
             live.Get()->Next();
             return true;
         });
