@@ -486,6 +486,9 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
     shop->_onGiftRefreshed.emplace_back([shop] { shop->ScrollToDailyOffers(); });
     shop->_onCollectionScrollEnd.emplace_back([shop] { shop->ActivateGiftListeners(); });
     shop->_onCollectionScrollEnd.push_back(Sender(*trigger, "DailyOffersShown"));
+    // The gift's buy window opens where the store's guide speaks: the guide steps aside for its buttons.
+    shop->_onBuyWindowOpened.emplace_back(
+        [tutorial = &presenter] { tutorial->RunAction(std::string(HideHelperAction)); });
     shop->_onBuyComplete.emplace_back([shop] { shop->BlockGemPurchases(false); });
     shop->_onBuyComplete.push_back(Sender(*trigger, "FreeGiftBought"));
 }
