@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDriver.h"
@@ -24,6 +25,7 @@
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/LoginRewards.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
@@ -346,6 +348,33 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
             return true;
         }
     }
+    // The start-up's pop-ups, held back through the hard part, come up over the soft steps: the player takes
+    // the login reward and closes its window.
+    for (MainMenu::LoginRewards::LoginRewardWindowView* login :
+         Engine::Object::FindObjectsOfType<MainMenu::LoginRewards::LoginRewardWindowView>()) {
+        if (!login->IsShown()) {
+            continue;
+        }
+        if (Engine::Button* claim = login->_claimButton.Get(); Takes(claim)) {
+            Tap(claim->gameObject());
+            return true;
+        }
+        if (Engine::GameObject* close = login->_closeButton.Get(); ShowsNow(close)) {
+            Tap(*close);
+            return true;
+        }
+        _lastTap = "none, the login reward window shows no button";
+        return false;
+    }
+    // The daily quests' progress window, shown while it takes taps.
+    if (Engine::GameObject* quests = Engine::GameObject::Find("QuestProgressWindow"); ShowsNow(quests)) {
+        const auto* group = quests->GetComponent<Engine::CanvasGroup>();
+        Engine::Transform* close = quests->transform().Find("CloseButton");
+        if (group && group->blocksRaycasts() && close && ShowsNow(&close->gameObject())) {
+            Tap(close->gameObject());
+            return true;
+        }
+    }
     if (!MatchDemoRun::InMenu()) {
         return false;
     }
@@ -494,6 +523,12 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         }
         Engine::Transform* buy = windowOpen ? window->transform().Find("BuyButton") : nullptr;
         if (_stepPhase == 1 && buy && Takes(buy->GetComponent<Engine::Button>())) {
+            // A finger reaches the button only once nothing is drawn over it.
+            std::string top;
+            if (!TutorialPlayer::FirstUnderFinger(buy->gameObject(), top)) {
+                _lastTap = "none, BuyButton is under " + top;
+                return false;
+            }
             Tap(buy->gameObject());
             _stepPhase = 2;
             return true;
