@@ -70,7 +70,7 @@ void LootboxHelperAnimatedPointerPresenter::ListenToWindows() {
 }
 
 void LootboxHelperAnimatedPointerPresenter::WindowTryChanged() {
-    if (_breakable && _target.Get()) {
+    if (_breakable) {
         StopPointing();
     }
 }

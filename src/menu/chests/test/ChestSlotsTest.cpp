@@ -646,7 +646,9 @@ TEST_F(ChestSlotsTest, TheTutorialsArrowGoesOnATouchAfterItsGraceTimeOrWhenTheMe
         double touchAfter;
         bool stays;
     };
-    for (const Case& c : {Case{1.9, true}, Case{2.1, false}}) {
+    // A touch shows for two frames, down then up: ending a frame before the grace time's end, or starting a
+    // frame after it (the end itself is no frame the clock reliably hits).
+    for (const Case& c : {Case{1.96, true}, Case{2.02, false}}) {
         SCOPED_TRACE(c.touchAfter);
         Slot(2).ShowPointer();
         Seconds(c.touchAfter - 0.02);
