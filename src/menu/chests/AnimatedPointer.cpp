@@ -5,8 +5,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
@@ -33,18 +35,50 @@ void LootboxHelperAnimatedPointerPresenter::PointAt(MenuPointerTarget& target) {
     }
     SetShown(false);
     Refresh();
+    if (!_hideUnderWindows) {
+        // Pointing again restarts the grace time.
+        _breakable = true;
+        _graceEnd = Engine::Time::timeAsDouble() + _blockWaitTime;
+        ListenToWindows();
+    }
 }
 
 void LootboxHelperAnimatedPointerPresenter::StopPointing() {
     _target = nullptr;
+    _breakable = false;
     SetShown(false);
 }
 
 void LootboxHelperAnimatedPointerPresenter::Update() {
+    if (_breakable && _target.Get() && Engine::Time::timeAsDouble() >= _graceEnd && Engine::Input::touchCount() > 0) {
+        StopPointing();
+        return;
+    }
     Refresh();
 }
 
+void LootboxHelperAnimatedPointerPresenter::ListenToWindows() {
+    Shell::RegisteringPanelController* windows = Shell::RegisteringPanelController::Instance();
+    if (!windows || windows == _windows.Get()) {
+        return;
+    }
+    if (Shell::RegisteringPanelController* old = _windows.Get()) {
+        old->OnCurrentWindowTryChange.Unsubscribe({this, &LootboxHelperAnimatedPointerPresenter::WindowTryChanged});
+    }
+    _windows = windows;
+    windows->OnCurrentWindowTryChange.Subscribe({this, &LootboxHelperAnimatedPointerPresenter::WindowTryChanged});
+}
+
+void LootboxHelperAnimatedPointerPresenter::WindowTryChanged() {
+    if (_breakable) {
+        StopPointing();
+    }
+}
+
 void LootboxHelperAnimatedPointerPresenter::OnDestroy() {
+    if (Shell::RegisteringPanelController* windows = _windows.Get()) {
+        windows->OnCurrentWindowTryChange.Unsubscribe({this, &LootboxHelperAnimatedPointerPresenter::WindowTryChanged});
+    }
     if (_bob) {
         _bob->Kill();
         _bob.reset();

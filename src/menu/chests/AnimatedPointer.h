@@ -1,7 +1,8 @@
 #pragma once
 
-// The menu's animated pointer: a bobbing arrow over a pointer target, kept out of sight while a menu or
-// gameplay window covers the home screen and shown again when the last one closes.
+// The menu's animated pointer: a bobbing arrow over a pointer target. The chest hint's pointer keeps out of
+// sight while a menu or gameplay window covers the home screen and shows again when the last one closes; the
+// others go away for good on a touch once their grace time is over, or when the menu's current window changes.
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,10 @@ class Image;
 class Tweener;
 } // namespace Engine
 
+namespace VT::Shell {
+class RegisteringPanelController;
+} // namespace VT::Shell
+
 namespace VT::MainMenu::Lootbox {
 
 class MenuPointerTarget;
@@ -31,6 +36,8 @@ public:
     Engine::Ref<Engine::Image> _arrow;
     // The chest hint's pointer keeps out of the way of the windows; the tutorial's points into them.
     bool _hideUnderWindows = true;
+    // Touches this long after pointing leave a pointer that points into windows in place; later ones take it away.
+    float _blockWaitTime = 2.0F;
 
     void Prepare(MenuPointerTarget&) {}
     void PointAt(MenuPointerTarget& target);
@@ -47,9 +54,15 @@ private:
     static bool Covered();
     void Refresh();
     void SetShown(bool shown);
+    void WindowTryChanged();
+    void ListenToWindows();
 
     Engine::Ref<MenuPointerTarget> _target;
     std::shared_ptr<Engine::Tweener> _bob;
+    // Set while pointing where touches and window changes may break it off.
+    bool _breakable = false;
+    double _graceEnd = 0.0;
+    Engine::Ref<Shell::RegisteringPanelController> _windows;
 };
 
 // A place the animated pointer points at: the object it sits on.

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -211,6 +212,11 @@ void StoreUnit::Construct(IPlayerClientDataAdapter& playerClientDataAdapter, IRe
     ConstructPurchaseBlocking(gameObject(), *_iapSystem, *window, specialOffers);
 }
 
+namespace {
+constexpr Engine::Vector2 CloseButtonSize{80.0F, 80.0F};
+constexpr Engine::Vector2 CloseButtonPlace{260.0F, 360.0F};
+} // namespace
+
 void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {
     Engine::GameObject& buyObject = Engine::CreateUIChild(window, "BuyButton");
     auto* buy = buyObject.AddComponent<Engine::Button>();
@@ -229,7 +235,12 @@ void AddBuyWindowButtons(Engine::GameObject& window, BuyWindowView& view) {
             live->BuyButtonPressed();
         }
     });
-    auto* close = Engine::CreateUIChild(window, "CloseButton").AddComponent<Engine::Button>();
+    // In the window's top right corner, clear of the buy button in its middle, with a picture to take the taps.
+    Engine::GameObject& closeObject = Engine::CreateUIChild(window, "CloseButton");
+    Engine::RectOf(closeObject).setSizeDelta(CloseButtonSize);
+    Engine::RectOf(closeObject).setAnchoredPosition(CloseButtonPlace);
+    closeObject.AddComponent<Engine::Image>()->setSprite(Engine::Sprite::Create("button_close", CloseButtonSize));
+    auto* close = closeObject.AddComponent<Engine::Button>();
     close->onClick().AddListener([target = Engine::Ref<BuyWindowView>(&view)] {
         if (BuyWindowView* live = target.Get()) {
             live->CloseButtonPressed();

@@ -10,10 +10,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
+#include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "menu/cards/collection/CardButtons.h"
@@ -23,13 +25,18 @@
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
+#include "menu/chests/LoginRewards.h"
 #include "menu/profile/ChangeNameWindow.h"
+#include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "menu/shop/purchase/BuyWindow.h"
+#include "menu/shop/store/StoreWindow.h"
 #include "platform/client/MatchDemoRun.h"
 #include "platform/client/TutorialPlayer.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "profile/persistence/PersistenceManager.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialSystem.h"
 
 #include <cstdio>
@@ -92,6 +99,11 @@ TutorialDemoRun& TutorialDemoRun::Create(double deadlineSeconds) {
     Engine::GameObject& object = Engine::GameObject::Create("TutorialDemoRun");
     auto* run = object.AddComponent<TutorialDemoRun>();
     run->DeadlineSeconds = deadlineSeconds;
+    MainMenu::Tutorial::TutorialSystemPresenter::OnFinished() += [live = Engine::Ref<TutorialDemoRun>(run)] {
+        if (TutorialDemoRun* heard = live.Get()) {
+            heard->_finished = true;
+        }
+    };
     DontDestroyOnLoadRegistry::DontDestroyOnLoad(object);
     return *run;
 }
@@ -120,6 +132,8 @@ std::string TutorialDemoRun::Describe(Stage stage) {
         return "menu tutorial";
     case Stage::SecondBattle:
         return "second battle";
+    case Stage::SoftTutorial:
+        return "soft menu tutorial";
     case Stage::Saved:
         return "tutorial state saved";
     case Stage::Done:
@@ -140,6 +154,7 @@ double TutorialDemoRun::BoundOf(Stage stage) {
     case Stage::SecondBattle:
         return 90; // the win, the save and the way back to the menu
     case Stage::MenuTutorial:
+    case Stage::SoftTutorial:
         return 240; // bounded per step too
     case Stage::Saved:
         return 60;
@@ -193,10 +208,11 @@ void TutorialDemoRun::Update() {
         _stageStart = now;
     }
     if (now - _stageStart > BoundOf(_stage) || now > DeadlineSeconds) {
-        std::string where = _stage == Stage::MenuTutorial && !_step.empty() ? " step " + _step : "";
+        const bool inMenu = _stage == Stage::MenuTutorial || _stage == Stage::SoftTutorial;
+        std::string where = inMenu && !_step.empty() ? " step " + _step : "";
         if (_stage == Stage::HeroChoice) {
             where = " (" + TutorialPlayer::DescribeHeroChoice() + "; " + TutorialPlayer::DescribeBattleScript() + ")";
-        } else if (_stage != Stage::MenuTutorial && _stage != Stage::Saved && Player::My()) {
+        } else if (!inMenu && _stage != Stage::Saved && Player::My()) {
             where = " (" + TutorialPlayer::DescribeBattleScript() + ")";
         }
         Finish(1, "stopped at " + Describe(_stage) + where + " (still waiting after " +
@@ -251,8 +267,27 @@ void TutorialDemoRun::Update() {
     case Stage::SecondBattle:
         TutorialPlayer::BotDefeated();
         if (MatchDemoRun::InMenu() && BigState() >= FinalBigState) {
-            Enter(Stage::Saved, "second battle won: main menu at big state " + std::to_string(BigState()));
+            _step.clear();
+            Enter(Stage::SoftTutorial, "second battle won: main menu at big state " + std::to_string(BigState()));
         }
+        break;
+    case Stage::SoftTutorial:
+        // The menu takes no taps under the battle's rewards window: its next button lets the player on.
+        if (GameOverNewRewardsWindow* rewards = GameOverNewRewardsWindow::Instance(); rewards && !_rewardsLeft) {
+            Engine::Button* next = rewards->_nextButtonControl.Get();
+            if (next && next->gameObject().activeInHierarchy() && next->interactable()) {
+                _rewardsLeft = true;
+                next->Press();
+                std::printf("tutorial run: second battle's rewards window left\n");
+                std::fflush(stdout);
+            }
+        }
+        if (_finished && MatchDemoRun::InMenu()) {
+            Enter(Stage::Saved, "menu tutorial finished at step " + StepOf() + ", big state " +
+                                    std::to_string(BigState()));
+            break;
+        }
+        PlayMenuStep(now);
         break;
     case Stage::Saved:
         if (AllSaved()) {
@@ -268,13 +303,15 @@ void TutorialDemoRun::Update() {
 }
 
 void TutorialDemoRun::PlayMenuStep(double now) {
-    if (InLocalBattle()) {
+    if (_stage == Stage::MenuTutorial && InLocalBattle()) {
         Enter(Stage::SecondBattle,
               "second battle on the device's host, scene " + Player::My()->gameObject().scene().name());
         return;
     }
-    if (BigState() >= FinalBigState && MatchDemoRun::InMenu()) {
-        Enter(Stage::Saved, "menu tutorial ended at big state " + std::to_string(BigState()));
+    if (_stage == Stage::MenuTutorial && BigState() >= FinalBigState && MatchDemoRun::InMenu()) {
+        // The hard part never ends at the last big state: only the second battle's win saves it.
+        Finish(1, "stopped at " + Describe(_stage) + " step " + _step + ": big state " + std::to_string(BigState()) +
+                      " before the second battle");
         return;
     }
     const std::string step = StepOf();
@@ -287,6 +324,7 @@ void TutorialDemoRun::PlayMenuStep(double now) {
         _stepStart = now;
         _stepPhase = 0;
         _lastTapTime = now;
+        _lastTap.clear(); // the stop line names this step's taps only
     }
     if (now - _stepStart > 60) {
         Finish(1, "stopped at " + Describe(_stage) + " step " + _step + " (still there after 60 s; last tap: " +
@@ -307,6 +345,33 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         Engine::Transform* area = opening->_content ? opening->_content->transform().Find("TapArea") : nullptr;
         if (area) {
             Tap(area->gameObject());
+            return true;
+        }
+    }
+    // The start-up's pop-ups, held back through the hard part, come up over the soft steps: the player takes
+    // the login reward and closes its window.
+    for (MainMenu::LoginRewards::LoginRewardWindowView* login :
+         Engine::Object::FindObjectsOfType<MainMenu::LoginRewards::LoginRewardWindowView>()) {
+        if (!login->IsShown()) {
+            continue;
+        }
+        if (Engine::Button* claim = login->_claimButton.Get(); Takes(claim)) {
+            Tap(claim->gameObject());
+            return true;
+        }
+        if (Engine::GameObject* close = login->_closeButton.Get(); ShowsNow(close)) {
+            Tap(*close);
+            return true;
+        }
+        _lastTap = "none, the login reward window shows no button";
+        return false;
+    }
+    // The daily quests' progress window, shown while it takes taps.
+    if (Engine::GameObject* quests = Engine::GameObject::Find("QuestProgressWindow"); ShowsNow(quests)) {
+        const auto* group = quests->GetComponent<Engine::CanvasGroup>();
+        Engine::Transform* close = quests->transform().Find("CloseButton");
+        if (group && group->blocksRaycasts() && close && ShowsNow(&close->gameObject())) {
+            Tap(close->gameObject());
             return true;
         }
     }
@@ -419,6 +484,73 @@ bool TutorialDemoRun::TapMenuStep(const std::string& step) {
         }
         // Named in the stop line: what keeps the play button from the finger.
         _lastTap = play ? "none, PlayButton is under " + top : "none, no PlayButton shows";
+    } else if (step == "2_3_TrophyRoadWindow_Close") {
+        auto* road = Engine::Object::FindObjectOfType<MainMenu::TrophyRoadWindowView>(true);
+        Engine::Transform* close = road && road->IsShown() && road->_window ? road->_window->transform().Find("Close")
+                                                                            : nullptr;
+        const Engine::Button* button = close ? close->GetComponent<Engine::Button>() : nullptr;
+        if (close && ShowsNow(&close->gameObject()) && (!button || button->IsInteractable())) {
+            Tap(close->gameObject());
+            _lastTap += button ? "" : " (no button of its own)";
+            return true;
+        }
+        _lastTap = close ? "none, the road's Close takes no taps" : "none, no road's Close shows";
+    } else if (step == "2_5_StoreWindow_FreeGift") {
+        // The gift, its buy window's button, and once bought the window's close.
+        Engine::GameObject* window = Engine::GameObject::Find("ChestBuyWindow");
+        const bool windowOpen = ShowsNow(window);
+        auto* shop = Engine::Object::FindObjectOfType<MainMenu::Tutorial::TutorialShopAction>(true);
+        Shop::StoreBundlePresenter* gift = shop ? shop->FreeGift() : nullptr;
+        if (_stepPhase == 0 && !windowOpen && gift && ShowsNow(&gift->gameObject())) {
+            // The tile's centre, else the first of its buttons that is on top under the finger.
+            const Engine::GameObject* place = &gift->gameObject();
+            std::string top;
+            if (!TutorialPlayer::FirstUnderFinger(*place, top)) {
+                for (const Engine::Button* button : gift->gameObject().GetComponentsInChildren<Engine::Button>(false)) {
+                    std::string over;
+                    if (TutorialPlayer::FirstUnderFinger(button->gameObject(), over)) {
+                        place = &button->gameObject();
+                        break;
+                    }
+                }
+            }
+            Tap(*place);
+            _stepPhase = 1;
+            return true;
+        }
+        if (_stepPhase == 1 && !windowOpen) {
+            _stepPhase = 0; // the tap opened no buy window: the gift again
+        }
+        Engine::Transform* buy = windowOpen ? window->transform().Find("BuyButton") : nullptr;
+        if (_stepPhase == 1 && buy && Takes(buy->GetComponent<Engine::Button>())) {
+            // A finger reaches the button only once nothing is drawn over it.
+            std::string top;
+            if (!TutorialPlayer::FirstUnderFinger(buy->gameObject(), top)) {
+                _lastTap = "none, BuyButton is under " + top;
+                return false;
+            }
+            Tap(buy->gameObject());
+            _stepPhase = 2;
+            return true;
+        }
+        auto* chest = windowOpen ? window->GetComponentInChildren<Shop::BuyChestPresenter>(true) : nullptr;
+        Engine::Transform* close = windowOpen ? window->transform().Find("CloseButton") : nullptr;
+        if (_stepPhase == 2 && chest && chest->IsPurchased() && close && ShowsNow(&close->gameObject())) {
+            Tap(close->gameObject());
+            _stepPhase = 3;
+            return true;
+        }
+    } else if (step == "2_6_StoreWindow_GiftTaken") {
+        // The gift's chest has opened (its pages are taken above); the goodbye's tap ends the tutorial.
+        if (ChestHarvestWindow* opening = ChestHarvestWindow::Instance(); opening && opening->IsOpen()) {
+            return false;
+        }
+        Engine::GameObject* helper = Engine::GameObject::Find("TutorialHelper");
+        Engine::Transform* speech = helper ? helper->transform().Find("RightPerson/Speech") : nullptr;
+        if (speech && ShowsNow(&speech->gameObject())) {
+            Tap(speech->gameObject());
+            return true;
+        }
     }
     return false;
 }

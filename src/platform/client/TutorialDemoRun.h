@@ -13,13 +13,24 @@ class GameObject;
 namespace VT::Platform {
 
 // A developer's run of the tutorial on the headless client of a new player: the hero choice and the first
-// battle on the device's own host, the menu tutorial's hard steps by taps on the menu, and the second battle,
-// as far as the tutorial goes. Each stage, and each menu step as it comes, is printed on stdout; the run quits
-// with exit code 0 once the profile's tutorial state has reached its last big state and is saved, else with 1
+// battle on the device's own host, the menu tutorial's hard steps by taps on the menu, the second battle and
+// the soft steps after it, to the tutorial's end. Each stage, and each menu step as it comes, is printed on stdout; the run quits
+// with exit code 0 once the tutorial has finished at its last big state and all is saved, else with 1
 // naming the stage or step it stopped in (a wait past its bound, or the whole run past its deadline).
 class TutorialDemoRun : public Engine::MonoBehaviour {
 public:
-    enum class Stage { FirstBattle, HeroChoice, Gate, FirstCast, FirstWin, MenuTutorial, SecondBattle, Saved, Done };
+    enum class Stage {
+        FirstBattle,
+        HeroChoice,
+        Gate,
+        FirstCast,
+        FirstWin,
+        MenuTutorial,
+        SecondBattle,
+        SoftTutorial,
+        Saved,
+        Done
+    };
 
     // The big state the run plays to: the tutorial's end.
     static constexpr std::int32_t FinalBigState = 3;
@@ -59,6 +70,10 @@ private:
     std::string _lastTap;
     int _stepPhase = 0;
     bool _fingerDown = false;
+    // The menu tutorial has raised its end.
+    bool _finished = false;
+    // The second battle's rewards window has been sent on.
+    bool _rewardsLeft = false;
 };
 
 } // namespace VT::Platform

@@ -24,6 +24,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/purchase/BuyWindow.h"
@@ -213,10 +214,11 @@ void TutorialLeagueViewAction::SetActiveTutorialLeagueObjects(bool value) {
 
 // Pointer.
 
+// Points on the next frame at the earliest: a step run from a window's closing comes before the menu's current
+// window changes, and that change would take the pointer away again.
 void TutorialPointerGuide::Point(Finder find) {
     Hide();
     _pending = std::move(find);
-    TryPoint();
 }
 
 void TutorialPointerGuide::Hide() {
@@ -236,6 +238,12 @@ bool TutorialPointerGuide::TryPoint() {
     auto* pointer = _pointer.Get();
     Engine::GameObject* target = pointer && _pending ? _pending() : nullptr;
     if (!target || !target->activeInHierarchy()) {
+        return false;
+    }
+    // A home screen control waits for the menu's windows to go: the current window changing as the last one
+    // closes would take the pointer away again.
+    const ::VT::Shell::RegisteringPanelController* windows = ::VT::Shell::RegisteringPanelController::Instance();
+    if (windows && windows->IsHaveOpenedWindow() && !target->GetComponentInParent<::VT::Shell::IRegisteringWindow>()) {
         return false;
     }
     _pending = nullptr;

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace VT::MainMenu::Tutorial {
 
@@ -481,6 +482,9 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
     shop->_onGiftRefreshed.emplace_back([shop] { shop->ScrollToDailyOffers(); });
     shop->_onCollectionScrollEnd.emplace_back([shop] { shop->ActivateGiftListeners(); });
     shop->_onCollectionScrollEnd.push_back(Sender(*trigger, "DailyOffersShown"));
+    // The gift's buy window opens where the store's guide speaks: the guide steps aside for its buttons.
+    shop->_onBuyWindowOpened.emplace_back(
+        [tutorial = &presenter] { tutorial->RunAction(std::string(HideHelperAction)); });
     shop->_onBuyComplete.emplace_back([shop] { shop->BlockGemPurchases(false); });
     shop->_onBuyComplete.push_back(Sender(*trigger, "FreeGiftBought"));
 }
@@ -489,6 +493,13 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
 
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     Engine::GameObject& unit = Engine::CreateUIChild(menuCanvas, "TutorialSystem");
+    // The guides, the arrow and the pointer speak about the windows the steps open: a canvas of their own
+    // draws and takes taps over the menu's windows, each of which goes last among the menu's children as it
+    // opens.
+    auto* layer = unit.AddComponent<Engine::Canvas>();
+    layer->setOverrideSorting(true);
+    layer->setSortingOrder(GuideSortingOrder);
+    unit.AddComponent<Engine::GraphicRaycaster>();
     auto* model = unit.AddComponent<TutorialSystemModel>();
     auto* view = unit.AddComponent<TutorialSystemView>();
     Shell::IHomeScreenAnimationPresenter* homeAnimation =
@@ -498,21 +509,37 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     // The home screen's show animation ending is the graph's "MainMenuLoaded".
     auto* loaded = unit.AddComponent<TutorialSendTrigger>();
     loaded->_tutorialSystem = presenter;
-    view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     unit.AddComponent<TutorialActionListener>()->Construct(presenter, std::string(FinishTutorialAction),
                                                            [presenter] { presenter->ToFinishTutorial(); });
-    // The tutorial's stages after the hard part: the second battle, on the tutorial scene of the local host.
+    // The tutorial's stages after the hard part: the second battle, on the tutorial scene of the local host,
+    // then the soft steps in the menu it comes back to.
     auto* stages = unit.AddComponent<VT::Tutorial::NextTutorial>();
-    stages->Pairs = {{VT::Tutorial::NextTutorial::type::gameplay, std::to_string(IdHelperTutorial::UI_SOFT_TUTORIAL)}};
+    stages->Pairs = {{VT::Tutorial::NextTutorial::type::gameplay, std::to_string(IdHelperTutorial::UI_SOFT_TUTORIAL)},
+                     {VT::Tutorial::NextTutorial::type::ui, std::string(SoftTutorialEntryStep)}};
     stages->sceneId = std::string(LocalTutorial::Scene);
     stages->SetTutorialSystem([presenter](const std::string& stepId) { presenter->RunUIStep(stepId); });
+    // Back from the battle stage (its win has saved a big state the presenter does not resume), the menu's
+    // loading walks on to the next stage before the graph hears "MainMenuLoaded", which its entry step awaits.
+    // A stage this menu started itself is still on its way to the battle: a late loading leaves it alone.
+    auto startedHere = std::make_shared<bool>(false);
+    view->_mainMenuLoaded.emplace_back([presenter, startedHere, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
+        VT::Tutorial::NextTutorial* next = live.Get();
+        const std::int32_t at = VT::Tutorial::NextTutorial::index();
+        if (next && !*startedHere && presenter->CurrentStepId().empty() && at >= 0 &&
+            static_cast<std::size_t>(at) < next->Pairs.size() &&
+            next->Pairs[static_cast<std::size_t>(at)].Type == VT::Tutorial::NextTutorial::type::gameplay) {
+            next->Next();
+        }
+    });
+    view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     // After the hard part the hub's play press is the second battle's start; before it, the plain tutorial match.
     if (auto* play = menuCanvas.GetComponentInChildren<TutorialPlayBehaviour>(true)) {
-        play->SetBattleStage([live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
+        play->SetBattleStage([startedHere, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
             const auto profile = Profile::Current();
             if (!live.Get() || !profile || profile->TutorialBigState().Value() != IdHelperTutorial::UI_SOFT_TUTORIAL) {
                 return false;
             }
+            *startedHere = true;
             live.Get()->Next();
             return true;
         });

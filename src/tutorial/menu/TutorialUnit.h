@@ -52,6 +52,12 @@ inline constexpr std::string_view NicknameChangedTrigger = "NicknameChanged";
 inline constexpr std::string_view PlayButtonPressedTrigger = "PlayButtonPressed";
 inline constexpr std::string_view RightPersonId = "RightPerson";
 inline constexpr std::string_view LeftPersonId = "LeftPerson";
+// The soft part's first step: the stage the menu walks on to after the second battle.
+inline constexpr std::string_view SoftTutorialEntryStep = "2_0_MainMenu_WaitMainMenuLoaded";
+
+// The unit's drawing order: over the menu's windows, which draw at 0 in the order they opened, and under the
+// chest opening's windows, whose pages take the taps while a chest opens (and under the dialogs and toasts).
+inline constexpr int GuideSortingOrder = 1;
 
 // Builds the unit on the menu canvas (after the shell, whose access point it takes over while it lives).
 TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas);

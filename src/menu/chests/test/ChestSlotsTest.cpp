@@ -16,6 +16,7 @@
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -626,6 +627,53 @@ TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
     ASSERT_TRUE(pointer.IsShown());
     EXPECT_EQ(pointer._arrow.Get()->transform().position().x,
               slotObjects[2]->transform().Find("TutorialArrow")->position().x);
+}
+
+TEST_F(ChestSlotsTest, TheTutorialsArrowGoesOnATouchAfterItsGraceTimeOrWhenTheMenusCurrentWindowChanges) {
+    Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    AddSlotChest(SlotChest("box", 0, ChestState::NotAcquired));
+    AddSlotChest(SlotChest("other", 2, ChestState::NotAcquired));
+    Build();
+    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*node, "TutorialPointer");
+    ASSERT_FLOAT_EQ(pointer._blockWaitTime, 2.0F);
+    const auto touch = [this] {
+        Engine::Input::BeginTouch(7, {5.0F, 5.0F});
+        Frames(1);
+        Engine::Input::EndTouch(7);
+        Frames(1);
+    };
+    struct Case {
+        double touchAfter;
+        bool stays;
+    };
+    // A touch shows for two frames, down then up: ending a frame before the grace time's end, or starting a
+    // frame after it (the end itself is no frame the clock reliably hits).
+    for (const Case& c : {Case{1.96, true}, Case{2.02, false}}) {
+        SCOPED_TRACE(c.touchAfter);
+        Slot(2).ShowPointer();
+        Seconds(c.touchAfter - 0.02);
+        ASSERT_TRUE(pointer.IsShown());
+        touch();
+        EXPECT_EQ(pointer.IsShown(), c.stays);
+        EXPECT_EQ(pointer.Target() != nullptr, c.stays);
+        pointer.StopPointing();
+    }
+
+    Slot(2).ShowPointer();
+    Seconds(1.5);
+    Slot(2).ShowPointer();
+    Seconds(1.0);
+    touch();
+    EXPECT_TRUE(pointer.IsShown()) << "pointing again starts the grace time again";
+
+    Tap(0);
+    Frames(1);
+    ASSERT_TRUE(ChestInfoWindow::Instance()->IsOpen());
+    EXPECT_FALSE(pointer.IsShown()) << "a window change breaks it off";
+    ChestInfoWindow::Instance()->HideWindow();
+    Frames(1);
+    EXPECT_FALSE(pointer.IsShown()) << "and it stays gone once the window closes";
+    EXPECT_EQ(pointer.Target(), nullptr);
 }
 
 TEST_F(ChestSlotsTest, RemovingAChestClearsOnlyItsSlotAndAnEmptySlotsIndexIsThatOfTheFirstEmptySlot) {

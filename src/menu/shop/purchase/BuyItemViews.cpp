@@ -44,8 +44,11 @@ void ShowObject(const Engine::Ref<Engine::GameObject>& object, bool active) {
     }
 }
 
+// A label takes no taps: the window's buttons lie under its captions.
 Engine::Text* MakeLabel(Engine::GameObject& parent, const std::string& name) {
-    return Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    auto* label = Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+    label->setRaycastTarget(false);
+    return label;
 }
 
 } // namespace

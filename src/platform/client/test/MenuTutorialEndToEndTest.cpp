@@ -20,6 +20,7 @@
 #include "menu/shop/store/StoreWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
+#include "data/meta/TutorialStepServerData.h"
 #include "platform/client/TutorialPlayer.h"
 #include "testing/client/ClientStartupFixture.h"
 #include "tutorial/battle/NextTutorial.h"
@@ -143,6 +144,26 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
         Engine::GameObject* object = Engine::GameObject::Find(button);
         return object && object->GetComponent<Engine::Button>()->interactable();
     }
+    // A player of the hard part, back at the nickname step.
+    void LaunchAtTheNicknameStep() {
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Newcomer", "Tutorial_Big_State": 1,)"
+                              R"( "UI_Tutorial_Step": "1_7_MainMenu_Nickname", "AvatarId": 0, "Monet": 250, "Gems": 50})",
+                              3);
+        Launch();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(AtStep("1_7_MainMenu_Nickname")) << Current();
+    }
+    // What the nickname step reports, as it runs from now on.
+    static std::shared_ptr<std::vector<DataContainers::TutorialStepAnalyticsData>> NicknameReports() {
+        auto reported = std::make_shared<std::vector<DataContainers::TutorialStepAnalyticsData>>();
+        TutorialSystemPresenter::Instance()->OnSendAnalyticsEvent() +=
+            [reported](const DataContainers::TutorialStepAnalyticsData& data) {
+                if (data.TutorialType == "nickname" && data.StepKey == "1") {
+                    reported->push_back(data);
+                }
+            };
+        return reported;
+    }
     static MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter* Pointer() {
         Engine::GameObject* pointer = Engine::GameObject::Find("TutorialMenuPointer");
         return pointer ? pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>() : nullptr;
@@ -246,6 +267,13 @@ TEST_F(MenuTutorialEndToEndTest, ANewPlayerIsGivenTheFirstChestOpensItAndUpgrade
     // The deck: only the chest's new card and the first slot take taps, and the card goes into that slot.
     MainMenu::CardInfoWindow::Instance()->HideWindow(true);
     Play(1.0);
+    // The guide speaks over the open collection, which went last among the menu's windows as it opened.
+    Engine::Transform* deckSpeech = Engine::GameObject::Find("TutorialHelper")->transform().Find("RightPerson/Speech");
+    ASSERT_NE(deckSpeech, nullptr);
+    std::string onTop;
+    EXPECT_TRUE(Until([deckSpeech, &onTop] {
+        return Platform::TutorialPlayer::FirstUnderFinger(deckSpeech->gameObject(), onTop);
+    })) << "under the finger: " << onTop;
     auto* buttons = collection->gameObject().GetComponent<MainMenu::CardButtonsController>();
     auto other = collection->Creator()->GetCardModelView("200003");
     ASSERT_TRUE(other);
@@ -279,6 +307,7 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
     // The tutorial counts the confirm presses since the window opened and whether the generated name was taken.
     auto* tutorial = MainMenu::Tutorial::TutorialSystemPresenter::Instance();
     ASSERT_NE(tutorial, nullptr);
+    const auto reported = NicknameReports();
     EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 0) << "the opening starts the count";
     Engine::InputField& input = *names->_inputField.Get();
     input.setText({});
@@ -296,6 +325,11 @@ TEST_F(MenuTutorialEndToEndTest, ARestartAtTheNicknameStepResumesThereAndTheName
         << "typed " << input.text() << " confirm " << names->_button.Get()->interactable();
     EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 2);
     EXPECT_FALSE(tutorial->UsedGeneratedName()) << "a typed name is no generated one";
+    // The nickname step reports the window's presses and that the name was the player's own.
+    ASSERT_TRUE(Until([reported] { return !reported->empty(); }));
+    EXPECT_EQ(reported->back().NumTry, 2) << "the refused name's press counts too";
+    EXPECT_TRUE(reported->back().CustomNumTry);
+    EXPECT_EQ(reported->back().Branch, "custom");
     ASSERT_TRUE(Until([names] { return Shell::RegisteringPanelController::Instance()->CurrentWindow() !=
                                        static_cast<Shell::IRegisteringWindow*>(names); }))
         << "the window closes on the name taken";
@@ -331,6 +365,41 @@ TEST_F(MenuTutorialEndToEndTest, ConfirmingThePrefilledGeneratedNameIsNotedByThe
     ASSERT_TRUE(Until([this, &generated] { return Stored("Nickname") == generated; }, 30));
     EXPECT_TRUE(tutorial->UsedGeneratedName());
     EXPECT_EQ(tutorial->ChangeNameAttempsCount(), 1);
+}
+
+TEST_F(MenuTutorialEndToEndTest, TheNicknameStepReportsTheGeneratedNameTakenInAnyCase) {
+    resources.Write("Nicknames.json", R"({"Nicknames": ["Ashwalker"]})");
+    LaunchAtTheNicknameStep();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto reported = NicknameReports();
+    using MainMenuClasses::Controller::ChangeNameWindowClasses::ChangeNameWindow;
+    ChangeNameWindow* names = ChangeNameWindow::Instance();
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(Until([names] { return names->_inputField->text() == "Ashwalker"; })) << "offered as it opens";
+    Engine::InputField& input = *names->_inputField.Get();
+    input.setText("ASHWALKER");
+    ASSERT_TRUE(Until([names] { return names->_button->interactable(); }));
+    names->_button->onClick().Invoke();
+    ASSERT_TRUE(Until([this] { return Stored("Nickname") == "ASHWALKER"; }, 30));
+    ASSERT_TRUE(Until([reported] { return !reported->empty(); }));
+    EXPECT_EQ(reported->back().NumTry, 1);
+    EXPECT_EQ(reported->back().Branch, "generated");
+}
+
+// The second battle's win saves the last big state, which the presenter does not resume; the menu it comes back
+// to walks on from the battle stage to the soft steps.
+TEST_F(MenuTutorialEndToEndTest, BackFromTheSecondBattleTheMenuWalksOnToTheSoftSteps) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Firstling", "Tutorial_Big_State": 3,)"
+                          R"( "UI_Tutorial_Step": "2_0_MainMenu_WaitMainMenuLoaded", "Monet": 250, "Gems": 50})",
+                          3);
+    Install();
+    Consent();
+    Tutorial::NextTutorial::index() = 0; // the battle stage was started in this run
+    CreateClientFirstScene();
+    ASSERT_TRUE(Until(InTheMainMenu));
+    ASSERT_TRUE(AtStep("2_1_MainMenu_TrophyRoad")) << Current();
+    EXPECT_EQ(Tutorial::NextTutorial::index(), 1) << "the stage after the battle is taken once";
+    EXPECT_EQ(Stored("Tutorial_Big_State"), 3);
 }
 
 // After the second battle: the trophy road shows itself and fills the tutorial league's bar, the store brings the

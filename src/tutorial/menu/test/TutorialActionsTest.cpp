@@ -11,6 +11,7 @@
 #include "engine/ui/UiChild.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/TutorialOperations.h"
@@ -560,6 +561,34 @@ TEST_F(TutorialPointerGuideTest, AControlMadeLaterIsPointedAtOnceItIsShown) {
     Frames(0.1);
     EXPECT_TRUE(PointsAtControl());
     EXPECT_EQ(control->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true).size(), 1U);
+}
+
+TEST_F(TutorialPointerGuideTest, AHomeScreenControlIsPointedAtOnceTheMenusWindowsHaveGoneAWindowsOneAtOnce) {
+    auto& windows = *Engine::GameObject::Create("Registry").AddComponent<Shell::RegisteringPanelController>();
+    auto& window = *Engine::CreateUIChild(menu, "Opening").AddComponent<Shell::RegisteredWindow>();
+    control = &Engine::CreateUIChild(menu, "CollectionButton");
+    windows.WindowOpened(&window, false);
+    PointAtControl();
+    Frames(0.1);
+    EXPECT_FALSE(pointer.IsShown()) << "not while a window covers the home screen";
+    windows.WindowClosed(&window, false);
+    Frames(0.1);
+    EXPECT_TRUE(PointsAtControl());
+
+    // A step run from the window's closing points after the current window has changed.
+    guide->Hide();
+    windows.WindowOpened(&window, false);
+    windows.OnWindowClosed += [this](Engine::GameObject*, bool) { PointAtControl(); };
+    windows.WindowClosed(&window, false);
+    Frames(0.1);
+    EXPECT_TRUE(PointsAtControl());
+
+    guide->Hide();
+    windows.WindowOpened(&window, false);
+    control = &Engine::CreateUIChild(window.gameObject(), "Close");
+    PointAtControl();
+    Frames(0.1);
+    EXPECT_TRUE(PointsAtControl()) << "a control of the open window";
 }
 
 TEST_F(TutorialPointerGuideTest, WithItsPointerGoneTheGuidePointsAtNothing) {

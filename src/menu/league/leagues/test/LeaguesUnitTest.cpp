@@ -549,7 +549,7 @@ TEST_F(LeaguesUnitTest, ThePanelShowsTheStandingAfterTheRankAnswerAndOpensTheRoa
     auto* view = Find<LeaguePanelView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->_ratingText->text(), "<sprite=0> 450");
-    EXPECT_EQ(view->LeagueNameKey(), "BRONZE");
+    EXPECT_EQ(view->LeagueNameKey(), "SILVER");
     EXPECT_NEAR(view->_fillImage->fillAmount(), LeaguePanelView::FillAmount(450, {400, 499}), 1e-6);
     EXPECT_FALSE(view->_leagueIcon->_rankDisplay->gameObject().activeSelf()) << "no rank outside the legendary league";
 
@@ -615,8 +615,9 @@ TEST_F(LeaguesUnitTest, TheWindowsCellsRunFromTheTutorialLeagueThroughTheLeagues
     Load();
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("Tutorial"), 0);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("TutorialLeague"), 0);
-    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("wood"), 1);
-    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("BronzeLeague"), 2);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("BronzeLeague"), 1);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("silver"), 2);
+    EXPECT_EQ(LeagueWindow::GetLeagueIndexById("elite"), 7);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("legend"), 11);
     EXPECT_EQ(LeagueWindow::GetLeagueIndexById("nowhere"), -1);
     const std::vector<LeagueBalance> list = LeagueWindow::LeagueList();
