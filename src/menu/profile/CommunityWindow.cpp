@@ -11,11 +11,15 @@
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiChild.h"
+#include "menu/profile/NewsCarousel.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
@@ -368,6 +372,18 @@ void CommunityWindowView::RemoveFixedNews(const std::string& newsId) {
     _fixedNewsList.erase(found);
 }
 
+void CommunityWindowView::InitFixedNewsController(int count) {
+    if (FixedNewsController* controller = _fixedNewsController.Get()) {
+        controller->Init(count);
+    }
+}
+
+void CommunityWindowView::InitFixedNewsIndicatorController(int count) {
+    if (FixedNewsIndicator* indicator = _fixedNewsIndicator.Get()) {
+        indicator->ChangeItemsCount(count);
+    }
+}
+
 void CommunityWindowView::RemoveNotifications() {
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
         badges->RemoveAll(Shell::MenuNotificationKey::NEWS);
@@ -606,6 +622,8 @@ void NewsNotificationHandler::NewsReceived(bool success, const Transport::NewsSe
 namespace {
 
 constexpr int CommonNewsPool = 6;
+constexpr float PageWidth = 960.0F;
+constexpr float PageHeight = 420.0F;
 constexpr float CommonNewsRowSize = 320.0F;
 
 Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
@@ -658,10 +676,45 @@ CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
 
     Engine::CanvasGroup& content = AddGroup(window, "Content");
     view->_contentGroup = &content;
-    Engine::GameObject& fixed = Engine::CreateUIChild(content.gameObject(), "FixedNews");
+    // The pages scroll sideways under the carousel's viewport; the markers sit below them.
+    Engine::GameObject& carousel = Engine::CreateUIChild(content.gameObject(), "FixedNews");
+    Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
+    auto* pagesScroll = carousel.AddComponent<Engine::ScrollRect>();
+    pagesScroll->setVertical(false);
+    Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
+    pagesScroll->setViewport(&Engine::RectOf(pagesViewport));
+    Engine::GameObject& fixed = Engine::CreateUIChild(pagesViewport, "Pages");
+    Engine::RectTransform& pagesRect = Engine::RectOf(fixed);
+    pagesRect.setAnchorMin({0, 0});
+    pagesRect.setAnchorMax({0, 1});
+    pagesRect.setPivot({0, 0.5F});
+    pagesRect.setSizeDelta({0, 0});
+    auto* row = fixed.AddComponent<Engine::HorizontalLayoutGroup>();
+    row->setChildForceExpandWidth(false);
+    fixed.AddComponent<Engine::ContentSizeFitter>()->setHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    pagesScroll->setContent(&pagesRect);
     view->_fixedNewsHolder = &fixed;
+    auto* controller = carousel.AddComponent<FixedNewsController>();
+    controller->_scrollRectEx = pagesScroll;
+    view->_fixedNewsController = controller;
+    Engine::GameObject& markers = Engine::CreateUIChild(content.gameObject(), "FixedNewsMarkers");
+    auto* indicator = markers.AddComponent<FixedNewsIndicator>();
+    indicator->_fixedNewsController = controller;
+    indicator->_markerHolder = &markers;
+    indicator->_markerTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
+        Engine::GameObject& marker = Engine::CreateUIChild(parent, "Marker");
+        marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        Engine::GameObject& highlight = Engine::CreateUIChild(marker, "Highlight");
+        highlight.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        highlight.SetActive(false);
+        return marker;
+    };
+    view->_fixedNewsIndicator = indicator;
     view->_fixedNewsTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
-        return AddNewsCard(parent, "FixedNewsItem");
+        Engine::GameObject& page = AddNewsCard(parent, "FixedNewsItem");
+        page.AddComponent<Engine::LayoutElement>()->setPreferredWidth(PageWidth);
+        return page;
     };
     Engine::GameObject& list = Engine::CreateUIChild(content.gameObject(), "CommonNews");
     auto* scroll = list.AddComponent<Engine::ScrollRect>();

@@ -50,6 +50,8 @@ Transport::NewsService* MenuNewsService();
 enum class NewsItemPresenterState : std::int32_t { InternalOpened = 0, ExternalOpened = 1, Closed = 2 };
 
 class InfinityNewsScrollView;
+class FixedNewsController;
+class FixedNewsIndicator;
 
 // One news card: its title, description and "new" marker, and what a press does by the news type.
 class NewsItemPresenter : public Engine::MonoBehaviour {
@@ -170,6 +172,8 @@ public:
     Engine::Ref<Engine::GameObject> _fixedNewsHolder;
     CardFactory _fixedNewsTemplate;
     Engine::Ref<InfinityNewsScrollView> _infinityCommonNewsScrollView;
+    Engine::Ref<FixedNewsController> _fixedNewsController;
+    Engine::Ref<FixedNewsIndicator> _fixedNewsIndicator;
     Engine::Ref<Shell::LoadingAnimation> _loadingAnimation;
     Engine::Ref<Engine::CanvasGroup> _loadingGroup;
     Engine::Ref<Engine::CanvasGroup> _contentGroup;
@@ -181,8 +185,8 @@ public:
     void CreateFixedNews(const NewsItems& news) override;
     Engine::Event<void()>& OnCancelButtonClicked() override { return _onCancelButtonClicked; }
     Engine::Event<void(const std::string& newsId)>& OnWatchNews() override { return _onWatchNews; }
-    void InitFixedNewsController(int count) override { _fixedPages = count; }
-    void InitFixedNewsIndicatorController(int count) override { _fixedMarkers = count; }
+    void InitFixedNewsController(int count) override;
+    void InitFixedNewsIndicatorController(int count) override;
     void RemoveNotifications() override;
     void ShowLoading(bool value) override;
     void ShowNews(bool value) override;
@@ -192,8 +196,6 @@ public:
 
     bool Opened() const { return _opened; }
     const std::vector<Engine::Ref<NewsItemPresenter>>& FixedNews() const { return _fixedNewsList; }
-    int FixedPages() const { return _fixedPages; }
-    int FixedMarkers() const { return _fixedMarkers; }
 
 protected:
     void Awake() override;
@@ -206,8 +208,6 @@ private:
     std::vector<std::string> _viewedNewsIds;
     Engine::Event<void()> _onCancelButtonClicked;
     Engine::Event<void(const std::string& newsId)> _onWatchNews;
-    int _fixedPages = 0;
-    int _fixedMarkers = 0;
 };
 
 enum class CommunityWindowState : std::int32_t { HasNews = 0, NoNews = 1 };

@@ -9,8 +9,10 @@
 #include "engine/core/Transform.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menu/profile/CommunityWindow.h"
+#include "menu/profile/NewsCarousel.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/model/Profile.h"
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +107,12 @@ struct CommunityWindowEndToEndTest : Testing::ClientStartupFixture {
     static InfinityNewsScrollView& List() {
         return *Presenter().gameObject().GetComponentInChildren<InfinityNewsScrollView>(true);
     }
+    static MainMenu::FixedNewsController& Carousel() {
+        return *Presenter().gameObject().GetComponentInChildren<MainMenu::FixedNewsController>(true);
+    }
+    static MainMenu::FixedNewsIndicator& Markers() {
+        return *Presenter().gameObject().GetComponentInChildren<MainMenu::FixedNewsIndicator>(true);
+    }
     static std::vector<std::string> Ids(const MainMenu::NewsItems& news) {
         std::vector<std::string> ids;
         for (const auto& item : news) {
@@ -147,8 +156,8 @@ TEST_F(CommunityWindowEndToEndTest, TheNewsButtonShowsFixedPagesAndCommonCardsNe
     EXPECT_EQ(Ids(Presenter().GetCommonNews()), (std::vector<std::string>{"c2:Title c2", "c1:Title c1"}))
         << "one card per id";
     EXPECT_EQ(FixedCards(), (std::vector<std::string>{"f2@0", "f1@1"}));
-    EXPECT_EQ(View().FixedPages(), 2);
-    EXPECT_EQ(View().FixedMarkers(), 2);
+    EXPECT_EQ(Carousel().PagesCount(), 2);
+    EXPECT_EQ(Markers().Markers().size(), 2U);
     EXPECT_EQ(List().rowCount(), 2);
     EXPECT_EQ(Presenter().GetNews().size(), 5U) << "the fetch as it came, for the post reader";
 
@@ -286,6 +295,62 @@ TEST_F(CommunityWindowEndToEndTest, APressedCardRecordsItsDateClearsItsMarkAndRe
     card(0).Open();
     card(3).Open();
     EXPECT_TRUE(Until([] { return LastSeen() == TimeUtils::UnixSecondsToUtc(1700003600); }, 10));
+}
+
+// The carousel starts on its third page, or the last of fewer, and moves on every five seconds, sliding onto
+// page 0 from page 1 after the last; a single page never moves, and no page divides by nothing.
+TEST_F(CommunityWindowEndToEndTest, TheCarouselStartsOnTheThirdOrLastPageAndAdvancesEveryFiveSeconds) {
+    struct Case {
+        int pages;
+        int startPage;
+        std::vector<int> announced;
+        int highlighted;
+    };
+    // The markers made at the first opening come after the announcement and keep the template's look.
+    const Case cases[] = {
+        {3, 2, {2}, -1},
+        {2, 1, {1, 1}, 1},
+        {1, 0, {0, 0}, 0},
+        {0, 0, {0, 0}, -1},
+    };
+    auto announced = std::make_shared<std::vector<int>>();
+    Carousel().OnIndexChanged.Subscribe([announced](int index) { announced->push_back(index); });
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.pages);
+        nlohmann::json list = nlohmann::json::array({News("c1", 1)});
+        for (int page = 0; page < each.pages; ++page) {
+            list.push_back(News("f" + std::to_string(page), 2 + page, "Fixed"));
+        }
+        feed->SetNews(list.dump());
+        announced->clear();
+        OpenFromHub();
+        EXPECT_EQ(*announced, each.announced);
+        EXPECT_EQ(Carousel().FocusPageIndex(), each.startPage);
+        EXPECT_EQ(Markers().Markers().size(), static_cast<std::size_t>(each.pages));
+        EXPECT_EQ(Markers().Highlighted(), each.highlighted);
+        EXPECT_FALSE(std::isnan(Carousel().FocusPivot()));
+        Play(4.8);
+        EXPECT_EQ(Carousel().FocusPageIndex(), each.startPage) << "not before five seconds";
+        Play(0.4);
+        EXPECT_EQ(Carousel().FocusPageIndex(), each.pages > 1 ? (each.startPage + 1) % each.pages : 0);
+        View().CancelButtonClicked();
+    }
+}
+
+TEST_F(CommunityWindowEndToEndTest, AfterTheLastPageTheCarouselSlidesOntoTheFirstFromTheSecond) {
+    feed->SetNews(
+        nlohmann::json::array({News("f0", 1, "Fixed"), News("f1", 2, "Fixed"), News("f2", 3, "Fixed")}).dump());
+    OpenFromHub();
+    Engine::ScrollRect* pages = Presenter().gameObject().GetComponentInChildren<Engine::ScrollRect>(true);
+    ASSERT_TRUE(Until([&] { return pages->horizontalNormalizedPosition() > 0.999F; }, 10))
+        << "glides onto the third page: " << pages->horizontalNormalizedPosition();
+    Play(4.98);
+    ASSERT_TRUE(Until([] { return Carousel().FocusPageIndex() == 0; }, 10));
+    EXPECT_LE(pages->horizontalNormalizedPosition(), 0.5F) << "from the second page, not across all";
+    EXPECT_GT(pages->horizontalNormalizedPosition(), 0.0F);
+    Play(1.5);
+    EXPECT_LT(pages->horizontalNormalizedPosition(), 0.001F);
+    EXPECT_EQ(Markers().Highlighted(), 0);
 }
 
 } // namespace
