@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Screen.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
 #include "engine/ui/ScrollRect.h"
@@ -64,6 +65,22 @@ void FixedNewsController::RestartAutoScroll() {
 Engine::Task<> FixedNewsController::AutoScroll() {
     co_await Engine::WaitForSeconds(_autoScrollWaitTime);
     SetPage(_focusIndex + 1 < _pagesCount ? _focusIndex + 1 : 0);
+}
+
+void FixedNewsController::OnBeginDrag(Engine::PointerEventData& eventData) {
+    _firstX = eventData.position.x;
+}
+
+void FixedNewsController::OnEndDrag(Engine::PointerEventData& eventData) {
+    const int width = Engine::Screen::width();
+    const float swipe = width > 0 ? (eventData.position.x - _firstX) / static_cast<float>(width) : 0.0F;
+    if (swipe > _magicFloat) {
+        FocusPageIndex(_focusIndex - 1);
+    } else if (swipe < -_magicFloat) {
+        FocusPageIndex(_focusIndex + 1);
+    } else {
+        FocusPageIndex(_focusIndex);
+    }
 }
 
 void FixedNewsController::LateUpdate() {

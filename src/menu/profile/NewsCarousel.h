@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
 #include "engine/tasks/Task.h"
+#include "engine/ui/EventSystem.h"
 
 #include <functional>
 #include <vector>
@@ -18,10 +19,15 @@ class ScrollRect;
 
 namespace VT::MainMenu {
 
-class FixedNewsController : public Engine::MonoBehaviour {
+// On the object of its scroll area, whose drags it also takes.
+class FixedNewsController : public Engine::MonoBehaviour,
+                            public Engine::IBeginDragHandler,
+                            public Engine::IEndDragHandler {
 public:
     Engine::Ref<Engine::ScrollRect> _scrollRectEx;
     float _smoothTime = 0.2F;
+    // A swipe longer than this share of the screen's width turns the page.
+    float _magicFloat = 0.1F;
     float _startNormalizedPosition = 0.0F;
     int _startFocusIndex = 2;
     float _autoScrollWaitTime = 5.0F;
@@ -38,6 +44,10 @@ public:
     int PagesCount() const { return _pagesCount; }
     float FocusPivot() const { return _focusPivot; }
 
+    void OnBeginDrag(Engine::PointerEventData& eventData) override;
+    // A swipe to the right shows the previous page, to the left the next; a short one glides back.
+    void OnEndDrag(Engine::PointerEventData& eventData) override;
+
 protected:
     void LateUpdate() override;
 
@@ -46,6 +56,7 @@ private:
     Engine::Task<> AutoScroll();
 
     int _pagesCount = 0;
+    float _firstX = 0.0F;
     float _velocity = 0.0F;
     // The distance between two neighbouring pages; 0 with fewer than two.
     float _delta = 0.0F;

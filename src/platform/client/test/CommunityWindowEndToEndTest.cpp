@@ -7,8 +7,10 @@
 #include "core/util/TimeUtils.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "menu/profile/CommunityWindow.h"
@@ -244,7 +246,8 @@ TEST_F(CommunityWindowEndToEndTest, TheCloseButtonRecordsTheFirstFetchedDateWhen
 }
 
 TEST_F(CommunityWindowEndToEndTest, ThePollKeepsOneNewsBadgePerNewsNewerThanTheLastSeenEveryMinute) {
-    feed->SetNews(nlohmann::json::array({News("c1", 1), News("c2", 2), News("c3", 3)}).dump());
+    // c0 is of the last seen date itself: not newer.
+    feed->SetNews(nlohmann::json::array({News("c0", 0), News("c1", 1), News("c2", 2), News("c3", 3)}).dump());
     const std::size_t before = NewsRequests();
     Play(59.0);
     EXPECT_EQ(NewsRequests(), before) << "not before the minute";
@@ -351,6 +354,31 @@ TEST_F(CommunityWindowEndToEndTest, AfterTheLastPageTheCarouselSlidesOntoTheFirs
     Play(1.5);
     EXPECT_LT(pages->horizontalNormalizedPosition(), 0.001F);
     EXPECT_EQ(Markers().Highlighted(), 0);
+}
+
+// From the last of three pages a swipe longer than a tenth of the screen to the right shows the previous page;
+// to the left there is no next page, and a swipe of exactly the threshold stays.
+TEST_F(CommunityWindowEndToEndTest, ASwipeBeyondItsThresholdTurnsThePageWithinThePages) {
+    feed->SetNews(
+        nlohmann::json::array({News("f0", 1, "Fixed"), News("f1", 2, "Fixed"), News("f2", 3, "Fixed")}).dump());
+    OpenFromHub();
+    const float width = static_cast<float>(Engine::Screen::width());
+    ASSERT_GT(width, 0.0F);
+    const struct {
+        float share;
+        int page;
+    } swipes[] = {
+        {-0.11F, 2}, {0.1F, 2}, {0.11F, 1}, {-0.1F, 1}, {-0.11F, 2}, {0.3F, 1}, {0.3F, 0}, {0.3F, 0},
+    };
+    for (const auto& swipe : swipes) {
+        SCOPED_TRACE(swipe.share);
+        Engine::PointerEventData drag;
+        drag.position = {500.0F, 300.0F};
+        Carousel().OnBeginDrag(drag);
+        drag.position.x += swipe.share * width;
+        Carousel().OnEndDrag(drag);
+        EXPECT_EQ(Carousel().FocusPageIndex(), swipe.page);
+    }
 }
 
 } // namespace
