@@ -262,14 +262,16 @@ TEST_F(CommunityWindowEndToEndTest, APressedCardRecordsItsDateClearsItsMarkAndRe
     external["link"] = "https://example.com/post";
     auto unlinked = News("c4", 4, "Common", "External");
     feed->SetNews(
-        nlohmann::json::array({News("c1", 1), News("c2", 2, "Common", "Internal"), external, unlinked}).dump());
+        nlohmann::json::array({News("c0", 0), News("c1", 1), News("c2", 2, "Common", "Internal"), external, unlinked})
+            .dump());
     OpenFromHub();
     auto card = [](int index) -> NewsItemPresenter& {
         return *List().RowObject(index)->GetComponent<NewsItemPresenter>();
     };
-    // Newest first: c4, c3, c2, c1.
+    // Newest first: c4, c3, c2, c1, c0; only a card later than the last seen is new.
     ASSERT_EQ(card(3).GetNewsId(), "c1");
     EXPECT_TRUE(card(3).IsNewPost());
+    EXPECT_FALSE(card(4).IsNewPost());
     reports->clear();
     const struct {
         int index;
