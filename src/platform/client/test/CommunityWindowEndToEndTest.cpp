@@ -236,8 +236,8 @@ TEST_F(CommunityWindowEndToEndTest, TheCloseButtonRecordsTheFirstFetchedDateWhen
     EXPECT_TRUE(Until([&] { return LastSeen() == first; }, 10));
     EXPECT_EQ(Model().LastPublicationDate(), first);
 
-    // A first record not later than the stored date writes nothing.
-    feed->SetNews(nlohmann::json::array({News("c0", 0), News("c9", 9)}).dump());
+    // A first record of the stored date itself writes nothing.
+    feed->SetNews(nlohmann::json::array({News("c1", 1), News("c9", 9)}).dump());
     OpenFromHub();
     EXPECT_FALSE(Model().UpdateLastPublicationDate());
     View().CancelButtonClicked();
