@@ -455,4 +455,31 @@ void ProfileItemGiftAmountPresenter::RefreshText() {
     }
 }
 
+void ProfileItemAvatarView::SetData(const ShortProfileModel& item) {
+    Engine::Image* image = _avatarImage.Get();
+    if (!image || !_registryDataAdapter) {
+        return;
+    }
+    const auto avatars = _registryDataAdapter->AvatarList();
+    image->setSprite(avatars ? avatars->GetAvatar(item.AvatarId) : nullptr);
+}
+
+void ProfileItemLevelView::SetData(const ShortProfileModel& item) {
+    if (Engine::Text* text = _levelText.Get()) {
+        text->setText(ToDisplayText(item.Level + 1));
+    }
+}
+
+void ProfileItemNicknameView::SetData(const ShortProfileModel& item) {
+    if (Engine::Text* text = _nicknameText.Get()) {
+        text->setText(item.Nickname);
+    }
+}
+
+void ProfileItemRatingView::SetData(const ShortProfileModel& item) {
+    if (Engine::Text* text = _ratingText.Get()) {
+        text->setText(ToDisplayText(item.RealRating));
+    }
+}
+
 } // namespace VT::MainMenu::Friend
