@@ -3,6 +3,7 @@
 #include "core/util/StringExtensions.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
