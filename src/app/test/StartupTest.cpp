@@ -1,3 +1,4 @@
+#include "app/AnalyticsHub.h"
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
 #include "app/ApplicationStageTransitionBase.h"
@@ -2722,6 +2723,23 @@ INSTANTIATE_TEST_SUITE_P(Players, RatePromptAbsenceTest,
 struct RemoveProfileWindowTest : StartupTest {
     using Window = MainMenuClasses::View::RemoveProfileWindowClasses::RemoveProfileWindow;
 
+    // The deletion dialogs open as each "confirm" preference is logged.
+    struct ConfirmHub final : IAnalyticsHub {
+        std::vector<std::vector<std::string>> dialogsAtConfirm;
+        void LogEvent(int service, std::string_view eventName, const AnalyticsProperties& values) override {
+            if (service == KSTATS && eventName == "user_preference" && values.Text("prefrence_value") == "confirm") {
+                dialogsAtConfirm.push_back(DeletionDialogTexts());
+            }
+        }
+    };
+    ConfirmHub confirms;
+    ~RemoveProfileWindowTest() override { AnalyticsHub::Uninstall(confirms); }
+    void PressApply(Window& window) {
+        AnalyticsHub::Install(confirms);
+        window._applyButton->onClick().Invoke();
+        EXPECT_TRUE(confirms.dialogsAtConfirm.empty()) << "nothing is confirmed before the reset has answered";
+    }
+
     Window* OpenWindow() {
         Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
         Returning();
@@ -2759,10 +2777,12 @@ TEST_F(RemoveProfileWindowTest, OnlyTheExactWordAllowsTheResetWhichDeletesTheReq
     }
     window->_inputField->setText("DELETE");
     ASSERT_TRUE(ApplyEnabled(*window));
-    window->_applyButton->onClick().Invoke();
+    PressApply(*window);
     ASSERT_TRUE(Until([&] { return !DeletionDialogTexts().empty(); }));
     EXPECT_EQ(DeletionDialogTexts(),
               std::vector<std::string>{Localization::GetText("ID_TECHWIN_TXT_REMOVE_PROFILE_CONFIRMED")});
+    EXPECT_EQ(confirms.dialogsAtConfirm, std::vector<std::vector<std::string>>{DeletionDialogTexts()})
+        << "confirmed once, after its dialog";
     EXPECT_TRUE(Until([&] { return profiles->Commands() == "{}"; })) << profiles->Commands();
     EXPECT_NE(profiles->Member("Nickname"), "\"Back\"") << "the stored profile is the default one";
 }
@@ -2772,10 +2792,11 @@ TEST_F(RemoveProfileWindowTest, AFailedResetShowsAnErrorAndKeepsTheRequestForThe
     Window* window = OpenWindow();
     ASSERT_NE(window, nullptr);
     window->_inputField->setText("DELETE");
-    window->_applyButton->onClick().Invoke();
+    PressApply(*window);
     ASSERT_TRUE(Until([&] { return !DeletionDialogTexts().empty(); }));
     EXPECT_EQ(DeletionDialogTexts(),
               std::vector<std::string>{Localization::GetText("ID_TECHWIN_TXT_REMOVE_PROFILE_FAILED")});
+    EXPECT_EQ(confirms.dialogsAtConfirm, std::vector<std::vector<std::string>>{DeletionDialogTexts()});
     GameSeconds(1);
     EXPECT_EQ(profiles->Commands(), R"({"resetProgress":true})");
     EXPECT_EQ(::VT::Profile::Instance()->CurrentProfile()->Nickname().Value(), "Back") << "the client keeps the profile it had";

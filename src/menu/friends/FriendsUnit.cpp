@@ -147,6 +147,14 @@ template <class View> Engine::GameObject& AddBlockContent(Engine::GameObject& bl
     return content;
 }
 
+// A player card's avatar, name, level and rating, filled from the card's player.
+void AddPlayerLines(Engine::GameObject& card, Engine::GameObject& content, Engine::GameObject& avatar) {
+    card.AddComponent<ProfileItemAvatarView>()->_avatarImage = avatar.GetComponent<Engine::Image>();
+    card.AddComponent<ProfileItemNicknameView>()->_nicknameText = AddText(content, "Nickname");
+    card.AddComponent<ProfileItemLevelView>()->_levelText = AddText(content, "Level");
+    card.AddComponent<ProfileItemRatingView>()->_ratingText = AddText(content, "Rating");
+}
+
 // One block of a feed row: its handler and view, and the presenter of its player's widgets.
 Engine::GameObject& AddBlock(Engine::GameObject& items, const std::string& name) {
     Engine::GameObject& block = Engine::StretchOverParent(Engine::CreateUIChild(items, name));
@@ -203,7 +211,8 @@ void BuildInviteBlock(Engine::GameObject& items) {
     block.AddComponent<ProfileItemGiftAmountView>()->_text = AddText(content, "GiftsOfTheWeek");
     block.AddComponent<ProfileItemGiftAmountPresenter>();
     auto* open = block.AddComponent<ProfileItemOpenView>();
-    AddButton(content, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    Engine::Button& avatar = AddButton(content, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    AddPlayerLines(block, content, avatar.gameObject());
     block.AddComponent<ProfileItemOpenPresenter>();
     auto* answer = block.AddComponent<ProfileItemInviteView>();
     answer->_acceptButton = &AddButton(content, "Accept", *answer, &ProfileItemInviteView::AcceptClicked);
@@ -578,8 +587,9 @@ void BuildSearchRow(Engine::GameObject& row) {
     AddTopRank(row, Engine::Resources::Load<DataContainers::FriendItemViewData>(FriendItemViewDataPath));
     AddFriendInviteItem(row, "FriendSearch");
     auto* open = row.AddComponent<ProfileItemOpenView>();
-    AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
+    Engine::Button& avatar = AddButton(profile, "Avatar", *open, &ProfileItemOpenView::OpenClicked);
     row.AddComponent<ProfileItemOpenPresenter>();
+    AddPlayerLines(row, profile, avatar.gameObject());
     // After the card's handlers, so it finds them as it wakes.
     row.AddComponent<ProfileItemPresenter>();
     row.AddComponent<FriendSearchItemPresenter>();

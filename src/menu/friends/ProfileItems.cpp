@@ -3,6 +3,7 @@
 #include "core/util/StringExtensions.h"
 #include "core/util/TextFormat.h"
 #include "data/localization/Localization.h"
+#include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -452,6 +453,33 @@ void ProfileItemGiftAmountPresenter::RefreshText() {
         _view->SetNewbieText();
     } else {
         _view->SetGiftAmountText(_giftAmount);
+    }
+}
+
+void ProfileItemAvatarView::SetData(const ShortProfileModel& item) {
+    Engine::Image* image = _avatarImage.Get();
+    if (!image || !_registryDataAdapter) {
+        return;
+    }
+    const auto avatars = _registryDataAdapter->AvatarList();
+    image->setSprite(avatars ? avatars->GetAvatar(item.AvatarId) : nullptr);
+}
+
+void ProfileItemLevelView::SetData(const ShortProfileModel& item) {
+    if (Engine::Text* text = _levelText.Get()) {
+        text->setText(ToDisplayText(item.Level + 1));
+    }
+}
+
+void ProfileItemNicknameView::SetData(const ShortProfileModel& item) {
+    if (Engine::Text* text = _nicknameText.Get()) {
+        text->setText(item.Nickname);
+    }
+}
+
+void ProfileItemRatingView::SetData(const ShortProfileModel& item) {
+    if (Engine::Text* text = _ratingText.Get()) {
+        text->setText(ToDisplayText(item.RealRating));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/DateTime.h"
+#include "data/adapter/IRegistryDataAdapter.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
@@ -22,6 +23,7 @@
 
 namespace Engine {
 class Button;
+class Image;
 class Text;
 } // namespace Engine
 
@@ -135,6 +137,40 @@ public:
 
 private:
     Engine::Event<void()> _never;
+};
+
+// ---- what a row shows of its player ----
+
+class ProfileItemAvatarView : public Engine::MonoBehaviour, public ProfileItemHandler, public Engine::IInjectable {
+    VT_INJECTABLE(ProfileItemAvatarView);
+
+public:
+    Engine::Ref<Engine::Image> _avatarImage;
+
+    void Construct(IRegistryDataAdapter& registryDataAdapter) { _registryDataAdapter = &registryDataAdapter; }
+    void SetData(const ShortProfileModel& item) override;
+
+private:
+    IRegistryDataAdapter* _registryDataAdapter = nullptr;
+};
+
+// Stored from 0, shown from 1.
+class ProfileItemLevelView : public Engine::MonoBehaviour, public ProfileItemHandler {
+public:
+    Engine::Ref<Engine::Text> _levelText;
+    void SetData(const ShortProfileModel& item) override;
+};
+
+class ProfileItemNicknameView : public Engine::MonoBehaviour, public ProfileItemHandler {
+public:
+    Engine::Ref<Engine::Text> _nicknameText;
+    void SetData(const ShortProfileModel& item) override;
+};
+
+class ProfileItemRatingView : public Engine::MonoBehaviour, public ProfileItemHandler {
+public:
+    Engine::Ref<Engine::Text> _ratingText;
+    void SetData(const ShortProfileModel& item) override;
 };
 
 // A card's gifts of the week, or the newbie line.

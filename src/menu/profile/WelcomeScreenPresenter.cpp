@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/profile/CommunityWindow.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/WindowAnimators.h"
@@ -109,10 +110,7 @@ void WelcomeScreenView::CreateNews(const std::shared_ptr<Models::NewsModel>& new
     if (!holder || !news) {
         return;
     }
-    Engine::GameObject& card = Engine::CreateUIChild(*holder, "News");
-    card.AddComponent<Engine::Image>();
-    Engine::CreateUIChild(card, "Title").AddComponent<Engine::Text>()->setText(news->Title);
-    Engine::CreateUIChild(card, "Subtitle").AddComponent<Engine::Text>()->setText(news->Subtitle);
+    AddNewsCard(*holder, "News").GetComponent<NewsItemPresenter>()->Reload(nullptr, 0, news);
 }
 
 void WelcomeScreenView::Open() {

@@ -79,6 +79,7 @@
 #include "menu/profile/ChangeAvatarWindow.h"
 #include "menu/profile/ChangeNameWindow.h"
 #include "menu/profile/SettingsWindow.h"
+#include "menu/profile/CommunityWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/ProfileTipPresenter.h"
@@ -618,6 +619,8 @@ ClientLayers AssembleClientLayers() {
         };
         // The critical news, the first of the start-up order's checks, which the later pop-ups wait on.
         MainMenu::AddWelcomeScreen(menuCanvas);
+        // The news behind the hub's news button, and the poll that keeps that button's badge.
+        MainMenu::AddCommunityWindow(menuCanvas, OpenUrl);
         // The new player's nickname and avatar window, which only the scene would open.
         MainMenuClasses::View::TutorialClasses::AddPlayerInitWindow(menuCanvas);
         // The rate-the-game prompt, the start-up order's check after the welcome screen's.

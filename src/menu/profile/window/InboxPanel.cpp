@@ -568,9 +568,11 @@ InboxPanel& AddInboxPanel(Engine::GameObject& panel) {
     inbox->_loading = &AddPanelSpinner(panel, "Loading");
     Engine::GameObject& failed = Engine::CreateUIChild(panel, "Failed");
     failed.SetActive(false);
+    AddStateLabel(failed, "UI_PROFILE_INBOX_TXT_FAILED");
     inbox->_failedGameObj = &failed;
     Engine::GameObject& empty = Engine::CreateUIChild(panel, "Empty");
     empty.SetActive(false);
+    AddStateLabel(empty, "UI_PROFILE_INBOX_TXT_EMPTY");
     inbox->_emptyGameObj = &empty;
     return *inbox;
 }

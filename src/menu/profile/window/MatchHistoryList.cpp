@@ -5,6 +5,7 @@
 #include "core/util/TextFormat.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "data/records/GameModeType.h"
 #include "data/records/MapRecords.h"
 #include "engine/core/GameObject.h"
@@ -388,6 +389,12 @@ ProfileMatchHistoryItem* MakeEntry(Engine::Transform& holder) {
 
 } // namespace
 
+void AddStateLabel(Engine::GameObject& state, const char* key) {
+    Engine::GameObject& label = Engine::CreateUIChild(state, "Label");
+    label.AddComponent<Engine::Text>();
+    label.AddComponent<LocalizedText>(key);
+}
+
 Shell::LoadingAnimation& AddPanelSpinner(Engine::GameObject& parent, const char* name) {
     Engine::GameObject& spinner = Engine::CreateUIChild(parent, name);
     spinner.AddComponent<Engine::Image>()->setRaycastTarget(false);
@@ -436,10 +443,12 @@ ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel) {
     Engine::GameObject& failed = Engine::CreateUIChild(panel, "Failed");
     failed.SetActive(false);
     history->_failedGameObj = &failed;
+    AddStateLabel(failed, "UI_PROFILE_HISTORY_TXT_FAILED");
     auto* reconnect = Engine::CreateUIChild(failed, "Reconnect").AddComponent<Engine::Button>();
     history->_reconnectBtn = reconnect;
     Engine::GameObject& none = Engine::CreateUIChild(panel, "NoMatches");
     none.SetActive(false);
+    AddStateLabel(none, "UI_PROFILE_HISTORY_TXT_NOMATCHES");
     history->_noMatchesGameObj = &none;
     return *history;
 }

@@ -126,6 +126,8 @@ ScrollRectEx& AddTopDownScrollList(Engine::GameObject& panel, const char* name);
 
 // A spinner under `parent` that shows itself only while it turns.
 Shell::LoadingAnimation& AddPanelSpinner(Engine::GameObject& parent, const char* name);
+// The text of a list's empty or failed state, in the player's language.
+void AddStateLabel(Engine::GameObject& state, const char* key);
 
 // The history tab's content under `panel`: the scrolling list, its spinners, the failure and no-match notes.
 ProfileMatchHistory& AddMatchHistoryList(Engine::GameObject& panel);

@@ -150,7 +150,6 @@ void RemoveProfileWindow::ApplyButtonClicked() {
         return;
     }
     _resetting = true;
-    LogPreference("confirm");
     StartCoroutine(Apply());
 }
 
@@ -161,10 +160,12 @@ Engine::Task<> RemoveProfileWindow::Apply() {
     if (!reset->Data()) {
         KLogger::LogWarning("[RemoveProfileWindow] The profile reset failed: the deletion request stays");
         ShowDialog("ID_TECHWIN_TXT_REMOVE_PROFILE_FAILED");
+        LogPreference("confirm");
         co_return;
     }
     DeleteCommand();
     ShowDialog("ID_TECHWIN_TXT_REMOVE_PROFILE_CONFIRMED");
+    LogPreference("confirm");
 }
 
 void RemoveProfileWindow::CancelButtonClicked() {

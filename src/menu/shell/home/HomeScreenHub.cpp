@@ -63,7 +63,9 @@ void HomeScreenView::OpenDailyQuestsWindow() {
 }
 
 void HomeScreenView::OpenCommunityWindow() {
-    if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
+    if (ICommunityWindow* window = ICommunityWindow::Current()) {
+        window->Open();
+    } else if (UnbuiltMenuWindows* windows = UnbuiltMenuWindows::Instance()) {
         windows->OpenCommunity();
     }
 }

@@ -191,6 +191,19 @@ private:
 };
 
 // The settings window the hub's settings button opens.
+// The community window (the news) while it lives, else null.
+class ICommunityWindow {
+public:
+    virtual ~ICommunityWindow() = default;
+    virtual void Open() = 0;
+
+    static ICommunityWindow* Current() { return *_current; }
+    static void Current(ICommunityWindow* window) { *_current = window; }
+
+private:
+    static inline Engine::PerWorld<ICommunityWindow*> _current;
+};
+
 class ISettingsWindow {
 public:
     virtual ~ISettingsWindow() = default;

@@ -57,9 +57,12 @@
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/MenuUnits.h"
+#include "menu/friends/ProfileItems.h"
+#include "menu/shell/home/ItemPresenter.h"
 #include "platform/device/Logging.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
+#include "profile/model/ShortProfileModel.h"
 #include "platform/device/ScreenScaleController.h"
 #include "platform/music/AdaptiveMusicSystem.h"
 #include "platform/music/BattleMusicParams.h"
@@ -72,6 +75,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 namespace VT {
@@ -335,6 +339,28 @@ TEST_F(ClientPlatformTest, TheRunningMenuReachesTheFriendUnitsWindowAccessPointA
     EXPECT_NE(Engine::Object::FindObjectOfType<MainMenu::Friend::FriendInviteButtonPresenter>(true), nullptr);
     for (const Engine::LogEntry& entry : log.Entries()) {
         EXPECT_EQ(entry.Message.find("[DI]"), std::string::npos) << entry.Message;
+    }
+
+    // A search row's card shows its player's name, level from 1 and rating as its item presenter hands them on.
+    auto* level = Engine::Object::FindObjectOfType<MainMenu::Friend::ProfileItemLevelView>(true);
+    ASSERT_NE(level, nullptr);
+    Engine::GameObject& row = level->gameObject();
+    auto* card = row.GetComponent<Shell::ItemPresenter<ShortProfileModel>>();
+    auto* nickname = row.GetComponent<MainMenu::Friend::ProfileItemNicknameView>();
+    auto* rating = row.GetComponent<MainMenu::Friend::ProfileItemRatingView>();
+    ASSERT_TRUE(card && nickname && rating && row.GetComponent<MainMenu::Friend::ProfileItemAvatarView>());
+    row.SetActive(true);
+    for (const auto& [stored, shown, points] : {std::tuple{0, "1", std::int64_t{0}},
+                                                std::tuple{41, "42", std::int64_t{-3}},
+                                                std::tuple{9, "10", std::int64_t{3000000000}}}) {
+        ShortProfileModel player;
+        player.Nickname = "nick" + std::to_string(stored);
+        player.Level = stored;
+        player.RealRating = points;
+        card->SetData(player);
+        EXPECT_EQ(level->_levelText->text(), shown);
+        EXPECT_EQ(nickname->_nicknameText->text(), player.Nickname);
+        EXPECT_EQ(rating->_ratingText->text(), std::to_string(points));
     }
 }
 

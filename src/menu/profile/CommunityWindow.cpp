@@ -1,0 +1,768 @@
+#include "menu/profile/CommunityWindow.h"
+
+#include "app/SessionStores.h"
+#include "backend/client/ServiceManager.h"
+#include "core/util/KLogger.h"
+#include "data/localization/LocalizedText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/PlayerPrefs.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiChild.h"
+#include "menu/profile/NewsCarousel.h"
+#include "menu/shell/BaseTweenAnimations.h"
+#include "menu/shell/IWindowAnimator.h"
+#include "menu/shell/MenuNotificationSystem.h"
+#include "menu/shell/WindowAnimators.h"
+#include "profile/facade/PlayerClientDataAdapter.h"
+
+#include <algorithm>
+
+namespace VT::MainMenu {
+
+namespace {
+
+IPlayerClientDataAdapter& Adapter() {
+    return PlayerClientDataAdapter::Instance();
+}
+
+std::string Country() {
+    return ModelCollection::Instance().GeoLocation.Country;
+}
+
+bool HasId(const NewsItems& list, const std::string& id) {
+    return std::any_of(list.begin(), list.end(), [&](const auto& news) { return news && news->Id == id; });
+}
+
+void SetGroup(Engine::CanvasGroup* group, bool shown) {
+    if (group) {
+        group->setAlpha(shown ? 1.0F : 0.0F);
+        group->setBlocksRaycasts(shown);
+    }
+}
+
+// The length of a UTF-8 text in characters, and its first count characters.
+std::size_t Characters(const std::string& text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == count) {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string NewsReportId(const Models::NewsModel& news) {
+    return news.CrossId.empty() ? news.Id : news.CrossId + "_" + news.Language;
+}
+
+Transport::NewsService* MenuNewsService() {
+    VT::NewsService* service =
+        ServiceManager::Instance() ? ServiceManager::GetService<VT::NewsService>().Get() : nullptr;
+    return dynamic_cast<Transport::NewsService*>(service);
+}
+
+// ---- NewsItemPresenter ----
+
+std::string NewsItemPresenter::CutTitle(const std::string& title) {
+    if (Characters(title) < TITLE_TEXT_MAX_LENGTH) {
+        return title;
+    }
+    return FirstCharacters(title, TITLE_TEXT_MAX_LENGTH) + "...";
+}
+
+const std::string& NewsItemPresenter::GetNewsId() const {
+    static const std::string none;
+    return _news ? _news->Id : none;
+}
+
+void NewsItemPresenter::Reload(InfinityNewsScrollView* /*list*/, int index,
+                               const std::shared_ptr<Models::NewsModel>& news) {
+    _index = index;
+    if (!news) {
+        return;
+    }
+    _news = news;
+    SetNewPostView(news->PublicationDate > Adapter().LastNewsPublicationDateTime());
+    if (Engine::Text* title = _titleText.Get()) {
+        title->setText(CutTitle(news->Title));
+    }
+    if (Engine::Text* description = _descriptionText.Get()) {
+        description->setText(news->Description);
+    }
+}
+
+void NewsItemPresenter::SetNewPostView(bool value) {
+    _isNewPost = value;
+    for (const auto& object : _newPostObjects) {
+        if (Engine::GameObject* live = object.Get()) {
+            live->SetActive(value);
+        }
+    }
+}
+
+NewsItemPresenterState NewsItemPresenter::Open() {
+    if (!_news) {
+        return NewsItemPresenterState::Closed;
+    }
+    // Whether or not it is later than the stored one: an older card moves the last seen date back.
+    Adapter().SetLastPublicationDateTime(_news->PublicationDate);
+    SetNewPostView(false);
+    CommunityWindowPresenter* window = CommunityWindowPresenter::Instance();
+    switch (_news->Type) {
+    case DataContainers::NewsType::External:
+        if (window) {
+            window->OpenUrlFromNews(_news->LinkURL, NewsReportId(*_news), _news->PublicationDateStr,
+                                    _news->EndDateStr);
+        }
+        return NewsItemPresenterState::ExternalOpened;
+    case DataContainers::NewsType::Internal:
+        if (window) {
+            window->ReadNewsPost(NewsReportId(*_news), _news->PublicationDateStr, _news->EndDateStr);
+        }
+        return NewsItemPresenterState::InternalOpened;
+    default:
+        return NewsItemPresenterState::Closed;
+    }
+}
+
+// ---- InfinityNewsScrollView ----
+
+bool InfinityNewsScrollView::Init() {
+    if (!_initialized) {
+        _initialized = RecycledListView::Init();
+    }
+    if (_initialized) {
+        SetRowCount(0);
+    }
+    return _initialized;
+}
+
+void InfinityNewsScrollView::Setup(NewsItems data) {
+    const int count = static_cast<int>(data.size());
+    _data = std::move(data);
+    if (!_initialized) {
+        return;
+    }
+    // Rebinds every pooled card at once.
+    SetRowCount(count);
+}
+
+void InfinityNewsScrollView::OnBindRow(Engine::GameObject& row, int index) {
+    RecycledListView::OnBindRow(row, index);
+    NewsItemPresenter* card = row.GetComponent<NewsItemPresenter>();
+    if (!card || !_data) {
+        return;
+    }
+    const bool inData = index >= 0 && static_cast<std::size_t>(index) < _data->size();
+    card->Reload(this, index, inData ? (*_data)[static_cast<std::size_t>(index)] : nullptr);
+}
+
+const std::vector<std::string>* InfinityNewsScrollView::GetVisibleNewsIds() {
+    if (!_data) {
+        return nullptr;
+    }
+    _visibleNewsIds.clear();
+    for (const Row& row : rows()) {
+        if (row.index >= 0 && static_cast<std::size_t>(row.index) < _data->size()) {
+            if (const auto& news = (*_data)[static_cast<std::size_t>(row.index)]) {
+                _visibleNewsIds.push_back(news->Id);
+            }
+        }
+    }
+    return &_visibleNewsIds;
+}
+
+// ---- CommunityWindowModel ----
+
+void CommunityWindowModel::ReadViewedNewsData() {
+    _viewedNewsIds.clear();
+    const std::string stored = Engine::PlayerPrefs::GetString(VIEWED_NEWS_KEY);
+    if (stored.empty()) {
+        return;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = stored.find(',', start);
+        _viewedNewsIds.push_back(stored.substr(start, comma - start));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+}
+
+void CommunityWindowModel::SaveViewedNewsData() {
+    std::string joined;
+    for (std::size_t i = 0; i < _viewedNewsIds.size(); ++i) {
+        joined += (i == 0 ? "" : ",") + _viewedNewsIds[i];
+    }
+    Engine::PlayerPrefs::SetString(VIEWED_NEWS_KEY, joined);
+    _viewedNewsIds.clear();
+}
+
+void CommunityWindowModel::FetchNews(std::function<void()> done) {
+    _isNewsGetted = false;
+    const std::uint64_t fetch = ++_fetch;
+    Transport::NewsService* service = MenuNewsService();
+    if (!service) {
+        KLogger::LogError("[CommunityWindowModel] There is no news service: no news");
+        _isNewsGetted = true;
+        if (done) {
+            done();
+        }
+        return;
+    }
+    service->GetNews(Country(), [self = Engine::Ref<CommunityWindowModel>(this), fetch, done = std::move(done)](
+                                    bool success, const Transport::NewsService::NewsList& news) {
+        CommunityWindowModel* model = self.Get();
+        if (!model || fetch != model->_fetch) {
+            return;
+        }
+        if (success) {
+            model->_currentNews = news ? *news : NewsItems{};
+        }
+        model->_isNewsGetted = true;
+        if (done) {
+            done();
+        }
+    });
+}
+
+bool CommunityWindowModel::UpdateLastPublicationDate() {
+    if (!_currentNews || _currentNews->empty() || !_currentNews->front()) {
+        return false;
+    }
+    const DateTime date = _currentNews->front()->PublicationDate;
+    IPlayerClientDataAdapter& adapter = Adapter();
+    if (!(date > adapter.LastNewsPublicationDateTime())) {
+        return false;
+    }
+    adapter.SetLastPublicationDateTime(date);
+    _lastPublicationDate = date;
+    return true;
+}
+
+void CommunityWindowModel::OnNewsWatch(const std::string& newsId) {
+    if (newsId.empty() || std::find(_viewedNewsIds.begin(), _viewedNewsIds.end(), newsId) != _viewedNewsIds.end()) {
+        return;
+    }
+    if (_currentNews) {
+        const auto found = std::find_if(_currentNews->begin(), _currentNews->end(),
+                                        [&](const auto& news) { return news && news->Id == newsId; });
+        if (found != _currentNews->end()) {
+            _sendViewedNewsEvent.Invoke(NewsReportId(**found), (*found)->PublicationDateStr, (*found)->EndDateStr);
+        }
+    }
+    _viewedNewsIds.push_back(newsId);
+}
+
+// ---- CommunityWindowView ----
+
+void CommunityWindowView::Awake() {
+    _animator = gameObject().GetComponent<Shell::IWindowAnimator>();
+    if (InfinityNewsScrollView* list = _infinityCommonNewsScrollView.Get()) {
+        list->Init();
+    }
+}
+
+void CommunityWindowView::Open() {
+    _viewedNewsIds.clear();
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(true);
+    }
+    if (_animator) {
+        _animator->ShowWindow();
+    }
+    _opened = true;
+}
+
+void CommunityWindowView::Close() {
+    if (_animator) {
+        _animator->HideWindow();
+    }
+    if (Engine::GameObject* window = _window.Get()) {
+        window->SetActive(false);
+    }
+    _opened = false;
+}
+
+void CommunityWindowView::Update() {
+    InfinityNewsScrollView* list = _infinityCommonNewsScrollView.Get();
+    if (!_opened || !list || list->DataIsNull()) {
+        return;
+    }
+    const std::vector<std::string>* visible = list->GetVisibleNewsIds();
+    if (!visible) {
+        return;
+    }
+    // Copied: a watcher may rebind the list.
+    const std::vector<std::string> ids = *visible;
+    for (const std::string& id : ids) {
+        if (std::find(_viewedNewsIds.begin(), _viewedNewsIds.end(), id) == _viewedNewsIds.end()) {
+            _viewedNewsIds.push_back(id);
+            _onWatchNews.Invoke(id);
+        }
+    }
+}
+
+void CommunityWindowView::CreateCommonNews(const NewsItems& news) {
+    if (InfinityNewsScrollView* list = _infinityCommonNewsScrollView.Get()) {
+        list->Setup(news);
+    }
+}
+
+void CommunityWindowView::CreateFixedNews(const NewsItems& news) {
+    Engine::GameObject* holder = _fixedNewsHolder.Get();
+    if (!holder || !_fixedNewsTemplate) {
+        return;
+    }
+    auto cardOf = [this](const std::string& id) -> NewsItemPresenter* {
+        for (const auto& card : _fixedNewsList) {
+            if (card && card->GetNewsId() == id) {
+                return card.Get();
+            }
+        }
+        return nullptr;
+    };
+    for (const auto& item : news) {
+        if (!item || cardOf(item->Id)) {
+            continue;
+        }
+        Engine::GameObject& object = _fixedNewsTemplate(*holder);
+        NewsItemPresenter* card = object.GetComponent<NewsItemPresenter>();
+        if (!card) {
+            continue;
+        }
+        card->Reload(nullptr, 0, item);
+        _fixedNewsList.emplace_back(card);
+    }
+    // The pages follow the sorted order.
+    for (std::size_t i = 0; i < news.size(); ++i) {
+        if (NewsItemPresenter* card = news[i] ? cardOf(news[i]->Id) : nullptr) {
+            card->transform().SetSiblingIndex(static_cast<int>(i));
+        }
+    }
+}
+
+void CommunityWindowView::RemoveFixedNews(const std::string& newsId) {
+    const auto found = std::find_if(_fixedNewsList.begin(), _fixedNewsList.end(),
+                                    [&](const auto& card) { return card && card->GetNewsId() == newsId; });
+    if (found == _fixedNewsList.end()) {
+        return;
+    }
+    Engine::Object::Destroy(&(*found)->gameObject());
+    _fixedNewsList.erase(found);
+}
+
+void CommunityWindowView::InitFixedNewsController(int count) {
+    if (FixedNewsController* controller = _fixedNewsController.Get()) {
+        controller->Init(count);
+    }
+}
+
+void CommunityWindowView::InitFixedNewsIndicatorController(int count) {
+    if (FixedNewsIndicator* indicator = _fixedNewsIndicator.Get()) {
+        indicator->ChangeItemsCount(count);
+    }
+}
+
+void CommunityWindowView::RemoveNotifications() {
+    if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
+        badges->RemoveAll(Shell::MenuNotificationKey::NEWS);
+    }
+}
+
+void CommunityWindowView::ShowLoading(bool value) {
+    SetGroup(_loadingGroup.Get(), value);
+    if (Shell::LoadingAnimation* loading = _loadingAnimation.Get()) {
+        loading->Play(value);
+    }
+}
+
+void CommunityWindowView::ShowNews(bool value) {
+    SetGroup(_contentGroup.Get(), value);
+}
+
+void CommunityWindowView::ShowStub(bool value) {
+    SetGroup(_emptyGroup.Get(), value);
+}
+
+// ---- CommunityWindowPresenter ----
+
+void CommunityWindowPresenter::Awake() {
+    *_instance = this;
+    Shell::ICommunityWindow::Current(this);
+    _view = gameObject().GetComponent<ICommunityWindowView>();
+    _model = gameObject().GetComponent<ICommunityWindowModel>();
+    _viewComponent = dynamic_cast<Engine::Component*>(_view);
+    _modelComponent = dynamic_cast<Engine::Component*>(_model);
+    if (_view) {
+        _view->OnCancelButtonClicked().Subscribe({this, &CommunityWindowPresenter::Close});
+        _view->OnWatchNews().Subscribe({this, &CommunityWindowPresenter::OnWatchNews});
+    }
+    if (_model) {
+        _model->SendViewedNewsEvent().Subscribe({this, &CommunityWindowPresenter::SendWatchedNews});
+    }
+}
+
+void CommunityWindowPresenter::OnDestroy() {
+    // The view and the model may go first when the object is destroyed.
+    if (ICommunityWindowView* view = View()) {
+        view->OnCancelButtonClicked().Unsubscribe({this, &CommunityWindowPresenter::Close});
+        view->OnWatchNews().Unsubscribe({this, &CommunityWindowPresenter::OnWatchNews});
+    }
+    if (ICommunityWindowModel* model = Model()) {
+        model->SendViewedNewsEvent().Unsubscribe({this, &CommunityWindowPresenter::SendWatchedNews});
+    }
+    if (_instance->Get() == this) {
+        *_instance = nullptr;
+    }
+    if (Shell::ICommunityWindow::Current() == this) {
+        Shell::ICommunityWindow::Current(nullptr);
+    }
+}
+
+void CommunityWindowPresenter::Open() {
+    ICommunityWindowModel* model = Model();
+    ICommunityWindowView* view = View();
+    if (!model || !view) {
+        KLogger::LogError("[CommunityWindowPresenter] The window has no view or model: it stays closed");
+        return;
+    }
+    model->ReadViewedNewsData();
+    view->ShowNews(false);
+    view->ShowStub(false);
+    view->ShowLoading(true);
+    view->Open();
+    const std::uint64_t opening = ++_opening;
+    model->FetchNews([self = Engine::Ref<CommunityWindowPresenter>(this), opening] {
+        if (CommunityWindowPresenter* presenter = self.Get()) {
+            presenter->NewsFetched(opening);
+        }
+    });
+}
+
+void CommunityWindowPresenter::NewsFetched(std::uint64_t opening) {
+    ICommunityWindowModel* model = Model();
+    ICommunityWindowView* view = View();
+    if (opening != _opening || !model || !view) {
+        return;
+    }
+    static const NewsItems none;
+    const NewsItems& current = model->GetNews() ? *model->GetNews() : none;
+    RemoveOldNews(current);
+    InitNews(current);
+    SortNews();
+    view->ShowLoading(false);
+    view->CreateCommonNews(_commonNewsList);
+    view->CreateFixedNews(_fixedNewsList);
+    view->InitFixedNewsController(static_cast<int>(_fixedNewsList.size()));
+    view->InitFixedNewsIndicatorController(static_cast<int>(_fixedNewsList.size()));
+}
+
+void CommunityWindowPresenter::RemoveOldNews(const NewsItems& current) {
+    for (std::size_t i = _commonNewsList.size(); i-- > 0;) {
+        if (!_commonNewsList[i] || !HasId(current, _commonNewsList[i]->Id)) {
+            _commonNewsList.erase(_commonNewsList.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (std::size_t i = _fixedNewsList.size(); i-- > 0;) {
+        if (!_fixedNewsList[i] || !HasId(current, _fixedNewsList[i]->Id)) {
+            if (_fixedNewsList[i]) {
+                if (ICommunityWindowView* view = View()) {
+                    view->RemoveFixedNews(_fixedNewsList[i]->Id);
+                }
+            }
+            _fixedNewsList.erase(_fixedNewsList.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+CommunityWindowState CommunityWindowPresenter::InitNews(const NewsItems& current) {
+    _allNews = current;
+    for (const auto& news : current) {
+        if (!news) {
+            continue;
+        }
+        // The record already present stays, even when the backend changed it.
+        NewsItems& list = news->Category == DataContainers::NewsCategory::Fixed ? _fixedNewsList : _commonNewsList;
+        if (!HasId(list, news->Id)) {
+            list.push_back(news);
+        }
+    }
+    const bool hasNews = !_fixedNewsList.empty() || !_commonNewsList.empty();
+    if (ICommunityWindowView* view = View()) {
+        hasNews ? view->ShowNews(true) : view->ShowStub(true);
+    }
+    return hasNews ? CommunityWindowState::HasNews : CommunityWindowState::NoNews;
+}
+
+void CommunityWindowPresenter::SortNews() {
+    auto newestFirst = [](const auto& a, const auto& b) { return a->PublicationDate > b->PublicationDate; };
+    std::stable_sort(_commonNewsList.begin(), _commonNewsList.end(), newestFirst);
+    std::stable_sort(_fixedNewsList.begin(), _fixedNewsList.end(), newestFirst);
+}
+
+void CommunityWindowPresenter::Close() {
+    if (ICommunityWindowView* view = View()) {
+        view->Close();
+        view->RemoveNotifications();
+    }
+    if (ICommunityWindowModel* model = Model()) {
+        model->UpdateLastPublicationDate();
+        model->SaveViewedNewsData();
+    }
+}
+
+void CommunityWindowPresenter::HideWindow() {
+    if (ICommunityWindowView* view = View()) {
+        view->Close();
+    }
+}
+
+void CommunityWindowPresenter::OpenUrl(const std::string& url) {
+    if (url.empty()) {
+        return;
+    }
+    OnOpenExternalLink.Invoke("follow", url, url);
+    if (_openUrl) {
+        _openUrl(url);
+    }
+}
+
+void CommunityWindowPresenter::OpenUrlFromNews(const std::string& url, const std::string& newsId,
+                                               const std::string& publicationDate, const std::string& endDate) {
+    if (url.empty()) {
+        return;
+    }
+    RiseOnReadNewsPost(url, newsId, publicationDate, endDate);
+    if (_openUrl) {
+        _openUrl(url);
+    }
+}
+
+void CommunityWindowPresenter::RiseOnReadNewsPost(const std::string& url, const std::string& newsId,
+                                                  const std::string& publicationDate, const std::string& endDate) {
+    OnReadNewsPost.Invoke("follow", newsId, publicationDate, endDate, url);
+}
+
+void CommunityWindowPresenter::ReadNewsPost(const std::string& newsId, const std::string& publicationDate,
+                                            const std::string& endDate) {
+    OnReadNewsPost.Invoke("read", newsId, publicationDate, endDate, "-1");
+}
+
+void CommunityWindowPresenter::SendWatchedNews(const std::string& newsId, const std::string& publicationDate,
+                                               const std::string& endDate) {
+    OnReadNewsPost.Invoke("watch", newsId, publicationDate, endDate, "-1");
+}
+
+void CommunityWindowPresenter::OnWatchNews(const std::string& newsId) {
+    if (ICommunityWindowModel* model = Model()) {
+        model->OnNewsWatch(newsId);
+    }
+}
+
+// ---- NewsNotificationHandler ----
+
+void NewsNotificationHandler::Start() {
+    StartCoroutine(Poll());
+}
+
+Engine::Task<> NewsNotificationHandler::Poll() {
+    while (true) {
+        co_await Engine::WaitForSeconds(_delay);
+        if (Transport::NewsService* service = MenuNewsService()) {
+            service->GetNews(Country(), [self = Engine::Ref<NewsNotificationHandler>(this)](
+                                            bool success, const Transport::NewsService::NewsList& news) {
+                if (NewsNotificationHandler* handler = self.Get()) {
+                    handler->NewsReceived(success, news);
+                }
+            });
+        }
+    }
+}
+
+void NewsNotificationHandler::NewsReceived(bool success, const Transport::NewsService::NewsList& news) {
+    Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance();
+    if (!success || !badges) {
+        return;
+    }
+    badges->RemoveAll(Shell::MenuNotificationKey::NEWS);
+    if (!news) {
+        return;
+    }
+    const DateTime lastSeen = Adapter().LastNewsPublicationDateTime();
+    for (const auto& item : *news) {
+        if (item && item->PublicationDate > lastSeen) {
+            badges->Add(Shell::MenuNotificationKey::NEWS, Shell::MenuNotificationType::Express, {}, true);
+        }
+    }
+}
+
+// ---- assembly ----
+
+namespace {
+
+constexpr int CommonNewsPool = 6;
+constexpr float PageWidth = 960.0F;
+constexpr float PageHeight = 420.0F;
+constexpr float CommonNewsRowSize = 320.0F;
+
+Engine::Text& AddLabel(Engine::GameObject& parent, const char* name) {
+    return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
+}
+
+} // namespace
+
+Engine::GameObject& AddNewsCard(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& object = Engine::CreateUIChild(parent, name);
+    object.AddComponent<Engine::Image>();
+    auto* card = object.AddComponent<NewsItemPresenter>();
+    card->_titleText = &AddLabel(object, "Title");
+    card->_descriptionText = &AddLabel(object, "Description");
+    Engine::GameObject& marker = Engine::CreateUIChild(object, "New");
+    marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
+    marker.SetActive(false);
+    card->_newPostObjects.emplace_back(&marker);
+    object.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<NewsItemPresenter>(card)] {
+        if (NewsItemPresenter* live = target.Get()) {
+            live->Pressed();
+        }
+    });
+    return object;
+}
+
+namespace {
+
+Engine::CanvasGroup& AddGroup(Engine::GameObject& parent, const char* name) {
+    Engine::GameObject& object = Engine::StretchOverParent(Engine::CreateUIChild(parent, name));
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    SetGroup(group, false);
+    return *group;
+}
+
+} // namespace
+
+CommunityWindowPresenter& AddCommunityWindow(Engine::GameObject& menuCanvas,
+                                             std::function<void(const std::string& url)> openUrl) {
+    Engine::GameObject& holder = Engine::CreateUIChild(menuCanvas, "CommunityWindow");
+    // Built whole before it wakes: the view prepares its list when it does.
+    holder.SetActive(false);
+    Engine::GameObject& window = Engine::CreateUIChild(holder, "Window");
+    window.SetActive(false);
+    auto* animator = holder.AddComponent<Shell::PopupWindowAnimator>();
+    animator->_window = &window.transform();
+    animator->_canvasGroup = window.AddComponent<Engine::CanvasGroup>();
+    auto* view = holder.AddComponent<CommunityWindowView>();
+    view->_window = &window;
+
+    Engine::CanvasGroup& content = AddGroup(window, "Content");
+    view->_contentGroup = &content;
+    // The pages scroll sideways under the carousel's viewport; the markers sit below them.
+    Engine::GameObject& carousel = Engine::CreateUIChild(content.gameObject(), "FixedNews");
+    Engine::RectOf(carousel).setSizeDelta({PageWidth, PageHeight});
+    auto* pagesScroll = carousel.AddComponent<Engine::ScrollRect>();
+    pagesScroll->setVertical(false);
+    Engine::GameObject& pagesViewport = Engine::StretchOverParent(Engine::CreateUIChild(carousel, "Viewport"));
+    pagesScroll->setViewport(&Engine::RectOf(pagesViewport));
+    Engine::GameObject& fixed = Engine::CreateUIChild(pagesViewport, "Pages");
+    Engine::RectTransform& pagesRect = Engine::RectOf(fixed);
+    pagesRect.setAnchorMin({0, 0});
+    pagesRect.setAnchorMax({0, 1});
+    pagesRect.setPivot({0, 0.5F});
+    pagesRect.setSizeDelta({0, 0});
+    auto* row = fixed.AddComponent<Engine::HorizontalLayoutGroup>();
+    row->setChildForceExpandWidth(false);
+    fixed.AddComponent<Engine::ContentSizeFitter>()->setHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    pagesScroll->setContent(&pagesRect);
+    view->_fixedNewsHolder = &fixed;
+    auto* controller = carousel.AddComponent<FixedNewsController>();
+    controller->_scrollRectEx = pagesScroll;
+    view->_fixedNewsController = controller;
+    Engine::GameObject& markers = Engine::CreateUIChild(content.gameObject(), "FixedNewsMarkers");
+    auto* indicator = markers.AddComponent<FixedNewsIndicator>();
+    indicator->_fixedNewsController = controller;
+    indicator->_markerHolder = &markers;
+    indicator->_markerTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
+        Engine::GameObject& marker = Engine::CreateUIChild(parent, "Marker");
+        marker.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        Engine::GameObject& highlight = Engine::CreateUIChild(marker, "Highlight");
+        highlight.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        highlight.SetActive(false);
+        return marker;
+    };
+    view->_fixedNewsIndicator = indicator;
+    view->_fixedNewsTemplate = [](Engine::GameObject& parent) -> Engine::GameObject& {
+        Engine::GameObject& page = AddNewsCard(parent, "FixedNewsItem");
+        page.AddComponent<Engine::LayoutElement>()->setPreferredWidth(PageWidth);
+        return page;
+    };
+    Engine::GameObject& list = Engine::CreateUIChild(content.gameObject(), "CommonNews");
+    auto* scroll = list.AddComponent<Engine::ScrollRect>();
+    scroll->setHorizontal(false);
+    Engine::GameObject& viewport = Engine::StretchOverParent(Engine::CreateUIChild(list, "Viewport"));
+    scroll->setViewport(&Engine::RectOf(viewport));
+    Engine::GameObject& rows = Engine::CreateUIChild(viewport, "Content");
+    scroll->setContent(&Engine::RectOf(rows));
+    auto* common = list.AddComponent<InfinityNewsScrollView>();
+    common->setPoolSize(CommonNewsPool);
+    common->setRowSize(CommonNewsRowSize);
+    common->setRowFactory([](Engine::RectTransform& parent) -> Engine::GameObject& {
+        return AddNewsCard(parent.gameObject(), "item");
+    });
+    view->_infinityCommonNewsScrollView = common;
+
+    Engine::CanvasGroup& loading = AddGroup(window, "Loading");
+    view->_loadingGroup = &loading;
+    view->_loadingAnimation = [&]() -> Shell::LoadingAnimation* {
+        Engine::GameObject& spinner = Engine::CreateUIChild(loading.gameObject(), "Spinner");
+        spinner.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        auto* animation = spinner.AddComponent<Shell::LoadingAnimation>();
+        animation->_loadingImage = &Engine::RectOf(spinner);
+        return animation;
+    }();
+    Engine::CanvasGroup& stub = AddGroup(window, "Stub");
+    view->_emptyGroup = &stub;
+    Engine::GameObject& noNews = Engine::CreateUIChild(stub.gameObject(), "NoNews");
+    noNews.AddComponent<Engine::Text>();
+    noNews.AddComponent<LocalizedText>("UI_COMMUNITY_TXT_NONEWS");
+
+    Engine::GameObject& close = Engine::CreateUIChild(window, "CloseButton");
+    close.AddComponent<Engine::Image>();
+    close.AddComponent<Engine::Button>()->onClick().AddListener([target = Engine::Ref<CommunityWindowView>(view)] {
+        if (CommunityWindowView* live = target.Get()) {
+            live->CancelButtonClicked();
+        }
+    });
+
+    holder.AddComponent<CommunityWindowModel>();
+    auto* presenter = holder.AddComponent<CommunityWindowPresenter>();
+    presenter->_openUrl = std::move(openUrl);
+    auto* registration = window.AddComponent<Shell::RegisteringWindow>();
+    registration->_parent = &holder;
+    // The badge of the news button follows the backend for as long as the menu lives.
+    holder.AddComponent<NewsNotificationHandler>();
+    holder.SetActive(true);
+    return *presenter;
+}
+
+} // namespace VT::MainMenu
