@@ -225,7 +225,7 @@ void Raise(const Engine::Ref<Engine::Button>& button, Engine::MonoBehaviour& own
 
 } // namespace
 
-void SquadCharacterView::Awake() {
+void SquadCharacterView::Start() {
     Raise(_button, *this, _onCharacterPressed);
 }
 
@@ -271,7 +271,7 @@ void SquadCharacterView::SetStatusText(const std::string& text) {
     SetLabel(_statusText, text);
 }
 
-void SquadPanelView::Awake() {
+void SquadPanelView::Start() {
     Raise(_characterButton, *this, _onCharacterButtonPressed);
 }
 

@@ -198,7 +198,8 @@ public:
     void SetStatusText(const std::string& text) override;
 
 protected:
-    void Awake() override;
+    // The tap area is set after the view is added.
+    void Start() override;
 
 private:
     void SetShown(bool shown);
@@ -226,7 +227,7 @@ public:
     void SetActiveCharacterButton(bool active) override { _onChangeSetActive.Invoke(active); }
 
 protected:
-    void Awake() override;
+    void Start() override;
 
 private:
     Engine::Event<void()> _onCharacterButtonPressed;
