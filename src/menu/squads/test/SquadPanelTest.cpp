@@ -340,5 +340,14 @@ TEST_F(SquadPanelTest, TheSearchAndMatchEffectsPlayOnEveryMembersFigureInTeamMod
     EXPECT_EQ(podium->Take(), (std::vector<std::string>{"found 0", "found 1"}));
 }
 
+// The members' profiles come from the backend: the short ones as the squad forms, the squad ones by the poll.
+TEST_F(SquadPanelTest, AMemberAppearsFromTheProfilesTheBackendServes) {
+    AddPlayer("b", "Bob");
+    SetSquad({"me", "b"});
+    ASSERT_TRUE(Testing::RunFramesUntil(runtime, [this] { return Shown(0); }, 200, Dt));
+    EXPECT_EQ(Text(0, "Content/Nickname"), "Bob");
+    EXPECT_EQ(Text(0, "Content/Level"), "1");
+}
+
 } // namespace
 } // namespace VT
