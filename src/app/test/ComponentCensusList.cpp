@@ -390,9 +390,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"SkinCardLockModel", {"SkinTintFactory", "whether the player owns a tint card's item, on each tint card"}},
         {"SkinCardLockPresenter", {"SkinTintFactory", "shows a tint card locked while its item is not owned"}},
         {"SkinCardLockView", {"SkinTintFactory", "the lock marks of a tint card"}},
-        {"SquadPodiumViewer", {"SquadPanelView", "the touch area over a squad slot that turns that member's hero"}},
-        {"SquadPodiumViewerPresenter",
-         {"SquadPanelView", "connects a squad slot's touch area to that slot's hero on the squad stage"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };

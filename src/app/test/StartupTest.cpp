@@ -131,6 +131,7 @@
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
+#include "menu/squads/SquadPanel.h"
 #include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
@@ -1515,6 +1516,39 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
         }
     }
     EXPECT_EQ(started, (std::vector<std::string>{std::string(PlayerId) + " psess-" + PlayerId, "mate psess-mate"}));
+}
+
+// The home screen's squad panel follows the squad: the player's hero alone, and once a mate joins, the mate
+// on the next figure with the name from the profiles the backend serves.
+TEST_F(StartupTest, TheHomeScreensSquadPanelShowsAJoinedMateFromTheServedProfiles) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squads(backend, matchmaker);
+    ProfileRoutes mate(backend, "mate");
+    mate.SetDocument(R"({"UserId":"mate","Nickname":"Matey","Level":4})", 1);
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    auto* panel = Engine::Object::FindObjectOfType<MainMenu::Squad::View::SquadPanelView>();
+    ASSERT_NE(panel, nullptr) << "the client's assembly adds the squad panel";
+    Engine::Transform* mateSlot = panel->transform().Find("SquadCharacterPresenter_0");
+    ASSERT_NE(mateSlot, nullptr);
+    Engine::GameObject& plate = mateSlot->Find("Content")->gameObject();
+    EXPECT_TRUE(panel->transform().Find("CharacterButton")->gameObject().activeSelf()) << "solo at first";
+
+    auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(service, nullptr);
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
+    auto invited = service->InvitePlayer("mate", nullptr);
+    ASSERT_TRUE(Until([&] { return invited->IsComplete(); }));
+    RequestManager* requests = ServiceManager::GetRequestManager();
+    auto join = requests->CreateRequest("PUT", "/squad/v1/" + squadId + "/invite", RequestData(""), "mate", false, false);
+    requests->SendRequest(join, false, false, false);
+    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    ASSERT_TRUE(Until([&] { return plate.activeSelf(); }, 40)) << "the mate's short and squad profiles came";
+    EXPECT_EQ(mateSlot->Find("Content/Nickname")->gameObject().GetComponent<Engine::Text>()->text(), "Matey");
+    EXPECT_EQ(mateSlot->Find("Content/Level")->gameObject().GetComponent<Engine::Text>()->text(), "5");
+    EXPECT_FALSE(panel->transform().Find("CharacterButton")->gameObject().activeSelf());
 }
 
 // A friend's gift reaches the running client by push, and accepting it through the facade credits the gold
@@ -3521,7 +3555,7 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
 // nothing shows or makes the component; a component made by nothing and listed nowhere fails.
 TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
     // A component class that nothing of the program makes.
-    const std::string unmade = "SquadPodiumViewer";
+    const std::string unmade = "TutorialLeaveMusicChanger";
     const struct {
         const char* Case;
         std::map<std::string, Census::Awaiting> Awaiting;
