@@ -16,6 +16,7 @@
 #include "menu/customization/SkinCardTemplates.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsContainerModel.h"
+#include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/customization/podium/PodiumUnit.h"
 #include "menu/customization/podium/PodiumViewers.h"
@@ -90,6 +91,8 @@ void CustomizationWindowInstaller::InstallBindings() {
         .To<Customization::Model::SkinCardLockModel>()
         .FromComponentOnAsker();
     c.Bind<Customization::View::ISkinCardLockView>().To<Customization::View::SkinCardLockView>().FromComponentOnAsker();
+    // The information pages' tint cards, which carry that lock.
+    Customization::BindSkinTintFactory(c);
 }
 
 } // namespace VT::MainMenuClasses::LevelUpWindow::Installer
