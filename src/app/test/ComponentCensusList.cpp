@@ -91,7 +91,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SkinCardLockModel", {"menu/customization/SkinCardTemplates.cpp: AddLock"}},
         {"SkinCardLockPresenter", {"menu/customization/SkinCardTemplates.cpp: AddLock"}},
         {"SkinCardLockView", {"menu/customization/SkinCardTemplates.cpp: AddLock"}},
-        {"SkinTintSelector", {"menu/customization/SkinTints.cpp: AddSkinTintRow"}},
         {"SpellSet", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"AbilitiesChanger", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},
         {"AutoPilot", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildAutoPilot"}},
@@ -393,6 +392,8 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"SkinButtonsView", {"InfoCellContentHandler", "the use button and in-use mark of an item information cell"}},
+        {"SkinTintSelector",
+         {"InfoCellContentHandler", "the tint row of an information cell's tints page (AddSkinTintRow)"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };
