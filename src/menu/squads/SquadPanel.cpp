@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -460,60 +461,50 @@ void SquadPanelPresenter::Construct(const SquadPanelParts& parts) {
     _gameModePresenter = LiveFace<IGameModePopupPresenter>(parts.GameMode);
     _customizationWindowPresenter = LiveFace<VT::Shell::ICustomizationWindowPresenter>(parts.CustomizationWindow);
     _matchmakingSystem = LiveFace<IMatchmakingSystem>(parts.Matchmaking);
-    // Position i of the squad stands on figure i; the middle figure, presenter 1's, is also the solo hero's.
+    // Position i of the squad stands on figure i; figure 0, presenter 1's, is also the solo hero's.
     _squadCharacters = {_squadCharacter_1, _squadCharacter_0, _squadCharacter_2};
-    for (const auto& slot : _squadCharacters) {
-        if (ISquadCharacterPresenter* live = slot.Get()) {
-            live->OnCharacterPressedEvent().Subscribe({this, &SquadPanelPresenter::CharacterPressed});
-        }
-    }
-    if (IMatchmakingSystem* matchmaking = _matchmakingSystem.Get()) {
-        matchmaking->OnStateChanged().Subscribe({this, &SquadPanelPresenter::MatchmakingStateChanged});
-    }
-    if (ISquadManagerPresenter* manager = _manager.Get()) {
-        manager->OnCurrentSquadChangedEvent().Subscribe({this, &SquadPanelPresenter::SquadChanged});
-        manager->OnPlayersShortProfileReceivedEvent().Subscribe({this, &SquadPanelPresenter::ShortProfilesReceived});
-        manager->OnPlayersProfileReceivedEvent().Subscribe({this, &SquadPanelPresenter::ProfilesReceived});
-        manager->OnPlayersStatusReceivedEvent().Subscribe({this, &SquadPanelPresenter::StatusReceived});
-    }
-    if (Model::ISquadPanelModel* model = _model.Get()) {
-        model->OnSkinIdChanged().Subscribe({this, &SquadPanelPresenter::OwnSkinChanged});
-        model->OnWeaponIdChanged().Subscribe({this, &SquadPanelPresenter::OwnSkinChanged});
-        model->OnNicknameChanged().Subscribe({this, &SquadPanelPresenter::OwnNicknameChanged});
-    }
-    if (View::ISquadPanelView* view = _view.Get()) {
-        view->OnCharacterButtonPressedEvent().Subscribe({this, &SquadPanelPresenter::OpenCustomizationWindow});
-    }
+    Listen(true);
     _constructed = true;
 }
 
-void SquadPanelPresenter::OnDestroy() {
-    if (!_constructed) {
-        return;
-    }
-    _constructed = false;
+// Subscribes every handler, or with `on` false removes them all.
+void SquadPanelPresenter::Listen(bool on) {
+    using P = SquadPanelPresenter;
+    const auto hook = [this, on](auto& event, auto method) {
+        if (on) {
+            event.Subscribe({this, method});
+        } else {
+            event.Unsubscribe({this, method});
+        }
+    };
     for (const auto& slot : _squadCharacters) {
         if (ISquadCharacterPresenter* live = slot.Get()) {
-            live->OnCharacterPressedEvent().Unsubscribe({this, &SquadPanelPresenter::CharacterPressed});
+            hook(live->OnCharacterPressedEvent(), &P::CharacterPressed);
         }
     }
     if (IMatchmakingSystem* matchmaking = _matchmakingSystem.Get()) {
-        matchmaking->OnStateChanged().Unsubscribe({this, &SquadPanelPresenter::MatchmakingStateChanged});
+        hook(matchmaking->OnStateChanged(), &P::MatchmakingStateChanged);
     }
     if (ISquadManagerPresenter* manager = _manager.Get()) {
-        manager->OnCurrentSquadChangedEvent().Unsubscribe({this, &SquadPanelPresenter::SquadChanged});
-        manager->OnPlayersShortProfileReceivedEvent().Unsubscribe(
-            {this, &SquadPanelPresenter::ShortProfilesReceived});
-        manager->OnPlayersProfileReceivedEvent().Unsubscribe({this, &SquadPanelPresenter::ProfilesReceived});
-        manager->OnPlayersStatusReceivedEvent().Unsubscribe({this, &SquadPanelPresenter::StatusReceived});
+        hook(manager->OnCurrentSquadChangedEvent(), &P::SquadChanged);
+        hook(manager->OnPlayersShortProfileReceivedEvent(), &P::ShortProfilesReceived);
+        hook(manager->OnPlayersProfileReceivedEvent(), &P::ProfilesReceived);
+        hook(manager->OnPlayersStatusReceivedEvent(), &P::StatusReceived);
     }
     if (Model::ISquadPanelModel* model = _model.Get()) {
-        model->OnSkinIdChanged().Unsubscribe({this, &SquadPanelPresenter::OwnSkinChanged});
-        model->OnWeaponIdChanged().Unsubscribe({this, &SquadPanelPresenter::OwnSkinChanged});
-        model->OnNicknameChanged().Unsubscribe({this, &SquadPanelPresenter::OwnNicknameChanged});
+        hook(model->OnSkinIdChanged(), &P::OwnSkinChanged);
+        hook(model->OnWeaponIdChanged(), &P::OwnSkinChanged);
+        hook(model->OnNicknameChanged(), &P::OwnNicknameChanged);
     }
     if (View::ISquadPanelView* view = _view.Get()) {
-        view->OnCharacterButtonPressedEvent().Unsubscribe({this, &SquadPanelPresenter::OpenCustomizationWindow});
+        hook(view->OnCharacterButtonPressedEvent(), &P::OpenCustomizationWindow);
+    }
+}
+
+void SquadPanelPresenter::OnDestroy() {
+    if (_constructed) {
+        _constructed = false;
+        Listen(false);
     }
 }
 

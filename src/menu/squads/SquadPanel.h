@@ -324,6 +324,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void Listen(bool on);
     Engine::Task<> StartUp();
     Engine::Task<> PlayMatchSearchStartedOnSquad();
     void SoloMode();
