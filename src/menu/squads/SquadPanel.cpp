@@ -68,22 +68,24 @@ Engine::Task<> SquadPanelModel::Subscribe() {
         co_return;
     }
     _subscribed = true;
-    _playerClientDataAdapter->Customization().OnChanged() += {this, &SquadPanelModel::CustomizationReplaced};
-    _playerClientDataAdapter->AvatarId().OnChanged() += {this, &SquadPanelModel::AvatarIdChanged};
-    _playerClientDataAdapter->Nickname().OnChanged() += {this, &SquadPanelModel::NicknameChanged};
-    Follow(_playerClientDataAdapter->Customization().Value());
+    // The model the adapter reads now: the one to leave again, even once the profile is gone.
+    _profile = VT::Profile::Instance()->CurrentProfile();
+    _profile->Customization().OnChanged() += {this, &SquadPanelModel::CustomizationReplaced};
+    _profile->AvatarId().OnChanged() += {this, &SquadPanelModel::AvatarIdChanged};
+    _profile->Nickname().OnChanged() += {this, &SquadPanelModel::NicknameChanged};
+    Follow(_profile->Customization().Value());
 }
 
 void SquadPanelModel::OnDestroy() {
-    if (!_playerClientDataAdapter || !_subscribed) {
+    if (!_subscribed) {
         return;
     }
     _subscribed = false;
-    _playerClientDataAdapter->Customization().OnChanged() -= {this, &SquadPanelModel::CustomizationReplaced};
-    _playerClientDataAdapter->AvatarId().OnChanged() -= {this, &SquadPanelModel::AvatarIdChanged};
-    _playerClientDataAdapter->Nickname().OnChanged() -= {this, &SquadPanelModel::NicknameChanged};
+    _profile->Customization().OnChanged() -= {this, &SquadPanelModel::CustomizationReplaced};
+    _profile->AvatarId().OnChanged() -= {this, &SquadPanelModel::AvatarIdChanged};
+    _profile->Nickname().OnChanged() -= {this, &SquadPanelModel::NicknameChanged};
     Follow(nullptr);
-    _playerClientDataAdapter = nullptr;
+    _profile.reset();
 }
 
 void SquadPanelModel::Follow(const std::shared_ptr<Models::ProfileCustomizationModel>& customization) {
@@ -354,7 +356,7 @@ void SquadCharacterPresenter::TryShow() {
 void SquadCharacterPresenter::SetSkin(const std::string& skinId) {
     Model::ISquadCharacterModel* model = _model.Get();
     Podium::Presenter::IPodiumPresenter* podium = _podium.Get();
-    if (model && podium && model->GetIndex() >= 0) {
+    if (model && podium && model->GetIndex() >= 0 && !skinId.empty()) {
         podium->SetContent(model->GetIndex(), skinId);
     }
 }
@@ -540,8 +542,12 @@ void SquadPanelPresenter::SoloMode() {
         return;
     }
     podium->SetContentMode(Podium::Presenter::ContentMode::CHARACTER_SOLO);
-    podium->SetContent(model->GetPlayerSkinId(), false);
-    podium->SetContent(model->GetPlayerWeaponId(), false);
+    // A profile without a chosen skin names none: the figure keeps what it wears.
+    for (const std::string& id : {model->GetPlayerSkinId(), model->GetPlayerWeaponId()}) {
+        if (!id.empty()) {
+            podium->SetContent(id, false);
+        }
+    }
     podium->SetAngle({0.0F, 0.0F, 0.0F});
 }
 

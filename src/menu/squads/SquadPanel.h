@@ -32,6 +32,7 @@ class Text;
 
 namespace VT {
 class IPlayerClientDataAdapter;
+class ProfileModel;
 enum class MatchmakingState : std::int32_t;
 namespace Models {
 class ProfileCustomizationModel;
@@ -98,6 +99,7 @@ private:
     void NicknameChanged(std::string oldValue, std::string newValue);
 
     IPlayerClientDataAdapter* _playerClientDataAdapter = nullptr;
+    std::shared_ptr<ProfileModel> _profile;
     bool _subscribed = false;
     std::shared_ptr<Models::ProfileCustomizationModel> _customization;
     Engine::Event<void(const std::string&)> _onSkinIdChanged;

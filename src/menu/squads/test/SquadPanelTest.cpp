@@ -234,7 +234,8 @@ TEST_F(SquadPanelTest, EachPlayerStandsOnTheFigureOfTheirPlaceAndShowsOnceBothPr
     EXPECT_EQ(Text(0, "Content/Nickname"), "b-squad");
     EXPECT_EQ(podium->Take(), (std::vector<std::string>{"content 0 skin_1", "content 0 weapon_1",
                                                         "content 1 skin_01_03_01", "content 1 weapon_2",
-                                                        "content 2 skin_3", "content 2 "}));
+                                                        "content 2 skin_3"}))
+        << "an empty weapon id names no skin";
     // The same skins again change nothing on the figures.
     manager->OnPlayersProfileReceivedEvent().Invoke({Member("b", "skin_2", "weapon_2", true)});
     EXPECT_TRUE(podium->Take().empty());
