@@ -552,7 +552,9 @@ void BuildCell(Engine::GameObject& root, SlotType slot,
     view->_previousButton = &previous.gameObject();
 
     root.AddComponent<Presenter::InfoCellContentHandler>();
-    root.AddComponent<Presenter::InfoCellPresenter>();
+    auto* presenter = root.AddComponent<Presenter::InfoCellPresenter>();
+    presenter->_visibilityMinBorder = 0.3F;
+    presenter->_visibilityMaxBorder = 0.7F;
 }
 
 void RegisterCellTemplates(const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
@@ -628,13 +630,14 @@ Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationW
         }
     });
 
-    // The row: three places across it, the centred one at 0.5 inside the cells' (0, 1) visibility range.
+    // The row: three places across it (0.1, 0.5, 0.9); only the centred one is inside the cells' visibility
+    // range, so one model shows at a time.
     Engine::GameObject& row = Engine::StretchOverParent(Engine::CreateUIChild(body, "Row"));
     row.AddComponent<Engine::Image>()->setColor({0.0F, 0.0F, 0.0F, 0.0F});
     auto* positions = row.AddComponent<CustomScrollPositionController>();
     positions->directionOfRecognize = CustomScrollPositionController::Axis::Horizontal;
     auto* scroll = row.AddComponent<Presenter::InfoWindowScrollController>();
-    scroll->_cellInterval = 0.5F;
+    scroll->_cellInterval = 0.4F;
     scroll->_cellOffset = 0.5F;
     view->_cellHolder = &row.transform();
 
