@@ -368,6 +368,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         // Only in a developer build (VT_DEVTOOLS): on every item card.
         {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        // The base of the item information window's row.
+        {"ScrollController", {"menu/customization/InfoWindow.cpp: AddInfoWindow"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };
@@ -380,13 +382,9 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
-        {"ScrollableWindowInstaller",
-         {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
-        {"SkinButtonsView", {"InfoCellContentHandler", "the use button and in-use mark of an item information cell"}},
         {"SkinCardLockModel", {"SkinTintFactory", "whether the player owns a tint card's item, on each tint card"}},
         {"SkinCardLockPresenter", {"SkinTintFactory", "shows a tint card locked while its item is not owned"}},
         {"SkinCardLockView", {"SkinTintFactory", "the lock marks of a tint card"}},
