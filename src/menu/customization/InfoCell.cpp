@@ -63,9 +63,13 @@ void InfoCellView::Awake() {
 }
 
 void InfoCellView::SetParent(Engine::Transform* parent) {
-    auto* rect = dynamic_cast<Engine::RectTransform*>(&transform());
+    ReparentKeepingRect(transform(), parent);
+}
+
+void ReparentKeepingRect(Engine::Transform& cell, Engine::Transform* parent) {
+    auto* rect = dynamic_cast<Engine::RectTransform*>(&cell);
     if (!rect) {
-        transform().SetParent(parent, false);
+        cell.SetParent(parent, false);
         return;
     }
     const Engine::Vector3 scale = rect->localScale();

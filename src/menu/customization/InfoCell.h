@@ -83,6 +83,9 @@ private:
 
 namespace VT::MainMenuClasses::Customization::View {
 
+// Puts a cell under another parent with the scale, size and offsets it had.
+void ReparentKeepingRect(Engine::Transform& cell, Engine::Transform* parent);
+
 class IInfoCellView {
 public:
     virtual ~IInfoCellView() = default;

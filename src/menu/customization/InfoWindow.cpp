@@ -18,7 +18,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/render/ParticleSystem.h"
 #include "menu/cards/collection/CardGrid.h"
+#include "menu/customization/BuyInfoCell.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace VT::MainMenuClasses::Customization::Model {
@@ -246,14 +249,7 @@ void InfoCellFactoryContainer::Construct(BodyInfoCellFactory& bodyInfoCellFactor
 }
 
 void InfoCellFactoryContainer::SetFactory(InfoCellFactory& factory) {
-    InfoCellFactory* head = _factory.Get();
-    if (!head) {
-        _factory = &factory;
-        return;
-    }
-    InfoCellFactory* tail = _nextFactory.Get();
-    (tail ? *tail : *head).AddNextFactory(factory);
-    _nextFactory = &factory;
+    AppendToChain(_factory, _nextFactory, factory);
 }
 
 Presenter::IInfoCellPresenter* InfoCellFactoryContainer::CreateCell(DataContainers::Customization::SlotType slot) {
@@ -432,6 +428,23 @@ void InfoWindowInstaller::InstallBindings() {
     c.Bind<Presenter::IInfoCellPagesHandler>().FromComponentOnAsker();
     c.Bind<Presenter::IInfoCellContentHandler>().FromComponentOnAsker();
     c.Bind<Presenter::ISkinFeatureListPresenter>().FromComponentOnAsker();
+    c.Bind<Model::IBuyInfoCellModel>().FromComponentOnAsker();
+    c.Bind<View::IBuyInfoCellView>().FromComponentOnAsker();
+    if (auto* window = _customizationWindow.Get()) {
+        c.Bind<Presenter::ICustomizationWindowPresenter>().FromInstance(*window);
+    }
+    if (auto* buyFactories = _buyFactoryContainer.Get()) {
+        c.Bind<Factory::IBuyInfoCellFactoryContainer>().FromInstance(*buyFactories);
+    }
+    if (auto* body = _bodyBuyFactory.Get()) {
+        c.Bind<Factory::BodyBuyInfoCellFactory>().FromInstance(*body);
+    }
+    if (auto* weapon = _weaponBuyFactory.Get()) {
+        c.Bind<Factory::WeaponBuyInfoCellFactory>().FromInstance(*weapon);
+    }
+    if (auto* emote = _emoteBuyFactory.Get()) {
+        c.Bind<Factory::EmoteBuyInfoCellFactory>().FromInstance(*emote);
+    }
     if (auto* presenter = _presenter.Get()) {
         c.Bind<Presenter::ICustomizationInfoWindowPresenter>().FromInstance(*presenter);
     }
@@ -482,28 +495,9 @@ Engine::CanvasGroup& AddPage(Engine::GameObject& cell, const std::string& name) 
     return *page.AddComponent<Engine::CanvasGroup>();
 }
 
-// One cell template: a tintable body cell opens on its tints page; the others have the information page only.
-// Models show on the stage given, an emote's as its icon.
-void BuildCell(Engine::GameObject& root, SlotType slot,
-               const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
-    if (!root.GetComponent<Engine::RectTransform>()) {
-        root.AddComponent<Engine::RectTransform>();
-    }
-    Engine::RectOf(root).setSizeDelta(CellSize);
-    root.AddComponent<Model::InfoCellModel>();
-
-    auto* pages = root.AddComponent<View::InfoCellPagesView>();
-    if (slot == SlotType::Body) {
-        pages->_pages.emplace_back(&AddPage(root, "TintsPage"));
-        root.AddComponent<Presenter::TintableInfoCellPagesHandler>();
-    } else {
-        root.AddComponent<Presenter::CommonInfoCellPagesHandler>();
-    }
-    Engine::CanvasGroup& infoPage = AddPage(root, "InfoPage");
-    pages->_pages.emplace_back(&infoPage);
-
+// The information page's texts and rarity art, with the feature marks under them.
+void AddInfoViews(Engine::GameObject& root, Engine::GameObject& page) {
     auto* info = root.AddComponent<View::SkinInfoView>();
-    Engine::GameObject& page = infoPage.gameObject();
     info->_skinCardViewResources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(CardViewResourcesPath);
     info->_rarityBackgroundImage = Engine::CreateUIChild(page, "RarityBackground").AddComponent<Engine::Image>();
     info->_nameText = AddLabel(page, "Name");
@@ -521,19 +515,25 @@ void BuildCell(Engine::GameObject& root, SlotType slot,
         featureList->_items.push_back({feature, &mark});
     }
     root.AddComponent<Presenter::SkinFeatureListPresenter>();
+}
 
+// A body or weapon on the stage given, an emote as its icon.
+void AddModelView(Engine::GameObject& root, SlotType slot,
+                  const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
     if (slot == SlotType::Emote) {
         root.AddComponent<View::SpriteSkinModelView>()->_image =
             Engine::CreateUIChild(root, "Icon").AddComponent<Engine::Image>();
-    } else {
-        auto* model = root.AddComponent<View::MannequinSkinModelView>();
-        model->_contentMode = slot == SlotType::Body ? MainMenu::Podium::Presenter::ContentMode::CHARACTER_IN_PREVIEW
-                                                     : MainMenu::Podium::Presenter::ContentMode::WEAPON_IN_PREVIEW;
-        if (auto* podium = stage.Get()) {
-            model->SetPodium(*podium, *podium);
-        }
+        return;
     }
+    auto* model = root.AddComponent<View::MannequinSkinModelView>();
+    model->_contentMode = slot == SlotType::Body ? MainMenu::Podium::Presenter::ContentMode::CHARACTER_IN_PREVIEW
+                                                 : MainMenu::Podium::Presenter::ContentMode::WEAPON_IN_PREVIEW;
+    if (auto* podium = stage.Get()) {
+        model->SetPodium(*podium, *podium);
+    }
+}
 
+void AddUseButtons(Engine::GameObject& root) {
     auto* buttons = root.AddComponent<View::SkinButtonsView>();
     Engine::Button& use = AddButton(root, "Use");
     use.onClick().AddListener({buttons, &View::SkinButtonsView::HandleUseButtonClick});
@@ -542,6 +542,33 @@ void BuildCell(Engine::GameObject& root, SlotType slot,
     inUse.AddComponent<Engine::Image>()->setRaycastTarget(false);
     inUse.SetActive(false);
     buttons->_inUseButton = &inUse;
+}
+
+Engine::GameObject& CellRoot(Engine::GameObject& root) {
+    if (!root.GetComponent<Engine::RectTransform>()) {
+        root.AddComponent<Engine::RectTransform>();
+    }
+    Engine::RectOf(root).setSizeDelta(CellSize);
+    root.AddComponent<Model::InfoCellModel>();
+    return root;
+}
+
+// One cell template: a tintable body cell opens on its tints page; the others have the information page only.
+void BuildCell(Engine::GameObject& root, SlotType slot,
+               const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
+    CellRoot(root);
+    auto* pages = root.AddComponent<View::InfoCellPagesView>();
+    if (slot == SlotType::Body) {
+        pages->_pages.emplace_back(&AddPage(root, "TintsPage"));
+        root.AddComponent<Presenter::TintableInfoCellPagesHandler>();
+    } else {
+        root.AddComponent<Presenter::CommonInfoCellPagesHandler>();
+    }
+    Engine::CanvasGroup& infoPage = AddPage(root, "InfoPage");
+    pages->_pages.emplace_back(&infoPage);
+    AddInfoViews(root, infoPage.gameObject());
+    AddModelView(root, slot, stage);
+    AddUseButtons(root);
 
     auto* view = root.AddComponent<View::InfoCellView>();
     Engine::Button& next = AddButton(root, "Next");
@@ -557,14 +584,35 @@ void BuildCell(Engine::GameObject& root, SlotType slot,
     presenter->_visibilityMaxBorder = 0.7F;
 }
 
+// A buy cell template: the item's page, the purchased label with its effect, and the use button, hidden until
+// the purchase succeeds.
+void BuildBuyCell(Engine::GameObject& root, SlotType slot,
+                  const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
+    CellRoot(root);
+    root.AddComponent<Model::BuyInfoCellModel>();
+    AddInfoViews(root, Engine::StretchOverParent(Engine::CreateUIChild(root, "InfoPage")));
+    AddModelView(root, slot, stage);
+    AddUseButtons(root);
+    root.GetComponent<View::SkinButtonsView>()->HideUseButton();
+    auto* view = root.AddComponent<View::BuyInfoCellView>();
+    Engine::GameObject& purchased = Engine::CreateUIChild(root, "Purchased");
+    AddLabel(purchased, "Text");
+    purchased.SetActive(false);
+    view->_purchasedText = &Engine::RectOf(purchased);
+    view->_purchasedEffect = Engine::CreateUIChild(root, "PurchasedEffect").AddComponent<Engine::ParticleSystem>();
+    root.AddComponent<Presenter::BuyInfoCellPresenter>();
+}
+
 void RegisterCellTemplates(const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
-    const std::pair<const char*, SlotType> templates[] = {
-        {InfoCellTemplates::BodyCell, SlotType::Body},
-        {InfoCellTemplates::WeaponCell, SlotType::Weapon},
-        {InfoCellTemplates::EmoteCell, SlotType::Emote},
+    const std::tuple<const char*, const char*, SlotType> templates[] = {
+        {InfoCellTemplates::BodyCell, InfoCellTemplates::BodyBuyCell, SlotType::Body},
+        {InfoCellTemplates::WeaponCell, InfoCellTemplates::WeaponBuyCell, SlotType::Weapon},
+        {InfoCellTemplates::EmoteCell, InfoCellTemplates::EmoteBuyCell, SlotType::Emote},
     };
-    for (const auto& [path, slot] : templates) {
+    for (const auto& [path, buyPath, slot] : templates) {
         Engine::ObjectTemplates::Register(path, [slot, stage](Engine::GameObject& root) { BuildCell(root, slot, stage); });
+        Engine::ObjectTemplates::Register(buyPath,
+                                          [slot, stage](Engine::GameObject& root) { BuildBuyCell(root, slot, stage); });
     }
 }
 
@@ -659,6 +707,18 @@ Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationW
     installer->_bodyFactory = bodyFactory;
     installer->_weaponFactory = weaponFactory;
     installer->_emoteFactory = emoteFactory;
+    // The buy cells of the store's customization offers, made here with the window they wear items through.
+    auto* bodyBuy = window.AddComponent<Factory::BodyBuyInfoCellFactory>();
+    bodyBuy->_cellTemplate = InfoCellTemplates::BodyBuyCell;
+    installer->_bodyBuyFactory = bodyBuy;
+    auto* weaponBuy = window.AddComponent<Factory::WeaponBuyInfoCellFactory>();
+    weaponBuy->_cellTemplate = InfoCellTemplates::WeaponBuyCell;
+    installer->_weaponBuyFactory = weaponBuy;
+    auto* emoteBuy = window.AddComponent<Factory::EmoteBuyInfoCellFactory>();
+    emoteBuy->_cellTemplate = InfoCellTemplates::EmoteBuyCell;
+    installer->_emoteBuyFactory = emoteBuy;
+    installer->_buyFactoryContainer = window.AddComponent<Factory::BuyInfoCellFactoryContainer>();
+    installer->_customizationWindow = &windowPresenter;
     auto* context = window.AddComponent<Engine::UnitContext>();
     context->AddInstaller(*installer);
     context->AddInstaller(*window.AddComponent<ScrollableWindowInstaller>());

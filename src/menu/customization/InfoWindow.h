@@ -11,6 +11,7 @@
 #include "engine/di/MonoInstaller.h"
 #include "engine/math/Vector2.h"
 #include "engine/reflect/HandlerList.h"
+#include "menu/customization/BuyInfoCell.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/InfoCell.h"
 #include "menu/customization/SkinCardsContainerModel.h"
@@ -144,6 +145,19 @@ private:
 } // namespace VT::MainMenuClasses::Customization::View
 
 namespace VT::MainMenuClasses::Customization::Factory {
+
+// Appends a link to a chain of responsibility: the first link becomes the head, each later one follows the
+// tail (the head while there is no tail) and becomes the tail.
+template <class Link> void AppendToChain(Engine::Ref<Link>& head, Engine::Ref<Link>& tail, Link& link) {
+    Link* first = head.Get();
+    if (!first) {
+        head = &link;
+        return;
+    }
+    Link* last = tail.Get();
+    (last ? *last : *first).AddNextFactory(link);
+    tail = &link;
+}
 
 // One link of the chain from a slot type to a new cell: makes its template's cell for the slot it handles
 // and passes any other on.
@@ -311,6 +325,12 @@ public:
     Engine::Ref<Factory::BodyInfoCellFactory> _bodyFactory;
     Engine::Ref<Factory::WeaponInfoCellFactory> _weaponFactory;
     Engine::Ref<Factory::EmoteInfoCellFactory> _emoteFactory;
+    // The buy cells' chain and the window their use wears items through.
+    Engine::Ref<Factory::BuyInfoCellFactoryContainer> _buyFactoryContainer;
+    Engine::Ref<Factory::BodyBuyInfoCellFactory> _bodyBuyFactory;
+    Engine::Ref<Factory::WeaponBuyInfoCellFactory> _weaponBuyFactory;
+    Engine::Ref<Factory::EmoteBuyInfoCellFactory> _emoteBuyFactory;
+    Engine::Ref<Presenter::CustomizationWindowPresenter> _customizationWindow;
 
     void InstallBindings() override;
 };
@@ -323,10 +343,14 @@ struct InfoCellTemplates {
     static constexpr const char* BodyCell = "Customization/BodyInfoCell";
     static constexpr const char* WeaponCell = "Customization/WeaponInfoCell";
     static constexpr const char* EmoteCell = "Customization/EmoteInfoCell";
+    static constexpr const char* BodyBuyCell = "Customization/BodyBuyInfoCell";
+    static constexpr const char* WeaponBuyCell = "Customization/WeaponBuyInfoCell";
+    static constexpr const char* EmoteBuyCell = "Customization/EmoteBuyInfoCell";
 };
 
-// Adds the window over the customization window, wired into its presenter: a card's Info opens it.
-// The cells show their models on the stage given (none: the cells show no model).
+// Adds the window over the customization window, wired into its presenter: a card's Info opens it. The window
+// also holds the chain of the store's customization buy cells (its BuyInfoCellFactoryContainer). The cells
+// show their models on the stage given (none: the cells show no model).
 Presenter::InfoWindowPresenter& AddInfoWindow(Engine::GameObject& customizationWindow,
                                               Presenter::CustomizationWindowPresenter& windowPresenter,
                                               MainMenu::Podium::Presenter::PodiumPresenter* stage);

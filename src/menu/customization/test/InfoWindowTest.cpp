@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "data/profile/StoreBundleData.h"
+#include "menu/customization/BuyInfoCell.h"
 #include "menu/customization/CustomizationUnit.h"
 #include "menu/customization/ItemPresentationViews.h"
 #include "menu/customization/SkinCardsContainer.h"
@@ -374,6 +376,79 @@ TEST_F(InfoWindowTest, ACellShowsItsItemsTextsAndARarityWithoutAGemHidesTheIcon)
     auto& model = *Cell("mage").GetComponent<Model::InfoCellModel>();
     EXPECT_EQ(model.GetSkinNameId(registry.GetSkinServerData("ghost")), "");
     EXPECT_EQ(model.GetSkinDescriptionId(registry.GetSkinServerData("ghost")), "");
+}
+
+std::shared_ptr<DataContainers::IStoreBundleData> Bundle(const std::vector<std::string>& ids) {
+    auto bundle = std::make_shared<DataContainers::StoreBundleData>();
+    DataContainers::ItemViewList items;
+    for (const std::string& id : ids) {
+        auto item = std::make_shared<DataContainers::ItemData>();
+        item->SetItemId(id);
+        items.push_back(std::move(item));
+    }
+    bundle->SetItemList(std::move(items));
+    return bundle;
+}
+
+TEST_F(InfoWindowTest, ABuyCellIsMadeOnlyForASingleItemBundleByTheFactoryOfItsSlot) {
+    Start();
+    auto& chain = *window->GetComponentInChildren<Factory::BuyInfoCellFactoryContainer>(true);
+    struct Case {
+        std::vector<std::string> items;
+        const char* cell;  // the template's model view, or none
+    } cases[] = {
+        {{"pirate"}, "mannequin"},
+        {{"sword"}, "mannequin"},
+        {{"wave"}, "sprite"},
+        {{"sword", "axe"}, nullptr},
+        {{"unknown"}, nullptr},
+        {{}, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto* cell = dynamic_cast<Presenter::BuyInfoCellPresenter*>(chain.CreateCell(Bundle(c.items)));
+        const std::string label = c.items.empty() ? "<empty>" : c.items.front();
+        if (!c.cell) {
+            EXPECT_EQ(cell, nullptr) << label;
+            continue;
+        }
+        ASSERT_NE(cell, nullptr) << label;
+        const bool mannequin = cell->GetComponent<View::MannequinSkinModelView>() != nullptr;
+        EXPECT_EQ(mannequin ? "mannequin" : "sprite", std::string(c.cell)) << label;
+        runtime.RunFrames(1, 0.02);
+        EXPECT_EQ(IdOf(cell->GetComponent<Model::InfoCellModel>()->GetData()), c.items.front()) << label;
+        EXPECT_EQ(cell->GetComponent<View::SkinInfoView>()->_nameText.Get()->text(),
+                  c.items.front() == "wave" ? "Wave" : c.items.front() == "sword" ? "Sword" : "Pirate");
+        cell->Dispose();
+    }
+}
+
+TEST_F(InfoWindowTest, ABuyCellsUseClosesTheBuyWindowFirstThenWearsTheItemOrLeavesAnEmoteToItsPanel) {
+    Start();
+    auto& chain = *window->GetComponentInChildren<Factory::BuyInfoCellFactoryContainer>(true);
+    for (const auto& [item, writes] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"sword", {"weapon sword"}}, {"wave", {}}}) {
+        auto* cell = dynamic_cast<Presenter::BuyInfoCellPresenter*>(chain.CreateCell(Bundle({item})));
+        ASSERT_NE(cell, nullptr);
+        runtime.RunFrames(1, 0.02);
+        auto* buttons = cell->GetComponent<View::SkinButtonsView>();
+        auto* label = cell->GetComponent<View::BuyInfoCellView>()->_purchasedText.Get();
+        EXPECT_FALSE(buttons->_useButton.Get()->gameObject().activeSelf()) << "no use before the purchase";
+        cell->SetPurchased(false);
+        cell->SetCanUse(false);
+        EXPECT_FALSE(label->gameObject().activeSelf()) << "an unsuccessful purchase changes nothing";
+        cell->SetPurchased(true);
+        cell->SetCanUse(true);
+        EXPECT_TRUE(label->gameObject().activeSelf());
+        EXPECT_TRUE(buttons->_useButton.Get()->gameObject().activeSelf());
+
+        std::vector<std::string> seen;
+        cell->OnClose().Subscribe([&] { seen.push_back("close with " + std::to_string(queue.Executed.size())); });
+        queue.Executed.clear();
+        buttons->_useButton.Get()->onClick().Invoke();
+        EXPECT_EQ(seen, std::vector<std::string>{"close with 0"}) << item;
+        EXPECT_EQ(Writes(), writes) << item;
+        cell->Dispose();
+    }
 }
 
 } // namespace
