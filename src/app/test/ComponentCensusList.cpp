@@ -368,8 +368,26 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         // Only in a developer build (VT_DEVTOOLS): on every item card.
         {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
-        // The base of the item information window's row.
-        {"ScrollController", {"menu/customization/InfoWindow.cpp: AddInfoWindow"}},
+        // The item information window's row, its cells and the store's customization buy cells, made from
+        // their templates as the windows open.
+        {"ScrollController", {"InfoWindowScrollController"}},
+        {"InfoCellPagesHandler", {"TintableInfoCellPagesHandler"}},
+        {"BuyInfoCellModel", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
+        {"BuyInfoCellPresenter", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
+        {"BuyInfoCellView", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
+        {"CommonInfoCellPagesHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"TintableInfoCellPagesHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellContentHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellPagesView", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellPresenter", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellView", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellModel", {"menu/customization/InfoWindow.cpp: CellRoot"}},
+        {"MannequinSkinModelView", {"menu/customization/InfoWindow.cpp: AddModelView"}},
+        {"SpriteSkinModelView", {"menu/customization/InfoWindow.cpp: AddModelView"}},
+        {"SkinButtonsView", {"menu/customization/InfoWindow.cpp: AddUseButtons"}},
+        {"SkinInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
+        {"SkinMultiInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
+        {"EmptySkinFeatureListPresenter", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };

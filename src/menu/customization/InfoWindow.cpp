@@ -495,16 +495,38 @@ Engine::CanvasGroup& AddPage(Engine::GameObject& cell, const std::string& name) 
     return *page.AddComponent<Engine::CanvasGroup>();
 }
 
-// The information page's texts and rarity art, with the feature marks under them.
-void AddInfoViews(Engine::GameObject& root, Engine::GameObject& page) {
-    auto* info = root.AddComponent<View::SkinInfoView>();
-    info->_skinCardViewResources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(CardViewResourcesPath);
-    info->_rarityBackgroundImage = Engine::CreateUIChild(page, "RarityBackground").AddComponent<Engine::Image>();
-    info->_nameText = AddLabel(page, "Name");
-    info->_rarityIconImage = Engine::CreateUIChild(page, "RarityIcon").AddComponent<Engine::Image>();
-    info->_rarityText = AddLabel(page, "Rarity");
-    info->_descriptionText = AddLabel(page, "Description");
+// The information page's texts and rarity art; a buy cell also names the item in its header. An emote has no
+// special features, so its page lists none.
+void AddInfoViews(Engine::GameObject& root, Engine::GameObject& page, SlotType slot, bool header) {
+    auto resources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(CardViewResourcesPath);
+    Engine::Image* background = Engine::CreateUIChild(page, "RarityBackground").AddComponent<Engine::Image>();
+    Engine::Text* name = AddLabel(page, "Name");
+    Engine::Image* icon = Engine::CreateUIChild(page, "RarityIcon").AddComponent<Engine::Image>();
+    Engine::Text* rarity = AddLabel(page, "Rarity");
+    Engine::Text* description = AddLabel(page, "Description");
+    if (header) {
+        auto* info = root.AddComponent<View::SkinMultiInfoView>();
+        info->_skinCardViewResources = std::move(resources);
+        Engine::GameObject& top = Engine::CreateUIChild(root, "Header");
+        info->_nameTexts = {name, AddLabel(top, "Name")};
+        info->_rarityBackgroundImages = {background, Engine::CreateUIChild(top, "RarityBackground").AddComponent<Engine::Image>()};
+        info->_rarityIconImages = {icon};
+        info->_rarityTexts = {rarity};
+        info->_descriptionText = description;
+    } else {
+        auto* info = root.AddComponent<View::SkinInfoView>();
+        info->_skinCardViewResources = std::move(resources);
+        info->_rarityBackgroundImage = background;
+        info->_nameText = name;
+        info->_rarityIconImage = icon;
+        info->_rarityText = rarity;
+        info->_descriptionText = description;
+    }
 
+    if (slot == SlotType::Emote) {
+        root.AddComponent<Presenter::EmptySkinFeatureListPresenter>();
+        return;
+    }
     Engine::GameObject& features = Engine::CreateUIChild(page, "Features");
     auto* featureList = root.AddComponent<View::SkinFeatureListView>();
     for (const SkinFeature feature :
@@ -566,7 +588,7 @@ void BuildCell(Engine::GameObject& root, SlotType slot,
     }
     Engine::CanvasGroup& infoPage = AddPage(root, "InfoPage");
     pages->_pages.emplace_back(&infoPage);
-    AddInfoViews(root, infoPage.gameObject());
+    AddInfoViews(root, infoPage.gameObject(), slot, false);
     AddModelView(root, slot, stage);
     AddUseButtons(root);
 
@@ -590,7 +612,7 @@ void BuildBuyCell(Engine::GameObject& root, SlotType slot,
                   const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
     CellRoot(root);
     root.AddComponent<Model::BuyInfoCellModel>();
-    AddInfoViews(root, Engine::StretchOverParent(Engine::CreateUIChild(root, "InfoPage")));
+    AddInfoViews(root, Engine::StretchOverParent(Engine::CreateUIChild(root, "InfoPage")), slot, true);
     AddModelView(root, slot, stage);
     AddUseButtons(root);
     root.GetComponent<View::SkinButtonsView>()->HideUseButton();

@@ -416,8 +416,10 @@ TEST_F(InfoWindowTest, ABuyCellIsMadeOnlyForASingleItemBundleByTheFactoryOfItsSl
         EXPECT_EQ(mannequin ? "mannequin" : "sprite", std::string(c.cell)) << label;
         runtime.RunFrames(1, 0.02);
         EXPECT_EQ(IdOf(cell->GetComponent<Model::InfoCellModel>()->GetData()), c.items.front()) << label;
-        EXPECT_EQ(cell->GetComponent<View::SkinInfoView>()->_nameText.Get()->text(),
-                  c.items.front() == "wave" ? "Wave" : c.items.front() == "sword" ? "Sword" : "Pirate");
+        const std::string name = c.items.front() == "wave" ? "Wave" : c.items.front() == "sword" ? "Sword" : "Pirate";
+        for (const auto& text : cell->GetComponent<View::SkinMultiInfoView>()->_nameTexts) {
+            EXPECT_EQ(text.Get()->text(), name) << "in the header and on the page";
+        }
         cell->Dispose();
     }
 }
