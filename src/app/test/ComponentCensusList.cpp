@@ -368,10 +368,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         // Only in a developer build (VT_DEVTOOLS): on every item card.
         {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
-        // The item information window's row, its cells and the store's customization buy cells, made from
-        // their templates as the windows open.
-        {"ScrollController", {"InfoWindowScrollController"}},
-        {"InfoCellPagesHandler", {"TintableInfoCellPagesHandler"}},
+        // The item information window's cells and the store's customization buy cells, made from their
+        // templates as the windows open.
         {"BuyInfoCellModel", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
         {"BuyInfoCellPresenter", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
         {"BuyInfoCellView", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
