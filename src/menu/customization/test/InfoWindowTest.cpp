@@ -255,7 +255,7 @@ TEST_F(InfoWindowTest, OnlyACellInsideTheVisibilityRangeShowsItsModel) {
     cell._visibilityMinBorder = 0.2F;
     cell._visibilityMaxBorder = 0.8F;
     const std::pair<float, bool> places[] = {
-        {0.5F, true}, {0.2F, false}, {0.21F, true}, {0.19F, false}, {0.8F, false}, {0.79F, true}, {0.81F, false},
+        {0.5F, true}, {0.2F, false}, {0.21F, true}, {0.19F, false}, {0.8F, false}, {0.79F, true}, {0.5F, true}, {0.81F, false},
     };
     for (const auto& [place, shown] : places) {
         cell.UpdatePosition(place);
