@@ -378,6 +378,30 @@ TEST_F(InfoWindowTest, ACellShowsItsItemsTextsAndARarityWithoutAGemHidesTheIcon)
     EXPECT_EQ(model.GetSkinDescriptionId(registry.GetSkinServerData("ghost")), "");
 }
 
+TEST_F(InfoWindowTest, TheWindowsFeatureListFollowsTheSelectedCardAndAnItemWithoutFeaturesHidesEveryEntry) {
+    Asset("DataContainers/Server/Customization/Skins/Meta/mage", "VT.DataContainers.Customization.SkinMeta",
+          "\"Id\": \"mage\", \"NameId\": \"NAME_mage\", \"Feature\": 9");
+    LocalizeNames("");
+    Start();
+    auto* features = window->GetComponentInChildren<View::SkinFeatureListView>(true);
+    ASSERT_NE(features, nullptr);
+    Engine::GameObject& none = Engine::GameObject::Create("None");
+    features->_items.insert(features->_items.begin(), {SkinFeature::None, &none});
+    const auto shown = [features] {
+        std::vector<std::string> on;
+        for (const auto& entry : features->_items) {
+            if (Active(entry.Item)) {
+                on.push_back(std::to_string(static_cast<int>(entry.Feature)));
+            }
+        }
+        return on;
+    };
+    Grid("BodyCardsContainer").SelectCard("mage");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"0", "1", "8"})) << "the None entry, Recolor and Sound";
+    Grid("BodyCardsContainer").SelectCard("pirate");
+    EXPECT_TRUE(shown().empty());
+}
+
 std::shared_ptr<DataContainers::IStoreBundleData> Bundle(const std::vector<std::string>& ids) {
     auto bundle = std::make_shared<DataContainers::StoreBundleData>();
     DataContainers::ItemViewList items;
