@@ -196,15 +196,8 @@ Presenter::IBuyInfoCellPresenter* BuyInfoCellFactory::CreateCell(
 void BuyInfoCellFactoryContainer::Construct(BodyBuyInfoCellFactory& bodyBuyInfoCellFactory,
                                             WeaponBuyInfoCellFactory& weaponBuyInfoCellFactory,
                                             EmoteBuyInfoCellFactory& emoteBuyInfoCellFactory) {
-    _factory = nullptr;
-    _nextFactory = nullptr;
-    SetFactory(bodyBuyInfoCellFactory);
-    SetFactory(weaponBuyInfoCellFactory);
-    SetFactory(emoteBuyInfoCellFactory);
-}
-
-void BuyInfoCellFactoryContainer::SetFactory(BuyInfoCellFactory& factory) {
-    AppendToChain(_factory, _nextFactory, factory);
+    ChainFactories<BuyInfoCellFactory>(_factory, _nextFactory,
+                                       {&bodyBuyInfoCellFactory, &weaponBuyInfoCellFactory, &emoteBuyInfoCellFactory});
 }
 
 Presenter::IBuyInfoCellPresenter* BuyInfoCellFactoryContainer::CreateCell(

@@ -200,8 +200,6 @@ public:
         const std::shared_ptr<DataContainers::IStoreBundleData>& bundle) override;
 
 private:
-    void SetFactory(BuyInfoCellFactory& factory);
-
     Engine::Ref<BuyInfoCellFactory> _factory;
     Engine::Ref<BuyInfoCellFactory> _nextFactory;
 };

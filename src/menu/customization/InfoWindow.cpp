@@ -241,15 +241,8 @@ Presenter::IInfoCellPresenter* InfoCellFactory::CreateCell(DataContainers::Custo
 void InfoCellFactoryContainer::Construct(BodyInfoCellFactory& bodyInfoCellFactory,
                                          WeaponInfoCellFactory& weaponInfoCellFactory,
                                          EmoteInfoCellFactory& emoteInfoCellFactory) {
-    _factory = nullptr;
-    _nextFactory = nullptr;
-    SetFactory(bodyInfoCellFactory);
-    SetFactory(weaponInfoCellFactory);
-    SetFactory(emoteInfoCellFactory);
-}
-
-void InfoCellFactoryContainer::SetFactory(InfoCellFactory& factory) {
-    AppendToChain(_factory, _nextFactory, factory);
+    ChainFactories<InfoCellFactory>(_factory, _nextFactory,
+                                    {&bodyInfoCellFactory, &weaponInfoCellFactory, &emoteInfoCellFactory});
 }
 
 Presenter::IInfoCellPresenter* InfoCellFactoryContainer::CreateCell(DataContainers::Customization::SlotType slot) {

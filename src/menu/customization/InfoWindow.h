@@ -21,6 +21,7 @@
 #include "menu/shell/widgets/ScrollController.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,6 +160,16 @@ template <class Link> void AppendToChain(Engine::Ref<Link>& head, Engine::Ref<Li
     tail = &link;
 }
 
+// A new chain of the links, in order.
+template <class Link>
+void ChainFactories(Engine::Ref<Link>& head, Engine::Ref<Link>& tail, std::initializer_list<Link*> links) {
+    head = nullptr;
+    tail = nullptr;
+    for (Link* link : links) {
+        AppendToChain(head, tail, *link);
+    }
+}
+
 // One link of the chain from a slot type to a new cell: makes its template's cell for the slot it handles
 // and passes any other on.
 class InfoCellFactory : public Engine::MonoBehaviour, public Engine::IInjectable {
@@ -211,8 +222,6 @@ public:
     Presenter::IInfoCellPresenter* CreateCell(DataContainers::Customization::SlotType slot) override;
 
 private:
-    void SetFactory(InfoCellFactory& factory);
-
     Engine::Ref<InfoCellFactory> _factory;
     Engine::Ref<InfoCellFactory> _nextFactory;
 };
