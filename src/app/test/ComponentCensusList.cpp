@@ -371,6 +371,24 @@ const std::map<std::string, Made>& MadeElsewhere() {
          {"menu/shop/special_offers/SpecialOfferModule.cpp: SpecialOfferUnitInstaller::MakePanel"}},
         // Only in a developer build (VT_DEVTOOLS): on every item card.
         {"SkinCardCheats", {"devtools/menu/DeveloperMenu.cpp: DeveloperMenu::AddToMenuCanvas"}},
+        // The item information window's cells and the store's customization buy cells, made from their
+        // templates as the windows open.
+        {"BuyInfoCellModel", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
+        {"BuyInfoCellPresenter", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
+        {"BuyInfoCellView", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
+        {"CommonInfoCellPagesHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"TintableInfoCellPagesHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellContentHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellPagesView", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellPresenter", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellView", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"InfoCellModel", {"menu/customization/InfoWindow.cpp: CellRoot"}},
+        {"MannequinSkinModelView", {"menu/customization/InfoWindow.cpp: AddModelView"}},
+        {"SpriteSkinModelView", {"menu/customization/InfoWindow.cpp: AddModelView"}},
+        {"SkinButtonsView", {"menu/customization/InfoWindow.cpp: AddUseButtons"}},
+        {"SkinInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
+        {"SkinMultiInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
+        {"EmptySkinFeatureListPresenter", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };
@@ -383,15 +401,11 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"ScrollController", {"InfoWindowScrollController", "the base of the item information window's row"}},
-        {"ScrollableWindowInstaller",
-         {"InfoWindowScrollController", "wires the item information window's row to its position controller"}},
         {"SingleSkinTintSelector",
          {"InfoCellContentHandler", "keeps the chosen item of an information cell that shows no tint row"}},
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
-        {"SkinButtonsView", {"InfoCellContentHandler", "the use button and in-use mark of an item information cell"}},
         {"SkinTintSelector",
          {"InfoCellContentHandler", "the tint row of an information cell's tints page (AddSkinTintRow)"}},
         {"TutorialLeaveMusicChanger",

@@ -94,6 +94,7 @@
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanel.h"
+#include "menu/customization/InfoWindow.h"
 #include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardViews.h"
@@ -3773,6 +3774,68 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     window->Close();
     EXPECT_FALSE(window->Opened());
     EXPECT_FALSE(group->blocksRaycasts());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
+}
+
+// On the client a card's Info opens the item information window over the customization window, on that item
+// among the player's owned items of its slot, each cell filled from the game data; paging to the next cell and
+// its use wears that item in the saved profile and closes the window.
+TEST_F(StartupTest, ACardsInfoOpensTheInformationWindowWhoseCentredCellWearsItsItem) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}, {"ItemId": "weapon_002"}],)"
+                 R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    log.Clear();
+    namespace Customization = MainMenuClasses::Customization;
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
+    auto* info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
+    ASSERT_TRUE(hub && window && info);
+    hub->CustomizationButtonPress();
+    GameSeconds(1);
+    Customization::Presenter::SkinCardsContainerPresenter* weapons = nullptr;
+    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+        if (grid->name() == "WeaponCardsContainer") {
+            weapons = grid;
+        }
+    }
+    ASSERT_NE(weapons, nullptr);
+    weapons->SelectCard("weapon_001");
+    weapons->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
+    GameSeconds(1);
+    Engine::GameObject* content = info->GetComponent<Customization::View::InfoWindowView>()->_content.Get();
+    ASSERT_TRUE(content && content->activeSelf());
+    const auto centred = [&] { return dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell()); };
+    ASSERT_NE(centred(), nullptr);
+    ASSERT_NE(centred()->GetData(), nullptr);
+    EXPECT_EQ(centred()->GetData()->GetId(), "weapon_001") << "the row starts on the asked item";
+    auto* buttons = centred()->GetComponent<Customization::View::SkinButtonsView>();
+    EXPECT_TRUE(buttons->_inUseButton.Get()->activeSelf()) << "the worn weapon shows its mark";
+
+    // To the other owned weapon, whichever side the sort put it.
+    const bool last = centred()->IsLast();
+    const auto press = [](Customization::Presenter::InfoCellPresenter& cell, const std::string& name) {
+        for (auto* button : cell.GetComponentsInChildren<Engine::Button>(true)) {
+            if (button->name() == name) {
+                button->onClick().Invoke();
+            }
+        }
+    };
+    press(*centred(), last ? "Previous" : "Next");
+    GameSeconds(1);
+    ASSERT_NE(centred(), nullptr);
+    ASSERT_NE(centred()->GetData(), nullptr);
+    ASSERT_EQ(centred()->GetData()->GetId(), "weapon_002");
+    EXPECT_EQ(centred()->GetComponent<Customization::View::SkinInfoView>()->_nameText.Get()->text(),
+              Localization::GetText("UI_CUSTOMIZATION_SKIN_NAME_WEAPON_002"));
+    press(*centred(), "Use");
+    EXPECT_FALSE(content->activeSelf()) << "a use closes the window";
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json document = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return document.is_object() &&
+               document.value("Customization", nlohmann::json::object()).value("WeaponId", std::string()) ==
+                   "weapon_002";
+    })) << profiles->Document();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 
