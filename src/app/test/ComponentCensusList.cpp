@@ -378,6 +378,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"BuyInfoCellView", {"menu/customization/InfoWindow.cpp: BuildBuyCell"}},
         {"CommonInfoCellPagesHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
         {"TintableInfoCellPagesHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"SingleSkinTintSelector", {"menu/customization/InfoWindow.cpp: BuildCell"}},
+        {"SkinTintSelector", {"menu/customization/SkinTints.cpp: AddSkinTintRow"}},
         {"InfoCellContentHandler", {"menu/customization/InfoWindow.cpp: BuildCell"}},
         {"InfoCellPagesView", {"menu/customization/InfoWindow.cpp: BuildCell"}},
         {"InfoCellPresenter", {"menu/customization/InfoWindow.cpp: BuildCell"}},
@@ -401,13 +403,9 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
         {"EmptyBundlePresenter",
          {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"SingleSkinTintSelector",
-         {"InfoCellContentHandler", "keeps the chosen item of an information cell that shows no tint row"}},
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
-        {"SkinTintSelector",
-         {"InfoCellContentHandler", "the tint row of an information cell's tints page (AddSkinTintRow)"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };

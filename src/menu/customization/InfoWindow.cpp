@@ -21,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/customization/BuyInfoCell.h"
+#include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/shell/StateEventDispatcher.h"
 #include "menu/shell/widgets/CustomScrollPositionController.h"
@@ -568,15 +569,19 @@ Engine::GameObject& CellRoot(Engine::GameObject& root) {
     return root;
 }
 
-// One cell template: a tintable body cell opens on its tints page; the others have the information page only.
+// One cell template: a tintable body cell opens on its tints page with the tint row; the others have the
+// information page only and keep their one item in a single-item selector.
 void BuildCell(Engine::GameObject& root, SlotType slot,
                const Engine::Ref<MainMenu::Podium::Presenter::PodiumPresenter>& stage) {
     CellRoot(root);
     auto* pages = root.AddComponent<View::InfoCellPagesView>();
     if (slot == SlotType::Body) {
-        pages->_pages.emplace_back(&AddPage(root, "TintsPage"));
+        Engine::CanvasGroup& tintsPage = AddPage(root, "TintsPage");
+        pages->_pages.emplace_back(&tintsPage);
+        AddSkinTintRow(root, tintsPage.gameObject());
         root.AddComponent<Presenter::TintableInfoCellPagesHandler>();
     } else {
+        root.AddComponent<Presenter::SingleSkinTintSelector>();
         root.AddComponent<Presenter::CommonInfoCellPagesHandler>();
     }
     Engine::CanvasGroup& infoPage = AddPage(root, "InfoPage");

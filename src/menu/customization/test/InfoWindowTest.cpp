@@ -15,6 +15,7 @@
 #include "menu/customization/CustomizationUnit.h"
 #include "menu/customization/ItemPresentationViews.h"
 #include "menu/customization/SkinCardsContainer.h"
+#include "menu/customization/SkinTints.h"
 #include "profile/operations/CustomizationOperations.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,46 @@ TEST_F(InfoWindowTest, ClosingClearsTheCellsAndReopeningTheSameSlotMakesNoNewOne
     EXPECT_EQ(IdOf(Centred()->GetData()), "axe") << "the row follows the new item";
     Press(*Centred(), "Use");
     EXPECT_EQ(used, std::vector<std::string>{"axe"}) << "the reopened row's centred cell acts";
+}
+
+TEST_F(InfoWindowTest, ABodyCellShowsItsTintRowAndAChosenTintIsWhatItShowsAndUses) {
+    Start();
+    PressInfo("BodyCardsContainer", "knight");
+    ASSERT_EQ(IdOf(Centred()->GetData()), "knight");
+    auto* row = Centred()->GetComponent<Presenter::SkinTintSelector>();
+    ASSERT_NE(row, nullptr);
+    const auto shown = [row] {
+        std::vector<std::string> ids;
+        for (ISkinCard* card : row->Pool()) {
+            if (card->GetTransform().gameObject().activeInHierarchy()) {
+                ids.push_back(IdOf(card->GetData()));
+            }
+        }
+        return ids;
+    };
+    // Both owned: the lower rarity first, the base among its tints.
+    EXPECT_EQ(shown(), (std::vector<std::string>{"knight_red", "knight"}));
+    const auto name = [this] { return Centred()->GetComponent<View::SkinInfoView>()->_nameText.Get()->text(); };
+    EXPECT_EQ(name(), "Knight");
+
+    for (ISkinCard* card : row->Pool()) {
+        if (IdOf(card->GetData()) == "knight_red") {
+            card->GetTransform().gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+        }
+    }
+    runtime.RunFrames(1, 0.02);
+    EXPECT_EQ(name(), "Red knight");
+    Press(*Centred(), "Use");
+    EXPECT_EQ(used, std::vector<std::string>{"knight_red"});
+
+    // A weapon has no tints: its cell keeps the one item and shows no row.
+    PressInfo("WeaponCardsContainer", "sword");
+    ASSERT_EQ(IdOf(Centred()->GetData()), "sword");
+    EXPECT_EQ(Centred()->GetComponent<Presenter::SkinTintSelector>(), nullptr);
+    ASSERT_NE(Centred()->GetComponent<Presenter::SingleSkinTintSelector>(), nullptr);
+    EXPECT_EQ(IdOf(Centred()->GetComponent<Presenter::SingleSkinTintSelector>()->SelectedTint()), "sword");
+    Press(*Centred(), "Use");
+    EXPECT_EQ(used, (std::vector<std::string>{"knight_red", "sword"}));
 }
 
 TEST_F(InfoWindowTest, TheSortOrdersByRarityAndIdByNameAndByUnlockingWithWhatLacksDataLast) {
