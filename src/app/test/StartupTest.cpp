@@ -99,6 +99,7 @@
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsCreatorPresenter.h"
+#include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/customization/podium/PodiumViewers.h"
@@ -3774,6 +3775,70 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     window->Close();
     EXPECT_FALSE(window->Opened());
     EXPECT_FALSE(group->blocksRaycasts());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
+}
+
+// On the client a body's Info shows, on its cell, the row of that body's tints; tapping a tint shows that tint's
+// name, and the cell's use wears the tint in the saved profile.
+TEST_F(StartupTest, ABodysInfoShowsItsTintRowAndTheChosenTintIsWhatTheCellWears) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
+                 R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    log.Clear();
+    namespace Customization = MainMenuClasses::Customization;
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
+    auto* info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
+    ASSERT_TRUE(hub && window && info);
+    hub->CustomizationButtonPress();
+    GameSeconds(1);
+    Customization::Presenter::SkinCardsContainerPresenter* bodies = nullptr;
+    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+        if (grid->name() == "BodyCardsContainer") {
+            bodies = grid;
+        }
+    }
+    ASSERT_NE(bodies, nullptr);
+    bodies->SelectCard("skin_01_01_01");
+    bodies->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
+    GameSeconds(1);
+    auto* cell = dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->GetData(), nullptr);
+    ASSERT_EQ(cell->GetData()->GetId(), "skin_01_01_01");
+    auto* row = cell->GetComponent<Customization::Presenter::SkinTintSelector>();
+    ASSERT_NE(row, nullptr);
+    std::set<std::string> shown;
+    Customization::ISkinCard* tint = nullptr;
+    for (Customization::ISkinCard* card : row->Pool()) {
+        if (card->GetTransform().gameObject().activeInHierarchy() && card->GetData()) {
+            shown.insert(card->GetData()->GetId());
+            if (card->GetData()->GetId() == "skin_01_01_02") {
+                tint = card;
+            }
+        }
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"skin_01_01_01", "skin_01_01_02", "skin_01_01_03"}))
+        << "the base among its tints, owned or not";
+    ASSERT_NE(tint, nullptr);
+
+    tint->GetTransform().gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    GameSeconds(1);
+    auto& model = *cell->GetComponent<Customization::Model::InfoCellModel>();
+    EXPECT_EQ(cell->GetComponent<Customization::View::SkinInfoView>()->_nameText.Get()->text(),
+              Localization::GetText(model.GetSkinNameId(tint->GetData())));
+    for (auto* button : cell->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->name() == "Use") {
+            button->onClick().Invoke();
+        }
+    }
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json document = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return document.is_object() &&
+               document.value("Customization", nlohmann::json::object()).value("SkinId", std::string()) ==
+                   "skin_01_01_02";
+    })) << profiles->Document();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 
