@@ -95,10 +95,12 @@
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanel.h"
+#include "menu/customization/InfoWindow.h"
 #include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsCreatorPresenter.h"
+#include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/customization/podium/PodiumViewers.h"
@@ -132,6 +134,7 @@
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
 #include "menu/squads/SquadInvitations.h"
+#include "menu/squads/SquadPanel.h"
 #include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
@@ -1516,6 +1519,39 @@ TEST_F(StartupTest, TwoReadyMembersOfOneSquadReachPlacingWithOneTeamMatch) {
         }
     }
     EXPECT_EQ(started, (std::vector<std::string>{std::string(PlayerId) + " psess-" + PlayerId, "mate psess-mate"}));
+}
+
+// The home screen's squad panel follows the squad: the player's hero alone, and once a mate joins, the mate
+// on the next figure with the name from the profiles the backend serves.
+TEST_F(StartupTest, TheHomeScreensSquadPanelShowsAJoinedMateFromTheServedProfiles) {
+    MatchmakerRoutes matchmaker(backend);
+    SquadRoutes squads(backend, matchmaker);
+    ProfileRoutes mate(backend, "mate");
+    mate.SetDocument(R"({"UserId":"mate","Nickname":"Matey","Level":4})", 1);
+    Returning();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    auto* panel = Engine::Object::FindObjectOfType<MainMenu::Squad::View::SquadPanelView>();
+    ASSERT_NE(panel, nullptr) << "the client's assembly adds the squad panel";
+    Engine::Transform* mateSlot = panel->transform().Find("SquadCharacterPresenter_0");
+    ASSERT_NE(mateSlot, nullptr);
+    Engine::GameObject& plate = mateSlot->Find("Content")->gameObject();
+    EXPECT_TRUE(panel->transform().Find("CharacterButton")->gameObject().activeSelf()) << "solo at first";
+
+    auto* service = dynamic_cast<Transport::SquadService*>(ServiceManager::GetService<SquadService>().Get());
+    ASSERT_NE(service, nullptr);
+    auto created = service->CreateSquad(1, nullptr);
+    ASSERT_TRUE(Until([&] { return created->IsComplete() && Squad::Instance()->CurrentSquad(); }));
+    const std::string squadId = Squad::Instance()->CurrentSquad()->Id;
+    auto invited = service->InvitePlayer("mate", nullptr);
+    ASSERT_TRUE(Until([&] { return invited->IsComplete(); }));
+    RequestManager* requests = ServiceManager::GetRequestManager();
+    auto join = requests->CreateRequest("PUT", "/squad/v1/" + squadId + "/invite", RequestData(""), "mate", false, false);
+    requests->SendRequest(join, false, false, false);
+    ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
+    ASSERT_TRUE(Until([&] { return plate.activeSelf(); }, 40)) << "the mate's short and squad profiles came";
+    EXPECT_EQ(mateSlot->Find("Content/Nickname")->gameObject().GetComponent<Engine::Text>()->text(), "Matey");
+    EXPECT_EQ(mateSlot->Find("Content/Level")->gameObject().GetComponent<Engine::Text>()->text(), "5");
+    EXPECT_FALSE(panel->transform().Find("CharacterButton")->gameObject().activeSelf());
 }
 
 // A friend's gift reaches the running client by push, and accepting it through the facade credits the gold
@@ -3542,7 +3578,7 @@ TEST(ComponentCensusCreatorsTest, ADefinitionCountsWhereTheProgramUsesItAndAData
 // nothing shows or makes the component; a component made by nothing and listed nowhere fails.
 TEST(ComponentCensusRuleTest, AComponentWaitsOnlyForAMakerTheProgramLacks) {
     // A component class that nothing of the program makes.
-    const std::string unmade = "SquadPodiumViewer";
+    const std::string unmade = "TutorialLeaveMusicChanger";
     const struct {
         const char* Case;
         std::map<std::string, Census::Awaiting> Awaiting;
@@ -3760,6 +3796,132 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     window->Close();
     EXPECT_FALSE(window->Opened());
     EXPECT_FALSE(group->blocksRaycasts());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
+}
+
+// On the client a body's Info shows, on its cell, the row of that body's tints; tapping a tint shows that tint's
+// name, and the cell's use wears the tint in the saved profile.
+TEST_F(StartupTest, ABodysInfoShowsItsTintRowAndTheChosenTintIsWhatTheCellWears) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
+                 R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    log.Clear();
+    namespace Customization = MainMenuClasses::Customization;
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
+    auto* info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
+    ASSERT_TRUE(hub && window && info);
+    hub->CustomizationButtonPress();
+    GameSeconds(1);
+    Customization::Presenter::SkinCardsContainerPresenter* bodies = nullptr;
+    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+        if (grid->name() == "BodyCardsContainer") {
+            bodies = grid;
+        }
+    }
+    ASSERT_NE(bodies, nullptr);
+    bodies->SelectCard("skin_01_01_01");
+    bodies->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
+    GameSeconds(1);
+    auto* cell = dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->GetData(), nullptr);
+    ASSERT_EQ(cell->GetData()->GetId(), "skin_01_01_01");
+    auto* row = cell->GetComponent<Customization::Presenter::SkinTintSelector>();
+    ASSERT_NE(row, nullptr);
+    std::set<std::string> shown;
+    Customization::ISkinCard* tint = nullptr;
+    for (Customization::ISkinCard* card : row->Pool()) {
+        if (card->GetTransform().gameObject().activeInHierarchy() && card->GetData()) {
+            shown.insert(card->GetData()->GetId());
+            if (card->GetData()->GetId() == "skin_01_01_02") {
+                tint = card;
+            }
+        }
+    }
+    EXPECT_EQ(shown, (std::set<std::string>{"skin_01_01_01", "skin_01_01_02", "skin_01_01_03"}))
+        << "the base among its tints, owned or not";
+    ASSERT_NE(tint, nullptr);
+
+    tint->GetTransform().gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    GameSeconds(1);
+    auto& model = *cell->GetComponent<Customization::Model::InfoCellModel>();
+    EXPECT_EQ(cell->GetComponent<Customization::View::SkinInfoView>()->_nameText.Get()->text(),
+              Localization::GetText(model.GetSkinNameId(tint->GetData())));
+    for (auto* button : cell->GetComponentsInChildren<Engine::Button>(true)) {
+        if (button->name() == "Use") {
+            button->onClick().Invoke();
+        }
+    }
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json document = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return document.is_object() &&
+               document.value("Customization", nlohmann::json::object()).value("SkinId", std::string()) ==
+                   "skin_01_01_02";
+    })) << profiles->Document();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
+}
+
+// On the client a card's Info opens the item information window over the customization window, on that item
+// among the player's owned items of its slot, each cell filled from the game data; paging to the next cell and
+// its use wears that item in the saved profile and closes the window.
+TEST_F(StartupTest, ACardsInfoOpensTheInformationWindowWhoseCentredCellWearsItsItem) {
+    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}, {"ItemId": "weapon_002"}],)"
+                 R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
+    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    log.Clear();
+    namespace Customization = MainMenuClasses::Customization;
+    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
+    auto* info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
+    ASSERT_TRUE(hub && window && info);
+    hub->CustomizationButtonPress();
+    GameSeconds(1);
+    Customization::Presenter::SkinCardsContainerPresenter* weapons = nullptr;
+    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+        if (grid->name() == "WeaponCardsContainer") {
+            weapons = grid;
+        }
+    }
+    ASSERT_NE(weapons, nullptr);
+    weapons->SelectCard("weapon_001");
+    weapons->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
+    GameSeconds(1);
+    Engine::GameObject* content = info->GetComponent<Customization::View::InfoWindowView>()->_content.Get();
+    ASSERT_TRUE(content && content->activeSelf());
+    const auto centred = [&] { return dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell()); };
+    ASSERT_NE(centred(), nullptr);
+    ASSERT_NE(centred()->GetData(), nullptr);
+    EXPECT_EQ(centred()->GetData()->GetId(), "weapon_001") << "the row starts on the asked item";
+    auto* buttons = centred()->GetComponent<Customization::View::SkinButtonsView>();
+    EXPECT_TRUE(buttons->_inUseButton.Get()->activeSelf()) << "the worn weapon shows its mark";
+
+    // To the other owned weapon, whichever side the sort put it.
+    const bool last = centred()->IsLast();
+    const auto press = [](Customization::Presenter::InfoCellPresenter& cell, const std::string& name) {
+        for (auto* button : cell.GetComponentsInChildren<Engine::Button>(true)) {
+            if (button->name() == name) {
+                button->onClick().Invoke();
+            }
+        }
+    };
+    press(*centred(), last ? "Previous" : "Next");
+    GameSeconds(1);
+    ASSERT_NE(centred(), nullptr);
+    ASSERT_NE(centred()->GetData(), nullptr);
+    ASSERT_EQ(centred()->GetData()->GetId(), "weapon_002");
+    EXPECT_EQ(centred()->GetComponent<Customization::View::SkinInfoView>()->_nameText.Get()->text(),
+              Localization::GetText("UI_CUSTOMIZATION_SKIN_NAME_WEAPON_002"));
+    press(*centred(), "Use");
+    EXPECT_FALSE(content->activeSelf()) << "a use closes the window";
+    EXPECT_TRUE(Until([&] {
+        const nlohmann::json document = nlohmann::json::parse(profiles->Document(), nullptr, false);
+        return document.is_object() &&
+               document.value("Customization", nlohmann::json::object()).value("WeaponId", std::string()) ==
+                   "weapon_002";
+    })) << profiles->Document();
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 

@@ -13,9 +13,12 @@
 #include "engine/ui/UiLayout.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
+#include "menu/customization/InfoWindow.h"
+#include "menu/customization/ItemPresentationViews.h"
 #include "menu/customization/SkinCardTemplates.h"
 #include "menu/customization/SkinCardViews.h"
 #include "menu/customization/SkinCardsContainerModel.h"
+#include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/customization/podium/PodiumUnit.h"
 #include "menu/customization/podium/PodiumViewers.h"
@@ -90,6 +93,11 @@ void CustomizationWindowInstaller::InstallBindings() {
         .To<Customization::Model::SkinCardLockModel>()
         .FromComponentOnAsker();
     c.Bind<Customization::View::ISkinCardLockView>().To<Customization::View::SkinCardLockView>().FromComponentOnAsker();
+    // The information pages' tint cards, which carry that lock.
+    Customization::BindSkinTintFactory(c);
+    c.Bind<Customization::View::ISkinFeatureListView>()
+        .To<Customization::View::SkinFeatureListView>()
+        .FromComponentOnAsker();
 }
 
 } // namespace VT::MainMenuClasses::LevelUpWindow::Installer
@@ -210,8 +218,10 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     content.SetActive(false);
     content.AddComponent<Shell::RegisteringWindow>()->_parent = &window;
     view->_content = &content;
+    MainMenu::Podium::Presenter::PodiumPresenter* preview = nullptr;
     for (auto* stage : menuCanvas.GetComponentsInChildren<MainMenu::Podium::Presenter::PodiumPresenter>(true)) {
         if (stage->gameObject().name() == "Preview") {
+            preview = stage;
             view->SetPodium(*stage, *stage);
             auto* picture = Engine::CreateUIChild(content, "Podium").AddComponent<Engine::RawImage>();
             MainMenu::Podium::AddPodiumViewer(*picture, MainMenu::Podium::Presenter::PodiumType::Solo, true);
@@ -241,6 +251,24 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
                 open->Close();
             }
         });
+
+    // The selected card's special features.
+    Engine::GameObject& features = Engine::CreateUIChild(content, "Features");
+    auto* featureList = features.AddComponent<View::SkinFeatureListView>();
+    for (const auto feature : {DataContainers::Meta::Customization::SkinFeature::Recolor,
+                               DataContainers::Meta::Customization::SkinFeature::Vfx,
+                               DataContainers::Meta::Customization::SkinFeature::Animation,
+                               DataContainers::Meta::Customization::SkinFeature::Sound,
+                               DataContainers::Meta::Customization::SkinFeature::Effect}) {
+        Engine::GameObject& mark = Engine::CreateUIChild(features, "Feature" + std::to_string(static_cast<int>(feature)));
+        mark.AddComponent<Engine::Image>()->setRaycastTarget(false);
+        mark.SetActive(false);
+        featureList->_items.push_back({feature, &mark});
+    }
+    auto* featurePresenter = features.AddComponent<Presenter::SkinFeatureListPresenter>();
+    presenter->SetSkinFeatureList(*featurePresenter, *featurePresenter);
+    // Over everything else of the window: a card's Info opens it.
+    AddInfoWindow(window, *presenter, preview);
 
     window.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     // The hub's customization button opens this window; the home screen binds before the window wakes.

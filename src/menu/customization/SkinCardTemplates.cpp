@@ -103,12 +103,26 @@ void BuildCard(Engine::GameObject& root, bool onlyBasic) {
     root.AddComponent<Presenter::SkinCardButtonsHolderPresenter>();
 }
 
-void Register(const char* path, bool onlyBasic, const SkinCardTemplates::Extra& extra) {
-    Engine::ObjectTemplates::Register(path, [onlyBasic, extra](Engine::GameObject& root) {
+// A tint card shows its lock while the player does not own its tint; the container injects the lock's parts.
+void AddLock(Engine::GameObject& root) {
+    root.AddComponent<Model::SkinCardLockModel>();
+    auto* lock = root.AddComponent<View::SkinCardLockView>();
+    Engine::GameObject& mark = Engine::CreateUIChild(root, "Lock");
+    mark.AddComponent<Engine::Image>();
+    mark.SetActive(false);
+    lock->_activableObjects.emplace_back(&mark);
+    root.AddComponent<Presenter::SkinCardLockPresenter>();
+}
+
+void Register(const char* path, bool onlyBasic, bool locked, const SkinCardTemplates::Extra& extra) {
+    Engine::ObjectTemplates::Register(path, [onlyBasic, locked, extra](Engine::GameObject& root) {
         if (!root.GetComponent<Engine::RectTransform>()) {
             root.AddComponent<Engine::RectTransform>();
         }
         BuildCard(root, onlyBasic);
+        if (locked) {
+            AddLock(root);
+        }
         if (extra) {
             extra(root);
         }
@@ -124,8 +138,9 @@ Engine::Button* AddFloatingButton(Engine::GameObject& parent, const std::string&
 } // namespace
 
 void SkinCardTemplates::Register(const Extra& extra) {
-    Customization::Register(BodyCard, true, extra);
-    Customization::Register(DefaultCard, false, extra);
+    Customization::Register(BodyCard, true, false, extra);
+    Customization::Register(DefaultCard, false, false, extra);
+    Customization::Register(TintCard, true, true, extra);
 }
 
 Presenter::SkinCardsContainerPresenter& BuildSkinCardsGrid(Engine::GameObject& grid, bool windowGrid,

@@ -16,6 +16,8 @@ struct SkinCardTemplates {
     // A body card: a tint on it keeps its base skin's border.
     static constexpr const char* BodyCard = "Customization/BodyCard";
     static constexpr const char* DefaultCard = "Customization/DefaultCard";
+    // A body card with the lock of a tint the player does not own.
+    static constexpr const char* TintCard = "Customization/TintCard";
 
     // What a build adds to every card after its parts (the developer build's aids).
     using Extra = std::function<void(Engine::GameObject& card)>;

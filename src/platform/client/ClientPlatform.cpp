@@ -112,6 +112,7 @@
 #include "menu/shell/play/PlayScreen.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
+#include "menu/squads/SquadPanel.h"
 #include "menu/squads/SquadUnit.h"
 #include "menu/squads/clans/CardHelp.h"
 #include "menu/squads/clans/ClanCreationTab.h"
@@ -322,6 +323,9 @@ void AddProfileWindows(Engine::GameObject& menuCanvas) {
     }
     if (auto* road = menuCanvas.GetComponentInChildren<MainMenu::TrophyRoadWindowPresenter>(true)) {
         road->_openers.ProfileWindow = open;
+    }
+    if (auto* panel = menuCanvas.GetComponentInChildren<MainMenu::Squad::View::SquadPanelView>(true)) {
+        panel->OpenProfile = open;
     }
 }
 
@@ -569,6 +573,8 @@ ClientLayers AssembleClientLayers() {
         Engine::GameObject& customization = MainMenuClasses::Customization::AddCustomizationWindow(menuCanvas);
         customization.AddComponent<AnalyticsClasses::CustomizationAnalyticsObserver>()->window =
             customization.GetComponent<MainMenuClasses::Customization::Model::CustomizationWindowModel>();
+        // The home screen's hero: the player alone or the squad's members, which open that window or a profile.
+        MainMenu::AddSquadPanel(menuCanvas);
         // The daily offers add the slots of a league the player reaches for the first time.
         *Shop::DailyOffers::OfferUpdateController::PromotionSource = [] {
             MainMenu::LeaguePromotionModel* promotion = MainMenu::LeaguePromotionModel::Instance();

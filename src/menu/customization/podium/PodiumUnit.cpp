@@ -92,16 +92,21 @@ Presenter::PodiumPresenter& AddStage(Engine::GameObject& root, std::string id, i
     return *presenter;
 }
 
-} // namespace
-
-void AddPodiumViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns) {
-    Engine::GameObject& object = picture.gameObject();
-    picture.setRaycastTarget(turns);
+std::shared_ptr<DataContainers::PodiumGestureData> GestureData() {
     auto data = RegistryData::GetOrLoad<DataContainers::PodiumGestureData>(GestureDataPath);
     if (!data) {
         KLogger::LogError("AddPodiums: no hero stage gesture settings; the construction defaults apply");
         data = std::make_shared<DataContainers::PodiumGestureData>();
     }
+    return data;
+}
+
+} // namespace
+
+void AddPodiumViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns) {
+    Engine::GameObject& object = picture.gameObject();
+    picture.setRaycastTarget(turns);
+    auto data = GestureData();
     object.AddComponent<View::RotateGestureHandler>();
     object.AddComponent<ZoomGestureHandler>()->GestureData = data;
     auto* sound = object.AddComponent<View::PodiumSoundView>();
@@ -110,6 +115,16 @@ void AddPodiumViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool
     viewer->_gestureData = data;
     viewer->_zoomGestureHandler = object.GetComponent<ZoomGestureHandler>();
     object.AddComponent<Presenter::PodiumViewerPresenter>()->_type = type;
+}
+
+void AddSquadSlotViewer(Engine::GameObject& area, int figure) {
+    auto* rotation = area.AddComponent<View::RotateGestureHandler>();
+    rotation->GestureData = GestureData();
+    auto* sound = area.AddComponent<View::PodiumSoundView>();
+    sound->_uiSoundPlayer = area.AddComponent<UISoundPlayer>();
+    auto* viewer = area.AddComponent<View::SquadPodiumViewer>();
+    viewer->_gestureData = rotation->GestureData;
+    area.AddComponent<Presenter::SquadPodiumViewerPresenter>()->_characterIndex = figure;
 }
 
 Podiums AddPodiums(Engine::GameObject& menuCanvas) {

@@ -45,4 +45,7 @@ Podiums AddPodiums(Engine::GameObject& menuCanvas);
 // A viewer of the stage of that kind on the picture's object; its swipes turn the hero when `turns`.
 void AddPodiumViewer(Engine::RawImage& picture, Presenter::PodiumType type, bool turns);
 
+// A touch area over one figure of the squad stage whose swipes turn that figure alone.
+void AddSquadSlotViewer(Engine::GameObject& area, int figure);
+
 } // namespace VT::MainMenu::Podium

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace VT {
@@ -152,6 +153,10 @@ protected:
     void OnDestroy() override { Unsubscribe(); }
     virtual ICellPresenter<T>* CreateCell() = 0;
     virtual Engine::Transform* GetCellHolder() = 0;
+    // Puts another pool in place; the caller keeps the one it replaces.
+    void SetCells(std::vector<ICellPresenter<T>*> cells) { _cells = std::move(cells); }
+    // The next selection the position controller reports is announced even when it names the same index.
+    void ForgetSelection() { _selectedItemIndex = -1; }
     void RemoveCells() {
         for (ICellPresenter<T>* cell : _cells) {
             cell->Destroy();
