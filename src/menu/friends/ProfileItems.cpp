@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "menu/friends/FriendRequests.h"
 #include "menu/services/Friends.h"
 
@@ -473,7 +474,8 @@ void ProfileItemLevelView::SetData(const ShortProfileModel& item) {
 
 void ProfileItemNicknameView::SetData(const ShortProfileModel& item) {
     if (Engine::Text* text = _nicknameText.Get()) {
-        text->setText(item.Nickname);
+        // What a player typed shows as typed, never as markup.
+        text->setText(Engine::TextMarkup::Escape(item.Nickname));
     }
 }
 

@@ -39,10 +39,6 @@ namespace VT::Shop {
 class ILowCurrencyPresenter;
 }
 
-namespace VT::MainMenu {
-class ITutorialNameCounts;
-}
-
 namespace VT::MainMenuClasses::Model::ChangeNameWindowClasses {
 class ChangeNameModel;
 }
@@ -61,9 +57,6 @@ public:
     static ChangeNameWindow* Instance() { return _instance->Get(); }
 
     Shop::ILowCurrencyPresenter* _lowCurrencyPresenter = nullptr;
-    // The menu tutorial's counts, when the tutorial lives in the menu: the confirm presses and whether the
-    // generated name was taken.
-    MainMenu::ITutorialNameCounts* _tutorialSystem = nullptr;
     Engine::Ref<Model::ChangeNameWindowClasses::ChangeNameModel> _changeNameModel;
     Engine::Ref<View::ChangeNameWindowClasses::ChangeNameWindowView> _changeNameView;
     Engine::Ref<Engine::InputField> _inputField;

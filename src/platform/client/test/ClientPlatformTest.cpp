@@ -29,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
 #include "data/profile/ProfileData.h"
 #include "match/arena/LevelConfigurator.h"
@@ -362,6 +363,12 @@ TEST_F(ClientPlatformTest, TheRunningMenuReachesTheFriendUnitsWindowAccessPointA
         EXPECT_EQ(nickname->_nicknameText->text(), player.Nickname);
         EXPECT_EQ(rating->_ratingText->text(), std::to_string(points));
     }
+    ShortProfileModel marked;
+    marked.Nickname = "<b>bold</b>";
+    card->SetData(marked);
+    EXPECT_EQ(nickname->_nicknameText->text(), Engine::TextMarkup::Escape(marked.Nickname))
+        << "a typed name is never read as markup";
+    EXPECT_NE(nickname->_nicknameText->text(), marked.Nickname);
 }
 
 } // namespace
