@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/Squad.h"
+#include "app/Telemetry.h"
 #include "backend/push/ServerTimeInformer.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/IntegerInput.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -83,6 +85,7 @@ TEST_F(MenuDiagnosticsTest, EveryCheckOfAnAbsentTargetLogsNothing) {
 struct Listener {
     void Changed() {}
     void Restored(bool) {}
+    void PptosChanged(std::int32_t, std::int32_t) {}
 };
 
 TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) {
@@ -132,6 +135,15 @@ TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) 
          },
          &SubscriptionChecker::CheckServerTimeInformer,
          {"Event: UpdateEverySecond\n-", "Event: UpdateEveryMinute\n-", "Event: _onServerTimeUpdated\n" + subscriber}},
+        {"environment",
+         [&] {
+             EnvironmentSingleton& environment = EnvironmentSingleton::Assemble(Engine::GameObject::Create("Environment"));
+             environment.Telemetry()->PptosVersion().SubscribeOnChanged(
+                 ValueChangedDelegate<std::int32_t>(&listener, &Listener::PptosChanged));
+         },
+         &SubscriptionChecker::CheckEnvironment,
+         {"ObservableValue: _servicesStatus\n", "ObservableValue: _pptosVersion\n" + subscriber,
+          "ObservableValue: _regionsLatencies\n"}},
     };
     auto* checker = Engine::GameObject::Create("Checker").AddComponent<SubscriptionChecker>();
     for (const Case& c : cases) {
