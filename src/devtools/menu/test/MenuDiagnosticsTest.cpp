@@ -4,7 +4,6 @@
 #include "app/Matchmaking.h"
 #include "app/Squad.h"
 #include "app/Telemetry.h"
-#include "backend/push/ServerTimeInformer.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/IntegerInput.h"
 #include "devtools/menu/SubscriptionChecker.h"
@@ -128,13 +127,6 @@ TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) 
           "Event: FriendInvitationRemoved\n-", "Event: OnApplicationShared\n" + subscriber}},
         {"clan", [] { Engine::GameObject::Create("Clan").AddComponent<Clan>(); }, &SubscriptionChecker::CheckClan,
          {"Event: OnCurrentClanChanged\n-"}},
-        {"server time",
-         [&] {
-             auto* informer = Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>();
-             informer->OnServerTimeUpdated() += Engine::Delegate<void()>(&listener, &Listener::Changed);
-         },
-         &SubscriptionChecker::CheckServerTimeInformer,
-         {"Event: UpdateEverySecond\n-", "Event: UpdateEveryMinute\n-", "Event: _onServerTimeUpdated\n" + subscriber}},
         {"environment",
          [&] {
              EnvironmentSingleton& environment = EnvironmentSingleton::Assemble(Engine::GameObject::Create("Environment"));
