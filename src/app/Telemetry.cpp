@@ -13,13 +13,9 @@
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "engine/core/GameObject.h"
-#include "engine/reflect/HandlerSlots.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 
-#include <optional>
 #include <utility>
-#include <vector>
 
 namespace VT {
 
@@ -46,59 +42,6 @@ Orvanta::Voidtide::Utils::PreferencesStorage& Preferences() {
 }
 
 } // namespace
-
-// The observables are run-time state: listed for the subscription diagnostics as handler slots, not as
-// described fields, so that nothing copies or saves them.
-VT_DESCRIBE(Telemetry) {
-    // Slots are process-wide: a registry that describes its types again must not list them twice.
-    static bool registered = false;
-    if (std::exchange(registered, true)) {
-        return;
-    }
-    using Listing = std::optional<std::vector<Engine::HandlerInfo>> (*)(const void*);
-    const auto RegisterObservable = [](const char* name, Listing handlers) {
-        Engine::RegisterHandlerSlot({&Engine::HandlerSlotOwner<Telemetry>, name, "ObservableValue", handlers});
-    };
-    RegisterObservable("_servicesStatus", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_servicesStatus.VtHandlers();
-    });
-    RegisterObservable("_maintenanceStartTime", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_maintenanceStartTime.VtHandlers();
-    });
-    RegisterObservable("_maintenanceDurationSeconds", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_maintenanceDurationSeconds.VtHandlers();
-    });
-    RegisterObservable("_maintenanceReason", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_maintenanceReason.VtHandlers();
-    });
-    RegisterObservable("_buildStatus", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_buildStatus.VtHandlers();
-    });
-    RegisterObservable("_environment", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_environment.VtHandlers();
-    });
-    RegisterObservable("_useSandboxAnalytics", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_useSandboxAnalytics.VtHandlers();
-    });
-    RegisterObservable("_internetConnectionStatus", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_internetConnectionStatus.VtHandlers();
-    });
-    RegisterObservable("_pptosVersion", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_pptosVersion.VtHandlers();
-    });
-    RegisterObservable("_gameplayConnectionStatus", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_gameplayConnectionStatus.VtHandlers();
-    });
-    RegisterObservable("_servicesConnectionStatus", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_servicesConnectionStatus.VtHandlers();
-    });
-    RegisterObservable("_regionsLatenciesQuality", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_regionsLatenciesQuality.VtHandlers();
-    });
-    RegisterObservable("_regionsLatencies", [](const void* owner) -> std::optional<std::vector<Engine::HandlerInfo>> {
-        return static_cast<const Telemetry*>(owner)->_regionsLatencies.VtHandlers();
-    });
-}
 
 // ---- Telemetry ----
 

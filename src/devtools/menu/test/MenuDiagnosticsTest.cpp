@@ -3,7 +3,6 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/Squad.h"
-#include "app/Telemetry.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/IntegerInput.h"
 #include "devtools/menu/SubscriptionChecker.h"
@@ -22,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,7 +82,6 @@ TEST_F(MenuDiagnosticsTest, EveryCheckOfAnAbsentTargetLogsNothing) {
 struct Listener {
     void Changed() {}
     void Restored(bool) {}
-    void PptosChanged(std::int32_t, std::int32_t) {}
 };
 
 TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) {
@@ -127,15 +124,6 @@ TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) 
           "Event: FriendInvitationRemoved\n-", "Event: OnApplicationShared\n" + subscriber}},
         {"clan", [] { Engine::GameObject::Create("Clan").AddComponent<Clan>(); }, &SubscriptionChecker::CheckClan,
          {"Event: OnCurrentClanChanged\n-"}},
-        {"environment",
-         [&] {
-             EnvironmentSingleton& environment = EnvironmentSingleton::Assemble(Engine::GameObject::Create("Environment"));
-             environment.Telemetry()->PptosVersion().SubscribeOnChanged(
-                 ValueChangedDelegate<std::int32_t>(&listener, &Listener::PptosChanged));
-         },
-         &SubscriptionChecker::CheckEnvironment,
-         {"ObservableValue: _servicesStatus\n", "ObservableValue: _pptosVersion\n" + subscriber,
-          "ObservableValue: _regionsLatencies\n"}},
     };
     auto* checker = Engine::GameObject::Create("Checker").AddComponent<SubscriptionChecker>();
     for (const Case& c : cases) {
