@@ -1,8 +1,15 @@
 #include "app/Matchmaking.h"
 
+#include "engine/reflect/TypeBuilder.h"
+
 #include <utility>
 
 namespace VT {
+
+VT_DESCRIBE(Matchmaking) {
+    VT_FIELD(OnInternetRestored);
+    VT_FIELD(OnSearchTimedOut);
+}
 
 void Matchmaking::Close(bool isManual, bool disconnect, bool /*cancelMatchmaking*/) {
     const MatchmakingState state = State();

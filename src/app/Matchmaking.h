@@ -38,6 +38,7 @@ VT_ENUM(MatchmakingResult, None, SuboptimalLatency, ProhibitedLatency, InSquad, 
 // The matchmaking component of the application object, as far as the application follows it: the state of
 // the search, its result and the facts of the match it found. The search itself is not here.
 class Matchmaking : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(Matchmaking);
     VT_OBSERVABLE_OWNER(Matchmaking);
     VT_OBSERVABLE(MatchmakingState, State, MatchmakingState::None);
 

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "core/util/KLogger.h"
 #include "core/util/TimeUtils.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,6 +23,13 @@ void Refill(std::vector<std::string>& into, const DataContainers::NullableList<s
 }
 
 } // namespace
+
+VT_DESCRIBE(Squad) {
+    VT_FIELD(OnCurrentSquadChanged);
+    VT_FIELD(OnInviteReceived);
+    VT_FIELD(OnInviteRemoved);
+    VT_FIELD(OnInvitesCleared);
+}
 
 std::shared_ptr<SquadModel> SquadModel::FromRecord(const DataContainers::ISquadData& record) {
     if (Copy(record.GetPlayers()).empty()) {

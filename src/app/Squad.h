@@ -4,6 +4,7 @@
 #include "core/util/DateTime.h"
 #include "data/messages/SquadInviteData.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "profile/model/ACachedModel.h"
 
 #include <cstddef>
@@ -75,6 +76,8 @@ public:
 // and whether the player is ready in the lobby. Each squad change drives the team search: every member ready
 // prepares it (team mode, Preparing), anything else closes a running one; nothing while the search is placing.
 class Squad : public MonoSingleton<Squad>, public ISquad {
+    VT_REFLECTABLE(Squad);
+
 public:
     using InvitePtr = std::shared_ptr<SquadInviteModel>;
 

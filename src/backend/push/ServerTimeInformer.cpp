@@ -19,6 +19,9 @@ Engine::PerWorld<Engine::Ref<ServerTimeInformer>> s_serverTimeInformer{
 
 VT_DESCRIBE(ServerTimeInformer) {
     VT_PROPERTY(Instance, GetInstance, SetInstance).Private();
+    VT_FIELD(UpdateEverySecond);
+    VT_FIELD(UpdateEveryMinute);
+    VT_FIELD(_onServerTimeUpdated).Private();
 }
 
 ServerTimeInformer* ServerTimeInformer::Instance() {

@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "data/messages/TransportPayloads.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/time/Time.h"
@@ -15,6 +16,13 @@ namespace VT {
 
 namespace {
 constexpr double OpenWaitSeconds = 3;
+}
+
+VT_DESCRIBE(WebSocketClient) {
+    VT_FIELD(OnMessageReceived);
+    VT_FIELD(OnConnectionOpened);
+    VT_FIELD(OnConnectionError);
+    VT_FIELD(OnConnectionClosed);
 }
 
 WebSocketClient::WebSocketClient(WebSocketConnectionFactory factory) : _factory(std::move(factory)) {}

@@ -39,6 +39,8 @@ public:
 // socket's events to the main thread through three locked queues, answers every frame and closes the
 // connection when no ping came for the ping time-out.
 class WebSocketClient : public Engine::MonoBehaviour, public IWebSocketClient, public IDefaultEndpoint {
+    VT_REFLECTABLE(WebSocketClient);
+
 public:
     explicit WebSocketClient(WebSocketConnectionFactory factory);
     ~WebSocketClient() override;

@@ -12,6 +12,7 @@
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/TransportPayloads.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/text/Ascii.h"
 #include "menu/services/ChatService.h"
@@ -525,6 +526,10 @@ std::function<ClanService::ClanPtr(const DataContainers::ClanData&)> ClanService
 } // namespace VT::Transport
 
 namespace VT {
+
+VT_DESCRIBE(Clan) {
+    VT_FIELD(OnCurrentClanChanged);
+}
 
 bool Clan::IsUserInClan() const {
     return !ClanId().empty();

@@ -248,6 +248,8 @@ namespace VT {
 // events, with the profile's clan id and name following it. Put on the application's object by
 // AddApplicationControllers (MenuServices.h).
 class Clan : public ResettableMonoSingleton<Clan> {
+    VT_REFLECTABLE(Clan);
+
 public:
     static inline bool IsReady = false;
 

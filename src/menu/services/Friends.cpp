@@ -11,6 +11,7 @@
 #include "data/balance/ServicesData.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "profile/login/AuthMethodProvider.h"
 #include "profile/login/SocialNetworks.h"
@@ -52,6 +53,20 @@ Friends::Profile* FindIgnoringCase(std::vector<Friends::Profile>& list, const st
 }
 
 } // namespace
+
+VT_DESCRIBE(Friends) {
+    VT_FIELD(OnFriendAdded);
+    VT_FIELD(OnFriendRemoved);
+    VT_FIELD(OnFriendListReceived);
+    VT_FIELD(OnFacebookFriendsReceived);
+    VT_FIELD(OnMyRequestDeclined);
+    VT_FIELD(OnMyRequestAccepted);
+    VT_FIELD(OnInvitationSent);
+    VT_FIELD(FriendInviteAcceptHandler);
+    VT_FIELD(FriendInvitationAdded);
+    VT_FIELD(FriendInvitationRemoved);
+    VT_FIELD(OnApplicationShared);
+}
 
 void Friends::AddComponent(Engine::GameObject& root) {
     root.AddComponent<Friends>();

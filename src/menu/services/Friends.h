@@ -37,6 +37,8 @@ VT_ENUM(WhoBrokeFriendship, ByMe, ByThem);
 // events for the screens that show them; a reset of the player's progress removes them on the backend. On the
 // application object of the client.
 class Friends : public MonoSingleton<Friends> {
+    VT_REFLECTABLE(Friends);
+
 public:
     using Profile = std::shared_ptr<ShortProfileModel>;
     using Service = Transport::FriendService;

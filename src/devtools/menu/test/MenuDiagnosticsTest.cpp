@@ -1,5 +1,8 @@
-// The customization cheat's unlock list and its format picker, and the subscription checker without targets.
+// The customization cheat's unlock list and its format picker, and what the subscription checker lists.
 
+#include "app/Application.h"
+#include "app/Matchmaking.h"
+#include "app/Squad.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/IntegerInput.h"
 #include "devtools/menu/SubscriptionChecker.h"
@@ -7,13 +10,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Dropdown.h"
+#include "menu/services/ClanService.h"
+#include "menu/services/Friends.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "testing/ManualRuntime.h"
 #include "testing/MetaFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +77,64 @@ TEST_F(MenuDiagnosticsTest, EveryCheckOfAnAbsentTargetLogsNothing) {
         (checker->*check)();
     }
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U);
+}
+
+struct Listener {
+    void Changed() {}
+    void Restored(bool) {}
+};
+
+TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) {
+    Listener listener;
+    const std::string subscriber = "Subscriber: " + Engine::TypeRegistry::NameOf(typeid(Listener)) + " From: " +
+                                   Engine::TypeRegistry::NameOf(typeid(Listener)) + "\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        void (SubscriptionChecker::*check)();
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"squad",
+         [&] {
+             auto* squad = Engine::GameObject::Create("Squad").AddComponent<Squad>();
+             squad->OnInvitesCleared += Engine::Delegate<void()>(&listener, &Listener::Changed);
+         },
+         &SubscriptionChecker::CheckSquad,
+         {"Event: OnCurrentSquadChanged\n-", "Event: OnInviteReceived\n-", "Event: OnInviteRemoved\n-",
+          "Event: OnInvitesCleared\n" + subscriber}},
+        {"matchmaking",
+         [&] {
+             Engine::GameObject& application = Engine::GameObject::Create("Application");
+             auto* matchmaking = application.AddComponent<Matchmaking>();
+             application.AddComponent<ApplicationSingleton>();
+             matchmaking->OnInternetRestored += Engine::Delegate<void(bool)>(&listener, &Listener::Restored);
+         },
+         &SubscriptionChecker::CheckMatchmaking,
+         {"Event: OnInternetRestored\n" + subscriber, "Event: OnSearchTimedOut\n-"}},
+        {"friends",
+         [&] {
+             auto* friends = Engine::GameObject::Create("Friends").AddComponent<Friends>();
+             friends->OnApplicationShared += Engine::Delegate<void()>(&listener, &Listener::Changed);
+         },
+         &SubscriptionChecker::CheckFriends,
+         {"Event: OnFriendAdded\n-", "Event: OnFriendRemoved\n-", "Event: OnFriendListReceived\n-",
+          "Event: OnFacebookFriendsReceived\n-", "Event: OnMyRequestDeclined\n-", "Event: OnMyRequestAccepted\n-",
+          "Event: OnInvitationSent\n-", "Event: FriendInviteAcceptHandler\n-", "Event: FriendInvitationAdded\n-",
+          "Event: FriendInvitationRemoved\n-", "Event: OnApplicationShared\n" + subscriber}},
+        {"clan", [] { Engine::GameObject::Create("Clan").AddComponent<Clan>(); }, &SubscriptionChecker::CheckClan,
+         {"Event: OnCurrentClanChanged\n-"}},
+    };
+    auto* checker = Engine::GameObject::Create("Checker").AddComponent<SubscriptionChecker>();
+    for (const Case& c : cases) {
+        c.make();
+        Engine::LogCapture log;
+        (checker->*c.check)();
+        const std::vector<std::string> lines = log.Messages(Engine::LogLevel::Error);
+        for (const std::string& event : c.events) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), event), lines.end()) << c.name << ": " << event;
+        }
+    }
 }
 
 TEST(IntegerInputTest, ATypedNumberMayCarrySpaceAroundItAndASign) {
