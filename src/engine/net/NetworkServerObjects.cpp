@@ -49,9 +49,10 @@ constexpr double IntervalTolerance = 0.001;
 
 // Whether a behaviour that last sent that long ago may send in this pass, the pass that begins a slot of its
 // interval or not (see the class comment).
-bool UpdateDue(double sinceLastSend, double interval, bool slotEdge) {
+bool UpdateDue(double sinceLastSend, double interval, double now, double lastPass) {
+    // The slot's edge last: most objects fail the cheaper tests first.
     return sinceLastSend >= interval - IntervalTolerance &&
-           (slotEdge || sinceLastSend >= 2 * interval - IntervalTolerance);
+           (sinceLastSend >= 2 * interval - IntervalTolerance || SlotBegunSince(now, lastPass, interval));
 }
 
 NetworkWriter EmptyMessage(std::uint16_t type) {
@@ -624,8 +625,7 @@ void NetworkServer::SendDirtyObjects() {
     }
     // Most objects have nothing due in a frame: the cheap tests go first.
     auto due = [now, lastPass](const NetworkBehaviour& b) {
-        const double interval = b.GetNetworkSendInterval();
-        return b.IsDirty() && UpdateDue(now - b._lastSendTime, interval, SlotBegunSince(now, lastPass, interval));
+        return b.IsDirty() && UpdateDue(now - b._lastSendTime, b.GetNetworkSendInterval(), now, lastPass);
     };
     // See the class comment: the periodic full state of what travels unreliably.
     auto refreshDue = [&](const NetworkBehaviour& b) {
