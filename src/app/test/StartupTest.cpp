@@ -3799,12 +3799,26 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 
+// The customization window's card grid of that name.
+MainMenuClasses::Customization::Presenter::SkinCardsContainerPresenter* CardGrid(
+    MainMenuClasses::Customization::Presenter::CustomizationWindowPresenter& window, std::string_view name) {
+    for (auto* grid :
+         window.GetComponentsInChildren<MainMenuClasses::Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+        if (grid->name() == name) {
+            return grid;
+        }
+    }
+    return nullptr;
+}
+
 // On the client a body's Info shows, on its cell, the row of that body's tints; tapping a tint shows that tint's
 // name, and the cell's use wears the tint in the saved profile.
 TEST_F(StartupTest, ABodysInfoShowsItsTintRowAndTheChosenTintIsWhatTheCellWears) {
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
                  R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    // The telemetry probes the game data's regions every few seconds; a real backend has nodes in them.
+    environment->SetNodes({{"127.0.0.1", "eu-central-1"}});
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     log.Clear();
     namespace Customization = MainMenuClasses::Customization;
@@ -3814,12 +3828,7 @@ TEST_F(StartupTest, ABodysInfoShowsItsTintRowAndTheChosenTintIsWhatTheCellWears)
     ASSERT_TRUE(hub && window && info);
     hub->CustomizationButtonPress();
     GameSeconds(1);
-    Customization::Presenter::SkinCardsContainerPresenter* bodies = nullptr;
-    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
-        if (grid->name() == "BodyCardsContainer") {
-            bodies = grid;
-        }
-    }
+    Customization::Presenter::SkinCardsContainerPresenter* bodies = CardGrid(*window, "BodyCardsContainer");
     ASSERT_NE(bodies, nullptr);
     bodies->SelectCard("skin_01_01_01");
     bodies->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
@@ -3870,6 +3879,8 @@ TEST_F(StartupTest, ACardsInfoOpensTheInformationWindowWhoseCentredCellWearsItsI
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}, {"ItemId": "weapon_002"}],)"
                  R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
     Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+    // The telemetry probes the game data's regions every few seconds; a real backend has nodes in them.
+    environment->SetNodes({{"127.0.0.1", "eu-central-1"}});
     ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
     log.Clear();
     namespace Customization = MainMenuClasses::Customization;
@@ -3879,12 +3890,7 @@ TEST_F(StartupTest, ACardsInfoOpensTheInformationWindowWhoseCentredCellWearsItsI
     ASSERT_TRUE(hub && window && info);
     hub->CustomizationButtonPress();
     GameSeconds(1);
-    Customization::Presenter::SkinCardsContainerPresenter* weapons = nullptr;
-    for (auto* grid : window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
-        if (grid->name() == "WeaponCardsContainer") {
-            weapons = grid;
-        }
-    }
+    Customization::Presenter::SkinCardsContainerPresenter* weapons = CardGrid(*window, "WeaponCardsContainer");
     ASSERT_NE(weapons, nullptr);
     weapons->SelectCard("weapon_001");
     weapons->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
