@@ -43,8 +43,8 @@
 #include "backend/push/WebSocketReconnect.h"
 #include "core/commands/WaitAndInstantiateTemplateIntoSelf.h"
 #include "core/scene/ImageSequenceRecorder.h"
-#include "core/util/TimeUtils.h"
 #include "core/util/TextFormat.h"
+#include "core/util/TimeUtils.h"
 #include "data/adapter/RegistryDataAdapter.h"
 #include "data/localization/Localization.h"
 #include "data/meta/FriendGiftBalanceData.h"
@@ -54,17 +54,19 @@
 #include "engine/core/Application.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/di/DiContainer.h"
+#include "engine/di/DiContext.h"
 #include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
-#include "engine/render/Screen.h"
-#include "engine/resources/PlayerPrefs.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Image.h"
 #include "engine/tls/CertificateStore.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/PointerDriver.h"
@@ -77,12 +79,12 @@
 #include "match/flow/spectator/SpectatorGameOver.h"
 #include "match/flow/spectator/SpectatorStatistics.h"
 #include "match/hud/controls/ControlsHud.h"
+#include "match/presentation/avatar/Rig.h"
 #include "match/results/gameover/GameOverPlaceWindow.h"
 #include "match/results/gameover/GameOverWindow.h"
 #include "match/results/rewards/GameOverNewRewardsAnimation.h"
 #include "match/results/rewards/GameOverNewRewardsWindow.h"
 #include "match/results/views/GameOverResultWindow.h"
-#include "match/presentation/avatar/Rig.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/KnownPlayer.h"
@@ -95,15 +97,16 @@
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanel.h"
-#include "menu/customization/InfoWindow.h"
-#include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
+#include "menu/customization/InfoWindow.h"
 #include "menu/customization/SkinCardViews.h"
+#include "menu/customization/SkinCardsContainerModel.h"
 #include "menu/customization/SkinCardsCreatorPresenter.h"
 #include "menu/customization/SkinTints.h"
 #include "menu/customization/podium/Mannekens.h"
 #include "menu/customization/podium/Podium.h"
 #include "menu/customization/podium/PodiumViewers.h"
+#include "menu/friends/FriendsWindow.h"
 #include "menu/league/leagues/LeadersWindow.h"
 #include "menu/league/play/GameModePopup.h"
 #include "menu/league/play/MatchmakingSystem.h"
@@ -118,31 +121,28 @@
 #include "menu/services/GiftOperations.h"
 #include "menu/services/InboxService.h"
 #include "menu/services/SquadService.h"
-#include "engine/di/DiContainer.h"
-#include "engine/di/DiContext.h"
-#include "menu/friends/FriendsWindow.h"
 #include "menu/shell/BanNotificationSystem.h"
 #include "menu/shell/MenuNotificationSystem.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/WaitingWindowsManager.h"
 #include "menu/shell/WarningWindow.h"
-#include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
 #include "menu/shell/home/HomeScreenHub.h"
 #include "menu/shell/play/PlayViews.h"
 #include "menu/shell/widgets/ScreenRatioController.h"
+#include "menu/shop/purchase/LowCurrency.h"
 #include "menu/squads/SquadInvitations.h"
 #include "menu/squads/SquadPanel.h"
+#include "menu/squads/SquadsWindow.h"
+#include "menu/squads/chat/ChatView.h"
 #include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanCreationTab.h"
 #include "menu/squads/clans/ClanEditWindow.h"
 #include "menu/squads/clans/ClanMessageWindow.h"
 #include "menu/squads/clans/ClanTabModels.h"
 #include "menu/squads/clans/RegionSelectionWindow.h"
-#include "menu/squads/SquadsWindow.h"
-#include "menu/squads/chat/ChatView.h"
 #include "platform/client/ClientPlatform.h"
 #include "profile/bans/ProfileBanService.h"
 #include "profile/daily/DailyQuestOperations.h"
@@ -570,6 +570,32 @@ struct StartupTest : Testing::AppFixture {
             count += request.Method == method && request.Path == path;
         }
         return count;
+    }
+    // The returning player's client on its loaded menu, the customization window opened from the hub and the
+    // named card of the named grid's Info pressed: the item information window it opened.
+    void OpenItemInfo(std::string_view grid, const std::string& card,
+                      MainMenuClasses::Customization::Presenter::InfoWindowPresenter*& info) {
+        namespace Customization = MainMenuClasses::Customization;
+        Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
+        // The telemetry probes the game data's regions every few seconds; a real backend has nodes in them.
+        environment->SetNodes({{"127.0.0.1", "eu-central-1"}});
+        ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+        log.Clear();
+        auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
+        auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
+        info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
+        ASSERT_TRUE(hub && window && info);
+        hub->CustomizationButtonPress();
+        GameSeconds(1);
+        Customization::Presenter::SkinCardsContainerPresenter* cards = nullptr;
+        for (auto* each :
+             window->GetComponentsInChildren<Customization::Presenter::SkinCardsContainerPresenter>(true)) {
+            cards = each->name() == grid ? each : cards;
+        }
+        ASSERT_NE(cards, nullptr) << grid;
+        cards->SelectCard(card);
+        cards->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
+        GameSeconds(1);
     }
 };
 
@@ -1301,7 +1327,8 @@ TEST_F(StartupTest, TheMenusContainerGivesTheFriendUnitsWindowAndAccessNotTheSta
     auto* window = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsWindowPresenter>(true);
     auto* access = Engine::Object::FindObjectOfType<MainMenu::Friend::FriendsAccess>(true);
     ASSERT_TRUE(window && access);
-    EXPECT_EQ(container->Resolve<Shell::IFriendsWindowPresenter>(), static_cast<Shell::IFriendsWindowPresenter*>(window));
+    EXPECT_EQ(container->Resolve<Shell::IFriendsWindowPresenter>(),
+              static_cast<Shell::IFriendsWindowPresenter*>(window));
     EXPECT_EQ(container->Resolve<Shell::IFriendsAccess>(), static_cast<Shell::IFriendsAccess*>(access));
 }
 
@@ -1545,7 +1572,8 @@ TEST_F(StartupTest, TheHomeScreensSquadPanelShowsAJoinedMateFromTheServedProfile
     auto invited = service->InvitePlayer("mate", nullptr);
     ASSERT_TRUE(Until([&] { return invited->IsComplete(); }));
     RequestManager* requests = ServiceManager::GetRequestManager();
-    auto join = requests->CreateRequest("PUT", "/squad/v1/" + squadId + "/invite", RequestData(""), "mate", false, false);
+    auto join =
+        requests->CreateRequest("PUT", "/squad/v1/" + squadId + "/invite", RequestData(""), "mate", false, false);
     requests->SendRequest(join, false, false, false);
     ASSERT_TRUE(Until([&] { return Squad::Instance()->CurrentSquad()->Players.size() == 2; }));
     ASSERT_TRUE(Until([&] { return plate.activeSelf(); }, 40)) << "the mate's short and squad profiles came";
@@ -2191,8 +2219,7 @@ TEST_F(StartupTest, TheGuildWindowsTabsSearchFoundAndFollowThePlayersClan) {
     ASSERT_TRUE(content->gameObject().activeSelf()) << "the hub's guild button opens the guild window";
     Engine::Transform* pages = content->Find("Pages");
     auto* search = pages->Find("AllClansTab")->gameObject().GetComponent<MainMenu::Clans::AllClansTabModel>();
-    auto* creation =
-        pages->Find("ClanCreationTab")->gameObject().GetComponent<MainMenu::Clans::ClanCreationTabModel>();
+    auto* creation = pages->Find("ClanCreationTab")->gameObject().GetComponent<MainMenu::Clans::ClanCreationTabModel>();
     auto* own = pages->Find("ClanTab")->gameObject().GetComponent<MainMenu::Clans::ClanTabModel>();
     ASSERT_TRUE(search && creation && own);
     const auto tab = [&](const char* name) {
@@ -2286,10 +2313,9 @@ TEST_F(StartupTest, TheGuildWindowsTabsSearchFoundAndFollowThePlayersClan) {
     std::vector<bool> searching;
     std::vector<std::size_t> found;
     search->OnSearching += [&](bool busy) { searching.push_back(busy); };
-    search->OnClansListReceived += [&](std::optional<std::int32_t>, std::optional<std::int32_t>, const std::string&,
-                                       const MainMenu::Clans::AllClansTabModel::ClanList& list) {
-        found.push_back(list.size());
-    };
+    search->OnClansListReceived +=
+        [&](std::optional<std::int32_t>, std::optional<std::int32_t>, const std::string&,
+            const MainMenu::Clans::AllClansTabModel::ClanList& list) { found.push_back(list.size()); };
     for (const Asked& each : searches) {
         const std::size_t before = backend.Requests().size();
         search->SearchClans(each.Name, each.Rating, each.Region);
@@ -2338,7 +2364,12 @@ TEST_F(StartupTest, TheGuildWindowsFormsFoundAClanWithItsSettingsAndTheSearchLis
     ASSERT_TRUE(Until([&] { return guild->interactable(); }));
     guild->onClick().Invoke();
     Engine::Transform* content = Engine::GameObject::Find("GuildWindow")->transform().Find("Content");
-    content->Find("Tabs")->Find("ClanCreationTabButton")->gameObject().GetComponent<Engine::Button>()->onClick().Invoke();
+    content->Find("Tabs")
+        ->Find("ClanCreationTabButton")
+        ->gameObject()
+        .GetComponent<Engine::Button>()
+        ->onClick()
+        .Invoke();
     Engine::Transform* page = content->Find("Pages")->Find("ClanCreationTab");
     auto* form = page->gameObject().GetComponent<MainMenuClasses::View::SocialWindowClasses::ClanCreationTab>();
     ASSERT_NE(form, nullptr) << "the client's assembly puts the creation form on its page";
@@ -2380,14 +2411,17 @@ TEST_F(StartupTest, TheGuildWindowsFormsFoundAClanWithItsSettingsAndTheSearchLis
     press("Create");
 
     const std::string created = Localization::GetText("UI_SOCIAL_NOTIFY_TXT_GUILD_CREATED");
-    ASSERT_TRUE(Until([&] {
-        for (auto* shown : Engine::Object::FindObjectsOfType<Shell::WarningNotification>()) {
-            if (shown->NotificationText() == created) {
-                return true;
+    ASSERT_TRUE(Until(
+        [&] {
+            for (auto* shown : Engine::Object::FindObjectsOfType<Shell::WarningNotification>()) {
+                if (shown->NotificationText() == created) {
+                    return true;
+                }
             }
-        }
-        return false;
-    }, 20)) << "the form tells the founding's outcome";
+            return false;
+        },
+        20))
+        << "the form tells the founding's outcome";
     ASSERT_EQ(clans->ClanIds().size(), 1U);
     EXPECT_TRUE(Until([&] { return profiles->Member("Monet") == "0"; })) << profiles->Member("Monet");
     auto* service = dynamic_cast<Transport::ClanService*>(ServiceManager::GetService<ClanService>().Get());
@@ -2401,10 +2435,12 @@ TEST_F(StartupTest, TheGuildWindowsFormsFoundAClanWithItsSettingsAndTheSearchLis
     EXPECT_EQ(kept->MinLevel, rating);
     EXPECT_EQ(kept->AccessType, Models::ClanAccessType::Private);
     // The player's client follows the clan's settings as the backend tells them.
-    ASSERT_TRUE(Until([&] {
-        const auto own = Clan::Instance()->CurrentClan();
-        return own && own->Info.Emblem.Id == banner;
-    }, 20));
+    ASSERT_TRUE(Until(
+        [&] {
+            const auto own = Clan::Instance()->CurrentClan();
+            return own && own->Info.Emblem.Id == banner;
+        },
+        20));
 
     // The search page, shown first as the window opened, asked for every clan without a region; its search
     // button now lists the new clan.
@@ -2835,7 +2871,8 @@ TEST_F(RemoveProfileWindowTest, AFailedResetShowsAnErrorAndKeepsTheRequestForThe
     EXPECT_EQ(confirms.dialogsAtConfirm, std::vector<std::vector<std::string>>{DeletionDialogTexts()});
     GameSeconds(1);
     EXPECT_EQ(profiles->Commands(), R"({"resetProgress":true})");
-    EXPECT_EQ(::VT::Profile::Instance()->CurrentProfile()->Nickname().Value(), "Back") << "the client keeps the profile it had";
+    EXPECT_EQ(::VT::Profile::Instance()->CurrentProfile()->Nickname().Value(), "Back")
+        << "the client keeps the profile it had";
 }
 
 // NO in the withdrawal question keeps the window and what was typed; YES deletes the request and closes the
@@ -3660,8 +3697,8 @@ TEST_F(StartupTest, TheCustomizationModelsWearABodyRecordItsTintAndFillAnEmoteSl
     emotes->SetFFAEmote("emote_001", 2);
     EXPECT_TRUE(Until([&] {
         const nlohmann::json saved = nlohmann::json::parse(profiles->Document(), nullptr, false);
-        const nlohmann::json stored = saved.is_object() ? saved["Customization"].value("EmotesFFA", nlohmann::json())
-                                                        : nlohmann::json();
+        const nlohmann::json stored =
+            saved.is_object() ? saved["Customization"].value("EmotesFFA", nlohmann::json()) : nlohmann::json();
         return stored.is_array() && stored.size() == 6 && stored[0] == "-1" && stored[2] == "emote_001";
     })) << profiles->Document();
     row[0] = "<none>";
@@ -3799,40 +3836,15 @@ TEST_F(StartupTest, TheHubsCustomizationButtonOpensTheFilledGridsWhereATappedCar
     EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0U) << testing::PrintToString(log.Messages(Engine::LogLevel::Error));
 }
 
-// The customization window's card grid of that name.
-MainMenuClasses::Customization::Presenter::SkinCardsContainerPresenter* CardGrid(
-    MainMenuClasses::Customization::Presenter::CustomizationWindowPresenter& window, std::string_view name) {
-    for (auto* grid :
-         window.GetComponentsInChildren<MainMenuClasses::Customization::Presenter::SkinCardsContainerPresenter>(true)) {
-        if (grid->name() == name) {
-            return grid;
-        }
-    }
-    return nullptr;
-}
-
 // On the client a body's Info shows, on its cell, the row of that body's tints; tapping a tint shows that tint's
 // name, and the cell's use wears the tint in the saved profile.
 TEST_F(StartupTest, ABodysInfoShowsItsTintRowAndTheChosenTintIsWhatTheCellWears) {
-    Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
-                 R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
-    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-    // The telemetry probes the game data's regions every few seconds; a real backend has nodes in them.
-    environment->SetNodes({{"127.0.0.1", "eu-central-1"}});
-    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    log.Clear();
+    Returning(3,
+              R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "skin_01_01_02"},)"
+              R"( {"ItemId": "weapon_001"}], "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
     namespace Customization = MainMenuClasses::Customization;
-    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
-    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
-    auto* info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
-    ASSERT_TRUE(hub && window && info);
-    hub->CustomizationButtonPress();
-    GameSeconds(1);
-    Customization::Presenter::SkinCardsContainerPresenter* bodies = CardGrid(*window, "BodyCardsContainer");
-    ASSERT_NE(bodies, nullptr);
-    bodies->SelectCard("skin_01_01_01");
-    bodies->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
-    GameSeconds(1);
+    Customization::Presenter::InfoWindowPresenter* info = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenItemInfo("BodyCardsContainer", "skin_01_01_01", info));
     auto* cell = dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell());
     ASSERT_NE(cell, nullptr);
     ASSERT_NE(cell->GetData(), nullptr);
@@ -3878,26 +3890,14 @@ TEST_F(StartupTest, ABodysInfoShowsItsTintRowAndTheChosenTintIsWhatTheCellWears)
 TEST_F(StartupTest, ACardsInfoOpensTheInformationWindowWhoseCentredCellWearsItsItem) {
     Returning(3, R"(, "Inventory": [{"ItemId": "skin_01_01_01"}, {"ItemId": "weapon_001"}, {"ItemId": "weapon_002"}],)"
                  R"( "Customization": {"SkinId": "skin_01_01_01", "WeaponId": "weapon_001"})");
-    Engine::Resources::SetRoot(std::string(VT_SOURCE_DIR) + "/resources");
-    // The telemetry probes the game data's regions every few seconds; a real backend has nodes in them.
-    environment->SetNodes({{"127.0.0.1", "eu-central-1"}});
-    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
-    log.Clear();
     namespace Customization = MainMenuClasses::Customization;
-    auto* hub = Engine::Object::FindObjectOfType<Shell::HomeScreenView>(true);
-    auto* window = Engine::Object::FindObjectOfType<Customization::Presenter::CustomizationWindowPresenter>(true);
-    auto* info = Engine::Object::FindObjectOfType<Customization::Presenter::InfoWindowPresenter>(true);
-    ASSERT_TRUE(hub && window && info);
-    hub->CustomizationButtonPress();
-    GameSeconds(1);
-    Customization::Presenter::SkinCardsContainerPresenter* weapons = CardGrid(*window, "WeaponCardsContainer");
-    ASSERT_NE(weapons, nullptr);
-    weapons->SelectCard("weapon_001");
-    weapons->_cardButtons.Get()->_infoButton.Get()->onClick().Invoke();
-    GameSeconds(1);
+    Customization::Presenter::InfoWindowPresenter* info = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenItemInfo("WeaponCardsContainer", "weapon_001", info));
     Engine::GameObject* content = info->GetComponent<Customization::View::InfoWindowView>()->_content.Get();
     ASSERT_TRUE(content && content->activeSelf());
-    const auto centred = [&] { return dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell()); };
+    const auto centred = [&] {
+        return dynamic_cast<Customization::Presenter::InfoCellPresenter*>(info->CurrentCell());
+    };
     ASSERT_NE(centred(), nullptr);
     ASSERT_NE(centred()->GetData(), nullptr);
     EXPECT_EQ(centred()->GetData()->GetId(), "weapon_001") << "the row starts on the asked item";
