@@ -13,6 +13,7 @@
 #include "data/balance/BalanceRecords.h"
 #include "data/balance/BalanceRegistryData.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 
 #include <utility>
@@ -42,6 +43,36 @@ Orvanta::Voidtide::Utils::PreferencesStorage& Preferences() {
 }
 
 } // namespace
+
+VT_DESCRIBE(ObservableServicesStatus) {
+    VT_BASE(ObservableValue<ServicesStatus>);
+}
+VT_DESCRIBE(ObservableBuildStatus) {
+    VT_BASE(ObservableValue<BuildsStatus>);
+}
+VT_DESCRIBE(ObservableConnectionStatus) {
+    VT_BASE(ObservableValue<ConnectionStatus>);
+}
+VT_DESCRIBE(ObservableLatencyQuality) {
+    VT_BASE(ObservableValue<LatencyQuality>);
+}
+
+// The statuses, so the developer diagnostics list who follows each.
+VT_DESCRIBE(Telemetry) {
+    VT_FIELD(_servicesStatus).Private();
+    VT_FIELD(_maintenanceStartTime).Private();
+    VT_FIELD(_maintenanceDurationSeconds).Private();
+    VT_FIELD(_maintenanceReason).Private();
+    VT_FIELD(_buildStatus).Private();
+    VT_FIELD(_environment).Private();
+    VT_FIELD(_useSandboxAnalytics).Private();
+    VT_FIELD(_internetConnectionStatus).Private();
+    VT_FIELD(_pptosVersion).Private();
+    VT_FIELD(_gameplayConnectionStatus).Private();
+    VT_FIELD(_servicesConnectionStatus).Private();
+    VT_FIELD(_regionsLatenciesQuality).Private();
+    VT_FIELD(_regionsLatencies).Private();
+}
 
 // ---- Telemetry ----
 

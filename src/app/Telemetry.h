@@ -5,6 +5,7 @@
 #include "core/observables/ObservableValue.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/TaskScheduler.h"
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
 // application regains focus, and forwards region latencies measured while the push connection is up to the
 // matchmaking backend. Main thread only.
 class Telemetry : public Engine::MonoBehaviour, public ITelemetry {
+    VT_REFLECTABLE(Telemetry);
+
 public:
     ObservableValue<IServicesHealthProbe*> ServicesHealthProbe{nullptr};
     ObservableValue<IBuildInformationProbe*> BuildInformationProbe{nullptr};

@@ -32,18 +32,26 @@ enum class LatencyQuality : std::int32_t { Optimal = 0, Suboptimal = 1, Prohibit
 VT_ENUM(LatencyQuality, Optimal, Suboptimal, Prohibited);
 
 class ObservableServicesStatus final : public ObservableValue<ServicesStatus> {
+    VT_REFLECTABLE(ObservableServicesStatus);
+
 public:
     explicit ObservableServicesStatus(ServicesStatus defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableBuildStatus final : public ObservableValue<BuildsStatus> {
+    VT_REFLECTABLE(ObservableBuildStatus);
+
 public:
     explicit ObservableBuildStatus(BuildsStatus defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableConnectionStatus final : public ObservableValue<ConnectionStatus> {
+    VT_REFLECTABLE(ObservableConnectionStatus);
+
 public:
     explicit ObservableConnectionStatus(ConnectionStatus defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableLatencyQuality final : public ObservableValue<LatencyQuality> {
+    VT_REFLECTABLE(ObservableLatencyQuality);
+
 public:
     explicit ObservableLatencyQuality(LatencyQuality defaultValue) : ObservableValue(defaultValue) {}
 };

@@ -5,10 +5,17 @@
 #include "core/util/TimeUtils.h"
 #include "data/json/JsonSerializationExtension.h"
 #include "data/messages/TransportPayloads.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <cstdint>
 
 namespace VT {
+
+namespace Push {
+VT_DESCRIBE(PingService) {
+    VT_FIELD(OnServerTimestampReceived);
+}
+} // namespace Push
 
 Push::PingService::PingService(WebSocketHandler* handler) : _handler(handler) {
     if (!handler) {

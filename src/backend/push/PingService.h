@@ -4,6 +4,7 @@
 #include "core/util/DateTime.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 
 #include <string>
 
@@ -17,6 +18,8 @@ namespace Push {
 // the push handler): turns the timestamps of "ping" pushes into an event. Frames are read only while
 // someone listens. Without a push handler (logged) it never hears a ping.
 class PingService : public AService {
+    VT_REFLECTABLE(PingService);
+
 public:
     static constexpr const char* PingType = "ping";
 

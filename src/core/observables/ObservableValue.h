@@ -4,6 +4,7 @@
 #include "core/util/AggregateException.h"
 #include "core/util/KLogger.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/reflect/TypeInfo.h"
 
 #include <cstddef>
@@ -80,26 +81,38 @@ private:
 };
 
 class ObservableBoolean final : public ObservableValue<bool> {
+    VT_REFLECTABLE(ObservableBoolean);
+
 public:
     explicit ObservableBoolean(bool defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableInteger final : public ObservableValue<std::int32_t> {
+    VT_REFLECTABLE(ObservableInteger);
+
 public:
     explicit ObservableInteger(std::int32_t defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableLong final : public ObservableValue<std::int64_t> {
+    VT_REFLECTABLE(ObservableLong);
+
 public:
     explicit ObservableLong(std::int64_t defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableFloat final : public ObservableValue<float> {
+    VT_REFLECTABLE(ObservableFloat);
+
 public:
     explicit ObservableFloat(float defaultValue) : ObservableValue(defaultValue) {}
 };
 class ObservableString final : public ObservableValue<std::string> {
+    VT_REFLECTABLE(ObservableString);
+
 public:
     explicit ObservableString(std::string defaultValue) : ObservableValue(std::move(defaultValue)) {}
 };
 class ObservableAggregateException final : public ObservableValue<std::shared_ptr<const AggregateException>> {
+    VT_REFLECTABLE(ObservableAggregateException);
+
 public:
     explicit ObservableAggregateException(std::shared_ptr<const AggregateException> defaultValue)
         : ObservableValue(std::move(defaultValue)) {}

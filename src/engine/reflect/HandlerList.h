@@ -82,11 +82,12 @@ std::shared_ptr<const HandlerVector<Handler>> WithAppended(const HandlerVector<H
     return next;
 }
 
-template <class Handler> std::vector<HandlerInfo> InfosOf(const HandlerVector<Handler>* list) {
+// Of a shared list's vector or a live list's own.
+template <class Handlers> std::vector<HandlerInfo> InfosOf(const Handlers* list) {
     std::vector<HandlerInfo> infos;
     if (list) {
         infos.reserve(list->size());
-        for (const Handler& handler : *list) {
+        for (const auto& handler : *list) {
             infos.push_back(handler.Info());
         }
     }

@@ -11,6 +11,7 @@
 #include "data/records/GameModeType.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Random.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "menu/services/MatchmakingPushService.h"
@@ -29,6 +30,11 @@ Transport::MatchmakingService* Service() {
 }
 
 } // namespace
+
+VT_DESCRIBE(Matchmaking) {
+    VT_BASE(VT::Matchmaking);
+    VT_FIELD(OnMatchmakingSearchTimeout);
+}
 
 void Matchmaking::AddComponent(Engine::GameObject& root) {
     root.AddComponent<Matchmaking>();
@@ -184,9 +190,10 @@ Engine::Task<> Matchmaking::WaitingSimulationStep() {
     if (!data) {
         co_return;
     }
-    const Engine::Vector2& range = GameMode == VT::GameModeType::DuelPvEFast ? data->WaitTimeBeforeStartSearchDuelPvEFast
-                                   : GameMode == VT::GameModeType::DuelPvE   ? data->WaitTimeBeforeStartSearchDuelPvE
-                                                                         : data->WaitTimeBeforeStartSearch;
+    const Engine::Vector2& range = GameMode == VT::GameModeType::DuelPvEFast
+                                       ? data->WaitTimeBeforeStartSearchDuelPvEFast
+                                   : GameMode == VT::GameModeType::DuelPvE ? data->WaitTimeBeforeStartSearchDuelPvE
+                                                                           : data->WaitTimeBeforeStartSearch;
     co_await Engine::WaitForSeconds(Engine::Random::Range(range.x, range.y));
 }
 

@@ -5,6 +5,7 @@
 #include "core/lifetime/Singleton.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "engine/tasks/TaskScheduler.h"
 
@@ -33,6 +34,8 @@ namespace VT::Model {
 // search with a result (Result, then State Complete, then both back to None). The component of the
 // application object on the client (AddComponent); the dedicated server keeps the plain holder.
 class Matchmaking : public VT::Matchmaking {
+    VT_REFLECTABLE(Matchmaking);
+
 public:
     static constexpr const char* ERROR_ALREADY_WORKING = "Matchmaking already started";
     static constexpr const char* ERROR_SUBOPTIMAL_LATENCY = "Matchmaking complete cause suboptimal latency";

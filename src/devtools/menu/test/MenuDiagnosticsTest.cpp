@@ -3,17 +3,25 @@
 #include "app/Application.h"
 #include "app/Matchmaking.h"
 #include "app/Squad.h"
+#include "app/Telemetry.h"
+#include "backend/client/BackendSettings.h"
+#include "backend/client/ServiceManager.h"
+#include "backend/push/PingService.h"
+#include "backend/push/PushServices.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/IntegerInput.h"
 #include "devtools/menu/SubscriptionChecker.h"
 #include "devtools/menu/test/MenuCheatsTesting.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/http/HttpClient.h"
 #include "engine/log/Log.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/tls/CertificateStore.h"
 #include "engine/ui/Dropdown.h"
 #include "menu/services/ClanService.h"
 #include "menu/services/Friends.h"
+#include "menu/services/Matchmaking.h"
 #include "profile/operations/CustomizationOperations.h"
 #include "testing/ManualRuntime.h"
 #include "testing/MetaFixture.h"
@@ -82,12 +90,14 @@ TEST_F(MenuDiagnosticsTest, EveryCheckOfAnAbsentTargetLogsNothing) {
 struct Listener {
     void Changed() {}
     void Restored(bool) {}
+    void Timestamp(DateTime) {}
+    void Text(std::string, std::string) {}
 };
 
 TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) {
     Listener listener;
-    const std::string subscriber = "Subscriber: " + Engine::TypeRegistry::NameOf(typeid(Listener)) + " From: " +
-                                   Engine::TypeRegistry::NameOf(typeid(Listener)) + "\n";
+    const std::string subscriber = "Subscriber: " + Engine::TypeRegistry::NameOf(typeid(Listener)) +
+                                   " From: " + Engine::TypeRegistry::NameOf(typeid(Listener)) + "\n";
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -122,17 +132,72 @@ TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) 
           "Event: OnFacebookFriendsReceived\n-", "Event: OnMyRequestDeclined\n-", "Event: OnMyRequestAccepted\n-",
           "Event: OnInvitationSent\n-", "Event: FriendInviteAcceptHandler\n-", "Event: FriendInvitationAdded\n-",
           "Event: FriendInvitationRemoved\n-", "Event: OnApplicationShared\n" + subscriber}},
-        {"clan", [] { Engine::GameObject::Create("Clan").AddComponent<Clan>(); }, &SubscriptionChecker::CheckClan,
+        {"clan",
+         [] { Engine::GameObject::Create("Clan").AddComponent<Clan>(); },
+         &SubscriptionChecker::CheckClan,
          {"Event: OnCurrentClanChanged\n-"}},
+        {"the client's matchmaking",
+         [&] {
+             for (auto* application : Engine::Object::FindObjectsOfType<ApplicationSingleton>(true)) {
+                 Engine::Object::DestroyImmediate(&application->gameObject());
+             }
+             Engine::GameObject& application = Engine::GameObject::Create("Application");
+             Model::Matchmaking::AddComponent(application);
+             application.AddComponent<ApplicationSingleton>();
+             application.GetComponent<Model::Matchmaking>()->OnMatchmakingSearchTimeout +=
+                 Engine::Delegate<void()>(&listener, &Listener::Changed);
+         },
+         &SubscriptionChecker::CheckMatchmaking,
+         {"Event: OnInternetRestored\n-", "Event: OnMatchmakingSearchTimeout\n" + subscriber}},
+        {"environment",
+         [&] {
+             EnvironmentSingleton& environment =
+                 EnvironmentSingleton::Assemble(Engine::GameObject::Create("Environment"));
+             ObservableExtensions::Subscribe(
+                 environment.Telemetry()->MaintenanceReason(),
+                 Engine::Delegate<void(std::string, std::string)>(&listener, &Listener::Text));
+         },
+         &SubscriptionChecker::CheckEnvironment,
+         {"ObservableValue: _servicesStatus", "ObservableValue: _maintenanceStartTime",
+          "ObservableValue: _maintenanceDurationSeconds", "ObservableValue: _maintenanceReason\n" + subscriber,
+          "ObservableValue: _buildStatus", "ObservableValue: _environment", "ObservableValue: _useSandboxAnalytics",
+          "ObservableValue: _internetConnectionStatus", "ObservableValue: _pptosVersion",
+          "ObservableValue: _gameplayConnectionStatus", "ObservableValue: _servicesConnectionStatus",
+          "ObservableValue: _regionsLatenciesQuality", "ObservableValue: _regionsLatencies"}},
+        {"the backend services",
+         [&] {
+             InstallPushServiceFactories();
+             BackendSettings settings;
+             settings.Client = std::make_shared<Engine::HttpClient>(runtime.Loop().MainThread(),
+                                                                    std::make_shared<Engine::CertificateStore>());
+             Engine::GameObject::Create("Services").AddComponent<ServiceManager>(settings);
+             ServiceManager::GetService<Push::PingService>().Get()->OnServerTimestampReceived +=
+                 Engine::Delegate<void(DateTime)>(&listener, &Listener::Timestamp);
+         },
+         &SubscriptionChecker::CheckServiceManager,
+         {"Event: OnServerTimestampReceived\n" + subscriber}},
     };
+    struct ForgetFactories {
+        ~ForgetFactories() {
+            ServiceManager::SetServiceFactory(ServiceSlot::Ping, nullptr);
+            ServiceManager::SetServiceFactory(ServiceSlot::Time, nullptr);
+        }
+    } forget;
     auto* checker = Engine::GameObject::Create("Checker").AddComponent<SubscriptionChecker>();
     for (const Case& c : cases) {
         c.make();
         Engine::LogCapture log;
         (checker->*c.check)();
         const std::vector<std::string> lines = log.Messages(Engine::LogLevel::Error);
+        // A line as given; a bare name stands for its member's line, whatever follows it.
         for (const std::string& event : c.events) {
-            EXPECT_NE(std::find(lines.begin(), lines.end(), event), lines.end()) << c.name << ": " << event;
+            const bool bare = event.find('\n') == std::string::npos;
+            EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& line) {
+                                       return line == event || (bare && line.starts_with(event + "\n"));
+                                   }),
+                      lines.end())
+                << c.name << ": " << event;
         }
     }
 }
