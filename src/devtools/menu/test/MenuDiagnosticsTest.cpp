@@ -8,6 +8,11 @@
 #include "backend/client/ServiceManager.h"
 #include "backend/push/PingService.h"
 #include "backend/push/PushServices.h"
+#include "backend/push/ServerTime.h"
+#include "backend/push/ServerTimeInformer.h"
+#include "backend/push/WebSocketClient.h"
+#include "backend/push/WebSocketHandler.h"
+#include "core/util/TimeUtils.h"
 #include "devtools/menu/CustomizationWindowCheat.h"
 #include "devtools/menu/IntegerInput.h"
 #include "devtools/menu/SubscriptionChecker.h"
@@ -23,6 +28,7 @@
 #include "menu/services/Friends.h"
 #include "menu/services/Matchmaking.h"
 #include "profile/operations/CustomizationOperations.h"
+#include "testing/FixedServerTime.h"
 #include "testing/ManualRuntime.h"
 #include "testing/MetaFixture.h"
 
@@ -96,6 +102,10 @@ struct Listener {
 
 TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) {
     Listener listener;
+    Testing::FixedTimeRequests requests;
+    Testing::ReadyTimeContext context;
+    Push::TimeService timeService{requests};
+    ServerTime serverTime{timeService, context};
     const std::string subscriber = "Subscriber: " + Engine::TypeRegistry::NameOf(typeid(Listener)) +
                                    " From: " + Engine::TypeRegistry::NameOf(typeid(Listener)) + "\n";
     struct Case {
@@ -164,6 +174,25 @@ TEST_F(MenuDiagnosticsTest, EachCheckNamesItsTargetsEventsWithTheirSubscribers) 
           "ObservableValue: _internetConnectionStatus", "ObservableValue: _pptosVersion",
           "ObservableValue: _gameplayConnectionStatus", "ObservableValue: _servicesConnectionStatus",
           "ObservableValue: _regionsLatenciesQuality", "ObservableValue: _regionsLatencies"}},
+        {"server time",
+         [&] {
+             const DateTime now = TimeUtils::UnixSecondsToUtc(Testing::FixedTimeRequests::Now);
+             Engine::GameObject::Create("Time").AddComponent<ServerTimeInformer>(serverTime, [now] { return now; });
+             ServerTimeInformer::Instance()->UpdateEveryMinute +=
+                 Engine::Delegate<void(DateTime)>(&listener, &Listener::Timestamp);
+         },
+         &SubscriptionChecker::CheckServerTimeInformer,
+         {"Event: UpdateEverySecond", "Event: UpdateEveryMinute\n" + subscriber, "Event: _onServerTimeUpdated"}},
+        {"push socket",
+         [] {
+             Engine::GameObject& clients = Engine::GameObject::Create("Clients");
+             clients.AddComponent<WebSocketClient>(
+                 [](const std::string&, WebSocketConnectionEvents) { return std::unique_ptr<IWebSocketConnection>(); });
+             clients.AddComponent<WebSocketHandler>();
+         },
+         &SubscriptionChecker::CheckWebSocketClient,
+         {"Event: OnMessageReceived", "Event: OnConnectionOpened", "Event: OnConnectionError",
+          "Event: OnConnectionClosed"}},
         {"the backend services",
          [&] {
              InstallPushServiceFactories();
