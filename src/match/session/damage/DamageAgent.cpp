@@ -124,7 +124,11 @@ bool DamageAgent::IsFriendly(std::uint32_t other) {
         }
     }
     const bool friendly = IsFriendly(other, OwnerId());
-    _friendlyFastLookup.emplace_back(other, friendly);
+    // Kept within the room made at the start, for the players: the other agents asked about (props, shields)
+    // come and go in a fight, and an answer kept for each would grow the list mid-fight.
+    if (_friendlyFastLookup.size() < _friendlyFastLookup.capacity()) {
+        _friendlyFastLookup.emplace_back(other, friendly);
+    }
     return friendly;
 }
 
