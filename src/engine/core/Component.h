@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -14,7 +16,12 @@ class Component;
 namespace Detail {
 using ComponentMatcher = bool (*)(const Component*);
 template <class T> bool IsComponentOf(const Component* component) {
-    return dynamic_cast<const T*>(component) != nullptr;
+    if constexpr (std::is_final_v<T>) {
+        // Nothing derives from it: the exact type answers, without the cast's walk of the component's bases.
+        return typeid(*component) == typeid(T);
+    } else {
+        return dynamic_cast<const T*>(component) != nullptr;
+    }
 }
 
 // The searches behind the GetComponent family (in hierarchy order: the object's components in order,

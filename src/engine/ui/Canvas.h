@@ -21,7 +21,7 @@ enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, Wor
 // its elements are screen pixels; a camera canvas on a plane planeDistance in front of its camera (without
 // a camera it behaves as an overlay). World-space canvases are placed by their transform. Nested canvases
 // take their parent's placement and may override the sorting. Its object needs a RectTransform.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
 public:
     RenderMode renderMode() const;
     void setRenderMode(RenderMode mode) { _renderMode = mode; }
@@ -126,7 +126,7 @@ private:
 // Opacity and input for everything below it. Alpha multiplies down the hierarchy; interactable false makes
 // selectables below inert; blocksRaycasts false lets touches through. ignoreParentGroups stops the effect of
 // groups above.
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     float alpha() const { return _alpha; }
     // Clamped to 0..1.
