@@ -17,8 +17,14 @@
 namespace Engine {
 
 namespace {
+// The object's components of a type that the canvases' frame work asks every ancestor of each element about. Most
+// objects hold none, which the object's cached single answer says without testing each of its components.
+template <class T> std::vector<T*> ComponentsOn(const GameObject& gameObject) {
+    return gameObject.GetComponent<T>() ? gameObject.GetComponents<T>() : std::vector<T*>{};
+}
+
 Canvas* EnabledCanvasOn(const GameObject& gameObject) {
-    for (Canvas* canvas : gameObject.GetComponents<Canvas>()) {
+    for (Canvas* canvas : ComponentsOn<Canvas>(gameObject)) {
         if (canvas->isActiveAndEnabled()) {
             return canvas;
         }
@@ -324,7 +330,7 @@ namespace {
 template <class F> bool WalkGroups(const GameObject& gameObject, F&& visit) {
     for (const GameObject* current = &gameObject; current;) {
         bool stop = false;
-        for (CanvasGroup* group : current->GetComponents<CanvasGroup>()) {
+        for (CanvasGroup* group : ComponentsOn<CanvasGroup>(*current)) {
             if (!group->isActiveAndEnabled()) {
                 continue;
             }
