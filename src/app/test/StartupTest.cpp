@@ -1,3 +1,4 @@
+#include "analytics/hub/Analytics.h"
 #include "app/AnalyticsHub.h"
 #include "app/Application.h"
 #include "app/ApplicationStageController.h"
@@ -94,6 +95,8 @@
 #include "match/session/SessionAvatar.h"
 #include "match/session/SessionServices.h"
 #include "match/session/damage/DamageAgent.h"
+#include "menu/chests/ChestInfoWindow.h"
+#include "menu/chests/ChestSlots.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/CustomizationWindowModel.h"
 #include "menu/customization/EmoteCardsPanel.h"
@@ -112,6 +115,7 @@
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/match/MatchReportProcessor.h"
 #include "menu/match/SpectateWindow.h"
+#include "menu/profile/CommunityWindow.h"
 #include "menu/profile/GameReviewsWindow.h"
 #include "menu/profile/WelcomeScreenPresenter.h"
 #include "menu/profile/window/RemoveProfileWindow.h"
@@ -160,6 +164,7 @@
 #include "testbackend/AccountRoutes.h"
 #include "testbackend/ChatRoutes.h"
 #include "testbackend/ClanRoutes.h"
+#include "testbackend/CollectorRoutes.h"
 #include "testbackend/EnvironmentRoutes.h"
 #include "testbackend/FriendRoutes.h"
 #include "testbackend/InboxRoutes.h"
@@ -185,6 +190,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -3235,6 +3241,9 @@ struct WholeRoadTest : StartupTest {
     void SearchAndJoin() {
         ASSERT_TRUE(WithTheServer([&] { return Told("serving"); })) << Described();
         ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+        ASSERT_NO_FATAL_FAILURE(SearchAndJoinFromTheMenu());
+    }
+    void SearchAndJoinFromTheMenu() {
         ASSERT_NO_FATAL_FAILURE(BindSockets(PlayerId, *accounts, &matchmaker));
         Engine::GameObject* play = nullptr;
         ASSERT_TRUE(Until([&] { return (play = PlayButton()) && play->activeInHierarchy(); }));
@@ -3424,6 +3433,155 @@ TEST_F(WholeRoadTest, AFoundMatchIsPlayedToItsEndAndItsRewardsAreTheServersAndSa
     EXPECT_EQ(place, 1) << "the player killed every bot";
     EXPECT_EQ(mine["stat"].value("amuletsChange", -1), 2) << "a free-for-all's amulets are its kills";
     BackFromAWinAndSavedOnce(report, mine, 0);
+}
+
+// The whole road as the collector sees it: the player opens and reads the news and closes it, searches, plays a
+// match on the dedicated server, is back in the menu and starts unlocking a slot chest. The events reach the
+// collector in the order they happened, each with its own properties in order and after them only the hub's.
+TEST_F(WholeRoadTest, TheWholeRoadsEventsReachTheCollectorInOrderEachWithOnlyItsOwnProperties) {
+    CollectorRoutes collector(backend);
+    Returning(3, std::string(
+                     R"(, "Monet": 300, "CurrentChestKeys": 1, "TomeNotificated": true, "Chests": [{"GUID": "slot-1", )"
+                     R"("Id": "400004", "State": 0, "ChestIndex": 0, "KeysCount": 10, )"
+                     R"("SoftCurrencyAmount": 100, "Cards": []}])") +
+                     RoadKillChests);
+    ListenToFinishedMatches();
+    ASSERT_NO_FATAL_FAILURE(StartTheServer("kills", "FFA"));
+    ASSERT_TRUE(WithTheServer([&] { return Told("serving"); })) << Described();
+    ASSERT_NO_FATAL_FAILURE(ToTheLoadedMenu());
+    ASSERT_TRUE(Until([] {
+        auto* hub = AnalyticsClasses::Analytics::Instance();
+        return hub && !hub->WaitingForDependencies();
+    }));
+    Frames(20);
+    MainMenu::CommunityWindowPresenter* news = MainMenu::CommunityWindowPresenter::Instance();
+    ASSERT_NE(news, nullptr);
+    news->Open();
+    Frames(20);
+    news->ReadNewsPost("n1", "1700000000000", "1700360000000");
+    news->Close();
+    Frames(20);
+    ASSERT_NO_FATAL_FAILURE(SearchAndJoinFromTheMenu());
+    EXPECT_TRUE(Steer()) << Described();
+    // Long enough for the match's experience file to be written with its samples.
+    WithTheServer([] { return false; }, 6);
+    Go();
+    ASSERT_TRUE(WithTheServer(PlaceWindowShown)) << Described();
+    nlohmann::json report;
+    nlohmann::json mine;
+    ASSERT_NO_FATAL_FAILURE(TheReport(report, mine));
+    ASSERT_NO_FATAL_FAILURE(ThroughTheRewardsToTheMenu());
+    // Back in the menu the player starts unlocking the slot chest from its information window.
+    MainMenu::Lootbox::LootboxPresenter* slot = nullptr;
+    ASSERT_TRUE(WithTheServer([&] {
+        for (auto* each : Engine::Object::FindObjectsOfType<MainMenu::Lootbox::LootboxPresenter>(true)) {
+            slot = each->GUID() == "slot-1" && each->gameObject().activeInHierarchy() ? each : slot;
+        }
+        return slot != nullptr;
+    })) << Described();
+    Engine::PointerDriver(runtime, FrameTime).TapOn(slot->gameObject());
+    ASSERT_TRUE(WithTheServer([] {
+        const auto* info = MainMenu::Lootbox::ChestInfoWindow::Instance();
+        return info && info->IsOpen() && info->_buttons.Get() && info->_buttons.Get()->_acquireButton.Get() &&
+               info->_buttons.Get()->_acquireButton.Get()->gameObject().activeInHierarchy();
+    })) << Described();
+    Engine::PointerDriver(runtime, FrameTime)
+        .TapOn(MainMenu::Lootbox::ChestInfoWindow::Instance()->_buttons.Get()->_acquireButton.Get()->gameObject());
+    const auto sentStart = [&] {
+        for (const CollectorRoutes::Event& event : collector.EventsOfType("stream_lootbox")) {
+            if (event.Value("action") == "start") {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(WithTheServer([&] { return !collector.EventsOfType("finish_match").empty() && sentStart(); }))
+        << Described();
+
+    // What the hub adds to every event, after the event's own properties.
+    const std::set<std::string> hubKeys = {
+        "referal",           "referal_campaign",   "local_timestamp",   "timezone",         "bundle_version",
+        "p_balance_version", "g_balance_version",  "user_id",           "first_timestamp",  "user_level",
+        "user_gold",         "user_ruby",          "solo_rating",       "spent_dollars",    "spent_bank",
+        "spent_offer_real",  "spent_offer_ingame", "count_bank",        "count_offer_real", "count_offer_ingame",
+        "last_bank",         "last_offer_real",    "last_offer_ingame", "price_first",      "price_last",
+        "start_version",     "match_num",          "friends_social",    "friends_total",    "client_timestamp",
+        "event_num",         "session_id",         "event_id",          "device_id_vendor", "device_id_ad",
+        "client_version"};
+    const std::vector<std::string> loading = {
+        "screen_name", "lang",      "synchronized",   "loading_type", "status",      "loading_time",  "device_model",
+        "os_version",  "cpu_cores", "core_frequency", "ram",          "screen_size", "battery_level", "cheats_enabled"};
+    const std::map<std::string, std::vector<std::string>> ownKeys = {
+        {"users_flow", {"action_type", "source", "target", "source_time", "touch_num"}},
+        {"news", {"action", "news_id", "publication_date", "end_date", "value"}},
+        {"search_queue", {"search_type", "squad_id", "action", "match_id", "search_time", "pings"}},
+        {"start_match",
+         {"match_type", "match_id", "map_id", "search_time", "unlocked_cards", "mana_spent", "partner_1", "partner_2",
+          "partner_type1", "partner_type2", "connection", "ping", "vsync", "auto_aim", "ai_rating"}},
+        {"finish_match",
+         {"match_id",        "match_type",  "map_id",    "fps",       "ping",       "packet_loss", "echo_ping",
+          "max_packet_loss", "disconnects", "exit_type", "ai_rating", "kills_ffa",  "deatsh_ffa",  "assists_ffa",
+          "1st_ffa",         "2nd_ffa",     "3rd_ffa",   "4th_ffa",   "5th_ffa",    "6th_ffa",     "abandons_ffa",
+          "abandons_3x3",    "wins_3x3",    "loses_3x3", "kills_3x3", "deaths_3x3", "assists_3x3"}},
+        {"stream_lootbox", {"action", "item_id", "slot_placed", "slot_1", "slot_2", "slot_3", "slot_4", "time_left"}}};
+    const std::vector<CollectorRoutes::Event> events = collector.Events();
+    for (const CollectorRoutes::Event& event : events) {
+        std::vector<std::string> expected;
+        if (event.Type == "login" && event.Value("loading_type") == "normal") {
+            expected = loading;
+            if (event.Value("status") == "finish") {
+                expected.push_back("loading_steps_time");
+            }
+        } else if (const auto found = ownKeys.find(event.Type); found != ownKeys.end()) {
+            expected = found->second;
+        } else {
+            continue;
+        }
+        // The start of a match names each card of the deck after its fixed properties.
+        if (event.Type == "start_match") {
+            for (std::size_t i = expected.size(); i < event.Data.size() && event.Data[i].first.starts_with("spell_");
+                 ++i) {
+                expected.push_back("spell_" + std::to_string(expected.size() - 14));
+            }
+        }
+        std::vector<std::string> own;
+        std::vector<std::string> others;
+        for (std::size_t i = 0; i < event.Data.size(); ++i) {
+            (i < expected.size() ? own : others).push_back(event.Data[i].first);
+        }
+        EXPECT_EQ(own, expected) << event.Type;
+        for (const std::string& key : others) {
+            EXPECT_TRUE(hubKeys.count(key)) << event.Type << " carries " << key;
+        }
+    }
+
+    // The road's steps, in the order they reached the collector.
+    const std::vector<std::array<std::string, 3>> steps = {{"users_flow", "target", "CommunityWindow"},
+                                                           {"news", "action", "read"},
+                                                           {"users_flow", "source", "CommunityWindow"},
+                                                           {"search_queue", "action", "preparing"},
+                                                           {"search_queue", "action", "searching_requested"},
+                                                           {"search_queue", "action", "searching"},
+                                                           {"search_queue", "action", "suceeded"},
+                                                           {"search_queue", "action", "loaded"},
+                                                           {"search_queue", "action", "start_match"},
+                                                           {"start_match", "match_type", "duel"},
+                                                           {"login", "screen_name", "match_ending"},
+                                                           {"finish_match", "exit_type", "winner"},
+                                                           {"stream_lootbox", "action", "start"}};
+    std::size_t next = 0;
+    for (const CollectorRoutes::Event& event : events) {
+        if (next < steps.size() && event.Type == steps[next][0] && event.Value(steps[next][1]) == steps[next][2]) {
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, steps.size()) << "missing or out of order from " << steps[std::min(next, steps.size() - 1)][0]
+                                  << " " << steps[std::min(next, steps.size() - 1)][2];
+    const std::vector<CollectorRoutes::Event> finished = collector.EventsOfType("finish_match");
+    ASSERT_EQ(finished.size(), 1U);
+    EXPECT_EQ(finished[0].Value("match_type"), "ffa");
+    EXPECT_NE(finished[0].Value("fps").value_or("0").substr(0, 1), "0") << "the match's frame rates were recorded";
+    EXPECT_EQ(collector.Refused(), 0U);
 }
 
 // A duel from the main menu: the player takes its opponent's lives, the duel's chain runs to its rewards, and back

@@ -202,8 +202,13 @@ LootboxManagerModelAdapter::OnInstanceChanged() {
     return event;
 }
 
-void LootboxManagerModelAdapter::Construct(ILootboxManagerModel& lootboxManagerModel) {
+// Announced when it wakes, not when constructed: a menu assembled inactive wakes its observers only when shown,
+// and they would miss an announcement made before.
+void LootboxManagerModelAdapter::Awake() {
     OnInstanceChanged().Invoke(nullptr, this);
+}
+
+void LootboxManagerModelAdapter::Construct(ILootboxManagerModel& lootboxManagerModel) {
     _lootboxManagerModel = &lootboxManagerModel;
     _lootboxManagerModel->OnLootboxHarvested() += {this, &LootboxManagerModelAdapter::Harvested};
     _lootboxManagerModel->OnLootboxUnlocked() += {this, &LootboxManagerModelAdapter::Unlocked};

@@ -175,6 +175,7 @@ public:
     Engine::Event<void(ChestPtr)> OnLootboxAcquired;
 
 protected:
+    void Awake() override;
     void OnDestroy() override;
 
 private:

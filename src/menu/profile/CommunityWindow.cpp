@@ -407,8 +407,13 @@ void CommunityWindowView::ShowStub(bool value) {
 
 // ---- CommunityWindowPresenter ----
 
+void CommunityWindowPresenter::SetInstance(CommunityWindowPresenter* value) {
+    *_instance = value;
+    _instanceObservation->Invoke(value);
+}
+
 void CommunityWindowPresenter::Awake() {
-    *_instance = this;
+    SetInstance(this);
     Shell::ICommunityWindow::Current(this);
     _view = gameObject().GetComponent<ICommunityWindowView>();
     _model = gameObject().GetComponent<ICommunityWindowModel>();
@@ -433,7 +438,7 @@ void CommunityWindowPresenter::OnDestroy() {
         model->SendViewedNewsEvent().Unsubscribe({this, &CommunityWindowPresenter::SendWatchedNews});
     }
     if (_instance->Get() == this) {
-        *_instance = nullptr;
+        SetInstance(nullptr);
     }
     if (Shell::ICommunityWindow::Current() == this) {
         Shell::ICommunityWindow::Current(nullptr);

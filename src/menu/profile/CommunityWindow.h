@@ -225,6 +225,9 @@ public:
         Engine::Event<void(const std::string& action, const std::string& newsId, const std::string& value)>;
 
     static CommunityWindowPresenter* Instance() { return _instance->Get(); }
+    // Raised with each new instance (null when it goes), so that a listener follows the window across the
+    // menu's rebuilds.
+    static Engine::Event<void(CommunityWindowPresenter*)>& InstanceObservation() { return *_instanceObservation; }
 
     // How an address reaches the platform; set by the assembly.
     std::function<void(const std::string& url)> _openUrl;
@@ -261,7 +264,10 @@ private:
     ICommunityWindowView* View() const { return _viewComponent.Get() ? _view : nullptr; }
     ICommunityWindowModel* Model() const { return _modelComponent.Get() ? _model : nullptr; }
 
+    static void SetInstance(CommunityWindowPresenter* value);
+
     static inline Engine::PerWorld<Engine::Ref<CommunityWindowPresenter>> _instance;
+    static inline Engine::PerWorld<Engine::Event<void(CommunityWindowPresenter*)>> _instanceObservation;
 
     ICommunityWindowView* _view = nullptr;
     ICommunityWindowModel* _model = nullptr;

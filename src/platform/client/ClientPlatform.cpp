@@ -4,7 +4,6 @@
 #include "analytics/hub/AnalyticsDisabler.h"
 #include "analytics/hub/AnalyticsEventReporter.h"
 #include "analytics/hub/FirebaseCrashlytics.h"
-#include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/ApplicationRunObserver.h"
 #include "analytics/observers/CustomizationAnalyticsObserver.h"
 #include "analytics/observers/DailyOffersAnalyticObserver.h"
@@ -14,11 +13,13 @@
 #include "analytics/observers/LevelAnalyticObservers.h"
 #include "analytics/observers/LoadingAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
+#include "analytics/observers/NewsAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/QuestAnalyticObserver.h"
 #include "analytics/observers/TroublesAnalyticsObserver.h"
-#include "analytics/telemetry/GameplayStats.h"
+#include "analytics/observers/UserPreferenceObserver.h"
 #include "analytics/observers/UsersFlowAnalyticObserver.h"
+#include "analytics/telemetry/GameplayStats.h"
 
 #include "app/audio/UISound.h"
 #include "app/settings/GlobalSettings.h"
@@ -426,6 +427,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::LeagueAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::FriendsAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::FriendsActivitiesAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::NewsAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();

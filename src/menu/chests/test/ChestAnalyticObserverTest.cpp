@@ -89,6 +89,22 @@ TEST_F(ChestAnalyticObserverTest, AStartedUnlockReportsTheIdleTimeAndTheSlotsAsT
                                                     {"time_left", "3600"}}));
 }
 
+// The client assembles its menu hidden and shows it later: the observer still follows the adapter made beside it.
+TEST_F(ChestAnalyticObserverTest, AMenuAssembledHiddenReportsAStartedUnlockOnceShown) {
+    Engine::Object::DestroyImmediate(Engine::GameObject::Find("MenuCanvas"));
+    Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
+    canvas.SetActive(false);
+    AddCurrencyFlights(canvas);
+    manager = AddChests(canvas).GetComponent<LootboxManagerModel>();
+    canvas.SetActive(true);
+    Frames(1);
+    AddSlotChest(SlotChest("waiting", "400003", 1, ChestState::NotAcquired));
+    manager->LootboxAcquire(ProfileChest("waiting"));
+    Settle();
+    ASSERT_EQ(hub.Events.size(), 1U);
+    EXPECT_EQ(hub.Events[0].Texts().front(), (std::pair<std::string, std::string>{"action", "start"}));
+}
+
 TEST_F(ChestAnalyticObserverTest, AnUnlockReportsASpeedUpOrAFarmingChestsArrivalAndResetsTheIdleTimeWhenNoneUnlocks) {
     const struct {
         const char* id;

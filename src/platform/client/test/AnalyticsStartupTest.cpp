@@ -5,6 +5,8 @@
 #include "engine/resources/Paths.h"
 #include "match/session/GameplayFinishReport.h"
 #include "menu/match/MatchReportProcessor.h"
+#include "menu/profile/CommunityWindow.h"
+#include "platform/client/ClientPlatform.h"
 #include "sdk/signin/SignIn.h"
 #include "testbackend/CollectorRoutes.h"
 #include "testbackend/MatchmakerRoutes.h"
@@ -179,6 +181,46 @@ TEST_F(AnalyticsStartupTest, AProcessedMatchReportReachesTheCollectorAsAFinished
     EXPECT_EQ(sent[0].Value("max_packet_loss"), "5");
     EXPECT_EQ(sent[0].Value("packet_loss"), "4") << "7 over 2 ticks, rounded";
     EXPECT_EQ(matchmaker.ProcessedReports(), std::vector<std::string>{"r-1"});
+}
+
+// The running client's news window is heard by the start-up's news observer: a read post and a community link
+// reach the collector as "news" events, each with the five properties in order ahead of the hub's own.
+TEST_F(AnalyticsStartupTest, TheNewsWindowsReadsAndLinksReachTheCollectorAsNewsEvents) {
+    profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3})", 3);
+    accounts->AddKnownToken("Device", Sdk::DeviceIdentifier::DeviceUniqueIdentifier());
+    // The game's own community links, in the data the client starts on.
+    std::ifstream social(std::string(VT_SOURCE_DIR) +
+                         "/resources/DataContainers/Server/Social/SocialNetworksData.json");
+    ASSERT_TRUE(social.good());
+    resources.Write("DataContainers/Server/Social/SocialNetworksData.json",
+                    std::string(std::istreambuf_iterator<char>(social), {}));
+    Launch();
+    ASSERT_TRUE(Until([] {
+        auto* hub = AnalyticsClasses::Analytics::Instance();
+        return hub && !hub->WaitingForDependencies();
+    }));
+    Play(0.5);
+    MainMenu::CommunityWindowPresenter* news = MainMenu::CommunityWindowPresenter::Instance();
+    ASSERT_NE(news, nullptr) << "the menu holds the news window";
+    std::vector<std::string> opened;
+    Platform::PlatformUrlOpener = [&](const std::string& url) { opened.push_back(url); };
+    news->ReadNewsPost("n1", "1700000000000", "1700360000000");
+    news->OpenUrl("https://chat.example/voidtide");
+    Platform::PlatformUrlOpener = nullptr;
+    EXPECT_EQ(opened, std::vector<std::string>{"https://chat.example/voidtide"});
+    ASSERT_TRUE(Until([&] { return collector->EventsOfType("news").size() >= 2; }, 60));
+    std::vector<std::string> sent;
+    for (const CollectorRoutes::Event& event : collector->EventsOfType("news")) {
+        std::string line;
+        for (std::size_t i = 0; i < 5 && i < event.Data.size(); ++i) {
+            line += (i ? " " : "") + event.Data[i].first + "=" + event.Data[i].second;
+        }
+        sent.push_back(line);
+    }
+    EXPECT_EQ(sent, (std::vector<std::string>{
+                        "action=read news_id=n1 publication_date=1700000000000 end_date=1700360000000 value=-1",
+                        "action=follow news_id=discord publication_date= end_date= "
+                        "value=https://chat.example/voidtide"}));
 }
 
 } // namespace
