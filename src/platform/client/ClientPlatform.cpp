@@ -13,6 +13,7 @@
 #include "analytics/observers/LadderAnalyticObservers.h"
 #include "analytics/observers/LevelAnalyticObservers.h"
 #include "analytics/observers/LoadingAnalyticObserver.h"
+#include "analytics/observers/MainMenuAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
 #include "analytics/observers/QuestAnalyticObserver.h"
@@ -427,6 +428,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::FriendsAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::FriendsActivitiesAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::MainMenuAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         // The gold reminder follows the friends' activity tab's earliest listed gift.
