@@ -3,6 +3,7 @@
 #include "core/scene/Mover.h"
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector2.h"
@@ -321,9 +322,18 @@ void AnimatedPointerAdapter::Awake() {
     }
 }
 
+// A menu built again is made before the old one goes: its adapter takes over then, or its targets would
+// reach no pointer.
 void AnimatedPointerAdapter::OnDestroy() {
-    if (_instance->Get() == this) {
-        _instance = nullptr;
+    if (_instance->Get() != this) {
+        return;
+    }
+    _instance = nullptr;
+    for (AnimatedPointerAdapter* other : Engine::Object::FindObjectsOfType<AnimatedPointerAdapter>()) {
+        if (other != this) {
+            _instance = other;
+            return;
+        }
     }
 }
 
@@ -406,10 +416,8 @@ AnimatedPointerView& AddPointerView(Engine::GameObject& object) {
 } // namespace
 
 AnimatedPointerPresenter& AddMenuPointer(Engine::GameObject& menuCanvas) {
-    if (AnimatedPointerAdapter* adapter = AnimatedPointerAdapter::Instance()) {
-        if (AnimatedPointerPresenter* presenter = adapter->_animatedPointerPresenter.Get()) {
-            return *presenter;
-        }
+    if (auto* present = menuCanvas.GetComponentInChildren<AnimatedPointerPresenter>(true)) {
+        return *present;
     }
     Engine::GameObject& object = Engine::CreateUIChild(menuCanvas, "MenuPointer");
     Engine::StretchOverParent(object);

@@ -211,7 +211,7 @@ public:
     void Deactivate() override;
 };
 
-// The menu's pointer over menuCanvas, with its adapter; the one already there when the menu has it.
+// The menu's pointer over menuCanvas, with its adapter; the one already there when this menu has it.
 AnimatedPointerPresenter& AddMenuPointer(Engine::GameObject& menuCanvas);
 // The chest hint's pointer under parent, hidden until it points somewhere.
 LootboxHelperAnimatedPointerPresenter& AddLootboxHelperPointer(Engine::GameObject& parent, const std::string& name);

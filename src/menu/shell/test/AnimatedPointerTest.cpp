@@ -68,6 +68,19 @@ TEST_F(AnimatedPointerTest, ATargetIsPointedAtOnlyOnceItIsTheOnePreparedAndOnlyI
     EXPECT_EQ(pointer.Target(), nullptr);
 }
 
+TEST_F(AnimatedPointerTest, AMenuBuiltAgainBeforeTheOldOneGoesHasItsOwnPointerAndItsTargetsReachIt) {
+    Engine::GameObject& again = Engine::CreateUIObject("MenuCanvas");
+    AnimatedPointerPresenter& second = AddMenuPointer(again);
+    ASSERT_NE(&second, &pointer);
+    Engine::GameObject& chest = Engine::CreateUIChild(again, "Chest");
+    PointerTarget& place = AddPointerTarget(chest);
+    Engine::Object::DestroyImmediate(&menu);
+    place.Prepare();
+    place.Activate();
+    EXPECT_TRUE(second.IsShown());
+    EXPECT_EQ(second.Target(), &place);
+}
+
 TEST_F(AnimatedPointerTest, ATouchAfterTheGraceTimeTakesItAwayAndPointingAgainStartsTheGraceOver) {
     ASSERT_FLOAT_EQ(pointer._blockWaitTime, 2.0F);
     card.Prepare();
