@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiChild.h"
 
+#include <utility>
+
 namespace VT::MainMenu::AnimatedPointer {
 namespace {
 
@@ -94,6 +96,27 @@ TEST_F(AnimatedPointerTest, ATouchAfterTheGraceTimeTakesItAwayAndPointingAgainSt
     Touch();
     EXPECT_FALSE(pointer.IsShown());
     EXPECT_EQ(pointer.Target(), nullptr);
+}
+
+TEST_F(AnimatedPointerTest, TheGraceTimesEndIsTheFirstMomentATouchCounts) {
+    // Quarter-second frames add up to the grace time exactly; the finger is down through the last one only.
+    for (const auto& [last, stays] : {std::pair{0.24, true}, std::pair{0.25, false}, std::pair{0.26, false}}) {
+        SCOPED_TRACE(last);
+        card.Prepare();
+        card.Activate();
+        Frames(7, 0.25);
+        Engine::Input::BeginTouch(4, {5.0F, 5.0F});
+        Frames(1, last);
+        Engine::Input::EndTouch(4);
+        EXPECT_EQ(pointer.IsShown(), stays);
+        pointer.StopPointing();
+        Frames(1);
+    }
+    // Past its grace time, the pointer stays for as long as nothing touches the screen.
+    card.Prepare();
+    card.Activate();
+    Seconds(3.0);
+    EXPECT_TRUE(pointer.IsShown());
 }
 
 TEST_F(AnimatedPointerTest, TheMenusWindowChangingTakesItAwayWhileItIsActiveOnly) {
