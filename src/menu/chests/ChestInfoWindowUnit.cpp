@@ -13,10 +13,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
-#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/chests/LootboxWindowHosts.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shell/TutorialSystemAccess.h"
 #include "menu/shell/WindowAnimators.h"
@@ -172,11 +172,11 @@ ChestInfoWindow& AddChestInfoWindow(Engine::GameObject& menuCanvas, Engine::Game
     registration->_isPopupWindow = true;
 
     // The host the slots open the window through, with the tutorial's pointer at the window's button.
-    LootboxHelperAnimatedPointerPresenter& pointer = AddAnimatedPointer(content, "TutorialPointer", false);
+    AnimatedPointer::AddMenuPointer(menuCanvas);
     Engine::GameObject& buttonPlace = Engine::CreateUIChild(content, "ButtonPointer");
     Engine::RectOf(buttonPlace).setAnchoredPosition({ActionButtonPlace.x, ActionButtonPlace.y + ButtonPointerHeight});
     auto* hostView = windowObject.AddComponent<LootboxInfoWindowView>();
-    hostView->Construct(&AddPointerTarget(buttonPlace, pointer));
+    hostView->Construct(&AnimatedPointer::AddPointerTarget(buttonPlace));
     windowObject.AddComponent<LootboxInfoWindowPresenter>()->Construct(*hostView);
     window->_onHidden.Subscribe([ref = Engine::Ref<LootboxInfoWindowView>(hostView)] {
         if (LootboxInfoWindowView* live = ref.Get()) {

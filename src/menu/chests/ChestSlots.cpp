@@ -1,6 +1,6 @@
 #include "menu/chests/ChestSlots.h"
 
-#include "menu/chests/AnimatedPointer.h"
+#include "menu/shell/AnimatedPointer.h"
 
 #include "backend/push/ServerTimeInformer.h"
 #include "core/util/KLogger.h"
@@ -148,7 +148,7 @@ void LootboxView::ShowAnimation(std::int32_t lootboxIndex) {
 }
 
 void LootboxView::ShowPointer() {
-    if (MenuPointerTarget* target = _pointerTarget.Get()) {
+    if (PointerTarget* target = _pointerTarget.Get()) {
         target->Prepare();
         target->Activate();
     }

@@ -38,11 +38,15 @@ class ILootboxBounceAnimation;
 } // namespace Shell
 } // namespace VT
 
+namespace VT::MainMenu::AnimatedPointer {
+class PointerTarget;
+} // namespace VT::MainMenu::AnimatedPointer
+
 namespace VT::MainMenu::Lootbox {
 
 class ILootboxAnimationManagerPresenter;
 class ILootboxKeyAnimationPresenter;
-class MenuPointerTarget;
+using AnimatedPointer::PointerTarget;
 
 // A collaborator on another object, which may be destroyed first when the scene is torn down: its
 // subscriptions are removed only while it is there.
@@ -128,7 +132,7 @@ public:
     Engine::Event<void()> _onNotAssembledLootboxClicked;
     std::vector<StateView> _stateViewList;
     // Where the tutorial's animated pointer points at the slot.
-    Engine::Ref<MenuPointerTarget> _pointerTarget;
+    Engine::Ref<PointerTarget> _pointerTarget;
 
     void Construct(ILootboxAnimationManagerPresenter& animationManager, Shell::ILootboxBounceAnimation* bounceAnimator);
 

@@ -21,7 +21,6 @@
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
 #include "menu/chests/AmuletPanel.h"
-#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotInstallers.h"
 #include "menu/chests/ChestSlots.h"
@@ -29,6 +28,7 @@
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LootboxOpeningHelper.h"
 #include "menu/chests/UnitContextSetUp.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/BaseTweenAnimations.h"
 #include "menu/shell/home/HomeScreen.h"
 #include "menu/shell/home/HomeScreenAnimation.h"
@@ -393,16 +393,13 @@ void AddChestSlots(Engine::GameObject& chests, ILootboxManagerModel& manager, IS
     auto* helperModel = chests.AddComponent<LootboxOpeningHelperModel>();
     helperModel->Construct(profile, *prefs);
     auto* helperView = chests.AddComponent<LootboxOpeningHelperView>();
-    LootboxHelperAnimatedPointerPresenter& hintPointer = AddAnimatedPointer(chests, "OpeningHintPointer", true);
-    helperView->_animatedPointerPresenter = &hintPointer;
-    // The tutorial's pointer at a slot.
-    LootboxHelperAnimatedPointerPresenter& tutorialPointer = AddAnimatedPointer(chests, "TutorialPointer", false);
+    helperView->_animatedPointerPresenter = &AnimatedPointer::AddLootboxHelperPointer(chests, "OpeningHintPointer");
     for (LootboxPresenter* presenter : presenters) {
         Engine::GameObject& place = Engine::CreateUIChild(presenter->gameObject(), "OpeningArrow");
         Engine::RectOf(place).setAnchoredPosition({0.0F, SlotPointerHeight});
-        helperView->_pointerTargetList.emplace_back(&AddPointerTarget(place, hintPointer));
+        helperView->_pointerTargetList.emplace_back(&AnimatedPointer::AddPointerTarget(place));
         presenter->gameObject().GetComponent<LootboxView>()->_pointerTarget =
-            &AddPointerTarget(Engine::CreateUIChild(presenter->gameObject(), "TutorialArrow"), tutorialPointer);
+            &AnimatedPointer::AddPointerTarget(Engine::CreateUIChild(presenter->gameObject(), "TutorialArrow"));
     }
     Engine::Event<void()>* showComplete = nullptr;
     auto* homeAnimation = chests.GetComponentInParent<Shell::HomeScreenAnimationView>(true);

@@ -36,7 +36,7 @@ std::int32_t LootboxOpeningHelperView::IndexOf(const ILootboxPresenter* lootboxP
 
 std::int32_t LootboxOpeningHelperView::Shown() const {
     const LootboxHelperAnimatedPointerPresenter* pointer = _animatedPointerPresenter.Get();
-    const MenuPointerTarget* target = pointer ? pointer->Target() : nullptr;
+    const PointerTarget* target = pointer ? pointer->Target() : nullptr;
     for (std::size_t i = 0; target && i < _pointerTargetList.size(); ++i) {
         if (_pointerTargetList[i].Get() == target) {
             return static_cast<std::int32_t>(i);
@@ -51,7 +51,7 @@ void LootboxOpeningHelperView::SetArrow(ILootboxPresenter* lootboxPresenter) {
         return;
     }
     LootboxHelperAnimatedPointerPresenter* pointer = _animatedPointerPresenter.Get();
-    MenuPointerTarget* target = _pointerTargetList[static_cast<std::size_t>(_currentTarget)].Get();
+    PointerTarget* target = _pointerTargetList[static_cast<std::size_t>(_currentTarget)].Get();
     if (pointer && target) {
         pointer->Prepare(*target);
         pointer->PointAt(*target);

@@ -8,9 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/di/Inject.h"
 #include "engine/reflect/HandlerList.h"
-#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestSlots.h"
 #include "menu/chests/LootboxManagerModel.h"
+#include "menu/shell/AnimatedPointer.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +24,9 @@ class IPlayerClientDataAdapter;
 }
 
 namespace VT::MainMenu::Lootbox {
+
+using AnimatedPointer::LootboxHelperAnimatedPointerPresenter;
+using AnimatedPointer::PointerTarget;
 
 class ILootboxPanelPresenter;
 class ILootboxPanelView;
@@ -84,7 +87,7 @@ class LootboxOpeningHelperView : public Engine::MonoBehaviour,
 
 public:
     Engine::Ref<LootboxHelperAnimatedPointerPresenter> _animatedPointerPresenter;
-    std::vector<Engine::Ref<MenuPointerTarget>> _pointerTargetList;
+    std::vector<Engine::Ref<PointerTarget>> _pointerTargetList;
 
     void Construct(ILootboxPanelView& panelView) { _lootboxPanelView = &panelView; }
     void SetArrow(ILootboxPresenter* lootboxPresenter) override;

@@ -2,9 +2,8 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Ref.h"
 #include "engine/ui/UiChild.h"
-#include "menu/chests/AnimatedPointer.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shop/store/StoreTemplates.h"
 #include "menu/shop/store/StoreWindow.h"
 
@@ -17,13 +16,10 @@ void AddStoreTilePointer(Engine::GameObject& menuCanvas) {
         KLogger::LogError("AddStoreTilePointer: the menu canvas has no store");
         return;
     }
-    // It points into the store window, so no window hides it.
-    LootboxHelperAnimatedPointerPresenter& pointer =
-        AddAnimatedPointer(window->gameObject(), "DailyOfferPointer", false);
-    templates->_pointerTargetMaker = [pointer = Engine::Ref<LootboxHelperAnimatedPointerPresenter>(&pointer)](
-                                         Engine::GameObject& tile) -> IPointerTarget* {
-        LootboxHelperAnimatedPointerPresenter* live = pointer.Get();
-        return live ? &AddPointerTarget(Engine::CreateUIChild(tile, "PointerTarget"), *live) : nullptr;
+    // Its tiles' places go to the menu's pointer, which draws over the store window.
+    AnimatedPointer::AddMenuPointer(menuCanvas);
+    templates->_pointerTargetMaker = [](Engine::GameObject& tile) -> IPointerTarget* {
+        return &AnimatedPointer::AddPointerTarget(Engine::CreateUIChild(tile, "PointerTarget"));
     };
 }
 

@@ -6,8 +6,8 @@ class GameObject;
 
 namespace VT::MainMenu::Lootbox {
 
-// The animated pointer over the store window, and a place for it on each store tile made from now on: the
-// daily-offer tip points at the first offer not bought.
+// A place for the menu's animated pointer on each store tile made from now on: the daily-offer tip points at
+// the first offer not bought.
 void AddStoreTilePointer(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu::Lootbox

@@ -1,9 +1,6 @@
 #include "menu/chests/TutorialStepAnalytics.h"
 
-#include "app/AnalyticsHub.h"
 #include "menu/shell/TutorialAnalyticObserver.h"
-
-#include <string>
 
 namespace VT::MainMenu::Lootbox {
 
@@ -40,16 +37,11 @@ void ITutorialStepAnalytics::Install(ITutorialStepAnalytics* observer) {
 }
 
 void HubTutorialStepAnalytics::UITutorialSendAnalytics(const DataContainers::TutorialStepAnalyticsData& data) {
-    IAnalyticsHub* hub = AnalyticsHub::Instance();
-    if (!hub) {
-        return;
+    DataContainers::TutorialStepAnalyticsData counted = data;
+    if (!counted.CustomNumTry) {
+        counted.NumTry = 0;
     }
-    AnalyticsProperties properties{{"tutorial_type", data.TutorialType}, {"step_key", data.StepKey}};
-    if (!data.Branch.empty()) {
-        properties.Set("branch", data.Branch);
-    }
-    properties.Set("num_try", std::to_string(data.CustomNumTry ? data.NumTry : 0));
-    hub->LogEvent(IAnalyticsHub::KSTATS, "tutorial", properties);
+    Shell::TutorialAnalyticObserver::SendEvent(counted);
 }
 
 } // namespace VT::MainMenu::Lootbox

@@ -4,6 +4,7 @@
 #include "core/util/KLogger.h"
 #include "menu/shell/WindowAnalytics.h"
 
+#include <cstdint>
 #include <string>
 
 namespace VT::Shell {
@@ -27,6 +28,10 @@ void TutorialAnalyticObserver::UITutorialSendAnalytics(DataContainers::TutorialS
     }
     KLogger::LogErrorFormat("Type: {0}. StepKey: {1}. Branch: {2}. NumTry: {3}.", data.TutorialType, data.StepKey,
                             data.Branch, data.NumTry);
+    SendEvent(data);
+}
+
+void TutorialAnalyticObserver::SendEvent(const DataContainers::TutorialStepAnalyticsData& data) {
     IAnalyticsHub* hub = AnalyticsHub::Instance();
     if (!hub) {
         return;
@@ -35,7 +40,7 @@ void TutorialAnalyticObserver::UITutorialSendAnalytics(DataContainers::TutorialS
     if (!data.Branch.empty()) {
         properties.Set("branch", data.Branch);
     }
-    properties.Set("num_try", std::to_string(data.NumTry));
+    properties.Set("num_try", std::int32_t{data.NumTry});
     hub->LogEvent(IAnalyticsHub::KSTATS, "tutorial", properties);
 }
 

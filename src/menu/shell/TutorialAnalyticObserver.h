@@ -19,6 +19,8 @@ public:
     // A step without its own count reports the touches since the previous such step. Nothing is sent
     // while analytics has not started.
     void UITutorialSendAnalytics(DataContainers::TutorialStepAnalyticsData data);
+    // The "tutorial" event of a counted step: its branch only when it has one, "num_try" as a number.
+    static void SendEvent(const DataContainers::TutorialStepAnalyticsData& data);
 
 protected:
     void Awake() override;

@@ -12,6 +12,7 @@
 #include "analytics/observers/LadderAnalyticObservers.h"
 #include "analytics/observers/LevelAnalyticObservers.h"
 #include "analytics/observers/LoadingAnalyticObserver.h"
+#include "analytics/observers/MainMenuAnalyticObserver.h"
 #include "analytics/observers/MatchmakingAnalyticObserver.h"
 #include "analytics/observers/NewsAnalyticObserver.h"
 #include "analytics/observers/PurchaseObserver.h"
@@ -429,6 +430,7 @@ void AddClientParts(std::string_view templatePath, Engine::GameObject& root) {
         root.AddComponent<AnalyticsClasses::FriendsActivitiesAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::NewsAnalyticObserver>();
         root.AddComponent<AnalyticsClasses::MatchmakingAnalyticObserver>();
+        root.AddComponent<AnalyticsClasses::MainMenuAnalyticObserver>();
     } else if (templatePath == "Prefabs/Model/SDKs") {
         root.AddComponent<KLibCallbacks>();
         // The gold reminder follows the friends' activity tab's earliest listed gift.

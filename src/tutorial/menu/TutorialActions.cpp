@@ -22,7 +22,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
-#include "menu/chests/AnimatedPointer.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
@@ -223,9 +223,12 @@ void TutorialPointerGuide::Point(Finder find) {
 
 void TutorialPointerGuide::Hide() {
     _pending = nullptr;
-    if (auto* pointer = _pointer.Get()) {
-        pointer->StopPointing();
+    // The menu's pointer may point elsewhere by now: only the guide's own place is taken off it.
+    auto* pointer = _pointer.Get();
+    if (AnimatedPointer::PointerTarget* place = _place.Get(); pointer && place) {
+        pointer->StopPointingAt(*place);
     }
+    _place = nullptr;
 }
 
 void TutorialPointerGuide::Update() {
@@ -247,16 +250,15 @@ bool TutorialPointerGuide::TryPoint() {
         return false;
     }
     _pending = nullptr;
-    Lootbox::MenuPointerTarget* place = nullptr;
-    for (auto* candidate : target->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true)) {
-        if (candidate->_pointer.Get() == pointer) {
-            place = candidate;
-            break;
-        }
+    AnimatedPointer::PointerTarget* place = nullptr;
+    if (Engine::Transform* kept = target->transform().Find(PlaceName)) {
+        place = kept->gameObject().GetComponent<AnimatedPointer::PointerTarget>();
     }
     if (!place) {
-        place = &Lootbox::AddPointerTarget(Engine::CreateUIChild(*target, "TutorialMenuPointerTarget"), *pointer);
+        place = &AnimatedPointer::AddPointerTarget(Engine::CreateUIChild(*target, std::string(PlaceName)));
     }
+    _place = place;
+    pointer->Prepare(*place);
     pointer->PointAt(*place);
     return true;
 }

@@ -27,9 +27,10 @@ namespace VT::DataContainers {
 class ChestServerData;
 }
 
-namespace VT::MainMenu::Lootbox {
-class LootboxHelperAnimatedPointerPresenter;
-}
+namespace VT::MainMenu::AnimatedPointer {
+class AnimatedPointerPresenter;
+class PointerTarget;
+} // namespace VT::MainMenu::AnimatedPointer
 
 namespace VT::MainMenu {
 class ITrophyRoadHelper;
@@ -129,7 +130,10 @@ class TutorialPointerGuide : public Engine::MonoBehaviour {
 public:
     using Finder = std::function<Engine::GameObject*()>;
 
-    Engine::Ref<Lootbox::LootboxHelperAnimatedPointerPresenter> _pointer;
+    // The place each control gets for the pointer, made once.
+    static constexpr std::string_view PlaceName = "TutorialMenuPointerTarget";
+
+    Engine::Ref<AnimatedPointer::AnimatedPointerPresenter> _pointer;
 
     void Point(Finder find);
     void Hide();
@@ -142,6 +146,7 @@ private:
     bool TryPoint();
 
     Finder _pending;
+    Engine::Ref<AnimatedPointer::PointerTarget> _place;
 };
 
 // Shows the trophy road from its end back to its start, fills the tutorial league's bar and half the next one.

@@ -14,7 +14,7 @@
 #include "engine/ui/UiChild.h"
 #include "data/meta/ChestServerData.h"
 #include "data/registry/RegistryData.h"
-#include "menu/chests/AnimatedPointer.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/cards/collection/CollectionsWindow.h"
@@ -321,7 +321,7 @@ void AddMenuGuides(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tut
     });
 
     auto* guide = object.AddComponent<TutorialPointerGuide>();
-    guide->_pointer = &Lootbox::AddAnimatedPointer(unit, "TutorialMenuPointer", false);
+    guide->_pointer = &AnimatedPointer::AddMenuPointer(menuCanvas);
     Listen(object, presenter, "HidePointer", [guide] { guide->Hide(); });
     // Each target is looked up when its step runs, and until it is there: the store's tiles and the chest
     // slots change under the menu.

@@ -1,4 +1,5 @@
 #include "menu/cards/collection/CardGrid.h"
+#include "menu/shell/AnimatedPointer.h"
 
 #include "app/TweenController.h"
 #include "core/util/KLogger.h"
@@ -39,6 +40,9 @@
 namespace VT::MainMenuClasses::View::BaseItemClasses {
 
 namespace {
+
+// How far above a card's centre the tutorial's pointer points.
+constexpr float PointerPlaceHeight = 100.0F;
 
 int Three(auto a, auto b) {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -581,6 +585,10 @@ ItemDataView* CardCreator::CreateCardView(CardUIModel& placeholder) {
     auto* group = object.AddComponent<Engine::CanvasGroup>();
     group->setBlocksRaycasts(false);
     auto* view = object.AddComponent<ItemDataView>();
+    // Where the tutorial's pointer points when the card is the one to upgrade: above it.
+    Engine::GameObject& pointerPlace = Engine::CreateUIChild(object, "TutorialPointer");
+    Engine::RectOf(pointerPlace).setAnchoredPosition({0.0F, PointerPlaceHeight});
+    MainMenu::AnimatedPointer::AddPointerTarget(pointerPlace);
     auto* control = object.AddComponent<CardControlView>();
     object.AddComponent<CardBinder>();
     // The tile's look for the player and a coming-soon card's days.

@@ -510,6 +510,15 @@ Engine::Task<> CollectionsWindow::ResyncLater() {
     ResyncSlots();
 }
 
+namespace {
+
+// The place on a card view the tutorial's pointer points at, when the view has one.
+IPointerTarget* PointerTargetOf(ItemDataView& view) {
+    return view.gameObject().GetComponentInChildren<IPointerTarget>(true);
+}
+
+} // namespace
+
 void CollectionsWindow::HighlightUpgradeableCard(const std::string& cardId) {
     Engine::Transform* layer = _cardListView.Get();
     if (!layer) {
@@ -542,6 +551,10 @@ void CollectionsWindow::HighlightUpgradeableCard(const std::string& cardId) {
                     focus->StopFocusing();
                 }
                 found->Highlight();
+                if (IPointerTarget* pointer = PointerTargetOf(*found)) {
+                    pointer->Prepare();
+                    pointer->Activate();
+                }
                 return;
             }
         }
@@ -559,6 +572,9 @@ void CollectionsWindow::HighlightUpgradeableCard(const std::string& cardId) {
         _highlightHandler = nullptr;
         if (success && target) {
             target->Highlight();
+            if (IPointerTarget* pointer = PointerTargetOf(*target.Get())) {
+                pointer->Activate();
+            }
         }
     });
     focus->OnFocusCompleted += _highlightHandler;
@@ -566,6 +582,9 @@ void CollectionsWindow::HighlightUpgradeableCard(const std::string& cardId) {
         selector->ScrollTo(dynamic_cast<Engine::RectTransform*>(&found->transform()));
     } else {
         focus->Focusing(dynamic_cast<Engine::RectTransform*>(&found->transform()));
+    }
+    if (IPointerTarget* pointer = PointerTargetOf(*found)) {
+        pointer->Prepare();
     }
 }
 

@@ -22,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/AmuletPanel.h"
-#include "menu/chests/AnimatedPointer.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlotAnimations.h"
 #include "menu/chests/ChestSlotsUnit.h"
@@ -160,8 +160,9 @@ struct ChestSlotsTest : Testing::ChestsFixture {
         profile->UpdateFrom(record);
         Frames(1);
     }
-    static LootboxHelperAnimatedPointerPresenter& PointerIn(Engine::GameObject& parent, const char* name) {
-        return *parent.transform().Find(name)->gameObject().GetComponent<LootboxHelperAnimatedPointerPresenter>();
+    // The menu's one pointer, which the slots' and the window's targets reach.
+    static AnimatedPointer::AnimatedPointerPresenter& MenuPointer() {
+        return *AnimatedPointer::AnimatedPointerAdapter::Instance()->_animatedPointerPresenter.Get();
     }
     // The keys in flight: the holder's children beside the spawn point.
     std::size_t Flying() const {
@@ -459,7 +460,7 @@ TEST_F(ChestSlotsTest, TheTipOpensTheWindowOnlyForAWaitingOrUnlockingChestAndPoi
         AddSlotChest(SlotChest("box", 0, c.state, 4, 600));
         Build();
         ChestInfoWindow& info = *ChestInfoWindow::Instance();
-        LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*info._content.Get(), "TutorialPointer");
+        AnimatedPointer::AnimatedPointerPresenter& pointer = MenuPointer();
         Slot(0).OpenInfoWindowWithTip();
         EXPECT_EQ(info.IsOpen(), c.opens);
         Seconds(0.4);
@@ -475,7 +476,7 @@ TEST_F(ChestSlotsTest, ClosingTheWindowTakesItsPointerAwayWhetherShownOrStillDue
     AddSlotChest(SlotChest("box", 0, ChestState::NotAcquired));
     Build();
     ChestInfoWindow& info = *ChestInfoWindow::Instance();
-    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*info._content.Get(), "TutorialPointer");
+    AnimatedPointer::AnimatedPointerPresenter& pointer = MenuPointer();
     Slot(0).OpenInfoWindowWithTip();
     Seconds(0.6);
     ASSERT_TRUE(pointer.IsShown());
@@ -620,12 +621,12 @@ TEST_F(ChestSlotsTest, AnUnlockingChestsCostIsTheHighPlaceholderUntilTheProfileH
 TEST_F(ChestSlotsTest, ASlotsPointerShowsTheTutorialsArrowAtThatSlot) {
     AddSlotChest(SlotChest("box", 2, ChestState::NotAcquired));
     Build();
-    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*node, "TutorialPointer");
+    AnimatedPointer::AnimatedPointerPresenter& pointer = MenuPointer();
     EXPECT_FALSE(pointer.IsShown());
     Slot(2).ShowPointer();
     Frames(1);
     ASSERT_TRUE(pointer.IsShown());
-    EXPECT_EQ(pointer._arrow.Get()->transform().position().x,
+    EXPECT_EQ(pointer._view.Get()->_pointerHolder.Get()->position().x,
               slotObjects[2]->transform().Find("TutorialArrow")->position().x);
 }
 
@@ -634,7 +635,7 @@ TEST_F(ChestSlotsTest, TheTutorialsArrowGoesOnATouchAfterItsGraceTimeOrWhenTheMe
     AddSlotChest(SlotChest("box", 0, ChestState::NotAcquired));
     AddSlotChest(SlotChest("other", 2, ChestState::NotAcquired));
     Build();
-    LootboxHelperAnimatedPointerPresenter& pointer = PointerIn(*node, "TutorialPointer");
+    AnimatedPointer::AnimatedPointerPresenter& pointer = MenuPointer();
     ASSERT_FLOAT_EQ(pointer._blockWaitTime, 2.0F);
     const auto touch = [this] {
         Engine::Input::BeginTouch(7, {5.0F, 5.0F});
@@ -1024,14 +1025,14 @@ TEST_F(ChestSlotsTest, TheHintsArrowBobsAboveItsSlotAndKeepsOutOfTheWayWhileAWin
     Frames(1);
     Engine::Transform* holder = node->transform().Find("OpeningHintPointer");
     ASSERT_NE(holder, nullptr);
-    auto& pointer = *holder->gameObject().GetComponent<LootboxHelperAnimatedPointerPresenter>();
-    Engine::Image& arrow = *pointer._arrow.Get();
+    auto& pointer = *holder->gameObject().GetComponent<AnimatedPointer::LootboxHelperAnimatedPointerPresenter>();
+    Engine::Image& arrow = *pointer._view.Get()->_pointer.Get()->gameObject().GetComponent<Engine::Image>();
     ASSERT_TRUE(pointer.IsShown());
     EXPECT_NE(arrow.sprite(), nullptr) << "the arrow has a picture";
     const Engine::Vector3 place = slotObjects[1]->transform().Find("OpeningArrow")->position();
     EXPECT_EQ(arrow.transform().position().x, place.x);
     EXPECT_GT(place.y, slotObjects[1]->transform().position().y) << "above the ready slot";
-    Seconds(LootboxHelperAnimatedPointerPresenter::BobDuration / 2);
+    Seconds(AnimatedPointer::AnimatedPointerView::BobDuration / 2);
     EXPECT_GT(arrow.transform().position().y, place.y) << "it bobs";
 
     Tap(0);

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Input.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,8 @@ TEST_F(TutorialAnalyticObserverTest, TheStepIsLoggedAndSentWithItsBranchOnlyWhen
         hub.Steps[0].Texts(),
         (AnalyticTexts{{"tutorial_type", "interface"}, {"step_key", "6"}, {"branch", "early_open"}, {"num_try", "0"}}));
     EXPECT_FALSE(hub.Steps[1].Contains("branch"));
+    // The collector takes the count as a number.
+    EXPECT_TRUE(hub.Steps[0].Find("num_try")->Is<std::int32_t>());
 }
 
 TEST_F(TutorialAnalyticObserverTest, NothingIsSentBeforeAnalyticsStartsAndTheInstanceGoesWithTheObserver) {

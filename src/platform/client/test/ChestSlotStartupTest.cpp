@@ -13,7 +13,6 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "menu/chests/AmuletPanel.h"
-#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
@@ -21,6 +20,7 @@
 #include "menu/chests/KeyFlyAnimation.h"
 #include "menu/chests/LevelUpWindow.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/WarningWindow.h"
 #include "menu/shell/WindowRegisterUnit.h"
 #include "menu/shell/home/HomeScreenTips.h"
@@ -228,12 +228,7 @@ TEST_F(ChestSlotStartupTest, ChestsStartedFromTheirSlotsUnlockForFreeOrForGemsAn
     tips->ShowTomeTip();
     ASSERT_TRUE(Until([] { return Info().IsOpen(); }));
     EXPECT_EQ(Info().Chest()->GUID, "long");
-    auto* pointer = Info()
-                        ._content.Get()
-                        ->transform()
-                        .Find("TutorialPointer")
-                        ->gameObject()
-                        .GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    auto* pointer = MainMenu::AnimatedPointer::AnimatedPointerAdapter::Instance()->_animatedPointerPresenter.Get();
     Play(0.6);
     EXPECT_TRUE(pointer->IsShown()) << "the tip points at the window's button";
     Press(*Info()._content.Get()->transform().Find("CloseButton")->gameObject().GetComponent<Engine::Button>());

@@ -13,7 +13,7 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
-#include "menu/chests/AnimatedPointer.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
 #include "menu/shop/StoreUnit.h"
@@ -164,9 +164,9 @@ struct MenuTutorialEndToEndTest : Testing::ChestOpeningFixture {
             };
         return reported;
     }
-    static MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter* Pointer() {
-        Engine::GameObject* pointer = Engine::GameObject::Find("TutorialMenuPointer");
-        return pointer ? pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>() : nullptr;
+    static MainMenu::AnimatedPointer::AnimatedPointerPresenter* Pointer() {
+        auto* adapter = MainMenu::AnimatedPointer::AnimatedPointerAdapter::Instance();
+        return adapter ? adapter->_animatedPointerPresenter.Get() : nullptr;
     }
     // The tutorial's pointer is up over the control.
     bool PointsAt(const Engine::GameObject& control) {

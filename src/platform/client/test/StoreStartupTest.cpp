@@ -20,10 +20,10 @@
 #include "menu/cards/currency/CurrencyPanels.h"
 #include "menu/cards/views/CardCountViews.h"
 #include "menu/cards/views/ChestItemLeagueView.h"
-#include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/CheckContinueChestHarvest.h"
 #include "menu/chests/LootboxRewards.h"
 #include "menu/services/APData.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/daily_offers/CustomizationOffers.h"
 #include "menu/shop/purchase/BuyCardWindow.h"
@@ -1498,9 +1498,9 @@ TEST_F(StoreStartupTest, TheStoreUnitPublishesItsPurchaseSideAndItsTipOpensTheSt
         EXPECT_EQ(sprite->name(), "daily_offer_button_price") << tile;
     }
     // The menu's pointer shows over that offer alone.
-    Engine::GameObject* pointer = Engine::GameObject::Find("StoreWindow/DailyOfferPointer");
-    ASSERT_NE(pointer, nullptr);
-    auto* presenter = pointer->GetComponent<MainMenu::Lootbox::LootboxHelperAnimatedPointerPresenter>();
+    auto* adapter = MainMenu::AnimatedPointer::AnimatedPointerAdapter::Instance();
+    ASSERT_NE(adapter, nullptr);
+    auto* presenter = adapter->_animatedPointerPresenter.Get();
     EXPECT_TRUE(presenter->IsShown());
     ASSERT_NE(presenter->Target(), nullptr);
     EXPECT_EQ(&presenter->Target()->gameObject(), Engine::GameObject::Find("offer_open/PointerTarget"));

@@ -9,8 +9,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiChild.h"
-#include "menu/chests/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/shell/RegisteringPanelController.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/operations/SeasonOperations.h"
@@ -528,7 +528,7 @@ TEST_F(TutorialShopActionTest, GemOffersAreBlockedAndFreedTogether) {
 struct TutorialPointerGuideTest : TutorialActionsTest {
     Engine::GameObject& menu = Engine::CreateUIObject("Menu");
     TutorialPointerGuide* guide = menu.AddComponent<TutorialPointerGuide>();
-    Lootbox::LootboxHelperAnimatedPointerPresenter& pointer = Lootbox::AddAnimatedPointer(menu, "Pointer", false);
+    AnimatedPointer::AnimatedPointerPresenter& pointer = AnimatedPointer::AddMenuPointer(menu);
     // The control the step names, once the menu has made it.
     Engine::GameObject* control = nullptr;
 
@@ -560,7 +560,7 @@ TEST_F(TutorialPointerGuideTest, AControlMadeLaterIsPointedAtOnceItIsShown) {
     PointAtControl();
     Frames(0.1);
     EXPECT_TRUE(PointsAtControl());
-    EXPECT_EQ(control->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true).size(), 1U);
+    EXPECT_EQ(control->GetComponentsInChildren<AnimatedPointer::PointerTarget>(true).size(), 1U);
 }
 
 TEST_F(TutorialPointerGuideTest, AHomeScreenControlIsPointedAtOnceTheMenusWindowsHaveGoneAWindowsOneAtOnce) {
@@ -597,7 +597,7 @@ TEST_F(TutorialPointerGuideTest, WithItsPointerGoneTheGuidePointsAtNothing) {
     PointAtControl();
     Frames(0.1);
     EXPECT_FALSE(pointer.IsShown());
-    EXPECT_TRUE(control->GetComponentsInChildren<Lootbox::MenuPointerTarget>(true).empty());
+    EXPECT_TRUE(control->GetComponentsInChildren<AnimatedPointer::PointerTarget>(true).empty());
 }
 
 TEST_F(TutorialPointerGuideTest, HidingBeforeTheControlAppearsPointsAtNothing) {

@@ -1,5 +1,6 @@
 #include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/shell/AnimatedPointer.h"
 #include "menu/cards/collection/CollectionUnit.h"
 #include "menu/cards/collection/Decks.h"
 #include "menu/cards/collection/test/CollectionTesting.h"
@@ -456,6 +457,11 @@ TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNev
     Own({{"c1", 1, 0}, {"c2", 3, 0}});
     Decks({{"c1"}});
     Open();
+    MainMenu::AnimatedPointer::AnimatedPointerPresenter& pointer = MainMenu::AnimatedPointer::AddMenuPointer(canvas);
+    const auto placeOf = [this](const std::string& id) {
+        return window->Creator()->GetCardModelView(id)->View->gameObject().GetComponentInChildren<
+            MainMenu::AnimatedPointer::PointerTarget>(true);
+    };
     auto* focus = canvas.GetComponentInChildren<FocusingToCardController>(true);
     auto bounces = [this](const std::string& id) {
         auto* view = window->Creator()->GetCardModelView(id)->View;
@@ -474,6 +480,12 @@ TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNev
     window->HighlightUpgradeableCard("nothing");
     Frames(60);
     EXPECT_EQ(*c2, 1);
+    // The tutorial's pointer points at the focused card.
+    ASSERT_NE(placeOf("c2"), nullptr);
+    EXPECT_EQ(pointer.Target(), placeOf("c2"));
+    EXPECT_TRUE(pointer.IsShown());
+    const float pointedX = pointer._view.Get()->_pointerHolder.Get()->position().x;
+    EXPECT_EQ(pointedX, placeOf("c2")->Position().x);
 
     // Far below the view: the scroll runs, and a drag ends it before the card is reached.
     window->Creator()->GetCardModelView("c3")->View->transform().setPosition({0, -100000, 0});
@@ -484,6 +496,9 @@ TEST_F(CollectionsWindowTest, AHighlightBouncesTheCardOnceItsFocusSucceedsAndNev
     Frames(60);
     EXPECT_EQ(*c3, 0);
     EXPECT_EQ(*c2, 1);
+    // Prepared for the card sought, never moved there.
+    EXPECT_EQ(pointer.Target(), placeOf("c3"));
+    EXPECT_EQ(pointer._view.Get()->_pointerHolder.Get()->position().x, pointedX);
 }
 
 TEST_F(CollectionsWindowTest, ADeckCardAboveTheGridBouncesAtOnceAndTheGridStaysWhereItIs) {
