@@ -13,6 +13,7 @@
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/store/CardItemHint.h"
 #include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
@@ -176,6 +177,12 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     animation->_startScaleDuration = 0.1F;
     animation->_downscaling2Value = 0.95F;
     animation->_downscaling2Duration = 0.08F;
+    // A customization offer counts down to its slot's next offer; its section passes the time on.
+    if (bundle->GetType() == DataContainers::StoreBundleType::Customization) {
+        auto* remain = tile.AddComponent<ChestRemainTimeView>();
+        remain->_remainText = &AddLabel(tile, "RemainTime");
+        tile.AddComponent<RemainTimePresenter>()->Construct(*remain);
+    }
     // A tome's title takes the paid tome's style; the beginner offer brings its own title.
     if (!offer || !offer->Beginner) {
         StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
