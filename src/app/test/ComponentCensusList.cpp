@@ -393,6 +393,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SkinMultiInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         {"EmptySkinFeatureListPresenter", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         {"EmptyBundlePresenter", {"menu/customization/CustomizationShop.cpp: RegisterEmptyBundle"}},
+        {"SkinIconView", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };
@@ -403,9 +404,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
     static const std::map<std::string, Awaiting> list = {
         {"CardSelectionGroup", {"DeckBlockView", "groups the card slots of a news post's deck block"}},
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
-        {"SkinIconView",
-         {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
-                                      "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };

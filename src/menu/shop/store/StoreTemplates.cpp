@@ -4,6 +4,7 @@
 #include "core/scene/ExtendedButton.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -241,7 +242,12 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
 ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecord& record) {
     Engine::GameObject& item = Engine::CreateUIChild(gameObject(), kind + "Item");
     item.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
-    MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(item);
+    const auto icon = MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(item);
+    if (kind == CustomizationKind) {
+        // A customization offer's skin picture fills the tile's frame instead of keeping its aspect.
+        Engine::Object::DestroyImmediate(item.GetComponent<MainMenuClasses::View::BaseItemClasses::SkinItemIconView>());
+        item.AddComponent<MainMenuClasses::View::BaseItemClasses::SkinIconView>()->_icon = icon.Icon;
+    }
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
         AddCardItemHint(item);
