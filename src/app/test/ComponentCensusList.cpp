@@ -394,6 +394,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"EmptySkinFeatureListPresenter", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         {"EmptyBundlePresenter", {"menu/customization/CustomizationShop.cpp: RegisterEmptyBundle"}},
         {"SkinIconView", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
+        {"CustomizationStoreItemBorder", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };

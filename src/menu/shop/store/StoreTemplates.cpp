@@ -2,20 +2,24 @@
 
 #include "app/TweenController.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
 #include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/store/CardItemHint.h"
+#include "menu/shop/store/CustomizationStoreItemBorder.h"
 #include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -31,6 +35,7 @@ constexpr const char* ChestKind = "Chest";
 constexpr const char* GoldKind = "Gold";
 constexpr const char* GemKind = "Gem";
 constexpr const char* CustomizationKind = "Customization";
+constexpr const char* SkinViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
 
 Engine::Text& AddLabel(Engine::GameObject& parent, const std::string& name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -247,6 +252,14 @@ ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecor
         // A customization offer's skin picture fills the tile's frame instead of keeping its aspect.
         Engine::Object::DestroyImmediate(item.GetComponent<MainMenuClasses::View::BaseItemClasses::SkinItemIconView>());
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::SkinIconView>()->_icon = icon.Icon;
+        // The rarity's colours behind the picture.
+        auto* border = item.AddComponent<CustomizationStoreItemBorder>();
+        border->_viewResources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinViewResourcesPath);
+        Engine::GameObject& background = Engine::StretchOverParent(Engine::CreateUIChild(item, "RarityBackground"));
+        background.transform().SetAsFirstSibling();
+        auto* image = background.AddComponent<Engine::Image>();
+        image->setRaycastTarget(false);
+        border->_background = image;
     }
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
