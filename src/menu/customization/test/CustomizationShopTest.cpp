@@ -105,6 +105,19 @@ TEST_F(CustomizationSectionTest, AFilledSlotDropsItsTileForTheNextAndEachTileSit
     EXPECT_EQ(presenter->GetBundleTransform(0), nullptr);
     EXPECT_EQ(presenter->GetItem("b"), (*list)[2]);
     EXPECT_EQ(presenter->GetItemPresenters()[2]->transform().parent(), view->_itemsHolder[2].Get());
+
+    // Slots 0 to 2 only: one step outside either end is not a slot.
+    const std::size_t made = tiles.made.size();
+    for (const int outside : {-1, 3}) {
+        presenter->SetBundleData(Offer("outside"), outside);
+        EXPECT_EQ(presenter->GetBundleTransform(outside), nullptr) << outside;
+        EXPECT_EQ(presenter->EmptyPresenter(outside), nullptr) << outside;
+    }
+    EXPECT_EQ(tiles.made.size(), made);
+    EXPECT_EQ(presenter->GetItem("outside"), nullptr);
+    presenter->SetBundleData(Offer("edge"), 0);
+    EXPECT_NE(presenter->GetBundleTransform(0), nullptr);
+    EXPECT_NE(presenter->GetBundleTransform(2), nullptr);
 }
 
 TEST_F(CustomizationSectionTest, ASlotWithNothingToOfferShowsThePlaceholderStillFoundByItsId) {
