@@ -146,8 +146,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TutorialUICharacterSelector", {"tutorial/battle/TutorialBattleScene.cpp: AddHeroChoice"}},
         {"TutorialUISwipeHandler", {"tutorial/battle/TutorialBattleScene.cpp: AddHeroChoice"}},
         {"TutorialEventHandler", {"tutorial/battle/TutorialBattleScene.cpp: AddStepAnalytics"}},
-        {"TutorialAvatarsController",
-         {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
+        {"TutorialAvatarsController", {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
         {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Runner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},
@@ -393,6 +392,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"SkinInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         {"SkinMultiInfoView", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
         {"EmptySkinFeatureListPresenter", {"menu/customization/InfoWindow.cpp: AddInfoViews"}},
+        {"EmptyBundlePresenter", {"menu/customization/CustomizationShop.cpp: RegisterEmptyBundle"}},
+        {"SkinIconView", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
+        {"CustomizationStoreItemBorder", {"menu/shop/store/StoreTemplates.cpp: StoreTemplates::MakeItem"}},
         // Only in a developer build: on every daily quest row.
         {"QuestItemCheats", {"devtools/menu/DeveloperMenu.cpp: AddQuestItemCheats"}},
     };
@@ -403,11 +405,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
     static const std::map<std::string, Awaiting> list = {
         {"CardSelectionGroup", {"DeckBlockView", "groups the card slots of a news post's deck block"}},
         {"CardSelector", {"DeckBlockView", "each card slot of a news post's deck block"}},
-        {"EmptyBundlePresenter",
-         {"CustomizationSectionPresenter", "the placeholder tile of a customization offer slot with no offer"}},
-        {"SkinIconView",
-         {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
-                                      "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
         {"TutorialLeaveMusicChanger",
          {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };

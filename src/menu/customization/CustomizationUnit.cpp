@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/customization/CustomizationShop.h"
 #include "menu/customization/CustomizationWindow.h"
 #include "menu/customization/EmoteCardsPanelModel.h"
 #include "menu/customization/InfoWindow.h"
@@ -260,7 +261,8 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
                                DataContainers::Meta::Customization::SkinFeature::Animation,
                                DataContainers::Meta::Customization::SkinFeature::Sound,
                                DataContainers::Meta::Customization::SkinFeature::Effect}) {
-        Engine::GameObject& mark = Engine::CreateUIChild(features, "Feature" + std::to_string(static_cast<int>(feature)));
+        Engine::GameObject& mark =
+            Engine::CreateUIChild(features, "Feature" + std::to_string(static_cast<int>(feature)));
         mark.AddComponent<Engine::Image>()->setRaycastTarget(false);
         mark.SetActive(false);
         featureList->_items.push_back({feature, &mark});
@@ -268,7 +270,11 @@ Engine::GameObject& AddCustomizationWindow(Engine::GameObject& menuCanvas) {
     auto* featurePresenter = features.AddComponent<Presenter::SkinFeatureListPresenter>();
     presenter->SetSkinFeatureList(*featurePresenter, *featurePresenter);
     // Over everything else of the window: a card's Info opens it.
-    AddInfoWindow(window, *presenter, preview);
+    Presenter::InfoWindowPresenter& info = AddInfoWindow(window, *presenter, preview);
+    // The store's customization section and buy content, whose cells come from the information window's chain.
+    if (auto* buyCells = info.gameObject().GetComponent<Factory::BuyInfoCellFactoryContainer>()) {
+        AddCustomizationShop(menuCanvas, *buyCells);
+    }
 
     window.AddComponent<Engine::UnitContext>()->AddInstaller(*installer);
     // The hub's customization button opens this window; the home screen binds before the window wakes.

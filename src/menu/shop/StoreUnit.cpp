@@ -39,7 +39,6 @@
 #include "menu/shop/purchase/BuySystemInstaller.h"
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/purchase/BuyWindowInstaller.h"
-#include "menu/shop/purchase/CustomizationBuyContent.h"
 #include "menu/shop/purchase/IAPSystem.h"
 #include "menu/shop/purchase/LowCurrency.h"
 #include "menu/shop/purchase/PurchaseBlocking.h"
@@ -55,6 +54,7 @@
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/facade/PlayerClientDataAdapter.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace VT::Shop {
@@ -99,7 +99,9 @@ template <class TItem> BuyWindowParts AddBuyWindow(Engine::GameObject& unit, con
     parts.Model = window.AddComponent<BuyWindowModel>();
     parts.Result = window.AddComponent<ResultHandlerPresenter>();
     parts.Presenter = window.AddComponent<BuyWindowPresenter>();
-    parts.Item = window.AddComponent<TItem>();
+    if constexpr (!std::is_void_v<TItem>) {
+        parts.Item = window.AddComponent<TItem>();
+    }
     AddBuyWindowButtons(window, *parts.View);
     window.SetActive(false);
     // Registered once hidden, with its view there to register.
@@ -387,8 +389,9 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     const BuyWindowParts card = AddBuyWindow<BuyCardPresenter>(unitObject, "CardBuyWindow");
     AddCardBuyParts(card.Presenter->gameObject());
     unit->_cardBuyWindow = card.Presenter;
-    unit->_customizationBuyWindow =
-        AddBuyWindow<UnbuiltBuyCustomizationContent>(unitObject, "CustomizationBuyWindow").Presenter;
+    // Its content, the item's information cell with the buy and OK buttons, comes with the customization
+    // screens, which are added after the store.
+    unit->_customizationBuyWindow = AddBuyWindow<void>(unitObject, "CustomizationBuyWindow").Presenter;
 
     // The buy windows are wired by their own installer, in the unit's container.
     auto* buyWindows = unitObject.AddComponent<BuyWindowInstaller>();
@@ -406,10 +409,6 @@ Engine::GameObject& AddStore(Engine::GameObject& menuCanvas) {
     storeUnit->_chestSection = unit->_chests;
     storeUnit->_gemSection = unit->_gems;
     storeUnit->_goldSection = unit->_gold;
-    if (Engine::Transform* customization = content.transform().Find("CustomizationSection")) {
-        storeUnit->_customizationSection =
-            customization->gameObject().GetComponent<Customization::UnbuiltCustomizationSection>();
-    }
     storeUnit->_lowCurrencyPresenter = unit->_lowCurrency;
     storeUnit->_storeWindowPresenter = unit->_window;
     storeUnit->_bundleFactoryContainer = unitObject.GetComponent<BundleFactoryContainer>();

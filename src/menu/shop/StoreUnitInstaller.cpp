@@ -43,11 +43,10 @@ void StoreUnitInstaller::InstallBindings() {
             KLogger::LogError(std::string("StoreUnitInstaller: the section ") + id + " is missing");
         }
     }
-    if (Customization::UnbuiltCustomizationSection* customization = _customizationSection.Get()) {
+    if (_customizationSectionOwner.Get()) {
         container.Bind<Customization::ICustomizationSectionPresenter>()
-            .To<Customization::UnbuiltCustomizationSection>()
             .WithId("CustomizationSection")
-            .FromInstance(*customization);
+            .FromInstance(*_customizationSection);
     }
     // The parts a section, tile or item takes from its own object.
     container.Bind<IStoreSectionView>().FromComponentOnAsker();

@@ -19,7 +19,7 @@ class StoreWindowPresenter;
 class StoreWindowView;
 
 namespace Customization {
-class UnbuiltCustomizationSection;
+class ICustomizationSectionPresenter;
 }
 
 // The store unit's bindings: its window and face, its data, its sections by id, its tile and item factory
@@ -34,17 +34,26 @@ public:
     Engine::Ref<StoreSectionPresenter> _chestSection;
     Engine::Ref<StoreSectionPresenter> _gemSection;
     Engine::Ref<StoreSectionPresenter> _goldSection;
-    Engine::Ref<Customization::UnbuiltCustomizationSection> _customizationSection;
     Engine::Ref<LowCurrencyPresenter> _lowCurrencyPresenter;
     Engine::Ref<StoreWindowPresenter> _storeWindowPresenter;
     Engine::Ref<BundleFactoryContainer> _bundleFactoryContainer;
     Engine::Ref<ItemFactoryContainer> _itemFactoryContainer;
     Engine::Ref<StoreTomesInfoModel> _storeTomesInfoModel;
 
+    // The customization section, made by the customization screens after the store, kept with its component.
+    void SetCustomizationSection(Engine::MonoBehaviour& owner, Customization::ICustomizationSectionPresenter& section) {
+        _customizationSectionOwner = &owner;
+        _customizationSection = &section;
+    }
+
     void InstallBindings() override;
     // The menu's side: the window and its face for the home screen, and the unit's own tip presenter for
     // the quests' tips (resolved from the unit once it is installed).
     void PublishToMenu(Engine::DiContainer& menu);
+
+private:
+    Engine::Ref<Engine::MonoBehaviour> _customizationSectionOwner;
+    Customization::ICustomizationSectionPresenter* _customizationSection = nullptr;
 };
 
 } // namespace VT::Shop

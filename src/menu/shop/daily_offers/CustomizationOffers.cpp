@@ -218,19 +218,6 @@ void DailyOfferManagerModel::RemoveStoreItemData(const BundlePtr& storeBundleDat
     DailyOfferGenerator::RemoveStoreItemData(storeBundleData);
 }
 
-// ---- UnbuiltCustomizationSection ----
-
-void UnbuiltCustomizationSection::SetBundleData(const BundlePtr& bundle, int slot) {
-    if (slot >= 0 && slot < SlotCount) {
-        _bundles[static_cast<std::size_t>(slot)] = bundle;
-    }
-}
-
-const BundlePtr& UnbuiltCustomizationSection::Bundle(int slot) const {
-    static const BundlePtr none;
-    return slot >= 0 && slot < SlotCount ? _bundles[static_cast<std::size_t>(slot)] : none;
-}
-
 // ---- DailyOfferInterfaceView ----
 
 int DailyOfferInterfaceView::GetDailyOfferPresenterIndex(IDailyOfferControllerPresenter* sender) {
@@ -596,6 +583,10 @@ void DailyOfferInterfacePresenterProxy::SetRemainTime(TimeSpan time, IDailyOffer
 
 // ---- EmptyBundlePresenter ----
 
+void EmptyBundlePresenter::Destroy() {
+    Engine::Object::Destroy(&gameObject());
+}
+
 void EmptyBundlePresenter::SetParent(Engine::RectTransform& parent, bool worldPositionStays) {
     transform().SetParent(&parent, worldPositionStays);
 }
@@ -611,7 +602,6 @@ std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizat
     Engine::GameObject& module = Engine::CreateUIChild(unit, ModuleName);
     // The section's face in the store's list: the background, the slots' holder and the coming-soon content.
     Engine::GameObject& section = Engine::CreateUIChild(content, "CustomizationSection");
-    section.AddComponent<UnbuiltCustomizationSection>();
     auto* view = section.AddComponent<DailyOfferInterfaceView>();
     view->_soundPlayer = section.AddComponent<UISoundPlayer>();
     view->_layoutElement = section.AddComponent<Engine::LayoutElement>();

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferGenerator.h"
+#include "menu/shop/store/StoreItemViews.h"
 
 #include <array>
 #include <functional>
@@ -23,6 +24,7 @@ class Graphic;
 class LayoutElement;
 class RectTransform;
 class Sequence;
+class Transform;
 } // namespace Engine
 
 namespace VT {
@@ -89,25 +91,11 @@ public:
     virtual void SetRemainTime(int slot, TimeSpan time) = 0;
 };
 
-// The section view that places the slots' bundle presenters; used by the section itself.
-class ICustomizationSectionView {
+// The section's face: one holder per slot, which a slot's tile is placed under.
+class ICustomizationSectionView : public IStoreSectionView {
 public:
-    virtual ~ICustomizationSectionView() = default;
-};
-
-// Stands for the customization screens' section until they are built: it keeps what each slot was given and
-// has no bundle views, so no remaining time is shown.
-class UnbuiltCustomizationSection : public Engine::MonoBehaviour,
-                                    public ICustomizationSectionPresenter,
-                                    public ICustomizationSectionView {
-public:
-    void SetBundleData(const BundlePtr& bundle, int slot) override;
-    Engine::RectTransform* GetBundleTransform(int /*slot*/) override { return nullptr; }
-    void SetRemainTime(int /*slot*/, TimeSpan /*time*/) override {}
-    const BundlePtr& Bundle(int slot) const;
-
-private:
-    std::array<BundlePtr, SlotCount> _bundles;
+    using IStoreSectionView::AddItem;
+    virtual void AddItem(Engine::Transform& tile, int slot) = 0;
 };
 
 class IDailyOfferInterfaceView {
@@ -252,7 +240,8 @@ public:
 
     BundlePtr GetData() const { return nullptr; }
     void Initialize() {}
-    void Destroy() {}
+    // The slot's copy of the placeholder goes with the slot's next offer.
+    void Destroy();
     void SetParent(Engine::RectTransform& parent, bool worldPositionStays);
     void SetBonus(std::shared_ptr<DataContainers::IStoreBundleBonusData> /*bonus*/) {}
     void InitializeView() {}
@@ -275,8 +264,9 @@ private:
     Engine::Event<void()> _onUpdate;
 };
 
-// The customization offers' objects under the unit: the section with its view, presenter and stand-in, and
-// one object per slot with its model, clock, update source, proxy and controller. Gives the slot controllers.
+// The customization offers' objects under the unit: the section with its offer view and presenter (the
+// customization screens add the section's own presenter and view), and one object per slot with its model, clock,
+// update source, proxy and controller. Gives the slot controllers.
 std::array<DailyOffers::DailyOfferControllerPresenter*, SlotCount> AddCustomizationOffers(Engine::GameObject& unit,
                                                                                           Engine::GameObject& content);
 // Wires them to the store window, the profile and the catalogue; gives the slot controllers, or none when the

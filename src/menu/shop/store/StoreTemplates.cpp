@@ -2,18 +2,24 @@
 
 #include "app/TweenController.h"
 #include "core/scene/ExtendedButton.h"
+#include "data/meta/CurrencyServerData.h"
 #include "data/profile/StoreBundleData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "engine/ui/UiLayout.h"
 #include "menu/cards/views/ItemBinders.h"
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/widgets/ButtonBehaviours.h"
+#include "menu/shell/widgets/TimeViews.h"
 #include "menu/shop/store/CardItemHint.h"
+#include "menu/shop/store/CustomizationStoreItemBorder.h"
 #include "menu/shop/store/StoreBundleAnimations.h"
 #include "menu/shop/store/StoreCurrencyBundleBuyView.h"
 #include "menu/shop/store/StoreItemViews.h"
@@ -29,6 +35,7 @@ constexpr const char* ChestKind = "Chest";
 constexpr const char* GoldKind = "Gold";
 constexpr const char* GemKind = "Gem";
 constexpr const char* CustomizationKind = "Customization";
+constexpr const char* SkinViewResourcesPath = "DataContainers/Server/Store/SkinCardViewResources";
 
 Engine::Text& AddLabel(Engine::GameObject& parent, const std::string& name) {
     return *Engine::CreateUIChild(parent, name).AddComponent<Engine::Text>();
@@ -176,6 +183,12 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
     animation->_startScaleDuration = 0.1F;
     animation->_downscaling2Value = 0.95F;
     animation->_downscaling2Duration = 0.08F;
+    // A customization offer counts down to its slot's next offer; its section passes the time on.
+    if (bundle->GetType() == DataContainers::StoreBundleType::Customization) {
+        auto* remain = tile.AddComponent<ChestRemainTimeView>();
+        remain->_remainText = &AddLabel(tile, "RemainTime");
+        tile.AddComponent<RemainTimePresenter>()->Construct(*remain);
+    }
     // A tome's title takes the paid tome's style; the beginner offer brings its own title.
     if (!offer || !offer->Beginner) {
         StoreBundleTitleView* title = bundle->GetType() == DataContainers::StoreBundleType::Chest
@@ -234,7 +247,20 @@ StoreBundlePresenter* StoreTemplates::MakeTile(const BundleRecord& bundle, IStor
 ItemPresenter* StoreTemplates::MakeItem(const std::string& kind, const ItemRecord& record) {
     Engine::GameObject& item = Engine::CreateUIChild(gameObject(), kind + "Item");
     item.AddComponent<MainMenuClasses::View::BaseItemClasses::ItemDataView>();
-    MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(item);
+    const auto icon = MainMenuClasses::View::BaseItemClasses::AddItemIconBinders(item);
+    if (kind == CustomizationKind) {
+        // A customization offer's skin picture fills the tile's frame instead of keeping its aspect.
+        Engine::Object::DestroyImmediate(item.GetComponent<MainMenuClasses::View::BaseItemClasses::SkinItemIconView>());
+        item.AddComponent<MainMenuClasses::View::BaseItemClasses::SkinIconView>()->_icon = icon.Icon;
+        // The rarity's colours behind the picture.
+        auto* border = item.AddComponent<CustomizationStoreItemBorder>();
+        border->_viewResources = Engine::Resources::Load<DataContainers::SkinCardViewResources>(SkinViewResourcesPath);
+        Engine::GameObject& background = Engine::StretchOverParent(Engine::CreateUIChild(item, "RarityBackground"));
+        background.transform().SetAsFirstSibling();
+        auto* image = background.AddComponent<Engine::Image>();
+        image->setRaycastTarget(false);
+        border->_background = image;
+    }
     if (kind == CardKind) {
         item.AddComponent<MainMenuClasses::View::BaseItemClasses::CardBinder>();
         AddCardItemHint(item);

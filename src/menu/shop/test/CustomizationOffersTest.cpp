@@ -193,8 +193,8 @@ TEST_F(ManagerModelTest, EachSlotsDayPassesAfterItsOwnLifetimeOnTheServerClock) 
 
 TEST_F(ManagerModelTest, AModelOutsideTheSlotsOrNotYetConstructedHasNoOfferAndNoReceivedTime) {
     player.offers = {SlotOffer("g-1"), SlotOffer("g-2"), SlotOffer("g-3")};
-    player.received = {TimeUtils::UtcToInnerTime(DateTime(2026, 3, 8, 0, 0, 0, 0, DateTimeKind::Utc)),
-                       std::string(), std::string()};
+    player.received = {TimeUtils::UtcToInnerTime(DateTime(2026, 3, 8, 0, 0, 0, 0, DateTimeKind::Utc)), std::string(),
+                       std::string()};
     model->_slotIndex = -1;
     EXPECT_FALSE(model->IsHaveGeneratedOffers());
     EXPECT_EQ(model->GetReceivedDateTime(), DateTime());
@@ -411,7 +411,7 @@ struct CustomizationViewTest : Testing::WorldFixture {
     DailyOfferInterfaceView* view = object.AddComponent<DailyOfferInterfaceView>();
 };
 
-TEST_F(CustomizationViewTest, OnlyTheThreeSlotsHaveAPresenterAndTheStandInSectionKeepsABundleForEachOfThemOnly) {
+TEST_F(CustomizationViewTest, OnlyTheThreeSlotsHaveAPresenter) {
     DailyOffers::DailyOfferControllerPresenter* slots[SlotCount] = {
         object.AddComponent<DailyOffers::DailyOfferControllerPresenter>(),
         object.AddComponent<DailyOffers::DailyOfferControllerPresenter>(),
@@ -419,18 +419,10 @@ TEST_F(CustomizationViewTest, OnlyTheThreeSlotsHaveAPresenterAndTheStandInSectio
     for (auto* slot : slots) {
         view->_presenterList.emplace_back(slot);
     }
-    auto* section = object.AddComponent<UnbuiltCustomizationSection>();
-    for (int slot = -1; slot <= SlotCount; ++slot) {
-        auto bundle = std::make_shared<DataContainers::StoreBundleData>();
-        bundle->Id = "slot " + std::to_string(slot);
-        section->SetBundleData(bundle, slot);
-    }
     for (int slot = -1; slot <= SlotCount; ++slot) {
         SCOPED_TRACE(slot);
         const bool inside = slot >= 0 && slot < SlotCount;
         EXPECT_EQ(view->GetDailyOfferPresenter(slot), inside ? slots[slot] : nullptr);
-        const auto& bundle = section->Bundle(slot);
-        EXPECT_EQ(bundle ? bundle->GetId() : "none", inside ? "slot " + std::to_string(slot) : "none");
     }
 }
 

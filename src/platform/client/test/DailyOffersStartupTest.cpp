@@ -11,6 +11,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
+#include "menu/customization/CustomizationShop.h"
 #include "menu/league/leagues/LeaguePromotionModel.h"
 #include "menu/league/play/MatchmakingSystem.h"
 #include "menu/services/APData.h"
@@ -41,6 +42,7 @@
 namespace VT::DailyOffersStartup {
 namespace {
 
+using CustomizationSection = MainMenuClasses::Customization::Presenter::CustomizationSectionPresenter;
 using Testing::ManualServerClock;
 using Testing::Tap;
 
@@ -50,6 +52,7 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
     DailyOffersStartupTest() : ClientStartupFixture("player-1") {}
     ManualServerClock serverClock;
 
+    int gems = 0;
     // Extra members of the stored profile, each followed by a comma.
     std::string extraProfile;
 
@@ -86,9 +89,9 @@ struct DailyOffersStartupTest : Testing::ClientStartupFixture {
                 gifts);
     }
     void StoreProfile() {
-        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": 0,)"
-                              R"( "Monet": 1000,)" +
-                                  extraProfile + R"( "CardsIds": [)" + owned_ + "]}",
+        profiles->SetDocument(R"({"UserId": "player-1", "Nickname": "Back", "Tutorial_Big_State": 3, "Gems": )" +
+                                  std::to_string(gems) + R"(, "Monet": 1000,)" + extraProfile + R"( "CardsIds": [)" +
+                                  owned_ + "]}",
                               3);
     }
     // A skin the customization offers can draw.
@@ -347,28 +350,91 @@ TEST_F(DailyOffersStartupTest, TheCustomizationSlotsAreDrawnAtStartAndShownInThe
     ASSERT_NE(badges, nullptr);
     EXPECT_GE(badges->Count(), 2U) << "a real offer badges the shop while the store is closed";
 
-    auto* section = Engine::Object::FindObjectOfType<Shop::Customization::UnbuiltCustomizationSection>(true);
+    auto* section = Engine::Object::FindObjectOfType<CustomizationSection>(true);
     ASSERT_NE(section, nullptr);
-    EXPECT_EQ(section->Bundle(0), nullptr) << "the slots wait for the store's opening";
+    const auto slotBundle = [section](int slot) { return (*section->GetBundleList())[static_cast<std::size_t>(slot)]; };
+    EXPECT_EQ(slotBundle(0), nullptr) << "the slots wait for the store's opening";
     const auto appeared = [] {
         return Engine::AudioSystem::Recorder().Played("event:/SOUND/base/shop_custom_offer_app");
     };
     EXPECT_EQ(appeared(), 0);
     ASSERT_TRUE(Tap("StoreButton"));
-    ASSERT_TRUE(Until([&] { return section->Bundle(0) && section->Bundle(1) && section->Bundle(2); }))
+    ASSERT_TRUE(Until([&] { return slotBundle(0) && slotBundle(1) && slotBundle(2); }))
         << "the slots are shown one after another on opening";
-    ASSERT_TRUE(Until([&] { return appeared() == 3; })) << "each slot's new bundle sounds as it pops in: " << appeared();
+    ASSERT_TRUE(Until([&] { return appeared() == 3; }))
+        << "each slot's new bundle sounds as it pops in: " << appeared();
     Play(1);
     EXPECT_EQ(appeared(), 3);
     for (int slot = 0; slot < 3; ++slot) {
-        const auto& bundle = section->Bundle(slot);
+        const auto& bundle = slotBundle(slot);
         EXPECT_EQ(bundle->GetItemList()[0]->GetItemId(), items[static_cast<std::size_t>(slot)]) << slot;
         EXPECT_EQ(bundle->GetType(), DataContainers::StoreBundleType::Customization);
         EXPECT_EQ(bundle->GetPriceType(), DataContainers::PriceType::Gem);
         const auto type = DataContainers::StoreBundleDataContainer::Instance().GetTypeDataBundle(bundle->GetId());
         ASSERT_NE(type, nullptr);
         EXPECT_EQ(type->GetType(), DataContainers::StoreOfferType::CustomizationOffer);
+        // The slot's tile, under the slot's own place, counting down to the slot's next offer.
+        Shop::StoreBundlePresenter* tile = section->GetItemPresenters()[static_cast<std::size_t>(slot)];
+        ASSERT_NE(tile, nullptr) << slot;
+        EXPECT_EQ(tile->GetData(), bundle);
+        EXPECT_EQ(tile->transform().parent()->gameObject().name(), "Slot" + std::to_string(slot));
+        auto* remain = tile->transform().Find("RemainTime");
+        ASSERT_NE(remain, nullptr);
+        EXPECT_FALSE(remain->gameObject().GetComponent<Engine::Text>()->text().empty()) << slot;
     }
+}
+
+TEST_F(DailyOffersStartupTest, ACustomizationOfferBuysThroughItsWindowsCellAndASlotWithoutOneShowsThePlaceholder) {
+    Skin("cape", 0, 2);
+    gems = 5000;
+    LaunchOnTheManualClock();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* section = Engine::Object::FindObjectOfType<CustomizationSection>(true);
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(Tap("StoreButton"));
+    Shop::StoreBundlePresenter* tile = nullptr;
+    int offerSlot = -1;
+    ASSERT_TRUE(Until([&] {
+        for (int slot = 0; slot < 3; ++slot) {
+            if (Shop::StoreBundlePresenter* shown = section->GetItemPresenters()[static_cast<std::size_t>(slot)]) {
+                tile = shown;
+                offerSlot = slot;
+            }
+        }
+        return tile != nullptr;
+    })) << profiles->Document();
+    Play(1);
+    for (int slot = 0; slot < 3; ++slot) {
+        if (slot != offerSlot) {
+            EXPECT_NE(section->EmptyPresenter(slot), nullptr) << "a slot with nothing to offer shows the placeholder";
+            EXPECT_EQ((*section->GetBundleList())[static_cast<std::size_t>(slot)]->GetGUID(), "NO_ITEMS");
+        }
+    }
+    const auto bundle = tile->GetData();
+    const int price = static_cast<int>(bundle->GetPrice());
+    ASSERT_GT(price, 0);
+    ASSERT_EQ(section->GetItem(bundle->GetId()), bundle);
+
+    auto* content =
+        Engine::Object::FindObjectOfType<MainMenuClasses::Customization::Presenter::BuyCustomizationPresenter>(true);
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(Tap(bundle->GetId()));
+    ASSERT_TRUE(Until([&] { return content->Cell() != nullptr; })) << "the offer opens its buy window with the cell";
+    auto* cell = dynamic_cast<Engine::MonoBehaviour*>(content->Cell());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->transform().parent()->gameObject().name(), "CellHolder");
+    EXPECT_FALSE(Engine::GameObject::Find("CustomizationBuyWindow/OkButton"));
+    ASSERT_TRUE(Tap("CustomizationBuyWindow/BuyButton"));
+    ASSERT_TRUE(Until([&] { return Stored("Gems") == 5000 - price; })) << profiles->Document();
+    const nlohmann::json inventory = Stored("Inventory");
+    EXPECT_TRUE(std::any_of(inventory.begin(), inventory.end(), [](const auto& entry) {
+        return entry.value("ItemId", std::string()) == "cape";
+    })) << inventory.dump();
+    ASSERT_TRUE(Until([] { return Engine::GameObject::Find("CustomizationBuyWindow/OkButton") != nullptr; }))
+        << "the OK button takes the buy button's place";
+    EXPECT_EQ(Engine::GameObject::Find("CustomizationBuyWindow/BuyButton"), nullptr);
+    ASSERT_TRUE(Tap("CustomizationBuyWindow/OkButton"));
+    ASSERT_TRUE(Until([&] { return content->Cell() == nullptr; })) << "closing the window disposes the cell";
 }
 
 TEST_F(DailyOffersStartupTest, WithNothingToOfferTheCustomizationSectionShrinksToComingSoon) {
