@@ -110,7 +110,7 @@ bool TapGate() {
 }
 
 bool FirstCastMade() {
-    if (Engine::GameObject::Find("FirstCastDONE")) {
+    if (Engine::GameObject::Find("MeleeUsedDONE")) {
         return true;
     }
     Player* mine = Player::My();

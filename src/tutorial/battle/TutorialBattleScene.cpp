@@ -20,7 +20,9 @@
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/ControlsHud.h"
+#include "match/hud/bars/ManaBar.h"
 #include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
@@ -58,6 +60,7 @@ namespace VT::Tutorial {
 namespace {
 
 constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
+constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
@@ -537,6 +540,49 @@ void AddHeroChoice(Engine::GameObject& root) {
     });
 }
 
+// The first battle's lessons act on the match's HUD: its buttons, the next-card display (given a cover and a
+// caption of its own) and the mana bar, with the hint arrow over the HUD.
+void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const GameplayTutorialHelperNew& helper) {
+    first._abilityButtons = helper.AbilityButtons;
+    first._meleeButton = helper.MeleeButton;
+    first._helper = HelperBox::Instance();
+    Engine::Transform* hud = &root.transform();
+    if (auto* session = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        hud = &session->transform();
+    }
+    if (Hud::MeleeButton* melee = first._meleeButton.Get()) {
+        first._meleeButtonTransform = &melee->transform();
+    }
+    if (auto* mana = Engine::Object::FindObjectOfType<Hud::ManaBar>(true)) {
+        first._manaBarPosition = &mana->transform();
+    }
+    Engine::GameObject& arrow = Engine::CreateUIObject("HintArrow", hud);
+    arrow.AddComponent<Engine::Image>();
+    arrow.SetActive(false);
+    first._arrowHint = &arrow.transform();
+    auto* view = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>(true);
+    first._joystickGroup = view;
+    Engine::Image* next = view ? view->_nextImage.Get() : nullptr;
+    if (!next) {
+        return;
+    }
+    Engine::GameObject& icon = next->gameObject();
+    auto* iconGroup = icon.GetComponent<Engine::CanvasGroup>();
+    first._nextIcon = iconGroup ? iconGroup : icon.AddComponent<Engine::CanvasGroup>();
+    Engine::Transform* display = icon.transform().parent() ? icon.transform().parent() : &icon.transform();
+    Engine::GameObject& caption = Engine::CreateUIObject("NextCaption", display);
+    first._nextText = caption.AddComponent<Engine::CanvasGroup>();
+    caption.AddComponent<Engine::Text>()->setText(Localization::GetText(NextCaptionKey));
+    Engine::GameObject& cover = Engine::CreateUIObject("NextHideCover", &icon.transform());
+    auto* coverImage = cover.AddComponent<Engine::Image>();
+    coverImage->setColor({1, 1, 1, 0});
+    coverImage->setRaycastTarget(false);
+    first._nextHideImage = coverImage;
+    auto* coverText = Engine::CreateUIObject("NextHideText", &cover.transform()).AddComponent<Engine::Text>();
+    coverText->setColor({1, 1, 1, 0});
+    first._nextHideText = coverText;
+}
+
 // The second battle's script with its reports, each on an object of its own, and the calls its events make.
 void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     auto* second = root.AddComponent<SecondBigStep>();
@@ -634,6 +680,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
                                                             (*spawner)[1].is_number() && (*spawner)[2].is_number()) {
             first->_botSpawner = {(*spawner)[0].get<float>(), (*spawner)[1].get<float>(), (*spawner)[2].get<float>()};
         }
+        AddFirstBattleHud(root, *first, *helper);
     } else {
         AddSecondBattle(root, script);
     }
