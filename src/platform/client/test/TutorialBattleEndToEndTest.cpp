@@ -14,12 +14,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -28,7 +29,9 @@
 #include "match/arena/Maneken.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -190,7 +193,21 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
-        EXPECT_FALSE(helper->MeleeButton->Unavailable);
+        EXPECT_TRUE(helper->MeleeButton->Unavailable) << "the melee button waits for its lesson";
+        EXPECT_EQ(CameraOperator::Instance()->StartOffset, Tutorial::FirstBigStep::TutorialCameraOffset);
+        // Cast cards stay in their slots for the card lesson: the next card is covered and comes slower.
+        ASSERT_TRUE(first->_nextHideImage && first->_nextIcon && first->_joystickGroup && first->_arrowHint &&
+                    first->_manaBarPosition && first->_meleeButtonTransform)
+            << "the lessons' HUD pieces";
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        EXPECT_TRUE(hand->DontSwapAbilities.Get());
+        EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, Tutorial::FirstBigStep::NextCoverAlpha);
+        EXPECT_FLOAT_EQ(first->_joystickGroup->CooldownTime, Tutorial::FirstBigStep::NextCardCooldown);
+        EXPECT_FALSE(first->_nextIcon->gameObject().activeSelf()) << "the next card shows after the first use";
+        const Engine::Transform* arrow = first->_arrowHint.Get();
+        EXPECT_TRUE(arrow->gameObject().activeSelf());
+        EXPECT_EQ(arrow->position(), first->_manaBarPosition->position() +
+                                         first->_manaBarPosition->up() * Tutorial::FirstBigStep::ManaBarHintHeight);
     });
     ASSERT_TRUE(UntilOnDevice([] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }))
         << On(Where);
@@ -220,9 +237,45 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
             cards.insert(ability ? ability->DataId.Get() : std::string());
         }
         EXPECT_EQ(cards, (std::multiset<std::string>{"200002", "200003", "200013", "200017"}));
-        EXPECT_NE(Engine::GameObject::Find("FirstCast"), nullptr) << "the step waits for the cast";
+        std::vector<std::string> order;
+        for (const std::uint32_t netId : hand->Abilities.Items()) {
+            const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
+            order.push_back(ability ? ability->DataId.Get() : std::string());
+        }
+        EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the fight's reorder";
+        EXPECT_NE(Engine::GameObject::Find("CardUsed"), nullptr) << "the step waits for the card's use";
+    });
+    // The first cast ends with the cards in heal mode; the next cast that starts, the heal, returns them, brings
+    // the melee button and lets cast cards be replaced again.
+    const auto modes = [] {
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        std::vector<Hud::AbilityJoystick::Mode> all;
+        for (const auto& button : helper->AbilityButtons) {
+            all.push_back(button->CurrentMode);
+        }
+        all.push_back(helper->MeleeButton->CurrentMode);
+        return all;
+    };
+    using Mode = Hud::AbilityJoystick::Mode;
+    ASSERT_TRUE(UntilOnDevice([] {
+        return Engine::GameObject::Find("FirstCastDONE") || (Platform::TutorialPlayer::FirstCastMade(), false);
+    })) << On(Where);
+    On([&modes] {
+        EXPECT_EQ(modes(), std::vector<Mode>(4, Mode::Heal));
+        EXPECT_TRUE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->_nextIcon->gameObject().activeSelf());
     });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::FirstCastMade)) << On(Where);
+    On([&modes] {
+        EXPECT_EQ(modes(), std::vector<Mode>(4, Mode::Both));
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        EXPECT_FALSE(hand->DontSwapAbilities.Get());
+        EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, 0);
+        EXPECT_FALSE(Tutorial::GameplayTutorialHelperNew::Instance()->MeleeButton->Unavailable);
+        EXPECT_EQ(first->_arrowHint->position(),
+                  first->_meleeButtonTransform->position() +
+                      first->_meleeButtonTransform->up() * Tutorial::FirstBigStep::MeleeHintHeight);
+    });
 
     // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
     ASSERT_TRUE(UntilOnDevice([] {
