@@ -26,6 +26,7 @@
 #include "match/hud/controls/MeleeButton.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
+#include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
@@ -586,6 +587,36 @@ void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const Game
     first._nextHideText = coverText;
 }
 
+// The arena's variants from the script's "Arena": per variant the ring fallen at the start and the lava's starting
+// height, each with a layout and a collider holder kept off until its variant shows.
+void AddArena(Engine::GameObject& root, const nlohmann::json& script) {
+    auto* arena = root.AddComponent<ArenaInitializer>();
+    root.AddComponent<SetArena>();
+    root.AddComponent<ShowTimer>();
+    const auto found = script.find("Arena");
+    if (found == script.end() || !found->is_object()) {
+        return;
+    }
+    try {
+        arena->Grounds = found->value("Grounds", std::vector<std::int32_t>());
+        arena->Positions = found->value("Positions", std::vector<float>());
+    } catch (const nlohmann::json::exception& error) {
+        KLogger::LogError("[Tutorial] The script's arena is not valid (" + std::string(error.what()) + "); left out");
+        arena->Grounds.clear();
+        arena->Positions.clear();
+    }
+    const std::size_t variants = std::max(arena->Grounds.size(), arena->Positions.size());
+    for (std::size_t i = 0; i < variants; ++i) {
+        for (auto [holders, name] :
+             {std::pair{&arena->Layouts, "ArenaLayout"}, std::pair{&arena->Colliders, "ArenaColliders"}}) {
+            Engine::GameObject& holder = Engine::GameObject::Create(name + std::to_string(i));
+            holder.transform().SetParent(&root.transform(), false);
+            holder.SetActive(false);
+            holders->emplace_back(&holder);
+        }
+    }
+}
+
 // The second battle's script with its reports, each on an object of its own, and the calls its events make.
 void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     auto* second = root.AddComponent<SecondBigStep>();
@@ -671,6 +702,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     AddTapChecker(root);
     AddHelperBox(root);
     AddGroundPath(root, script);
+    AddArena(root, script);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {

@@ -27,6 +27,7 @@
 #include "match/arena/BaseLava.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/JoystickGroupView.h"
@@ -39,6 +40,7 @@
 #include "match/spells/AbilityModel.h"
 #include "platform/client/TutorialPlayer.h"
 #include "sdk/signin/SignIn.h"
+#include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
@@ -164,6 +166,15 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_EQ(helper->AbilityButtons.size(), 3U);
         EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards wait for the fight";
         EXPECT_TRUE(helper->MeleeButton->Unavailable);
+        // The first battle's arena variant: its outer ring down at the start and the rings held still.
+        const auto* arena = Engine::Object::FindObjectOfType<Tutorial::ArenaInitializer>();
+        ASSERT_EQ(arena->Layouts.size(), 2U);
+        EXPECT_TRUE(arena->Layouts[0]->activeSelf());
+        EXPECT_TRUE(arena->Colliders[0]->activeSelf());
+        EXPECT_FALSE(arena->Layouts[1]->activeSelf());
+        const RingHexSystemModel* rings = RingHexSystemModel::Instance();
+        EXPECT_FALSE(rings->enabled());
+        EXPECT_EQ(rings->GetCurrentGround(), arena->Grounds[0] + 1);
     });
     // The message box counts the gate's seconds on its ring and then prompts the tap; the tap hides the ring.
     ASSERT_TRUE(UntilOnDevice([] {
@@ -245,6 +256,8 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the fight's reorder";
         EXPECT_NE(Engine::GameObject::Find("CardUsed"), nullptr) << "the step waits for the card's use";
     });
+    // The bot outlives the lessons' casts: the fight after them is what this test plays.
+    On([] { dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = true; });
     // The first cast ends with the cards in heal mode; the next cast that starts, the heal, returns them, brings
     // the melee button and lets cast cards be replaced again.
     const auto modes = [] {
@@ -323,6 +336,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
+        dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = false;
         auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
         mine->AttackOther(Bot()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
     });
@@ -378,11 +392,21 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
         EXPECT_EQ(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>(), nullptr) << "the first battle's script";
         EXPECT_EQ(GameSession::Instance()->LocalGameModeType.Get(), 7) << "a duel";
+        EXPECT_EQ(Tutorial::ArenaInitializer::Index(), 1);
         return GameSession::Instance()->FullGameDuration.Get() - GameSession::Instance()->RemainGameDuration.Get();
     });
     // Shortened before the fight, which has not run for long yet.
     EXPECT_GE(shortenedBy, Tutorial::SecondBigStep::MatchShortening);
     EXPECT_LT(shortenedBy, Tutorial::SecondBigStep::MatchShortening + 10);
+    // The duel's arena comes with its session: the second variant, whose rings the script then sets running.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("HealthPackDONE") != nullptr; })) << On(Where);
+    On([] {
+        const auto* arena = Engine::Object::FindObjectOfType<Tutorial::ArenaInitializer>();
+        EXPECT_TRUE(arena->Layouts[1]->activeSelf() && !arena->Layouts[0]->activeSelf()) << "the second variant";
+        const RingHexSystemModel* rings = RingHexSystemModel::Instance();
+        ASSERT_NE(rings, nullptr);
+        EXPECT_TRUE(rings->enabled()) << "the duel's rings run";
+    });
     ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot(); }))
         << "the bot finished its start-up; " << On(Where);
     On([] {
