@@ -62,6 +62,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -229,9 +230,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_NE(mana, nullptr);
         first->SetMana(5);
         EXPECT_EQ(mana->CurrentMana(), 5);
-        for (const auto& [to, left] : {std::pair{6, 5}, std::pair{5, 5}, std::pair{4, 4}}) {
+        // A reduction that does not lower the mana leaves its starting value too.
+        mana->InitialMana = 3;
+        for (const auto& [to, left, initial] : {std::tuple{6, 5, 3}, std::tuple{5, 5, 3}, std::tuple{4, 4, 4}}) {
             first->ManaReduceTo(to);
             EXPECT_EQ(mana->CurrentMana(), left) << "reduced to " << to;
+            EXPECT_EQ(mana->InitialMana, initial) << "reduced to " << to;
         }
     });
     const nlohmann::json customization = Stored("Customization");
