@@ -73,9 +73,9 @@ struct HeroTexts {
 
 const HeroTexts* TextsOf(const std::string& skinId) {
     static const HeroTexts heroes[] = {
-        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},  {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
-        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},  {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
-        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"}, {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
+        {"skin_06_01_01", "TUTORIAL_BOT_NAME_4", "_ARIZU"},   {"skin_02_01_01", "TUTORIAL_BOT_NAME_3", "_DERRIAR"},
+        {"skin_01_01_01", "TUTORIAL_BOT_NAME_5", "_FALCO"},   {"skin_03_01_01", "TUTORIAL_BOT_NAME_1", "_GIRAD"},
+        {"skin_04_01_01", "TUTORIAL_BOT_NAME_2", "_MYRAEL"},  {"skin_05_01_01", "TUTORIAL_BOT_NAME_0", "_LIANDRA"}};
     for (const HeroTexts& hero : heroes) {
         if (skinId == hero.Skin) {
             return &hero;
@@ -441,8 +441,8 @@ void FirstBigStep::Explode(Engine::Vector3 position) {
         force->AddImpulseOnServer(away.normalized() * ExplosionImpulse, "");
     }
     if (auto* agent = AgentOf(*my)) {
-        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide", transform().position(),
-                           0, {}, true, false);
+        agent->AttackOther(my->AsNetId(), ExplosionDamage, "", DamageReason::RedZone, "Suicide",
+                           transform().position(), 0, {}, true, false);
     }
 }
 

@@ -275,8 +275,8 @@ void AddHelperBox(Engine::GameObject& root) {
 void AddGroundPath(Engine::GameObject& root, const nlohmann::json& script) {
     Engine::Vector3 at;
     if (const auto target = script.find("PathTarget"); target != script.end() && target->is_array() &&
-                                                       target->size() == 3 && (*target)[0].is_number() &&
-                                                       (*target)[1].is_number() && (*target)[2].is_number()) {
+                                                        target->size() == 3 && (*target)[0].is_number() &&
+                                                        (*target)[1].is_number() && (*target)[2].is_number()) {
         at = {(*target)[0].get<float>(), (*target)[1].get<float>(), (*target)[2].get<float>()};
     }
     Engine::GameObject& marker = Engine::GameObject::Create("PathTargetMarker");
@@ -305,8 +305,7 @@ TutorialUICharacterDescription* AddHeroDescription(Engine::Transform& parent) {
     Engine::GameObject& texts = Engine::CreateUIObject("Texts", &panel.transform());
     description->_textGroup = texts.AddComponent<Engine::CanvasGroup>();
     for (std::int32_t i = 0; i < 6; ++i) {
-        Engine::GameObject& block =
-            Engine::CreateUIObject(("Description" + std::to_string(i)).c_str(), &texts.transform());
+        Engine::GameObject& block = Engine::CreateUIObject(("Description" + std::to_string(i)).c_str(), &texts.transform());
         std::string skin = TutorialUICharacterSelector::GetSelectedCharacter(i).substr(0, 10);
         std::transform(skin.begin(), skin.end(), skin.begin(), [](unsigned char c) { return std::toupper(c); });
         block.AddComponent<Engine::Text>()->setText(Localization::GetText("UI_CUSTOMIZATION_HERO_DESC_" + skin));
@@ -332,8 +331,7 @@ std::shared_ptr<Engine::AnimatorController> HeroFigureController() {
     action.AddTransition("Selected").AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::SelectedBool);
     action.AddTransition("Idle").ExitTime(1);
     Engine::AnimatorState& selected = layer.AddState("Selected", 2.0F, true);
-    selected.AddTransition("Idle").AddCondition(Engine::AnimatorConditionMode::IfNot, 0,
-                                                TutorialManneken::SelectedBool);
+    selected.AddTransition("Idle").AddCondition(Engine::AnimatorConditionMode::IfNot, 0, TutorialManneken::SelectedBool);
     layer.AddState("Confirm", 2.0F);
     layer.AddAnyStateTransition("Confirm")
         .AddCondition(Engine::AnimatorConditionMode::If, 0, TutorialManneken::ConfirmTrigger)
@@ -497,8 +495,7 @@ void AddHeroChoice(Engine::GameObject& root) {
     Engine::GameObject& frame = Engine::CreateUIObject("HeroVignette", &screen.transform());
     frame.SetActive(false);
     auto* vignette = frame.AddComponent<TutorialUIVignetteController>();
-    vignette->_highQualityImage =
-        Engine::CreateUIObject("HighQuality", &frame.transform()).AddComponent<Engine::Image>();
+    vignette->_highQualityImage = Engine::CreateUIObject("HighQuality", &frame.transform()).AddComponent<Engine::Image>();
     vignette->_lowQualityImage = Engine::CreateUIObject("LowQuality", &frame.transform()).AddComponent<Engine::Image>();
     vignette->_lowQualityImage->gameObject().SetActive(false);
     frame.SetActive(true);
