@@ -66,6 +66,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"CustomDropDownItem", {"menu/profile/MainSettings.cpp: RegisterLanguageItemTemplate"}},
         {"DarkTrap", {"match/spells/area/TrapAndTurretSpellTemplates.cpp: RegisterTrapAndTurretSpellTemplates"}},
         {"DeveloperServerMatch", {"match/scene/DeveloperServerMatch.cpp: DeveloperServerMatch::Install"}},
+        {"ArenaInitializer", {"tutorial/battle/TutorialBattleScene.cpp: AddArena"}},
         {"EventFireer", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"EventManager", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"FirstBigStep", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
@@ -79,6 +80,8 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Leave", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"LifeAttention", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"SecondBigStep", {"tutorial/battle/TutorialBattleScene.cpp: AddSecondBattle"}},
+        {"SetArena", {"tutorial/battle/TutorialBattleScene.cpp: AddArena"}},
+        {"ShowTimer", {"tutorial/battle/TutorialBattleScene.cpp: AddArena"}},
         // Only in a developer build (VT_DEVTOOLS): on every avatar; the panel and its meter on a device's scene.
         {"PlayerCheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddToScene"}},
         {"Cheats", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::BuildCheatsPanel"}},

@@ -110,14 +110,17 @@ bool TapGate() {
 }
 
 bool FirstCastMade() {
-    if (Engine::GameObject::Find("FirstCastDONE")) {
+    if (Engine::GameObject::Find("MeleeUsedDONE")) {
         return true;
     }
     Player* mine = Player::My();
     const Player* bot = Bot();
     auto* hand = mine ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(mine->AbilitiesBehaviour.Get()) : nullptr;
-    if (hand && bot && !hand->IsCasting.Get()) {
-        hand->Attack(bot->transform().position(), 0, true);
+    if (hand && !hand->IsCasting.Get()) {
+        // Once the bot has fallen the lessons still want their casts: the next one goes ahead of the avatar.
+        const bool botUp = bot && bot->IsAlive();
+        hand->Attack(botUp ? bot->transform().position() : mine->transform().position() + mine->transform().forward(),
+                     0, true);
     }
     return false;
 }

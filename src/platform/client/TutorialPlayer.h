@@ -44,8 +44,8 @@ bool GateWaiting();
 // Taps the gate; false while it does not wait.
 bool TapGate();
 
-// The first cast the battle's script waits for has been made; until then, each call casts the hand's card at the
-// bot once the last cast has ended (never one on top of another).
+// The casts the battle's lessons wait for (the first cast, the heal, the melee use) have been made; until then, each
+// call casts the hand's card at the bot once the last cast has ended (never one on top of another).
 bool FirstCastMade();
 
 // The bot is down for good, or not there; until then each call strikes it while the fight runs (the duel

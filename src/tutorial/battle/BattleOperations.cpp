@@ -2,6 +2,7 @@
 
 #include "core/util/KLogger.h"
 #include "engine/core/Object.h"
+#include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialArrow.h"
@@ -80,6 +81,19 @@ const Table& Operations() {
         Bind("FirstBigStep.ActivateCastListener", &FirstBigStep::ActivateCastListener),
         Bind("FirstBigStep.OnWin", &FirstBigStep::OnWin),
         Bind("FirstBigStep.ActivateExplosionActivatingManekens", &FirstBigStep::ActivateExplosionActivatingManekens),
+        Bind("FirstBigStep.ChangeCameraOffset", &FirstBigStep::ChangeCameraOffset),
+        Bind("FirstBigStep.DontSwapAbilities", &FirstBigStep::DontSwapAbilities),
+        Bind("FirstBigStep.SetHealMode", &FirstBigStep::SetHealMode),
+        Bind("FirstBigStep.WaitCast", &FirstBigStep::WaitCast),
+        Bind("FirstBigStep.ShowNextIcon", &FirstBigStep::ShowNextIcon),
+        Bind("FirstBigStep.ShowManabarHint", &FirstBigStep::ShowManabarHint),
+        Bind("FirstBigStep.ShowMeleeAttackButtonHint", &FirstBigStep::ShowMeleeAttackButtonHint),
+        Bind("FirstBigStep.BlockKillVoice", &FirstBigStep::BlockKillVoice),
+        Bind("SetArena.Arena", &SetArena::Arena),
+        Bind("ShowTimer.Show", static_cast<void (ShowTimer::*)()>(&ShowTimer::Show)),
+        Bind("ShowTimer.Show", static_cast<void (ShowTimer::*)(std::int32_t)>(&ShowTimer::Show)),
+        Bind("ShowTimer.Enable", &ShowTimer::Enable),
+        Bind("ShowTimer.EnableWithoutSkip", &ShowTimer::EnableWithoutSkip),
         Bind("SecondBigStep.Initialize", &SecondBigStep::Initialize),
         Bind("SecondBigStep.SetDuelGameMode", &SecondBigStep::SetDuelGameMode),
         Bind("SecondBigStep.SpawnPlayers", &SecondBigStep::SpawnPlayers),

@@ -9,13 +9,24 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "engine/tasks/WaitUntil.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "match/arena/ManaBehaviour.h"
-#include "match/combat/hand/AbilitiesBehaviour.h"
-#include "match/session/GameModeTutorial.h"
-#include "match/session/GameSession.h"
 #include "match/arena/Maneken.h"
 #include "match/arena/PlayerForceController.h"
+#include "match/combat/hand/AbilitiesBehaviour.h"
+#include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/ControlsHud.h"
+#include "match/hud/controls/JoystickGroupView.h"
+#include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/audio/PlayerAudio.h"
+#include "match/presentation/camera/CameraOperator.h"
+#include "match/session/GameModeTutorial.h"
+#include "match/session/GameSession.h"
 #include "match/session/Player.h"
 #include "match/session/PlayerAIController.h"
 #include "match/session/damage/DamageAgent.h"
@@ -44,6 +55,10 @@ Gameplay::Model::DamageAgent* AgentOf(Player& avatar) {
 
 ManaBehaviour* ManaOf(Player& avatar) {
     return dynamic_cast<ManaBehaviour*>(avatar.ManaBehaviour.Get());
+}
+
+Gameplay::Model::AbilitiesBehaviour* HandOf(Player* avatar) {
+    return avatar ? dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(avatar->AbilitiesBehaviour.Get()) : nullptr;
 }
 
 } // namespace
@@ -149,6 +164,14 @@ void FirstBigStep::OnDestroy() {
             my->AbilitiesBehaviour->OnAbilityUse.Unsubscribe({this, &FirstBigStep::OnPlayerCasted});
         }
     }
+    if (auto* hand = HandOf(Player::My())) {
+        if (_listeningHealCast) {
+            hand->OnAttack.Unsubscribe({this, &FirstBigStep::OnHealCast});
+        }
+        if (_listeningCastStart) {
+            hand->OnAttack.Unsubscribe({this, &FirstBigStep::OnCast});
+        }
+    }
 }
 
 void FirstBigStep::Appear() {
@@ -164,6 +187,18 @@ void FirstBigStep::Appear() {
         my->RendererManager->SetSlot("Body", _skinId);
     }
     my->Appear();
+}
+
+void FirstBigStep::ChangeCameraOffset() {
+    StartCoroutine(SetCameraOffsetOnceItExists());
+}
+
+Engine::Task<> FirstBigStep::SetCameraOffsetOnceItExists() {
+    Engine::WaitUntil cameraExists([] { return CameraOperator::Instance() != nullptr; });
+    co_await cameraExists;
+    if (CameraOperator* camera = CameraOperator::Instance()) {
+        camera->StartOffset = TutorialCameraOffset;
+    }
 }
 
 void FirstBigStep::SpawnBot() {
@@ -260,6 +295,108 @@ void FirstBigStep::ChangeOrder() {
         return;
     }
     hand->ReorderAbilities(*table);
+}
+
+void FirstBigStep::DontSwapAbilities() {
+    if (auto* hand = HandOf(Player::My())) {
+        // The host is this match's server: the command runs here as the server would run it.
+        hand->CmdToggleSwapAbilities();
+        const Engine::Color cover(1, 1, 1, hand->DontSwapAbilities.Get() ? NextCoverAlpha : 0);
+        if (_nextHideImage) {
+            _nextHideImage->setColor(cover);
+        }
+        if (_nextHideText) {
+            _nextHideText->setColor(cover);
+        }
+    }
+    if (_joystickGroup) {
+        _joystickGroup->CooldownTime = NextCardCooldown;
+    }
+}
+
+void FirstBigStep::SetButtonsHealMode(bool heal) {
+    for (std::size_t i = 0; i < _abilityButtons.size() && i < static_cast<std::size_t>(Hud::HandJoysticks); ++i) {
+        if (Hud::AbilityJoystick* button = _abilityButtons[i].Get()) {
+            button->SetHealMode(heal);
+        }
+    }
+    if (_meleeButton) {
+        _meleeButton->SetHealMode(heal);
+    }
+}
+
+void FirstBigStep::SetHealMode() {
+    SetButtonsHealMode(true);
+    auto* hand = HandOf(Player::My());
+    if (hand && !_listeningHealCast) {
+        hand->OnAttack.Subscribe({this, &FirstBigStep::OnHealCast});
+        _listeningHealCast = true;
+    }
+}
+
+void FirstBigStep::OnHealCast(float) {
+    if (auto* hand = HandOf(Player::My())) {
+        hand->OnAttack.Unsubscribe({this, &FirstBigStep::OnHealCast});
+    }
+    _listeningHealCast = false;
+    SetButtonsHealMode(false);
+    if (EventManager* hub = EventManager::Instance()) {
+        hub->ProlongedFire("OnPlayerCast");
+    }
+}
+
+void FirstBigStep::WaitCast() {
+    auto* hand = HandOf(Player::My());
+    if (hand && !_listeningCastStart) {
+        hand->OnAttack.Subscribe({this, &FirstBigStep::OnCast});
+        _listeningCastStart = true;
+    }
+}
+
+void FirstBigStep::OnCast(float) {
+    if (auto* hand = HandOf(Player::My())) {
+        hand->OnAttack.Unsubscribe({this, &FirstBigStep::OnCast});
+    }
+    _listeningCastStart = false;
+    if (_helper) {
+        _helper->Hide();
+    }
+}
+
+void FirstBigStep::ShowNextIcon(bool value) {
+    for (Engine::CanvasGroup* group : {_nextText.Get(), _nextIcon.Get()}) {
+        if (!group) {
+            continue;
+        }
+        group->gameObject().SetActive(value);
+        group->setAlpha(0);
+        if (value) {
+            Engine::Tweens::FadeTo(*group, 1, NextIconFade);
+        }
+    }
+}
+
+void FirstBigStep::PointArrowAt(const Engine::Transform* target, float height) {
+    if (!_arrowHint || !target) {
+        return;
+    }
+    _arrowHint->setPosition(target->position() + target->up() * height);
+    _arrowHint->gameObject().SetActive(true);
+}
+
+void FirstBigStep::ShowManabarHint() {
+    PointArrowAt(_manaBarPosition.Get(), ManaBarHintHeight);
+}
+
+void FirstBigStep::ShowMeleeAttackButtonHint() {
+    PointArrowAt(_meleeButtonTransform.Get(), MeleeHintHeight);
+}
+
+void FirstBigStep::BlockKillVoice(bool value) {
+    Player* my = Player::My();
+    if (auto* voice = my ? my->GetComponent<PlayerAudio>() : nullptr) {
+        voice->BlockKillVoice = value;
+    }
 }
 
 void FirstBigStep::ActivateExplosionActivatingManekens() {

@@ -14,8 +14,18 @@
 #include <vector>
 
 namespace Engine {
+class CanvasGroup;
 class GameObject;
-}
+class Image;
+class Text;
+class Transform;
+} // namespace Engine
+
+namespace VT::Hud {
+class AbilityJoystick;
+class JoystickGroupView;
+class MeleeButton;
+} // namespace VT::Hud
 
 namespace VT {
 class Maneken;
@@ -24,6 +34,8 @@ class SessionAvatar;
 } // namespace VT
 
 namespace VT::Tutorial {
+
+class HelperBox;
 
 class FirstBigStep : public Engine::MonoBehaviour {
     VT_REFLECTABLE(FirstBigStep);
@@ -54,19 +66,53 @@ public:
     // The explosion's effect, moved to the dummy that sets it off; may be unset.
     Engine::Ref<Engine::GameObject> _explosion;
 
+    // The HUD the lessons act on; any of them may be unset, and the operation then skips that piece.
+    Engine::Ref<Hud::JoystickGroupView> _joystickGroup;
+    std::vector<Engine::Ref<Hud::AbilityJoystick>> _abilityButtons;
+    Engine::Ref<Hud::MeleeButton> _meleeButton;
+    Engine::Ref<HelperBox> _helper;
+    // The arrow and the two places it points at.
+    Engine::Ref<Engine::Transform> _arrowHint;
+    Engine::Ref<Engine::Transform> _manaBarPosition;
+    Engine::Ref<Engine::Transform> _meleeButtonTransform;
+    // The cover over the next-card display while cast cards stay in their slots, and the display's icon and
+    // caption.
+    Engine::Ref<Engine::Text> _nextHideText;
+    Engine::Ref<Engine::Image> _nextHideImage;
+    Engine::Ref<Engine::CanvasGroup> _nextIcon;
+    Engine::Ref<Engine::CanvasGroup> _nextText;
+
+    static inline const Engine::Vector3 TutorialCameraOffset{0, 6, -2.4F};
+    // The next-card display's wait per card change while the lessons run.
+    static constexpr float NextCardCooldown = 1.5F;
+    static constexpr float NextCoverAlpha = 0.5F;
+    static constexpr float NextIconFade = 0.5F;
+    static constexpr float ManaBarHintHeight = 70;
+    static constexpr float MeleeHintHeight = 60;
+
     void Appear();
+    void ChangeCameraOffset();
     // The hero's own line in the message box: as is, in the big layout, or as a temporary message.
     void HelperBoxSayIndividual(std::string text);
     void HelperBoxBigSayIndividual(std::string text);
     void HelperBoxSayIndividualTemporarily(std::string text);
     void SpawnBot();
     void ChangeOrder();
+    void DontSwapAbilities();
+    // The buttons heal until the next cast starts, which then fires "OnPlayerCast" (held until a step waits).
+    void SetHealMode();
+    // The next cast that starts closes the message box.
+    void WaitCast();
     void SetMana(std::int32_t count);
     void ManaReduceTo(std::int32_t count);
     void SetManaRegeneration(float value);
     void FreezeManaRegeneration(bool value);
     void ActivateCastListener();
     void OnWin();
+    void ShowNextIcon(bool value);
+    void ShowManabarHint();
+    void ShowMeleeAttackButtonHint();
+    void BlockKillVoice(bool value);
     // While the heal lesson is on, arms the dummies: the break that uses up the points explodes where it was.
     void ActivateExplosionActivatingManekens();
 
@@ -83,9 +129,16 @@ private:
     void Explode(Engine::Vector3 position);
     void OnPlayerCasted(std::uint32_t casterId, std::string abilityId, bool isAutoAimed);
     Engine::Task<> BotEntrance(Engine::Ref<Player> bot);
+    Engine::Task<> SetCameraOffsetOnceItExists();
+    void SetButtonsHealMode(bool heal);
+    void OnHealCast(float preparation);
+    void OnCast(float preparation);
+    void PointArrowAt(const Engine::Transform* target, float height);
 
     bool _waitingForBot = false;
     bool _listeningCast = false;
+    bool _listeningHealCast = false;
+    bool _listeningCastStart = false;
     bool _listeningKills = false;
     bool _explosionArmed = false;
 };

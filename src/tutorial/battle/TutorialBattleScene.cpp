@@ -17,13 +17,16 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/flow/InterfaceSwitching.h"
+#include "match/hud/bars/ManaBar.h"
 #include "match/hud/controls/AbilityJoystick.h"
 #include "match/hud/controls/AbilityJoystickExtra.h"
 #include "match/hud/controls/ControlsHud.h"
 #include "match/hud/controls/JoystickGroup.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
+#include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/BattleOperations.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
@@ -58,6 +61,7 @@ namespace VT::Tutorial {
 namespace {
 
 constexpr const char* TapPromptKey = "TUTORIAL_TXT_TAP_TO_CONTINUE";
+constexpr const char* NextCaptionKey = "TUTORIAL_TXT_NEXT_CARD";
 constexpr float TapPromptWidth = 600;
 
 // The argument's type as the script writes it: none, a whole number (an int, or a float where only a float
@@ -537,6 +541,79 @@ void AddHeroChoice(Engine::GameObject& root) {
     });
 }
 
+// The first battle's lessons act on the match's HUD: its buttons, the next-card display (given a cover and a
+// caption of its own) and the mana bar, with the hint arrow over the HUD.
+void AddFirstBattleHud(Engine::GameObject& root, FirstBigStep& first, const GameplayTutorialHelperNew& helper) {
+    first._abilityButtons = helper.AbilityButtons;
+    first._meleeButton = helper.MeleeButton;
+    first._helper = HelperBox::Instance();
+    Engine::Transform* hud = &root.transform();
+    if (auto* session = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        hud = &session->transform();
+    }
+    if (Hud::MeleeButton* melee = first._meleeButton.Get()) {
+        first._meleeButtonTransform = &melee->transform();
+    }
+    if (auto* mana = Engine::Object::FindObjectOfType<Hud::ManaBar>(true)) {
+        first._manaBarPosition = &mana->transform();
+    }
+    Engine::GameObject& arrow = Engine::CreateUIObject("HintArrow", hud);
+    arrow.AddComponent<Engine::Image>();
+    arrow.SetActive(false);
+    first._arrowHint = &arrow.transform();
+    auto* view = Engine::Object::FindObjectOfType<Hud::JoystickGroupView>(true);
+    first._joystickGroup = view;
+    Engine::Image* next = view ? view->_nextImage.Get() : nullptr;
+    if (!next) {
+        return;
+    }
+    Engine::GameObject& icon = next->gameObject();
+    auto* iconGroup = icon.GetComponent<Engine::CanvasGroup>();
+    first._nextIcon = iconGroup ? iconGroup : icon.AddComponent<Engine::CanvasGroup>();
+    Engine::Transform* display = icon.transform().parent() ? icon.transform().parent() : &icon.transform();
+    Engine::GameObject& caption = Engine::CreateUIObject("NextCaption", display);
+    first._nextText = caption.AddComponent<Engine::CanvasGroup>();
+    caption.AddComponent<Engine::Text>()->setText(Localization::GetText(NextCaptionKey));
+    Engine::GameObject& cover = Engine::CreateUIObject("NextHideCover", &icon.transform());
+    auto* coverImage = cover.AddComponent<Engine::Image>();
+    coverImage->setColor({1, 1, 1, 0});
+    coverImage->setRaycastTarget(false);
+    first._nextHideImage = coverImage;
+    auto* coverText = Engine::CreateUIObject("NextHideText", &cover.transform()).AddComponent<Engine::Text>();
+    coverText->setColor({1, 1, 1, 0});
+    first._nextHideText = coverText;
+}
+
+// The arena's variants from the script's "Arena": per variant the ring fallen at the start and the lava's starting
+// height, each with a layout and a collider holder kept off until its variant shows.
+void AddArena(Engine::GameObject& root, const nlohmann::json& script) {
+    auto* arena = root.AddComponent<ArenaInitializer>();
+    root.AddComponent<SetArena>();
+    root.AddComponent<ShowTimer>();
+    const auto found = script.find("Arena");
+    if (found == script.end() || !found->is_object()) {
+        return;
+    }
+    try {
+        arena->Grounds = found->value("Grounds", std::vector<std::int32_t>());
+        arena->Positions = found->value("Positions", std::vector<float>());
+    } catch (const nlohmann::json::exception& error) {
+        KLogger::LogError("[Tutorial] The script's arena is not valid (" + std::string(error.what()) + "); left out");
+        arena->Grounds.clear();
+        arena->Positions.clear();
+    }
+    const std::size_t variants = std::max(arena->Grounds.size(), arena->Positions.size());
+    for (std::size_t i = 0; i < variants; ++i) {
+        for (auto [holders, name] :
+             {std::pair{&arena->Layouts, "ArenaLayout"}, std::pair{&arena->Colliders, "ArenaColliders"}}) {
+            Engine::GameObject& holder = Engine::GameObject::Create(name + std::to_string(i));
+            holder.transform().SetParent(&root.transform(), false);
+            holder.SetActive(false);
+            holders->emplace_back(&holder);
+        }
+    }
+}
+
 // The second battle's script with its reports, each on an object of its own, and the calls its events make.
 void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     auto* second = root.AddComponent<SecondBigStep>();
@@ -622,6 +699,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     AddTapChecker(root);
     AddHelperBox(root);
     AddGroundPath(root, script);
+    AddArena(root, script);
     // The first battle's hero draw is its own: the second battle keeps the hero the player has.
     const std::optional<std::int32_t> state = Runner::BigState();
     if (state.value_or(0) / 2 == 0) {
@@ -634,6 +712,7 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
                                                             (*spawner)[1].is_number() && (*spawner)[2].is_number()) {
             first->_botSpawner = {(*spawner)[0].get<float>(), (*spawner)[1].get<float>(), (*spawner)[2].get<float>()};
         }
+        AddFirstBattleHud(root, *first, *helper);
     } else {
         AddSecondBattle(root, script);
     }

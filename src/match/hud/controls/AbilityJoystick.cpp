@@ -168,16 +168,31 @@ void AbilityJoystick::OnInit(VT::Player& player, int) {
         return;
     }
     hand->EventOnAbilitiesChanged.Subscribe({this, &AbilityJoystick::OnAbilityChange});
+    ShowHandCard(*hand);
+}
+
+void AbilityJoystick::ShowHandCard(Hand& hand) {
     std::vector<std::uint32_t> ids;
-    for (std::size_t i = 0; i < hand->Abilities.Count(); ++i) {
-        ids.push_back(hand->Abilities[i]);
+    for (std::size_t i = 0; i < hand.Abilities.Count(); ++i) {
+        ids.push_back(hand.Abilities[i]);
     }
-    OnAbilityChange(ids, hand->NextAbilityId());
+    OnAbilityChange(ids, hand.NextAbilityId());
+}
+
+void AbilityJoystick::OnEnable() {
+    // A hand that changed while the joystick was hidden shows on its return.
+    if (Hand* hand = _subscribed ? AbilitiesOf(_avatar.Get()) : nullptr) {
+        ShowHandCard(*hand);
+    }
 }
 
 void AbilityJoystick::OnAbilityChange(std::vector<std::uint32_t> ids, std::uint32_t) {
     const int index = GetIndex();
     if (ids.empty() || index < 0 || static_cast<std::size_t>(index) >= ids.size()) {
+        return;
+    }
+    // A hidden joystick runs no task: it takes the card when it shows again.
+    if (!gameObject().activeInHierarchy()) {
         return;
     }
     const std::uint32_t id = ids[static_cast<std::size_t>(index)];

@@ -24,6 +24,10 @@ namespace VT::Gameplay::Abilities {
 class AbilityModel;
 }
 
+namespace VT::Gameplay::Model {
+class AbilitiesBehaviour;
+}
+
 namespace VT::Hud {
 
 class AbilityButton;
@@ -103,10 +107,12 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void ShowHandCard(Gameplay::Model::AbilitiesBehaviour& hand);
     void CancelPress();
     void OnPointerDown();
     void BeforeBeginDrag();

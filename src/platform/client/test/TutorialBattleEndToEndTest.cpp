@@ -14,21 +14,25 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/net/NetworkManager.h"
 #include "engine/resources/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerDriver.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "match/arena/BaseLava.h"
 #include "match/arena/ManaBehaviour.h"
 #include "match/arena/Maneken.h"
+#include "match/arena/RingHexSystemModel.h"
 #include "match/combat/hand/AbilitiesBehaviour.h"
 #include "match/hud/controls/AbilityJoystick.h"
+#include "match/hud/controls/JoystickGroupView.h"
 #include "match/hud/controls/MeleeButton.h"
+#include "match/presentation/camera/CameraOperator.h"
 #include "match/scene/MatchScene.h"
 #include "match/session/GameSession.h"
 #include "match/session/Player.h"
@@ -36,6 +40,7 @@
 #include "match/spells/AbilityModel.h"
 #include "platform/client/TutorialPlayer.h"
 #include "sdk/signin/SignIn.h"
+#include "tutorial/battle/ArenaInitializer.h"
 #include "tutorial/battle/EventManager.h"
 #include "tutorial/battle/FirstBigStep.h"
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
@@ -57,6 +62,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -161,6 +167,15 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_EQ(helper->AbilityButtons.size(), 3U);
         EXPECT_FALSE(helper->AbilityButtons[0]->gameObject().activeSelf()) << "the cards wait for the fight";
         EXPECT_TRUE(helper->MeleeButton->Unavailable);
+        // The first battle's arena variant: its outer ring down at the start and the rings held still.
+        const auto* arena = Engine::Object::FindObjectOfType<Tutorial::ArenaInitializer>();
+        ASSERT_EQ(arena->Layouts.size(), 2U);
+        EXPECT_TRUE(arena->Layouts[0]->activeSelf());
+        EXPECT_TRUE(arena->Colliders[0]->activeSelf());
+        EXPECT_FALSE(arena->Layouts[1]->activeSelf());
+        const RingHexSystemModel* rings = RingHexSystemModel::Instance();
+        EXPECT_FALSE(rings->enabled());
+        EXPECT_EQ(rings->GetCurrentGround(), arena->Grounds[0] + 1);
     });
     // The message box counts the gate's seconds on its ring and then prompts the tap; the tap hides the ring.
     ASSERT_TRUE(UntilOnDevice([] {
@@ -190,7 +205,21 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         EXPECT_GE(GameSession::Instance()->State.Get(), GameSessionState::PreStart);
         const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
         EXPECT_TRUE(helper->AbilityButtons[2]->gameObject().activeSelf()) << "the cards come with the bot";
-        EXPECT_FALSE(helper->MeleeButton->Unavailable);
+        EXPECT_TRUE(helper->MeleeButton->Unavailable) << "the melee button waits for its lesson";
+        EXPECT_EQ(CameraOperator::Instance()->StartOffset, Tutorial::FirstBigStep::TutorialCameraOffset);
+        // Cast cards stay in their slots for the card lesson: the next card is covered and comes slower.
+        ASSERT_TRUE(first->_nextHideImage && first->_nextIcon && first->_joystickGroup && first->_arrowHint &&
+                    first->_manaBarPosition && first->_meleeButtonTransform)
+            << "the lessons' HUD pieces";
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        EXPECT_TRUE(hand->DontSwapAbilities.Get());
+        EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, Tutorial::FirstBigStep::NextCoverAlpha);
+        EXPECT_FLOAT_EQ(first->_joystickGroup->CooldownTime, Tutorial::FirstBigStep::NextCardCooldown);
+        EXPECT_FALSE(first->_nextIcon->gameObject().activeSelf()) << "the next card shows after the first use";
+        const Engine::Transform* arrow = first->_arrowHint.Get();
+        EXPECT_TRUE(arrow->gameObject().activeSelf());
+        EXPECT_EQ(arrow->position(), first->_manaBarPosition->position() +
+                                         first->_manaBarPosition->up() * Tutorial::FirstBigStep::ManaBarHintHeight);
     });
     ASSERT_TRUE(UntilOnDevice([] { return GameSession::Instance()->State.Get() == GameSessionState::InProgress; }))
         << On(Where);
@@ -201,9 +230,12 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
         ASSERT_NE(mana, nullptr);
         first->SetMana(5);
         EXPECT_EQ(mana->CurrentMana(), 5);
-        for (const auto& [to, left] : {std::pair{6, 5}, std::pair{5, 5}, std::pair{4, 4}}) {
+        // A reduction that does not lower the mana leaves its starting value too.
+        mana->InitialMana = 3;
+        for (const auto& [to, left, initial] : {std::tuple{6, 5, 3}, std::tuple{5, 5, 3}, std::tuple{4, 4, 4}}) {
             first->ManaReduceTo(to);
             EXPECT_EQ(mana->CurrentMana(), left) << "reduced to " << to;
+            EXPECT_EQ(mana->InitialMana, initial) << "reduced to " << to;
         }
     });
     const nlohmann::json customization = Stored("Customization");
@@ -220,9 +252,47 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
             cards.insert(ability ? ability->DataId.Get() : std::string());
         }
         EXPECT_EQ(cards, (std::multiset<std::string>{"200002", "200003", "200013", "200017"}));
-        EXPECT_NE(Engine::GameObject::Find("FirstCast"), nullptr) << "the step waits for the cast";
+        std::vector<std::string> order;
+        for (const std::uint32_t netId : hand->Abilities.Items()) {
+            const auto* ability = SyncListExtensions::FromNetId<Gameplay::Abilities::AbilityModel>(netId);
+            order.push_back(ability ? ability->DataId.Get() : std::string());
+        }
+        EXPECT_EQ(order, Tutorial::FirstBigStep::HandOrder()) << "the fight's reorder";
+        EXPECT_NE(Engine::GameObject::Find("CardUsed"), nullptr) << "the step waits for the card's use";
+    });
+    // The bot outlives the lessons' casts: the fight after them is what this test plays.
+    On([] { dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = true; });
+    // The first cast ends with the cards in heal mode; the next cast that starts, the heal, returns them, brings
+    // the melee button and lets cast cards be replaced again.
+    const auto modes = [] {
+        const auto* helper = Tutorial::GameplayTutorialHelperNew::Instance();
+        std::vector<Hud::AbilityJoystick::Mode> all;
+        for (const auto& button : helper->AbilityButtons) {
+            all.push_back(button->CurrentMode);
+        }
+        all.push_back(helper->MeleeButton->CurrentMode);
+        return all;
+    };
+    using Mode = Hud::AbilityJoystick::Mode;
+    ASSERT_TRUE(UntilOnDevice([] {
+        return Engine::GameObject::Find("FirstCastDONE") || (Platform::TutorialPlayer::FirstCastMade(), false);
+    })) << On(Where);
+    On([&modes] {
+        EXPECT_EQ(modes(), std::vector<Mode>(4, Mode::Heal));
+        EXPECT_TRUE(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>()->_nextIcon->gameObject().activeSelf());
     });
     ASSERT_TRUE(UntilOnDevice(Platform::TutorialPlayer::FirstCastMade)) << On(Where);
+    On([&modes] {
+        EXPECT_EQ(modes(), std::vector<Mode>(4, Mode::Both));
+        auto* first = Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>();
+        auto* hand = dynamic_cast<Gameplay::Model::AbilitiesBehaviour*>(Player::My()->AbilitiesBehaviour.Get());
+        EXPECT_FALSE(hand->DontSwapAbilities.Get());
+        EXPECT_FLOAT_EQ(first->_nextHideImage->color().a, 0);
+        EXPECT_FALSE(Tutorial::GameplayTutorialHelperNew::Instance()->MeleeButton->Unavailable);
+        EXPECT_EQ(first->_arrowHint->position(),
+                  first->_meleeButtonTransform->position() +
+                      first->_meleeButtonTransform->up() * Tutorial::FirstBigStep::MeleeHintHeight);
+    });
 
     // Five seconds into the fight the player is kept alive: immune below a fifth of its health, not above.
     ASSERT_TRUE(UntilOnDevice([] {
@@ -270,6 +340,7 @@ TEST_F(TutorialBattleEndToEndTest, ANewPlayersFirstStartWinsTheFirstBattleSavesI
 
     // The player's kill wins: the session holds at PreFinished or later without ending, big state 1 is saved.
     On([] {
+        dynamic_cast<Gameplay::Model::DamageAgent*>(Bot()->DamageAgent.Get())->IsGodlike = false;
         auto* mine = dynamic_cast<Gameplay::Model::DamageAgent*>(Player::My()->DamageAgent.Get());
         mine->AttackOther(Bot()->AsNetId(), 100000, "", DamageReason::Weapon, "test", {}, 1, {}, false, false);
     });
@@ -325,11 +396,21 @@ TEST_F(TutorialBattleEndToEndTest, TheSecondBattleIsADuelWhoseWinEndsTheTutorial
         EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Hex_Castle_Tutor_ready");
         EXPECT_EQ(Engine::Object::FindObjectOfType<Tutorial::FirstBigStep>(), nullptr) << "the first battle's script";
         EXPECT_EQ(GameSession::Instance()->LocalGameModeType.Get(), 7) << "a duel";
+        EXPECT_EQ(Tutorial::ArenaInitializer::Index(), 1);
         return GameSession::Instance()->FullGameDuration.Get() - GameSession::Instance()->RemainGameDuration.Get();
     });
     // Shortened before the fight, which has not run for long yet.
     EXPECT_GE(shortenedBy, Tutorial::SecondBigStep::MatchShortening);
     EXPECT_LT(shortenedBy, Tutorial::SecondBigStep::MatchShortening + 10);
+    // The duel's arena comes with its session: the second variant, whose rings the script then sets running.
+    ASSERT_TRUE(UntilOnDevice([] { return Engine::GameObject::Find("HealthPackDONE") != nullptr; })) << On(Where);
+    On([] {
+        const auto* arena = Engine::Object::FindObjectOfType<Tutorial::ArenaInitializer>();
+        EXPECT_TRUE(arena->Layouts[1]->activeSelf() && !arena->Layouts[0]->activeSelf()) << "the second variant";
+        const RingHexSystemModel* rings = RingHexSystemModel::Instance();
+        ASSERT_NE(rings, nullptr);
+        EXPECT_TRUE(rings->enabled()) << "the duel's rings run";
+    });
     ASSERT_TRUE(UntilOnDevice([] { return Tutorial::SecondBigStep::Instance()->_bot.Get() == Bot(); }))
         << "the bot finished its start-up; " << On(Where);
     On([] {

@@ -576,6 +576,23 @@ TEST_F(JoystickSceneTest, AJoystickDisabledWhileIdleStillCancelsItsCardsAimOnThe
     client->World->Run([] { Joystick(1).setEnabled(true); });
 }
 
+// A hand reordered while a card's joystick is hidden: the joystick starts nothing then and shows its slot's new
+// card once it is back.
+TEST_F(JoystickSceneTest, AHiddenJoystickShowsItsSlotsNewCardWhenItComesBack) {
+    const std::vector<std::uint32_t> before = ServerHand();
+    client->World->Run([] { Joystick(0).gameObject().SetActive(false); });
+    server->World->Run([] { HandOf(AvatarOf("u1"))->ReorderAbilities({1, 0, 2, 3}); });
+    ASSERT_TRUE(StepUntil(
+        [&] { return client->World->Run([&] { return HandOf(Player::My())->Abilities.Items() != before; }); }, 40));
+    client->World->Run([] { Joystick(0).gameObject().SetActive(true); });
+    Step(10);
+    client->World->Run([&] {
+        ASSERT_NE(Joystick(0).Ability.Get(), nullptr);
+        EXPECT_EQ(Joystick(0).Ability->netId(), before[1]);
+    });
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Error, "Coroutine couldn't be started"));
+}
+
 TEST_F(JoystickSceneTest, ANoManaRefusalWithNoInfoPanelOrMatchSoundsIsLoggedAsAnError) {
     client->World->Run([] {
         Engine::Object::DestroyImmediate(&Engine::Object::FindObjectOfType<InfoPanel>()->gameObject());
