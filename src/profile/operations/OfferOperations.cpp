@@ -221,10 +221,17 @@ std::optional<Engine::Task<>> TutorialDailyOfferGetRequest::UpdateProfile(Profil
     generator->UpgradeDailyOfferItems(rod.DailyOfferGiftList, items, DataContainers::DailyOfferType::Gift,
                                       Models::DailyOfferModel::UndefinedLeagueGlobalStageId,
                                       Models::DailyOfferModel::UndefinedLeagueNumber);
-    if (desired && rod.DailyOfferCurrentList && !rod.DailyOfferCurrentList->empty() && rod.DailyOfferGiftList) {
+    if (desired && rod.DailyOfferGiftList) {
         for (const auto& gift : *rod.DailyOfferGiftList) {
             if (gift.ItemId == desired->Id) {
-                rod.DailyOfferCurrentList->front() = gift;
+                // A day whose draw left the row empty still shows the tutorial its gift, in the first place.
+                auto& current =
+                    rod.DailyOfferCurrentList ? *rod.DailyOfferCurrentList : rod.DailyOfferCurrentList.emplace();
+                if (current.empty()) {
+                    current.push_back(gift);
+                } else {
+                    current.front() = gift;
+                }
                 break;
             }
         }

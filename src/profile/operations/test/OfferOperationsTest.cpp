@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,55 @@ TEST_F(OfferOperationsTest, TheTutorialLayoutResetsTheCurrentOffersAndCopiesThem
     ASSERT_TRUE(record.DailyOfferPrevList.has_value());
     EXPECT_EQ(record.DailyOfferPrevList->size(), 2U);
     EXPECT_EQ((*record.DailyOfferPrevList)[0].ItemId, "kept");
+}
+
+// Gives the gift list the pool's items, as the generator's upgrade step does.
+struct PoolGenerator : FakeGenerator {
+    void UpgradeDailyOfferItems(Offers& offers, const std::vector<std::pair<std::string, std::int32_t>>& items,
+                                DataContainers::DailyOfferType type, std::int32_t, std::int32_t) override {
+        auto& list = offers ? *offers : offers.emplace();
+        for (const auto& [id, rarity] : items) {
+            auto& item = list.emplace_back();
+            item.ItemId = id;
+            item.RarityIndex = rarity;
+            item.OfferType = type;
+        }
+    }
+};
+
+// The tutorial's gift takes the first place of the row, also on a day whose draw left the row empty, where there is
+// no first place to take.
+TEST_F(OfferOperationsTest, TheTutorialsGiftTakesTheFirstPlaceOfTheRowEvenOfAnEmptyOne) {
+    Asset("DataContainers/Server/Store/Bundles/Cards", "VT.DataContainers.StoreBundleData",
+          R"("Id": "cards", "Type": 1)");
+    Asset("DataContainers/Server/Store/Bundles/Tome", "VT.DataContainers.StoreBundleData",
+          R"("Id": "tome", "Type": 2)");
+    Asset("DataContainers/Server/DailyOffer/DailyOfferServerData", "VT.DataContainers.DailyOfferServerData",
+          R"("GiftsStoreItemDataList": [{"$ref": "DataContainers/Server/Store/Bundles/Tome"},)"
+          R"( {"$ref": "DataContainers/Server/Store/Bundles/Cards"}])");
+    Reload();
+    PoolGenerator generator;
+    const std::vector<std::pair<std::optional<std::vector<std::string>>, std::vector<std::string>>> cases = {
+        {std::vector<std::string>{"card_a", "card_b"}, {"tome", "card_b"}},
+        {std::vector<std::string>{}, {"tome"}},
+        {std::nullopt, {"tome"}},
+    };
+    for (const auto& [row, expected] : cases) {
+        record = {};
+        if (row) {
+            auto& current = record.DailyOfferCurrentList.emplace();
+            for (const std::string& id : *row) {
+                current.emplace_back().ItemId = id;
+            }
+        }
+        Requests::TutorialDailyOfferGetRequest layout;
+        ASSERT_TRUE(engine.Run(layout, record));
+        std::vector<std::string> ids;
+        for (const auto& offer : record.DailyOfferCurrentList.value_or(std::vector<DataContainers::DailyOfferData>{})) {
+            ids.push_back(offer.ItemId);
+        }
+        EXPECT_EQ(ids, expected) << (row ? row->size() : 99);
+    }
 }
 
 } // namespace
