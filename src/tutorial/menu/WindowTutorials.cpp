@@ -19,8 +19,8 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/RewardItems.h"
-#include "menu/shell/widgets/ScrollRectEx.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/operations/TutorialOperations.h"
 #include "tutorial/menu/TutorialSystem.h"
 #include "tutorial/menu/TutorialUnit.h"
@@ -94,14 +94,13 @@ void CollectionWindowTutorial::ScrollToCard() {
     KillScroll();
     const Engine::Ref<Engine::RectTransform> rect(content);
     const float height = _scrollToCardY;
-    _scroll = Engine::Tweens::To(
-        [rect] { return rect.Get() ? rect.Get()->anchoredPosition().y : 0.0F; },
-        [rect](float y) {
-            if (Engine::RectTransform* live = rect.Get()) {
-                live->setAnchoredPosition({live->anchoredPosition().x, y});
-            }
-        },
-        height, _scrollToCardDuration);
+    _scroll = Engine::Tweens::To([rect] { return rect.Get() ? rect.Get()->anchoredPosition().y : 0.0F; },
+                                 [rect](float y) {
+                                     if (Engine::RectTransform* live = rect.Get()) {
+                                         live->setAnchoredPosition({live->anchoredPosition().x, y});
+                                     }
+                                 },
+                                 height, _scrollToCardDuration);
     const Engine::Ref<CollectionWindowTutorial> self(this);
     _scroll->SetDelay(_scrollToCardDelay).OnComplete([self, rect, height] {
         if (Engine::RectTransform* live = rect.Get()) {

@@ -1,5 +1,6 @@
 #include "tutorial/menu/TutorialActions.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -426,6 +427,31 @@ TEST_F(TutorialTrophyRoadActionTest, TheTutorialLeagueFillsFirstAndTheLastOfEach
     EXPECT_FLOAT_EQ(bronze.Bar->fillAmount(), 0.5F);
     EXPECT_EQ(filled, 1);
     EXPECT_FLOAT_EQ(earlier.Bar->fillAmount(), 0.0F);
+}
+
+TEST_F(TutorialTrophyRoadActionTest, TheFillSoundStartsWithTheBarsAndItsCueEndsItWithThemOrWithTheRoad) {
+    using Kind = Engine::AudioRecord::Kind;
+    const std::string path = TutorialTrophyRoadAction::ProgressSoundPath;
+    Engine::AudioSystem::Reset();
+    Engine::AudioSystem::RegisterEvent({.path = path, .sustainPoint = 0.5F});
+    const auto count = [&path](Kind kind) { return Engine::AudioSystem::Recorder().Count(kind, path); };
+    Cell("TutorialLeague");
+    Cell("BronzeLeague");
+    road->StartProgressBarAnimation();
+    Frames(0.05);
+    EXPECT_EQ(count(Kind::Started), 1);
+    Frames(0.9);
+    EXPECT_EQ(count(Kind::CueTriggered), 0) << "held while the bars fill";
+    Frames(0.15);
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(count(Kind::CueTriggered), 1);
+
+    road->StartProgressBarAnimation();
+    Frames(0.3);
+    EXPECT_EQ(count(Kind::Started), 2);
+    Engine::Object::DestroyImmediate(&road->gameObject());
+    EXPECT_EQ(count(Kind::CueTriggered), 2) << "the road going away lets the sound end";
+    Engine::AudioSystem::Reset();
 }
 
 TEST_F(TutorialTrophyRoadActionTest, TheTutorialAndTheFirstItemsAreMarkedFull) {
