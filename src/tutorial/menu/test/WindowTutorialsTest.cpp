@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -32,8 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VT::MainMenu::Tutorial {
@@ -335,9 +338,42 @@ TEST_F(TapCheckerTest, TheCountdownShowsEachWholeSecondLeftAndOnlyAfterItATapGoe
 
     view->Activate(0.0F);
     EXPECT_TRUE(catcher->enabled()) << "it catches touches";
+    EXPECT_FALSE(view->_timerText->enabled()) << "with no countdown";
     Frames(0.5);
     view->OnPointerDown(pointer);
     EXPECT_EQ(tapped, 2) << "but awaits no tap";
+}
+
+TEST_F(TapCheckerTest, ACountdownThatRunsOutToExactlyNothingEnds) {
+    const float step = Engine::Time::fixedDeltaTime();
+    Engine::Time::setFixedDeltaTime(0.25F);
+    view->Activate(1.0F);
+    runtime.RunFrames(3, 0.25);
+    EXPECT_FALSE(view->WaitingTap());
+    runtime.RunFrames(1, 0.25);
+    EXPECT_TRUE(view->WaitingTap());
+    Engine::Time::setFixedDeltaTime(step);
+}
+
+TEST_F(TapCheckerTest, TheCountdownsLinesSitCloserForARussianDevice) {
+    const char* was = std::getenv("LC_ALL");
+    const std::string saved = was ? was : "";
+    for (const auto& [locale, spacing] : {std::pair{"ru_RU.UTF-8", -6.0F}, std::pair{"en_US.UTF-8", 0.0F}}) {
+        SCOPED_TRACE(locale);
+        setenv("LC_ALL", locale, 1);
+        Engine::GameObject& object = Engine::CreateUIChild(canvas, "Checker");
+        object.AddComponent<Engine::Image>();
+        auto* checker = object.AddComponent<TapCheckerView>();
+        checker->_timerText = Engine::CreateUIChild(object, "Count").AddComponent<Engine::Text>();
+        checker->_timerText->setLineSpacing(3.0F);
+        runtime.RunFrames(1, 0.02);
+        EXPECT_FLOAT_EQ(checker->_timerText->lineSpacing(), spacing);
+    }
+    if (was) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
 }
 
 } // namespace
