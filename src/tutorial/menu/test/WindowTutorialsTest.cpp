@@ -26,6 +26,7 @@
 #include "menu/cards/views/ItemDataView.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/shell/home/MenuUnits.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -65,6 +66,16 @@ struct ActionRecordingPresenter final : ITutorialSystemPresenter {
     void RunAction(const std::string& id) override { Actions.push_back(id); }
     void ResetIsFirstRun() override {}
     void ClearRequests() override {}
+};
+
+struct CountingCollectionPresenter final : Shell::ICollectionsWindowPresenter {
+    bool Open_ = false;
+    int Opens = 0;
+    bool IsOpen() const override { return Open_; }
+    void Open() override { ++Opens; }
+    void OpenImmediately() override { ++Opens; }
+    void Close() override {}
+    void WindowShown() override {}
 };
 
 struct WindowTutorialsTest : MetaTest::MetaFixture {
@@ -148,6 +159,25 @@ TEST_F(CollectionWindowTutorialTest, TheStayHintComesFourSecondsOnUnlessACardIsB
     tutorial->GoToBattleWindowDelay();
     Frames(4.1);
     EXPECT_EQ(stayed, 4);
+}
+
+TEST_F(CollectionWindowTutorialTest, TheWindowOpensUnlessOpenAndTheCardIsBroughtIntoViewOnceTheWindowIsBuilt) {
+    CountingCollectionPresenter windows;
+    tutorial->_collectionsWindowPresenter = &windows;
+    tutorial->OpenCollectionWindow();
+    windows.Open_ = true;
+    tutorial->OpenCollectionWindow();
+    EXPECT_EQ(windows.Opens, 1);
+
+    ASSERT_FALSE(window->Initialized());
+    auto& content = Engine::RectOf(Engine::CreateUIChild(canvas, "Content"));
+    tutorial->_collectionMainTransform = &content;
+    tutorial->_scrollToCardY = 40.0F;
+    tutorial->ScrollToCardImmediately();
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 0.0F) << "not before the window is built";
+    Frames(0.2);
+    ASSERT_TRUE(window->Initialized());
+    EXPECT_FLOAT_EQ(content.anchoredPosition().y, 40.0F);
 }
 
 TEST_F(CollectionWindowTutorialTest, TheCollectionScrollsUpFromItsBottomAndItsContentToTheCard) {
@@ -244,7 +274,8 @@ struct ChestHarvestWindowTutorialTest : WindowTutorialsTest {
 
 TEST_F(ChestHarvestWindowTutorialTest, OnlyAnEpicCardFromATutorialChestHasTheGuideSpeakTwoSecondsLater) {
     tutorial->ActivateRewardListener(true);
-    EXPECT_EQ(active, 1);
+    tutorial->ActivateRewardListener(true);
+    EXPECT_EQ(active, 2);
     struct Case {
         const char* chest;
         const char* card;
@@ -260,7 +291,7 @@ TEST_F(ChestHarvestWindowTutorialTest, OnlyAnEpicCardFromATutorialChestHasTheGui
         blocked = 0;
         presenter.Actions.clear();
         window->OnRewardItemShowed.Invoke(c.chest, Page(c.card));
-        EXPECT_EQ(blocked, c.speaks ? 1 : 0);
+        EXPECT_EQ(blocked, c.speaks ? 1 : 0) << "heard once however often activated";
         Frames(1.95);
         EXPECT_TRUE(presenter.Actions.empty());
         Frames(0.1);
@@ -331,17 +362,23 @@ TEST_F(TapCheckerTest, TheCountdownShowsEachWholeSecondLeftAndOnlyAfterItATapGoe
     EXPECT_FALSE(catcher->enabled());
 
     view->_timerText->setText("-");
+    view->Activate(3.5F);
+    EXPECT_EQ(Labels(3.6), (std::vector<std::string>{"-", "3", "2", "1"})) << "the label waits for the next whole second";
+    view->OnPointerDown(pointer);
+    EXPECT_EQ(tapped, 2);
+
+    view->_timerText->setText("-");
     view->Activate(0.5F);
     EXPECT_EQ(Labels(1.0), (std::vector<std::string>{"-"})) << "less than a second shows no number";
     view->OnPointerDown(pointer);
-    EXPECT_EQ(tapped, 2);
+    EXPECT_EQ(tapped, 3);
 
     view->Activate(0.0F);
     EXPECT_TRUE(catcher->enabled()) << "it catches touches";
     EXPECT_FALSE(view->_timerText->enabled()) << "with no countdown";
     Frames(0.5);
     view->OnPointerDown(pointer);
-    EXPECT_EQ(tapped, 2) << "but awaits no tap";
+    EXPECT_EQ(tapped, 3) << "but awaits no tap";
 }
 
 TEST_F(TapCheckerTest, ACountdownThatRunsOutToExactlyNothingEnds) {
