@@ -608,6 +608,7 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);
     AddChestHarvestWindowTutorial(menuCanvas, *presenter);
+    AddLeagueWindowTutorial(menuCanvas);
     AddTapChecker(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();

@@ -19,6 +19,7 @@
 #include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/RewardItems.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/operations/TutorialOperations.h"
@@ -383,6 +384,26 @@ void TapCheckerView::OnPointerDown(Engine::PointerEventData&) {
     }
     gameObject().SetActive(false);
     Fire(_onPointerDownEvent);
+}
+
+// The league window.
+
+void LeagueWindowTutorial::Awake() {
+    _leagueWindow = gameObject().GetComponent<LeagueWindow>();
+}
+
+void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas) {
+    auto* window = menuCanvas.GetComponentInChildren<LeagueWindow>(true);
+    if (!window) {
+        return;
+    }
+    auto* tutorial = window->gameObject().AddComponent<LeagueWindowTutorial>();
+    for (DataContainers::LeagueBalance& league : LeagueWindow::LeagueList()) {
+        if (league.GUID == LeagueWindow::TutorialGUID) {
+            tutorial->_tutorialLeagueBalance = std::move(league);
+            break;
+        }
+    }
 }
 
 void AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {

@@ -4,6 +4,7 @@
 // slots locked and unlocked, the first deck filled and a hint for a player who lingers; the chest opening's
 // word on an epic card; a full-screen tap catcher with a countdown.
 
+#include "data/meta/LeagueServerData.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
@@ -32,7 +33,8 @@ class CardsContainer;
 }
 namespace VT::MainMenu {
 class CollectionsWindow;
-}
+class LeagueWindow;
+} // namespace VT::MainMenu
 namespace VT::MainMenu::Lootbox {
 class BaseRewardItem;
 class ChestHarvestWindow;
@@ -131,6 +133,20 @@ private:
     bool _listening = false;
 };
 
+// On the league window, with the tutorial's league; no step asks anything of it yet.
+class LeagueWindowTutorial : public Engine::MonoBehaviour {
+public:
+    DataContainers::LeagueBalance _tutorialLeagueBalance;
+
+    LeagueWindow* Window() const { return _leagueWindow.Get(); }
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<LeagueWindow> _leagueWindow;
+};
+
 // Makes the player wait out a countdown, then takes one tap anywhere: idle and inactive, counting, awaiting
 // the tap, and idle again.
 class TapCheckerView : public Engine::MonoBehaviour, public Engine::IPointerDownHandler {
@@ -169,5 +185,6 @@ private:
 void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter);
 // The chest opening window's, listening while the unit lives.
 void AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter);
+void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu::Tutorial

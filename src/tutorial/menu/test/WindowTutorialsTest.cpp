@@ -363,7 +363,8 @@ TEST_F(TapCheckerTest, TheCountdownShowsEachWholeSecondLeftAndOnlyAfterItATapGoe
 
     view->_timerText->setText("-");
     view->Activate(3.5F);
-    EXPECT_EQ(Labels(3.6), (std::vector<std::string>{"-", "3", "2", "1"})) << "the label waits for the next whole second";
+    EXPECT_EQ(Labels(3.6), (std::vector<std::string>{"-", "3", "2", "1"}))
+        << "the label waits for the next whole second";
     view->OnPointerDown(pointer);
     EXPECT_EQ(tapped, 2);
 
