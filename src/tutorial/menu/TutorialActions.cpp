@@ -1,6 +1,5 @@
 #include "tutorial/menu/TutorialActions.h"
 
-#include "app/CanvasController.h"
 #include "core/util/CommonExtensions.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
@@ -10,15 +9,18 @@
 #include "data/records/CardServerData.h"
 #include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/math/Random.h"
 #include "engine/tasks/YieldInstruction.h"
+#include "engine/ui/Text.h"
+#include "profile/operations/SeasonOperations.h"
+#include "profile/operations/TutorialOperations.h"
+#include "app/CanvasController.h"
+#include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/league/trophyroad/TrophyRoadInterfaces.h"
@@ -28,8 +30,6 @@
 #include "menu/shop/purchase/BuyWindow.h"
 #include "menu/shop/store/StoreWindow.h"
 #include "profile/operations/OfferOperations.h"
-#include "profile/operations/SeasonOperations.h"
-#include "profile/operations/TutorialOperations.h"
 #include "tutorial/menu/TutorialPresentation.h"
 
 #include <algorithm>
@@ -455,8 +455,8 @@ void TutorialShopAction::DisableBuyWindowClose() {
 
 void TutorialShopAction::ActivateGiftListeners() {
     DropConfirmListener();
-    const auto& tiles =
-        _dailyOfferSection ? _dailyOfferSection->GetItemPresenters() : std::vector<Shop::StoreBundlePresenter*>{};
+    const auto& tiles = _dailyOfferSection ? _dailyOfferSection->GetItemPresenters()
+                                           : std::vector<Shop::StoreBundlePresenter*>{};
     Shop::StoreBundlePresenter* gift = tiles.empty() ? nullptr : tiles.front();
     if (!gift) {
         KLogger::LogError("GAME_LOG: Tutorial: the daily offers hold no gift to take");

@@ -1,12 +1,9 @@
 #include "tutorial/menu/TutorialUnit.h"
 
-#include "app/StageTransitions.h"
 #include "core/scene/Mover.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
 #include "data/localization/LocalizedText.h"
-#include "data/meta/ChestServerData.h"
-#include "data/registry/RegistryData.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
@@ -16,27 +13,30 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
-#include "menu/cards/collection/CollectionsWindow.h"
-#include "menu/cards/collection/Decks.h"
-#include "menu/cards/info/CardInfoWindow.h"
+#include "data/meta/ChestServerData.h"
+#include "data/registry/RegistryData.h"
 #include "menu/chests/AnimatedPointer.h"
 #include "menu/chests/ChestHarvestWindow.h"
 #include "menu/chests/ChestInfoWindow.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/collection/Decks.h"
+#include "menu/cards/info/CardInfoWindow.h"
 #include "menu/chests/ChestSlots.h"
-#include "menu/league/play/PlayButton.h"
+#include "menu/profile/ChangeNameWindow.h"
 #include "menu/league/trophyroad/TrophyRoadHelper.h"
 #include "menu/league/trophyroad/TrophyRoadScroll.h"
 #include "menu/league/trophyroad/TrophyRoadWindow.h"
-#include "menu/profile/ChangeNameWindow.h"
 #include "menu/shell/RegisteringPanelController.h"
-#include "menu/shell/TutorialAnalyticObserver.h"
-#include "menu/shell/WarningWindow.h"
-#include "menu/shell/home/HomeScreenAnimation.h"
-#include "menu/shell/play/PlayViews.h"
 #include "menu/shop/StoreUnit.h"
 #include "menu/shop/daily_offers/DailyOfferController.h"
 #include "menu/shop/daily_offers/DailyOfferViews.h"
 #include "menu/shop/store/StoreWindow.h"
+#include "menu/league/play/PlayButton.h"
+#include "menu/shell/play/PlayViews.h"
+#include "menu/shell/TutorialAnalyticObserver.h"
+#include "menu/shell/WarningWindow.h"
+#include "menu/shell/home/HomeScreenAnimation.h"
+#include "app/StageTransitions.h"
 #include "profile/daily/DailyOfferOperations.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
@@ -243,7 +243,8 @@ void Listen(Engine::GameObject& object, TutorialSystemPresenter& presenter, std:
 constexpr std::string_view CollectionButtonName = "CollectionButton";
 
 // Sends the trigger when a window whose object carries W opens (or closes).
-template <class W> void OnWindow(Shell::RegisteringPanelController& windows, bool opened, std::function<void()> send) {
+template <class W>
+void OnWindow(Shell::RegisteringPanelController& windows, bool opened, std::function<void()> send) {
     auto handler = [send = std::move(send)](Engine::GameObject* window, bool) {
         if (window && window->GetComponent<W>()) {
             send();
@@ -305,10 +306,8 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
         RegistryData::GetDataById<DataContainers::ChestServerData>(std::string(TutorialAddTomeAction::TutorialTome));
     tomes->_onTomeAddedEvent.push_back(Sender(*trigger, TomeAddedTrigger));
     const std::pair<std::string_view, void (TutorialAddTomeAction::*)()> tomeActions[] = {
-        {"AddTome_1", &TutorialAddTomeAction::AddTome_1},
-        {"AddTome_2", &TutorialAddTomeAction::AddTome_2},
-        {"AddTome_3", &TutorialAddTomeAction::AddTome_3},
-        {"AddTome_4", &TutorialAddTomeAction::AddTome_4},
+        {"AddTome_1", &TutorialAddTomeAction::AddTome_1}, {"AddTome_2", &TutorialAddTomeAction::AddTome_2},
+        {"AddTome_3", &TutorialAddTomeAction::AddTome_3}, {"AddTome_4", &TutorialAddTomeAction::AddTome_4},
         {"AddTome_5", &TutorialAddTomeAction::AddTome_5}};
     for (const auto& [id, action] : tomeActions) {
         Listen(object, presenter, id, [tomes, action] { (tomes->*action)(); });
@@ -342,8 +341,8 @@ void AddActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tutori
 }
 
 // The hub's buttons the hard tutorial keeps shut until its steps lead there.
-constexpr std::string_view LockedHubButtons[] = {"StoreButton",   "CollectionButton",  "CustomizationButton",
-                                                 "RankButton",    "NewsButton",        "SettingsButton",
+constexpr std::string_view LockedHubButtons[] = {"StoreButton",   "CollectionButton", "CustomizationButton",
+                                                 "RankButton",    "NewsButton",       "SettingsButton",
                                                  "ProfileButton", "DailyQuestsButton", "TrophyRoadButton"};
 
 void SetHubButtons(Engine::GameObject& menuCanvas, bool interactable, std::string_view only = {}) {
@@ -519,8 +518,7 @@ void AddSoftActions(Engine::GameObject& unit, Engine::GameObject& menuCanvas, Tu
         shop->_storeWindowView = store->_windowView;
         shop->_dailyOfferSection = store->_dailyOffers.Get();
         shop->_gemSection = store->_gems.Get();
-        shop->_interfaceView =
-            store->gameObject().GetComponentInChildren<Shop::DailyOffers::DailyOfferInterfaceView>(true);
+        shop->_interfaceView = store->gameObject().GetComponentInChildren<Shop::DailyOffers::DailyOfferInterfaceView>(true);
         if (shop->_interfaceView) {
             shop->_dailyOfferPresenter =
                 shop->_interfaceView->gameObject().GetComponent<Shop::DailyOffers::DailyOfferControllerPresenter>();
@@ -579,16 +577,15 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     // loading walks on to the next stage before the graph hears "MainMenuLoaded", which its entry step awaits.
     // A stage this menu started itself is still on its way to the battle: a late loading leaves it alone.
     auto startedHere = std::make_shared<bool>(false);
-    view->_mainMenuLoaded.emplace_back(
-        [presenter, startedHere, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
-            VT::Tutorial::NextTutorial* next = live.Get();
-            const std::int32_t at = VT::Tutorial::NextTutorial::index();
-            if (next && !*startedHere && presenter->CurrentStepId().empty() && at >= 0 &&
-                static_cast<std::size_t>(at) < next->Pairs.size() &&
-                next->Pairs[static_cast<std::size_t>(at)].Type == VT::Tutorial::NextTutorial::type::gameplay) {
-                next->Next();
-            }
-        });
+    view->_mainMenuLoaded.emplace_back([presenter, startedHere, live = Engine::Ref<VT::Tutorial::NextTutorial>(stages)] {
+        VT::Tutorial::NextTutorial* next = live.Get();
+        const std::int32_t at = VT::Tutorial::NextTutorial::index();
+        if (next && !*startedHere && presenter->CurrentStepId().empty() && at >= 0 &&
+            static_cast<std::size_t>(at) < next->Pairs.size() &&
+            next->Pairs[static_cast<std::size_t>(at)].Type == VT::Tutorial::NextTutorial::type::gameplay) {
+            next->Next();
+        }
+    });
     view->_mainMenuLoaded.emplace_back([loaded] { loaded->Send(std::string(MainMenuLoadedTrigger)); });
     // After the hard part the hub's play press is the second battle's start; before it, the plain tutorial match.
     if (auto* play = menuCanvas.GetComponentInChildren<TutorialPlayBehaviour>(true)) {
