@@ -604,7 +604,15 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     AddMenuGuides(unit, menuCanvas, *presenter);
     AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);
-    AddChestHarvestWindowTutorial(menuCanvas, *presenter);
+    if (ChestHarvestWindowTutorial* chest = AddChestHarvestWindowTutorial(menuCanvas, *presenter)) {
+        // It speaks only while the tutorial runs: a tutorial chest may still be opened after it.
+        model->OnTutorialBigStateChanged() +=
+            [chest = Engine::Ref<ChestHarvestWindowTutorial>(chest)](std::int32_t state) {
+                if (ChestHarvestWindowTutorial* live = chest.Get()) {
+                    live->ActivateRewardListener(state >= 0 && state < IdHelperTutorial::TUTORIAL_END);
+                }
+            };
+    }
     AddLeagueWindowTutorial(menuCanvas);
     AddTapChecker(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.

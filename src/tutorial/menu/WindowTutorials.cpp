@@ -406,10 +406,11 @@ void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas) {
     }
 }
 
-void AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
+ChestHarvestWindowTutorial* AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas,
+                                                          TutorialSystemPresenter& presenter) {
     auto* window = menuCanvas.GetComponentInChildren<Lootbox::ChestHarvestWindow>(true);
     if (!window) {
-        return;
+        return nullptr;
     }
     auto* tutorial = window->gameObject().AddComponent<ChestHarvestWindowTutorial>();
     tutorial->_tutorialSystem = &presenter;
@@ -422,7 +423,7 @@ void AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas, TutorialSyste
             live->HideHelper();
         }
     };
-    tutorial->ActivateRewardListener(true);
+    return tutorial;
 }
 
 void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {

@@ -183,8 +183,9 @@ private:
 
 // Puts the tutorial on the collection window under the menu canvas, with the action ids the steps call.
 void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter);
-// The chest opening window's, listening while the unit lives.
-void AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter);
+// The chest opening window's, not listening yet.
+ChestHarvestWindowTutorial* AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas,
+                                                          TutorialSystemPresenter& presenter);
 void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas);
 
 } // namespace VT::MainMenu::Tutorial
