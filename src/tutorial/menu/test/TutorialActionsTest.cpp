@@ -17,6 +17,7 @@
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/TutorialOperations.h"
 #include "testing/MetaFixture.h"
+#include "tutorial/menu/test/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,36 +30,11 @@
 namespace VT::MainMenu::Tutorial {
 namespace {
 
-// Takes what the actions hold back; the rest of the presenter is not theirs to call.
-struct HoldingPresenter final : ITutorialSystemPresenter {
-    std::vector<OperationPtr> Held;
-    Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)> Analytics;
-    Engine::Event<void(const std::string&)> Run;
-    int ChangeNameAttempsCount() const override { return 0; }
-    void ChangeNameAttempsCount(int) override {}
-    bool UsedGeneratedName() const override { return false; }
-    void UsedGeneratedName(bool) override {}
-    Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)>& OnSendAnalyticsEvent() override {
-        return Analytics;
-    }
-    Engine::Event<void(const std::string&)>& OnRunStep() override { return Run; }
-    void PlayTutorial(std::int32_t) override {}
-    void RunUIStep(const std::string&) override {}
-    void TriggerReceived(const std::string&) override {}
-    void EndTutorialStep() override {}
-    void ToFinishTutorial() override {}
-    void ShowGetTrainedText() override {}
-    void AddRequest(OperationPtr operation) override { Held.push_back(std::move(operation)); }
-    void RunAction(const std::string&) override {}
-    void ResetIsFirstRun() override {}
-    void ClearRequests() override { Held.clear(); }
-};
-
 struct TutorialActionsTest : MetaTest::MetaFixture {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     Engine::LogCapture log;
-    HoldingPresenter presenter;
+    TutorialTesting::RecordingPresenter presenter;
     TutorialAddTomeAction* tomes = nullptr;
     int added = 0;
     std::vector<std::int32_t> slots;

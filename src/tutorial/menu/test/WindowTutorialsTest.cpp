@@ -31,6 +31,7 @@
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 #include "testing/MetaFixture.h"
+#include "tutorial/menu/test/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -42,31 +43,6 @@
 
 namespace VT::MainMenu::Tutorial {
 namespace {
-
-// Records the actions a window tutorial runs; the rest of the presenter is not theirs to call.
-struct ActionRecordingPresenter final : ITutorialSystemPresenter {
-    std::vector<std::string> Actions;
-    Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)> Analytics;
-    Engine::Event<void(const std::string&)> Run;
-    int ChangeNameAttempsCount() const override { return 0; }
-    void ChangeNameAttempsCount(int) override {}
-    bool UsedGeneratedName() const override { return false; }
-    void UsedGeneratedName(bool) override {}
-    Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)>& OnSendAnalyticsEvent() override {
-        return Analytics;
-    }
-    Engine::Event<void(const std::string&)>& OnRunStep() override { return Run; }
-    void PlayTutorial(std::int32_t) override {}
-    void RunUIStep(const std::string&) override {}
-    void TriggerReceived(const std::string&) override {}
-    void EndTutorialStep() override {}
-    void ToFinishTutorial() override {}
-    void ShowGetTrainedText() override {}
-    void AddRequest(OperationPtr) override {}
-    void RunAction(const std::string& id) override { Actions.push_back(id); }
-    void ResetIsFirstRun() override {}
-    void ClearRequests() override {}
-};
 
 struct CountingCollectionPresenter final : Shell::ICollectionsWindowPresenter {
     bool Open_ = false;
@@ -82,7 +58,7 @@ struct WindowTutorialsTest : MetaTest::MetaFixture {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     Engine::LogCapture log;
-    ActionRecordingPresenter presenter;
+    TutorialTesting::RecordingPresenter presenter;
     Engine::GameObject& canvas = Engine::CreateUIObject("MenuCanvas");
 
     WindowTutorialsTest() { canvas.AddComponent<Engine::Canvas>(); }
