@@ -143,6 +143,7 @@
 #include "tutorial/battle/GameplayTutorialHelperNew.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TutorialBattleScene.h"
+#include "tutorial/menu/TutorialActions.h"
 #include "tutorial/menu/TutorialUnit.h"
 
 #include <array>
@@ -268,6 +269,9 @@ void RegisterMusicEvents() {
     Engine::AudioSystem::RegisterEvent({.path = std::string(TomeIdleLoopPath), .fadeOut = 0.3F});
     Engine::AudioSystem::RegisterEvent(
         {.path = MainMenu::CardUpgradeSoundPath, .sustainPoint = 1, .fadeOut = 0.5F, .parameters = {{"Skip", 0}}});
+    Engine::AudioSystem::RegisterEvent({.path = MainMenu::Tutorial::TutorialTrophyRoadAction::ProgressSoundPath,
+                                        .sustainPoint = 0.5F,
+                                        .fadeOut = 0.3F});
 }
 
 // The tutorial battle's script and its music: the intro held through the first battle's opening, the map's

@@ -38,14 +38,6 @@ namespace VT::MainMenu::Tutorial {
 
 namespace {
 
-void Fire(const std::vector<std::function<void()>>& callbacks) {
-    for (const auto& callback : callbacks) {
-        if (callback) {
-            callback();
-        }
-    }
-}
-
 bool Holds(const TomeCards& cards, const std::string& id) {
     return std::ranges::any_of(cards, [&id](const auto& entry) { return entry.first == id; });
 }
@@ -327,16 +319,22 @@ void TutorialTrophyRoadAction::StartProgressBarAnimation() {
     if (_progress) {
         _progress->Kill();
     }
+    const Engine::Ref<TutorialTrophyRoadAction> self(this);
     auto sequence = Engine::Tweens::NewSequence();
+    sequence->AppendCallback([self] {
+        if (TutorialTrophyRoadAction* live = self.Get()) {
+            live->_progressSoundEvent.Play();
+        }
+    });
     auto tutorialFill = Engine::Tweens::FillTo(*tutorialBar, 1.0F, BarDuration);
     tutorialFill->SetEase(Engine::Ease::Linear);
     auto bronzeFill = Engine::Tweens::FillTo(*bronzeBar, BronzeFill, BarDuration);
     bronzeFill->SetEase(Engine::Ease::Linear);
     sequence->Append(tutorialFill);
     sequence->Append(bronzeFill);
-    const Engine::Ref<TutorialTrophyRoadAction> self(this);
     sequence->AppendCallback([self] {
         if (TutorialTrophyRoadAction* live = self.Get()) {
+            live->_progressSoundEvent.TriggerCue();
             Fire(live->_progressAnimationEnded);
             live->SetTutorialItemData();
         }
@@ -373,6 +371,10 @@ void TutorialTrophyRoadAction::OnDestroy() {
         if (tween) {
             tween->Kill();
         }
+    }
+    // A sound cut off with the bars still filling ends as it would at their end.
+    if (_progressSoundEvent.Instance().IsValid()) {
+        _progressSoundEvent.TriggerCue();
     }
 }
 

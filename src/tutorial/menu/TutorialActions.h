@@ -3,6 +3,7 @@
 // The menu tutorial's actions that change the profile: the first chests, the keys to open them, the first
 // avatar, and the small scene switches the steps call by action id.
 
+#include "app/audio/AudioEvent.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/tasks/Task.h"
@@ -158,11 +159,14 @@ public:
     static constexpr float BronzeFill = 0.5F;
     static constexpr std::string_view TutorialLeague = "TutorialLeague";
     static constexpr std::string_view BronzeLeague = "BronzeLeague";
+    // Held at its sustain point while the bars fill; the cue lets it end.
+    static constexpr const char* ProgressSoundPath = "event:/SOUND/progress/tutorial_road_fill";
 
     ITrophyRoadWindowView* _view = nullptr;
     ITrophyRoadHelper* _trophyRoadHelper = nullptr;
     IInfinityTrophyRoadScrollPresenter* _trophyRoadScrollPresenter = nullptr;
     Engine::Ref<Engine::ScrollRect> _trophyRoadScroll;
+    AudioEvent _progressSoundEvent{ProgressSoundPath};
     std::vector<std::function<void()>> _onScrollAnimationEnded;
     std::vector<std::function<void()>> _progressAnimationEnded;
     std::vector<std::function<void()>> _onHelperTimeEnded;

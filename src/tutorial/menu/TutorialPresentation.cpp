@@ -3,6 +3,7 @@
 #include "core/scene/Mover.h"
 #include "data/localization/Localization.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/Tweens.h"
@@ -10,6 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menu/cards/collection/CardButtons.h"
+#include "menu/cards/collection/CardGrid.h"
+#include "menu/cards/collection/CollectionsWindow.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "profile/model/Profile.h"
 #include "profile/model/ProfileModel.h"
 
@@ -324,6 +329,11 @@ void TutorialArrowView::Show() {
     // Shown again from the start: the pulse begins at its rest scale.
     StopTweens();
     icon->setEnabled(true);
+    for (const auto& effect : _effects) {
+        if (Engine::ParticleSystem* present = effect.Get()) {
+            present->Play();
+        }
+    }
     if (Mover* mover = _mover.Get()) {
         mover->setEnabled(true);
     }
@@ -341,6 +351,11 @@ void TutorialArrowView::Hide() {
     StopTweens();
     icon->setEnabled(false);
     icon->transform().setLocalScale(Engine::Vector3::one);
+    for (const auto& effect : _effects) {
+        if (Engine::ParticleSystem* present = effect.Get()) {
+            present->Stop();
+        }
+    }
     StopDelayed();
     if (Mover* mover = _mover.Get()) {
         mover->setEnabled(false);
@@ -445,6 +460,64 @@ void TutorialObjectsEnablerPresenter::OnDestroy() {
 void TutorialObjectsEnablerPresenter::BigStateChanged(std::int32_t, std::int32_t) {
     if (_view && _profile) {
         _view->SetActiveTutorialObjects(_profile->HardTutorialIsActive());
+    }
+}
+
+// Collection elements above the shade.
+
+namespace {
+
+Engine::GameObject* CardButtonsHolder() {
+    CollectionsWindow* window = CollectionsWindow::Instance();
+    auto* buttons = window ? window->gameObject().GetComponentInChildren<CardButtonsController>(true) : nullptr;
+    return buttons ? buttons->_buttonsHolder.Get() : nullptr;
+}
+
+} // namespace
+
+void TutorialChangeCardButtonsParent::ChangeParent() {
+    Engine::GameObject* holder = CardButtonsHolder();
+    Engine::Transform* parent = _parentTransform.Get();
+    if (!holder || !parent || holder->transform().parent() == parent) {
+        return;
+    }
+    _holderParent = holder->transform().parent();
+    holder->transform().SetParent(parent);
+}
+
+void TutorialChangeCardButtonsParent::ResetParent() {
+    Engine::GameObject* holder = CardButtonsHolder();
+    Engine::Transform* parent = _holderParent.Get();
+    if (holder && parent) {
+        holder->transform().SetParent(parent);
+        _holderParent = nullptr;
+    }
+}
+
+namespace {
+
+MainMenuClasses::View::BaseItemClasses::ItemDataView* CardView(const std::string& cardId) {
+    CollectionsWindow* window = CollectionsWindow::Instance();
+    CardCreator* creator = window ? window->Creator() : nullptr;
+    const auto pair = creator ? creator->GetCardModelView(cardId) : std::nullopt;
+    return pair ? pair->View : nullptr;
+}
+
+} // namespace
+
+void TutorialChangeCardViewParent::ChangeParent() {
+    auto* view = CardView(_cardId);
+    if (Engine::Transform* parent = _newParent.Get(); view && parent) {
+        view->transform().SetParent(parent, false);
+    }
+}
+
+void TutorialChangeCardViewParent::ResetParent() {
+    auto* view = CardView(_cardId);
+    CollectionsWindow* window = CollectionsWindow::Instance();
+    CardCreator* creator = window ? window->Creator() : nullptr;
+    if (Engine::Transform* list = creator ? creator->CardListViewTransform() : nullptr; view && list) {
+        view->transform().SetParent(list, true);
     }
 }
 

@@ -22,9 +22,11 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
+class ParticleSystem;
 class RectTransform;
 class Sequence;
 class Text;
+class Transform;
 class Tween;
 } // namespace Engine
 
@@ -155,6 +157,12 @@ public:
     void Hide() { HideHelper(); }
     // Hides both after the time; earlier schedules stay.
     void SetHideDelay(float time);
+    // For trying the characters out in the scene: the fixed key TestKey.
+    static constexpr std::string_view TestKey = "Test";
+    void ShowRight() { ShowRightHelper(std::string(TestKey)); }
+    void ShowRightText() { ShowTextRightHelper(std::string(TestKey)); }
+    void ShowLeft() { ShowLeftHelper(std::string(TestKey)); }
+    void ShowLeftText() { ShowTextLeftHelper(std::string(TestKey)); }
 
 protected:
     void Start() override;
@@ -188,6 +196,7 @@ public:
 
     Engine::Ref<Engine::Image> _arrowIcon;
     Engine::Ref<Mover> _mover;
+    std::vector<Engine::Ref<Engine::ParticleSystem>> _effects;
     float _delay = 0.5F;
 
     void CreateAnimation() override;
@@ -250,6 +259,28 @@ private:
     void BigStateChanged(std::int32_t oldValue, std::int32_t newValue);
 
     std::shared_ptr<ProfileModel> _profile;
+};
+
+// Lift the collection's card buttons, or one card, above the tutorial's shade and put them back; both work
+// on the live collection window.
+class TutorialChangeCardButtonsParent : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Transform> _parentTransform;
+
+    void ChangeParent();
+    void ResetParent();
+
+private:
+    Engine::Ref<Engine::Transform> _holderParent;
+};
+
+class TutorialChangeCardViewParent : public Engine::MonoBehaviour {
+public:
+    Engine::Ref<Engine::Transform> _newParent;
+    std::string _cardId;
+
+    void ChangeParent();
+    void ResetParent();
 };
 
 } // namespace VT::MainMenu::Tutorial

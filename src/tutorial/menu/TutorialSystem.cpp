@@ -22,6 +22,14 @@
 
 namespace VT::MainMenu::Tutorial {
 
+void Fire(const std::vector<std::function<void()>>& callbacks) {
+    for (const auto& callback : callbacks) {
+        if (callback) {
+            callback();
+        }
+    }
+}
+
 namespace {
 
 struct PresenterStatics {

@@ -32,6 +32,9 @@ class IHomeScreenAnimationPresenter;
 
 namespace VT::MainMenu::Tutorial {
 
+// Calls a component's scene-bound callbacks in order, skipping empty entries.
+void Fire(const std::vector<std::function<void()>>& callbacks);
+
 // The big states of the profile's tutorial.
 struct IdHelperTutorial {
     static constexpr std::int32_t GAMEPLAY_TUTORIAL = 0;

@@ -3,6 +3,7 @@
 #include "core/scene/Mover.h"
 #include "core/util/KLogger.h"
 #include "data/localization/Localization.h"
+#include "data/localization/LocalizedText.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/ui/Canvas.h"
@@ -94,7 +95,11 @@ constexpr std::pair<std::string_view, std::string_view> HelperTexts[] = {
     {"ShowHelper_TrophyRoad", "TUTORIAL_HELPER_TROPHY_ROAD"},
     {"ShowHelper_Store", "TUTORIAL_HELPER_STORE"},
     {"ShowHelper_Goodbye", "TUTORIAL_HELPER_GOODBYE"},
+    {ChestHarvestWindowTutorial::EpicCardAction, "TUTORIAL_HELPER_EPIC_CARD"},
 };
+
+// The card the collection's steps single out.
+constexpr std::string_view TutorialCardId = "200013";
 
 Engine::GameObject& Panel(Engine::GameObject& parent, const std::string& name, Engine::CanvasGroup*& group) {
     Engine::GameObject& panel = Engine::CreateUIChild(parent, name);
@@ -166,9 +171,59 @@ void AddPresentation(Engine::GameObject& unit, TutorialSystemPresenter& presente
     arrowView->_mover = icon.AddComponent<Mover>();
     arrowObject.AddComponent<TutorialArrowPresenter>()->_view = arrowView;
 
+    // The collection's card buttons and its tutorial card lift into the unit's layer, over the guides' shade.
+    Engine::GameObject& lift = Engine::CreateUIChild(unit, "TutorialLift");
+    auto* buttonsLift = lift.AddComponent<TutorialChangeCardButtonsParent>();
+    buttonsLift->_parentTransform = &lift.transform();
+    auto* cardLift = lift.AddComponent<TutorialChangeCardViewParent>();
+    cardLift->_newParent = &lift.transform();
+    cardLift->_cardId = std::string(TutorialCardId);
+    const std::pair<std::string_view, std::function<void()>> lifts[] = {
+        {"LiftCardButtons", [buttonsLift] { buttonsLift->ChangeParent(); }},
+        {"ResetCardButtons", [buttonsLift] { buttonsLift->ResetParent(); }},
+        {"LiftTutorialCard", [cardLift] { cardLift->ChangeParent(); }},
+        {"ResetTutorialCard", [cardLift] { cardLift->ResetParent(); }},
+    };
+    for (const auto& [id, action] : lifts) {
+        lift.AddComponent<TutorialActionListener>()->Construct(&presenter, std::string(id), action);
+    }
+
     // The menu has nothing yet that only the hard tutorial shows or hides: the lists start empty.
     auto* objects = unit.AddComponent<TutorialObjectsEnablerView>();
     unit.AddComponent<TutorialObjectsEnablerPresenter>()->_view = objects;
+}
+
+// How long the tap catcher's countdown runs when a step asks for it.
+constexpr float TapCheckerDelay = 3.0F;
+constexpr std::string_view TapCheckedTrigger = "TapChecked";
+
+// The full-screen tap catcher: it lets touches through until a step activates it.
+void AddTapChecker(Engine::GameObject& unit, TutorialSystemPresenter& presenter) {
+    Engine::GameObject& object = Engine::CreateUIChild(unit, "TapChecker");
+    Engine::RectOf(object).setAnchorMin({0.0F, 0.0F});
+    Engine::RectOf(object).setAnchorMax({1.0F, 1.0F});
+    auto* catcher = object.AddComponent<Engine::Image>();
+    catcher->setColor({0.0F, 0.0F, 0.0F, 0.0F});
+    auto* view = object.AddComponent<TapCheckerView>();
+    Engine::GameObject& prompt = Engine::CreateUIChild(object, "TapToContinue");
+    view->_tapToContinueGroup = prompt.AddComponent<Engine::CanvasGroup>();
+    view->_tapToContinueGroup->setAlpha(0.0F);
+    view->_tapToContinueGroup->setBlocksRaycasts(false);
+    prompt.AddComponent<Engine::Text>()->setRaycastTarget(false);
+    prompt.AddComponent<LocalizedText>("TUTORIAL_TXT_TAP_TO_CONTINUE");
+    Engine::GameObject& timer = Engine::CreateUIChild(object, "Timer");
+    view->_timerTransform = &Engine::RectOf(timer);
+    view->_progressImage = timer.AddComponent<Engine::Image>();
+    view->_progressImage->setRaycastTarget(false);
+    Engine::GameObject& count = Engine::CreateUIChild(timer, "Count");
+    view->_timerText = count.AddComponent<Engine::Text>();
+    view->_timerText->setRaycastTarget(false);
+    view->_timerText->setEnabled(false);
+    auto* tapped = object.AddComponent<TutorialSendTrigger>();
+    tapped->_tutorialSystem = &presenter;
+    view->_onPointerDownEvent.emplace_back([tapped] { tapped->Send(std::string(TapCheckedTrigger)); });
+    object.AddComponent<TutorialActionListener>()->Construct(&presenter, "ActivateTapChecker",
+                                                             [view] { view->Activate(TapCheckerDelay); });
 }
 
 // A trigger sent from a menu event, as long as the unit lives.
@@ -549,6 +604,17 @@ TutorialSystemPresenter& AddMenuTutorial(Engine::GameObject& menuCanvas) {
     AddMenuGuides(unit, menuCanvas, *presenter);
     AddSoftActions(unit, menuCanvas, *presenter);
     AddCollectionWindowTutorial(menuCanvas, *presenter);
+    if (ChestHarvestWindowTutorial* chest = AddChestHarvestWindowTutorial(menuCanvas, *presenter)) {
+        // It speaks only while the tutorial runs: a tutorial chest may still be opened after it.
+        model->OnTutorialBigStateChanged() +=
+            [chest = Engine::Ref<ChestHarvestWindowTutorial>(chest)](std::int32_t state) {
+                if (ChestHarvestWindowTutorial* live = chest.Get()) {
+                    live->ActivateRewardListener(state >= 0 && state < IdHelperTutorial::TUTORIAL_END);
+                }
+            };
+    }
+    AddLeagueWindowTutorial(menuCanvas);
+    AddTapChecker(unit, *presenter);
     // The shop step's daily offers are laid out with the daily offers' own steps.
     Requests::DailyOfferSteps::Install();
     // The steps' analytics go out through the shell's observer, which counts the touches between them.

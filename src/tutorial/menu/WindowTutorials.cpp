@@ -1,13 +1,33 @@
 #include "tutorial/menu/WindowTutorials.h"
 
+#include "core/util/KLogger.h"
+#include "data/localization/LocalizationCulture.h"
+#include "data/records/CardServerData.h"
 #include "engine/core/GameObject.h"
+#include "engine/tasks/YieldInstruction.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiChild.h"
 #include "menu/cards/collection/CardGrid.h"
 #include "menu/cards/collection/CollectionsWindow.h"
 #include "menu/cards/collection/Decks.h"
+#include "menu/cards/info/CardInfoWindow.h"
+#include "menu/chests/ChestHarvestWindow.h"
+#include "menu/chests/RewardItems.h"
+#include "menu/league/leagues/LeagueWindow.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
+#include "menu/shell/widgets/ScrollRectEx.h"
 #include "profile/operations/TutorialOperations.h"
 #include "tutorial/menu/TutorialSystem.h"
+#include "tutorial/menu/TutorialUnit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -19,6 +39,129 @@ using MainMenuClasses::View::BaseItemClasses::CardsListContainer;
 
 void CollectionWindowTutorial::Awake() {
     _collectionWindow = gameObject().GetComponent<CollectionsWindow>();
+}
+
+void CollectionWindowTutorial::OnDestroy() {
+    KillScroll();
+}
+
+void CollectionWindowTutorial::KillScroll() {
+    if (auto scroll = std::move(_scroll)) {
+        _scroll = nullptr;
+        scroll->Kill();
+    }
+}
+
+void CollectionWindowTutorial::PrepareToScroll() {
+    StartCoroutine(PrepareLater());
+}
+
+Engine::Task<> CollectionWindowTutorial::PrepareLater() {
+    co_await Engine::WaitForSeconds(PrepareDelay);
+    CollectionsWindow* window = _collectionWindow.Get();
+    if (Engine::ScrollRect* scroll = window ? window->ScrollRect() : nullptr) {
+        scroll->setVerticalNormalizedPosition(0.0F);
+    }
+}
+
+void CollectionWindowTutorial::StartScroll() {
+    CollectionsWindow* window = _collectionWindow.Get();
+    Engine::ScrollRect* scroll = window ? window->ScrollRect() : nullptr;
+    if (!scroll) {
+        KLogger::LogError("GAME_LOG: Tutorial: the collection has no scroll to show");
+        return;
+    }
+    KillScroll();
+    scroll->setVerticalNormalizedPosition(0.0F);
+    _scroll = Engine::Tweens::VerticalNormalizedPosTo(*scroll, 1.0F, ScrollDuration);
+    const Engine::Ref<CollectionWindowTutorial> self(this);
+    const Engine::Ref<Engine::ScrollRect> scrolled(scroll);
+    _scroll->SetDelay(ScrollDelay).OnComplete([self, scrolled] {
+        if (Engine::ScrollRect* live = scrolled.Get()) {
+            live->setVerticalNormalizedPosition(1.0F);
+        }
+        if (CollectionWindowTutorial* tutorial = self.Get()) {
+            Fire(tutorial->_onCollectionSrcollEnd);
+        }
+    });
+}
+
+void CollectionWindowTutorial::ScrollToCard() {
+    Engine::RectTransform* content = _collectionMainTransform.Get();
+    if (!content) {
+        KLogger::LogError("GAME_LOG: Tutorial: the collection has no content to scroll to the card");
+        return;
+    }
+    KillScroll();
+    const Engine::Ref<Engine::RectTransform> rect(content);
+    const float height = _scrollToCardY;
+    _scroll = Engine::Tweens::To([rect] { return rect.Get() ? rect.Get()->anchoredPosition().y : 0.0F; },
+                                 [rect](float y) {
+                                     if (Engine::RectTransform* live = rect.Get()) {
+                                         live->setAnchoredPosition({live->anchoredPosition().x, y});
+                                     }
+                                 },
+                                 height, _scrollToCardDuration);
+    const Engine::Ref<CollectionWindowTutorial> self(this);
+    _scroll->SetDelay(_scrollToCardDelay).OnComplete([self, rect, height] {
+        if (Engine::RectTransform* live = rect.Get()) {
+            live->setAnchoredPosition({0.0F, height});
+        }
+        if (CollectionWindowTutorial* tutorial = self.Get()) {
+            Fire(tutorial->_onCollectionSrcollEnd);
+        }
+    });
+}
+
+void CollectionWindowTutorial::ScrollToCardImmediately() {
+    StartCoroutine(WhenInitialized());
+}
+
+Engine::Task<> CollectionWindowTutorial::WhenInitialized() {
+    while (!_collectionWindow.Get() || !_collectionWindow->Initialized()) {
+        co_await Engine::NextFrame();
+    }
+    if (Engine::RectTransform* content = _collectionMainTransform.Get()) {
+        content->setAnchoredPosition({content->anchoredPosition().x, _scrollToCardY});
+    }
+}
+
+void CollectionWindowTutorial::GoToBattleWindowDelay() {
+    GoToBattleWindowDelayStop();
+    if (_isHintShowed) {
+        // Given once already: the player has heard the wait, so the hint comes back at once.
+        HintShown();
+        return;
+    }
+    _stayedWait = StartCoroutine(StayedWait());
+}
+
+void CollectionWindowTutorial::GoToBattleWindowDelayRestart() {
+    _isHintShowed = false;
+    GoToBattleWindowDelay();
+}
+
+void CollectionWindowTutorial::GoToBattleWindowDelayStop() {
+    if (_stayedWait) {
+        StopCoroutine(*_stayedWait);
+        _stayedWait.reset();
+    }
+}
+
+Engine::Task<> CollectionWindowTutorial::StayedWait() {
+    co_await Engine::WaitForSeconds(StayedDelay);
+    _stayedWait.reset();
+    // Reading a card's information is staying for a reason.
+    const CardInfoWindow* info = CardInfoWindow::Instance();
+    if (info && info->Opened) {
+        co_return;
+    }
+    HintShown();
+}
+
+void CollectionWindowTutorial::HintShown() {
+    Fire(_onStayedInCollectionWindow);
+    _isHintShowed = true;
 }
 
 void CollectionWindowTutorial::SetCardsInteractable(bool value) {
@@ -89,6 +232,200 @@ void CollectionWindowTutorial::FillStartCardSet() {
     _tutorialSystem->AddRequest(std::move(request));
 }
 
+// The chest opening window.
+
+Lootbox::ChestHarvestWindow* ChestHarvestWindowTutorial::Window() {
+    if (!_chestHarvestWindow.Get()) {
+        _chestHarvestWindow = gameObject().GetComponent<Lootbox::ChestHarvestWindow>();
+    }
+    return _chestHarvestWindow.Get();
+}
+
+void ChestHarvestWindowTutorial::ActivateRewardListener(bool active) {
+    if (active) {
+        Fire(_tutorialIsActive);
+    }
+    Lootbox::ChestHarvestWindow* window = Window();
+    if (!window || active == _listening) {
+        return;
+    }
+    _listening = active;
+    if (active) {
+        window->OnRewardItemShowed += {this, &ChestHarvestWindowTutorial::RewardShowedHandler};
+    } else {
+        window->OnRewardItemShowed -= {this, &ChestHarvestWindowTutorial::RewardShowedHandler};
+    }
+}
+
+void ChestHarvestWindowTutorial::OnDestroy() {
+    if (Lootbox::ChestHarvestWindow* window = _chestHarvestWindow.Get(); window && _listening) {
+        window->OnRewardItemShowed -= {this, &ChestHarvestWindowTutorial::RewardShowedHandler};
+    }
+    _listening = false;
+}
+
+void ChestHarvestWindowTutorial::RewardShowedHandler(const std::string& tomeId,
+                                                     Lootbox::BaseRewardItem& baseRewardItem) {
+    if (std::ranges::find(TutorialTomes, std::string_view(tomeId)) == std::end(TutorialTomes)) {
+        return;
+    }
+    const auto* card = dynamic_cast<const Lootbox::CardsRewardItem*>(&baseRewardItem);
+    if (!card || card->CardRarity() != DataContainers::CardRarity::Epic) {
+        return;
+    }
+    Fire(_blockEpicCardActions);
+    StartCoroutine(ShowHelperLater());
+}
+
+Engine::Task<> ChestHarvestWindowTutorial::ShowHelperLater() {
+    co_await Engine::WaitForSeconds(HelperDelay);
+    ShowHelper();
+}
+
+void ChestHarvestWindowTutorial::ShowHelper() {
+    if (_tutorialSystem) {
+        _tutorialSystem->RunAction(std::string(EpicCardAction));
+    }
+}
+
+void ChestHarvestWindowTutorial::HideHelper() {
+    if (_tutorialSystem) {
+        _tutorialSystem->RunAction(std::string(HideHelperAction));
+    }
+}
+
+// The tap catcher.
+
+void TapCheckerView::Start() {
+    if (_activated) {
+        return;
+    }
+    _graphic = gameObject().GetComponent<Engine::Graphic>();
+    if (Engine::Graphic* graphic = _graphic.Get()) {
+        graphic->setEnabled(false);
+    }
+    if (Engine::RectTransform* timer = _timerTransform.Get()) {
+        timer->setLocalScale(Engine::Vector3::zero);
+    }
+    if (Engine::Text* text = _timerText.Get()) {
+        text->setLineSpacing(DeviceLanguage() == "ru" ? -6.0F : 0.0F);
+    }
+}
+
+void TapCheckerView::Activate(float delay) {
+    _activated = true;
+    gameObject().SetActive(true);
+    if (!_graphic.Get()) {
+        _graphic = gameObject().GetComponent<Engine::Graphic>();
+    }
+    if (Engine::Graphic* graphic = _graphic.Get()) {
+        graphic->setEnabled(true);
+    }
+    if (delay <= 0.0F) {
+        return;
+    }
+    if (Engine::RectTransform* timer = _timerTransform.Get()) {
+        Engine::Tweens::ScaleTo(*timer, 1.0F, CountdownScaleDuration);
+    }
+    if (Engine::Image* progress = _progressImage.Get()) {
+        progress->setFillAmount(0.0F);
+        Engine::Tweens::FillTo(*progress, 1.0F, delay);
+    }
+    _time = static_cast<std::int32_t>(delay);
+    if (Engine::Text* text = _timerText.Get()) {
+        text->setEnabled(true);
+    }
+    _delay = delay;
+}
+
+void TapCheckerView::FixedUpdate() {
+    if (_delay <= 0.0F) {
+        return;
+    }
+    _delay -= Engine::Time::fixedDeltaTime();
+    const auto whole = static_cast<std::int32_t>(std::trunc(_delay));
+    if (whole != _time && _time != 0) {
+        _time = whole;
+        if (Engine::Text* text = _timerText.Get()) {
+            text->setText(std::to_string(whole + 1));
+        }
+    }
+    if (_delay <= 0.0F) {
+        CountdownEnded();
+    }
+}
+
+void TapCheckerView::CountdownEnded() {
+    if (Engine::Text* text = _timerText.Get()) {
+        text->setEnabled(false);
+    }
+    if (Engine::RectTransform* timer = _timerTransform.Get()) {
+        Engine::Tweens::ScaleTo(*timer, 0.0F, CountdownScaleDuration);
+    }
+    if (Engine::CanvasGroup* prompt = _tapToContinueGroup.Get()) {
+        auto sequence = Engine::Tweens::NewSequence();
+        sequence->Append(Engine::Tweens::FadeTo(*prompt, 1.0F, PromptFadeDuration));
+        sequence->Append(Engine::Tweens::FadeTo(*prompt, PromptSettledAlpha, PromptFadeDuration));
+    }
+    _isWaitingTap = true;
+}
+
+void TapCheckerView::OnPointerDown(Engine::PointerEventData&) {
+    if (!_isWaitingTap) {
+        return;
+    }
+    if (Engine::CanvasGroup* prompt = _tapToContinueGroup.Get()) {
+        Engine::Tweens::Kill(prompt);
+        Engine::Tweens::FadeTo(*prompt, 0.0F, PromptFadeDuration);
+    }
+    _isWaitingTap = false;
+    if (Engine::Graphic* graphic = _graphic.Get()) {
+        graphic->setEnabled(false);
+    }
+    gameObject().SetActive(false);
+    Fire(_onPointerDownEvent);
+}
+
+// The league window.
+
+void LeagueWindowTutorial::Awake() {
+    _leagueWindow = gameObject().GetComponent<LeagueWindow>();
+}
+
+void AddLeagueWindowTutorial(Engine::GameObject& menuCanvas) {
+    auto* window = menuCanvas.GetComponentInChildren<LeagueWindow>(true);
+    if (!window) {
+        return;
+    }
+    auto* tutorial = window->gameObject().AddComponent<LeagueWindowTutorial>();
+    for (DataContainers::LeagueBalance& league : LeagueWindow::LeagueList()) {
+        if (league.GUID == LeagueWindow::TutorialGUID) {
+            tutorial->_tutorialLeagueBalance = std::move(league);
+            break;
+        }
+    }
+}
+
+ChestHarvestWindowTutorial* AddChestHarvestWindowTutorial(Engine::GameObject& menuCanvas,
+                                                          TutorialSystemPresenter& presenter) {
+    auto* window = menuCanvas.GetComponentInChildren<Lootbox::ChestHarvestWindow>(true);
+    if (!window) {
+        return nullptr;
+    }
+    auto* tutorial = window->gameObject().AddComponent<ChestHarvestWindowTutorial>();
+    tutorial->_tutorialSystem = &presenter;
+    // The guide speaks about the epic card until the chest is put away.
+    auto spoke = std::make_shared<bool>(false);
+    tutorial->_blockEpicCardActions.emplace_back([spoke] { *spoke = true; });
+    window->_onHarvested += [tutorial = Engine::Ref<ChestHarvestWindowTutorial>(tutorial), spoke] {
+        if (ChestHarvestWindowTutorial* live = tutorial.Get(); live && *spoke) {
+            *spoke = false;
+            live->HideHelper();
+        }
+    };
+    return tutorial;
+}
+
 void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemPresenter& presenter) {
     CollectionsWindow* window = menuCanvas.GetComponentInChildren<CollectionsWindow>(true);
     if (!window) {
@@ -97,6 +434,22 @@ void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemP
     auto* tutorial = window->gameObject().AddComponent<CollectionWindowTutorial>();
     tutorial->_tutorialSystem = &presenter;
     tutorial->_collectionsWindowPresenter = menuCanvas.GetComponentInChildren<Shell::CollectionsWindowPresenter>(true);
+    if (Engine::ScrollRect* scroll = window->ScrollRect()) {
+        tutorial->_collectionMainTransform = scroll->content();
+    }
+    auto* trigger = window->gameObject().AddComponent<TutorialSendTrigger>();
+    trigger->_tutorialSystem = &presenter;
+    const Engine::Ref<TutorialSendTrigger> sender(trigger);
+    tutorial->_onCollectionSrcollEnd.emplace_back([sender] {
+        if (TutorialSendTrigger* live = sender.Get()) {
+            live->Send("CollectionScrollEnded");
+        }
+    });
+    tutorial->_onStayedInCollectionWindow.emplace_back([sender] {
+        if (TutorialSendTrigger* live = sender.Get()) {
+            live->Send("StayedInCollectionWindow");
+        }
+    });
     if (CardsListContainer* grid = window->CardsListTable()) {
         for (CardsContainer* page : {grid->UnlockedCardsPage(), grid->LockedCardsPage(), grid->ComingSoonCardsPage(),
                                      grid->SelectedCardForSwapPage()}) {
@@ -115,6 +468,13 @@ void AddCollectionWindowTutorial(Engine::GameObject& menuCanvas, TutorialSystemP
         {"UnblockCard_200013", [tutorial] { tutorial->UnblockCard("200013"); }},
         {"BlockSetDefaultState", [tutorial] { tutorial->BlockSetDefaultState(); }},
         {"OpenCollectionWindow", [tutorial] { tutorial->OpenCollectionWindow(); }},
+        {"PrepareToScroll", [tutorial] { tutorial->PrepareToScroll(); }},
+        {"StartScroll", [tutorial] { tutorial->StartScroll(); }},
+        {"ScrollToCard", [tutorial] { tutorial->ScrollToCard(); }},
+        {"ScrollToCardImmediately", [tutorial] { tutorial->ScrollToCardImmediately(); }},
+        {"GoToBattleWindowDelay", [tutorial] { tutorial->GoToBattleWindowDelay(); }},
+        {"GoToBattleWindowDelayRestart", [tutorial] { tutorial->GoToBattleWindowDelayRestart(); }},
+        {"GoToBattleWindowDelayStop", [tutorial] { tutorial->GoToBattleWindowDelayStop(); }},
         {"FillStartCardSet", [tutorial] { tutorial->FillStartCardSet(); }},
     };
     for (const auto& [id, action] : actions) {

@@ -1,5 +1,6 @@
 #include "tutorial/menu/TutorialActions.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -16,6 +17,7 @@
 #include "profile/operations/SeasonOperations.h"
 #include "profile/operations/TutorialOperations.h"
 #include "testing/MetaFixture.h"
+#include "tutorial/menu/test/RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -28,36 +30,11 @@
 namespace VT::MainMenu::Tutorial {
 namespace {
 
-// Takes what the actions hold back; the rest of the presenter is not theirs to call.
-struct HoldingPresenter final : ITutorialSystemPresenter {
-    std::vector<OperationPtr> Held;
-    Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)> Analytics;
-    Engine::Event<void(const std::string&)> Run;
-    int ChangeNameAttempsCount() const override { return 0; }
-    void ChangeNameAttempsCount(int) override {}
-    bool UsedGeneratedName() const override { return false; }
-    void UsedGeneratedName(bool) override {}
-    Engine::Event<void(const DataContainers::TutorialStepAnalyticsData&)>& OnSendAnalyticsEvent() override {
-        return Analytics;
-    }
-    Engine::Event<void(const std::string&)>& OnRunStep() override { return Run; }
-    void PlayTutorial(std::int32_t) override {}
-    void RunUIStep(const std::string&) override {}
-    void TriggerReceived(const std::string&) override {}
-    void EndTutorialStep() override {}
-    void ToFinishTutorial() override {}
-    void ShowGetTrainedText() override {}
-    void AddRequest(OperationPtr operation) override { Held.push_back(std::move(operation)); }
-    void RunAction(const std::string&) override {}
-    void ResetIsFirstRun() override {}
-    void ClearRequests() override { Held.clear(); }
-};
-
 struct TutorialActionsTest : MetaTest::MetaFixture {
     std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
     Engine::Runtime runtime{clock};
     Engine::LogCapture log;
-    HoldingPresenter presenter;
+    TutorialTesting::RecordingPresenter presenter;
     TutorialAddTomeAction* tomes = nullptr;
     int added = 0;
     std::vector<std::int32_t> slots;
@@ -426,6 +403,31 @@ TEST_F(TutorialTrophyRoadActionTest, TheTutorialLeagueFillsFirstAndTheLastOfEach
     EXPECT_FLOAT_EQ(bronze.Bar->fillAmount(), 0.5F);
     EXPECT_EQ(filled, 1);
     EXPECT_FLOAT_EQ(earlier.Bar->fillAmount(), 0.0F);
+}
+
+TEST_F(TutorialTrophyRoadActionTest, TheFillSoundStartsWithTheBarsAndItsCueEndsItWithThemOrWithTheRoad) {
+    using Kind = Engine::AudioRecord::Kind;
+    const std::string path = TutorialTrophyRoadAction::ProgressSoundPath;
+    Engine::AudioSystem::Reset();
+    Engine::AudioSystem::RegisterEvent({.path = path, .sustainPoint = 0.5F});
+    const auto count = [&path](Kind kind) { return Engine::AudioSystem::Recorder().Count(kind, path); };
+    Cell("TutorialLeague");
+    Cell("BronzeLeague");
+    road->StartProgressBarAnimation();
+    Frames(0.05);
+    EXPECT_EQ(count(Kind::Started), 1);
+    Frames(0.9);
+    EXPECT_EQ(count(Kind::CueTriggered), 0) << "held while the bars fill";
+    Frames(0.15);
+    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(count(Kind::CueTriggered), 1);
+
+    road->StartProgressBarAnimation();
+    Frames(0.3);
+    EXPECT_EQ(count(Kind::Started), 2);
+    Engine::Object::DestroyImmediate(&road->gameObject());
+    EXPECT_EQ(count(Kind::CueTriggered), 2) << "the road going away lets the sound end";
+    Engine::AudioSystem::Reset();
 }
 
 TEST_F(TutorialTrophyRoadActionTest, TheTutorialAndTheFirstItemsAreMarkedFull) {

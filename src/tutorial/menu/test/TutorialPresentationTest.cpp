@@ -4,6 +4,7 @@
 #include "data/profile/ProfileData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -200,6 +201,8 @@ TEST_F(TutorialPresentationTest, TheArrowStartsHiddenRestartsWhenShownAgainAndCl
     auto* view = arrow.AddComponent<TutorialArrowView>();
     view->_arrowIcon = Engine::CreateUIChild(arrow, "Icon").AddComponent<Engine::Image>();
     view->_delay = 0.5F;
+    auto* sparks = Engine::CreateUIChild(arrow, "Sparks").AddComponent<Engine::ParticleSystem>();
+    view->_effects = {sparks, nullptr};
     arrow.AddComponent<TutorialArrowPresenter>()->_view = view;
     Engine::Image& icon = *view->_arrowIcon;
     runtime.RunFrame();
@@ -211,6 +214,7 @@ TEST_F(TutorialPresentationTest, TheArrowStartsHiddenRestartsWhenShownAgainAndCl
     Frames(TutorialArrowView::FadeInDuration);
     EXPECT_TRUE(icon.enabled());
     EXPECT_FLOAT_EQ(icon.color().a, 1.0F);
+    EXPECT_TRUE(sparks->isPlaying());
     Frames(0.3);
     const float grown = icon.transform().localScale().x;
     EXPECT_GT(grown, 1.0F);
@@ -222,6 +226,7 @@ TEST_F(TutorialPresentationTest, TheArrowStartsHiddenRestartsWhenShownAgainAndCl
     runtime.RunFrame();
     EXPECT_FALSE(icon.enabled());
     EXPECT_FLOAT_EQ(icon.transform().localScale().x, 1.0F);
+    EXPECT_FALSE(sparks->isPlaying());
     view->ShowWithDelay();
     Frames(0.4);
     EXPECT_FALSE(icon.enabled());
