@@ -144,6 +144,7 @@ protected:
 
 private:
     void InfoChanged(const Models::ClanInfoModel&) { OnClanInfoUpdate(); }
+    void WireButtons(bool on);
     // The handlers the chat events held when the tab started, as they went to the model.
     void Forward(bool add);
 

@@ -27,7 +27,8 @@ namespace {
 using MainMenuClasses::View::SocialWindowClasses::ClanTabView;
 using MainMenuClasses::View::SocialWindowClasses::SquadItem;
 
-std::shared_ptr<const SquadModel> Team(const std::string& id, std::vector<std::string> players, std::string leader = "") {
+std::shared_ptr<const SquadModel> Team(const std::string& id, std::vector<std::string> players,
+                                       std::string leader = "") {
     auto squad = Testing::MakeSquad(std::move(players), {}, std::move(leader));
     squad->Id = id;
     return squad;
@@ -128,8 +129,7 @@ TEST_F(ClanTabSquadsTest, CreatingASquadNeedsLevelTwoAndNoSquadYet) {
         const char* toast;
         std::size_t sent;
     };
-    for (const Case& c : {Case{1, false, "Reach level 2", 0}, Case{2, false, "", 1},
-                          Case{3, true, "", 0}}) {
+    for (const Case& c : {Case{1, false, "Reach level 2", 0}, Case{2, false, "", 1}, Case{3, true, "", 0}}) {
         Testing::Set(me->Level(), c.level);
         if (c.inSquad) {
             squad->SetCurrentSquad(Testing::MakeSquad({"me"}), "me");
@@ -141,6 +141,27 @@ TEST_F(ClanTabSquadsTest, CreatingASquadNeedsLevelTwoAndNoSquadYet) {
         EXPECT_EQ(Toast(), c.toast) << c.level;
         EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, c.sent) << c.level;
     }
+}
+
+TEST_F(ClanTabSquadsTest, TheCreateButtonServesOnlyTheOpenTabAndOnceHoweverOftenItOpened) {
+    Engine::GameObject& page = tab->gameObject();
+    for (int round = 0; round < 2; ++round) {
+        page.SetActive(false);
+        runtime.RunFrames(1, Testing::Dt);
+        page.SetActive(true);
+        runtime.RunFrames(1, Testing::Dt);
+    }
+    Engine::Button& create = *tab->_createTeamButton.Get();
+    const std::size_t before = RequestsTo("/squad/v1/readiness");
+    create.onClick().Invoke();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, 1U);
+
+    page.SetActive(false);
+    runtime.RunFrames(1, Testing::Dt);
+    create.onClick().Invoke();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, 1U) << "a closed tab's button does nothing";
 }
 
 TEST_F(ClanTabSquadsTest, TheSquadsPanelUnfoldsOverTheHeaderAndFoldsBackUnderIt) {
