@@ -146,8 +146,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"TutorialUICharacterSelector", {"tutorial/battle/TutorialBattleScene.cpp: AddHeroChoice"}},
         {"TutorialUISwipeHandler", {"tutorial/battle/TutorialBattleScene.cpp: AddHeroChoice"}},
         {"TutorialEventHandler", {"tutorial/battle/TutorialBattleScene.cpp: AddStepAnalytics"}},
-        {"TutorialAvatarsController",
-         {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
+        {"TutorialAvatarsController", {"tutorial/battle/TutorialAvatarsController.cpp: AddTutorialAvatarsController"}},
         {"WaitAttack", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"Runner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},
@@ -273,6 +272,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
         {"RegionSelectionItem", {"menu/squads/clans/RegionSelectionWindow.cpp: RegionItem"}},
+        {"ScrollRectChildrenVisibilityTrigger", {"menu/squads/clans/GuildWindow.cpp: AddClanTab"}},
         {"SquadItem", {"menu/squads/clans/GuildWindow.cpp: SquadRow"}},
         {"RemainTimeView", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"RequestQueue", {"backend/client/RequestQueue.cpp: RequestQueue::Instance"}},
@@ -487,8 +487,6 @@ const std::map<std::string, std::string>& WithoutAUser() {
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "
                                  "rectangle (the store's sections and the collection keep tiles of one fixed size), "
                                  "and no screen to come names one"},
-        {"ScrollRectChildrenVisibilityTrigger",
-         "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"SkinnedMeshSource", "the skinned character that AnimationToTexture bakes: a base, with no class of its "
                               "own until a bake is set up"},
         {"SocialServiceBase", "an empty base for a social service's scene object: the sign-in providers are plain "

@@ -10,6 +10,7 @@
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -61,6 +62,11 @@ void Warn(const std::string& text, Shell::WarningWindow::WarningType type) {
 } // namespace
 
 // --- SquadItem
+
+VT_DESCRIBE(SquadItem) {
+    VT_METHOD(OnBecameVisible);
+    VT_METHOD(OnBecameInvisible);
+}
 
 void SquadItem::Start() {
     if (Engine::Button* join = _joinButton.Get()) {
