@@ -272,7 +272,6 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Ram", {"match/spells/area/BeamSpellTemplates.cpp: RegisterBeamSpellTemplates"}},
         {"ReflectiveShieldRotationView", {"match/scene/SpellViews.cpp: ReflectiveShield"}},
         {"RegionSelectionItem", {"menu/squads/clans/RegionSelectionWindow.cpp: RegionItem"}},
-        {"ScrollRectChildrenVisibilityTrigger", {"menu/squads/clans/GuildWindow.cpp: AddClanTab"}},
         {"SquadItem", {"menu/squads/clans/GuildWindow.cpp: SquadRow"}},
         {"RemainTimeView", {"menu/chests/ChestsUnit.cpp: BuildLoginRewardWindow"}},
         {"RequestQueue", {"backend/client/RequestQueue.cpp: RequestQueue::Instance"}},
