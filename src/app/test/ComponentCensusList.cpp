@@ -487,8 +487,6 @@ const std::map<std::string, std::string>& WithoutAUser() {
         {"ScalableGridCellSize", "scalable cell size: no built grid fits a number of columns or rows to its "
                                  "rectangle (the store's sections and the collection keep tiles of one fixed size), "
                                  "and no screen to come names one"},
-        {"ScrollRectChildrenVisibilityTrigger",
-         "scroll rect extensions: no built list uses it and no screen to come names one yet"},
         {"SkinnedMeshSource", "the skinned character that AnimationToTexture bakes: a base, with no class of its "
                               "own until a bake is set up"},
         {"SocialServiceBase", "an empty base for a social service's scene object: the sign-in providers are plain "

@@ -920,13 +920,20 @@ void SquadsWindowPresenter::SortFriends() {
                      [&](const Engine::Ref<FriendPresenter>& a, const Engine::Ref<FriendPresenter>& b) {
                          const std::int32_t wa = weight(a->GetStatus());
                          const std::int32_t wb = weight(b->GetStatus());
-                         if (wa != wb) {
-                             return wa > wb;
+                         // Each key decides both ways before the next is read.
+                         if (wa > wb) {
+                             return true;
+                         }
+                         if (wa < wb) {
+                             return false;
                          }
                          const DateTime seenA = a->Model()->GetLastSeen();
                          const DateTime seenB = b->Model()->GetLastSeen();
-                         if (seenA != seenB) {
-                             return seenA > seenB;
+                         if (seenA > seenB) {
+                             return true;
+                         }
+                         if (seenA < seenB) {
+                             return false;
                          }
                          return nicknames.Compare(a->Model()->GetNickname(), b->Model()->GetNickname()) < 0;
                      });

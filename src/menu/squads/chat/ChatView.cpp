@@ -479,8 +479,12 @@ void ChatView::SortMessages() {
         }
     }
     std::stable_sort(_messagesList.begin(), _messagesList.end(), [](const ChatMessage* a, const ChatMessage* b) {
-        if (a->Index != b->Index) {
-            return a->Index < b->Index;
+        // Each key decides both ways before the next is read; full ties keep the registry's order.
+        if (a->Index < b->Index) {
+            return true;
+        }
+        if (a->Index > b->Index) {
+            return false;
         }
         return a->CreatedAt > b->CreatedAt;
     });

@@ -1,5 +1,6 @@
 #include "menu/squads/clans/AllClansTabView.h"
 
+#include "core/util/KLogger.h"
 #include "core/util/TextFormat.h"
 #include "data/balance/BalanceRecords.h"
 #include "data/localization/Localization.h"
@@ -67,11 +68,13 @@ void ClanShortInfoItem::Follow(bool on) {
 }
 
 void ClanShortInfoItem::ClanInfoChangedHandler(const Models::ClanInfoModel& info) {
-    MainMenu::Clans::SetLabel(_region, info.Country.empty() ? std::string() : MainMenu::Clans::RegionSelectionItem::TitleCase(info.Country));
+    // Only the first letter is raised here, unlike the region picker's labels.
+    MainMenu::Clans::SetLabel(_region, info.Country.empty() ? std::string() : LogExtensions::ToTitleCase(info.Country));
     MainMenu::Clans::SetLabel(_score, std::to_string(info.Score));
     const auto members = static_cast<std::int32_t>(info.Members.size());
-    MainMenu::Clans::SetLabel(_members, TryFormatValues(_clanCountFormat, members, Models::ClanInfoModel::MAX_MEMBERS_COUNT)
-                           .value_or(_clanCountFormat));
+    MainMenu::Clans::SetLabel(_members,
+                              TryFormatValues(_clanCountFormat, members, Models::ClanInfoModel::MAX_MEMBERS_COUNT)
+                                  .value_or(_clanCountFormat));
     MainMenu::Clans::SetLabel(_name, Engine::TextMarkup::Escape(info.Name));
     if (Engine::Image* avatar = _avatar.Get()) {
         const auto banners = RecordsRegistryData::GuildBannerList();
@@ -183,7 +186,8 @@ void AllClansTabView::RightRatingButtonClick() {
 
 void AllClansTabView::OnRatingChanged(std::int32_t newRating) {
     if (MainMenu::Clans::LeftRightInput* input = _leftRightInput.Get()) {
-        input->Text(newRating < 100 ? Localization::GetText("UI_SOCIAL_ALLGUILDS_TXT_MINR") : std::to_string(newRating));
+        input->Text(newRating < 100 ? Localization::GetText("UI_SOCIAL_ALLGUILDS_TXT_MINR")
+                                    : std::to_string(newRating));
     }
 }
 
@@ -205,7 +209,7 @@ void AllClansTabView::SelectRegionButtonClickHandler() {
         }
     };
     picker->SetRegions(_regionsListData && _regionsListData->RegionsArray ? *_regionsListData->RegionsArray
-                                                                           : std::vector<std::string>{});
+                                                                          : std::vector<std::string>{});
     picker->Open();
 }
 

@@ -10,6 +10,7 @@
 #include "data/records/RecordsRegistryData.h"
 #include "data/records/ViewRecords.h"
 #include "engine/core/GameObject.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/tasks/YieldInstruction.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -62,6 +63,11 @@ void Warn(const std::string& text, Shell::WarningWindow::WarningType type) {
 
 // --- SquadItem
 
+VT_DESCRIBE(SquadItem) {
+    VT_METHOD(OnBecameVisible);
+    VT_METHOD(OnBecameInvisible);
+}
+
 void SquadItem::Start() {
     if (Engine::Button* join = _joinButton.Get()) {
         join->onClick().AddListener({this, &SquadItem::OnJoinButtonPressed});
@@ -111,7 +117,8 @@ void SquadItem::SetSquad(std::shared_ptr<const SquadModel> squad) {
     }
     if (Engine::Button* join = _joinButton.Get()) {
         const std::string me = OwnId();
-        const bool member = _squad && std::find(_squad->Players.begin(), _squad->Players.end(), me) != _squad->Players.end();
+        const bool member =
+            _squad && std::find(_squad->Players.begin(), _squad->Players.end(), me) != _squad->Players.end();
         join->gameObject().SetActive(players <= 2 && !member);
     }
 }
@@ -150,7 +157,8 @@ void ClanTabView::OnSquadListReceived(const std::vector<std::shared_ptr<const Sq
     for (std::size_t i = _squadItems.size(); i-- > 0;) {
         SquadItem* row = _squadItems[i].Get();
         const std::optional<std::string> id = row ? row->SquadId() : std::nullopt;
-        const auto found = std::find_if(squads.begin(), squads.end(), [&](const auto& squad) { return same(squad, id); });
+        const auto found =
+            std::find_if(squads.begin(), squads.end(), [&](const auto& squad) { return same(squad, id); });
         if (row && found != squads.end()) {
             row->SetSquad(*found);
             AskProfiles(*row);
@@ -188,12 +196,12 @@ void ClanTabView::AskProfiles(SquadItem& row) {
         return;
     }
     // Each answer fills only the row it was asked for, if that row still lives.
-    profiles->GetShortProfiles(players, [item = Engine::Ref<SquadItem>(&row)](bool success,
-                                                                              const IProfileService::ShortProfileList& list) {
-        if (SquadItem* live = item.Get(); live && success) {
-            FillSquadItem(*live, list);
-        }
-    });
+    profiles->GetShortProfiles(
+        players, [item = Engine::Ref<SquadItem>(&row)](bool success, const IProfileService::ShortProfileList& list) {
+            if (SquadItem* live = item.Get(); live && success) {
+                FillSquadItem(*live, list);
+            }
+        });
 }
 
 void ClanTabView::FillSquadItem(SquadItem& squadItem, const IProfileService::ShortProfileList& profiles) {
@@ -271,9 +279,6 @@ void ClanTabView::Start() {
         model->OnClanTabClosed += {this, &ClanTabView::Closed};
         model->OnSquadListReceived += {this, &ClanTabView::OnSquadListReceived};
     }
-    if (Engine::Button* create = _createTeamButton.Get()) {
-        create->onClick().AddListener({this, &ClanTabView::OnCreateTeamButtonPressed});
-    }
     if (Clan* clan = Clan::Instance()) {
         clan->OnCurrentClanChanged += {this, &ClanTabView::ClanChangedHandler};
         ClanChangedHandler(nullptr, clan->CurrentClan());
@@ -339,7 +344,8 @@ void ClanTabView::ShowHideTeams() {
     header->setAlpha(expand ? 0.0F : 1.0F);
     header->setInteractable(!expand);
     if (Engine::RectTransform* panel = _teamsPanelRectTransform.Get()) {
-        panel->setOffsetMax(expand ? Engine::Vector2{panel->offsetMax().x, _teamsPanelShowedTop} : Engine::Vector2{0.0F, 0.0F});
+        panel->setOffsetMax(expand ? Engine::Vector2{panel->offsetMax().x, _teamsPanelShowedTop}
+                                   : Engine::Vector2{0.0F, 0.0F});
     }
     if (Engine::ScrollRect* scroll = _squadsScrollRect.Get()) {
         scroll->setEnabled(expand);
@@ -354,10 +360,9 @@ void ClanTabView::Opened() {
     if (!_started) {
         return;
     }
-    if (Engine::Button* info = _infoClanButton.Get()) {
-        info->onClick().RemoveListener({this, &ClanTabView::OnInfoClanButtonPressed});
-        info->onClick().AddListener({this, &ClanTabView::OnInfoClanButtonPressed});
-    }
+    // Both buttons are the open tab's; opening twice must not wire them twice.
+    WireButtons(false);
+    WireButtons(true);
     if (Shell::IMenuNotificationSystem* badges = Shell::MenuNotificationSystem::Instance()) {
         badges->RemoveAll(Shell::MenuNotificationKey::SOCIAL_GUILD);
     }
@@ -365,10 +370,24 @@ void ClanTabView::Opened() {
 }
 
 void ClanTabView::Closed() {
-    if (Engine::Button* info = _infoClanButton.Get()) {
-        info->onClick().RemoveListener({this, &ClanTabView::OnInfoClanButtonPressed});
-    }
+    WireButtons(false);
     _onChatClosed.Invoke();
+}
+
+void ClanTabView::WireButtons(bool on) {
+    const std::pair<Engine::Button*, void (ClanTabView::*)()> buttons[] = {
+        {_infoClanButton.Get(), &ClanTabView::OnInfoClanButtonPressed},
+        {_createTeamButton.Get(), &ClanTabView::OnCreateTeamButtonPressed}};
+    for (const auto& [button, handler] : buttons) {
+        if (button == nullptr) {
+            continue;
+        }
+        if (on) {
+            button->onClick().AddListener({this, handler});
+        } else {
+            button->onClick().RemoveListener({this, handler});
+        }
+    }
 }
 
 void ClanTabView::OnInfoClanButtonPressed() {
@@ -379,8 +398,7 @@ void ClanTabView::OnInfoClanButtonPressed() {
     }
 }
 
-void ClanTabView::PageChangedHandler(Shell::ISwipeMenuPage* oldPage, Shell::ISwipeMenuPage* newPage, float,
-                                     int) {
+void ClanTabView::PageChangedHandler(Shell::ISwipeMenuPage* oldPage, Shell::ISwipeMenuPage* newPage, float, int) {
     const int from = oldPage ? oldPage->Index() : -1;
     const int to = newPage ? newPage->Index() : -1;
     if (from == to || !isActiveAndEnabled()) {

@@ -6,6 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/HandlerList.h"
+#include "engine/reflect/Reflect.h"
 #include "engine/tasks/Task.h"
 #include "menu/squads/SquadsWindow.h"
 #include "profile/service/IProfileService.h"
@@ -48,6 +49,8 @@ namespace VT::MainMenuClasses::View::SocialWindowClasses {
 
 // One squad that clan members formed: its members' avatars, its leader's name and a way in.
 class SquadItem : public Engine::MonoBehaviour {
+    VT_REFLECTABLE(SquadItem);
+
 public:
     struct TeamMember {
         Engine::Ref<Engine::Image> AvatarImage;
@@ -77,6 +80,9 @@ public:
     void SetMemberAvatar(const std::string& memberId, std::int32_t avatarId);
     void SetLeaderName(const std::string& name);
     void OnJoinButtonPressed() { JoinButtonClicked.Invoke(*this); }
+    // Told by the squad list as the row scrolls into and out of view.
+    void OnBecameVisible() { Visible = true; }
+    void OnBecameInvisible() { Visible = false; }
 
 protected:
     void Start() override;
@@ -144,6 +150,7 @@ protected:
 
 private:
     void InfoChanged(const Models::ClanInfoModel&) { OnClanInfoUpdate(); }
+    void WireButtons(bool on);
     // The handlers the chat events held when the tab started, as they went to the model.
     void Forward(bool add);
 

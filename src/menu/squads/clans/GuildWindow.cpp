@@ -1,5 +1,6 @@
 #include "menu/squads/clans/GuildWindow.h"
 
+#include "core/scene/ExtendedButton.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/DiContainer.h"
 #include "engine/di/DiContext.h"
@@ -12,12 +13,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiChild.h"
 #include "engine/ui/UiLayout.h"
+#include "menu/cards/views/ItemDataView.h"
 #include "menu/shell/IWindowAnimator.h"
 #include "menu/shell/WindowAnimators.h"
 #include "menu/shell/home/CollectionsAndGuild.h"
 #include "menu/shell/home/HomeScreen.h"
-#include "core/scene/ExtendedButton.h"
-#include "menu/cards/views/ItemDataView.h"
+#include "menu/shell/widgets/ScrollRectChildrenVisibilityTrigger.h"
 #include "menu/squads/chat/ChatPanel.h"
 #include "menu/squads/clans/AllClansTabView.h"
 #include "menu/squads/clans/ClanChatHandlers.h"
@@ -91,12 +92,23 @@ void HelpRequestRow(Chat::HelpRequestMessage& view, Engine::GameObject& row) {
     view._collectedText = &Chat::Label(row, "CollectedText");
 }
 
+// The looks all squad rows share: a free slot, and a member's frame, ready or not.
+struct SquadRowLooks {
+    std::shared_ptr<Engine::Sprite> Empty = Engine::Sprite::Create("SquadEmptyMember", {96.0F, 96.0F});
+    std::shared_ptr<Engine::Sprite> Common = Engine::Sprite::Create("SquadMemberFrame", {96.0F, 96.0F});
+    std::shared_ptr<Engine::Sprite> Ready = Engine::Sprite::Create("SquadReadyFrame", {96.0F, 96.0F});
+};
+
 // The own clan's page: its header and the clan chat it hosts, with the chat's clan business.
-MainMenuClasses::View::SocialWindowClasses::SquadItem* SquadRow(Engine::RectTransform& holder) {
+MainMenuClasses::View::SocialWindowClasses::SquadItem* SquadRow(Engine::RectTransform& holder,
+                                                                const SquadRowLooks& looks) {
     using MainMenuClasses::View::SocialWindowClasses::SquadItem;
     Engine::GameObject& row = Engine::CreateUIChild(holder.gameObject(), "Squad");
     row.AddComponent<Engine::Image>();
     auto* item = row.AddComponent<SquadItem>();
+    item->_emptyMemberSprite = looks.Empty;
+    item->_commonFrameSprite = looks.Common;
+    item->_readyFrameSprite = looks.Ready;
     Engine::GameObject& slots = Engine::CreateUIChild(row, "Members");
     slots.AddComponent<Engine::HorizontalLayoutGroup>();
     for (std::size_t i = 0; i < SquadModel::MAX_PLAYER_COUNT; ++i) {
@@ -156,11 +168,16 @@ void AddClanTab(Engine::GameObject& page) {
     squads.AddComponent<Engine::VerticalLayoutGroup>();
     tab->_squadItemsHolder = &Engine::RectOf(squads);
     tab->_squadItemsHolderCanvasGroup = squads.AddComponent<Engine::CanvasGroup>();
-    tab->_squadItemTemplate = SquadRow;
+    tab->_squadItemTemplate = [looks = SquadRowLooks{}](Engine::RectTransform& holder) {
+        return SquadRow(holder, looks);
+    };
+    // Each row learns when it scrolls into and out of the list's view.
+    list.AddComponent<ScrollRectChildrenVisibilityTrigger>()->_scrollRect = scroll;
 
     Engine::GameObject& chatTab = Engine::CreateUIChild(page, "Chat");
     const Chat::ChatPanelParts panel = Chat::AddChatPanel(page, chatTab, Chat::ChatType::Clan);
-    page.AddComponent<Chat::SystemMessageHandler>()->_template = Chat::Template<Chat::ChatMessage>(panel.Content, "Notice");
+    page.AddComponent<Chat::SystemMessageHandler>()->_template =
+        Chat::Template<Chat::ChatMessage>(panel.Content, "Notice");
     auto* requests = page.AddComponent<Chat::ClanJoinRequestMessageHandler>();
     requests->_template = Chat::Template<Chat::ClanJoinRequestMessage>(panel.Content, "JoinRequest", JoinRequestRow);
     requests->_messagesHolder = &Engine::RectOf(panel.Content);
@@ -212,8 +229,9 @@ GuildWindowView& AddGuildWindow(Engine::GameObject& menuCanvas) {
     own.SetActive(false);
 
     Engine::GameObject& tabs = Engine::CreateUIChild(content, "Tabs");
-    const std::array<std::pair<const char*, Engine::GameObject*>, 3> rows{
-        {{"UI_SOCIAL_TAB_ALL_GUILDS", &search}, {"UI_SOCIAL_TAB_CREATE_GUILD", &creation}, {"UI_SOCIAL_TAB_GUILD", &own}}};
+    const std::array<std::pair<const char*, Engine::GameObject*>, 3> rows{{{"UI_SOCIAL_TAB_ALL_GUILDS", &search},
+                                                                           {"UI_SOCIAL_TAB_CREATE_GUILD", &creation},
+                                                                           {"UI_SOCIAL_TAB_GUILD", &own}}};
     std::vector<Engine::Ref<Engine::GameObject>> all;
     for (const auto& [label, page] : rows) {
         all.emplace_back(page);

@@ -656,7 +656,7 @@ TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {
     ASSERT_TRUE(Settle());
     const DateTime now = DateTime::UtcNow();
     for (const auto& [id, index, minutes] : std::vector<std::tuple<std::string, int, int>>{
-             {"late 2", 2, 0}, {"early 2", 2, -5}, {"1", 1, 0}, {"3", 3, -10}}) {
+             {"late 2", 2, 0}, {"early 2", 2, -5}, {"1", 1, 0}, {"3", 3, -10}, {"twin b", 4, 0}, {"twin a", 4, 0}}) {
         auto model = Text(id, index, "a", id);
         model->CreatedAt = now.AddMinutes(minutes);
         chat->HandleMessage(*model);
@@ -671,7 +671,8 @@ TEST_F(SquadChatTest, SortingOrdersByIndexAndTheLaterOfTwoEqualIndexesFirst) {
             order.push_back(view->_messageText.Get()->text());
         }
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"1", "late 2", "early 2", "3"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "late 2", "early 2", "3", "twin a", "twin b"}))
+        << "two views alike in index and time stay in the order of their ids";
 }
 
 TEST(ChatTimeLabel, TheTimeOfDayWithinADayThenDaysAgo) {

@@ -17,8 +17,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMarkup.h"
 #include "engine/ui/UiChild.h"
-#include "menu/cards/views/CompactCardViews.h"
 #include "menu/cards/collection/CollectionTexts.h"
+#include "menu/cards/views/CompactCardViews.h"
 #include "menu/league/play/PlayInterfaces.h"
 #include "menu/services/Friends.h"
 #include "menu/services/SquadService.h"
@@ -293,10 +293,15 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
         DateTime Seen;
         PlayerStatus Status;
     };
-    const std::vector<Row> rows = {{"zed", late, PlayerStatus::Online},     {"off", late, PlayerStatus::Offline},
-                                   {"bea", early, PlayerStatus::Online},    {"amy", late, PlayerStatus::Online},
-                                   {"srch", late, PlayerStatus::Searching}, {"inv", early, PlayerStatus::Invited},
-                                   {"Bob", late, PlayerStatus::Online}};
+    // Last seen one tick either side of the others online, and equal to them.
+    const std::vector<Row> rows = {{"zed", late, PlayerStatus::Online},
+                                   {"off", late, PlayerStatus::Offline},
+                                   {"bea", late - TimeSpan(1), PlayerStatus::Online},
+                                   {"amy", late, PlayerStatus::Online},
+                                   {"srch", late, PlayerStatus::Searching},
+                                   {"inv", early, PlayerStatus::Invited},
+                                   {"Bob", late, PlayerStatus::Online},
+                                   {"zoe", late + TimeSpan(1), PlayerStatus::Online}};
     for (const Row& row : rows) {
         auto profile = Short(row.Id);
         profile->LastSeen = row.Seen;
@@ -309,11 +314,11 @@ TEST_F(SquadsWindowTest, FriendsSortByStatusWeightThenLastSeenThenNickname) {
     for (const auto& entry : presenter->Friends()) {
         order.push_back(entry->ProfileId());
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"amy", "Bob", "zed", "bea", "inv", "srch", "off"}))
-        << "nicknames in alphabetical order, not by code";
+    EXPECT_EQ(order, (std::vector<std::string>{"zoe", "amy", "Bob", "zed", "bea", "inv", "srch", "off"}))
+        << "the later seen first; then nicknames in alphabetical order, not by code";
     const Engine::Transform& holder = Child("FriendsTab/Friends").transform();
-    EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "amy");
-    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (6)"))
+    EXPECT_EQ(holder.GetChild(0)->GetComponent<MainMenuClasses::SquadsWindow::FriendPresenter>()->ProfileId(), "zoe");
+    EXPECT_TRUE(Child("FriendsTab/OnlineCount").GetComponent<Engine::Text>()->text().ends_with(" (7)"))
         << "everyone but the offline friend";
 }
 
@@ -501,7 +506,8 @@ TEST_F(SquadsWindowTest, LeavingWhileSearchingOnlyWithdrawsReadiness) {
     })) << "still in the squad";
 }
 
-// Applies the set switches it is handed to the player's profile (other operations change nothing), holding them while `hold` is set.
+// Applies the set switches it is handed to the player's profile (other operations change nothing), holding them while
+// `hold` is set.
 struct SetSwitchQueue : Requests::IProfileOperationQueue {
     std::shared_ptr<ProfileModel> model;
     DataContainers::ProfileData* record = nullptr;
@@ -566,8 +572,9 @@ TEST_F(SquadsWindowTest, TheDeckSetButtonsMarkTheActiveSetRefuseALockedOneAndSen
 
     tap(2);
     EXPECT_EQ(TakeToast(*warnings),
-              MainMenu::Detail::FormatArgs(Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
-                                           {std::to_string(RecordsRegistryData::PlayerCardsSettings()->CardSetsUnlockedLevel + 1)}));
+              MainMenu::Detail::FormatArgs(
+                  Localization::GetText("UI_PROFILE_DECK_TXT_LOCKED"),
+                  {std::to_string(RecordsRegistryData::PlayerCardsSettings()->CardSetsUnlockedLevel + 1)}));
     EXPECT_TRUE(queue.sent.empty()) << "a locked set sends nothing";
 
     queue.hold = true;
@@ -618,7 +625,7 @@ TEST_F(SquadsWindowTest, TheCreatingCaptionBringsItsDotsOneByOneAndBackUntilTheW
     const struct {
         double At;
         const char* Text;
-    } steps[] = {{0.1, "Creating."},   {0.3, "Creating."},   {0.4, "Creating.."}, {0.7, "Creating..."},
+    } steps[] = {{0.1, "Creating."},    {0.3, "Creating."},   {0.4, "Creating.."}, {0.7, "Creating..."},
                  {0.95, "Creating..."}, {1.2, "Creating..."}, {1.6, "Creating.."}, {1.9, "Creating."},
                  {2.1, "Creating."},    {2.5, "Creating.."}};
     double now = 0;

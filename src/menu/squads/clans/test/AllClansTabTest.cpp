@@ -202,7 +202,7 @@ TEST_F(AllClansTabTest, TheRatingMovesBy500Within0To50000AndReadsAnyBelow100) {
 }
 
 TEST_F(AllClansTabTest, TheAnswerFillsTheRowsOrSaysNoneWasFoundAndARowFollowsItsClan) {
-    const std::string wolves = Found("alpha", "Wolves", "europe", 11);
+    const std::string wolves = Found("alpha", "Wolves", "north sea", 11);
     Found("beta", "Bears", "", 0);
     Show(true);
     ASSERT_FALSE(NotFoundShown());
@@ -211,7 +211,7 @@ TEST_F(AllClansTabTest, TheAnswerFillsTheRowsOrSaysNoneWasFoundAndARowFollowsIts
     ClanShortInfoItem* first = rows[0]->ClanInfo->Name == "Wolves" ? rows[0] : rows[1];
     EXPECT_EQ(Shown(first->_name), "Wolves");
     EXPECT_EQ(Shown(first->_members), "12/50");
-    EXPECT_EQ(Shown(first->_region), "Europe");
+    EXPECT_EQ(Shown(first->_region), "North sea") << "a row raises only the region's first letter";
     EXPECT_EQ(Shown(first->_score), "0");
     ClanShortInfoItem* second = first == rows[0] ? rows[1] : rows[0];
     EXPECT_EQ(Shown(second->_region), "") << "a clan without a region";

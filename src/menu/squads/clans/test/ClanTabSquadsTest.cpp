@@ -27,7 +27,8 @@ namespace {
 using MainMenuClasses::View::SocialWindowClasses::ClanTabView;
 using MainMenuClasses::View::SocialWindowClasses::SquadItem;
 
-std::shared_ptr<const SquadModel> Team(const std::string& id, std::vector<std::string> players, std::string leader = "") {
+std::shared_ptr<const SquadModel> Team(const std::string& id, std::vector<std::string> players,
+                                       std::string leader = "") {
     auto squad = Testing::MakeSquad(std::move(players), {}, std::move(leader));
     squad->Id = id;
     return squad;
@@ -97,6 +98,50 @@ TEST_F(ClanTabSquadsTest, RowsFollowTheSquadsByIdAndOfferAJoinOnlyWhereThereIsRo
     EXPECT_EQ(tab->_activeTeamsText.Get()->text(), "0");
 }
 
+TEST_F(ClanTabSquadsTest, AReadyMemberWearsTheReadyFrameAndAStrangerTouchesNoSlot) {
+    auto team = Testing::MakeSquad({"p1", "p2"}, {"p2"});
+    team->Id = "R";
+    Receive({team});
+    SquadItem& row = *tab->SquadItems()[0].Get();
+    const auto frames = [&row] {
+        std::vector<std::shared_ptr<Engine::Sprite>> shown;
+        for (const SquadItem::TeamMember& slot : row._teamMemberArray) {
+            shown.push_back(slot.AvatarFrameImage.Get()->sprite());
+        }
+        return shown;
+    };
+    ASSERT_NE(row._readyFrameSprite, row._commonFrameSprite);
+    EXPECT_EQ(frames(), (std::vector<std::shared_ptr<Engine::Sprite>>{row._commonFrameSprite, row._readyFrameSprite,
+                                                                      frames()[2]}));
+    const std::vector<std::shared_ptr<Engine::Sprite>> before = frames();
+    const std::shared_ptr<Engine::Sprite> avatar = row._teamMemberArray[0].AvatarImage.Get()->sprite();
+    row.SetMemberAvatar("p7", 3);
+    EXPECT_EQ(frames(), before);
+    EXPECT_EQ(row._teamMemberArray[0].AvatarImage.Get()->sprite(), avatar);
+    EXPECT_EQ(row._teamMemberArray[2].AvatarImage.Get()->sprite(), row._emptyMemberSprite)
+        << "the slot past the players";
+}
+
+TEST_F(ClanTabSquadsTest, ARowKnowsWhetherItIsScrolledIntoView) {
+    tab->_squadsScrollRect.Get()->viewport()->setSizeDelta({400.0F, 600.0F});
+    Receive({Team("A", {"p1"}), Team("B", {"p2"}), Team("C", {"p3"}), Team("D", {"p4"})});
+    runtime.RunFrames(2, Testing::Dt);
+    const auto seen = [this] {
+        std::string shown;
+        for (const auto& row : tab->SquadItems()) {
+            shown += row.Get()->Visible ? "+" : "-";
+        }
+        return shown;
+    };
+    Engine::RectTransform& rows = *tab->_squadItemsHolder.Get();
+    rows.setAnchoredPosition({0.0F, 100000.0F});
+    runtime.RunFrames(2, Testing::Dt);
+    EXPECT_EQ(seen(), "----") << "scrolled far past every row";
+    rows.setAnchoredPosition({0.0F, 0.0F});
+    runtime.RunFrames(2, Testing::Dt);
+    EXPECT_EQ(seen(), "++++") << "back in view";
+}
+
 TEST_F(ClanTabSquadsTest, AJoinBlocksTheRowsForASecondAndIsRefusedToAPlayerInASquad) {
     Receive({Team("sq-a", {"p1"})});
     SquadItem& row = *tab->SquadItems()[0].Get();
@@ -128,8 +173,7 @@ TEST_F(ClanTabSquadsTest, CreatingASquadNeedsLevelTwoAndNoSquadYet) {
         const char* toast;
         std::size_t sent;
     };
-    for (const Case& c : {Case{1, false, "Reach level 2", 0}, Case{2, false, "", 1},
-                          Case{3, true, "", 0}}) {
+    for (const Case& c : {Case{1, false, "Reach level 2", 0}, Case{2, false, "", 1}, Case{3, true, "", 0}}) {
         Testing::Set(me->Level(), c.level);
         if (c.inSquad) {
             squad->SetCurrentSquad(Testing::MakeSquad({"me"}), "me");
@@ -141,6 +185,27 @@ TEST_F(ClanTabSquadsTest, CreatingASquadNeedsLevelTwoAndNoSquadYet) {
         EXPECT_EQ(Toast(), c.toast) << c.level;
         EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, c.sent) << c.level;
     }
+}
+
+TEST_F(ClanTabSquadsTest, TheCreateButtonServesOnlyTheOpenTabAndOnceHoweverOftenItOpened) {
+    Engine::GameObject& page = tab->gameObject();
+    for (int round = 0; round < 2; ++round) {
+        page.SetActive(false);
+        runtime.RunFrames(1, Testing::Dt);
+        page.SetActive(true);
+        runtime.RunFrames(1, Testing::Dt);
+    }
+    Engine::Button& create = *tab->_createTeamButton.Get();
+    const std::size_t before = RequestsTo("/squad/v1/readiness");
+    create.onClick().Invoke();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, 1U);
+
+    page.SetActive(false);
+    runtime.RunFrames(1, Testing::Dt);
+    create.onClick().Invoke();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(RequestsTo("/squad/v1/readiness") - before, 1U) << "a closed tab's button does nothing";
 }
 
 TEST_F(ClanTabSquadsTest, TheSquadsPanelUnfoldsOverTheHeaderAndFoldsBackUnderIt) {
