@@ -133,6 +133,9 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"DebugPanelCheatsHelper", {"devtools/match/DeveloperMatch.cpp: DeveloperMatch::AddApplicationParts"}},
         {"SoundsLogger", {"devtools/loggers/Loggers.cpp: InstallLoggers"}},
         {"TutorialTapChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddTapChecker"}},
+        {"TutorialLeaver", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
+        {"TutorialNotifier", {"tutorial/battle/TutorialBattleScene.cpp: AddNotifier"}},
+        {"PlayerAppear", {"tutorial/battle/TutorialBattleScene.cpp: BuildTutorialBattle"}},
         {"TutorialAbilityTypeShower", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
         {"TutorialTouchChecker", {"tutorial/battle/TutorialBattleScene.cpp: AddHudGates"}},
         {"TutorialTextPanel", {"tutorial/battle/TutorialBattleScene.cpp: AddHelperBoxTimer"}},
@@ -156,6 +159,7 @@ const std::map<std::string, Made>& MadeElsewhere() {
         {"Step", {"tutorial/battle/TutorialBattleScene.cpp: AddStep"}},
         {"StepsRunner", {"tutorial/battle/TutorialBattleScene.cpp: AddRunner"}},
         {"TutorialMusicChanger", {"platform/client/ClientPlatform.cpp: AddTutorialBattle"}},
+        {"TutorialLeaveMusicChanger", {"platform/client/ClientPlatform.cpp: AddTutorialBattle"}},
         {"DialogWindow", {"menu/shell/MenuShellInstaller.cpp: BuildDialog"}},
         {"DialogWindowPptosHelper", {"menu/shell/MenuShellInstaller.cpp: BuildTextBlock"}},
         {"DialogWindowContent_Maintenance", {"menu/shell/DialogWindowSystem.cpp: DialogWindow::AddMaintenance"}},
@@ -411,8 +415,6 @@ const std::map<std::string, Awaiting>& AwaitingItsMaker() {
         {"SkinIconView",
          {"CustomizationSectionView", "a skin picture that fills its frame, for the customization screens' skin "
                                       "tiles; the built skin tiles keep the picture's aspect, with SkinItemIconView"}},
-        {"TutorialLeaveMusicChanger",
-         {"TutorialLeaver", "plays the win jingle as the scripted tutorial battle is left"}},
     };
     return list;
 }

@@ -13,6 +13,8 @@
 #include "tutorial/battle/LifeAttention.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/TouchHints.h"
+#include "tutorial/battle/TutorialLeaver.h"
+#include "tutorial/battle/TutorialNotifier.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/TutorialTextPanel.h"
 
@@ -159,6 +161,9 @@ const Table& Operations() {
         Bind("Leave.LeaveGame", static_cast<void (Leave::*)(float)>(&Leave::LeaveGame)),
         Bind("Leave.PlayWin", &Leave::PlayWin),
         Bind("LifeAttention.Attach", &LifeAttention::Attach),
+        Bind("TutorialLeaver.Leave", &TutorialLeaver::Leave),
+        Bind("TutorialNotifier.ShowNotify", &TutorialNotifier::ShowNotify),
+        Bind("TutorialNotifier.Test", &TutorialNotifier::Test),
         Bind("Leave.SetGodlike", &Leave::SetGodlike),
     };
     return table;

@@ -49,10 +49,13 @@
 #include "tutorial/battle/HeroChoiceStage.h"
 #include "tutorial/battle/Lava.h"
 #include "tutorial/battle/LifeAttention.h"
+#include "tutorial/battle/PlayerAppear.h"
 #include "tutorial/battle/SecondBigStep.h"
 #include "tutorial/battle/Step.h"
 #include "tutorial/battle/TouchHints.h"
 #include "tutorial/battle/TutorialAvatarsController.h"
+#include "tutorial/battle/TutorialLeaver.h"
+#include "tutorial/battle/TutorialNotifier.h"
 #include "tutorial/battle/TutorialTapChecker.h"
 #include "tutorial/battle/TutorialTextPanel.h"
 #include "tutorial/battle/WaitAttack.h"
@@ -595,6 +598,26 @@ void AddSecondBattle(Engine::GameObject& root, const nlohmann::json& script) {
     }
 }
 
+// The notice the controls' hints show in, over the card buttons; hidden until a hint comes.
+void AddNotifier(Engine::GameObject& root) {
+    Engine::Transform* parent = &root.transform();
+    if (auto* hud = Engine::Object::FindObjectOfType<GameSessionHud>(true)) {
+        parent = &hud->transform();
+    }
+    Engine::GameObject& object = Engine::CreateUIObject("TutorialNotifier", parent);
+    auto* group = object.AddComponent<Engine::CanvasGroup>();
+    group->setAlpha(0);
+    group->setBlocksRaycasts(false);
+    auto* label = Engine::CreateUIObject("Text", &object.transform()).AddComponent<Engine::Text>();
+    label->setRaycastTarget(false);
+    // The controls are set before the notifier wakes: it listens to them then.
+    object.SetActive(false);
+    auto* notifier = object.AddComponent<TutorialNotifier>();
+    notifier->_text = label;
+    notifier->_joystickGroup = Engine::Object::FindObjectOfType<Hud::JoystickGroup>(true);
+    object.SetActive(true);
+}
+
 // The rest of the HUD the switchboard gates, where the match built it, and the touch hints over the controls:
 // the first drag of the movement stick, the finger over the first card button and each button's card kind.
 void AddHudGates(Engine::GameObject& root, GameplayTutorialHelperNew& helper) {
@@ -687,6 +710,12 @@ Engine::GameObject& BuildTutorialBattle(std::string_view scriptText) {
     helper->MeleeButton = Engine::Object::FindObjectOfType<Hud::MeleeButton>(true);
     AddHudGates(root, *helper);
     root.AddComponent<Leave>();
+    root.AddComponent<PlayerAppear>();
+    auto* leaver = root.AddComponent<TutorialLeaver>();
+    for (auto* fade : Engine::Object::FindObjectsOfType<EndGameFadeOut>(true)) {
+        leaver->endGameFadeOuts.emplace_back(fade);
+    }
+    AddNotifier(root);
     root.AddComponent<HelperHelper>();
     Lava::MarkArenaZone();
     root.AddComponent<WaitAttack>();
