@@ -53,7 +53,8 @@ Engine::Task<> PlayerAppear::Entrance() {
     const std::int32_t state = Runner::BigState().value_or(0);
     GameModeTutorial::SpawnInSpawns() = state == 2;
     SetFollow(false);
-    Engine::WaitUntil mine([] { return Player::My() != nullptr; });
+    // Its first-connection freeze is known only once its spawn set-up is.
+    Engine::WaitUntil mine([] { return Player::IsMyAppearanceKnown(); });
     co_await mine;
     _player = Player::My();
     Player& my = *_player;
